@@ -1,0 +1,15 @@
+#include "sample/sample.h"
+#include <QDir>
+
+namespace qm::sample {
+
+void generateSampleSchool(const QString& startFolder) {
+    const QString data = QDir(startFolder).filePath(kDataFolderName);
+    QDir().mkpath(data);
+    writeIdFiles(startFolder);
+    writeCodeLists(data);
+    writeStudents(data);
+    writeAttendance(data);
+}
+
+} // namespace qm::sample

@@ -1,0 +1,28 @@
+#pragma once
+// The sample school: a deterministic, invented school written with the program's own record
+// classes. Each subsystem adds its files through its own writer below.
+#include <QString>
+#include <QRandomGenerator>
+
+namespace qm::sample {
+
+// The sample school's year codes: the school year that begins in 2026.
+inline const QString kYear1 = QStringLiteral("26");
+inline const QString kYear2 = QStringLiteral("27");
+inline const QString kDataFolderName = QStringLiteral("demodata");
+
+// A generator with a fixed seed per part, so each part's data stays the same when another
+// part changes.
+inline QRandomGenerator seeded(quint32 part) { return QRandomGenerator(0x51A11E00u + part); }
+
+// Writes QEPDEMO.DAT into the start folder and into its data folder.
+void writeIdFiles(const QString& startFolder);
+// Each subsystem's files, into the data folder.
+void writeCodeLists(const QString& dataFolder);
+void writeStudents(const QString& dataFolder);
+void writeAttendance(const QString& dataFolder);
+
+// Everything, in order.
+void generateSampleSchool(const QString& startFolder);
+
+} // namespace qm::sample

@@ -1,0 +1,28 @@
+// Quillmere: the school office's administration program.
+#include "app/register_all.h"
+#include "shell/globals.h"
+#include "shell/screen_registry.h"
+#include "shell/shell_prompts.h"
+#include "shell/start_up.h"
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillmere"));
+    QApplication::setOrganizationName(QStringLiteral("Quillmere"));
+    // The stored font names of the old line-drawing fonts map to an installed fixed-pitch font.
+    for (const char* name : {"MS LineDraw", "Terminal"})
+        QFont::insertSubstitutions(QString::fromLatin1(name), {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+
+    static qm::ShellPrompts shellPrompts;
+    qm::setPrompts(&shellPrompts);
+    qm::qep().StartFolder = QDir::currentPath();
+    qm::registerAllScreens();
+
+    auto* open = qobject_cast<qm::qepopen*>(qm::ScreenRegistry::load(QStringLiteral("qepopen")));
+    if (!open || !open->start())
+        return 1;
+    return app.exec();
+}

@@ -1,0 +1,20 @@
+#include "app/register_all.h"
+#include "attendance/register_attendance.h"
+#include "codelists/register_codelists.h"
+#include "launcher/launcher.h"
+#include "output/register_output.h"
+#include "shell/register_screens.h"
+#include "students/register_students.h"
+
+namespace qm {
+
+void registerAllScreens() {
+    registerShellScreens();
+    registerOutputScreens();
+    registerCodeListScreens();
+    registerAttendanceScreens();
+    registerStudentScreens();
+    registerLauncherScreens();
+}
+
+} // namespace qm

@@ -1,0 +1,7 @@
+#include "attendance/register_attendance.h"
+
+namespace qm {
+
+void registerAttendanceScreens() {}
+
+} // namespace qm

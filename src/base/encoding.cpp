@@ -1,0 +1,46 @@
+#include "base/encoding.h"
+
+namespace qm {
+namespace {
+// Windows-1252 bytes 0x80..0x9F; 0 marks the five bytes it leaves undefined (kept as C1 controls).
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+}
+
+QChar fromStoredChar(unsigned char b) {
+    if (b >= 0x80 && b < 0xA0 && kHigh[b - 0x80])
+        return QChar(kHigh[b - 0x80]);
+    return QChar(char16_t(b));
+}
+
+QString fromStored(const char* data, qsizetype size) {
+    QString out(size, Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < size; ++i)
+        d[i] = fromStoredChar(static_cast<unsigned char>(data[i]));
+    return out;
+}
+
+char toStoredChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u < 0x100))
+        return static_cast<char>(u);
+    if (u >= 0x80 && u < 0xA0) {
+        // A C1 control survives only where Windows-1252 leaves the byte undefined.
+        return kHigh[u - 0x80] == 0 ? static_cast<char>(u) : '?';
+    }
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == u)
+            return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+QByteArray toStored(const QString& text) {
+    QByteArray out(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = toStoredChar(text.at(i));
+    return out;
+}
+
+} // namespace qm

@@ -1,0 +1,16 @@
+#pragma once
+// The stored text encoding: data files hold Windows-1252, one byte per character.
+// Only the record and text-file edges convert; nothing else does encoding.
+#include <QByteArray>
+#include <QString>
+
+namespace qm {
+
+QString fromStored(const char* data, qsizetype size);
+inline QString fromStored(const QByteArray& bytes) { return fromStored(bytes.constData(), bytes.size()); }
+// Characters Windows-1252 lacks become '?'.
+QByteArray toStored(const QString& text);
+char toStoredChar(QChar c);
+QChar fromStoredChar(unsigned char b);
+
+} // namespace qm

@@ -1,0 +1,100 @@
+#include "base/file_names.h"
+#include <QDir>
+#include <QFileInfo>
+
+namespace qm {
+
+QString nativeSeparators(const QString& storedPath) {
+    QString p = storedPath;
+    p.replace(u'\\', u'/');
+    return p;
+}
+
+QString resolveFileName(const QString& storedPath) {
+    const QString p = nativeSeparators(storedPath);
+    if (p.isEmpty())
+        return p;
+    if (QFileInfo::exists(p))
+        return p;
+    const bool absolute = p.startsWith(u'/');
+    const QStringList parts = p.split(u'/', Qt::KeepEmptyParts);
+    QString cur = absolute ? QStringLiteral("/") : QString();
+    bool lookup = true;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        if (part.isEmpty() || part == u"." || part == u"..") {
+            if (!part.isEmpty())
+                cur += part + (i + 1 < parts.size() ? QStringLiteral("/") : QString());
+            continue;
+        }
+        QString chosen = part;
+        if (lookup) {
+            const QDir dir(cur.isEmpty() ? QStringLiteral(".") : cur);
+            if (!QFileInfo::exists(dir.filePath(part))) {
+                bool found = false;
+                const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+                for (const QString& e : entries) {
+                    if (e.compare(part, Qt::CaseInsensitive) == 0) {
+                        chosen = e;
+                        found = true;
+                        break;
+                    }
+                }
+                if (!found)
+                    lookup = false; // the rest cannot exist
+            }
+        }
+        cur += chosen;
+        if (i + 1 < parts.size())
+            cur += u'/';
+    }
+    return cur;
+}
+
+bool fileExists(const QString& storedPath) {
+    const QFileInfo fi(resolveFileName(storedPath));
+    return fi.exists() && fi.isFile();
+}
+
+QString withTrailingSeparator(const QString& folder) {
+    if (folder.endsWith(u'\\') || folder.endsWith(u'/'))
+        return folder;
+    return folder + u'\\';
+}
+
+QString folderFromItem(const QString& item) {
+    // Character-code comparison with "!": an empty item or one beginning with a blank is not greater.
+    if (QString::compare(item, QStringLiteral("!"), Qt::CaseSensitive) <= 0)
+        return {};
+    const QString t = item.trimmed();
+    if (t.isEmpty())
+        return {};
+    return withTrailingSeparator(t);
+}
+
+QString DataFileName(const QString& folder, const QString& baseName, const QString& yearCode) {
+    return folder + baseName + yearCode;
+}
+
+bool isAbsoluteName(const QString& storedPath) {
+    return QDir::isAbsolutePath(nativeSeparators(storedPath));
+}
+
+QString safeFileNamePart(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_')
+            out += c;
+    return out;
+}
+
+QString bareFileName(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty() || t == u"." || t == u".." || t.contains(u'/') || t.contains(u'\\') || t.contains(u':')
+        || t.contains(QChar(0)))
+        return {};
+    return t;
+}
+
+} // namespace qm

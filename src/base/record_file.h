@@ -1,0 +1,63 @@
+#pragma once
+// A random-access file of fixed-length records: record n (from 1) is entity n, no header,
+// the count is the number of whole records. Record locks are open-file-description byte-range
+// locks on the record's bytes, so they hold between processes and machines on a share.
+#include "base/open_files.h"
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace qm {
+
+class RecordFile : public ClosableFile {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    RecordFile() = default;
+    RecordFile(const QString& path, int recordLength, Mode mode = Mode::ReadWrite);
+    ~RecordFile() override;
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    // Opens the file, creating it empty in ReadWrite mode when missing. Throws QepError.
+    void open(const QString& path, int recordLength, Mode mode = Mode::ReadWrite);
+    void close() override;
+    bool isOpen() const { return m_fd >= 0; }
+    const QString& path() const { return m_path; }
+    int recordLength() const { return m_len; }
+
+    // Whole records only: a trailing partial record is not an entity.
+    int count() const;
+    // Record n; past the end (or a short last record) reads as blanks, as a never-written record.
+    QByteArray read(int n) const;
+    void write(int n, const QByteArray& record);
+    // Writes record count + 1 and returns its number.
+    int append(const QByteArray& record);
+
+    // Locks record n for writing; a lock held elsewhere raises QepError 70 at once.
+    void lock(int n);
+    void unlock(int n);
+    bool isLocked(int n) const;
+
+private:
+    void lockRange(int n, short type);
+    int m_fd = -1;
+    int m_len = 0;
+    bool m_readOnly = false;
+    QString m_path;
+    QList<int> m_locks;
+};
+
+// Holds a record lock for a scope; the destructor releases it on every path.
+class RecordLock {
+public:
+    RecordLock(RecordFile& file, int n) : m_file(file), m_n(n) { m_file.lock(n); }
+    ~RecordLock() { if (m_file.isOpen()) m_file.unlock(m_n); }
+    RecordLock(const RecordLock&) = delete;
+    RecordLock& operator=(const RecordLock&) = delete;
+private:
+    RecordFile& m_file;
+    int m_n;
+};
+
+} // namespace qm

@@ -1,0 +1,117 @@
+#include "base/runtime_numbers.h"
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace qm {
+
+double numericValue(QStringView t) {
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    while (i < n && (t[i] == u' ' || t[i] == u'\t' || t[i] == u'\n' || t[i] == u'\r'))
+        ++i;
+    QByteArray buf;
+    if (i < n && (t[i] == u'-' || t[i] == u'+'))
+        buf.append(char(t[i++].unicode()));
+    bool digits = false;
+    while (i < n && t[i].unicode() >= '0' && t[i].unicode() <= '9') {
+        buf.append(char(t[i++].unicode()));
+        digits = true;
+    }
+    if (i < n && t[i] == u'.') {
+        buf.append('.');
+        ++i;
+        while (i < n && t[i].unicode() >= '0' && t[i].unicode() <= '9') {
+            buf.append(char(t[i++].unicode()));
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    if (i < n && (t[i] == u'E' || t[i] == u'e' || t[i] == u'D' || t[i] == u'd')) {
+        qsizetype j = i + 1;
+        QByteArray exp("e");
+        if (j < n && (t[j] == u'-' || t[j] == u'+'))
+            exp.append(char(t[j++].unicode()));
+        bool expDigits = false;
+        while (j < n && t[j].unicode() >= '0' && t[j].unicode() <= '9' && exp.size() < 8) {
+            exp.append(char(t[j++].unicode()));
+            expDigits = true;
+        }
+        if (expDigits)
+            buf.append(exp);
+    }
+    const double v = std::strtod(buf.constData(), nullptr);
+    return std::isfinite(v) ? v : 0.0;
+}
+
+double roundHalfEven(double v) {
+    if (!std::isfinite(v))
+        return 0.0;
+    return std::nearbyint(v); // the default rounding mode is to nearest, ties to even
+}
+
+bool fitsInt16(double v) {
+    const double r = roundHalfEven(v);
+    return r >= -32768.0 && r <= 32767.0;
+}
+
+int16_t toInt16(double v) {
+    const double r = roundHalfEven(v);
+    if (r < -32768.0) return std::numeric_limits<int16_t>::min();
+    if (r > 32767.0) return std::numeric_limits<int16_t>::max();
+    return static_cast<int16_t>(r);
+}
+
+int32_t toInt32(double v) {
+    const double r = roundHalfEven(v);
+    if (r < -2147483648.0) return std::numeric_limits<int32_t>::min();
+    if (r > 2147483647.0) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(r);
+}
+
+QString plainNumberText(double v, bool single) {
+    if (!std::isfinite(v))
+        return QStringLiteral("0");
+    if (single)
+        v = static_cast<double>(static_cast<float>(v));
+    if (v == 0.0)
+        return QStringLiteral("0");
+    const int digits = single ? 7 : 15;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
+    // buf: [-]d.dddddde[+-]xx
+    QString s = QString::fromLatin1(buf);
+    const bool neg = s.startsWith(u'-');
+    if (neg) s.remove(0, 1);
+    const qsizetype ePos = s.indexOf(u'e');
+    QString mant = s.left(ePos);
+    const int exp = s.mid(ePos + 1).toInt();
+    mant.remove(u'.');
+    while (mant.size() > 1 && mant.endsWith(u'0'))
+        mant.chop(1);
+    QString out;
+    if (exp >= digits || exp < -4) {
+        // Exponent form: d.dddE+xx
+        out = mant.left(1);
+        if (mant.size() > 1)
+            out += u'.' + mant.mid(1);
+        out += (exp < 0 ? QStringLiteral("E-") : QStringLiteral("E+"))
+            + QString::number(std::abs(exp)).rightJustified(2, u'0');
+    } else if (exp >= 0) {
+        if (mant.size() <= exp + 1)
+            out = mant + QString(exp + 1 - mant.size(), u'0');
+        else
+            out = mant.left(exp + 1) + u'.' + mant.mid(exp + 1);
+    } else {
+        out = u'.' + QString(-exp - 1, u'0') + mant;
+    }
+    return neg ? u'-' + out : out;
+}
+
+QString numberText(double v, bool single) {
+    const QString p = plainNumberText(v, single);
+    return p.startsWith(u'-') ? p : u' ' + p;
+}
+
+} // namespace qm

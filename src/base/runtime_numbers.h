@@ -1,0 +1,31 @@
+#pragma once
+// The arithmetic of the original runtime that stored files and printed reports rely on:
+// the lenient reading of numbers stored as text, the number-to-text form with its leading
+// blank, and half-to-even conversion to 16-bit integers.
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+
+namespace qm {
+
+// Numeric value of a text: leading blanks skipped, a sign, digits, a decimal point and an
+// exponent read as far as they go; 0 when no number begins the text.
+double numericValue(QStringView text);
+inline double numericValue(const QString& text) { return numericValue(QStringView(text)); }
+
+// Half-to-even rounding to a whole number, as the runtime converted to integers.
+double roundHalfEven(double v);
+// 16-bit conversion; values beyond the range saturate (the runtime raised an overflow).
+int16_t toInt16(double v);
+int32_t toInt32(double v);
+bool fitsInt16(double v);
+
+// Number-to-text of the runtime: a leading blank for zero and positive numbers, a minus
+// sign otherwise, no leading zero before the decimal point, at most 7 significant digits
+// for single precision and 15 for double, exponent form beyond that range.
+QString numberText(double v, bool singlePrecision = true);
+inline QString numberText(int v) { return (v < 0 ? QString() : QStringLiteral(" ")) + QString::number(v); }
+// The same without the leading blank (the runtime's trimmed form).
+QString plainNumberText(double v, bool singlePrecision = true);
+
+} // namespace qm

@@ -1,0 +1,169 @@
+#include "base/text_file.h"
+#include "base/encoding.h"
+#include "base/file_names.h"
+#include "base/qep_error.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+
+namespace qm {
+
+QStringList splitStoredLines(const QByteArray& data) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = data.size();
+    while (start < n) {
+        qsizetype end = data.indexOf('\n', start);
+        if (end < 0) {
+            lines << fromStored(data.constData() + start, n - start);
+            break;
+        }
+        qsizetype stop = end;
+        if (stop > start && data[stop - 1] == '\r')
+            --stop;
+        lines << fromStored(data.constData() + start, stop - start);
+        start = end + 1;
+    }
+    return lines;
+}
+
+QStringList readTextLines(const QString& storedPath) {
+    QFile f(resolveFileName(storedPath));
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly)) {
+        QepError e = QepError::fromFile(f);
+        throw QepError(e.number(), storedPath);
+    }
+    if (QFileInfo(f).isDir())
+        throw QepError(err::PathFileAccess, storedPath);
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw QepError(err::DeviceIo, storedPath);
+    return splitStoredLines(data);
+}
+
+static QByteArray joinCrLf(const QStringList& lines) {
+    QByteArray out;
+    for (const QString& l : lines) {
+        out += toStored(l);
+        out += "\r\n";
+    }
+    return out;
+}
+
+void writeTextLines(const QString& storedPath, const QStringList& lines, bool keepOld) {
+    const QString path = resolveFileName(storedPath);
+    if (keepOld && QFileInfo::exists(path)) {
+        QFileInfo fi(path);
+        const QString oldName = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".OLD"));
+        const QString oldPath = resolveFileName(oldName);
+        QFile::remove(oldPath);
+        if (!QFile::copy(path, oldPath))
+            throw QepError(err::PathFileAccess, oldName);
+    }
+    QSaveFile f(path);
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly)) {
+        QepError e = QepError::fromFile(f);
+        throw QepError(e.number(), storedPath);
+    }
+    const QByteArray data = joinCrLf(lines);
+    if (f.write(data) != data.size() || !f.commit()) {
+        const int n = f.error() == QFileDevice::ResourceError ? err::DiskFull : err::DeviceIo;
+        throw QepError(n, storedPath);
+    }
+}
+
+void appendTextLines(const QString& storedPath, const QStringList& lines) {
+    QFile f(resolveFileName(storedPath));
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        QepError e = QepError::fromFile(f);
+        throw QepError(e.number(), storedPath);
+    }
+    const QByteArray data = joinCrLf(lines);
+    if (f.write(data) != data.size() || !f.flush())
+        throw QepError(err::DeviceIo, storedPath);
+}
+
+QStringList splitInputFields(const QString& line) {
+    QStringList out;
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    while (true) {
+        while (i < n && (line[i] == u' ' || line[i] == u'\t'))
+            ++i;
+        QString field;
+        if (i < n && line[i] == u'"') {
+            ++i;
+            const qsizetype close = line.indexOf(u'"', i);
+            if (close < 0) {
+                field = line.mid(i);
+                i = n;
+            } else {
+                field = line.mid(i, close - i);
+                i = close + 1;
+            }
+            const qsizetype comma = line.indexOf(u',', i);
+            i = comma < 0 ? n : comma;
+        } else {
+            const qsizetype comma = line.indexOf(u',', i);
+            const qsizetype end = comma < 0 ? n : comma;
+            field = line.mid(i, end - i);
+            while (!field.isEmpty() && (field.back() == u' ' || field.back() == u'\t'))
+                field.chop(1);
+            i = end;
+        }
+        out << field;
+        if (i >= n)
+            break;
+        ++i; // past the comma
+    }
+    return out;
+}
+
+TextReader::~TextReader() { close(); }
+
+void TextReader::open(const QString& storedPath) {
+    close();
+    m_path = storedPath;
+    m_lines = readTextLines(storedPath);
+    m_next = 0;
+    m_pendingFields.clear();
+    m_open = true;
+    registerOpen();
+}
+
+void TextReader::close() {
+    if (m_open) {
+        m_open = false;
+        m_lines.clear();
+        m_pendingFields.clear();
+        unregisterOpen();
+    }
+}
+
+bool TextReader::atEnd() const { return m_pendingFields.isEmpty() && m_next >= m_lines.size(); }
+
+QString TextReader::readLine() {
+    if (!m_open)
+        throw QepError(err::BadFileName, m_path);
+    m_pendingFields.clear();
+    if (m_next >= m_lines.size())
+        throw QepError(err::InputPastEnd, m_path);
+    return m_lines[m_next++];
+}
+
+QString TextReader::readField() {
+    if (!m_open)
+        throw QepError(err::BadFileName, m_path);
+    if (m_pendingFields.isEmpty()) {
+        if (m_next >= m_lines.size())
+            throw QepError(err::InputPastEnd, m_path);
+        m_pendingFields = splitInputFields(m_lines[m_next++]);
+    }
+    return m_pendingFields.takeFirst();
+}
+
+} // namespace qm

@@ -1,0 +1,49 @@
+#pragma once
+// Text files: stored in Windows-1252; lines end CR LF when written; a reader accepts CR LF or
+// LF and a missing final line end. A file rewritten whole goes through a temporary file and a
+// rename, so a failed write leaves the old file whole.
+#include "base/open_files.h"
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace qm {
+
+// Splits stored bytes into lines (CR LF or LF; a missing final line end is fine).
+QStringList splitStoredLines(const QByteArray& data);
+// Reads every line of a file; a missing file raises QepError 53.
+QStringList readTextLines(const QString& storedPath);
+// Rewrites the file whole: each line followed by CR LF. With keepOld, the previous version
+// is kept under the same name with the extension ".OLD".
+void writeTextLines(const QString& storedPath, const QStringList& lines, bool keepOld = false);
+// Appends lines (each followed by CR LF), creating the file when missing.
+void appendTextLines(const QString& storedPath, const QStringList& lines);
+
+// The fields of one line read as comma-separated input: blanks around a field are dropped, a
+// field in double quotes keeps its commas, a line of nothing gives one empty field.
+QStringList splitInputFields(const QString& line);
+
+// Sequential reading as the original's "Line Input" and "Input" did: line by line, or field by
+// field across lines; reading past the end raises QepError 62.
+class TextReader : public ClosableFile {
+public:
+    TextReader() = default;
+    explicit TextReader(const QString& storedPath) { open(storedPath); }
+    ~TextReader() override;
+    void open(const QString& storedPath);
+    void close() override;
+    bool isOpen() const { return m_open; }
+    bool atEnd() const;
+    QString readLine();
+    QString readField();
+    int lineCount() const { return int(m_lines.size()); }
+
+private:
+    QString m_path;
+    QStringList m_lines;
+    int m_next = 0;
+    QStringList m_pendingFields;
+    bool m_open = false;
+};
+
+} // namespace qm

@@ -1,0 +1,1 @@
+// placeholder so the data library has a source

@@ -1,0 +1,7 @@
+#include "codelists/register_codelists.h"
+
+namespace qm {
+
+void registerCodeListScreens() {}
+
+} // namespace qm

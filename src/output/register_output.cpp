@@ -1,0 +1,7 @@
+#include "output/register_output.h"
+
+namespace qm {
+
+void registerOutputScreens() {}
+
+} // namespace qm

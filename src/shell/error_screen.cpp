@@ -1,0 +1,229 @@
+#include "shell/error_screen.h"
+#include "base/runtime_numbers.h"
+#include "platform/prompts.h"
+#include "shell/globals.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace qm {
+namespace {
+int g_retryCount = 0;
+int g_retryWaitMs = 2000;
+const QString kCrLf = QStringLiteral("\r\n");
+} // namespace
+
+ErrorScreenHooks& errorScreenHooks() {
+    static ErrorScreenHooks h;
+    return h;
+}
+
+int errorRetryCount() { return g_retryCount; }
+void resetErrorRetryCount() { g_retryCount = 0; }
+void setRetryWaitMilliseconds(int ms) { g_retryWaitMs = ms; }
+
+QString shortErrorReport(const QepError& e, const QString& optionCode) {
+    return e.source().toUpper() + QStringLiteral(" routine ") + optionCode + kCrLf + QStringLiteral("Error - ")
+        + numberText(e.number()) + kCrLf + e.description() + kCrLf + QStringLiteral("in line ") + numberText(e.step());
+}
+
+QString fullErrorReport(const QepError& e, const QString& optionCode) {
+    return e.description() + kCrLf + e.source().toUpper() + kCrLf + QStringLiteral("Routine ") + optionCode + kCrLf
+        + QStringLiteral("Error - ") + numberText(e.number()) + kCrLf + QStringLiteral("in line ") + numberText(e.step());
+}
+
+ErrorDecision decideError(const QepError& e, const ErrorContext& c) {
+    using X = ErrorDecision::Extra;
+    const QString& name = c.fileName;
+    const QString& code = c.optionCode;
+    const QString error = QStringLiteral("QEP - Error");
+    const QString warning = QStringLiteral("QEP - Warning");
+    const QString needed = QStringLiteral("The file ") + name
+        + QStringLiteral(" does not exist and is needed.  Please create it and reselect this routine.");
+    switch (e.number()) {
+    case 7: {
+        const QString t = QStringLiteral("Print screen filled.  Select Next Block to continue printing.");
+        return {t, {}, c.screenWindowEnabled ? X::NextBlockWait : X::None, VerdictRetry};
+    }
+    case 52: return {needed, error, X::None, VerdictSkip};
+    case 53:
+        if (code == u"WPPD")
+            return {QStringLiteral("The file ") + name + QStringLiteral(" does not exist. You must first create it using WPED."),
+                    warning, X::None, VerdictGiveUp};
+        if (code == u"WPED" && name == u"codes.doc")
+            return {QStringLiteral("The file CODES.DOC does not exist and is used by this routine. Please create it by running option PC printing to a file."),
+                    warning, X::None, VerdictWarned};
+        if (code == u"BLEI")
+            return {QStringLiteral("You must create your Billing codes file.  Run Finance option EC."), warning, X::None, VerdictWarned};
+        if (code.startsWith(u"EE") || code == u"ATES")
+            return {QStringLiteral("The file ") + name + QStringLiteral(" does not exist and is used by this routine.  Please remember to create it."),
+                    warning, X::None, VerdictWarned};
+        return {needed, error, X::None, VerdictGiveUp};
+    case 70:
+        return {QStringLiteral("Someone else is using the file ") + name + QStringLiteral(".  Please stand by."), {}, X::RetryWait,
+                VerdictRetry};
+    case 76:
+        if (code == u"RCPT")
+            return {kCrLf + kCrLf + QStringLiteral("The") + numberText(c.yearScrollValue) + QStringLiteral(" data has not been recorded."),
+                    error, X::None, VerdictGiveUp};
+        return {shortErrorReport(e, code), error, X::None, VerdictGiveUp};
+    case 380:
+        return {QStringLiteral("The font ") + c.printFontName + QStringLiteral(" is not installed on your system.  Please install it."),
+                error, (c.activePrintForm >= 1 && c.activePrintForm <= 7) ? X::FontDialog : X::None,
+                c.retryCount <= 3 ? VerdictRetry : VerdictGiveUp};
+    case 438:
+    case 484:
+        return {shortErrorReport(e, code), error, X::None, c.retryCount <= 3 ? VerdictRetry : VerdictGiveUp};
+    default:
+        return {fullErrorReport(e, code), error, X::None, VerdictGiveUp};
+    }
+}
+
+FRMTERR::FRMTERR(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FRMTERR"));
+    setWindowTitle(QStringLiteral("QEP - Error"));
+    auto* lay = new QVBoxLayout(this);
+    Lbl1 = new QLabel(this);
+    Lbl1->setObjectName(QStringLiteral("Lbl1"));
+    Lbl1->setWordWrap(true);
+    Lbl1->setMinimumWidth(360);
+    lay->addWidget(Lbl1);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setToolTip(QStringLiteral("Stop waiting for the file and give up this step."));
+    cmdCancel->hide();
+    lay->addWidget(cmdCancel, 0, Qt::AlignRight);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+}
+
+void FRMTERR::place() {
+    // Below and to the right of the screen's centre: 3000 and 1500 twips at 15 twips a pixel.
+    adjustSize();
+    if (QScreen* s = QApplication::primaryScreen()) {
+        const QRect g = s->availableGeometry();
+        move(g.x() + (g.width() - width()) / 2 + 200, g.y() + (g.height() - height()) / 2 + 100);
+    }
+}
+
+bool FRMTERR::showAndWait(const QString& text, int ms, bool cancellable) {
+    Lbl1->setText(QString(text).replace(kCrLf, QStringLiteral("\n")));
+    cmdCancel->setVisible(cancellable);
+    m_cancelled = false;
+    place();
+    show();
+    raise();
+    QElapsedTimer t;
+    t.start();
+    while (!m_cancelled && t.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (ms > 0)
+            QThread::msleep(10);
+    }
+    return !m_cancelled;
+}
+
+namespace {
+FRMTERR* window() {
+    static QPointer<FRMTERR> w;
+    if (!w && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        w = new FRMTERR;
+    return w;
+}
+
+// The error screen's display through the prompts: the window shows the text, the box (when
+// there is one) and the waits; a scripted prompt answers in tests.
+class ShellErrorPrompt {
+public:
+    static bool show(const ErrorScreenRequest& req) { return prompts().errorScreen(req); }
+};
+} // namespace
+
+int showErrorScreen(const QepError& e) {
+    ProgramState& s = qep();
+    s.ErrorVerdict = 0;
+    const int n = e.number();
+    if (n == 380 || n == 438 || n == 484)
+        ++g_retryCount;
+    ErrorContext ctx;
+    ctx.optionCode = s.OptionCode;
+    ctx.fileName = s.CurrentFileName.isEmpty() ? e.fileName() : s.CurrentFileName;
+    ctx.printFontName = s.PrintFontName;
+    ctx.activePrintForm = s.ActivePrintForm;
+    ctx.retryCount = g_retryCount;
+    auto& hooks = errorScreenHooks();
+    ctx.screenWindowEnabled = hooks.screenWindowEnabled ? hooks.screenWindowEnabled() : false;
+    if (hooks.yearScrollValue)
+        ctx.yearScrollValue = hooks.yearScrollValue();
+    const ErrorDecision d = decideError(e, ctx);
+
+    ErrorScreenRequest req;
+    req.text = d.text;
+    req.boxTitle = d.boxTitle;
+    using X = ErrorDecision::Extra;
+    int verdict = d.verdict;
+    if (d.extra == X::RetryWait) {
+        req.wait = ErrorScreenRequest::Wait::Retry;
+        if (!ShellErrorPrompt::show(req))
+            verdict = VerdictGiveUp; // the user gave up waiting for the file
+    } else if (d.extra == X::NextBlockWait) {
+        req.wait = ErrorScreenRequest::Wait::NextBlock;
+        if (hooks.showNextBlock)
+            hooks.showNextBlock();
+        s.OutputPaused = s.OutputPaused == -1 ? 0 : -1;
+        if (!ShellErrorPrompt::show(req))
+            verdict = VerdictGiveUp;
+    } else {
+        ShellErrorPrompt::show(req);
+        if (d.extra == X::FontDialog && hooks.chooseOutputFont)
+            hooks.chooseOutputFont(s.ActivePrintForm);
+    }
+    s.ErrorVerdict = int16_t(verdict);
+    return verdict;
+}
+
+// The window implementation of the error screen's display, installed by the shell's prompts.
+bool showErrorWindow(const ErrorScreenRequest& req) {
+    FRMTERR* w = window();
+    if (!w)
+        return true;
+    bool ok = true;
+    switch (req.wait) {
+    case ErrorScreenRequest::Wait::Retry:
+        ok = w->showAndWait(req.text, g_retryWaitMs, true);
+        break;
+    case ErrorScreenRequest::Wait::NextBlock: {
+        w->Lbl1->setText(QString(req.text).replace(kCrLf, QStringLiteral("\n")));
+        w->cmdCancel->setVisible(true);
+        w->place();
+        w->show();
+        bool cancelled = false;
+        auto conn = QObject::connect(w->cmdCancel, &QPushButton::clicked, [&] { cancelled = true; });
+        while (qep().OutputPaused == -1 && !cancelled)
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        QObject::disconnect(conn);
+        ok = !cancelled;
+        break;
+    }
+    case ErrorScreenRequest::Wait::None:
+        w->Lbl1->setText(QString(req.text).replace(kCrLf, QStringLiteral("\n")));
+        w->cmdCancel->hide();
+        w->place();
+        w->show();
+        QApplication::processEvents();
+        if (!req.boxTitle.isEmpty()) {
+            QMessageBox box(QMessageBox::Warning, req.boxTitle, QString(), QMessageBox::Ok, w);
+            box.exec();
+        }
+        break;
+    }
+    w->hide();
+    return ok;
+}
+
+} // namespace qm

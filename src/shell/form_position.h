@@ -1,0 +1,31 @@
+#pragma once
+// Window placement: each screen's position is kept per option code in the settings store
+// ("QFOriPos" its own position at load, "QFUsrPos" the user's), as 20 digits of twips
+// (left, top, width, height, five digits each) or "Maximized".
+#include <QRect>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace qm {
+
+constexpr int kTwipsPerPixel = 15;
+
+QString positionValue(const QRect& twips);
+// Reads a stored value (minus signs removed); nothing for a value that is not 20 digits.
+std::optional<QRect> parsePositionValue(const QString& value);
+// Keeps a rectangle in pixels on the screens present, so a stored position from a wider
+// desktop cannot put a window out of reach.
+QRect clampToScreens(const QRect& pixels);
+
+// True when the code takes part in placement (it does not sort before "A").
+bool codeKeepsPosition(const QString& optionCode);
+
+void RestoreFormPosition(QWidget* screen);
+void SaveFormPosition(QWidget* screen);
+void ResetFormPosition(QWidget* screen);
+// Stores the screen's position now (the control panel's Save), whatever "Save_Settings" says.
+void StoreFormPosition(QWidget* screen);
+
+} // namespace qm

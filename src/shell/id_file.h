@@ -1,0 +1,36 @@
+#pragma once
+// The ID file (QEP.DAT): exactly 150 lines, line n = item n. One reader and one writer serve
+// every place that reads or rewrites it.
+#include "shell/globals.h"
+#include <QString>
+#include <array>
+
+namespace qm {
+
+using IdItemArray = std::array<QString, kIdItemCount + 1>;
+
+struct IdFileContents {
+    IdItemArray items;   // element 0 unused; items past the end of a short file are empty
+    int linesRead = 0;   // lines present, at most 150
+};
+
+// Reads the first 150 lines; a missing file raises QepError 53. A short file is read as far
+// as it goes (linesRead tells how far).
+IdFileContents readIdFile(const QString& name);
+// Rewrites the file whole: items 1 to 150, each followed by CR LF, through a temporary file
+// and a rename, so a failed write leaves the old file as it was.
+void writeIdFile(const QString& name, const IdItemArray& items);
+// Rewrites QEP.DAT in the start folder from the program's IdItems.
+void writeProgramIdFile(const QString& name = QStringLiteral("QEP.DAT"));
+
+// Start-up's normalisation of the exam labels (items 84 and 85).
+void normaliseExamLabels(IdItemArray& items);
+
+// The first two characters of an item as a year code, blank-padded.
+QString yearCodeOf(const QString& item);
+// "19" when the number the code begins with is greater than 70, else "20"; followed by the code.
+QString yearCaption(const QString& code);
+// The change of school year's rule: 1900 + a code greater than 80, else 2000 + the code.
+int fullYearBy80(const QString& code);
+
+} // namespace qm

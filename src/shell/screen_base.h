@@ -1,0 +1,68 @@
+#pragma once
+// What every screen does alike: its load and unload, the close question of its kind, the
+// Save button as the unsaved-work flag, its window position under its option code, and the
+// logo's click (notes), Ctrl-click (control panel), Alt-click (print the screen's image).
+#include <QWidget>
+
+class QAbstractButton;
+class QCloseEvent;
+
+namespace qm {
+
+class QepScreen : public QWidget {
+    Q_OBJECT
+public:
+    // The close question a screen answers its close box with.
+    enum class ClosePrompt { None, AskSave, AskSaveExit, AskSaveQuit };
+    // Why a screen closes: 0 the user's close box, 1 the program's own code.
+    enum CloseReason { ReasonUser = 0, ReasonCode = 1 };
+
+    explicit QepScreen(QWidget* parent = nullptr);
+    ~QepScreen() override;
+
+    // Runs the screen's load once (the registry calls it before the first show).
+    void runLoad();
+    bool isLoaded() const { return m_loaded; }
+    // True once the screen has closed; a closed screen is reloaded by its next showing.
+    bool isUnloaded() const { return m_unloaded; }
+    // Closes the screen from code: no question is asked.
+    void closeFromCode();
+
+    // The screen's Save, Quit and Exit buttons, found by their names.
+    QAbstractButton* saveButton() const;
+    QAbstractButton* quitButton() const;
+    QAbstractButton* exitButton() const;
+    bool hasUnsavedWork() const;
+
+    // The logo: click, Ctrl-click, Alt-click and its context menu.
+    void installLogo(QWidget* logo);
+
+protected:
+    virtual void load() {}
+    // The close query; the default asks by closePrompt().
+    virtual void queryUnload(bool& cancel, int reason);
+    virtual void unload() {}
+    void setClosePrompt(ClosePrompt p) { m_prompt = p; }
+    ClosePrompt closePrompt() const { return m_prompt; }
+    // Screens that place themselves at a later step of their load turn this off.
+    void setRestoresPositionOnLoad(bool on) { m_restoreOnLoad = on; }
+    void setKeepsPosition(bool on) { m_keepsPosition = on; }
+
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ClosePrompt m_prompt = ClosePrompt::None;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    bool m_inQuery = false;
+    bool m_restoreOnLoad = true;
+    bool m_keepsPosition = true;
+    int m_reason = ReasonUser;
+    QWidget* m_logo = nullptr;
+};
+
+// Presses a button from code: runs its Click action exactly as a mouse click would.
+void pressButton(QAbstractButton* button);
+
+} // namespace qm

@@ -1,0 +1,36 @@
+#pragma once
+// Services every screen calls in one line: leaving to the menu or panel, the close
+// questions, the save counter, the notes screen, the control panel and the screen image.
+class QWidget;
+
+namespace qm {
+
+class QepScreen;
+
+// Closes every open file, clears the tool tip, closes the screen and shows the panel that
+// ReturnMenu names, else the main menu.
+void CloseFormToMenu(QWidget* screen);
+// The form name of the panel ReturnMenu names ("FRMQEP" for the main menu).
+const char* returnMenuForm(int returnMenu);
+// Shows the panel or main menu ReturnMenu names (the main menu when that panel is missing).
+void ShowReturnMenu();
+
+// The close questions: ask "Do you wish to save your work?" when Save is enabled and the user
+// closed the window, then press Save, Exit or Quit as the variant says.
+void AskSaveOnClose(QepScreen* screen, bool& cancel, int reason);
+void AskSaveOnCloseExit(QepScreen* screen, bool& cancel, int reason);
+void AskSaveOnCloseQuit(QepScreen* screen, bool& cancel, int reason);
+
+// Adds one to the settings "Saves"/"Count"; never blocks a save.
+void CountSave();
+
+// The logo's three actions.
+void ShowNotesScreen(QWidget* screen);
+void ShowControlPanel(QWidget* screen);
+void PrintFormImage(QWidget* screen);
+
+// The tool-tip window's label: cleared by every closing screen.
+void clearToolTipLabel();
+void setToolTipLabelHandler(void (*handler)());
+
+} // namespace qm

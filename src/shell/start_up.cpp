@@ -1,0 +1,137 @@
+#include "shell/start_up.h"
+#include "base/file_names.h"
+#include "base/qep_error.h"
+#include "platform/prompts.h"
+#include "shell/error_screen.h"
+#include "shell/form_position.h"
+#include "shell/globals.h"
+#include "shell/id_file.h"
+#include "shell/screen_registry.h"
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace qm {
+
+qepopen::qepopen(QWidget* parent) : QepScreen(parent) {
+    setObjectName(QStringLiteral("qepopen"));
+    setWindowTitle(QStringLiteral("Quillmere"));
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(24, 24, 24, 16);
+    auto* title = new QLabel(QStringLiteral("Quillmere"), this);
+    QFont f = title->font();
+    f.setPointSize(28);
+    f.setBold(true);
+    title->setFont(f);
+    title->setAlignment(Qt::AlignCenter);
+    auto* sub = new QLabel(tr("School office administration"), this);
+    sub->setAlignment(Qt::AlignCenter);
+    Label1 = new QLabel(QStringLiteral(" Win32 Version 03/09/05"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignRight);
+    lay->addWidget(title);
+    lay->addWidget(sub);
+    lay->addStretch();
+    lay->addWidget(Label1);
+    setStyleSheet(QStringLiteral("qm--qepopen { background: #0000ff; } QLabel { color: white; }"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 255));
+    setPalette(pal);
+    resize(440, 260);
+    setRestoresPositionOnLoad(false);
+}
+
+void qepopen::mouseDoubleClickEvent(QMouseEvent*) { HoldFlag = HoldFlag == 0 ? 1 : 0; }
+
+int qepopen::splashMilliseconds() {
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue("QM_SPLASH_MS", &ok);
+    return ok ? std::max(0, v) : 700;
+}
+
+QString versionLabelText(const QString& executablePath) {
+    const QFileInfo fi(executablePath);
+    if (!fi.exists())
+        return QStringLiteral(" Win32 Version 03/09/05");
+    const QString date = QLocale::system().toString(fi.lastModified().date(), QLocale::ShortFormat);
+    return QStringLiteral(" Win32 Version ") + date.section(u' ', 0, 0);
+}
+
+QString startUpProgramPath(const QString& startFolder, const QString& item37) {
+    QString p = withTrailingSeparator(QDir::toNativeSeparators(startFolder));
+    const QString fromItem = folderFromItem(item37);
+    if (!fromItem.isEmpty())
+        p = fromItem;
+    return p;
+}
+
+int readStartUpIdFile() {
+    ProgramState& s = qep();
+    bool demo = false;
+    for (;;) {
+        try {
+            IdFileContents c;
+            s.CurrentFileName = QStringLiteral("QEP.DAT");
+            try {
+                c = readIdFile(s.CurrentFileName);
+            } catch (const QepError& e) {
+                if (e.number() != err::FileNotFound)
+                    throw;
+                demo = true;
+                s.CurrentFileName = QStringLiteral("QEPDEMO.DAT");
+                c = readIdFile(s.CurrentFileName);
+            }
+            if (c.linesRead < kIdItemCount) {
+                // A short ID file is read as far as it goes; the rest of the items are empty.
+                prompts().message(QStringLiteral("The file %1 has only %2 lines of the 150 it should have.  "
+                                                 "The missing items are taken as empty.")
+                                      .arg(s.CurrentFileName)
+                                      .arg(c.linesRead),
+                                  MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP - Warning"));
+            }
+            normaliseExamLabels(c.items);
+            s.IdItems = c.items;
+            return demo ? -1 : 0;
+        } catch (QepError& e) {
+            e.atStep(demo ? 5 : 4);
+            if (showErrorScreen(e) != VerdictRetry)
+                return 1;
+        }
+    }
+}
+
+bool qepopen::start() {
+    ProgramState& s = qep();
+    s.OptionCode = QStringLiteral("open");
+    RestoreFormPosition(this);
+    HoldFlag = 0;
+    const int read = readStartUpIdFile();
+    if (read == 1)
+        return false;
+    const bool demo = read == -1;
+    s.ProgramPath = startUpProgramPath(s.StartFolder, s.IdItems[37]);
+    Label1->setText(versionLabelText(QCoreApplication::applicationFilePath()));
+    show();
+    QApplication::processEvents();
+    // The splash stays up a moment with the interface held, as the original's busy delay did.
+    QThread::msleep(static_cast<unsigned long>(splashMilliseconds()));
+    while (HoldFlag == 1)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    QApplication::processEvents();
+    const QString next = demo ? QStringLiteral("FrmDemo") : QStringLiteral("FRMQEP");
+    if (!ScreenRegistry::show(next)) {
+        showErrorScreen(QepError(err::FileNotFound, next, QStringLiteral("The window %1 could not be opened").arg(next)));
+        return false;
+    }
+    return true;
+}
+
+} // namespace qm

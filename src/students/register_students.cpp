@@ -1,0 +1,7 @@
+#include "students/register_students.h"
+
+namespace qm {
+
+void registerStudentScreens() {}
+
+} // namespace qm

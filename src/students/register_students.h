@@ -1,0 +1,4 @@
+#pragma once
+namespace qm {
+void registerStudentScreens();
+} // namespace qm

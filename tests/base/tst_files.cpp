@@ -1,0 +1,236 @@
+#include "base/file_names.h"
+#include "base/open_files.h"
+#include "base/qep_error.h"
+#include "base/record_file.h"
+#include "base/text_file.h"
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <unistd.h>
+
+using namespace qm;
+
+class TestFiles : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString at(const QString& n) const { return dir.filePath(n); }
+    static void writeRaw(const QString& path, const QByteArray& b) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+    static QByteArray readRaw(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void countIsWholeRecords_data() {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty") << 0 << 0;
+        QTest::newRow("three") << 3 * 16 << 3;
+        QTest::newRow("partial tail") << 3 * 16 + 9 << 3;
+        QTest::newRow("short") << 15 << 0;
+    }
+    void countIsWholeRecords() {
+        QFETCH(int, bytes);
+        QFETCH(int, count);
+        const QString p = at(QStringLiteral("count.L"));
+        writeRaw(p, QByteArray(bytes, 'x'));
+        RecordFile f(p, 16);
+        QCOMPARE(f.count(), count);
+    }
+
+    void readWriteAppend() {
+        const QString p = at(QStringLiteral("rw.L"));
+        QFile::remove(p);
+        RecordFile f(p, 8);
+        QCOMPARE(f.count(), 0);
+        QCOMPARE(f.append("AAAAAAAA"), 1);
+        QCOMPARE(f.append("BB"), 2);
+        f.write(1, "CCCCCCCCCCCC");
+        QCOMPARE(f.read(1), QByteArray("CCCCCCCC"));
+        QCOMPARE(f.read(2), QByteArray("BB      "));
+        QCOMPARE(f.read(9), QByteArray(8, ' ')); // never written: blank
+        f.close();
+        QCOMPARE(readRaw(p), QByteArray("CCCCCCCCBB      "));
+    }
+
+    void shortLastRecordIsNotAnEntityButReadsBlankFilled() {
+        const QString p = at(QStringLiteral("short.L"));
+        writeRaw(p, QByteArray("12345678abc"));
+        RecordFile f(p, 8);
+        QCOMPARE(f.count(), 1);
+        QCOMPARE(f.read(2), QByteArray("abc     "));
+        // Appending lands after the whole records, overwriting the stray bytes.
+        QCOMPARE(f.append("ZZZZZZZZ"), 2);
+        QCOMPARE(readRaw(p), QByteArray("12345678ZZZZZZZZ"));
+    }
+
+    void missingReadOnlyFileIs53() {
+        try {
+            RecordFile f(at(QStringLiteral("nothere.L")), 8, RecordFile::Mode::ReadOnly);
+            QFAIL("no error");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), 53);
+        }
+        try {
+            RecordFile f(at(QStringLiteral("nofolder/x.L")), 8);
+            QFAIL("no error");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), 76);
+        }
+    }
+
+    void lockHeldByAnotherProcessIsRefusedWith70() {
+        const QString p = at(QStringLiteral("lock.L"));
+        writeRaw(p, QByteArray(3 * 16, ' '));
+        QProcess holder;
+        holder.start(QStringLiteral(LOCK_HOLDER), {p, QStringLiteral("16"), QStringLiteral("2")});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+
+        RecordFile f(p, 16);
+        try {
+            f.lock(2);
+            QFAIL("lock granted while held elsewhere");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), 70);
+        }
+        f.lock(1); // other records stay free
+        f.lock(3);
+        f.unlock(1);
+        f.unlock(3);
+
+        holder.write("\n");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+        QCOMPARE(holder.exitCode(), 0);
+        f.lock(2); // granted after release
+        QVERIFY(f.isLocked(2));
+        {
+            f.unlock(2);
+            RecordLock scoped(f, 2);
+            QVERIFY(f.isLocked(2));
+        }
+        QVERIFY(!f.isLocked(2));
+    }
+
+    void textLinesReadEveryEnding() {
+        const QString p = at(QStringLiteral("lines.txt"));
+        writeRaw(p, QByteArray("one\r\ntwo\nthr\xE9\r\n\r\nlast"));
+        QCOMPARE(readTextLines(p), (QStringList{"one", "two", "thré", "", "last"}));
+        writeRaw(p, QByteArray("a\0b\r\n", 5));
+        QCOMPARE(readTextLines(p).value(0).size(), 3);
+    }
+
+    void rewriteWritesCrLfAndKeepsOld() {
+        const QString p = at(QStringLiteral("LIST.L"));
+        writeRaw(p, "old\r\n");
+        writeTextLines(p, {QStringLiteral("a"), QStringLiteral("é")}, true);
+        QCOMPARE(readRaw(p), QByteArray("a\r\n\xE9\r\n"));
+        QCOMPARE(readRaw(at(QStringLiteral("LIST.OLD"))), QByteArray("old\r\n"));
+    }
+
+    void failedRewriteLeavesOldFile() {
+        const QString sub = at(QStringLiteral("ro"));
+        QDir().mkpath(sub);
+        const QString p = sub + QStringLiteral("/ID.DAT");
+        writeRaw(p, "keep\r\n");
+        QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
+        bool raised = false;
+        try {
+            writeTextLines(p, {QStringLiteral("new")});
+        } catch (const QepError&) {
+            raised = true;
+        }
+        QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (::geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QVERIFY(raised);
+        QCOMPARE(readRaw(p), QByteArray("keep\r\n"));
+    }
+
+    void inputFields_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("plain") << "12,Smith, John ,3" << QStringList{"12", "Smith", "John", "3"};
+        QTest::newRow("quoted comma") << "\"Smith, John\",5" << QStringList{"Smith, John", "5"};
+        QTest::newRow("empty line") << "" << QStringList{""};
+        QTest::newRow("trailing comma") << "a," << QStringList{"a", ""};
+        QTest::newRow("unclosed quote") << "\"abc" << QStringList{"abc"};
+    }
+    void inputFields() {
+        QFETCH(QString, line);
+        QFETCH(QStringList, fields);
+        QCOMPARE(splitInputFields(line), fields);
+    }
+
+    void readerRaises62PastEnd() {
+        const QString p = at(QStringLiteral("r.txt"));
+        writeRaw(p, "a,b\r\nc\r\n");
+        TextReader r(p);
+        QCOMPARE(open_files::count(), 1);
+        QCOMPARE(r.readField(), QStringLiteral("a"));
+        QCOMPARE(r.readField(), QStringLiteral("b"));
+        QCOMPARE(r.readLine(), QStringLiteral("c"));
+        QVERIFY(r.atEnd());
+        try {
+            r.readLine();
+            QFAIL("no error");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), 62);
+        }
+        open_files::closeAll();
+        QVERIFY(!r.isOpen());
+    }
+
+    void caseInsensitiveLookup() {
+        QDir().mkpath(at(QStringLiteral("Abs26")));
+        writeRaw(at(QStringLiteral("Abs26/AbsTardy.12")), "x");
+        writeRaw(at(QStringLiteral("student.l26")), "y");
+        QCOMPARE(resolveFileName(dir.path() + QStringLiteral("\\ABS26\\ABSTARDY.12")), at(QStringLiteral("Abs26/AbsTardy.12")));
+        QCOMPARE(resolveFileName(dir.path() + QStringLiteral("/STUDENT.L26")), at(QStringLiteral("student.l26")));
+        // A new file keeps the spelling given, inside the existing folder's own spelling.
+        QCOMPARE(resolveFileName(dir.path() + QStringLiteral("/abs26/NEW.L")), at(QStringLiteral("Abs26/NEW.L")));
+        QVERIFY(fileExists(dir.path() + QStringLiteral("/ABS26/abstardy.12")));
+        QVERIFY(!fileExists(dir.path() + QStringLiteral("/ABS26")));
+    }
+
+    void folderRule_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("leading blank") << " D:\\DATA" << "";
+        QTest::newRow("no backslash") << "D:\\DATA" << "D:\\DATA\\";
+        QTest::newRow("backslash") << "D:\\DATA\\" << "D:\\DATA\\";
+        QTest::newRow("trailing blanks") << "demodata\\  " << "demodata\\";
+        QTest::newRow("bang alone") << "!" << "";
+        QTest::newRow("unix") << "/srv/school/" << "/srv/school/";
+    }
+    void folderRule() {
+        QFETCH(QString, item);
+        QFETCH(QString, folder);
+        QCOMPARE(folderFromItem(item), folder);
+    }
+
+    void dataFileName() {
+        QCOMPARE(DataFileName(QStringLiteral("D:\\DATA\\"), QStringLiteral("STUDENT.L"), QStringLiteral("98")),
+                 QStringLiteral("D:\\DATA\\STUDENT.L98"));
+        QCOMPARE(DataFileName(QString(), QStringLiteral("COURSE.L"), QStringLiteral("0 ")), QStringLiteral("COURSE.L0 "));
+        QVERIFY(isAbsoluteName(QStringLiteral("/tmp/x")));
+        QVERIFY(!isAbsoluteName(QStringLiteral("demodata\\x")));
+    }
+
+    void safeNames() {
+        QCOMPARE(safeFileNamePart(QStringLiteral("O'Brien/../x")), QStringLiteral("OBrienx"));
+        QCOMPARE(bareFileName(QStringLiteral("../etc")), QString());
+        QCOMPARE(bareFileName(QStringLiteral(" NOTES.TXT ")), QStringLiteral("NOTES.TXT"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFiles)
+#include "tst_files.moc"

@@ -1,0 +1,93 @@
+#include "base/encoding.h"
+#include "base/record.h"
+#include <QtTest>
+
+using namespace qm;
+
+namespace {
+// A small layout with every kind of field.
+const RecordLayout& sampleLayout() {
+    static const RecordLayout l(24, {
+        {QStringLiteral("Name"), 0, 10, FieldKind::Text},
+        {QStringLiteral("Count"), 10, 3, FieldKind::Number},
+        {QStringLiteral("Short"), 13, 2, FieldKind::Int16},
+        {QStringLiteral("Long"), 15, 4, FieldKind::Int32},
+        {QStringLiteral("Rate"), 19, 4, FieldKind::Single},
+        {QStringLiteral("Flag"), 23, 1, FieldKind::Text},
+    });
+    return l;
+}
+} // namespace
+
+class TestRecords : public QObject {
+    Q_OBJECT
+private slots:
+    void packsByteExact() {
+        FixedRecord r(sampleLayout());
+        r.setText(QStringLiteral("Name"), QStringLiteral("Bélanger, Zoë")); // longer than 10: cut
+        r.setNumber(1, 5);
+        r.setInt16(2, -2);
+        r.setInt32(3, 0x01020304);
+        r.setSingle(4, 1.5f);
+        r.setText(QStringLiteral("Flag"), QStringLiteral("Y"));
+        const QByteArray expected = QByteArray("B\xE9langer, ", 10) + QByteArray("5  ") + QByteArray("\xFE\xFF", 2)
+            + QByteArray("\x04\x03\x02\x01", 4) + QByteArray("\x00\x00\xC0\x3F", 4) + QByteArray("Y");
+        QCOMPARE(r.raw(), expected);
+        QCOMPARE(r.text(0), QStringLiteral("Bélanger, "));
+        QCOMPARE(r.number(1), 5.0);
+        QCOMPARE(int(r.int16(2)), -2);
+        QCOMPARE(r.int32(3), 0x01020304);
+        QCOMPARE(r.single(4), 1.5f);
+    }
+
+    void unpackPackRoundTrip() {
+        FixedRecord r(sampleLayout(), QByteArray("Ames, Ann 12 ") + QByteArray("\x07\x00", 2) + QByteArray("\x10\x00\x00\x00", 4)
+                                          + QByteArray("\x00\x00\x20\x41", 4) + QByteArray("N"));
+        const QStringList fields = r.unpack();
+        QCOMPARE(fields.value(0), QStringLiteral("Ames, Ann "));
+        QCOMPARE(fields.value(2), QStringLiteral("7"));
+        QCOMPARE(fields.value(4), QStringLiteral("10"));
+        FixedRecord copy(sampleLayout());
+        copy.pack(fields);
+        QCOMPARE(copy.raw(), r.raw());
+    }
+
+    void shortOrLongBufferIsNormalised() {
+        FixedRecord r(sampleLayout(), QByteArray("abc"));
+        QCOMPARE(r.raw().size(), 24);
+        QCOMPARE(r.text(0), QStringLiteral("abc       "));
+        r.setRaw(QByteArray(40, 'x'));
+        QCOMPARE(r.raw().size(), 24);
+    }
+
+    void nulBytesAndLettersReadSafely() {
+        FixedRecord r(sampleLayout(), QByteArray(24, '\0'));
+        QCOMPARE(r.text(0).size(), 10);
+        QCOMPARE(r.number(1), 0.0);
+        r.setRaw(QByteArray("ZZZZZZZZZZabc") + QByteArray(11, ' '));
+        QCOMPARE(r.number(1), 0.0);
+    }
+
+    void layoutChecks() {
+        QVERIFY(sampleLayout().isConsistent());
+        QVERIFY(sampleLayout().coversWholeRecord());
+        const RecordLayout overlapping(10, {{QStringLiteral("A"), 0, 6, FieldKind::Text}, {QStringLiteral("B"), 5, 5, FieldKind::Text}});
+        QString why;
+        QVERIFY(!overlapping.isConsistent(&why));
+        QVERIFY(why.contains(QStringLiteral("overlap")));
+        const RecordLayout outside(4, {{QStringLiteral("A"), 2, 6, FieldKind::Text}});
+        QVERIFY(!outside.isConsistent());
+    }
+
+    void windows1252RoundTrip() {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        QCOMPARE(toStored(fromStored(all)), all);
+        QCOMPARE(fromStored(QByteArray("\x80\x93\x94\xE9")), QStringLiteral("€“”é"));
+        QCOMPARE(toStored(QStringLiteral("漢")), QByteArray("?"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRecords)
+#include "tst_records.moc"

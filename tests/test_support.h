@@ -1,0 +1,54 @@
+#pragma once
+// What every test shares: its own data folder in a temporary directory made the start folder,
+// its own settings folder, a fresh program state, and scripted answers to every question.
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "shell/error_screen.h"
+#include "shell/globals.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace qm::test {
+
+class Sandbox {
+public:
+    Sandbox() : m_oldCwd(QDir::currentPath()) {
+        QVERIFY_SANDBOX(m_dir.isValid());
+        resetProgramState();
+        resetErrorRetryCount();
+        setRetryWaitMilliseconds(0);
+        SettingsStore::setFolder(m_dir.filePath(QStringLiteral(".settings")));
+        QDir::setCurrent(m_dir.path());
+        qep().StartFolder = m_dir.path();
+    }
+    ~Sandbox() {
+        QDir::setCurrent(m_oldCwd);
+        SettingsStore::setFolder(QString());
+    }
+    QString path(const QString& name = {}) const { return name.isEmpty() ? m_dir.path() : m_dir.filePath(name); }
+    void writeBytes(const QString& name, const QByteArray& bytes) const {
+        QFile f(path(name));
+        QDir().mkpath(QFileInfo(f).absolutePath());
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    }
+    QByteArray readBytes(const QString& name) const {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    ScriptedPrompts prompts;
+
+private:
+    static void QVERIFY_SANDBOX(bool ok) { if (!ok) qFatal("no temporary folder"); }
+    QTemporaryDir m_dir;
+    QString m_oldCwd;
+};
+
+// The folder of checked-in fixtures and expected files.
+inline QString fixturePath(const QString& relative) {
+    return QString::fromLocal8Bit(qgetenv("QM_SOURCE_DIR")) + QStringLiteral("/tests/") + relative;
+}
+
+} // namespace qm::test
