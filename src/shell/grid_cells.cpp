@@ -1,0 +1,158 @@
+#include "shell/grid_cells.h"
+#include "shell/globals.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+
+namespace qm {
+
+InsertMode& InsertMode::instance() {
+    static InsertMode m;
+    return m;
+}
+
+void InsertMode::set(bool on) {
+    if (on == m_on)
+        return;
+    m_on = on;
+    emit changed(on);
+}
+
+void setCellBackground(QLineEdit* cell, const QColor& color) {
+    if (!cell)
+        return;
+    QPalette p = cell->palette();
+    p.setColor(QPalette::Base, color);
+    cell->setPalette(p);
+}
+
+QColor cellBackground(const QLineEdit* cell) { return cell ? cell->palette().color(QPalette::Base) : QColor(); }
+
+static void setTextColor(QLineEdit* cell, const QColor& color) {
+    QPalette p = cell->palette();
+    p.setColor(QPalette::Text, color);
+    cell->setPalette(p);
+}
+
+static QAbstractButton* namedButton(QWidget* screen, const char* name) {
+    if (!screen)
+        return nullptr;
+    for (QAbstractButton* b : screen->findChildren<QAbstractButton*>())
+        if (b->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return b;
+    return nullptr;
+}
+
+void MoveCellFocus(QWidget*, const QVector<QLineEdit*>& cells, int newIndex, int& currentIndex, bool& focusFlag,
+                   const QColor& normal) {
+    setCellBackground(cells.value(currentIndex), normal);
+    currentIndex = newIndex;
+    focusFlag = true;
+    QLineEdit* cell = cells.value(newIndex);
+    if (!cell)
+        return;
+    cell->setText(cell->text().trimmed());
+    cell->setSelection(0, int(cell->text().size()));
+    setCellBackground(cell, cell_colors::Focused);
+}
+
+void CellKeyPress(QWidget* screen, const QVector<QLineEdit*>& cells, int index, int& keyCode, int currentIndex) {
+    if (QAbstractButton* save = namedButton(screen, "sscsave"))
+        save->setEnabled(true);
+    if (QLineEdit* cur = cells.value(currentIndex)) {
+        if (!InsertMode::instance().isOn() && keyCode != 8) {
+            if (!cur->hasSelectedText()) {
+                const int pos = cur->cursorPosition();
+                if (pos < cur->text().size())
+                    cur->setSelection(pos, 1);
+            }
+        } else if (cur->hasSelectedText()) {
+            const int start = cur->selectionStart();
+            cur->deselect();
+            cur->setCursorPosition(start);
+        }
+    }
+    if (keyCode == 13)
+        keyCode = 0;
+    if (keyCode > 13 || keyCode == 8)
+        if (QLineEdit* pressed = cells.value(index))
+            setTextColor(pressed, cell_colors::TypedText);
+}
+
+void LeaveCell(QWidget* screen, const QVector<QLineEdit*>& cells, const QColor& normal, int clickedIndex, int currentIndex,
+               bool recordButtonFlag) {
+    setCellBackground(cells.value(currentIndex), normal);
+    setCellBackground(cells.value(clickedIndex), cell_colors::Focused);
+    if (recordButtonFlag)
+        if (QAbstractButton* sn = namedButton(screen, "SSCsn"))
+            sn->setEnabled(true);
+}
+
+void HighlightActiveField(QLineEdit* box) {
+    if (!box)
+        return;
+    qep().SavedFieldColor = cellBackground(box).rgb();
+    box->selectAll();
+    setCellBackground(box, cell_colors::Focused);
+}
+
+void RestoreFieldColor(QLineEdit* box) { setCellBackground(box, QColor::fromRgb(qep().SavedFieldColor)); }
+
+CellGrid::CellGrid(QWidget* screen, QVector<QLineEdit*> cells, QColor normal, QObject* parent)
+    : QObject(parent ? parent : screen), m_screen(screen), m_cells(std::move(cells)), m_normal(normal) {
+    for (QLineEdit* c : m_cells) {
+        c->installEventFilter(this);
+        setCellBackground(c, m_normal);
+    }
+}
+
+void CellGrid::resetTextColors() {
+    const QColor text = QApplication::palette().color(QPalette::Text);
+    for (QLineEdit* c : m_cells)
+        setTextColor(c, text);
+}
+
+bool CellGrid::eventFilter(QObject* watched, QEvent* event) {
+    auto* cell = qobject_cast<QLineEdit*>(watched);
+    const int index = int(m_cells.indexOf(cell));
+    if (index < 0)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        MoveCellFocus(m_screen, m_cells, index, m_current, m_focus, m_normal);
+        emit cellFocused(index);
+        break;
+    case QEvent::MouseButtonPress:
+        LeaveCell(m_screen, m_cells, m_normal, index, m_current, m_recordButton);
+        break;
+    case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->key() == Qt::Key_Insert) {
+            InsertMode::instance().toggle();
+            return true;
+        }
+        int code = 0;
+        if (ke->key() == Qt::Key_Backspace)
+            code = 8;
+        else if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+            code = 13;
+        else if (ke->key() == Qt::Key_Escape)
+            code = 27;
+        else if (!ke->text().isEmpty())
+            code = ke->text().at(0).unicode();
+        if (code == 0)
+            break; // arrows, Delete and the like pass as they are
+        CellKeyPress(m_screen, m_cells, index, code, m_current);
+        if (code == 0)
+            return true;
+        emit cellEdited(index);
+        break;
+    }
+    default: break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace qm

@@ -1,0 +1,83 @@
+#pragma once
+// Grid cells: the text boxes (txtbk) of the editing screens. The focused cell turns white with
+// its text trimmed and selected; typing overtypes unless Insert is on; Enter does nothing; a
+// typed-into cell turns red; any key enables Save.
+#include <QColor>
+#include <QObject>
+#include <QVector>
+
+class QLineEdit;
+class QWidget;
+
+namespace qm {
+
+namespace cell_colors {
+inline const QColor Cyan(0, 255, 255);
+inline const QColor Green(0, 255, 0);
+inline const QColor LightRed(255, 192, 192);
+inline const QColor Magenta(255, 0, 255);
+inline const QColor DarkCyan(0, 128, 128);
+inline const QColor Focused(255, 255, 255);
+inline const QColor TypedText(255, 0, 0);
+} // namespace cell_colors
+
+// Linux gives no readable Insert-key state, so the program keeps one flag that the Insert key
+// toggles in any grid cell; screens show it through InsertMode::instance()'s signal.
+class InsertMode : public QObject {
+    Q_OBJECT
+public:
+    static InsertMode& instance();
+    bool isOn() const { return m_on; }
+    void set(bool on);
+    void toggle() { set(!m_on); }
+    static QString label(bool on) { return on ? QStringLiteral("INS") : QStringLiteral("OVR"); }
+signals:
+    void changed(bool on);
+private:
+    bool m_on = false;
+};
+
+void setCellBackground(QLineEdit* cell, const QColor& color);
+QColor cellBackground(const QLineEdit* cell);
+
+// The three grid procedures; cells is the screen's txtbk array.
+void MoveCellFocus(QWidget* screen, const QVector<QLineEdit*>& cells, int newIndex, int& currentIndex, bool& focusFlag,
+                   const QColor& normal);
+// keyCode is the character code (8 Backspace, 13 Enter, 1..26 Ctrl+letter, 32+ printable);
+// set to 0 when the key is discarded.
+void CellKeyPress(QWidget* screen, const QVector<QLineEdit*>& cells, int index, int& keyCode, int currentIndex);
+void LeaveCell(QWidget* screen, const QVector<QLineEdit*>& cells, const QColor& normal, int clickedIndex, int currentIndex,
+               bool recordButtonFlag);
+
+// Single text boxes: white while focused, their colour back when left.
+void HighlightActiveField(QLineEdit* box);
+void RestoreFieldColor(QLineEdit* box);
+
+// Wires a txtbk array to the procedures above: focus-in runs MoveCellFocus, a key press
+// CellKeyPress, a click LeaveCell; the Insert key toggles the program-wide insert mode.
+class CellGrid : public QObject {
+    Q_OBJECT
+public:
+    CellGrid(QWidget* screen, QVector<QLineEdit*> cells, QColor normal, QObject* parent = nullptr);
+    const QVector<QLineEdit*>& cells() const { return m_cells; }
+    int currentIndex() const { return m_current; }
+    void setCurrentIndex(int i) { m_current = i; }
+    bool focusFlag() const { return m_focus; }
+    void setRecordButtonFlag(bool on) { m_recordButton = on; }
+    // Cells typed into turn red; a reload puts the normal text colour back.
+    void resetTextColors();
+signals:
+    void cellFocused(int index);
+    void cellEdited(int index);
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+private:
+    QWidget* m_screen;
+    QVector<QLineEdit*> m_cells;
+    QColor m_normal;
+    int m_current = 0;
+    bool m_focus = false;
+    bool m_recordButton = false;
+};
+
+} // namespace qm
