@@ -1,0 +1,233 @@
+#include "base/field_format.h"
+#include "base/runtime_numbers.h"
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace qm {
+namespace {
+
+bool isDigitPlace(QChar c) { return c == u'0' || c == u'#'; }
+
+// The shortest decimal text that reads back as the value, without sign or exponent.
+template <class T>
+QString shortestDecimal(T value) {
+    std::array<char, 400> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return QStringLiteral("0");
+    return QString::fromLatin1(buf.data(), int(r.ptr - buf.data()));
+}
+
+// Splits a plain decimal ("1234.5") into whole and fraction digits rounded to `decimals`
+// places, an exact half away from zero. The whole part has no leading zeros ("" for zero).
+void roundDecimal(const QString& text, int decimals, QString& whole, QString& fraction) {
+    const qsizetype dot = text.indexOf(u'.');
+    whole = dot < 0 ? text : text.left(dot);
+    fraction = dot < 0 ? QString() : text.mid(dot + 1);
+    bool carry = false;
+    if (fraction.size() > decimals) {
+        carry = fraction.at(decimals) >= u'5';
+        fraction.truncate(decimals);
+    }
+    while (fraction.size() < decimals)
+        fraction += u'0';
+    QString digits = whole + fraction;
+    for (qsizetype i = digits.size() - 1; carry && i >= 0; --i) {
+        if (digits[i] == u'9') {
+            digits[i] = u'0';
+        } else {
+            digits[i] = QChar(digits[i].unicode() + 1);
+            carry = false;
+        }
+    }
+    if (carry)
+        digits.prepend(u'1');
+    whole = digits.left(digits.size() - decimals);
+    fraction = digits.right(decimals);
+    qsizetype lead = 0;
+    while (lead < whole.size() && whole[lead] == u'0')
+        ++lead;
+    whole.remove(0, lead);
+}
+
+QString groupThousands(const QString& digits) {
+    QString out;
+    const qsizetype n = digits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += u',';
+        out += digits[i];
+    }
+    return out;
+}
+
+QString formatDecimal(const QString& magnitude, bool negative, const QString& picture) {
+    const qsizetype dot = picture.indexOf(u'.');
+    const QString wholePic = dot < 0 ? picture : picture.left(dot);
+    const QString fracPic = dot < 0 ? QString() : picture.mid(dot + 1);
+
+    qsizetype firstPlace = -1, lastPlace = -1;
+    for (qsizetype i = 0; i < wholePic.size(); ++i)
+        if (isDigitPlace(wholePic[i])) {
+            if (firstPlace < 0)
+                firstPlace = i;
+            lastPlace = i;
+        }
+
+    // The digit region of the whole part, with the grouping commas taken out of it.
+    QString region;
+    bool grouping = false;
+    if (firstPlace >= 0)
+        for (qsizetype i = firstPlace; i <= lastPlace; ++i) {
+            if (wholePic[i] == u',')
+                grouping = true;
+            else
+                region += wholePic[i];
+        }
+    const QString prefix = firstPlace >= 0 ? wholePic.left(firstPlace) : wholePic;
+    const QString suffix = firstPlace >= 0 ? wholePic.mid(lastPlace + 1) : QString();
+
+    int decimals = 0;
+    for (QChar c : fracPic)
+        if (isDigitPlace(c))
+            ++decimals;
+
+    QString whole, fraction;
+    roundDecimal(magnitude, decimals, whole, fraction);
+
+    // Forced digits: every place from the first "0" on.
+    const qsizetype firstZero = region.indexOf(u'0');
+    int forced = 0;
+    if (firstZero >= 0)
+        for (qsizetype i = firstZero; i < region.size(); ++i)
+            if (isDigitPlace(region[i]))
+                ++forced;
+    while (whole.size() < forced)
+        whole.prepend(u'0');
+
+    bool literalsInRegion = false;
+    for (QChar c : region)
+        if (!isDigitPlace(c))
+            literalsInRegion = true;
+
+    QString wholeOut;
+    if (!literalsInRegion) {
+        wholeOut = grouping ? groupThousands(whole) : whole;
+    } else {
+        // Digits fill the places from the right, literals stand where they are, and any digits
+        // left over go in front.
+        qsizetype next = whole.size() - 1;
+        for (qsizetype i = region.size() - 1; i >= 0; --i) {
+            if (isDigitPlace(region[i])) {
+                if (next >= 0)
+                    wholeOut.prepend(whole[next--]);
+            } else {
+                wholeOut.prepend(region[i]);
+            }
+        }
+        if (next >= 0)
+            wholeOut.prepend(whole.left(next + 1));
+    }
+
+    QString fracOut;
+    if (dot >= 0) {
+        // Each place takes its digit; "#" places at the end drop their zeros.
+        struct Place {
+            qsizetype at;
+            bool optional;
+        };
+        QList<Place> places;
+        qsizetype d = 0;
+        for (QChar c : fracPic) {
+            if (isDigitPlace(c)) {
+                places.append({fracOut.size(), c == u'#'});
+                fracOut += fraction[d++];
+            } else {
+                fracOut += c;
+            }
+        }
+        for (qsizetype i = places.size() - 1; i >= 0 && places[i].optional && fracOut[places[i].at] == u'0'; --i)
+            fracOut.remove(places[i].at, 1);
+    }
+
+    bool anyDigit = false;
+    for (QChar c : whole + fraction)
+        if (c != u'0')
+            anyDigit = true;
+    QString out = prefix + wholeOut + suffix;
+    if (dot >= 0)
+        out += u'.' + fracOut;
+    if (negative && anyDigit)
+        out.prepend(u'-');
+    return out;
+}
+
+QString rightAligned(const QString& formatted, qsizetype width) {
+    if (formatted.size() >= width)
+        return formatted;
+    return QString(width - formatted.size(), u' ') + formatted;
+}
+
+} // namespace
+
+QString FormatNumberPicture(double value, const QString& picture) {
+    if (!std::isfinite(value))
+        return QString::number(value);
+    return formatDecimal(shortestDecimal(std::fabs(value)), value < 0, picture);
+}
+
+QString FormatSinglePicture(float value, const QString& picture) {
+    if (!std::isfinite(value))
+        return QString::number(double(value));
+    return formatDecimal(shortestDecimal(std::fabs(value)), value < 0, picture);
+}
+
+QString CenterIn80(const QString& text) {
+    const QString t = text.trimmed();
+    const double half = roundHalfEven((80.0 - double(t.size())) / 2.0);
+    const int blanks = half > 0 ? int(half) : 0;
+    return QString(blanks, u' ') + t;
+}
+
+static QString zeroInWidth(qsizetype width) {
+    const QString z = QString(20, u' ') + u'0';
+    return z.right(std::min<qsizetype>(width, z.size()));
+}
+
+QString FormatSingleRight(float value, const QString& picture) {
+    if (value == 0.0f)
+        return zeroInWidth(picture.size());
+    return rightAligned(FormatSinglePicture(value, picture), picture.size());
+}
+
+QString FormatIntegerRight(int16_t value, const QString& picture) {
+    if (value == 0)
+        return zeroInWidth(picture.size());
+    return rightAligned(FormatNumberPicture(double(value), picture), picture.size());
+}
+
+QString FormatTextField(QString& text, const QString& picture) {
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
+    if (text < QStringLiteral(" "))
+        text = QString(text.size(), u' ');
+    const qsizetype width = picture.size();
+    if (picture.contains(u'!'))
+        return (text + QString(width, u' ')).left(std::max<qsizetype>(width - 1, 0));
+    if (text.size() >= width)
+        return text.right(width);
+    return QString(width - text.size(), u' ') + text;
+}
+
+QString FormatZip(const QString& zip) {
+    // A code typed with its dash is already in shape; a second dash would garble it.
+    if (zip.trimmed().size() > 5 && zip.mid(5, 1) == u"-")
+        return (zip + QString(10, u' ')).left(10);
+    if (zip.trimmed().size() > 5)
+        return zip.left(5) + u'-' + zip.mid(5, 4);
+    return (zip + QString(5, u' ')).left(5) + QString(5, u' ');
+}
+
+} // namespace qm

@@ -1,0 +1,38 @@
+#pragma once
+// Fixed-width pieces of report lines: a heading centred in 80 columns, numbers right-aligned
+// to a number picture, a text fitted to a text picture, and a ZIP code. Widget-free, so every
+// report and its tests use them directly.
+//
+// Number pictures ("###", "##,###.00", "##0.00", "$##,###.00"): "0" always shows a digit,
+// "#" only a significant one, "," between digit places groups the whole part in threes, "."
+// is the decimal point; every other character stands as it is. Digits of the whole part beyond
+// the picture's places are all shown, and a negative value starts with "-".
+#include <QString>
+#include <cstdint>
+
+namespace qm {
+
+// The value formatted with a number picture; an exact half is taken away from zero.
+QString FormatNumberPicture(double value, const QString& picture);
+// The same for a single-precision value, read as the decimal it was typed as (2.675 stays
+// 2.675, not 2.67499...).
+QString FormatSinglePicture(float value, const QString& picture);
+
+// The text trimmed and preceded by half of what it lacks of 80 columns (an exact half to the
+// even neighbour). A text of more than 80 columns gets no blanks.
+QString CenterIn80(const QString& text);
+
+// Right-aligned in as many columns as the picture is long; zero is "0". A number wider than
+// the picture is shown whole rather than losing its leading digits.
+QString FormatSingleRight(float value, const QString& picture);
+QString FormatIntegerRight(int16_t value, const QString& picture);
+
+// A text fitted to a text picture of "@" places: with a "!" left-aligned in one column fewer
+// than the picture is long, else right-aligned (a longer text keeps its last characters).
+// The text itself is cut at a NUL and blanked when it begins with a control character.
+QString FormatTextField(QString& text, const QString& picture);
+
+// Ten columns: "12345-6789" for a nine-digit code, else the first five characters and blanks.
+QString FormatZip(const QString& zip);
+
+} // namespace qm
