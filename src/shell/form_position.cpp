@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <climits>
 
 namespace qm {
 namespace {
@@ -12,10 +14,6 @@ QRect toTwips(const QRect& px) {
 }
 QRect toPixels(const QRect& tw) {
     return {tw.x() / kTwipsPerPixel, tw.y() / kTwipsPerPixel, tw.width() / kTwipsPerPixel, tw.height() / kTwipsPerPixel};
-}
-QString fiveDigits(int v) {
-    v = std::clamp(v, 0, 99999);
-    return QString::number(v).rightJustified(5, u'0');
 }
 QRect frameRect(const QWidget* w) { return QRect(w->pos(), w->size()); }
 
@@ -28,37 +26,57 @@ QRect availableArea() {
     return all;
 }
 
-QSize screenSize() {
+QRect primaryArea() {
     if (QScreen* s = QGuiApplication::primaryScreen())
-        return s->availableGeometry().size();
-    return {1024, 768};
+        return s->availableGeometry();
+    return {0, 0, 1024, 768};
+}
+
+const QString kOriginal = QStringLiteral("QFOriPos");
+const QString kUser = QStringLiteral("QFUsrPos");
+const QString kMaximized = QStringLiteral("Maximized");
+
+void place(QWidget* w, const QRect& pixels) {
+    const QRect r = clampToScreens(pixels);
+    w->resize(r.size());
+    w->move(r.topLeft());
 }
 } // namespace
 
 QString positionValue(const QRect& t) {
-    return fiveDigits(t.x()) + fiveDigits(t.y()) + fiveDigits(t.width()) + fiveDigits(t.height());
+    const int values[4] = {std::max(t.x(), 0), std::max(t.y(), 0), std::max(t.width(), 0), std::max(t.height(), 0)};
+    qsizetype digits = 5;
+    for (int v : values)
+        digits = std::max(digits, QString::number(v).size());
+    QString out;
+    for (int v : values)
+        out += QString::number(v).rightJustified(digits, u'0');
+    return out;
 }
 
 std::optional<QRect> parsePositionValue(const QString& value) {
     QString v = value;
     v.remove(u'-');
-    if (v.size() < 20)
+    if (v.size() < 20 || v.size() % 4 != 0)
         return std::nullopt;
     for (QChar c : v)
-        if (!c.isDigit())
+        if (c < u'0' || c > u'9')
             return std::nullopt;
-    const int left = v.mid(0, 5).toInt();
-    const int top = v.mid(5, 5).toInt();
-    const int width = v.mid(10, 5).toInt();
-    const int height = v.right(5).toInt();
-    return QRect(left, top, width, height);
+    const qsizetype w = v.size() / 4;
+    int n[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        const qlonglong x = v.mid(i * w, w).toLongLong(&ok);
+        n[i] = ok ? int(std::min<qlonglong>(x, INT_MAX)) : INT_MAX;
+    }
+    return QRect(n[0], n[1], n[2], n[3]);
 }
 
 QRect clampToScreens(const QRect& px) {
     const QRect area = availableArea();
     QRect r = px;
-    r.setWidth(std::clamp(r.width(), 50, area.width()));
-    r.setHeight(std::clamp(r.height(), 50, area.height()));
+    r.setWidth(std::clamp(r.width(), std::min(50, area.width()), area.width()));
+    r.setHeight(std::clamp(r.height(), std::min(50, area.height()), area.height()));
     r.moveLeft(std::clamp(r.left(), area.left(), area.right() - r.width() + 1));
     r.moveTop(std::clamp(r.top(), area.top(), area.bottom() - r.height() + 1));
     return r;
@@ -68,48 +86,68 @@ bool codeKeepsPosition(const QString& code) {
     return QString::compare(code, QStringLiteral("A"), Qt::CaseSensitive) >= 0;
 }
 
+QString positionKeyFor(const QWidget* w) {
+    const QString own = w ? w->property("qmPositionKey").toString() : QString();
+    return own.isEmpty() ? QString(qep().OptionCode) : own;
+}
+
+int placementChoice() {
+    const QString text = GetSetting(QStringLiteral("Controls"), QStringLiteral("Where"), QStringLiteral("0")).trimmed();
+    if (text.isEmpty())
+        return 0;
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (ok && v == 0)
+        return 0;
+    if (ok && v == 1)
+        return 1;
+    return 2;
+}
+
 void RestoreFormPosition(QWidget* w) {
-    const QString code = qep().OptionCode;
+    const QString code = positionKeyFor(w);
     if (!codeKeepsPosition(code))
         return;
-    if (w->x() < 0) w->move(0, w->y());
-    if (w->y() < 0) w->move(w->x(), 0);
-    SaveSetting(QStringLiteral("QFOriPos"), code, positionValue(toTwips(frameRect(w))));
-    const QString user = GetSetting(QStringLiteral("QFUsrPos"), code, QString());
-    if (user == u"Maximized") {
+    if (w->x() < 0)
+        w->move(0, w->y());
+    if (w->y() < 0)
+        w->move(w->x(), 0);
+    SaveSetting(kOriginal, code, positionValue(toTwips(frameRect(w))));
+    const QString user = GetSetting(kUser, code, QString());
+    if (user == kMaximized) {
         w->setWindowState(w->windowState() | Qt::WindowMaximized);
         return;
     }
-    const int where = int(GetSetting(QStringLiteral("Controls"), QStringLiteral("Where"), QStringLiteral("0")).toDouble());
-    const QString tips = GetSetting(QStringLiteral("Controls"), QStringLiteral("tips"), truthText(qep().ToolTipsOn));
-    qep().ToolTipsOn = parseTruth(tips);
+    const int where = placementChoice();
+    bool tipsOk = false;
+    const bool tips = parseTruth(GetSetting(QStringLiteral("Controls"), QStringLiteral("tips"), truthText(qep().ToolTipsOn)), &tipsOk);
+    if (tipsOk)
+        qep().ToolTipsOn = tips;
     if (where == 0)
         w->move(0, 0);
     const auto stored = parsePositionValue(user);
     if (!stored)
         return;
     const QRect px = toPixels(*stored);
-    QRect target;
     if (where == 0) {
-        target = QRect(0, 0, px.width(), px.height());
+        place(w, QRect(0, 0, px.width(), px.height()));
     } else if (where == 1) {
-        const QSize s = screenSize();
-        target = QRect((s.width() - w->width()) / 2, (s.height() - w->height()) / 2, px.width(), px.height());
+        // Centred by the window's size as it loaded, then given the stored size.
+        const QRect area = primaryArea();
+        place(w, QRect(area.x() + (area.width() - w->width()) / 2, area.y() + (area.height() - w->height()) / 2, px.width(),
+                       px.height()));
     } else {
-        target = px;
+        place(w, px);
     }
-    target = clampToScreens(target);
-    w->resize(target.size());
-    w->move(target.topLeft());
 }
 
 void StoreFormPosition(QWidget* w) {
-    const QString code = qep().OptionCode;
+    const QString code = positionKeyFor(w);
     if (!codeKeepsPosition(code))
         return;
     QString value;
     if (w->isMaximized()) {
-        value = QStringLiteral("Maximized");
+        value = kMaximized;
     } else {
         if (w->x() < 0 || w->y() < 0 || w->isMinimized()) {
             w->setWindowState(Qt::WindowNoState);
@@ -117,27 +155,25 @@ void StoreFormPosition(QWidget* w) {
         }
         value = positionValue(toTwips(frameRect(w)));
     }
-    SaveSetting(QStringLiteral("QFUsrPos"), code, value);
+    SaveSetting(kUser, code, value);
 }
 
 void SaveFormPosition(QWidget* w) {
-    const bool save = parseTruth(GetSetting(QStringLiteral("Controls"), QStringLiteral("Save_Settings"), QStringLiteral("False")));
+    const bool save =
+        parseTruth(GetSetting(QStringLiteral("Controls"), QStringLiteral("Save_Settings"), QStringLiteral("False")));
     if (!save)
         return;
     StoreFormPosition(w);
 }
 
 void ResetFormPosition(QWidget* w) {
-    const QString code = qep().OptionCode;
-    const QString value = GetSetting(QStringLiteral("QFOriPos"), code, QString());
-    if (!codeKeepsPosition(code) || value.isEmpty())
+    const QString code = positionKeyFor(w);
+    if (!codeKeepsPosition(code))
         return;
-    const auto stored = parsePositionValue(value);
+    const auto stored = parsePositionValue(GetSetting(kOriginal, code, QString()));
     if (!stored)
         return;
-    const QRect r = clampToScreens(toPixels(*stored));
-    w->resize(r.size());
-    w->move(r.topLeft());
+    place(w, toPixels(*stored));
 }
 
 } // namespace qm

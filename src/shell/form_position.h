@@ -12,8 +12,12 @@ namespace qm {
 
 constexpr int kTwipsPerPixel = 15;
 
+// Four numbers of twips, each zero-filled to five digits (20 digits in all). A number too large
+// for five digits (a wide desktop) widens all four to the same width, so the value still
+// splits into four equal parts.
 QString positionValue(const QRect& twips);
-// Reads a stored value (minus signs removed); nothing for a value that is not 20 digits.
+// Reads a stored value (minus signs removed): four equal runs of digits, 20 or more in all;
+// nothing for any other value.
 std::optional<QRect> parsePositionValue(const QString& value);
 // Keeps a rectangle in pixels on the screens present, so a stored position from a wider
 // desktop cannot put a window out of reach.
@@ -21,6 +25,10 @@ QRect clampToScreens(const QRect& pixels);
 
 // True when the code takes part in placement (it does not sort before "A").
 bool codeKeepsPosition(const QString& optionCode);
+// The key a screen's position is kept under: its own key when it has one, else OptionCode.
+QString positionKeyFor(const QWidget* screen);
+// The placement choice "Controls"/"Where": 0, 1, or 2 for any other value.
+int placementChoice();
 
 void RestoreFormPosition(QWidget* screen);
 void SaveFormPosition(QWidget* screen);

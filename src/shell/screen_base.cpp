@@ -6,7 +6,9 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMetaObject>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace qm {
 
@@ -28,10 +30,19 @@ void QepScreen::runLoad() {
 void QepScreen::closeFromCode() {
     if (m_unloaded)
         return;
+    if (m_inQuery) {
+        // Qt ignores a close asked for inside a close event; the running query finishes it.
+        m_closeRequested = true;
+        return;
+    }
     m_reason = ReasonCode;
     close();
     m_reason = ReasonUser;
 }
+
+void QepScreen::setPositionKey(const QString& key) { setProperty("qmPositionKey", key); }
+
+QString QepScreen::positionKey() const { return property("qmPositionKey").toString(); }
 
 static QAbstractButton* buttonNamed(const QWidget* w, const char* name) {
     const auto list = w->findChildren<QAbstractButton*>();
@@ -64,19 +75,15 @@ void QepScreen::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    const int reason = (event->spontaneous() && m_reason == ReasonUser) ? ReasonUser : m_reason;
     if (!m_inQuery) {
         // The close query runs once per close; a close that a pressed button asks for while
-        // it runs goes straight through.
+        // it runs goes through when the query ends.
         m_inQuery = true;
+        m_closeRequested = false;
         bool cancel = false;
-        queryUnload(cancel, reason);
+        queryUnload(cancel, m_reason);
         m_inQuery = false;
-        if (m_unloaded) {
-            event->ignore(); // a pressed button already closed the screen
-            return;
-        }
-        if (cancel) {
+        if (cancel && !m_closeRequested) {
             event->ignore();
             return;
         }
@@ -92,7 +99,7 @@ void QepScreen::installLogo(QWidget* logo) {
     m_logo = logo;
     logo->installEventFilter(this);
     logo->setContextMenuPolicy(Qt::DefaultContextMenu);
-    logo->setToolTip(tr("Click: notes.  Ctrl+click: control panel.  Alt+click: print this screen."));
+    logo->setToolTip(logoTip());
 }
 
 bool QepScreen::eventFilter(QObject* watched, QEvent* event) {
@@ -121,6 +128,34 @@ bool QepScreen::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QString logoTip() {
+    return QStringLiteral("Click for notes, hold CTRL and click for Controls or hold ALT and click to print this form.");
+}
+
+QLabel* makeLogo(QWidget* parent, const QString& name) {
+    auto* logo = new QLabel(parent);
+    logo->setObjectName(name);
+    QPixmap pm(56, 56);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0, 0, 160));
+        p.setPen(QPen(QColor(255, 215, 0), 3));
+        p.drawRoundedRect(QRectF(2, 2, 52, 52), 10, 10);
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(34);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 0, 56, 56), Qt::AlignCenter, QStringLiteral("Q"));
+    }
+    logo->setPixmap(pm);
+    logo->setFixedSize(pm.size());
+    logo->setCursor(Qt::PointingHandCursor);
+    return logo;
 }
 
 void pressButton(QAbstractButton* button) {

@@ -6,6 +6,7 @@
 
 class QAbstractButton;
 class QCloseEvent;
+class QLabel;
 
 namespace qm {
 
@@ -25,7 +26,9 @@ public:
     bool isLoaded() const { return m_loaded; }
     // True once the screen has closed; a closed screen is reloaded by its next showing.
     bool isUnloaded() const { return m_unloaded; }
-    // Closes the screen from code: no question is asked.
+    // Closes the screen from code: no question is asked. Asked while the screen's close query
+    // runs (a pressed Quit or Exit), it closes the screen once the query is done, whatever the
+    // query's cancel flag says.
     void closeFromCode();
 
     // The screen's Save, Quit and Exit buttons, found by their names.
@@ -36,6 +39,10 @@ public:
 
     // The logo: click, Ctrl-click, Alt-click and its context menu.
     void installLogo(QWidget* logo);
+    QWidget* logo() const { return m_logo; }
+
+    // The key its window position is kept under; empty: the running option code.
+    QString positionKey() const;
 
 protected:
     virtual void load() {}
@@ -47,6 +54,9 @@ protected:
     // Screens that place themselves at a later step of their load turn this off.
     void setRestoresPositionOnLoad(bool on) { m_restoreOnLoad = on; }
     void setKeepsPosition(bool on) { m_keepsPosition = on; }
+    // Service screens opened over any other keep their position under a key of their own, so
+    // they do not overwrite the position of the screen beneath.
+    void setPositionKey(const QString& key);
 
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +66,7 @@ private:
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_inQuery = false;
+    bool m_closeRequested = false;
     bool m_restoreOnLoad = true;
     bool m_keepsPosition = true;
     int m_reason = ReasonUser;
@@ -64,5 +75,10 @@ private:
 
 // Presses a button from code: runs its Click action exactly as a mouse click would.
 void pressButton(QAbstractButton* button);
+
+// The program's logo as a small picture, named as the screens name it ("QEPPIX", "Image1").
+QLabel* makeLogo(QWidget* parent, const QString& name = QStringLiteral("QEPPIX"));
+// The logo's tip.
+QString logoTip();
 
 } // namespace qm

@@ -1,6 +1,5 @@
 #include "shell/screen_services.h"
 #include "base/open_files.h"
-#include "base/runtime_numbers.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "shell/globals.h"
@@ -88,36 +87,36 @@ void AskSaveOnCloseExit(QepScreen* screen, bool& cancel, int reason) {
 }
 
 void AskSaveOnCloseQuit(QepScreen* screen, bool& cancel, int reason) {
-    // With nothing unsaved the close goes on; it still leaves through CloseFormToMenu so the
-    // menu or panel comes back.
     askSave(screen, cancel, reason, Pressed::Quit, Pressed::Nothing);
-    if (!cancel && reason == QepScreen::ReasonUser) {
-        open_files::closeAll();
-        QMetaObject::invokeMethod(qApp, [] { ShowReturnMenu(); }, Qt::QueuedConnection);
-    }
+    // With nothing unsaved the user's close still leaves through CloseFormToMenu, so the menu
+    // or panel the screen hid comes back.
+    if (!cancel && reason == QepScreen::ReasonUser)
+        CloseFormToMenu(screen);
+}
+
+int16_t nextSaveCount(const QString& stored) {
+    bool ok = false;
+    const double v = stored.trimmed().toDouble(&ok);
+    if (!ok || !(v > 0))
+        return 1; // a count that is not a number reads as 0
+    if (v >= std::numeric_limits<int16_t>::max())
+        return std::numeric_limits<int16_t>::max(); // it stops growing at its largest value
+    return int16_t(int(v) + 1);
 }
 
 void CountSave() {
-    const QString stored = GetSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("0"));
-    bool ok = false;
-    int n = stored.trimmed().toInt(&ok);
-    if (!ok || n < 0)
-        n = 0; // a count that is not a number reads as 0
-    if (n < std::numeric_limits<int16_t>::max())
-        ++n; // it stops growing at its largest value
-    SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QString::number(n));
+    const QString section = QStringLiteral("Saves"), key = QStringLiteral("Count");
+    SaveSetting(section, key, QString::number(nextSaveCount(GetSetting(section, key, QStringLiteral("0")))));
 }
 
 void ShowNotesScreen(QWidget* screen) {
     Q_UNUSED(screen);
-    if (ScreenRegistry::has(QStringLiteral("FRMCOMMENTS")))
-        ScreenRegistry::showModal(QStringLiteral("FRMCOMMENTS"));
+    ScreenRegistry::show(QStringLiteral("FRMCOMMENTS"));
 }
 
 void ShowControlPanel(QWidget* screen) {
     qep().ControlPanelForm = screen;
-    if (ScreenRegistry::has(QStringLiteral("FRMCTRL")))
-        ScreenRegistry::showModal(QStringLiteral("FRMCTRL"));
+    ScreenRegistry::showModal(QStringLiteral("FRMCTRL"));
 }
 
 } // namespace qm

@@ -2,6 +2,8 @@
 // Services every screen calls in one line: leaving to the menu or panel, the close
 // questions, the save counter, the notes screen, the control panel and the screen image.
 class QWidget;
+class QString;
+#include <cstdint>
 
 namespace qm {
 
@@ -23,8 +25,12 @@ void AskSaveOnCloseQuit(QepScreen* screen, bool& cancel, int reason);
 
 // Adds one to the settings "Saves"/"Count"; never blocks a save.
 void CountSave();
+// The count that follows a stored one: a text that is no number counts as 0, and the count
+// stays at 32767 once there.
+int16_t nextSaveCount(const QString& stored);
 
-// The logo's three actions.
+// The logo's three actions: the notes screen (modeless), the control panel (modal, acting on
+// the screen), the screen's image on the printer.
 void ShowNotesScreen(QWidget* screen);
 void ShowControlPanel(QWidget* screen);
 void PrintFormImage(QWidget* screen);

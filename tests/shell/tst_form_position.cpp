@@ -1,0 +1,203 @@
+// Window placement: the stored position values, the store at close and the placement at load.
+#include "platform/settings_store.h"
+#include "shell/form_position.h"
+#include "shell/globals.h"
+#include "test_support.h"
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+using namespace qm;
+
+namespace {
+QString setting(const QString& section, const QString& key) { return GetSetting(section, key, QStringLiteral("<none>")); }
+void setControls(const QString& where, bool saveSettings) {
+    SaveSetting(QStringLiteral("Controls"), QStringLiteral("Where"), where);
+    SaveSetting(QStringLiteral("Controls"), QStringLiteral("Save_Settings"), truthText(saveSettings));
+}
+QRect screenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+} // namespace
+
+class TestFormPosition : public QObject {
+    Q_OBJECT
+private slots:
+    void values_data() {
+        QTest::addColumn<QRect>("twips");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("small") << QRect(120, 0, 4800, 3600) << "00120000000480003600";
+        QTest::newRow("largest in five digits") << QRect(99999, 1, 2, 3) << "99999000010000200003";
+        // A desktop wider than 99999 twips widens all four numbers alike.
+        QTest::newRow("wide desktop") << QRect(150000, 15, 30000, 22500) << "150000000015030000022500";
+        QTest::newRow("beyond 16 bits") << QRect(40000, 33000, 38400, 32768) << "40000330003840032768";
+    }
+    void values() {
+        QFETCH(QRect, twips);
+        QFETCH(QString, text);
+        QCOMPARE(positionValue(twips), text);
+        QCOMPARE(parsePositionValue(text), std::optional<QRect>(twips));
+    }
+
+    void unreadableValues_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("maximized") << "Maximized";
+        QTest::newRow("short") << "0012000000048000360";
+        QTest::newRow("letters") << "0012000000048000360x";
+        QTest::newRow("uneven length") << "001200000004800036000";
+    }
+    void unreadableValues() {
+        QFETCH(QString, text);
+        QVERIFY(!parsePositionValue(text));
+    }
+
+    // Minus signs are dropped on reading, as the stored values of old always were.
+    void minusSignsDropped() {
+        QCOMPARE(parsePositionValue(QStringLiteral("-00120000000480003600")), std::optional<QRect>(QRect(120, 0, 4800, 3600)));
+    }
+
+    // Stored at close, the position comes back at the next load.
+    void roundTrip() {
+        test::Sandbox sb;
+        setControls(QStringLiteral("2"), true);
+        qep().OptionCode = QStringLiteral("EEEG");
+        {
+            QWidget w;
+            w.resize(300, 200);
+            RestoreFormPosition(&w);
+            w.move(90, 60);
+            w.resize(330, 240);
+            SaveFormPosition(&w);
+        }
+        QCOMPARE(setting("QFUsrPos", "EEEG"), positionValue(QRect(90 * 15, 60 * 15, 330 * 15, 240 * 15)));
+        QWidget again;
+        again.resize(300, 200);
+        RestoreFormPosition(&again);
+        QCOMPARE(again.pos(), QPoint(90, 60));
+        QCOMPARE(again.size(), QSize(330, 240));
+        // Its own position as it loaded is kept for the reset.
+        QCOMPARE(setting("QFOriPos", "EEEG"), positionValue(QRect(0, 0, 300 * 15, 200 * 15)));
+        ResetFormPosition(&again);
+        QCOMPARE(again.pos(), QPoint(0, 0));
+        QCOMPARE(again.size(), QSize(300, 200));
+    }
+
+    // A position stored on a wider desktop is brought onto the screens present.
+    void wideDesktopClamped() {
+        test::Sandbox sb;
+        setControls(QStringLiteral("2"), false);
+        qep().OptionCode = QStringLiteral("ALEA");
+        SaveSetting(QStringLiteral("QFUsrPos"), QStringLiteral("ALEA"), positionValue(QRect(6000 * 15, 40 * 15, 400 * 15, 300 * 15)));
+        QWidget w;
+        w.resize(200, 100);
+        RestoreFormPosition(&w);
+        const QRect area = screenArea();
+        QVERIFY(area.contains(QRect(w.pos(), w.size())));
+        QCOMPARE(w.size(), QSize(400, 300));
+        QCOMPARE(w.pos(), QPoint(area.right() - 400 + 1, 40));
+
+        SaveSetting(QStringLiteral("QFUsrPos"), QStringLiteral("ALEA"), positionValue(QRect(0, 0, 90000 * 15, 90000 * 15)));
+        RestoreFormPosition(&w);
+        QCOMPARE(w.size(), area.size());
+    }
+
+    // No settings at all: the top-left corner at the screen's own size, nothing stored at close.
+    void noSettings() {
+        test::Sandbox sb;
+        qep().OptionCode = QStringLiteral("EEER");
+        QWidget w;
+        w.move(50, 70);
+        w.resize(210, 110);
+        RestoreFormPosition(&w);
+        QCOMPARE(w.pos(), QPoint(0, 0));
+        QCOMPARE(w.size(), QSize(210, 110));
+        SaveFormPosition(&w);
+        QCOMPARE(setting("QFUsrPos", "EEER"), QStringLiteral("<none>"));
+    }
+
+    void placementChoice_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QPoint>("pos");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("upper left") << "0" << QPoint(0, 0) << QSize(260, 180);
+        QTest::newRow("neither") << "2" << QPoint(30, 45) << QSize(260, 180);
+        QTest::newRow("unknown value counts as neither") << "7" << QPoint(30, 45) << QSize(260, 180);
+        QTest::newRow("not a number counts as neither") << "x" << QPoint(30, 45) << QSize(260, 180);
+        QTest::newRow("centred") << "1" << QPoint(-1, -1) << QSize(260, 180);
+    }
+    void placementChoice() {
+        QFETCH(QString, where);
+        QFETCH(QPoint, pos);
+        QFETCH(QSize, size);
+        test::Sandbox sb;
+        setControls(where, false);
+        qep().OptionCode = QStringLiteral("BKEB");
+        SaveSetting(QStringLiteral("QFUsrPos"), QStringLiteral("BKEB"), positionValue(QRect(30 * 15, 45 * 15, 260 * 15, 180 * 15)));
+        QWidget w;
+        w.resize(200, 100);
+        RestoreFormPosition(&w);
+        if (pos == QPoint(-1, -1)) {
+            // Centred by the size it loaded with, then given the stored size: off centre by
+            // half the difference.
+            const QRect area = screenArea();
+            pos = QPoint(area.x() + (area.width() - 200) / 2, area.y() + (area.height() - 100) / 2);
+        }
+        QCOMPARE(w.pos(), pos);
+        QCOMPARE(w.size(), size);
+    }
+
+    void maximized() {
+        test::Sandbox sb;
+        setControls(QStringLiteral("0"), true);
+        qep().ToolTipsOn = true;
+        SaveSetting(QStringLiteral("Controls"), QStringLiteral("tips"), QStringLiteral("False"));
+        qep().OptionCode = QStringLiteral("ATEA");
+        SaveSetting(QStringLiteral("QFUsrPos"), QStringLiteral("ATEA"), QStringLiteral("Maximized"));
+        QWidget w;
+        RestoreFormPosition(&w);
+        QVERIFY(w.windowState() & Qt::WindowMaximized);
+        QVERIFY(qep().ToolTipsOn); // the tips setting is not read in this case
+        w.show();
+        SaveFormPosition(&w);
+        QCOMPARE(setting("QFUsrPos", "ATEA"), QStringLiteral("Maximized"));
+    }
+
+    void tipsFollowSetting() {
+        test::Sandbox sb;
+        qep().OptionCode = QStringLiteral("ATEA");
+        SaveSetting(QStringLiteral("Controls"), QStringLiteral("Tips"), QStringLiteral("True"));
+        QWidget w;
+        RestoreFormPosition(&w);
+        QVERIFY(qep().ToolTipsOn);
+    }
+
+    // Codes that sort before "A" are never stored or restored.
+    void codesBeforeA() {
+        test::Sandbox sb;
+        setControls(QStringLiteral("2"), true);
+        qep().OptionCode = QStringLiteral("    ");
+        QWidget w;
+        w.move(20, 20);
+        RestoreFormPosition(&w);
+        SaveFormPosition(&w);
+        QCOMPARE(w.pos(), QPoint(20, 20));
+        QCOMPARE(setting("QFOriPos", "    "), QStringLiteral("<none>"));
+        QCOMPARE(setting("QFUsrPos", "    "), QStringLiteral("<none>"));
+    }
+
+    // A service screen with a key of its own leaves the position of the screen beneath alone.
+    void ownKey() {
+        test::Sandbox sb;
+        setControls(QStringLiteral("2"), true);
+        qep().OptionCode = QStringLiteral("EEEG");
+        SaveSetting(QStringLiteral("QFUsrPos"), QStringLiteral("EEEG"), QStringLiteral("00150001500300003000"));
+        QWidget notes;
+        notes.setProperty("qmPositionKey", QStringLiteral("FRMCOMMENTS"));
+        notes.move(200, 100);
+        SaveFormPosition(&notes);
+        QCOMPARE(setting("QFUsrPos", "EEEG"), QStringLiteral("00150001500300003000"));
+        QCOMPARE(setting("QFUsrPos", "FRMCOMMENTS").left(10), QStringLiteral("0300001500"));
+    }
+};
+
+QTEST_MAIN(TestFormPosition)
+#include "tst_form_position.moc"
