@@ -1,8 +1,11 @@
 #include "shell/grid_cells.h"
 #include "shell/globals.h"
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 
@@ -98,7 +101,53 @@ void HighlightActiveField(QLineEdit* box) {
     setCellBackground(box, cell_colors::Focused);
 }
 
+void HighlightActiveField() {
+    HighlightActiveField(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+}
+
 void RestoreFieldColor(QLineEdit* box) { setCellBackground(box, QColor::fromRgb(qep().SavedFieldColor)); }
+
+QLabel* makeInsertModeIndicator(QWidget* parent) {
+    auto* label = new QLabel(InsertMode::label(InsertMode::instance().isOn()), parent);
+    label->setObjectName(QStringLiteral("lblInsertMode"));
+    label->setToolTip(QObject::tr("Typing inserts (INS) or overtypes (OVR); the Insert key switches."));
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("OVR")) + 12);
+    QObject::connect(&InsertMode::instance(), &InsertMode::changed, label,
+                     [label](bool on) { label->setText(InsertMode::label(on)); });
+    return label;
+}
+
+void FitComboDropWidth(QWidget*, QComboBox* combo) {
+    if (!combo)
+        return;
+    const QFontMetrics fm(combo->font());
+    int widest = 10;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)));
+    combo->view()->setMinimumWidth(widest + 25);
+}
+
+int keyPressCode(const QKeyEvent* ke) {
+    const int key = ke->key();
+    if (key == Qt::Key_Backspace)
+        return 8;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return 13;
+    if (key == Qt::Key_Escape)
+        return 27;
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        return 0; // Tab moves the focus and delivers no character
+    if ((ke->modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return key - Qt::Key_A + 1;
+    const QString text = ke->text();
+    if (text.isEmpty())
+        return 0;
+    const int c = text.at(0).unicode();
+    return c == 127 ? 0 : c; // Delete works as it does, unseen by the grid
+}
 
 CellGrid::CellGrid(QWidget* screen, QVector<QLineEdit*> cells, QColor normal, QObject* parent)
     : QObject(parent ? parent : screen), m_screen(screen), m_cells(std::move(cells)), m_normal(normal) {
@@ -133,15 +182,7 @@ bool CellGrid::eventFilter(QObject* watched, QEvent* event) {
             InsertMode::instance().toggle();
             return true;
         }
-        int code = 0;
-        if (ke->key() == Qt::Key_Backspace)
-            code = 8;
-        else if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
-            code = 13;
-        else if (ke->key() == Qt::Key_Escape)
-            code = 27;
-        else if (!ke->text().isEmpty())
-            code = ke->text().at(0).unicode();
+        int code = keyPressCode(ke);
         if (code == 0)
             break; // arrows, Delete and the like pass as they are
         CellKeyPress(m_screen, m_cells, index, code, m_current);

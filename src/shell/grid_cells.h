@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QVector>
 
+class QComboBox;
+class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -49,9 +52,22 @@ void CellKeyPress(QWidget* screen, const QVector<QLineEdit*>& cells, int index, 
 void LeaveCell(QWidget* screen, const QVector<QLineEdit*>& cells, const QColor& normal, int clickedIndex, int currentIndex,
                bool recordButtonFlag);
 
+// A small label showing "INS" or "OVR" that follows the insert mode; grid screens put it in
+// their status area so the user sees which mode typing is in.
+QLabel* makeInsertModeIndicator(QWidget* parent);
+
 // Single text boxes: white while focused, their colour back when left.
 void HighlightActiveField(QLineEdit* box);
+// The same for the text box that has the focus on the active screen.
+void HighlightActiveField();
 void RestoreFieldColor(QLineEdit* box);
+
+// Widens the combo box's drop-down list to its widest entry plus 25 pixels (at least 35).
+void FitComboDropWidth(QWidget* screen, QComboBox* combo);
+
+// The character code a key press delivers to the grid procedures (8 Backspace, 13 Enter,
+// 27 Escape, 1 to 26 Ctrl with a letter, 32 and above printable); 0 for keys that deliver none.
+int keyPressCode(const QKeyEvent* event);
 
 // Wires a txtbk array to the procedures above: focus-in runs MoveCellFocus, a key press
 // CellKeyPress, a click LeaveCell; the Insert key toggles the program-wide insert mode.

@@ -1,0 +1,181 @@
+// Grid cells: focus colours, overtype and insert, the keys that turn a cell red, Save enabled.
+#include "shell/globals.h"
+#include "shell/grid_cells.h"
+#include "test_support.h"
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace qm;
+
+namespace {
+struct Grid {
+    QWidget screen;
+    QPushButton* sscsave;
+    QPushButton* SSCsn;
+    QVector<QLineEdit*> txtbk;
+    CellGrid* grid;
+    explicit Grid(const QStringList& texts) {
+        auto* lay = new QVBoxLayout(&screen);
+        sscsave = new QPushButton(QStringLiteral("&Save"), &screen);
+        sscsave->setObjectName(QStringLiteral("sscsave"));
+        sscsave->setEnabled(false);
+        SSCsn = new QPushButton(QStringLiteral("&Edit"), &screen);
+        SSCsn->setObjectName(QStringLiteral("SSCsn"));
+        SSCsn->setEnabled(false);
+        for (const QString& t : texts) {
+            auto* c = new QLineEdit(t, &screen);
+            lay->addWidget(c);
+            txtbk << c;
+        }
+        lay->addWidget(sscsave);
+        lay->addWidget(SSCsn);
+        grid = new CellGrid(&screen, txtbk, cell_colors::Cyan);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        (void)QTest::qWaitForWindowActive(&screen);
+    }
+    QColor textColor(int i) const { return txtbk[i]->palette().color(QPalette::Text); }
+};
+} // namespace
+
+class TestGridCells : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { InsertMode::instance().set(false); }
+
+    void focusColoursAndTrims() {
+        Grid g({QStringLiteral("  Adams  "), QStringLiteral("Baker")});
+        g.txtbk[0]->setFocus();
+        QCOMPARE(g.txtbk[0]->text(), QStringLiteral("Adams"));
+        QCOMPARE(g.txtbk[0]->selectedText(), QStringLiteral("Adams"));
+        QCOMPARE(cellBackground(g.txtbk[0]), cell_colors::Focused);
+        QCOMPARE(g.grid->currentIndex(), 0);
+        QVERIFY(g.grid->focusFlag());
+        g.txtbk[1]->setFocus();
+        QCOMPARE(cellBackground(g.txtbk[0]), cell_colors::Cyan);
+        QCOMPARE(cellBackground(g.txtbk[1]), cell_colors::Focused);
+        QCOMPARE(g.grid->currentIndex(), 1);
+    }
+
+    // Keys typed into a freshly entered cell (its whole text selected) or at a caret.
+    void typing_data() {
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<int>("caret"); // -1: whole text selected as the focus left it
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("overtype replaces the selection") << false << -1 << "X" << "X";
+        QTest::newRow("overtype at caret") << false << 1 << "ZY" << "AZYD";
+        QTest::newRow("overtype past the end adds") << false << 4 << "EF" << "ABCDEF";
+        QTest::newRow("insert before old text") << true << -1 << "X" << "XABCD";
+        QTest::newRow("insert at caret") << true << 2 << "Z" << "ABZCD";
+    }
+    void typing() {
+        QFETCH(bool, insert);
+        QFETCH(int, caret);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        InsertMode::instance().set(insert);
+        Grid g({QStringLiteral("ABCD")});
+        g.txtbk[0]->setFocus();
+        if (caret >= 0)
+            g.txtbk[0]->setCursorPosition(caret);
+        QTest::keyClicks(g.txtbk[0], keys);
+        QCOMPARE(g.txtbk[0]->text(), text);
+        QVERIFY(g.sscsave->isEnabled());
+        QCOMPARE(g.textColor(0), cell_colors::TypedText);
+    }
+
+    // Save is enabled by any key; only some turn the text red.
+    void keys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("enter") << int(Qt::Key_Return) << 0 << false << "ABCD";
+        QTest::newRow("ctrl+c") << int(Qt::Key_C) << int(Qt::ControlModifier) << false << "ABCD";
+        QTest::newRow("escape") << int(Qt::Key_Escape) << 0 << true << "ABCD";
+        QTest::newRow("backspace at start") << int(Qt::Key_Backspace) << 0 << true << "ABCD";
+    }
+    void keys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, red);
+        QFETCH(QString, text);
+        Grid g({QStringLiteral("ABCD")});
+        const QColor normalText = g.textColor(0);
+        g.txtbk[0]->setFocus(); // whole text selected from 0
+        QTest::keyClick(g.txtbk[0], Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(g.sscsave->isEnabled());
+        QCOMPARE(g.txtbk[0]->text(), text);
+        QCOMPARE(g.textColor(0), red ? cell_colors::TypedText : normalText);
+    }
+
+    // Backspace in overtype deletes the one character before the caret.
+    void backspaceDeletesOne() {
+        Grid g({QStringLiteral("ABCD")});
+        g.txtbk[0]->setFocus();
+        g.txtbk[0]->setCursorPosition(3);
+        QTest::keyClick(g.txtbk[0], Qt::Key_Backspace);
+        QCOMPARE(g.txtbk[0]->text(), QStringLiteral("ABD"));
+    }
+
+    void insertKeyTogglesAndShows() {
+        Grid g({QStringLiteral("ABCD")});
+        QLabel* indicator = makeInsertModeIndicator(&g.screen);
+        QCOMPARE(indicator->text(), QStringLiteral("OVR"));
+        g.txtbk[0]->setFocus();
+        QTest::keyClick(g.txtbk[0], Qt::Key_Insert);
+        QVERIFY(InsertMode::instance().isOn());
+        QCOMPARE(indicator->text(), QStringLiteral("INS"));
+        QCOMPARE(g.txtbk[0]->text(), QStringLiteral("ABCD"));
+        QVERIFY(!g.sscsave->isEnabled());
+        QTest::keyClick(g.txtbk[0], Qt::Key_Insert);
+        QCOMPARE(indicator->text(), QStringLiteral("OVR"));
+    }
+
+    void leaveCellEnablesRecordButton() {
+        Grid g({QStringLiteral("A"), QStringLiteral("B")});
+        g.grid->setRecordButtonFlag(true);
+        g.txtbk[0]->setFocus();
+        LeaveCell(&g.screen, g.txtbk, cell_colors::Cyan, 1, 0, true);
+        QCOMPARE(cellBackground(g.txtbk[0]), cell_colors::Cyan);
+        QCOMPARE(cellBackground(g.txtbk[1]), cell_colors::Focused);
+        QVERIFY(g.SSCsn->isEnabled());
+        QCOMPARE(g.grid->currentIndex(), 0); // the focus change sets it, not the click
+    }
+
+    void highlightAndRestore() {
+        test::Sandbox sb;
+        QWidget w;
+        auto* box = new QLineEdit(QStringLiteral("text"), &w);
+        setCellBackground(box, cell_colors::LightRed);
+        w.show();
+        box->setFocus();
+        QApplication::setActiveWindow(&w);
+        HighlightActiveField(box);
+        QCOMPARE(cellBackground(box), cell_colors::Focused);
+        QCOMPARE(box->selectedText(), QStringLiteral("text"));
+        RestoreFieldColor(box);
+        QCOMPARE(cellBackground(box), cell_colors::LightRed);
+    }
+
+    void comboDropWidth() {
+        QWidget w;
+        auto* cmbs = new QComboBox(&w);
+        cmbs->addItems({QStringLiteral("Al"), QStringLiteral("Abernathy-Wolcott, Christabel Maximiliana")});
+        cmbs->setFixedWidth(60);
+        FitComboDropWidth(&w, cmbs);
+        const int widest = QFontMetrics(cmbs->font()).horizontalAdvance(cmbs->itemText(1));
+        QCOMPARE(cmbs->view()->minimumWidth(), widest + 25);
+        auto* empty = new QComboBox(&w);
+        FitComboDropWidth(&w, empty);
+        QCOMPARE(empty->view()->minimumWidth(), 35);
+    }
+};
+
+QTEST_MAIN(TestGridCells)
+#include "tst_grid_cells.moc"
