@@ -53,6 +53,7 @@ int defaultResult(MsgButtons b, int defaultButton) {
 } // namespace
 
 Prompts::~Prompts() = default;
+QString Prompts::inputSecret(const QString& prompt, const QString& title) { return input(prompt, title, {}); }
 
 Prompts& prompts() {
     if (!current()) {
@@ -92,6 +93,12 @@ int WidgetPrompts::message(const QString& text, MsgButtons buttons, MsgIcon icon
 QString WidgetPrompts::input(const QString& prompt, const QString& title, const QString& defaultText) {
     bool ok = false;
     const QString t = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? t : QString();
+}
+
+QString WidgetPrompts::inputSecret(const QString& prompt, const QString& title) {
+    bool ok = false;
+    const QString t = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Password, QString(), &ok);
     return ok ? t : QString();
 }
 

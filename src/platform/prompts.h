@@ -34,6 +34,9 @@ public:
     // Cancel gives the empty text.
     virtual QString input(const QString& prompt, const QString& title = QStringLiteral("Quillmere"),
                           const QString& defaultText = {}) = 0;
+    // An input box whose answer is not shown as it is typed (a code or password); Cancel gives
+    // the empty text. By default the same as input().
+    virtual QString inputSecret(const QString& prompt, const QString& title = QStringLiteral("Quillmere"));
     // Shows the error screen's text and box and waits as asked; returns false when the user
     // cancelled the wait (a file that stays in use can be given up).
     virtual bool errorScreen(const ErrorScreenRequest& request) = 0;
@@ -52,6 +55,7 @@ class WidgetPrompts : public Prompts {
 public:
     int message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, int defaultButton) override;
     QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QString inputSecret(const QString& prompt, const QString& title) override;
     bool errorScreen(const ErrorScreenRequest& request) override;
     int choose(const QString& id, const QString& text, const QString& title, const QStringList& buttons) override;
 };

@@ -1,0 +1,58 @@
+#pragma once
+// The control panel FRMCTRL: placement settings, tips and help, moving the screen it was
+// opened from, the CD drive letter, and the administrator's way into the ID-file editor while
+// the menu runs in a restricted mode.
+#include "shell/screen_base.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace qm {
+
+// The administrator code of the lock. Kept in the settings ("Controls": "AdminSalt" and
+// "AdminHash") as a SHA-256 hash over a random salt and the code; until one is set, the
+// built-in default applies, itself stored only as a salted hash.
+bool administratorCodeMatches(const QString& answer);
+void setAdministratorCode(const QString& code);
+
+// The CD drive setting as the panel stores it: "E:" for one letter, else the empty text.
+QString cdDriveSetting(const QString& typed);
+
+class FRMCTRL : public QepScreen {
+    Q_OBJECT
+public:
+    explicit FRMCTRL(QWidget* parent = nullptr);
+
+    QGroupBox* Frame1;
+    QRadioButton* OptWhere[3];
+    QCheckBox* SSCSavSt;
+    QCheckBox* SSCTips;
+    QCheckBox* sschelp;
+    QPushButton* SSCMax;
+    QPushButton* SSCCForm;
+    QPushButton* SSCMovTL;
+    QPushButton* SSCReset;
+    QPushButton* SSCSavCr;
+    QPushButton* SSCEXIT;
+    QLabel* Label1;
+    QLineEdit* TXTcd;
+    QPushButton* SSCCDLOC;
+    QLabel* Image1;
+    QPushButton* cmdlock;
+
+protected:
+    void load() override;
+    void unload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void cdChanged();
+    void cdButton();
+    void lock();
+    void setCdLocked(bool locked);
+};
+
+} // namespace qm
