@@ -1,0 +1,273 @@
+// The control panel and the logo that opens it.
+#include "shell/control_panel.h"
+#include "shell/form_position.h"
+#include "shell/screen_registry.h"
+#include "shell/screen_services.h"
+#include "test_support.h"
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+
+using namespace qm;
+
+namespace {
+QStringList g_shown;
+// A screen that records its showing and, shown modally, closes again at once.
+class Stub : public QWidget {
+public:
+    explicit Stub(const QString& name) : m_name(name) {}
+protected:
+    void showEvent(QShowEvent*) override {
+        g_shown << m_name;
+        if (isModal())
+            QTimer::singleShot(0, this, [this] { hide(); });
+    }
+private:
+    QString m_name;
+};
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+FRMCTRL* openPanel(QWidget* target) {
+    qep().ControlPanelForm = target;
+    return qobject_cast<FRMCTRL*>(ScreenRegistry::show(QStringLiteral("FRMCTRL")));
+}
+
+QByteArray allSettingsBytes() {
+    QByteArray all;
+    QDirIterator it(SettingsStore::folder(), QDir::Files);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            all += f.readAll();
+    }
+    return all;
+}
+
+class LogoScreen : public QepScreen {
+public:
+    LogoScreen() { installLogo(makeLogo(this)); }
+};
+} // namespace
+
+class TestControlPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        ScreenRegistry::add(QStringLiteral("FRMCTRL"), [] { return new FRMCTRL; });
+        for (const char* name : {"FRMUTEI", "FRMCOMMENTS"}) {
+            const QString n = QString::fromLatin1(name);
+            ScreenRegistry::add(n, [n] { return new Stub(n); });
+        }
+    }
+    void init() { g_shown.clear(); }
+    void cleanup() {
+        for (const char* name : {"FRMCTRL", "FRMUTEI", "FRMCOMMENTS"})
+            delete ScreenRegistry::find(QString::fromLatin1(name));
+        flushDeletes();
+    }
+
+    void opensWithTheSettings() {
+        test::Sandbox sb;
+        SaveSetting(QStringLiteral("Controls"), QStringLiteral("Where"), QStringLiteral("1"));
+        SaveSetting(QStringLiteral("Controls"), QStringLiteral("tips"), QStringLiteral("True"));
+        SaveSetting(QStringLiteral("Controls"), QStringLiteral("Show_Help"), QStringLiteral("True"));
+        SaveSetting(QStringLiteral("Where"), QStringLiteral("CD"), QStringLiteral("e:"));
+        FRMCTRL* p = openPanel(nullptr);
+        QCOMPARE(p->windowTitle(), QStringLiteral("Quillmere - Control Panel"));
+        QVERIFY(p->OptWhere[1]->isChecked());
+        QVERIFY(p->SSCTips->isChecked());
+        QVERIFY(p->sschelp->isChecked());
+        QVERIFY(!p->SSCSavSt->isChecked());
+        QCOMPARE(p->TXTcd->text(), QStringLiteral("E"));
+        QVERIFY(p->TXTcd->isReadOnly());
+        QCOMPARE(p->SSCCDLOC->text(), QStringLiteral("Change CD location"));
+    }
+
+    // However it closes, the panel writes its choices.
+    void closingWritesSettings() {
+        test::Sandbox sb;
+        FRMCTRL* p = openPanel(nullptr);
+        QVERIFY(p->OptWhere[0]->isChecked()); // no settings: upper left
+        p->OptWhere[2]->setChecked(true);
+        p->SSCSavSt->setChecked(true);
+        p->SSCTips->click();
+        QVERIFY(qep().ToolTipsOn); // at once
+        p->close();
+        flushDeletes();
+        QCOMPARE(GetSetting(QStringLiteral("Controls"), QStringLiteral("Where")), QStringLiteral("2"));
+        QCOMPARE(GetSetting(QStringLiteral("Controls"), QStringLiteral("Save_Settings")), QStringLiteral("True"));
+        QCOMPARE(GetSetting(QStringLiteral("Controls"), QStringLiteral("Tips")), QStringLiteral("True"));
+        QCOMPARE(GetSetting(QStringLiteral("Controls"), QStringLiteral("Show_Help")), QStringLiteral("False"));
+    }
+
+    // The panel moves, centres, maximises, resets and saves the screen beneath.
+    void movesTheScreen() {
+        test::Sandbox sb;
+        qep().OptionCode = QStringLiteral("EEEG");
+        QWidget target;
+        target.resize(300, 200);
+        RestoreFormPosition(&target); // its own position as loaded: 0, 0, 300 x 200
+        target.show();
+        target.move(40, 50);
+        target.resize(320, 210);
+        FRMCTRL* p = openPanel(&target);
+        QTest::mouseClick(p->SSCMovTL, Qt::LeftButton);
+        QCOMPARE(target.pos(), QPoint(0, 0));
+        QTest::mouseClick(p->SSCCForm, Qt::LeftButton);
+        const QRect area = target.screen()->availableGeometry();
+        const QSize frame = target.frameGeometry().size(); // the window with its frame
+        QCOMPARE(target.pos(), QPoint(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2));
+        QTest::mouseClick(p->SSCReset, Qt::LeftButton);
+        QCOMPARE(target.pos(), QPoint(0, 0));
+        QCOMPARE(target.size(), QSize(300, 200));
+        target.move(60, 30);
+        // Save stores the position now, whatever "Save_Settings" says, and closes the panel.
+        QTest::mouseClick(p->SSCSavCr, Qt::LeftButton);
+        flushDeletes();
+        QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMCTRL")));
+        QCOMPARE(GetSetting(QStringLiteral("QFUsrPos"), QStringLiteral("EEEG")), positionValue(QRect(900, 450, 4500, 3000)));
+        QWidget reopened;
+        reopened.resize(300, 200);
+        SaveSetting(QStringLiteral("Controls"), QStringLiteral("Where"), QStringLiteral("2"));
+        RestoreFormPosition(&reopened);
+        QCOMPARE(reopened.pos(), QPoint(60, 30));
+
+        p = openPanel(&target);
+        QTest::mouseClick(p->SSCMax, Qt::LeftButton);
+        QVERIFY(target.isMaximized());
+    }
+
+    void cdDrive() {
+        test::Sandbox sb;
+        FRMCTRL* p = openPanel(nullptr);
+        QCOMPARE(p->TXTcd->text(), QStringLiteral(" ")); // nothing stored: a blank
+        QTest::mouseClick(p->SSCCDLOC, Qt::LeftButton);
+        QVERIFY(!p->TXTcd->isReadOnly());
+        p->TXTcd->setText(QStringLiteral("f"));
+        QCOMPARE(p->TXTcd->text(), QStringLiteral("F"));
+        QCOMPARE(p->SSCCDLOC->text(), QStringLiteral("Save CD location"));
+        QTest::mouseClick(p->SSCCDLOC, Qt::LeftButton);
+        QVERIFY(p->TXTcd->isReadOnly());
+        QCOMPARE(p->SSCCDLOC->text(), QStringLiteral("Change CD location"));
+        QCOMPARE(GetSetting(QStringLiteral("Where"), QStringLiteral("CD")), QStringLiteral("F:"));
+
+        QTest::mouseClick(p->SSCCDLOC, Qt::LeftButton);
+        p->TXTcd->setText(QStringLiteral(" "));
+        QTest::mouseClick(p->SSCCDLOC, Qt::LeftButton);
+        QCOMPARE(GetSetting(QStringLiteral("Where"), QStringLiteral("CD"), QStringLiteral("unset")), QString());
+        QCOMPARE(cdDriveSetting(QStringLiteral("ab")), QString());
+    }
+
+    void lock_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("not restricted") << "" << "Wendo" << false << false;
+        QTest::newRow("alumni only, right code") << "A" << "Wendo" << true << true;
+        QTest::newRow("detention only, right code") << "D" << "Wendo" << true << true;
+        QTest::newRow("wrong letter case") << "A" << "wendo" << true << false;
+        QTest::newRow("empty answer") << "D" << "" << true << false;
+    }
+    void lock() {
+        QFETCH(QString, mode);
+        QFETCH(QString, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, opens);
+        test::Sandbox sb;
+        qep().IdItems[80] = mode;
+        qep().OptionCode = QStringLiteral("ALEA");
+        FRMCTRL* p = openPanel(nullptr);
+        sb.prompts.answer(answer);
+        QTest::mouseClick(p->cmdlock, Qt::LeftButton);
+        QCOMPARE(sb.prompts.log.size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(sb.prompts.log[0].text, QStringLiteral("Enter code"));
+            QCOMPARE(sb.prompts.log[0].title, QStringLiteral("QEP"));
+        }
+        QCOMPARE(g_shown.contains(QStringLiteral("FRMUTEI")), opens);
+        QCOMPARE(QString(qep().OptionCode), opens ? QStringLiteral("UTEI") : QStringLiteral("ALEA"));
+        QCOMPARE(p->isVisible(), !opens);
+        QCOMPARE(ScreenRegistry::find(QStringLiteral("FRMCTRL")), p); // hidden, still loaded
+    }
+
+    // The code is a setting kept as a salted hash; the clear text is stored nowhere.
+    void administratorCode() {
+        test::Sandbox sb;
+        QVERIFY(administratorCodeMatches(QStringLiteral("Wendo")));
+        QVERIFY(!administratorCodeMatches(QStringLiteral("Wendo ")));
+        setAdministratorCode(QStringLiteral("Larkspur-7"));
+        QVERIFY(administratorCodeMatches(QStringLiteral("Larkspur-7")));
+        QVERIFY(!administratorCodeMatches(QStringLiteral("Wendo")));
+        const QString salt1 = GetSetting(QStringLiteral("Controls"), QStringLiteral("AdminSalt"));
+        const QString hash1 = GetSetting(QStringLiteral("Controls"), QStringLiteral("AdminHash"));
+        QCOMPARE(salt1.size(), 32);
+        QCOMPARE(hash1.size(), 64);
+        setAdministratorCode(QStringLiteral("Larkspur-7"));
+        QVERIFY(GetSetting(QStringLiteral("Controls"), QStringLiteral("AdminSalt")) != salt1); // a fresh salt
+        QVERIFY(GetSetting(QStringLiteral("Controls"), QStringLiteral("AdminHash")) != hash1);
+        QVERIFY(!allSettingsBytes().contains("Larkspur"));
+    }
+
+    // ShowControlPanel shows the panel modally and returns when it closes.
+    void showModal() {
+        test::Sandbox sb;
+        QWidget target;
+        QTimer::singleShot(0, [] {
+            if (auto* p = qobject_cast<FRMCTRL*>(ScreenRegistry::find(QStringLiteral("FRMCTRL")))) {
+                QVERIFY(p->isModal());
+                QTest::mouseClick(p->SSCEXIT, Qt::LeftButton);
+            }
+        });
+        ShowControlPanel(&target);
+        QCOMPARE(qep().ControlPanelForm.data(), &target);
+        flushDeletes();
+        QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMCTRL")));
+    }
+
+    // The logo: click for notes, Ctrl-click for the panel, and a context menu offering all three.
+    void logo() {
+        test::Sandbox sb;
+        auto* screen = new LogoScreen;
+        screen->show();
+        QWidget* logo = screen->logo();
+        QCOMPARE(logo->objectName(), QStringLiteral("QEPPIX"));
+        QCOMPARE(logo->toolTip(), QStringLiteral("Click for notes, hold CTRL and click for Controls or hold ALT and click to print this form."));
+        QTest::mouseClick(logo, Qt::LeftButton);
+        QCOMPARE(g_shown, QStringList{"FRMCOMMENTS"});
+        QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMCOMMENTS"))->isModal()); // modeless from a logo
+        QTimer::singleShot(0, [] {
+            if (QWidget* p = ScreenRegistry::find(QStringLiteral("FRMCTRL")))
+                p->close();
+        });
+        QTest::mouseClick(logo, Qt::LeftButton, Qt::ControlModifier);
+        QCOMPARE(qep().ControlPanelForm.data(), screen);
+
+        QStringList actions;
+        QTimer::singleShot(0, [&actions] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions())
+                    actions << a->text();
+                menu->close();
+            }
+        });
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), logo->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(logo, &ev);
+        QCOMPARE(actions.size(), 3);
+        QVERIFY(actions[0].contains(QStringLiteral("Notes")));
+        QVERIFY(actions[1].contains(QStringLiteral("Control")));
+        QVERIFY(actions[2].contains(QStringLiteral("Print")));
+        delete screen;
+    }
+};
+
+QTEST_MAIN(TestControlPanel)
+#include "tst_control_panel.moc"
