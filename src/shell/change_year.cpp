@@ -81,7 +81,7 @@ FRMUTCY::FRMUTCY(QWidget* parent) : QepScreen(parent) {
     HSCYEAR->setObjectName(QStringLiteral("HSCYEAR"));
     HSCYEAR->setSingleStep(1);
     HSCYEAR->setPageStep(1);
-    HSCYEAR->setMinimumWidth(360);
+    HSCYEAR->setMinimumWidth(420);
     lay->addWidget(HSCYEAR);
 
     auto* options = new QHBoxLayout;

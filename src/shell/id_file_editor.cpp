@@ -222,7 +222,7 @@ FRMUTEI::FRMUTEI(QWidget* parent) : QepScreen(parent) {
     for (int count : {10, 27, 27}) {
         x = 0;
         for (int i = 0; i < count; ++i, ++n) {
-            QLineEdit* box = makeBox(n, 2);
+            QLineEdit* box = makeBox(n, 3);
             box->move(x, y);
             x += box->width() + gap;
         }
@@ -235,7 +235,7 @@ FRMUTEI::FRMUTEI(QWidget* parent) : QepScreen(parent) {
     sspcontrol->setObjectName(QStringLiteral("sspcontrol"));
     static_cast<QFrame*>(sspcontrol)->setFrameShape(QFrame::StyledPanel);
     auto* panel = new QHBoxLayout(sspcontrol);
-    panel->addWidget(makeInsertModeIndicator(sspcontrol));
+    panel->addWidget(makeInsertModeIndicator(sspcontrol), 0, Qt::AlignVCenter);
     panel->addStretch();
     sscsave = new QPushButton(QStringLiteral("&Save"), sspcontrol);
     sscsave->setObjectName(QStringLiteral("sscsave"));

@@ -2,6 +2,7 @@
 #include "base/file_names.h"
 #include "base/runtime_numbers.h"
 #include "shell/globals.h"
+#include "shell/screen_base.h"
 #include "shell/screen_registry.h"
 #include <QDir>
 #include <QEvent>
@@ -110,9 +111,13 @@ bool FRMPix::loadImage(const QString& path) {
     QPixmap pm;
     if (!pm.load(path))
         return false;
-    m_image = pm;
-    scaleImage();
+    setImage(pm);
     return true;
+}
+
+void FRMPix::setImage(const QPixmap& image) {
+    m_image = image;
+    scaleImage();
 }
 
 void FRMPix::scaleImage() {
@@ -145,8 +150,10 @@ void ShowStudentPicture(const QString& name) {
     const QString folder = picturesFolder();
     const PictureLookup found = findStudentPicture(name, folder, pictureFileType(), qep().NextYearCode);
     if (found.result == PictureLookup::Result::NoPicture) {
-        // The logo; a missing logo leaves the image as it was.
-        pix->loadImage(resolveFileName(QDir(folder).filePath(QStringLiteral("rorovuv3.gif"))));
+        // The school's logo picture, else the program's own: never the last student's photograph
+        // over "No Picture".
+        if (!pix->loadImage(resolveFileName(QDir(folder).filePath(QStringLiteral("rorovuv3.gif")))))
+            pix->setImage(logoPixmap(160));
         pix->LBLPIX->setText(QStringLiteral("No Picture"));
     } else {
         if (found.result == PictureLookup::Result::Photo)

@@ -42,6 +42,7 @@ public:
     QLabel* LBLPIX;
     // Sets the image; a picture that does not load leaves the image as it was (false).
     bool loadImage(const QString& path);
+    void setImage(const QPixmap& image);
     const QPixmap& image() const { return m_image; }
 
 protected:

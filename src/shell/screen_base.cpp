@@ -134,24 +134,28 @@ QString logoTip() {
     return QStringLiteral("Click for notes, hold CTRL and click for Controls or hold ALT and click to print this form.");
 }
 
+QPixmap logoPixmap(int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 56.0, size / 56.0);
+    p.setBrush(QColor(0, 0, 160));
+    p.setPen(QPen(QColor(255, 215, 0), 3));
+    p.drawRoundedRect(QRectF(2, 2, 52, 52), 10, 10);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(34);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 56, 56), Qt::AlignCenter, QStringLiteral("Q"));
+    return pm;
+}
+
 QLabel* makeLogo(QWidget* parent, const QString& name) {
     auto* logo = new QLabel(parent);
     logo->setObjectName(name);
-    QPixmap pm(56, 56);
-    pm.fill(Qt::transparent);
-    {
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(QColor(0, 0, 160));
-        p.setPen(QPen(QColor(255, 215, 0), 3));
-        p.drawRoundedRect(QRectF(2, 2, 52, 52), 10, 10);
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(34);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRect(0, 0, 56, 56), Qt::AlignCenter, QStringLiteral("Q"));
-    }
+    const QPixmap pm = logoPixmap(56);
     logo->setPixmap(pm);
     logo->setFixedSize(pm.size());
     logo->setCursor(Qt::PointingHandCursor);

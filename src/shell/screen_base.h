@@ -7,6 +7,7 @@
 class QAbstractButton;
 class QCloseEvent;
 class QLabel;
+class QPixmap;
 
 namespace qm {
 
@@ -78,6 +79,8 @@ void pressButton(QAbstractButton* button);
 
 // The program's logo as a small picture, named as the screens name it ("QEPPIX", "Image1").
 QLabel* makeLogo(QWidget* parent, const QString& name = QStringLiteral("QEPPIX"));
+// The logo's picture at a given size in pixels.
+QPixmap logoPixmap(int size);
 // The logo's tip.
 QString logoTip();
 

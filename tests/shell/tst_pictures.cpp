@@ -135,6 +135,19 @@ private slots:
         delete pix;
     }
 
+    // Without the logo file the window shows the program's logo, not the last photograph.
+    void missingLogo() {
+        test::Sandbox sb;
+        writePicture(sb.path(QStringLiteral("pictures/04_Adams_John.JPG")), Qt::red);
+        ShowStudentPicture(QStringLiteral("Adams, John"));
+        auto* pix = qobject_cast<FRMPix*>(ScreenRegistry::find(QStringLiteral("FRMPix")));
+        QCOMPARE(pix->image().size(), QSize(24, 32));
+        ShowStudentPicture(QStringLiteral("Baker, Ann"));
+        QCOMPARE(pix->LBLPIX->text(), QStringLiteral("No Picture"));
+        QCOMPARE(pix->image().size(), QSize(160, 160));
+        delete pix;
+    }
+
     void pictureType() {
         test::Sandbox sb;
         QCOMPARE(pictureFileType(), QStringLiteral("JPG"));
