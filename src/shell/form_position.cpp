@@ -108,6 +108,9 @@ void RestoreFormPosition(QWidget* w) {
     const QString code = positionKeyFor(w);
     if (!codeKeepsPosition(code))
         return;
+    // Not shown yet: take the size it will show with, so its own position is the real one.
+    if (!w->isVisible() && !w->testAttribute(Qt::WA_Resized))
+        w->adjustSize();
     if (w->x() < 0)
         w->move(0, w->y());
     if (w->y() < 0)

@@ -90,7 +90,7 @@ void QepScreen::closeEvent(QCloseEvent* event) {
     }
     m_unloaded = true;
     unload();
-    if (m_keepsPosition)
+    if (m_keepsPosition && isVisible()) // a screen its load closed again was never placed
         SaveFormPosition(this);
     event->accept();
 }

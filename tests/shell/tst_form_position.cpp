@@ -2,6 +2,11 @@
 #include "platform/settings_store.h"
 #include "shell/form_position.h"
 #include "shell/globals.h"
+#include "shell/screen_base.h"
+#include "shell/screen_registry.h"
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include "test_support.h"
 #include <QGuiApplication>
 #include <QScreen>
@@ -79,6 +84,33 @@ private slots:
         ResetFormPosition(&again);
         QCOMPARE(again.pos(), QPoint(0, 0));
         QCOMPARE(again.size(), QSize(300, 200));
+    }
+
+    // A screen closed by the user reopens where it was left, at the size it was given.
+    void screenReopensWhereLeft() {
+        test::Sandbox sb;
+        setControls(QStringLiteral("2"), true);
+        qep().OptionCode = QStringLiteral("BKEB");
+        struct Screen : QepScreen {
+            Screen() {
+                auto* lay = new QVBoxLayout(this);
+                lay->addWidget(new QPushButton(QStringLiteral("&Quit"), this));
+            }
+        };
+        ScreenRegistry::add(QStringLiteral("FRMBKEB"), [] { return new Screen; });
+        QPointer<QWidget> w = ScreenRegistry::show(QStringLiteral("FRMBKEB"));
+        QVERIFY(w);
+        const QSize own = w->size();
+        QCOMPARE(setting("QFOriPos", "BKEB"), positionValue(QRect(0, 0, own.width() * 15, own.height() * 15)));
+        w->move(120, 90);
+        w->resize(own + QSize(40, 30));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w.isNull());
+        w = ScreenRegistry::show(QStringLiteral("FRMBKEB"));
+        QCOMPARE(w->pos(), QPoint(120, 90));
+        QCOMPARE(w->size(), own + QSize(40, 30));
+        delete w;
     }
 
     // A position stored on a wider desktop is brought onto the screens present.
