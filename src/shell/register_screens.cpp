@@ -6,7 +6,9 @@
 #include "shell/notes_screens.h"
 #include "shell/pictures.h"
 #include "shell/screen_registry.h"
+#include "shell/screen_services.h"
 #include "shell/start_up.h"
+#include "shell/tool_tips.h"
 
 namespace qm {
 
@@ -19,6 +21,9 @@ void registerShellScreens() {
     ScreenRegistry::add(QStringLiteral("FRMUTEI"), [] { return new FRMUTEI; });
     ScreenRegistry::add(QStringLiteral("FRMUTCY"), [] { return new FRMUTCY; });
     ScreenRegistry::add(QStringLiteral("FRMPix"), [] { return new FRMPix; });
+    // The one tool-tip window of the run; every closing screen clears its label.
+    ScreenRegistry::add(QStringLiteral("FRMToolTip"), [] { return &toolTipWindow(); });
+    setToolTipLabelHandler([] { setToolTipLabel(QString()); });
 }
 
 } // namespace qm
