@@ -1,0 +1,131 @@
+#pragma once
+// The one output path of every report: a report hands the layer one line at a time and the
+// layer sends it to the device the user chose on the print screen. Every line lets pending
+// window events run once, so Cancel Printing, Pause and Quit act while a report runs.
+//
+// A run: OpenOutput, SetOutputFontName / SetOutputFontSize, PrintLine / PrintLineFixedPitch /
+// OutputTab per line, NewOutputPage per page, CloseOutput. The report loops test
+// qep().PrintAborted (-1 stops them). A line whose last character is "+" is continued: the
+// "+" is dropped and the next call goes on on the same line.
+//
+// The shared state lives in qep() (OutputDevice, PrintAborted, OutputPaused, ActivePrintForm,
+// PrintFontName/Size, ScreenFontName/Size); the layer's own is outputState().
+//
+// Print screens carry the output controls by name: the device options "optprint" (each button
+// carries its index 0..4 in the dynamic property "index"), the frame "FrmFName" and the file
+// name box "TXTFNAME" (a QLineEdit).
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+class QPrinter;
+
+namespace qm {
+
+class QepError;
+
+enum OutputDeviceCode : int {
+    DevicePageView = 0,
+    DeviceScreen = 1,
+    DevicePaper = 2,
+    DeviceTextFile = 3,
+    DeviceWordProcessor = 4,
+};
+
+// The line the on-screen window gets at every page end (without its line end).
+inline constexpr const char16_t* kPageBreakMarker = u"~~~PAGE BREAK~~~";
+// The line the on-screen window's column commands write at a column shift.
+inline constexpr const char16_t* kColumnBreakMarker = u"~~~COLUMN BREAK~~~";
+
+// The layer's own state. Written only by the layer and the output windows.
+struct OutputState {
+    int16_t PageCount = 0;         // pages completed in the current run
+    double PageWidth = 0;          // inches, as given to OpenOutput
+    double PageHeight = 0;
+    double ViewRatio = 0;          // screen inches per page inch of the page view
+    QString OutputLineBuffer;      // the still open line of the screen window and the text file
+    QString FileExistsAnswer;      // "A" add, "D" destroy and start over, "S" stop
+    QString OutputFileName;        // the resolved name of the text file or document of the last run
+};
+OutputState& outputState();
+
+// --- The output procedures ---------------------------------------------------------------
+
+// Starts a run on the device (0..4). The file name matters only for the text file and the word
+// processor; a name that is not absolute is taken inside DataPath. A text file that exists is
+// asked about (the prompt "FRMQEPFP": add, destroy, stop); Stop ends the run before it writes.
+void OpenOutput(const QString& fileName, int device, double pageWidth, double pageHeight);
+void SetOutputFontName(const QString& fontName);
+void SetOutputFontSize(double points);
+void PrintLine(const QString& line);
+// PrintLine with a fixed line step on paper; leaves the open-line buffer alone.
+void PrintLineFixedPitch(const QString& line);
+// Moves to a character column of the open line.
+void OutputTab(int column);
+void NewOutputPage();
+// Ends the run; a run that wrote to paper, a file or the word processor says so once.
+void CloseOutput();
+// Reports an output error that was not retried and ends the report: PrintAborted becomes -1,
+// the device is closed without its "printed" message, and later lines of the run are dropped.
+void FatalOutputError(const QepError& error);
+
+// True between OpenOutput and CloseOutput of a run that was not ended by Stop or an error.
+bool outputRunActive();
+
+// --- Device choice, fonts and printer (the print screens' output controls) -------------------
+
+// The Click of a print screen's optprint(index): renews the paper caption, shows or hides the
+// page view, the screen window and the file-name frame, and proposes the file name.
+void SelectOutputDevice(QWidget* printScreen, int index);
+// The printer dialog; choosing "print to file" alone asks for the file.
+void PrinterSetupDialog(QWidget* window);
+// The printer dialog for a print screen, then its paper caption is renewed.
+void PrinterSetupForForm(QWidget* printScreen);
+// The fixed-pitch font dialog for printed output: sets PrintFontName / PrintFontSize and the
+// font of the device of the current or last run.
+void ChooseOutputFont(QWidget* screen);
+
+// The system printer every paper run and every printing window uses (a PDF file when it is set
+// to print to one, or when the computer has no printer).
+QPrinter& outputPrinter();
+// The printer's device name ("PDF file" when it prints to a PDF file); the paper caption shows
+// its first 15 characters.
+QString PrinterDeviceName();
+
+// --- Leaving a print screen -----------------------------------------------------------------
+
+// Closes every open file, deletes the alpha-order list, closes the output, discards the page
+// view or the screen window when that device is chosen, closes the print screen and shows the
+// panel or menu ReturnMenu names. While a report is still running under the screen, the report
+// is stopped first and the screen closes as soon as it has returned.
+void ClosePrintForm(QWidget* printScreen);
+
+// --- The output windows as the print screens use them ---------------------------------------
+
+// The on-screen text window FRMSCR.
+void ShowScreenWindow();
+void HideScreenWindow();
+void ClearScreenWindow();                           // empties scrtext and the column boxes
+void SetScreenWindowCaption(const QString& caption);
+void SetScreenTextBold(bool bold);
+// Font of scrtext and of the column boxes, and the caption of its font menu.
+void SetScreenWindowFont(const QString& fontName, double points);
+void EnableScreenPrinterMenu();                     // the "&Printer" menu
+QString ScreenWindowText();                         // the whole text, lines ending "\n"
+int ScreenWindowWidth();
+void SetScreenWindowWidth(int pixels);
+bool screenWindowLoaded();
+
+// The page view FRMPV.
+void ShowPageView();
+void HidePageView();
+void ClearPageView();
+// The print job's step before OpenOutput: the drawing keeps itself and fills the window.
+void PreparePageViewForRun();
+bool pageViewLoaded();
+
+// For tests and the program's start: maps the old line-drawing font names to an installed
+// fixed-pitch font with box-drawing glyphs.
+void installLineDrawFontSubstitutions();
+
+} // namespace qm
