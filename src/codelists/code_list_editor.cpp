@@ -171,7 +171,7 @@ void CodeListScreen::buildGrid() {
     const CodeListConfig& c = config();
     const QFontMetrics fm(font());
     const int perRow = c.cellsPerRow;
-    auto cellWidth = [&](int col) { return fm.horizontalAdvance(QLatin1Char('W')) * std::max(2, c.widths.value(col)) * 3 / 4 + 14; };
+    auto cellWidth = [&](int col) { return fm.horizontalAdvance(QLatin1Char('W')) * std::max(2, c.widths.value(col)) + 16; };
     auto makeCell = [&](int i) {
         auto* e = new CodeListCell(m_gridHost);
         e->setObjectName(c.cellName);
