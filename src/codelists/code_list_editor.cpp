@@ -631,7 +631,7 @@ bool CodeListScreen::eventFilter(QObject* watched, QEvent* event) {
         return QepScreen::eventFilter(watched, event);
     }
     if (watched == sspcontrol) {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+        if (config().panelClearsToolTip && (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter))
             clearToolTipLabel();
         return QepScreen::eventFilter(watched, event);
     }

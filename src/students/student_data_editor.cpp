@@ -401,6 +401,7 @@ void FRMEEED::load() {
     txtatt->setFont(plain);
     const QString code = st.OptionCode;
     m_year = code.startsWith(u"EE") ? st.ReportCardYearCode.str() : st.CurrentYearCode.str();
+    setProperty("HelpContextID", code == u"ATES" ? 4500 : 9300);
     setWindowTitle(QStringLiteral("QEP - Student Data '") + m_year);
     const QString level = st.item(41);
     txtgr->setToolTip(level == u"E" ? QStringLiteral("0=Faculty D=K E=PreK F=Nursery 123456789 A=10 B=11 C=12")
@@ -571,8 +572,10 @@ void FRMEEED::openStudent() {
         setTextColor(lbldistrict, Qt::black);
         setTextColor(lblparish, Qt::black);
         showGradeBoxes(false);
-        sscquit->setFocus();
+        m_nameToCarry = false;
     }
+    sscquit->setEnabled(true);
+    sscquit->setFocus();
 }
 
 void FRMEEED::addStudent() {
@@ -616,6 +619,7 @@ void FRMEEED::addStudent() {
     txtgr->clear();
     txthr->clear();
     lblgrade->clear();
+    m_nameToCarry = false;
     sscquit->setFocus();
 }
 
@@ -674,7 +678,8 @@ void FRMEEED::save() {
         return;
     CountSave();
     setRestColor(txtbk.value(m_grid->currentIndex()));
-    const bool nameChanged = txtbk[0]->text().trimmed() != m_data.studentName().trimmed();
+    // A name whose carrying into the roster failed last time is carried again.
+    const bool nameChanged = m_nameToCarry || txtbk[0]->text().trimmed() != m_data.studentName().trimmed();
     StudentDataRecord edited = m_data;
     for (int i = 0; i < txtbk.size(); ++i)
         edited.setText(StudentDataRecord::Field(i), txtbk[i]->text());
@@ -687,8 +692,10 @@ void FRMEEED::save() {
     lblstn->setText(numberText(n));
     if (nameChanged) {
         const QString name = m_data.studentName();
+        m_nameToCarry = true;
         if (!carryNameToRoster(n, name))
-            return;
+            return; // the student stays open; the next Save carries the name
+        m_nameToCarry = false;
         if (!m_gradeBoxes) {
             const int pos = Cmbs->positionOf(n);
             if (pos > 0)

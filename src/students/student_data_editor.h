@@ -108,6 +108,7 @@ private:
     bool m_gradeBoxes = false;
     bool m_listOpened = true;
     bool m_inDateCheck = false;
+    bool m_nameToCarry = false; // the roster still lacks the name saved into the data record
     StudentDataRecord m_data;
     QStringList m_dayDates;
     QStringList m_gradeNames;

@@ -242,6 +242,27 @@ private slots:
         QCOMPARE(StudentDataRecord(sdfRecord(1)).text(StudentDataRecord::Parent1Address).trimmed(), QStringLiteral("9 Summit Ave"));
     }
 
+    // The roster record is locked by grade entry when the name is carried: given up, the next
+    // Save carries it, although the data record already holds the new name.
+    void nameIsCarriedOnceTheRosterIsFree() {
+        test::Sandbox sb;
+        writeFiles();
+        FRMEEED* w = open();
+        openNumber(w, QStringLiteral("3"));
+        typeInto(w->txtbk[0], QStringLiteral("Bellamy-Ross, Jada A."));
+        auto grades = std::make_unique<RecordFile>(QStringLiteral("STUDENT.L98"), 512);
+        grades->lock(3);
+        sb.prompts.answer(false);
+        w->sscsave->click();
+        QCOMPARE(StudentDataRecord(sdfRecord(3)).studentName().trimmed(), QStringLiteral("Bellamy-Ross, Jada A."));
+        QCOMPARE(ReportCardRecord(rosterRecord(3)).name().trimmed(), QStringLiteral("Bellamy, Jada A."));
+        QVERIFY(!w->frminpst->isVisible());
+        grades.reset();
+        w->sscsave->click();
+        QCOMPARE(ReportCardRecord(rosterRecord(3)).name().trimmed(), QStringLiteral("Bellamy-Ross, Jada A."));
+        QVERIFY(w->frminpst->isVisible());
+    }
+
     void addPastTheRosterEndCreatesTheRosterRecord() {
         test::Sandbox sb;
         writeFiles(3);

@@ -110,6 +110,7 @@ CodeListConfig progressCommentConfig() {
     c.textColor = 0xFFFF00;    // yellow
     c.cellName = QStringLiteral("txtpar");
     c.labelName = QStringLiteral("lblpar");
+    c.panelClearsToolTip = false;
     c.tabOrder = {QStringLiteral("quit"),      QStringLiteral("cellsButLast"), QStringLiteral("sscfirst"),
                   QStringLiteral("ssclast"),   QStringLiteral("SSCNEXT"),      QStringLiteral("SSCBACK"),
                   QStringLiteral("sscdelete"), QStringLiteral("sscinsert"),    QStringLiteral("sscsave"),

@@ -71,6 +71,7 @@ struct CodeListConfig {
     // "lastCell" and button names.
     QStringList tabOrder;
     bool focusFirstCellAtOpen = false; // else Quit
+    bool panelClearsToolTip = true;    // the mouse over the button panel clears the tool tip
 
     int cellsPerPage() const { return itemsPerPage * cellsPerRow; }
 };
