@@ -43,12 +43,32 @@ void writeSchool(const Sandbox& sb) {
 QStringList fileLines(const Sandbox& sb, const QString& name) { return readTextLines(sb.path(QStringLiteral("data/") + name)); }
 
 QStringList classListNames(const Sandbox& sb) { return classListFiles(sb.path(QStringLiteral("data/")), kYear); }
+
+// Pictures of the screen for looking at it (QM_SCREENSHOTS names a folder): the screen as it
+// stands when the run's closing message is asked.
+class PicturePrompts : public ScriptedPrompts {
+public:
+    int message(const QString& text, MsgButtons b, MsgIcon i, const QString& title, int d) override {
+        if (QWidget* w = ScreenRegistry::find(QStringLiteral("FRMEEEL")))
+            shot(w, QStringLiteral("class_lists_done"));
+        return ScriptedPrompts::message(text, b, i, title, d);
+    }
+    static void shot(QWidget* w, const QString& name) {
+        const QString dir = qEnvironmentVariable("QM_SCREENSHOTS");
+        if (!dir.isEmpty())
+            w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+};
 } // namespace
 
 class TestClassLists : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { registerAllScreens(); }
+    void cleanup() {
+        if (auto* w = qobject_cast<QepScreen*>(ScreenRegistry::find(QStringLiteral("FRMEEEL"))))
+            w->closeFromCode();
+    }
 
     void teacherParts_data() {
         QTest::addColumn<bool>("course");
@@ -262,14 +282,16 @@ private slots:
         qep().ReportCardYearCode = QStringLiteral("98");
         qep().CurrentYearCode = QStringLiteral("97");
         qep().DataPath = QStringLiteral("data\\");
+        PicturePrompts pictures;
         auto* s = qobject_cast<FRMEEEL*>(ScreenRegistry::show(QStringLiteral("FRMEEEL")));
         QVERIFY(s);
+        PicturePrompts::shot(s, QStringLiteral("class_lists_idle"));
         QCOMPARE(s->windowTitle(), caption);
         QVERIFY(s->optorder[2]->isChecked());
         s->optorder[0]->setChecked(true);
         QPointer<FRMEEEL> guard(s);
         s->sscsave->click();
-        QVERIFY(sb.prompts.texts().contains(QStringLiteral("Routine Completed Successfully")));
+        QVERIFY(pictures.texts().contains(QStringLiteral("Routine Completed Successfully")));
         QVERIFY(!guard || guard->isUnloaded());
         const QString y = caption.right(2);
         QCOMPARE(readTextLines(sb.path(QStringLiteral("data/Jones.G") + y)), (QStringList{" 1 ", " 9 ", " 10 ", " 0 "}));
