@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace qm {
@@ -64,6 +65,29 @@ bool keyLess(const QByteArray& a, const QByteArray& b) {
 
 QString numberLine(int n) { return numberText(n) + u' '; }
 
+// What the selection of a block reads of one roster record.
+struct Entry {
+    QByteArray raw;
+    bool inactive = false;
+    QString homeroom; // without blanks at either end
+    std::array<double, ReportCardRecord::kSlots> courses{};
+};
+
+QVector<Entry> rosterEntries(const QVector<QByteArray>& records) {
+    QVector<Entry> out;
+    out.reserve(records.size());
+    for (const QByteArray& raw : records) {
+        Entry e;
+        e.raw = raw;
+        e.inactive = raw.left(30).contains('@');
+        e.homeroom = trimBlanks(fromStored(raw.mid(30, 3)));
+        for (int s = 1; s <= ReportCardRecord::kSlots; ++s)
+            e.courses[s - 1] = numericValue(fromStored(raw.mid(ReportCardRecord::courseNoOffset(s), 3)));
+        out.push_back(e);
+    }
+    return out;
+}
+
 struct TeacherFile {
     QString fileName;
     QStringList lines;
@@ -90,7 +114,7 @@ private:
     QString m_dataPath, m_year;
     ClassListOrder m_order;
     const ClassListHooks& m_hooks;
-    QVector<QByteArray> m_roster;
+    QVector<Entry> m_roster;
     QVector<TeacherFile> m_files;
     QHash<QString, int> m_fileIndex; // upper-case name -> m_files
 };
@@ -113,27 +137,25 @@ bool Run::selectStudents(int course, const QString& homeroom, QStringList& out, 
     QVector<std::pair<QByteArray, int>> keys;
     const QString wanted = trimBlanks(homeroom);
     for (int i = 0; i < m_roster.size(); ++i) {
-        const QByteArray& raw = m_roster[i];
+        const Entry& e = m_roster[i];
         const int number = i + 1;
-        const QByteArray name = raw.left(30);
-        if (!name.contains('@')) {
+        if (!e.inactive) {
             bool listed = false;
-            if (homeroomBlock) {
-                listed = trimBlanks(fromStored(raw.mid(30, 3))) == wanted;
-            } else {
-                for (int s = 1; s <= ReportCardRecord::kSlots && !listed; ++s)
-                    listed = numericValue(fromStored(raw.mid(ReportCardRecord::courseNoOffset(s), 3))) == course;
-            }
+            if (homeroomBlock)
+                listed = e.homeroom == wanted;
+            else
+                listed = std::find(e.courses.begin(), e.courses.end(), double(course)) != e.courses.end();
             if (listed) {
+                const QByteArray name = e.raw.left(30);
                 print(fromStored(name));
                 if (ord == ClassListOrder::StudentNumber) {
                     out << numberLine(number);
                 } else {
                     QByteArray key;
                     if (homeroomBlock && ord == ClassListOrder::ByGrade)
-                        key = raw.mid(292, 1) + '\\';
+                        key = e.raw.mid(292, 1) + '\\';
                     else if (!homeroomBlock && ord == ClassListOrder::Alphabetic)
-                        key = raw.mid(30, 3) + '\\';
+                        key = e.raw.mid(30, 3) + '\\';
                     key += name + '/' + toStored(numberText(number));
                     keys.push_back({key, number});
                 }
@@ -240,10 +262,10 @@ void Run::writeAll(ClassListResult& r) {
 ClassListResult Run::go() {
     ClassListResult r;
     print(QStringLiteral("Homerooms"));
-    m_roster = readRoster(m_dataPath, m_year);
+    m_roster = rosterEntries(readRoster(m_dataPath, m_year));
     homeroomPass();
     print(QStringLiteral("Courses"));
-    m_roster = readRoster(m_dataPath, m_year);
+    m_roster = rosterEntries(readRoster(m_dataPath, m_year));
     coursePass(r);
     writeAll(r);
     return r;
