@@ -1,6 +1,6 @@
-// The sample school's marks and class lists: every course slot of the roster that has no marks
-// yet gets a year of quarter marks, effort and conduct codes, exams and a final average, and the
-// class lists are built from the roster as the class-list screen builds them.
+// The sample school's marks and class lists: every course slot of the roster gets its averages
+// (a slot without marks first gets a year of them), and the class lists are built from the
+// roster as the class-list screen builds them.
 #include "sample/sample.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
@@ -45,46 +45,57 @@ bool regentsCourse(int course) { return course % 3 == 0; }
 
 int clampMark(int v) { return std::clamp(v, 55, 100); }
 
+bool rowIsBlank(const ReportCardRecord& rec, int slot) {
+    for (const QString& m : rec.markRow(slot))
+        if (!m.trimmed().isEmpty() && !m.contains(QChar(0)))
+            return false;
+    return true;
+}
+
+// A blank row gets a whole year: four quarters, effort and conduct, exams. A row that already
+// has quarter marks keeps them and gets a mid-term exam. Either way the class-average and
+// final columns are computed by the sample school's scheme (letter marks: the letter scheme).
 void fillMarks(ReportCardRecord& rec, int slot, int course, int ability, QRandomGenerator& rng, const QStringList& ec) {
     using F = ReportCardRecord::MarkField;
     MarkCells cells;
     for (int c = 0; c < 12; ++c)
-        cells[c] = marks::fixed(QString(), c);
-    const bool letters = letterCourse(course);
+        cells[c] = marks::fixed(rec.mark(slot, F(c)).replace(QChar(0), u' '), c);
+    const bool wholeYear = rowIsBlank(rec, slot);
+    const bool letters =
+        wholeYear ? letterCourse(course) : !cells[F::Q1Grade].trimmed().isEmpty() && marks::FNV(cells[F::Q1Grade]) == 0;
     const int courseBias = int(rng.bounded(9)) - 4;
-    for (int q = 0; q < 4; ++q) {
-        const int mark = clampMark(ability + courseBias + int(rng.bounded(11)) - 5);
-        cells[2 * q] = marks::fixed(letters ? letterFor(mark) : QString::number(mark), 2 * q);
-        if (!ec.isEmpty()) {
-            QString code = ec[int(rng.bounded(int(ec.size())))];
-            if (rng.bounded(3) == 0)
-                code += ec[int(rng.bounded(int(ec.size())))];
-            cells[2 * q + 1] = marks::fixed(code, 2 * q + 1);
+    if (wholeYear) {
+        for (int q = 0; q < 4; ++q) {
+            const int mark = clampMark(ability + courseBias + int(rng.bounded(11)) - 5);
+            cells[2 * q] = marks::fixed(letters ? letterFor(mark) : QString::number(mark), 2 * q);
+            if (!ec.isEmpty()) {
+                QString code = ec[int(rng.bounded(int(ec.size())))];
+                if (rng.bounded(3) == 0)
+                    code += ec[int(rng.bounded(int(ec.size())))];
+                cells[2 * q + 1] = marks::fixed(code, 2 * q + 1);
+            }
         }
     }
     const int exam = clampMark(ability + courseBias + int(rng.bounded(13)) - 6);
     AverageRules rules;
     if (letters) {
-        cells[F::SchoolExam] = marks::fixed(letterFor(exam), F::SchoolExam);
+        if (wholeYear)
+            cells[F::SchoolExam] = marks::fixed(letterFor(exam), F::SchoolExam);
         rules.passFailScheme = QStringLiteral("QV");
     } else {
-        cells[F::ClassAverage] = marks::fixed(QString::number(clampMark(ability + int(rng.bounded(9)) - 4)), F::ClassAverage);
-        cells[F::SchoolExam] = marks::fixed(QString::number(exam), F::SchoolExam);
-        if (regentsCourse(course))
-            cells[F::RegentsExam] = marks::fixed(QString::number(clampMark(exam + int(rng.bounded(7)) - 3)), F::RegentsExam);
+        if (cells[F::ClassAverage].trimmed().isEmpty())
+            cells[F::ClassAverage] = marks::fixed(QString::number(clampMark(ability + int(rng.bounded(9)) - 4)), F::ClassAverage);
+        if (wholeYear) {
+            cells[F::SchoolExam] = marks::fixed(QString::number(exam), F::SchoolExam);
+            if (regentsCourse(course))
+                cells[F::RegentsExam] = marks::fixed(QString::number(clampMark(exam + int(rng.bounded(7)) - 3)), F::RegentsExam);
+        }
         rules.passFailScheme = QStringLiteral("ZW"); // the sample school's scheme (ID item 34)
         rules.examOrAverageLabel = QStringLiteral("MTE");
     }
     computeStudentAverages(cells, 1, rules);
     for (int c = 0; c < 12; ++c)
         rec.setMark(slot, F(c), cells[c]);
-}
-
-bool rowIsBlank(const ReportCardRecord& rec, int slot) {
-    for (const QString& m : rec.markRow(slot))
-        if (!m.trimmed().isEmpty() && !m.contains(QChar(0)))
-            return false;
-    return true;
 }
 
 void markYear(const QString& folder, const QString& year) {
@@ -102,7 +113,7 @@ void markYear(const QString& folder, const QString& year) {
         bool changed = false;
         for (int s = 1; s <= ReportCardRecord::kSlots; ++s) {
             const int course = int(numericValue(rec.courseNo(s)));
-            if (course < 2 || !rowIsBlank(rec, s))
+            if (course < 2)
                 continue;
             fillMarks(rec, s, course, ability, rng, ec);
             changed = true;

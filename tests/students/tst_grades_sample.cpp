@@ -34,7 +34,7 @@ private slots:
         Sandbox sb;
         const QString data = sb.path(QStringLiteral("demodata"));
         writeSmallSchool(data);
-        // A slot that already has marks keeps them.
+        // A slot that already has marks keeps them and gets a mid-term and its averages.
         {
             RecordFile f(data + QStringLiteral("/STUDENT.L26"), ReportCardRecord::kLength);
             ReportCardRecord r(f.read(2));
@@ -57,6 +57,9 @@ private slots:
         const ReportCardRecord two = readStudent(roster, 2);
         QCOMPARE(two.mark(3, F::Q1Grade), QStringLiteral("99 "));
         QCOMPARE(two.mark(3, F::Q2Grade), QStringLiteral("   "));
+        QCOMPARE(two.mark(3, F::SchoolExam), QStringLiteral("   "));
+        QVERIFY(numericValue(two.mark(3, F::ClassAverage)) >= 55);
+        QVERIFY(numericValue(two.mark(3, F::FinalAverage)) >= 55);
         QVERIFY(readStudent(roster, 30).mark(2, F::Q1Grade).trimmed().isEmpty()); // inactive: left alone
 
         QCOMPARE(classListFiles(data + u'/', QStringLiteral("26")), (QStringList{"ORTIZ.G26", "PELL.G26", "TEACHER.G26"})); // blank course lines: TEACHER
