@@ -9,6 +9,7 @@ void generateSampleSchool(const QString& startFolder) {
     writeIdFiles(startFolder);
     writeCodeLists(data);
     writeStudents(data);
+    writeClassListsAndMarks(data);
     writeAttendance(data);
 }
 

@@ -21,6 +21,8 @@ void writeIdFiles(const QString& startFolder);
 void writeCodeLists(const QString& dataFolder);
 void writeStudents(const QString& dataFolder);
 void writeAttendance(const QString& dataFolder);
+// Marks for the roster's course slots and the class lists built from the roster (after writeStudents).
+void writeClassListsAndMarks(const QString& dataFolder);
 
 // Everything, in order.
 void generateSampleSchool(const QString& startFolder);

@@ -1,0 +1,121 @@
+// Class lists of a full school (999 students, 40 homerooms, 120 courses of about 60 students),
+// the save of a 40-student course under record locks, and a quarter's attendance totals.
+#include "base/record_file.h"
+#include "base/text_file.h"
+#include "students/data/averages.h"
+#include "students/data/class_lists.h"
+#include "students/data/grade_save.h"
+#include "students/data/quarter_attendance.h"
+#include "students/data/report_card_record.h"
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qm;
+
+namespace {
+constexpr int kStudents = 999;
+constexpr int kHomerooms = 40;
+constexpr int kCourses = 120;
+const QString kYear = QStringLiteral("98");
+
+void writeSchool(const QString& folder) {
+    QRandomGenerator rng(1998);
+    static const char* const last[] = {"Abbot", "Brand", "Carver", "Dunmore", "Ellery", "Fitch", "Garrow", "Hale", "Ingram",
+                                       "Jessop", "Kerr", "Lyle", "Marsh", "Noble", "Orme", "Pike"};
+    QFile::remove(folder + QStringLiteral("STUDENT.L98"));
+    RecordFile roster(folder + QStringLiteral("STUDENT.L98"), ReportCardRecord::kLength);
+    for (int n = 1; n <= kStudents; ++n) {
+        ReportCardRecord r;
+        r.setName(QStringLiteral("%1, Student %2").arg(QLatin1String(last[rng.bounded(16)])).arg(n));
+        r.setHomeroom(QString::number(1 + (n - 1) % kHomerooms));
+        r.setGradeCode(QString::number(1 + rng.bounded(4)));
+        r.setCourseNo(1, QStringLiteral("1"));
+        for (int s = 2; s <= 8; ++s)
+            r.setCourseNo(s, QString::number(2 + rng.bounded(kCourses)));
+        roster.append(r.raw());
+    }
+    QStringList homerooms, courses{QStringLiteral("Attendance,,,,")};
+    for (int h = 1; h <= kHomerooms; ++h)
+        homerooms << QStringLiteral("%1,TEACH%2").arg(QString::number(h).leftJustified(3)).arg(h);
+    for (int c = 2; c <= kCourses + 1; ++c)
+        courses << QStringLiteral("Course %1,MR. TEACH%2,1,,").arg(c).arg(1 + c % kHomerooms);
+    writeTextLines(folder + QStringLiteral("HOMEROOM.L98"), homerooms);
+    writeTextLines(folder + QStringLiteral("COURSE.L98"), courses);
+}
+} // namespace
+
+class BenchGrades : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString folder() const { return dir.path() + u'/'; }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        writeSchool(folder());
+    }
+
+    void classLists_data() {
+        QTest::addColumn<int>("order");
+        QTest::newRow("student number") << 0;
+        QTest::newRow("by grade") << 1;
+        QTest::newRow("alphabetic") << 2;
+    }
+    void classLists() {
+        QFETCH(int, order);
+        ClassListResult r;
+        QBENCHMARK { r = buildClassLists(folder(), kYear, ClassListOrder(order)); }
+        QCOMPARE(int(r.outcome), int(ClassListResult::Outcome::Completed));
+        QCOMPARE(r.written.size(), kHomerooms);
+    }
+
+    void saveFortyStudentCourse() {
+        RecordFile roster(folder() + QStringLiteral("STUDENT.L98"), ReportCardRecord::kLength);
+        QVector<int> students;
+        for (int n = 1; n <= 40; ++n)
+            students << n * 20;
+        // Course 1 is in every record: the save of the homeroom's counts, or of a course slot.
+        for (int n : students) {
+            ReportCardRecord r(roster.read(n));
+            r.setCourseNo(9, QStringLiteral("200"));
+            roster.write(n, r.raw());
+        }
+        QVector<ClassRow> rows = loadCourseRows(roster, students, 200);
+        int round = 0;
+        GradeSaveResult result;
+        QBENCHMARK {
+            ++round;
+            for (ClassRow& row : rows)
+                for (int q : {0, 2, 4, 6})
+                    row.marks[q] = marks::fixed(QString::number(60 + (round + q) % 40), q);
+            for (int p = 1; p <= rows.size(); ++p)
+                computeStudentAverages(rows[p - 1].marks, p, {QStringLiteral("ZW"), QString(), QString()});
+            result = saveCourseRows(roster, 200, rows);
+        }
+        QCOMPARE(result.written, 40);
+    }
+
+    void quarterAttendance() {
+        const QString sdfPath = folder() + QStringLiteral("SDF.L98");
+        {
+            QFile::remove(sdfPath);
+            RecordFile sdf(sdfPath, kStudentDataLength);
+            QRandomGenerator rng(7);
+            const char codes[] = "  AT SGL ";
+            for (int n = 1; n <= kStudents; ++n) {
+                QByteArray r(kStudentDataLength, ' ');
+                for (int d = 0; d < 185; ++d)
+                    r[322 + d] = codes[rng.bounded(9)];
+                sdf.append(r);
+            }
+        }
+        RecordFile roster(folder() + QStringLiteral("STUDENT.L98"), ReportCardRecord::kLength);
+        QuarterRunResult r;
+        QBENCHMARK { r = recordQuarterAttendance(roster, sdfPath, {0, 45, 90, 135, 180}, 2, true); }
+        QCOMPARE(r.counted, kStudents);
+    }
+};
+
+QTEST_MAIN(BenchGrades)
+#include "bench_grades.moc"

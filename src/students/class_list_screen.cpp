@@ -1,0 +1,196 @@
+#include "students/class_list_screen.h"
+#include "platform/prompts.h"
+#include "shell/error_screen.h"
+#include "shell/globals.h"
+#include "shell/screen_services.h"
+#include "students/data/class_lists.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+QLabel* logoLabel(QWidget* parent, const QString& name) {
+    auto* l = new QLabel(QStringLiteral("QEP"), parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFixedSize(48, 40);
+    l->setStyleSheet(QStringLiteral("QLabel { background: #1f3f7f; color: white; font-weight: bold; border: 2px outset #6f8fcf; }"));
+    return l;
+}
+} // namespace
+
+FRMEEEL::FRMEEEL(QWidget* parent) : QepScreen(parent) {
+    setObjectName(QStringLiteral("FRMEEEL"));
+    setClosePrompt(ClosePrompt::None);
+
+    Label1 = new QLabel(
+        QStringLiteral("Running this routine will destroy all of your current class lists and create new ones that reflect "
+                       "any changes that you have made to your student roster of course list.  It can be run at any time but "
+                       "should not be executed between the time you print grading sheets and enter the grades."),
+        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+
+    Frame1 = new QGroupBox(QStringLiteral("Arrange Students in:"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* fl = new QVBoxLayout(Frame1);
+    const char* const captions[3] = {"Student &Number Order", "Alphabetically by &Grade Order", "&Alphabatic Order"};
+    for (int i = 0; i < 3; ++i) {
+        auto* o = new QRadioButton(QString::fromLatin1(captions[i]), Frame1);
+        o->setObjectName(QStringLiteral("optorder_%1").arg(i));
+        fl->addWidget(o);
+        optorder << o;
+    }
+    optorder[2]->setChecked(true);
+
+    sscsave = new QPushButton(QStringLiteral("&Start"), this);
+    sscsave->setObjectName(QStringLiteral("sscsave"));
+    SSCQUIT = new QPushButton(QStringLiteral("&Terminate"), this);
+    SSCQUIT->setObjectName(QStringLiteral("SSCQUIT"));
+    Image1 = logoLabel(this, QStringLiteral("Image1"));
+    installLogo(Image1);
+
+    ptboutput = new QPlainTextEdit(this);
+    ptboutput->setObjectName(QStringLiteral("ptboutput"));
+    ptboutput->setReadOnly(true);
+    ptboutput->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    ptboutput->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ptboutput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ptboutput->setMinimumHeight(QFontMetrics(ptboutput->font()).lineSpacing() * 21);
+    ptboutput->hide();
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(sscsave);
+    buttons->addWidget(SSCQUIT);
+    buttons->addStretch();
+    buttons->addWidget(Image1, 0, Qt::AlignRight);
+    auto* top = new QHBoxLayout;
+    top->addWidget(Frame1, 1);
+    top->addLayout(buttons);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(Label1);
+    main->addLayout(top);
+    main->addWidget(ptboutput, 1);
+
+    connect(sscsave, &QPushButton::clicked, this, &FRMEEEL::run);
+    connect(SSCQUIT, &QPushButton::clicked, this, &FRMEEEL::terminate);
+    resize(520, 300);
+}
+
+void FRMEEEL::load() {
+    ProgramState& s = qep();
+    m_year = s.OptionCode == u"UTPS" ? s.CurrentYearCode.str() : s.ReportCardYearCode.str();
+    setWindowTitle(QStringLiteral("QEP - Class Lists '") + m_year);
+    sscsave->setEnabled(true);
+}
+
+void FRMEEEL::terminate() {
+    m_stop = true;
+    CloseFormToMenu(this);
+}
+
+void FRMEEEL::queryUnload(bool& cancel, int reason) {
+    if (sscsave->isEnabled() || reason != ReasonUser) {
+        terminate();
+        return;
+    }
+    cancel = true;
+    const int a = prompts().message(QStringLiteral("You are not done.\r\nDo you wish to quit anyway?"), MsgButtons::YesNo,
+                                    MsgIcon::Question, QStringLiteral("Quillmere"));
+    if (a == MsgYes)
+        terminate();
+}
+
+void FRMEEEL::unload() { m_stop = true; }
+
+void FRMEEEL::printLine(const QString& text) {
+    ptboutput->appendPlainText(text);
+    ++m_lines;
+}
+
+void FRMEEEL::run() {
+    if (m_running)
+        return;
+    CountSave();
+    ptboutput->show();
+    sscsave->setEnabled(false);
+    m_lines = 0;
+    m_running = true;
+    m_stop = false;
+    QPointer<FRMEEEL> self(this);
+
+    ClassListHooks hooks;
+    hooks.print = [this](const QString& t) { printLine(t); };
+    hooks.check = [this] {
+        if (m_lines > 19) {
+            ptboutput->clear();
+            m_lines = 0;
+        }
+    };
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    hooks.keepGoing = [&] {
+        // Events run often enough for Terminate and the close box to answer at once.
+        if (sinceEvents.elapsed() >= 30) {
+            QApplication::processEvents();
+            sinceEvents.restart();
+        }
+        return self && !m_stop;
+    };
+    hooks.order = [this] {
+        for (int i = 0; i < optorder.size(); ++i)
+            if (optorder[i]->isChecked())
+                return ClassListOrder(i);
+        return ClassListOrder::Alphabetic;
+    };
+    hooks.retryWrite = [](const QepError& e) { return showErrorScreen(e) == VerdictRetry; };
+
+    ClassListResult result;
+    bool failed = false;
+    try {
+        result = buildClassLists(qep().DataPath, m_year, hooks.order(), hooks);
+    } catch (const QepError& e) {
+        if (self)
+            showErrorScreen(e);
+        failed = true;
+    }
+    if (!self)
+        return;
+    m_running = false;
+    if (m_stop || isUnloaded())
+        return; // stopped by Terminate or the close box; the screen is already closed
+
+    using O = ClassListResult::Outcome;
+    if (failed) {
+        printLine(QStringLiteral("ROUTINE TERMINATED"));
+    } else if (result.outcome == O::Completed) {
+        printLine(QStringLiteral("ROUTINE COMPLETED"));
+        prompts().message(QStringLiteral("Routine Completed Successfully"), MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
+    } else if (result.outcome == O::PeriodInTeacher) {
+        prompts().message(QStringLiteral("Error--there must be a blank after the period in a teacher's name, ") +
+                              result.badTeacherPart + QStringLiteral(", has a problem. Go to Edit Courses and fix it."),
+                          MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
+        printLine(QStringLiteral("ROUTINE TERMINATED"));
+    } else if (result.outcome == O::WriteFailed) {
+        prompts().message(QStringLiteral("These class lists could not be written: ") + result.failed.join(QStringLiteral(", ")) +
+                              QStringLiteral(".  Please run this routine again."),
+                          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+        printLine(QStringLiteral("ROUTINE TERMINATED"));
+    }
+    if (!self || isUnloaded())
+        return;
+    ptboutput->hide();
+    terminate();
+}
+
+} // namespace qm

@@ -1,0 +1,47 @@
+#pragma once
+// FRMEEEL: rebuilds the year's class lists from the roster, the homeroom list and the course
+// list. Opened by "EEEL" (the report-card year) and by pack and sort as "UTPS" (the current year).
+#include "shell/screen_base.h"
+#include <QVector>
+
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace qm {
+
+class FRMEEEL : public QepScreen {
+    Q_OBJECT
+public:
+    explicit FRMEEEL(QWidget* parent = nullptr);
+
+    QVector<QRadioButton*> optorder;
+    QGroupBox* Frame1;
+    QPushButton* sscsave;
+    QPushButton* SSCQUIT;
+    QPlainTextEdit* ptboutput;
+    QLabel* Label1;
+    QLabel* Image1;
+
+    const QString& yearCode() const { return m_year; }
+    bool isRunning() const { return m_running; }
+
+protected:
+    void load() override;
+    void queryUnload(bool& cancel, int reason) override;
+    void unload() override;
+
+private:
+    void run();
+    void printLine(const QString& text);
+    void terminate();
+
+    QString m_year;
+    int m_lines = 0;
+    bool m_running = false;
+    bool m_stop = false;
+};
+
+} // namespace qm

@@ -1,0 +1,137 @@
+#pragma once
+// FRMEEEG: grade entry by class. A teacher's class-list file, then one of its courses; the
+// marks of that course (or, for the homeroom, the quarter absences and tardies) of fifteen
+// students a page; class averages; the save under record locks; and the quarter attendance
+// totals ("Record Attendance").
+#include "base/record_file.h"
+#include "shell/screen_base.h"
+#include "students/data/class_lists.h"
+#include "students/data/grade_save.h"
+#include <QVector>
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace qm {
+
+class CellGrid;
+
+class FRMEEEG : public QepScreen {
+    Q_OBJECT
+public:
+    static constexpr int kRows = 15;
+    static constexpr int kCols = 12;
+    static constexpr int kCells = kRows * kCols;
+
+    explicit FRMEEEG(QWidget* parent = nullptr);
+    ~FRMEEEG() override;
+
+    // The selection frame.
+    QGroupBox* frminpst;
+    QListWidget* flbteas;
+    QLabel* Label5;
+    QLabel* Label1;
+    QPushButton* SSCsn;
+    QPushButton* SSCARA;
+    QPushButton* SSCExit;
+    QLabel* Image1;
+    QGroupBox* Frmcour;
+    QListWidget* lstcour;
+    QLabel* Label6;
+    QPushButton* sscedits;
+    QPushButton* SSCexitc;
+    QLabel* Image2;
+    // "Record Attendance".
+    QGroupBox* FrmautoA;
+    QVector<QRadioButton*> OPTqu;
+    QPushButton* CMDBegin;
+    QPushButton* cmdexit;
+    QProgressBar* Gauge1;
+    QLabel* lbldone;
+    // The grid.
+    QVector<QLineEdit*> txtbk;
+    QVector<QLabel*> lblcour;
+    QVector<QLabel*> lblstna;
+    QVector<QCheckBox*> Check1;
+    QLabel *Label10, *Label8, *Label2, *Label7, *Label4, *Label9, *Label3;
+    // The panel.
+    QWidget* sspcontrol;
+    QPushButton* sscsave;
+    QPushButton* sscquit;
+    QPushButton* SSCCLSN;
+    QPushButton* SSCBACK;
+    QPushButton* SSCNEXT;
+    QLabel* QEPPIX;
+    QLabel* MhState4;
+
+    // State other parts of the screen and tests look at.
+    const QString& yearCode() const { return m_year; }
+    const QString& listOwner() const { return ListOwner; }
+    int selectedCourse() const { return SelectedCourse; }
+    int classSize() const { return m_classSize; }
+    int pageOffset() const { return PageOffset; }
+    int currentCell() const;
+    int enterStep(int column) const { return EnterStep[column]; }
+    bool anyCellEnabled() const { return AnyCellEnabled; }
+    const QString& courseSubject(int course) const;
+    // Entry p (from 1) of the open course.
+    const ClassRow& classRow(int p) const { return ClassRows[p - 1]; }
+
+    // The page steps: cells into ClassRows, ClassRows onto the page.
+    void takePageBack();
+    void showPage();
+    void lockUpdate();
+
+protected:
+    void load() override;
+    void queryUnload(bool& cancel, int reason) override;
+    void unload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildSelection();
+    void buildGrid(QWidget* area);
+    void buildPanel();
+    void readCourseNames();
+    void chooseTeacher();
+    void showCourses();
+    void closeCourseList();
+    void openCourse();
+    void quitCourse();
+    void save();
+    void computeAverages();
+    void nextPage();
+    void previousPage();
+    void moveTo(int target);
+    bool cellKey(int index, QKeyEvent* event);
+    void beginAttendance();
+    bool columnLocked(int column) const;
+    void placeSelectionFrame();
+
+    QWidget* m_gridArea = nullptr;
+    CellGrid* m_grid = nullptr;
+    QString m_year;
+    QVector<QString> CourseSubject, CourseTeacher;
+    QString ListOwner;
+    ClassListFileContents m_teacherFile;
+    int SelectedCourse = 0;
+    int m_classSize = 0;
+    QVector<ClassRow> ClassRows;
+    int PageOffset = 0;
+    std::array<int, kCols> EnterStep{};
+    bool AnyCellEnabled = false;
+    QString TabPaging = QStringLiteral("NO");
+    RecordFile m_roster; // file 1, open for the screen's life
+    bool m_closing = false;
+    bool m_exitPressed = false;
+};
+
+} // namespace qm
