@@ -1,5 +1,6 @@
 #include "platform/prompts.h"
 #include <QApplication>
+#include <QHash>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -101,7 +102,18 @@ bool WidgetPrompts::errorScreen(const ErrorScreenRequest& request) {
     return true;
 }
 
-int WidgetPrompts::choose(const QString&, const QString& text, const QString& title, const QStringList& buttons) {
+namespace {
+QHash<QString, ChoiceDialog>& choiceDialogs() {
+    static QHash<QString, ChoiceDialog> d;
+    return d;
+}
+} // namespace
+
+void setChoiceDialog(const QString& id, ChoiceDialog dialog) { choiceDialogs()[id] = std::move(dialog); }
+
+int WidgetPrompts::choose(const QString& id, const QString& text, const QString& title, const QStringList& buttons) {
+    if (const auto it = choiceDialogs().constFind(id); it != choiceDialogs().cend() && *it)
+        return (*it)(text, title, buttons);
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setText(text);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QList>
+#include <functional>
 
 class QWidget;
 
@@ -43,6 +44,11 @@ public:
 };
 
 Prompts& prompts();
+
+// A choice that has a window of its own (the file-exists prompt and the like): the widget
+// implementation of choose() shows it in place of a plain box. Same arguments and result.
+using ChoiceDialog = std::function<int(const QString& text, const QString& title, const QStringList& buttons)>;
+void setChoiceDialog(const QString& id, ChoiceDialog dialog);
 // Installs the implementation; the program installs the window one at start, tests a scripted one.
 void setPrompts(Prompts* p);
 

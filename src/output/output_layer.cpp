@@ -1,0 +1,707 @@
+#include "output/output_layer.h"
+#include "base/file_names.h"
+#include "base/open_files.h"
+#include "base/qep_error.h"
+#include "base/runtime_numbers.h"
+#include "output/output_internal.h"
+#include "output/page_view.h"
+#include "output/screen_window.h"
+#include "platform/prompts.h"
+#include "platform/word_document.h"
+#include "shell/error_screen.h"
+#include "shell/globals.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace qm {
+namespace {
+
+// The output text file (file number 6 of the old program): closed with every other open file
+// when a screen closes.
+class OutputTextFile : public ClosableFile {
+public:
+    ~OutputTextFile() override { close(); }
+    bool open(const QString& path, bool append) {
+        close();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        m_file.setFileName(path);
+        if (!m_file.open(append ? (QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) : (QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)))
+            return false;
+        registerOpen();
+        return true;
+    }
+    bool isOpen() const { return m_file.isOpen(); }
+    QString errorText() const { return m_file.errorString(); }
+    void write(const QString& text) {
+        if (!m_file.isOpen())
+            throw QepError(err::BadFileName, m_file.fileName(), QStringLiteral("Bad file name or number"));
+        if (text.isEmpty())
+            return;
+        const QByteArray bytes = text.toUtf8();
+        if (m_file.write(bytes) != bytes.size())
+            throw QepError(err::DeviceIo, m_file.fileName(), QStringLiteral("Device I/O error"));
+    }
+    void flush() {
+        if (m_file.isOpen())
+            m_file.flush();
+    }
+    void close() override {
+        if (m_file.isOpen())
+            m_file.close();
+        unregisterOpen();
+    }
+
+private:
+    QFile m_file;
+};
+
+struct Layer {
+    OutputTextFile file;
+    std::unique_ptr<PaperJob> paper;
+    std::unique_ptr<WordDocument> word;
+    PageRenderer view;     // the page view's print position and font
+    bool active = false;   // a run is going on
+    bool dead = false;     // Stop or an output error ended the run: its lines are dropped
+    bool wrote = false;    // the run has its file or document to report
+    int depth = 0;
+    int screenCapacity = 4 * 1024 * 1024;
+};
+
+// Kept for the whole run of the program: its file must outlive the list of open files.
+Layer& layer() {
+    static Layer* l = new Layer;
+    return *l;
+}
+
+struct DepthGuard {
+    DepthGuard() { ++layer().depth; }
+    ~DepthGuard() { --layer().depth; }
+};
+
+void pump() { QCoreApplication::processEvents(); }
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A name typed on a print screen: absolute names as they are, others inside the data folder
+// (a name that already begins with the data folder is taken from the start folder as it is).
+QString resolveOutputName(const QString& name) {
+    const QString dataPath = qep().DataPath;
+    const QString n = name.trimmed();
+    if (isAbsoluteName(n))
+        return resolveFileName(n);
+    if (!dataPath.isEmpty() && !isAbsoluteName(dataPath) && nativeSeparators(n).startsWith(nativeSeparators(dataPath), Qt::CaseInsensitive))
+        return resolveFileName(n);
+    return resolveFileName(dataPath + n);
+}
+
+QString newDocumentName() {
+    const QString folder = resolveFileName(qep().DataPath + QStringLiteral("DOCS"));
+    for (int i = 1;; ++i) {
+        const QString p = QDir(folder).filePath(QStringLiteral("DOCUMENT%1.ODT").arg(i));
+        if (!QFileInfo::exists(p))
+            return p;
+    }
+}
+
+WordDocument& word() {
+    Layer& l = layer();
+    if (!l.word)
+        throw QepError(91, {}, QStringLiteral("Object variable or With block variable not set"), QStringLiteral("WordBasic"));
+    return *l.word;
+}
+
+FRMSCR* screen() {
+    FRMSCR* w = screenWindow(true);
+    if (!w)
+        throw QepError(err::OutOfScreenRoom, {}, QStringLiteral("The screen window cannot be shown"));
+    return w;
+}
+
+PicPv* picture() {
+    FRMPV* w = pageViewWindow(true);
+    if (!w)
+        throw QepError(480, {}, QStringLiteral("The page view cannot be shown"));
+    if (layer().view.sink() != w->picpv)
+        layer().view.setSink(w->picpv);
+    return w->picpv;
+}
+
+// Ends the device of the run without its "printed" message.
+void closeDeviceQuietly() {
+    Layer& l = layer();
+    l.file.close();
+    if (l.paper) {
+        l.paper->end();
+        systemPrinter().setSink(nullptr);
+        l.paper.reset();
+    }
+    if (l.word && l.word->isOpen())
+        l.word->fileSave();
+    l.active = false;
+}
+
+void endRun() {
+    Layer& l = layer();
+    l.dead = true;
+    qep().PrintAborted = -1;
+    qep().OutputPaused = 0;
+    closeDeviceQuietly();
+}
+
+bool isWideCodes() { return qep().OptionCode == u"ALPP" && qep().item(66).trimmed().toUpper() == u"W"; }
+
+bool isShortStepCode() {
+    const QString& c = qep().OptionCode.str();
+    return c == u"ATPS" || c == u"BKPL" || c == u"PRPD" || c == u"ALPL";
+}
+
+// One line on the current device; raises the device's failure.
+void deviceLine(const QString& body, bool continued, bool fixedPitch) {
+    Layer& l = layer();
+    OutputState& st = outputState();
+    switch (qep().OutputDevice) {
+    case DeviceWordProcessor:
+        word().insert(body);
+        if (!continued && qep().OptionCode != u"WPPD")
+            word().insert(kCrLf);
+        break;
+    case DeviceTextFile:
+        l.file.write(continued ? body : body + kCrLf);
+        if (!fixedPitch) {
+            if (continued)
+                st.OutputLineBuffer += body;
+            else
+                st.OutputLineBuffer.clear();
+        }
+        break;
+    case DeviceScreen:
+        screen()->appendOutput(body, !continued);
+        if (!fixedPitch) {
+            if (continued)
+                st.OutputLineBuffer += body;
+            else
+                st.OutputLineBuffer.clear();
+        }
+        break;
+    case DevicePageView: {
+        picture();
+        if (l.view.y() > 6 * 72.0) {
+            if (FRMPV* w = pageViewWindow(false))
+                w->mnunext->setEnabled(true);
+        }
+        l.view.print(body, !continued);
+        break;
+    }
+    case DevicePaper: {
+        PageRenderer& pr = systemPrinter();
+        if (!l.paper || !l.paper->active())
+            throw QepError(482, {}, QStringLiteral("Printer error"));
+        const double printable = l.paper->printableHeight();
+        if (!fixedPitch) {
+            if (!isWideCodes()) {
+                if (float(pr.y()) >= float(0.985f * float(printable)))
+                    NewOutputPage();
+                if (pr.y() == 0)
+                    pr.setY((l.paper->physicalHeight() - printable) / 2 + 0.2);
+            }
+            if (isShortStepCode()) {
+                const double size = pr.fontSize();
+                pr.print(body, false);
+                if (!continued) {
+                    if (size <= 12)
+                        pr.setFontSize(11.5);
+                    pr.lineEnd();
+                    pr.setFontSize(size);
+                }
+            } else {
+                pr.print(body, !continued);
+            }
+        } else {
+            if (pr.y() >= 0.98 * printable)
+                NewOutputPage();
+            const double size = pr.fontSize();
+            pr.print(body, false);
+            if (!continued) {
+                if (size < 12)
+                    pr.setFontSize(11.5);
+                pr.lineEnd();
+                pr.setFontSize(size);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void outputLine(const QString& line, bool fixedPitch) {
+    DepthGuard guard;
+    Layer& l = layer();
+    const bool continued = line.endsWith(u'+');
+    const QString body = continued ? line.chopped(1) : line;
+    if (!l.dead) {
+        resetErrorRetryCount();
+        for (;;) {
+            const int before = qep().OutputDevice == DeviceScreen && screenWindow(false)
+                ? screenWindow(false)->scrtext->document()->characterCount() : 0;
+            try {
+                deviceLine(body, continued, fixedPitch);
+                break;
+            } catch (QepError& e) {
+                e.atStep(1);
+                const int v = showErrorScreen(e);
+                // A full window is retried once Next Block has made room; a wait that ended
+                // without room would only fail again.
+                bool retry = v == VerdictRetry;
+                if (retry && e.number() == err::OutOfScreenRoom) {
+                    FRMSCR* w = screenWindow(false);
+                    retry = w && w->scrtext->document()->characterCount() < before;
+                }
+                if (retry)
+                    continue;
+                FatalOutputError(e);
+                break;
+            }
+        }
+    }
+    pump();
+}
+} // namespace
+
+OutputState& outputState() {
+    static OutputState s;
+    return s;
+}
+
+bool outputRunActive() { return layer().active && !layer().dead; }
+int outputCallDepth() { return layer().depth; }
+int screenTextCapacity() { return layer().screenCapacity; }
+void setScreenTextCapacity(int characters) { layer().screenCapacity = characters; }
+
+PageRenderer& systemPrinter() {
+    static PageRenderer r;
+    return r;
+}
+
+QPrinter& outputPrinter() {
+    static QPrinter* p = [] {
+        auto* printer = new QPrinter(QPrinter::HighResolution);
+        // Without a printer the paper device writes a PDF file.
+        if (QPrinterInfo::availablePrinterNames().isEmpty())
+            printer->setOutputFormat(QPrinter::PdfFormat);
+        return printer;
+    }();
+    return *p;
+}
+
+QString PrinterDeviceName() {
+    QPrinter& p = outputPrinter();
+    if (p.outputFormat() == QPrinter::PdfFormat)
+        return QStringLiteral("PDF file");
+    const QString n = p.printerName();
+    return n.isEmpty() ? QStringLiteral("paper") : n;
+}
+
+// --- The paper job ----------------------------------------------------------------------------
+
+PaperJob::PaperJob() = default;
+PaperJob::~PaperJob() { end(); }
+
+bool PaperJob::begin() {
+    QPrinter& printer = outputPrinter();
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
+        const QString pdf = resolveFileName(qep().DataPath + QStringLiteral("DOCS\\QEPPRINT.PDF"));
+        QDir().mkpath(QFileInfo(pdf).absolutePath());
+        printer.setOutputFileName(pdf);
+    }
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(&printer)) {
+        m_painter.reset();
+        return false;
+    }
+    m_pendingPages = 0;
+    m_pageHasContent = false;
+    m_fontSet = false;
+    return true;
+}
+
+bool PaperJob::active() const { return m_painter && m_painter->isActive(); }
+
+void PaperJob::end() {
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+    m_painter.reset();
+}
+
+const QPaintDevice* PaperJob::metricsDevice() const { return &outputPrinter(); }
+
+double PaperJob::printableHeight() const { return outputPrinter().pageRect(QPrinter::Point).height(); }
+double PaperJob::physicalHeight() const { return outputPrinter().paperRect(QPrinter::Point).height(); }
+
+void PaperJob::drawText(const QPointF& pos, const QString& text, const QFont& font) {
+    if (!active())
+        return;
+    QPrinter& printer = outputPrinter();
+    for (; m_pendingPages > 0; --m_pendingPages)
+        printer.newPage();
+    if (!m_fontSet || !(font == m_lastFont)) {
+        m_painter->setFont(font);
+        m_ascent = QFontMetricsF(font, &printer).ascent();
+        m_lastFont = font;
+        m_fontSet = true;
+    }
+    const double scale = printer.resolution() / 72.0;
+    m_painter->drawText(QPointF(pos.x() * scale, pos.y() * scale + m_ascent), text);
+    m_pageHasContent = true;
+}
+
+void PaperJob::newPage() {
+    // Kept back until the next page gets something, so a run's last page end adds no blank page.
+    ++m_pendingPages;
+    m_pageHasContent = false;
+}
+
+// --- Fonts ----------------------------------------------------------------------------------
+
+namespace {
+QHash<QString, QString>& fontCache() {
+    static QHash<QString, QString> c;
+    return c;
+}
+} // namespace
+
+QString installedFontFamily(const QString& name) {
+    auto& cache = fontCache();
+    if (const auto it = cache.constFind(name); it != cache.cend())
+        return *it;
+    const QStringList families = QFontDatabase::families();
+    auto installed = [&](const QString& f) { return families.contains(f, Qt::CaseInsensitive); };
+    QString result;
+    if (installed(name)) {
+        result = name;
+    } else {
+        for (const QString& s : QFont::substitutes(name))
+            if (installed(s)) {
+                result = name;
+                break;
+            }
+    }
+    if (result.isEmpty()) {
+        const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+        if (installed(fixed) && QFontDatabase::isFixedPitch(fixed))
+            result = fixed;
+        else
+            for (const QString& f : families)
+                if (QFontDatabase::isFixedPitch(f)) {
+                    result = f;
+                    break;
+                }
+    }
+    cache.insert(name, result);
+    return result;
+}
+
+void installLineDrawFontSubstitutions() {
+    for (const char* name : {"MS LineDraw", "Terminal"})
+        QFont::insertSubstitutions(QString::fromLatin1(name), {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+    fontCache().clear();
+}
+
+// --- The output procedures ----------------------------------------------------------------
+
+void OpenOutput(const QString& fileName, int device, double pageWidth, double pageHeight) {
+    DepthGuard guard;
+    Layer& l = layer();
+    ProgramState& s = qep();
+    OutputState& st = outputState();
+    s.PrintAborted = 0;
+    s.OutputPaused = 0;
+    st.PageCount = 0;
+    st.OutputLineBuffer.clear();
+    s.OutputDevice = toInt16(device);
+    st.PageWidth = pageWidth;
+    st.PageHeight = pageHeight;
+    // A run that was never closed (its job gave up on an error) ends here.
+    if (l.paper) {
+        l.paper->end();
+        l.paper.reset();
+        systemPrinter().setSink(nullptr);
+    }
+    l.active = true;
+    l.dead = false;
+    l.wrote = false;
+
+    switch (device) {
+    case DevicePageView: {
+        FRMPV* w = pageViewWindow(true);
+        w->show();
+        st.ViewRatio = w->fitToPage(pageWidth, pageHeight);
+        l.view.setSink(w->picpv);
+        const PageRenderer& printer = systemPrinter();
+        QString name = printer.fontName();
+        if (name == u"Arial")
+            name = s.LineDrawFont.isEmpty() ? QStringLiteral("MS LineDraw") : s.LineDrawFont;
+        l.view.setFontName(name);
+        l.view.setFontSize(printer.fontSize());
+        break;
+    }
+    case DeviceScreen:
+        screenWindow(true)->show();
+        break;
+    case DevicePaper: {
+        l.paper = std::make_unique<PaperJob>();
+        if (!l.paper->begin()) {
+            l.paper.reset();
+            l.active = false;
+            l.dead = true;
+            throw QepError(482, PrinterDeviceName(), QStringLiteral("Printer error"));
+        }
+        systemPrinter().setSink(l.paper.get());
+        systemPrinter().home();
+        break;
+    }
+    case DeviceTextFile: {
+        l.file.close();
+        const QString path = resolveOutputName(fileName);
+        s.CurrentFileName = path;
+        st.OutputFileName = path;
+        bool append = false;
+        if (QFile probe(path); QFileInfo(path).isFile() && probe.open(QIODevice::ReadOnly)) {
+            probe.close();
+            const int answer = prompts().choose(
+                QStringLiteral("FRMQEPFP"),
+                QStringLiteral("CAUTION - FILE") + kCrLf + path + kCrLf + QStringLiteral("ALREADY EXISTS.") + kCrLf + QStringLiteral("Do you want to:"),
+                QStringLiteral("QEP"),
+                {QStringLiteral("Add to the file"), QStringLiteral("Destroy it and start over"), QStringLiteral("Stop")});
+            st.FileExistsAnswer = answer == 0 ? QStringLiteral("A") : answer == 1 ? QStringLiteral("D") : QStringLiteral("S");
+            if (st.FileExistsAnswer == u"S") {
+                // Stop: the run ends before anything is written.
+                l.active = false;
+                l.dead = true;
+                s.PrintAborted = -1;
+                return;
+            }
+            append = st.FileExistsAnswer == u"A";
+        }
+        resetErrorRetryCount();
+        for (;;) {
+            if (l.file.open(path, append))
+                break;
+            const int v = showErrorScreen(QepError(err::PathFileAccess, path, l.file.errorText()).atStep(5));
+            if (v != VerdictRetry) {
+                endRun();
+                return;
+            }
+        }
+        l.wrote = true;
+        break;
+    }
+    case DeviceWordProcessor: {
+        l.word = std::make_unique<WordDocument>();
+        l.word->appShow();
+        const QString path = fileName.trimmed().isEmpty() ? newDocumentName() : resolveOutputName(fileName);
+        s.CurrentFileName = path;
+        st.OutputFileName = path;
+        if (l.word->fileOpen(path) == WordDocument::FileNotFound)
+            l.word->fileCreate(path);
+        try {
+            l.word->endOfDocument();
+        } catch (QepError&) {
+            l.active = false;
+            l.dead = true;
+            throw;
+        }
+        l.wrote = true;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SetOutputFontName(const QString& fontName) {
+    DepthGuard guard;
+    Layer& l = layer();
+    resetErrorRetryCount();
+    for (;;) {
+        try {
+            const QString family = installedFontFamily(fontName);
+            if (family.isEmpty())
+                throw QepError(err::InvalidProperty, {}, QStringLiteral("Invalid property value"));
+            switch (qep().OutputDevice) {
+            case DevicePageView:
+                picture();
+                l.view.setFontName(family);
+                break;
+            case DeviceScreen:
+                screen()->setTextFont(family, 0);
+                break;
+            case DevicePaper:
+                systemPrinter().setFontName(family);
+                break;
+            case DeviceWordProcessor:
+                if (!l.dead)
+                    word().font(family);
+                break;
+            default:
+                break;
+            }
+            return;
+        } catch (QepError& e) {
+            if (showErrorScreen(e.atStep(1)) != VerdictRetry)
+                return;
+        }
+    }
+}
+
+void SetOutputFontSize(double points) {
+    DepthGuard guard;
+    Layer& l = layer();
+    switch (qep().OutputDevice) {
+    case DevicePageView:
+        // The view draws in page points, so a size needs no scaling by the view ratio.
+        if (outputState().ViewRatio > 0) {
+            picture();
+            l.view.setFontSize(points);
+        }
+        break;
+    case DeviceScreen:
+        screen()->setTextFont(QString(), points);
+        break;
+    case DevicePaper:
+        systemPrinter().setFontSize(points);
+        break;
+    default:
+        break;
+    }
+}
+
+void PrintLine(const QString& line) { outputLine(line, false); }
+void PrintLineFixedPitch(const QString& line) { outputLine(line, true); }
+
+void OutputTab(int column) {
+    DepthGuard guard;
+    Layer& l = layer();
+    if (l.dead)
+        return;
+    OutputState& st = outputState();
+    switch (qep().OutputDevice) {
+    case DevicePageView:
+        picture();
+        l.view.tabTo(column);
+        break;
+    case DevicePaper:
+        systemPrinter().tabTo(column);
+        break;
+    case DeviceScreen:
+    case DeviceTextFile: {
+        const int n = column - int(st.OutputLineBuffer.size());
+        if (n <= 0)
+            break;
+        const QString spaces(n, u' ');
+        if (qep().OutputDevice == DeviceScreen)
+            screen()->appendOutput(spaces, false);
+        else
+            l.file.write(spaces);
+        st.OutputLineBuffer += spaces;
+        break;
+    }
+    case DeviceWordProcessor:
+        word().insert(QStringLiteral("\t"));
+        break;
+    default:
+        break;
+    }
+}
+
+void NewOutputPage() {
+    DepthGuard guard;
+    Layer& l = layer();
+    OutputState& st = outputState();
+    if (st.PageCount == 32767)
+        throw QepError(6, {}, QStringLiteral("Overflow"));
+    ++st.PageCount;
+    if (l.dead)
+        return;
+    switch (qep().OutputDevice) {
+    case DevicePageView: {
+        const int answer = prompts().message(QStringLiteral("Page ") + QString::number(st.PageCount)
+                                                 + QStringLiteral(" completed. Select OK to continue."),
+                                             MsgButtons::OkCancel, MsgIcon::None, QStringLiteral("Quillmere"));
+        if (answer == MsgCancel) {
+            qep().PrintAborted = -1;
+        } else {
+            picture()->clearPage();
+            l.view.home();
+        }
+        break;
+    }
+    case DeviceScreen:
+        screen()->appendOutput(QString::fromUtf16(kPageBreakMarker), true);
+        break;
+    case DevicePaper:
+        systemPrinter().newPage();
+        pump();
+        break;
+    case DeviceWordProcessor:
+        word().insertPageBreak();
+        break;
+    default:
+        break;
+    }
+}
+
+void CloseOutput() {
+    DepthGuard guard;
+    Layer& l = layer();
+    const bool report = l.active && !l.dead && l.wrote;
+    switch (qep().OutputDevice) {
+    case DevicePaper:
+        if (l.paper) {
+            const bool content = l.paper->pageHasContent();
+            l.paper->end();
+            l.paper.reset();
+            systemPrinter().setSink(nullptr);
+            pump();
+            if (content && l.active && !l.dead)
+                prompts().message(QStringLiteral("Document printed"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
+        }
+        break;
+    case DeviceTextFile:
+        l.file.flush();
+        if (report)
+            prompts().message(QStringLiteral("Document printed to file"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
+        break;
+    case DeviceWordProcessor:
+        if (report && l.word) {
+            if (!l.word->fileSave()) {
+                prompts().message(QStringLiteral("The document ") + l.word->path() + QStringLiteral(" could not be written."),
+                                  MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+            } else {
+                l.word->showOnDesktop();
+                prompts().message(QStringLiteral("Document printed to WORD"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    l.active = false;
+}
+
+void FatalOutputError(const QepError& e) {
+    prompts().message(QStringLiteral("An error has occurred") + kCrLf + QStringLiteral("in routine ") + qep().OptionCode.str() + kCrLf
+                          + QStringLiteral("Error number ") + numberText(e.number()) + kCrLf + e.description(),
+                      MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("QEP - ERROR Warning"));
+    endRun();
+}
+
+} // namespace qm

@@ -1,0 +1,66 @@
+#pragma once
+// One page renderer for paper and the page view: a print position in points from the top left
+// of the printable area, the font metrics of the device, line ends by the font's line height and
+// character columns by its average character width.
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPointF>
+#include <QString>
+#include <optional>
+
+class QPaintDevice;
+
+namespace qm {
+
+// Where the renderer's text goes.
+class PageSink {
+public:
+    virtual ~PageSink();
+    // The device whose font metrics lay the page out.
+    virtual const QPaintDevice* metricsDevice() const = 0;
+    // Draws text with the top of its line at pos (points).
+    virtual void drawText(const QPointF& pos, const QString& text, const QFont& font) = 0;
+    virtual void newPage() = 0;
+};
+
+class PageRenderer {
+public:
+    void setSink(PageSink* sink);
+    PageSink* sink() const { return m_sink; }
+
+    void setFontName(const QString& family);
+    void setFontSize(double points);
+    QString fontName() const { return m_family; }
+    double fontSize() const { return m_size; }
+    QFont font() const;
+
+    // Print position in points.
+    double x() const { return m_x; }
+    double y() const { return m_y; }
+    void setY(double y) { m_y = y; }
+    void home() { m_x = 0; m_y = 0; }
+
+    // Prints text at the position; a line end moves to the start of the next line.
+    void print(const QString& text, bool lineEnd);
+    void lineEnd();
+    // Character column (1 = the left edge); a position already beyond it goes to the next line.
+    void tabTo(int column);
+    void newPage();
+
+    double lineHeight() const;
+    double averageCharWidth() const;
+    double textWidth(const QString& text) const;
+
+private:
+    const QFontMetricsF& metrics() const;
+    double toPoints(double deviceUnits) const;
+    PageSink* m_sink = nullptr;
+    QString m_family = QStringLiteral("Arial");
+    double m_size = 10;
+    double m_x = 0;
+    double m_y = 0;
+    mutable std::optional<QFontMetricsF> m_metrics;
+    mutable double m_dpi = 72;
+};
+
+} // namespace qm

@@ -1,0 +1,107 @@
+#pragma once
+// The on-screen text window FRMSCR: a report arrives here as plain text that the user reads,
+// edits, deals into two to four columns, marks with page breaks, prints and spell-checks.
+#include <QMainWindow>
+#include <QHash>
+#include <QRect>
+#include <array>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QScrollBar;
+
+namespace qm {
+
+class FRMSCR : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FRMSCR(QWidget* parent = nullptr);
+
+    QPlainTextEdit* scrtext;
+    std::array<QPlainTextEdit*, 5> TXTS{};
+    std::array<QLabel*, 9> LBLSLine{};
+    QScrollBar* VSc1;
+    int ActiveColumnBox = 0;
+
+    QMenu* mnuedit;
+    QAction *mnuundo, *mnucut, *mnucopy, *mnupaste, *mnuselall, *mnudelete, *mnuspell;
+    QAction *MNUsmaller, *MNUFontName, *MNUbigger, *MNULessCol;
+    QMenu* mnucolumns;
+    QAction *MNUnewCol, *Mnumulcol, *mnudelallcol;
+    QAction *MNUNoCol, *MNUContinue;
+    QMenu* mnuPage;
+    QAction *MnuNewPg, *mnumulipg, *mnudelallpg;
+    QMenu* mnuPrinter;
+    QAction *MnuSetPrint, *mnuPrint;
+    QAction *MNUPause, *MNUClear, *MnuNextBl, *MnuQuit, *MNULock;
+
+    // The column count, read from the caption of MNUNoCol.
+    int columnCount() const;
+    // The box the Edit menu and the page functions act on.
+    QPlainTextEdit* currentBox() const;
+
+    // The output layer's append: the body, and a line end unless continued. Raises error 7 when
+    // the window has no room for it.
+    void appendOutput(const QString& body, bool lineEnd);
+    void clearAll();
+    void setTextFont(const QString& family, double points);
+    void setFontMenuCaption();
+    void showNextBlock();
+
+    // Menu actions.
+    void smallerClick();
+    void biggerClick();
+    void fontNameClick();
+    void lockClick();
+    void editMenuOpening();
+    void undoClick();
+    void cutClick();
+    void copyClick();
+    void pasteClick();
+    void selectAllClick();
+    void deleteClick();
+    void pauseClick();
+    void quitClick();
+    void nextBlockClick();
+    void setupPrinterClick();
+    // Columns and pages.
+    void moreColumnsClick();
+    void fewerColumnsClick();
+    void insertColumnBreakClick();
+    void multipleColumnsClick();
+    void deleteAllColumnBreaksClick();
+    void continueClick();
+    void addPageBreakClick();
+    void multiplePageBreaksClick();
+    void removeAllPageBreaksClick();
+    // Printing and spelling.
+    void printClick();
+    void spellingClick();
+
+    void placeLineLabels();
+    // Design places in twips; the window keeps them in proportion to its client area.
+    void setDesignRect(QWidget* w, const QRect& twips);
+    QRect designRect(QWidget* w) const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void relayout();
+    void columnBoxChanged(int k);
+    void scrollChanged(int value);
+    void scrollGotFocus();
+    void applyFontToAll();
+    void setColumnCaption(int n);
+    void placeText(bool narrow);
+    void insertLineAt(QPlainTextEdit* box, int position, const QString& line);
+    int askLineCount(const QString& question);
+    QWidget* m_area;
+    QHash<QWidget*, QRect> m_design;
+    bool m_dealing = false;
+};
+
+} // namespace qm
