@@ -9,6 +9,7 @@ void generateSampleSchool(const QString& startFolder) {
     writeIdFiles(startFolder);
     writeCodeLists(data);
     writeStudents(data);
+    writeReportData(data);
     writeAttendance(data);
 }
 

@@ -21,6 +21,8 @@ void writeIdFiles(const QString& startFolder);
 void writeCodeLists(const QString& dataFolder);
 void writeStudents(const QString& dataFolder);
 void writeAttendance(const QString& dataFolder);
+// The report printouts' files: message, detentions and their summary, progress entries, schedules.
+void writeReportData(const QString& dataFolder);
 
 // Everything, in order.
 void generateSampleSchool(const QString& startFolder);

@@ -9,7 +9,7 @@
 #include "reports/name_list.h"
 #include "reports/progress_reports.h"
 #include "reports/record_card_labels.h"
-#include "reports/report_card_message.h"
+#include "reports/data/report_card_message.h"
 #include "reports/report_cards.h"
 #include "reports/student_schedules.h"
 #include "shell/error_screen.h"
@@ -372,7 +372,8 @@ void FRMPRN2::createDetentionSummary() {
     const StepOutcome o = runStep(3, [&] {
         date = DetentionSummaryFile::build(s.DataPath + QStringLiteral("DETRC.L") + year, n,
                                            s.DataPath + QStringLiteral("DETNEW.L") + year,
-                                           s.DataPath + QStringLiteral("DETOLD.L") + year, QDate::currentDate());
+                                           s.DataPath + QStringLiteral("DETOLD.L") + year, QDate::currentDate(),
+                                           [](const QString& file) { qep().CurrentFileName = file; });
         m_detention.open(fileOf(QStringLiteral("DETRC.L"), year), n);
     });
     if (o != StepOutcome::Done)

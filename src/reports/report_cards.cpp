@@ -2,7 +2,7 @@
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
-#include "reports/detention_summary.h"
+#include "reports/data/detention_summary.h"
 #include "reports/report_text.h"
 #include "shell/globals.h"
 #include <cmath>

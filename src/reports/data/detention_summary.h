@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace qm {
 
@@ -39,8 +40,10 @@ public:
     // Counts the detention files for a roster of studentCount records and replaces the
     // summary whole with the counts and today's date; returns the date written. A missing
     // detention file counts as one without entries. A count beyond 16 bits raises 6.
+    // onFile is told the name of each file before it is opened (the error screen names it).
     static QString build(const QString& storedPath, int studentCount, const QString& newEntriesPath,
-                         const QString& oldEntriesPath, const QDate& today);
+                         const QString& oldEntriesPath, const QDate& today,
+                         const std::function<void(const QString&)>& onFile = {});
 
 private:
     RecordFile m_file;

@@ -1,4 +1,4 @@
-#include "reports/report_card_message.h"
+#include "reports/data/report_card_message.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/text_file.h"

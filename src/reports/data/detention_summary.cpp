@@ -1,9 +1,8 @@
-#include "reports/detention_summary.h"
+#include "reports/data/detention_summary.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/record.h"
 #include "detention/data/detention_entry.h"
-#include "shell/globals.h"
 #include <QFileInfo>
 #include <QSaveFile>
 #include <array>
@@ -40,9 +39,15 @@ DetentionCounts DetentionSummaryFile::counts(int n) const {
 }
 
 namespace {
+using FileHook = std::function<void(const QString&)>;
+void announce(const FileHook& onFile, const QString& path) {
+    if (onFile)
+        onFile(QFileInfo(nativeSeparators(path)).fileName());
+}
+
 template <class Entry>
-QList<Entry> readIfPresent(const QString& path, QList<Entry> (*reader)(const QString&)) {
-    qep().CurrentFileName = QFileInfo(nativeSeparators(path)).fileName();
+QList<Entry> readIfPresent(const QString& path, QList<Entry> (*reader)(const QString&), const FileHook& onFile) {
+    announce(onFile, path);
     if (!fileExists(path))
         return {};
     return reader(path);
@@ -56,18 +61,18 @@ void add(int32_t& total, int32_t v, const QString& file) {
 } // namespace
 
 QString DetentionSummaryFile::build(const QString& storedPath, int studentCount, const QString& newEntriesPath,
-                                    const QString& oldEntriesPath, const QDate& today) {
+                                    const QString& oldEntriesPath, const QDate& today, const FileHook& onFile) {
     std::vector<std::array<int32_t, 4>> totals(std::size_t(std::max(studentCount, 0)) + 1, {0, 0, 0, 0});
     const auto inRoster = [&](int s) { return s >= 1 && s <= studentCount; };
 
-    for (const DetentionEntry& e : readIfPresent<DetentionEntry>(newEntriesPath, &readDetentionEntries)) {
+    for (const DetentionEntry& e : readIfPresent<DetentionEntry>(newEntriesPath, &readDetentionEntries, onFile)) {
         if (isConsolidation(e.Offense) || !inRoster(e.StudentNo))
             continue;
         auto& t = totals[std::size_t(e.StudentNo)];
         add(t[0], 1, newEntriesPath);
         add(t[1], e.Minutes, newEntriesPath);
     }
-    for (const OldDetentionEntry& e : readIfPresent<OldDetentionEntry>(oldEntriesPath, &readOldDetentionEntries)) {
+    for (const OldDetentionEntry& e : readIfPresent<OldDetentionEntry>(oldEntriesPath, &readOldDetentionEntries, onFile)) {
         if (!inRoster(e.StudentNo))
             continue;
         auto& t = totals[std::size_t(e.StudentNo)];
@@ -76,7 +81,7 @@ QString DetentionSummaryFile::build(const QString& storedPath, int studentCount,
             add(t[2], 1, oldEntriesPath);
     }
 
-    qep().CurrentFileName = QFileInfo(nativeSeparators(storedPath)).fileName();
+    announce(onFile, storedPath);
     const QString date = today.toString(QStringLiteral("MM/dd/yy"));
     QByteArray out;
     out.reserve(kRecordLength * (studentCount + 1));
