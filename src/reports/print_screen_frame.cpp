@@ -94,9 +94,10 @@ void PrintScreenFrame::buildFrame() {
         connect(optprint[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { SelectOutputDevice(this, i); });
     }
     optprint[1]->setChecked(true);
+    // The cancel button and the counter lie under the device choice and show while it is hidden.
     deviceGrid->addWidget(Frame2, 0, 0);
     deviceGrid->addWidget(Frame1, 0, 0);
-    Frame1->raise();
+    Frame2->hide();
     left->addWidget(deviceArea);
 
     FrmFName = named(new QGroupBox(this), QStringLiteral("FrmFName"));
@@ -154,13 +155,16 @@ void PrintScreenFrame::buildFrame() {
     Cmbs->setPlaceholderText(m_config.listCaption);
     Cmbs->setMinimumWidth(220);
     connect(Cmbs, &QComboBox::activated, this, [this](int i) { pickFromList(i); });
-    rg->addWidget(Cmbs, 3, 0, 1, 2);
+    rg->addWidget(Cmbs, 3, 0, 1, 3);
     SSCBack = named(new QPushButton(tr("&Back"), rangePanel), m_config.backName);
     SSCNext = named(new QPushButton(tr("&Next"), rangePanel), m_config.nextName);
     SSCBack->hide();
     SSCNext->hide();
-    rg->addWidget(SSCBack, 3, 2);
-    rg->addWidget(SSCNext, 3, 3);
+    auto* steps = new QHBoxLayout;
+    steps->addWidget(SSCBack);
+    steps->addWidget(SSCNext);
+    rg->addLayout(steps, 3, 3);
+    rg->setColumnStretch(2, 1);
     connect(SSCBack, &QPushButton::clicked, this, [this] {
         const int n = toInt16(numericValue(txtsren[0]->text()));
         if (n > 1)
@@ -249,6 +253,7 @@ void PrintScreenFrame::print() {
     try {
         PreparePageViewForRun();
         Frame1->hide();
+        Frame2->show();
         FrmFName->hide();
         if (m_config.disablePrintWhileRunning)
             cmdprint->setEnabled(false);
@@ -270,6 +275,7 @@ void PrintScreenFrame::print() {
         showErrorScreen(e);
     }
     m_printing = false;
+    Frame2->hide();
     Frame1->show();
     cmdprint->setEnabled(true);
 }

@@ -104,6 +104,11 @@ private slots:
             QCOMPARE(w->cmbd->currentIndex(), 1);
         }
         QCOMPARE(qep().NextYearCode.str(), QStringLiteral("27"));
+        const QString keep = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+        if (!keep.isEmpty()) {
+            w->show();
+            w->grab().save(keep + QStringLiteral("/FRMPRN2_") + code + QStringLiteral(".png"));
+        }
     }
 
     // Every report of the screen on every device.
@@ -195,6 +200,36 @@ private slots:
         QFile expected(fixturePath(QStringLiteral("reports/expected/report_cards_q4_standard.txt")));
         QVERIFY(expected.open(QIODevice::ReadOnly));
         QCOMPARE(fileText(sb, QStringLiteral("data/cards.txt")), QString::fromUtf8(expected.readAll()));
+    }
+
+    // One card to paper: a PDF of one page per card. QM_SCREENSHOT_DIR keeps a copy to look at.
+    void reportCardOnPaper() {
+        Sandbox sb;
+        setFixtureItems();
+        applyItems({{31, QStringLiteral("1")}, {32, QStringLiteral("WX")}, {39, QStringLiteral("Y")}, {52, QStringLiteral("1")}});
+        writeFixtureSchool();
+        buildFixtureDetentionSummary();
+        const QString pdf = sb.path(QStringLiteral("card.pdf"));
+        outputPrinter().setOutputFileName(pdf);
+        FRMPRN2* w = openScreen(QStringLiteral("PRPR"));
+        QVERIFY(w);
+        pressButton(w->optprint[DevicePaper]);
+        pressButton(w->optQrs[3]);
+        w->chklockm->setChecked(false);
+        w->txtrcmess->setPlainText(QStringLiteral("Conferences are held on Thursday, November 19. Please call the office for a time."));
+        w->chkdet->setChecked(true);
+        w->detentionBoxClicked();
+        w->txtsren[1]->setText(QStringLiteral("2"));
+        pressButton(w->cmdprint);
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        const QString keep = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+        if (!keep.isEmpty()) {
+            QFile::remove(keep + QStringLiteral("/report_card.pdf"));
+            QFile::copy(pdf, keep + QStringLiteral("/report_card.pdf"));
+        }
     }
 
     void missingRosterIsCreatedEmpty() {
