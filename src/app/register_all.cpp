@@ -3,6 +3,7 @@
 #include "codelists/register_codelists.h"
 #include "launcher/launcher.h"
 #include "output/register_output.h"
+#include "reports/register_reports.h"
 #include "shell/register_screens.h"
 #include "students/register_students.h"
 
@@ -14,6 +15,7 @@ void registerAllScreens() {
     registerCodeListScreens();
     registerAttendanceScreens();
     registerStudentScreens();
+    registerReportScreens();
     registerLauncherScreens();
 }
 

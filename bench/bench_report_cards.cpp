@@ -1,0 +1,96 @@
+// Report cards of a full-size school (999 students, twelve courses each) printed through the
+// output layer to a text file and to paper (a PDF file).
+#include "base/record_file.h"
+#include "base/text_file.h"
+#include "output/output_layer.h"
+#include "reports/report_cards.h"
+#include "students/data/report_card_record.h"
+#include "test_support.h"
+#include <QPrinter>
+
+using namespace qm;
+
+class BenchReportCards : public QObject {
+    Q_OBJECT
+    std::unique_ptr<qm::test::Sandbox> sb;
+    std::unique_ptr<RecordFile> roster;
+    ReportTables tables;
+
+    void printAll(int device, const QString& name) {
+        ReportRun run;
+        run.studentFile = roster.get();
+        run.range = PrintRange{QStringLiteral("1"), QStringLiteral("999"), false};
+        run.quarter = 4;
+        run.messageLines = {QStringLiteral("Conferences are held on Thursday, November 19.")};
+        run.tables = &tables;
+        OpenOutput(name, device, 8.5, 11);
+        SetOutputFontName(QStringLiteral("MS LineDraw"));
+        SetOutputFontSize(12);
+        PrintReportCards(run);
+        CloseOutput();
+    }
+
+private slots:
+    void initTestCase() {
+        installLineDrawFontSubstitutions();
+        sb = std::make_unique<qm::test::Sandbox>();
+        ProgramState& s = qep();
+        s.setItem(1, QStringLiteral("Larkspur Valley Academy"));
+        s.setItem(3, QStringLiteral("26"));
+        s.setItem(4, QStringLiteral("27"));
+        s.setItem(10, QStringLiteral("CA"));
+        s.setItem(84, QStringLiteral("MTE"));
+        s.setItem(85, QStringLiteral("FE "));
+        s.setItem(31, QStringLiteral("1"));
+        s.ReportCardYearCode = QStringLiteral("26");
+        QStringList courses;
+        for (int c = 1; c <= 60; ++c)
+            courses << QStringLiteral("Course %1,Teacher %1,%2,Period %3,").arg(c).arg(c % 7 == 0 ? -1 : 1).arg(c % 9 + 1);
+        writeTextLines(QStringLiteral("COURSE.L26"), courses);
+        writeTextLines(QStringLiteral("COMMENTS.L26"), {QStringLiteral("A) Works hard"), QStringLiteral("B) Needs effort")});
+        tables.GradeNames = reportGradeNames(QStringLiteral("H"));
+        tables.Courses = readCourseTable(QStringLiteral("COURSE.L26"));
+        tables.CommentLines = readCommentLines(QStringLiteral("COMMENTS.L26"));
+        roster = std::make_unique<RecordFile>(sb->path(QStringLiteral("STUDENT.L26")), ReportCardRecord::kLength);
+        for (int n = 1; n <= 999; ++n) {
+            ReportCardRecord r;
+            r.setName(QStringLiteral("Student %1, Sample").arg(n));
+            r.setHomeroom(QString::number(100 + n % 20));
+            r.setGradeCode(QString::number(1 + n % 4));
+            for (int q = 1; q <= 4; ++q)
+                r.setAbsences(q, QString::number(n % 3));
+            for (int slot = 1; slot <= 12; ++slot) {
+                r.setCourseNo(slot, QString::number(1 + (n + slot * 5) % 60));
+                for (int m = 0; m < 12; ++m)
+                    r.setMark(slot, ReportCardRecord::MarkField(m),
+                              m % 2 && m < 8 ? QStringLiteral("AB") : QString::number(60 + (n + slot + m) % 40).rightJustified(3));
+            }
+            roster->write(n, r.raw());
+        }
+    }
+
+    void toTextFile() {
+        int run = 0;
+        QBENCHMARK {
+            printAll(DeviceTextFile, QStringLiteral("cards%1.txt").arg(++run));
+        }
+        QVERIFY(QFileInfo(sb->path(QStringLiteral("cards1.txt"))).size() > 999 * 2000);
+    }
+
+    void toPdf() {
+        const QString pdf = sb->path(QStringLiteral("cards.pdf"));
+        outputPrinter().setOutputFileName(pdf);
+        QBENCHMARK {
+            printAll(DevicePaper, QString());
+        }
+        QVERIFY(QFileInfo(pdf).size() > 100000);
+    }
+
+    void cleanupTestCase() {
+        roster.reset();
+        sb.reset();
+    }
+};
+
+QTEST_MAIN(BenchReportCards)
+#include "bench_report_cards.moc"

@@ -1,0 +1,110 @@
+#include "detention/data/detention_entry.h"
+#include "base/file_names.h"
+#include "base/runtime_numbers.h"
+#include "base/text_file.h"
+
+namespace qm {
+namespace {
+QStringList fieldsOf(const QString& line, int count) {
+    QStringList f = line.split(u',');
+    for (QString& s : f)
+        s = s.trimmed();
+    while (f.size() < count)
+        f << QString();
+    return f;
+}
+int16_t intField(const QString& s) { return toInt16(numericValue(s)); }
+
+void fillCommon(DetentionEntry& e, const QStringList& f) {
+    e.StudentNo = intField(f[0]);
+    e.Offense = f[1];
+    e.Minutes = intField(f[2]);
+    e.ExplanatoryText = f[3];
+    e.AssignedBy = intField(f[4]);
+    e.DateCommitted = f[5];
+}
+} // namespace
+
+DetentionEntry DetentionEntry::fromLine(const QString& line) {
+    DetentionEntry e;
+    fillCommon(e, fieldsOf(line, 6));
+    return e;
+}
+
+QString DetentionEntry::line() const {
+    return QStringList{QString::number(StudentNo), Offense.trimmed(), QString::number(Minutes), ExplanatoryText.trimmed(),
+                       QString::number(AssignedBy), DateCommitted.trimmed()}
+        .join(u',');
+}
+
+OldDetentionEntry OldDetentionEntry::fromLine(const QString& line) {
+    OldDetentionEntry e;
+    const QStringList f = fieldsOf(line, 8);
+    fillCommon(e, f);
+    e.MinutesFulfilled = intField(f[6]);
+    e.DateAttended = f[7];
+    return e;
+}
+
+QString OldDetentionEntry::line() const {
+    return DetentionEntry::line() + u',' + QString::number(MinutesFulfilled) + u',' + DateAttended.trimmed();
+}
+
+QString OffenseCode::listText() const {
+    return QString(letter) + u'-' + name + u'>' + (defaultMinutes < 0 ? QStringLiteral("?") : QString::number(defaultMinutes));
+}
+
+const QList<OffenseCode>& offenseCodes() {
+    static const QList<OffenseCode> codes = {
+        {u'L', QStringLiteral("late for class 3 times "), 60},
+        {u'T', QStringLiteral("tardiness "), 15},
+        {u'W', QStringLiteral("truancy "), 300},
+        {u'I', QStringLiteral("illegal smoking "), 180},
+        {u'O', QStringLiteral("out of uniform "), 60},
+        {u'R', QStringLiteral("rude or discourteous "), 60},
+        {u'F', QStringLiteral("fighting "), 60},
+        {u'C', QStringLiteral("cheating/lying "), 60},
+        {u'D', QStringLiteral("destructive-school property "), 60},
+        {u'S', QStringLiteral("sent out of class "), 60},
+        {u'X', QStringLiteral("refusal to obey a teacher "), 60},
+        {u'B', QStringLiteral("by office "), 60},
+        {u'A', QStringLiteral("did not report to detention "), 60},
+        {u'M', QStringLiteral("consolidation of offenses "), -1},
+    };
+    return codes;
+}
+
+int16_t FNO(const QString& letter) {
+    if (letter.isEmpty())
+        return 0;
+    return int16_t(QStringLiteral("LTWIORFCDSXBAM").indexOf(letter.toUpper()) + 1);
+}
+
+QString detentionFileName(const QString& dataPath, const QString& yearCode) {
+    return DataFileName(dataPath, QStringLiteral("DETNEW.L"), yearCode);
+}
+QString oldDetentionFileName(const QString& dataPath, const QString& yearCode) {
+    return DataFileName(dataPath, QStringLiteral("DETOLD.L"), yearCode);
+}
+
+QList<DetentionEntry> readDetentionEntries(const QString& storedPath) {
+    QList<DetentionEntry> out;
+    for (const QString& line : readTextLines(storedPath)) {
+        DetentionEntry e = DetentionEntry::fromLine(line);
+        if (e.StudentNo != 0)
+            out << e;
+    }
+    return out;
+}
+
+QList<OldDetentionEntry> readOldDetentionEntries(const QString& storedPath) {
+    QList<OldDetentionEntry> out;
+    for (const QString& line : readTextLines(storedPath)) {
+        OldDetentionEntry e = OldDetentionEntry::fromLine(line);
+        if (e.StudentNo != 0)
+            out << e;
+    }
+    return out;
+}
+
+} // namespace qm

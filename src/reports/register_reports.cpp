@@ -1,0 +1,11 @@
+#include "reports/register_reports.h"
+#include "reports/frmprn2.h"
+#include "shell/screen_registry.h"
+
+namespace qm {
+
+void registerReportScreens() {
+    ScreenRegistry::add(QStringLiteral("FRMPRN2"), [] { return new FRMPRN2; });
+}
+
+} // namespace qm

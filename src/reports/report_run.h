@@ -1,0 +1,59 @@
+#pragma once
+// What a report body of the report-card print screen is handed: the open student file, the
+// range and options as the screen's controls hold them, the tables its load prepared, and a
+// way to show the running number. Tests build one directly over a fixture school.
+#include "reports/report_tables.h"
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace qm {
+
+class RecordFile;
+class DetentionSummaryFile;
+
+// The student range as typed: both ends included, downwards when the end is below the start;
+// "One" prints the start alone.
+struct PrintRange {
+    QString startText = QStringLiteral("1");
+    QString endText = QStringLiteral("1");
+    bool one = false;
+
+    int first() const;
+    int last() const;
+    int step() const { return last() < first() ? -1 : 1; }
+    // The numbers of the range in printing order.
+    QList<int> numbers() const;
+};
+
+// Thrown by a body when the user gave up on an error: the printout is abandoned.
+struct ReportAbandoned {};
+
+struct ReportRun {
+    RecordFile* studentFile = nullptr; // the open STUDENT.L (or SCHEDULE.L for BKPN)
+    int studentFileKind = 1;           // 1 report-card file, 2 schedule file
+    PrintRange range;
+    bool skipInactive = false;
+    bool alphaOrder = false;
+    int quarter = 1;                   // 1..4
+    QString message;                   // the message box as typed
+    QStringList messageLines;          // its wrapped lines (report cards)
+    bool includeDetention = false;
+    const DetentionSummaryFile* detention = nullptr; // open and recorded, else null
+    QString detentionDate;             // the as-of date label
+    RecordFile* progressFile = nullptr;               // PRREPORT.L (progress reports)
+    const ReportTables* tables = nullptr;
+    std::function<void(int)> showProgress;           // "PRINTING" and the number
+};
+
+// The numbers of the students to print, in the order the range gives; a number outside the
+// file's records is passed over (a range box takes any number of up to three digits).
+bool studentInFile(const ReportRun& run, int n);
+// Tests PrintAborted and shows the number: false when the run is to stop.
+bool startStudent(const ReportRun& run, int n);
+
+// Runs one guarded step of a report: the error screen decides; retry runs it again, skip
+// goes on after it, anything else abandons the printout (ReportAbandoned).
+void reportStep(int step, const std::function<void()>& f);
+
+} // namespace qm
