@@ -107,18 +107,19 @@ private slots:
         QCOMPARE(l.field(ReportCardRecord::markField(slot, ReportCardRecord::FinalAverage)).offset, rowOffset + 32);
     }
 
-    void rosterCountRoundsHalfToEven_data() {
+    // A trailing partial record is never a student, however much of it there is.
+    void rosterCountIsWholeRecords_data() {
         QTest::addColumn<qint64>("length");
         QTest::addColumn<int>("count");
         QTest::newRow("empty") << qint64(0) << 0;
         QTest::newRow("three") << qint64(3 * 512) << 3;
         QTest::newRow("a quarter over") << qint64(3 * 512 + 128) << 3;
-        QTest::newRow("2.5 to even") << qint64(2 * 512 + 256) << 2;
-        QTest::newRow("1.5 to even") << qint64(512 + 256) << 2;
-        QTest::newRow("just over half") << qint64(2 * 512 + 257) << 3;
+        QTest::newRow("half over") << qint64(2 * 512 + 256) << 2;
+        QTest::newRow("just over half") << qint64(2 * 512 + 257) << 2;
+        QTest::newRow("one byte short") << qint64(4 * 512 - 1) << 3;
         QTest::newRow("half of one") << qint64(256) << 0;
     }
-    void rosterCountRoundsHalfToEven() {
+    void rosterCountIsWholeRecords() {
         QFETCH(qint64, length);
         QFETCH(int, count);
         QCOMPARE(ReportCardRecord::recordCount(length), count);

@@ -44,9 +44,10 @@ QString ReportCardRecord::fileName(const QString& dataPath, const QString& yearC
 }
 
 int ReportCardRecord::recordCount(qint64 fileLength) {
+    // Whole records only: a partial record left by a failed write is not a student.
     if (fileLength <= 0)
         return 0;
-    return int(roundHalfEven(double(fileLength) / kLength));
+    return int(fileLength / kLength);
 }
 
 int ReportCardRecord::recordCount(const RecordFile& file) {
