@@ -26,9 +26,7 @@ public:
     // then LockerNo, Reserved1, Reserved2.
     static const RecordLayout& layout();
     static QString fileName(const QString& dataPath, const QString& yearCode);
-    // The roster's record count: the file length over 512, rounded to the nearest whole number
-    // with a half going to the even one (a torn last record still counts when half is there).
-    // Whole records only (file length / 512).
+    // The roster's record count: whole records only (file length / 512).
     static int recordCount(qint64 fileLength);
     static int recordCount(const RecordFile& file);
 
