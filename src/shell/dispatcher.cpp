@@ -36,7 +36,37 @@ void keepAWindow() {
         ShowReturnMenu();
 }
 
+// Once a screen the menu opened has gone, something must be on view; checked when the events
+// of its going have settled, so a screen that hides itself to open the next one is no loss.
+void checkLater() {
+    QMetaObject::invokeMethod(qApp, [] { keepAWindow(); }, Qt::QueuedConnection);
+}
+
+class ReturnWatcher : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A minimised window reports a spontaneous hide; it is still there.
+        if (event->type() == QEvent::Hide && !event->spontaneous())
+            checkLater();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+ReturnWatcher& returnWatcher() {
+    static ReturnWatcher* w = new ReturnWatcher(qApp);
+    return *w;
+}
+
 } // namespace
+
+void watchForReturn(QWidget* screen) {
+    if (!screen || screen->property("qmReturnWatched").toBool())
+        return;
+    screen->setProperty("qmReturnWatched", true);
+    screen->installEventFilter(&returnWatcher());
+    QObject::connect(screen, &QObject::destroyed, qApp, [] { checkLater(); });
+}
 
 void sayNotAvailableYet(const QString& caption) {
     prompts().message(QStringLiteral("\"%1\" is not available yet.").arg(shownCaption(caption)), MsgButtons::Ok,
@@ -73,7 +103,9 @@ QWidget* showOptionScreen(const QString& form, const QString& caption) {
         sayNotAvailableYet(caption);
         return nullptr;
     }
-    return ScreenRegistry::show(form);
+    QWidget* w = ScreenRegistry::show(form);
+    watchForReturn(w);
+    return w;
 }
 
 void runOptionDispatcher(FRMQEP& menu) {
@@ -92,6 +124,7 @@ void runOptionDispatcher(FRMQEP& menu) {
         menu.hide();
         s.OptionCode = QStringLiteral("VIEW");
         shown = ScreenRegistry::show(form);
+        watchForReturn(shown);
         keepAWindow();
         return;
     }
@@ -142,6 +175,7 @@ void runOptionDispatcher(FRMQEP& menu) {
 
     const QString form = QLatin1String(o->form);
     shown = ScreenRegistry::show(form);
+    watchForReturn(shown);
 
     if (code == u"ALEA" && s.ErrorVerdict == VerdictGiveUp) {
         // The alumni screen gave up during its load: withdraw it; its close brings the menu back.

@@ -17,8 +17,11 @@ void runOptionDispatcher(FRMQEP& menu);
 bool startMenuProgram(const QString& name);
 
 // Shows a screen the menu or a panel opens, or says that its option is not available yet.
-// Null when the screen is not there or closed itself during its load.
+// Null when the screen is not there or closed itself during its load. The panels open their
+// screens through it too, so that however a screen goes, the panel or menu comes back.
 QWidget* showOptionScreen(const QString& form, const QString& caption);
+// Brings back the panel or menu to return to when the screen has gone and left nothing on view.
+void watchForReturn(QWidget* screen);
 // Says that the option or button with this caption has no screen yet.
 void sayNotAvailableYet(const QString& caption);
 // True when some screen of the program is on view (the tool-tip window does not count).

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <functional>
+#include <memory>
 
 namespace qm::test {
 
@@ -104,6 +105,8 @@ inline void closeAllScreens() {
             }
         }
     }
+    // What the screens' going brings back settles before the menu itself goes.
+    QCoreApplication::processEvents();
     if (FRMQEP* m = menu())
         m->closeFromCode();
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -113,6 +116,54 @@ inline void closeAllScreens() {
     shownScreens().clear();
     fakeLoads().clear();
 }
+
+// Closes the screens a row left open and brings the menu back as it was, keeping the menu.
+inline void closeScreensKeepMenu() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<QepScreen*>(w); s && s->isVisible() && s->objectName() != u"FRMQEP")
+            s->closeFromCode();
+    QCoreApplication::processEvents();
+    if (FRMQEP* m = menu())
+        m->showNormal();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shownScreens().clear();
+    fakeLoads().clear();
+}
+
+// One menu for all the rows of a data-driven test whose rows do not depend on the load:
+// loading a menu per row would make the test slow for nothing.
+class RowMenu {
+public:
+    FRMQEP* get(const char* function) {
+        if (m_function != function)
+            release();
+        if (!m_sandbox) {
+            m_function = function;
+            m_sandbox = std::make_unique<Sandbox>();
+            setSchoolItems();
+            loadMenu();
+        }
+        return menu();
+    }
+    Sandbox& sandbox() { return *m_sandbox; }
+    // Called from init(): a test of another function starts from nothing.
+    void releaseUnlessIn(const char* function) {
+        if (m_function != function)
+            release();
+    }
+    bool sharedIn(const char* function) const { return m_sandbox && m_function == function; }
+    void release() {
+        if (!m_sandbox)
+            return;
+        closeAllScreens();
+        m_sandbox.reset();
+        m_function.clear();
+    }
+
+private:
+    std::unique_ptr<Sandbox> m_sandbox;
+    QByteArray m_function;
+};
 
 // Ticks no option of the radio's group (the layout always ticks one; only a test can clear it).
 inline void untickGroupOf(QRadioButton* rb) {

@@ -82,8 +82,17 @@ private slots:
             registerFake(QLatin1String(f));
         setProgramEndHandler([] { endCalls() << QStringLiteral("end"); });
     }
-    void init() { endCalls().clear(); }
-    void cleanup() { closeAllScreens(); }
+    void init() {
+        endCalls().clear();
+        m_rows.releaseUnlessIn(QTest::currentTestFunction());
+    }
+    void cleanup() {
+        if (m_rows.sharedIn(QTest::currentTestFunction()))
+            closeScreensKeepMenu();
+        else
+            closeAllScreens();
+    }
+    void cleanupTestCase() { m_rows.release(); }
 
     void loadSetsTheProgramState();
     void baseYearQuestion_data();
@@ -129,6 +138,9 @@ private slots:
     void viewVideo();
     void topicButtonPlaysItsVideo();
     void missingVideoIsReported();
+
+private:
+    RowMenu m_rows;
 };
 
 void TestMainMenu::loadSetsTheProgramState() {
@@ -747,9 +759,7 @@ void TestMainMenu::optionTips_data() {
 void TestMainMenu::optionTips() {
     QFETCH(QString, control);
     QFETCH(QString, tip);
-    Sandbox sb;
-    setSchoolItems();
-    FRMQEP* m = loadMenu();
+    FRMQEP* m = m_rows.get(QTest::currentTestFunction());
     QWidget* w = controlNamed(m, control);
     QVERIFY2(w, qPrintable(control));
     setToolTipLabel(QStringLiteral("before"));

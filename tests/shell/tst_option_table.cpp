@@ -41,7 +41,14 @@ private slots:
         for (const QString& f : formsOfTheMenu())
             registerFake(f);
     }
-    void cleanup() { closeAllScreens(); }
+    void init() { m_rows.releaseUnlessIn(QTest::currentTestFunction()); }
+    void cleanup() {
+        if (m_rows.sharedIn(QTest::currentTestFunction()))
+            closeScreensKeepMenu();
+        else
+            closeAllScreens();
+    }
+    void cleanupTestCase() { m_rows.release(); }
 
     void everyOption_data();
     void everyOption();
@@ -64,6 +71,10 @@ private slots:
     void dosVersionStartsMasterProgram();
     void dosVersionMissingProgramBringsMenuBack();
     void screenThatClosesInItsLoadLeavesMenuShown();
+    void screenLeftWithoutClosingProcedureBringsMenuBack();
+
+private:
+    RowMenu m_rows;
 };
 
 void TestOptionTable::everyOption_data() {
@@ -235,10 +246,10 @@ void TestOptionTable::everyOption() {
     QFETCH(QString, caption);
     QFETCH(QString, code);
     QFETCH(QString, form);
-    Sandbox sb;
-    setSchoolItems();
-    FRMQEP* m = loadMenu();
-    QVERIFY(m);
+    FRMQEP* m = m_rows.get(QTest::currentTestFunction());
+    Sandbox& sb = m_rows.sandbox();
+    sb.prompts.log.clear();
+    QVERIFY(m && m->isVisible());
     QRadioButton* rb = m->option(array, index);
     QVERIFY2(rb, qPrintable(array + QString::number(index)));
     QCOMPARE(rb->objectName(), QStringLiteral("%1_%2").arg(array).arg(index));
@@ -562,6 +573,31 @@ void TestOptionTable::screenThatClosesInItsLoadLeavesMenuShown() {
     m->cmdmmst->click();
     QCOMPARE(shownScreens().size(), 1);
     QVERIFY(m->isVisible());
+}
+
+// A screen that goes without CloseFormToMenu (as the auto-load screen's Exit does) must not
+// leave the program with no window.
+void TestOptionTable::screenLeftWithoutClosingProcedureBringsMenuBack() {
+    Sandbox sb;
+    setSchoolItems();
+    FRMQEP* m = loadMenu();
+    m->selectTab(9, 1);
+    m->option(QStringLiteral("OPTQEPSL"), 0)->click();
+    m->cmdmmst->click();
+    QWidget* autoLoad = ScreenRegistry::find(QStringLiteral("FRMSLAL"));
+    QVERIFY(autoLoad && autoLoad->isVisible());
+    QVERIFY(!m->isVisible());
+    autoLoad->hide();
+    QTRY_VERIFY(m->isVisible());
+    // A screen that hides itself while it opens the next leaves that one in front.
+    m->option(QStringLiteral("OPTQEPSL"), 1)->click();
+    m->cmdmmst->click();
+    QWidget* reset = ScreenRegistry::find(QStringLiteral("FRMSLRA"));
+    QWidget* next = ScreenRegistry::show(QStringLiteral("FRMSLRM"));
+    reset->hide();
+    QTest::qWait(50);
+    QVERIFY(next->isVisible());
+    QVERIFY(!m->isVisible());
 }
 
 QTEST_MAIN(TestOptionTable)
