@@ -147,34 +147,6 @@ QPushButton[qmCorner="true"] {
 QLabel#menuTitle { color: #ffffff; font-size: 20px; font-weight: bold; }
 )";
 
-// The logo: a quill over a page, drawn so the program carries no picture file of its own.
-QPixmap logoPixmap(int size) {
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pm(QSize(size, size) * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(1, 1, size - 2, size - 2);
-    p.setPen(QPen(QColor(255, 210, 74), 2));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(r, 8, 8);
-    QFont f(QStringLiteral("Serif"));
-    f.setPixelSize(int(size * 0.62));
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(0, 0, 200));
-    p.drawText(r.adjusted(0, 0, -size * 0.12, 0), Qt::AlignCenter, QStringLiteral("Q"));
-    QPainterPath quill;
-    quill.moveTo(size * 0.30, size * 0.86);
-    quill.cubicTo(size * 0.50, size * 0.55, size * 0.70, size * 0.30, size * 0.90, size * 0.10);
-    quill.cubicTo(size * 0.82, size * 0.36, size * 0.66, size * 0.56, size * 0.40, size * 0.78);
-    quill.closeSubpath();
-    p.setPen(QPen(QColor(120, 70, 0), 1));
-    p.setBrush(QColor(255, 190, 40));
-    p.drawPath(quill);
-    return pm;
-}
 
 // Installed means installed or mapped to an installed font (the old line-drawing fonts are
 // mapped to a fixed-pitch font that has the box-drawing characters).

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace qm {
 
@@ -135,20 +136,30 @@ QString logoTip() {
 }
 
 QPixmap logoPixmap(int size) {
-    QPixmap pm(size, size);
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pm(QSize(size, size) * dpr);
+    pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 56.0, size / 56.0);
-    p.setBrush(QColor(0, 0, 160));
-    p.setPen(QPen(QColor(255, 215, 0), 3));
-    p.drawRoundedRect(QRectF(2, 2, 52, 52), 10, 10);
-    QFont f = p.font();
+    const QRectF r(1, 1, size - 2, size - 2);
+    p.setPen(QPen(QColor(255, 210, 74), 2));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(r, 8, 8);
+    QFont f(QStringLiteral("Serif"));
+    f.setPixelSize(int(size * 0.62));
     f.setBold(true);
-    f.setPixelSize(34);
     p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 56, 56), Qt::AlignCenter, QStringLiteral("Q"));
+    p.setPen(QColor(0, 0, 200));
+    p.drawText(r.adjusted(0, 0, -size * 0.12, 0), Qt::AlignCenter, QStringLiteral("Q"));
+    QPainterPath quill;
+    quill.moveTo(size * 0.30, size * 0.86);
+    quill.cubicTo(size * 0.50, size * 0.55, size * 0.70, size * 0.30, size * 0.90, size * 0.10);
+    quill.cubicTo(size * 0.82, size * 0.36, size * 0.66, size * 0.56, size * 0.40, size * 0.78);
+    quill.closeSubpath();
+    p.setPen(QPen(QColor(120, 70, 0), 1));
+    p.setBrush(QColor(255, 190, 40));
+    p.drawPath(quill);
     return pm;
 }
 
