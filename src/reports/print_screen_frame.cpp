@@ -67,7 +67,7 @@ void PrintScreenFrame::buildFrame() {
     QEPPIX->setAlignment(Qt::AlignCenter);
     QEPPIX->setFixedSize(56, 56);
     QEPPIX->setStyleSheet(QStringLiteral("QLabel { background: #1d4f91; color: white; font: bold 28pt; border-radius: 6px; }"));
-    QEPPIX->setToolTip(tr("Click for notes, hold CTRL and click for Controls or hold ALT and click to print this form."));
+    QEPPIX->setToolTip(logoTip());
     installLogo(QEPPIX);
     left->addWidget(QEPPIX, 0, Qt::AlignHCenter);
 

@@ -60,10 +60,6 @@ QLabel* label(QWidget* parent, const QString& text, const QString& name) {
 // The lock box of a grid column: a quarter's two columns share one.
 int boxOfColumn(int column) { return column < 8 ? column / 2 : column - 4; }
 
-QString logoTip() {
-    return QStringLiteral("Click for notes, hold CTRL and click for Controls or hold ALT and click to print this form.");
-}
-
 ClassRow emptyRow() {
     ClassRow r;
     for (int c = 0; c < 12; ++c)
