@@ -950,8 +950,9 @@ void FRMQEP::load() {
 }
 
 void FRMQEP::queryUnload(bool&, int reason) {
-    // Closing the menu is Terminate; the close is never cancelled.
-    if (reason == ReasonUser)
+    // Closing the menu is Terminate; the close is never cancelled. Only a menu on view can have
+    // been closed by the user: the platform also closes hidden windows as the program ends.
+    if (reason == ReasonUser && isVisible())
         terminate();
 }
 

@@ -119,6 +119,7 @@ private slots:
     void closeBoxRunsTerminate_data();
     void closeBoxRunsTerminate();
     void exitEndsWithoutTerminate();
+    void hiddenMenuClosedAsProgramEndsDoesNotTerminate();
     void panelButtons_data();
     void panelButtons();
     void backupButton();
@@ -549,6 +550,20 @@ void TestMainMenu::exitEndsWithoutTerminate() {
     QCOMPARE(endCalls().size(), 1);
     QVERIFY(ScreenRegistry::find(QStringLiteral("FRMQEP"))); // no unload ran
     QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMUTBK")));
+}
+
+// The platform closes every window, hidden ones too, as the program ends (the launcher's Exit):
+// that is no click on the menu's close box.
+void TestMainMenu::hiddenMenuClosedAsProgramEndsDoesNotTerminate() {
+    Sandbox sb;
+    setSchoolItems();
+    SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("30"));
+    FRMQEP* m = loadMenu();
+    m->hide();
+    m->close();
+    QVERIFY(endCalls().isEmpty());
+    QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMUTBK")));
+    QVERIFY(sb.prompts.log.isEmpty());
 }
 
 void TestMainMenu::panelButtons_data() {
