@@ -59,6 +59,9 @@ bool fileExists(const QString& storedPath) {
 QString withTrailingSeparator(const QString& folder) {
     if (folder.endsWith(u'\\') || folder.endsWith(u'/'))
         return folder;
+    // A native path keeps its own separator; a stored one gets the backslash.
+    if (folder.contains(u'/') && !folder.contains(u'\\'))
+        return folder + u'/';
     return folder + u'\\';
 }
 

@@ -18,7 +18,8 @@ bool fileExists(const QString& storedPath);
 // gives the trimmed item with a trailing backslash; anything else the empty text (the
 // current folder).
 QString folderFromItem(const QString& item);
-// Appends a backslash unless the text already ends with one (or with '/').
+// Appends a backslash unless the text already ends with one (or with '/'); a native path that
+// uses only '/' gets '/'.
 QString withTrailingSeparator(const QString& folder);
 
 // A per-year data file: folder, base name, then the two-character year code after the

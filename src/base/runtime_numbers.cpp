@@ -6,24 +6,32 @@
 namespace qm {
 
 double numericValue(QStringView t) {
+    // The runtime skipped blanks, tabs and line ends anywhere in the number ("1 2" reads 12).
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+    auto digit = [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; };
     qsizetype i = 0;
     const qsizetype n = t.size();
-    while (i < n && (t[i] == u' ' || t[i] == u'\t' || t[i] == u'\n' || t[i] == u'\r'))
-        ++i;
+    auto skip = [&] { while (i < n && blank(t[i])) ++i; };
     QByteArray buf;
-    if (i < n && (t[i] == u'-' || t[i] == u'+'))
+    skip();
+    if (i < n && (t[i] == u'-' || t[i] == u'+')) {
         buf.append(char(t[i++].unicode()));
-    bool digits = false;
-    while (i < n && t[i].unicode() >= '0' && t[i].unicode() <= '9') {
-        buf.append(char(t[i++].unicode()));
-        digits = true;
+        skip();
     }
-    if (i < n && t[i] == u'.') {
-        buf.append('.');
-        ++i;
-        while (i < n && t[i].unicode() >= '0' && t[i].unicode() <= '9') {
-            buf.append(char(t[i++].unicode()));
+    bool digits = false;
+    bool point = false;
+    for (; i < n; ++i) {
+        const QChar c = t[i];
+        if (blank(c))
+            continue;
+        if (digit(c)) {
+            buf.append(char(c.unicode()));
             digits = true;
+        } else if (c == u'.' && !point) {
+            buf.append('.');
+            point = true;
+        } else {
+            break;
         }
     }
     if (!digits)
@@ -31,11 +39,16 @@ double numericValue(QStringView t) {
     if (i < n && (t[i] == u'E' || t[i] == u'e' || t[i] == u'D' || t[i] == u'd')) {
         qsizetype j = i + 1;
         QByteArray exp("e");
+        while (j < n && blank(t[j])) ++j;
         if (j < n && (t[j] == u'-' || t[j] == u'+'))
             exp.append(char(t[j++].unicode()));
         bool expDigits = false;
-        while (j < n && t[j].unicode() >= '0' && t[j].unicode() <= '9' && exp.size() < 8) {
-            exp.append(char(t[j++].unicode()));
+        for (; j < n && exp.size() < 8; ++j) {
+            if (blank(t[j]))
+                continue;
+            if (!digit(t[j]))
+                break;
+            exp.append(char(t[j].unicode()));
             expDigits = true;
         }
         if (expDigits)

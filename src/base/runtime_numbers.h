@@ -8,8 +8,8 @@
 
 namespace qm {
 
-// Numeric value of a text: leading blanks skipped, a sign, digits, a decimal point and an
-// exponent read as far as they go; 0 when no number begins the text.
+// Numeric value of a text: a sign, digits, one decimal point and an exponent read as far as
+// they go, blanks anywhere skipped; 0 when no number begins the text.
 double numericValue(QStringView text);
 inline double numericValue(const QString& text) { return numericValue(QStringView(text)); }
 

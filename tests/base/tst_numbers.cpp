@@ -21,6 +21,8 @@ private slots:
         QTest::newRow("exponent") << "1E2" << 100.0;
         QTest::newRow("lone exponent letter") << "3E" << 3.0;
         QTest::newRow("sign only") << "-" << 0.0;
+        QTest::newRow("inner blanks") << " 1 2.5 x" << 12.5;
+        QTest::newRow("second point stops") << "1.2.3" << 1.2;
         QTest::newRow("nul bytes") << QString(QChar(0)) + "7" << 0.0;
     }
     void numericValue() {

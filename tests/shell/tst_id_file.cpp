@@ -1,0 +1,156 @@
+#include "shell/id_file.h"
+#include "shell/start_up.h"
+#include "test_support.h"
+
+using namespace qm;
+
+namespace {
+QByteArray idFileOf(int lines, const std::function<QString(int)>& item = {}) {
+    QByteArray out;
+    for (int n = 1; n <= lines; ++n) {
+        out += (item ? item(n) : QStringLiteral("item%1").arg(n)).toLatin1();
+        out += "\r\n";
+    }
+    return out;
+}
+} // namespace
+
+class TestIdFile : public QObject {
+    Q_OBJECT
+private slots:
+    void readsLengths_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("read");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("149 lines") << 149 << 149 << true;
+        QTest::newRow("150 lines") << 150 << 150 << false;
+        QTest::newRow("160 lines") << 160 << 150 << false;
+        QTest::newRow("empty file") << 0 << 0 << true;
+    }
+    void readsLengths() {
+        QFETCH(int, lines);
+        QFETCH(int, read);
+        QFETCH(bool, warned);
+        test::Sandbox sb;
+        sb.writeBytes(QStringLiteral("QEP.DAT"), idFileOf(lines));
+        QCOMPARE(readIdFile(QStringLiteral("QEP.DAT")).linesRead, read);
+
+        QCOMPARE(readStartUpIdFile(), 0);
+        QCOMPARE(qep().IdItems[1], lines >= 1 ? QStringLiteral("item1") : QString());
+        QCOMPARE(qep().IdItems[150], lines >= 150 ? QStringLiteral("item150") : QString());
+        QCOMPARE(sb.prompts.log.size() == 1, warned);
+        if (warned) {
+            QVERIFY(sb.prompts.log[0].text.contains(QStringLiteral("QEP.DAT")));
+            QVERIFY(sb.prompts.log[0].text.contains(QString::number(lines)));
+        }
+        // The next rewrite holds exactly 150 lines.
+        writeProgramIdFile();
+        QCOMPARE(sb.readBytes(QStringLiteral("QEP.DAT")).count("\r\n"), 150);
+    }
+
+    void writesExactly150CrLfLines() {
+        test::Sandbox sb;
+        IdItemArray items;
+        items[1] = QStringLiteral("Name with trailing blank ");
+        items[150] = QStringLiteral("last");
+        writeIdFile(QStringLiteral("qep.dat"), items);
+        const QByteArray b = sb.readBytes(QStringLiteral("qep.dat"));
+        QVERIFY(b.startsWith("Name with trailing blank \r\n\r\n"));
+        QVERIFY(b.endsWith("\r\nlast\r\n"));
+        QCOMPARE(b.count("\r\n"), 150);
+        QCOMPARE(b.count('\n'), 150);
+    }
+
+    void lowerCaseNameReplacesTheSameFile() {
+        test::Sandbox sb;
+        sb.writeBytes(QStringLiteral("QEP.DAT"), idFileOf(150));
+        IdItemArray items;
+        items[1] = QStringLiteral("new");
+        writeIdFile(QStringLiteral("qep.dat"), items);
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("qep.dat"))));
+        QVERIFY(sb.readBytes(QStringLiteral("QEP.DAT")).startsWith("new\r\n"));
+    }
+
+    void missingOwnFileReadsSample() {
+        test::Sandbox sb;
+        sb.writeBytes(QStringLiteral("QEPDEMO.DAT"), idFileOf(150));
+        QCOMPARE(readStartUpIdFile(), -1);
+        QCOMPARE(qep().CurrentFileName, QStringLiteral("QEPDEMO.DAT"));
+        QCOMPARE(qep().IdItems[2], QStringLiteral("item2"));
+    }
+
+    void bothMissingEndsWithTheMissingFileMessage() {
+        test::Sandbox sb;
+        QCOMPARE(readStartUpIdFile(), 1);
+        QCOMPARE(sb.prompts.log.size(), 1);
+        QCOMPARE(sb.prompts.log[0].text,
+                 QStringLiteral("The file QEPDEMO.DAT does not exist and is needed.  Please create it and reselect this routine."));
+        QCOMPARE(int(qep().ErrorVerdict), 99);
+    }
+
+    void examLabels_data() {
+        QTest::addColumn<QString>("item84");
+        QTest::addColumn<QString>("item85");
+        QTest::addColumn<QString>("want84");
+        QTest::addColumn<QString>("want85");
+        QTest::newRow("exact") << "MTE" << "FE" << "MTE" << "FE ";
+        QTest::newRow("lower case") << "mte" << "fe" << "SE " << "RE ";
+        QTest::newRow("trailing blank") << "MTE " << "FEX" << "SE " << "FE ";
+        QTest::newRow("empty") << "" << "" << "SE " << "RE ";
+        QTest::newRow("single F") << "SE" << "F" << "SE " << "RE ";
+    }
+    void examLabels() {
+        QFETCH(QString, item84);
+        QFETCH(QString, item85);
+        QFETCH(QString, want84);
+        QFETCH(QString, want85);
+        IdItemArray items;
+        items[84] = item84;
+        items[85] = item85;
+        normaliseExamLabels(items);
+        QCOMPARE(items[84], want84);
+        QCOMPARE(items[85], want85);
+    }
+
+    void yearRules_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("by80");
+        QTest::newRow("98") << "98" << "1998" << 1998;
+        QTest::newRow("05") << "05" << "2005" << 2005;
+        QTest::newRow("70") << "70" << "2070" << 2070;
+        QTest::newRow("71") << "71" << "1971" << 2071;
+        QTest::newRow("81") << "81" << "1981" << 1981;
+        QTest::newRow("letters") << "ab" << "20ab" << 2000;
+    }
+    void yearRules() {
+        QFETCH(QString, code);
+        QFETCH(QString, caption);
+        QFETCH(int, by80);
+        QCOMPARE(yearCaption(code), caption);
+        QCOMPARE(fullYearBy80(code), by80);
+    }
+
+    void yearCodeOfPads() {
+        QCOMPARE(yearCodeOf(QStringLiteral("1998")), QStringLiteral("19"));
+        QCOMPARE(yearCodeOf(QStringLiteral("9")), QStringLiteral("9 "));
+        QCOMPARE(yearCodeOf(QString()), QStringLiteral("  "));
+    }
+
+    void programPathAtStartUp_data() {
+        QTest::addColumn<QString>("item37");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("empty") << "" << "/school/";
+        QTest::newRow("named") << "/opt/qep" << "/opt/qep/";
+        QTest::newRow("ends with separator") << "C:\\DIR\\" << "C:\\DIR\\";
+        QTest::newRow("leading blank ignored") << " C:\\DIR" << "/school/";
+    }
+    void programPathAtStartUp() {
+        QFETCH(QString, item37);
+        QFETCH(QString, path);
+        QCOMPARE(startUpProgramPath(QStringLiteral("/school"), item37), path);
+    }
+};
+
+QTEST_MAIN(TestIdFile)
+#include "tst_id_file.moc"
