@@ -445,6 +445,9 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
         w->show();
         st.ViewRatio = w->fitToPage(pageWidth, pageHeight);
         l.view.setSink(w->picpv);
+        // A new or cleared view starts at the top; otherwise the run goes on below the last one.
+        if (w->picpv->itemCount() == 0)
+            l.view.home();
         const PageRenderer& printer = systemPrinter();
         QString name = printer.fontName();
         if (name == u"Arial")

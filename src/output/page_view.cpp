@@ -51,12 +51,14 @@ QStringList PicPv::lineTexts() const {
     });
     QStringList out;
     double y = -1e9;
+    double end = 0;
     for (const Item& it : sorted) {
         if (out.isEmpty() || qAbs(it.baseline.y() - y) > 0.01)
             out << it.text;
         else
-            out.last() += it.text;
+            out.last() += (it.baseline.x() > end + 0.5 ? QStringLiteral(" ") : QString()) + it.text;
         y = it.baseline.y();
+        end = it.baseline.x() + it.width;
     }
     return out;
 }
@@ -66,7 +68,8 @@ const QPaintDevice* PicPv::metricsDevice() const { return &layoutDevice(); }
 void PicPv::drawText(const QPointF& pos, const QString& text, const QFont& font) {
     const QFontMetricsF fm(font, &layoutDevice());
     const double ascent = fm.ascent() * 72.0 / layoutDevice().logicalDpiY();
-    m_items.append({QPointF(pos.x(), pos.y() + ascent), text, font});
+    const double width = fm.horizontalAdvance(text) * 72.0 / layoutDevice().logicalDpiX();
+    m_items.append({QPointF(pos.x(), pos.y() + ascent), width, text, font});
     update();
 }
 

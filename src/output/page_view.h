@@ -33,6 +33,7 @@ protected:
 private:
     struct Item {
         QPointF baseline; // points
+        double width;     // points
         QString text;
         QFont font;
     };

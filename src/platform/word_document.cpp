@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QHash>
 #include <QProcess>
 #include <QTextBlock>
@@ -42,6 +43,26 @@ const QString kStyle = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:sty
 const QString kFo = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
 const QString kSvg = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0");
 const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+} // namespace
+
+namespace {
+// An old font name that this system maps to another is written as the installed one.
+QString installedFamily(const QString& family) {
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(family, Qt::CaseInsensitive))
+        return family;
+    for (const QString& s : QFont::substitutes(family))
+        for (const QString& f : installed)
+            if (f.compare(s, Qt::CaseInsensitive) == 0)
+                return f;
+    return family;
+}
+
+void setFamily(QTextCharFormat& f, const QString& family) {
+    // The document writer reads the family from the older property.
+    f.setProperty(QTextFormat::OldFontFamily, QStringList{family});
+    f.setFontFamilies({family});
+}
 } // namespace
 
 WordDocument::WordDocument() = default;
@@ -83,7 +104,7 @@ int WordDocument::fileOpen(const QString& path) {
             bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         QTextCharFormat cf;
         if (!p.fontFamily.isEmpty())
-            cf.setFontFamilies({p.fontFamily});
+            setFamily(cf, p.fontFamily);
         if (first) {
             c.setBlockFormat(bf);
             c.setBlockCharFormat(cf);
@@ -110,8 +131,7 @@ void WordDocument::endOfDocument() { cursor().movePosition(QTextCursor::End); }
 
 void WordDocument::font(const QString& family) {
     QTextCharFormat f;
-    // An old font name that this system maps to another is written as the installed one.
-    f.setFontFamilies({QFont::substitute(family)});
+    setFamily(f, installedFamily(family));
     f.setFontFixedPitch(true);
     cursor().mergeCharFormat(f);
 }
