@@ -1,5 +1,7 @@
 #include "students/data/report_card_record.h"
+#include "base/record_file.h"
 #include "base/runtime_numbers.h"
+#include <QFileInfo>
 
 namespace qm {
 namespace {
@@ -39,6 +41,39 @@ const RecordLayout& ReportCardRecord::layout() {
 
 QString ReportCardRecord::fileName(const QString& dataPath, const QString& yearCode) {
     return dataPath + QStringLiteral("STUDENT.L") + yearCode;
+}
+
+int ReportCardRecord::recordCount(qint64 fileLength) {
+    if (fileLength <= 0)
+        return 0;
+    return int(roundHalfEven(double(fileLength) / kLength));
+}
+
+int ReportCardRecord::recordCount(const RecordFile& file) {
+    if (!file.isOpen())
+        return 0;
+    return recordCount(QFileInfo(file.path()).size());
+}
+
+QString ReportCardRecord::mergeCodeText(int r) const {
+    const int f = fieldOfMergeCode(r);
+    return f < 0 ? QString() : m_rec.text(f);
+}
+
+int ReportCardRecord::fieldOfEditorCell(int cell) {
+    if (cell < 0 || cell >= kEditorCells)
+        return -1;
+    if (cell <= 2)
+        return cell; // Name, Homeroom, GradeCode
+    if (cell <= 14)
+        return courseNoField(cell - 2);
+    if (cell <= 158) {
+        const int k = (cell - 15) / kMarkFields + 1;
+        return markField(k, MarkField((cell - 15) % kMarkFields));
+    }
+    if (cell <= 162)
+        return 3 + (cell - 159); // absences
+    return 7 + (cell - 163);     // tardies
 }
 
 QString ReportCardRecord::name() const { return m_rec.text(0); }

@@ -4,9 +4,12 @@
 // twelve course slots of a course number and a row of twelve marks.
 #include "base/record.h"
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 
 namespace qm {
+
+class RecordFile;
 
 class ReportCardRecord {
 public:
@@ -23,6 +26,18 @@ public:
     // then LockerNo, Reserved1, Reserved2.
     static const RecordLayout& layout();
     static QString fileName(const QString& dataPath, const QString& yearCode);
+    // The roster's record count: the file length over 512, rounded to the nearest whole number
+    // with a half going to the even one (a torn last record still counts when half is there).
+    static int recordCount(qint64 fileLength);
+    static int recordCount(const RecordFile& file);
+
+    // Merge codes R1..R167 name the layout's fields in order; -1 for any other number.
+    static int fieldOfMergeCode(int r) { return r >= 1 && r <= 167 ? r - 1 : -1; }
+    QString mergeCodeText(int r) const;
+    // The roster editor's 167 cells: 0 Name, 1 Homeroom, 2 GradeCode, 3..14 the slots' course
+    // numbers, 15 + 12(k - 1) + j mark j of slot k, 159..162 absences, 163..166 tardies.
+    static constexpr int kEditorCells = 167;
+    static int fieldOfEditorCell(int cell);
 
     ReportCardRecord() : m_rec(layout()) {}
     explicit ReportCardRecord(const QByteArray& raw) : m_rec(layout(), raw) {}
@@ -58,6 +73,8 @@ public:
     // Free: the name sorts below "@". Inactive: "@" anywhere in the name.
     bool isFree() const;
     bool isInactive() const;
+    // All blanks: a new student's record carries nothing over from another one.
+    void clear() { m_rec.clear(); }
     // 0..15 from the hexadecimal grade code; anything else 0.
     int gradeValue() const;
 

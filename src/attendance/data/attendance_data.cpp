@@ -1,1 +1,0 @@
-// placeholder so the data library has a source

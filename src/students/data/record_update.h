@@ -1,0 +1,23 @@
+#pragma once
+// Rewriting a shared record without losing what another machine wrote: take the record's
+// lock, read it afresh, apply only what this screen changed, write, unlock.
+#include <QByteArray>
+#include <functional>
+
+namespace qm {
+
+class RecordFile;
+class RecordLayout;
+
+// Copies into current the bytes of every field whose bytes differ between before (the record
+// as this screen read it) and after (as the screen would write it). Returns how many fields
+// were copied.
+int applyChangedFields(const RecordLayout& layout, const QByteArray& before, const QByteArray& after,
+                       QByteArray& current);
+
+// Locks record n (a lock held elsewhere raises QepError 70 at once), reads it, lets apply
+// change the bytes, writes them back and unlocks, on every path. When apply returns false
+// nothing is written. Returns the record's bytes as they stand afterwards.
+QByteArray updateRecordLocked(RecordFile& file, int n, const std::function<bool(QByteArray&)>& apply);
+
+} // namespace qm

@@ -1,0 +1,30 @@
+#include "students/data/student_photo.h"
+#include "base/file_names.h"
+
+namespace qm {
+
+QString studentPhotoBaseName(const QString& classField, const QString& studentName) {
+    QString name = classField + u'_' + studentName;
+    const qsizetype comma = name.indexOf(u',');
+    if (comma >= 0)
+        name = (name.left(comma) + u'_' + name.mid(comma + 2, 30)).trimmed();
+    name.replace(u' ', u'_');
+    name.remove(u'.');
+    return safeFileNamePart(name);
+}
+
+QString pictureExtension(const QString& type) {
+    const QString t = safeFileNamePart(type.trimmed());
+    return t.isEmpty() || t != type.trimmed() ? QStringLiteral("JPG") : t;
+}
+
+QString studentPhotoFile(const QString& dataPath, const QString& baseName, const QString& type) {
+    const QString base = safeFileNamePart(baseName);
+    if (base.isEmpty())
+        return {};
+    return dataPath + QStringLiteral("pictures\\") + base + u'.' + pictureExtension(type);
+}
+
+QString defaultPhotoFile(const QString& dataPath) { return dataPath + QStringLiteral("pictures\\rorovuv3.gif"); }
+
+} // namespace qm

@@ -1,0 +1,102 @@
+#pragma once
+// The student roster editor FRMEEER: a student chosen by number or from the alphabetical list
+// is shown as one grid of 167 cells (name, homeroom, grade code, twelve course slots with their
+// marks, quarter absences and tardies), typed over, given courses from the course list, and
+// written back; "&Add new student" appends one.
+#include "base/record_file.h"
+#include "shell/screen_base.h"
+#include "students/data/report_card_record.h"
+#include <QComboBox>
+#include <QVector>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qm {
+
+class CellGrid;
+
+// A student list kept in alphabetical order of its texts, each entry carrying its student
+// number; it says when its drop-down opens.
+class StudentPickList : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    // Inserts in alphabetical place (letter case aside, as the old sorted lists did).
+    int addSorted(const QString& text, int number);
+    // The position of the first entry carrying the number, searching positions 1..last; 0 when none.
+    int positionOf(int number, int last = -1) const;
+    int numberAt(int position) const;
+    void showPopup() override;
+signals:
+    void droppedDown();
+};
+
+class FRMEEER : public QepScreen {
+    Q_OBJECT
+public:
+    explicit FRMEEER(QWidget* parent = nullptr);
+    ~FRMEEER() override;
+
+    QFrame* frminpst;
+    QLineEdit* txtstnu;
+    StudentPickList* cmbs;
+    QPushButton* SSCBack;
+    QPushButton* SSCNext;
+    QPushButton* SSCsn;
+    QPushButton* sscnn;
+    QPushButton* SSCExit;
+    QLabel* lblmax;
+    QVector<QLineEdit*> txtbk;
+    QVector<QLabel*> lblcour;
+    QLabel* lblgrade;
+    QLabel* lblstn;
+    QComboBox* cmbt;
+    QLabel* lblcono;
+    QPushButton* SSCapply;
+    QFrame* sspcontrol;
+    QPushButton* sscsave;
+    QPushButton* sscquit;
+    QLabel* QEPPIX;
+    QLabel* MhState4;
+    QLabel* Label13;
+
+    int recordCount() const { return m_count; }
+    bool newStudentMode() const { return m_newMode; }
+    const ReportCardRecord& buffer() const { return m_buffer; }
+    // The position in cmbs of the student with this number, 0 when none.
+    int nst(int number) const;
+
+protected:
+    void load() override;
+    void unload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void pick(int position);
+    void numberTyped();
+    void step(int delta);
+    void openStudent();
+    void newStudent();
+    void placeCourse();
+    void save();
+    void quitStudent();
+    void showSlotLabels(int slot, int course);
+    void moveNext(int cell);
+    bool writeStudent(int& n, const ReportCardRecord& edited, const ReportCardRecord& before, bool isNew);
+
+    RecordFile m_file;
+    QString m_year;
+    int m_count = 0;
+    int m_current = 0;
+    bool m_newMode = false;
+    bool m_follow = true;
+    bool m_cellFocused = false; // some cell had the focus since the student was opened
+    ReportCardRecord m_buffer;
+    QStringList m_gradeNames;
+    CellGrid* m_grid = nullptr;
+};
+
+} // namespace qm

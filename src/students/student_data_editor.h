@@ -1,0 +1,119 @@
+#pragma once
+// The student data editor FRMEEED: one student's StudentDataRecord at a time, picked by name,
+// by number or by stepping; 25 field boxes, district and parish pick lists, the enrollment
+// date; a changed name is carried into the roster. For the open student it shows the coded
+// school days, an attendance summary and, when asked, the photograph.
+#include "base/record_file.h"
+#include "shell/screen_base.h"
+#include "students/data/student_data_record.h"
+#include <QVector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace qm {
+
+class CellGrid;
+class StudentPickList;
+
+// Shows a picture file in the picture window FRMPix, when the program has one: the file when
+// it exists (caption given), else the default picture with "No Picture". Returns false when
+// there is no picture window.
+bool showPhotoInPictureWindow(const QString& storedPath, const QString& caption);
+void hidePictureWindow();
+// The photograph of a student by the name shown ("Last, First"), under the class years the
+// pictures screen names files with.
+void showStudentPictureByName(const QString& name);
+
+class FRMEEED : public QepScreen {
+    Q_OBJECT
+public:
+    explicit FRMEEED(QWidget* parent = nullptr);
+    ~FRMEEED() override;
+
+    QFrame* frminpst;
+    StudentPickList* Cmbs;
+    QLineEdit* txtstnu;
+    QPushButton* SSCsn;
+    QPushButton* SSCNEXT;
+    QPushButton* SSCBACK;
+    QPushButton* sscnn;
+    QPushButton* SSCExit;
+    QLabel* lblmax;
+    QLabel* lblstn;
+    QVector<QLineEdit*> txtbk;
+    QLineEdit* MEBenrdt;
+    QLabel* lbldistrict;
+    QLabel* lblparish;
+    QComboBox* cmbd;
+    QComboBox* cmbp;
+    QLabel* lblcono;
+    QPushButton* SSCapply;
+    QLineEdit* txtgr;
+    QLineEdit* txthr;
+    QLabel* lblgrade;
+    QFrame* sspcontrol;
+    QPushButton* sscsave;
+    QPushButton* sscquit;
+    QPlainTextEdit* txtatt;
+    QLabel* lblattsm;
+    QCheckBox* CHKPix;
+    QLabel* QEPPIX;
+    QLabel* MhState4;
+
+    int recordCount() const { return m_count; }
+    QString yearCode() const { return m_year; }
+    const StudentDataRecord& record() const { return m_data; }
+    const QStringList& dayDates() const { return m_dayDates; }
+    bool gradeBoxesShown() const { return m_gradeBoxes; }
+
+protected:
+    void load() override;
+    void unload() override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void pick(int position, bool keepNumberBox);
+    void numberTyped();
+    void step(int delta);
+    void openStudent();
+    void addStudent();
+    void save();
+    void quitStudent();
+    void applyPick();
+    void showAttendance();
+    void showPhoto();
+    void moveNext(int box);
+    void dateBoxLeft();
+    void showGradeBoxes(bool on);
+    QString listName(QComboBox* list, int number) const;
+    bool writeData(int& n, const StudentDataRecord& edited, bool added);
+    bool carryNameToRoster(int n, const QString& name);
+    void setRestColor(QLineEdit* box);
+
+    RecordFile m_file;
+    QString m_year;
+    int m_count = 0;
+    int m_rosterCount = 0;
+    int m_current = 0;
+    bool m_editing = false;
+    bool m_added = false;     // a student was added in this screen's life
+    bool m_addedOpen = false; // the open record is one "&Add new student" made
+    bool m_gradeBoxes = false;
+    bool m_listOpened = true;
+    bool m_inDateCheck = false;
+    bool m_nameToCarry = false; // the roster still lacks the name saved into the data record
+    StudentDataRecord m_data;
+    QStringList m_dayDates;
+    QStringList m_gradeNames;
+    QVector<QLabel*> m_gradeCaptions;
+    CellGrid* m_grid = nullptr;
+};
+
+} // namespace qm

@@ -1,0 +1,396 @@
+// The student data editor FRMEEED: picking and opening students, saving byte-exact, the name
+// carried into the roster, adding students, two writers on one record, the district and
+// parish lists, the enrollment date, and the attendance list and photograph of a student.
+#include "app/register_all.h"
+#include "base/record_file.h"
+#include "shell/screen_registry.h"
+#include "students/data/report_card_record.h"
+#include "students/data/student_data_record.h"
+#include "students/roster_editor.h"
+#include "students/student_data_editor.h"
+#include "test_support.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace qm;
+
+namespace {
+StudentDataRecord data(const QString& name, const QString& cls, const QString& days) {
+    StudentDataRecord d;
+    d.setText(StudentDataRecord::StudentName, name);
+    d.setText(StudentDataRecord::Parent1Name, QStringLiteral("Mr. & Mrs. Luc Bellamy"));
+    d.setText(StudentDataRecord::Parent1Address, QStringLiteral("418 Larkspur Ave"));
+    d.setText(StudentDataRecord::Parent1State, QStringLiteral("NY"));
+    d.setText(StudentDataRecord::DistrictNo, QStringLiteral("2"));
+    d.setText(StudentDataRecord::ParishNo, QStringLiteral("1"));
+    d.setText(StudentDataRecord::Class, cls);
+    d.setDayString(days);
+    d.setText(StudentDataRecord::EnrollmentDate, QStringLiteral("A0598"));
+    return d;
+}
+
+void writeFiles(int rosterRecords = 3) {
+    RecordFile sdf(QStringLiteral("SDF.L98"), 512);
+    sdf.write(1, data(QStringLiteral("Zamora, Lucia"), QStringLiteral("30"), QStringLiteral("ArTGX")).raw());
+    sdf.write(2, QByteArray(512, ' '));
+    sdf.write(3, data(QStringLiteral("Bellamy, Jada A."), QStringLiteral("29"), QString()).raw());
+    RecordFile roster(QStringLiteral("STUDENT.L98"), 512);
+    for (int n = 1; n <= rosterRecords; ++n) {
+        ReportCardRecord r;
+        r.setName(StudentDataRecord(sdf.read(n)).studentName());
+        if (n == 4)
+            r.setName(QStringLiteral("Rostered, Only"));
+        r.setHomeroom(QStringLiteral("9A"));
+        r.setLockerNo(QStringLiteral("12"));
+        r.setMark(1, ReportCardRecord::Q1Grade, QStringLiteral("95"));
+        roster.write(n, r.raw());
+    }
+    auto text = [](const char* name, const QByteArray& content) {
+        QFile f(QString::fromLatin1(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    };
+    text("DISTRICT.L98", "North Ridge CSD\r\nSouth Vale UFSD\r\n");
+    text("parishes.l98", "St. Brendan\r\nHoly Rosary\r\n");
+    QByteArray cal(" 0 ,45,90,135,180\r\n");
+    for (QDate d(2026, 9, 8); cal.count("\r\n") < 191; d = d.addDays(1))
+        if (d.dayOfWeek() <= 5)
+            cal += d.toString(QStringLiteral("MM-dd-yyyy")).toLatin1() + "\r\n";
+    text("DAYDATE.L98", cal);
+}
+
+QByteArray sdfRecord(int n) {
+    RecordFile f(QStringLiteral("SDF.L98"), 512, RecordFile::Mode::ReadOnly);
+    return f.read(n);
+}
+QByteArray rosterRecord(int n) {
+    RecordFile f(QStringLiteral("STUDENT.L98"), 512, RecordFile::Mode::ReadOnly);
+    return f.read(n);
+}
+
+// The picture window as the shell shows it: an image and a caption.
+class PixStub : public QWidget {
+public:
+    PixStub() {
+        setObjectName(QStringLiteral("FRMPix"));
+        img = new QLabel(this);
+        img->setObjectName(QStringLiteral("imgpix"));
+        cap = new QLabel(this);
+        cap->setObjectName(QStringLiteral("lblpix"));
+    }
+    QLabel* img;
+    QLabel* cap;
+};
+} // namespace
+
+class TestStudentDataEditor : public QObject {
+    Q_OBJECT
+    FRMEEED* open(const char* code = "EEED") {
+        qep().DataPath.clear();
+        qep().ReportCardYearCode = QStringLiteral("98");
+        qep().CurrentYearCode = QStringLiteral("98");
+        qep().setItem(41, QStringLiteral("E"));
+        qep().OptionCode = QString::fromLatin1(code);
+        auto* w = qobject_cast<FRMEEED*>(ScreenRegistry::show(QStringLiteral("FRMEEED")));
+        if (w) {
+            QApplication::setActiveWindow(w);
+            [[maybe_unused]] bool active = QTest::qWaitForWindowActive(w);
+        }
+        return w;
+    }
+    static void openNumber(FRMEEED* w, const QString& n) {
+        w->txtstnu->setFocus();
+        w->txtstnu->clear();
+        QTest::keyClicks(w->txtstnu, n);
+        w->SSCsn->click();
+    }
+    static void typeInto(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(box, text);
+    }
+
+private slots:
+    void initTestCase() {
+        registerAllScreens();
+        ScreenRegistry::add(QStringLiteral("FRMPix"), [] { return new PixStub; });
+    }
+    void cleanup() {
+        ScreenRegistry::unload(QStringLiteral("FRMEEED"));
+        ScreenRegistry::unload(QStringLiteral("FRMPix"));
+    }
+
+    void loadBuildsTheLists() {
+        test::Sandbox sb;
+        writeFiles();
+        FRMEEED* w = open();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Student Data '98"));
+        QStringList entries;
+        for (int i = 0; i < w->Cmbs->count(); ++i)
+            entries << w->Cmbs->itemText(i);
+        QCOMPARE(entries, (QStringList{"", "Bellamy, Jada A.", "Zamora, Lucia", "~ 2 blank"}));
+        QCOMPARE(w->lblmax->text(), QStringLiteral("max=3"));
+        QCOMPARE(w->cmbd->count(), 3);
+        QCOMPARE(w->cmbp->itemText(2), QStringLiteral("Holy Rosary"));
+        QCOMPARE(w->dayDates().value(0), QStringLiteral("09-08"));
+        QVERIFY(sb.prompts.log.isEmpty());
+    }
+
+    void attendanceOptionUsesTheFirstYear() {
+        test::Sandbox sb;
+        writeFiles();
+        qep().ReportCardYearCode = QStringLiteral("99");
+        FRMEEED* w = open("ATES");
+        QCOMPARE(w->yearCode(), QStringLiteral("98"));
+        QCOMPARE(w->lblmax->text(), QStringLiteral("max=3"));
+    }
+
+    void openShowsTheRecordAndItsAttendance() {
+        test::Sandbox sb;
+        writeFiles();
+        FRMEEED* w = open();
+        openNumber(w, QStringLiteral("1"));
+        QVERIFY(!w->frminpst->isVisible());
+        QCOMPARE(w->lblstn->text(), QStringLiteral(" 1"));
+        QCOMPARE(w->txtbk[0]->text(), QStringLiteral("Zamora, Lucia").leftJustified(30));
+        QCOMPARE(w->txtbk[2]->text().trimmed(), QStringLiteral("418 Larkspur Ave"));
+        QCOMPARE(w->MEBenrdt->displayText(), QStringLiteral("10/05/98"));
+        QCOMPARE(w->lbldistrict->text(), QStringLiteral(" South Vale UFSD"));
+        QCOMPARE(w->lblparish->text(), QStringLiteral(" St. Brendan"));
+        QCOMPARE(w->txtatt->toPlainText(), QString::fromUtf8(" 09-08-A │  09-09-r │  09-10-T │  09-14-X │ "));
+        QCOMPARE(w->lblattsm->text(), QStringLiteral("Absent 1  Late 1  Truant 1"));
+        QVERIFY(w->sscquit->hasFocus());
+    }
+
+    void addressChangeWritesOnlyTheDataRecord() {
+        test::Sandbox sb;
+        writeFiles();
+        const QByteArray roster = sb.readBytes(QStringLiteral("STUDENT.L98"));
+        FRMEEED* w = open();
+        openNumber(w, QStringLiteral("3"));
+        typeInto(w->txtbk[2], QStringLiteral("7 Quarry St"));
+        typeInto(w->txtbk[4], QStringLiteral("vt"));
+        w->txtbk[5]->setFocus(); // leaving the state box makes it capitals
+        QVERIFY(w->sscsave->isEnabled());
+        QByteArray expected = sdfRecord(3);
+        w->sscsave->click();
+        expected.replace(60, 30, QByteArray("7 Quarry St").leftJustified(30, ' '));
+        expected.replace(105, 2, "VT");
+        QCOMPARE(sdfRecord(3), expected);
+        QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L98")), roster);
+        QVERIFY(w->frminpst->isVisible());
+    }
+
+    void nameChangeIsCarriedIntoTheRoster() {
+        test::Sandbox sb;
+        writeFiles();
+        FRMEEED* w = open();
+        openNumber(w, QStringLiteral("3"));
+        typeInto(w->txtbk[0], QStringLiteral("Bellamy-Ross, Jada A."));
+        QByteArray expectedRoster = rosterRecord(3);
+        w->sscsave->click();
+        expectedRoster.replace(0, 30, QByteArray("Bellamy-Ross, Jada A.").leftJustified(30, ' '));
+        QCOMPARE(rosterRecord(3), expectedRoster); // locker and marks untouched
+        QCOMPARE(StudentDataRecord(sdfRecord(3)).studentName().trimmed(), QStringLiteral("Bellamy-Ross, Jada A."));
+        QCOMPARE(w->Cmbs->findText(QStringLiteral("Bellamy, Jada A.")), -1);
+        QCOMPARE(w->Cmbs->itemData(w->Cmbs->findText(QStringLiteral("Bellamy-Ross, Jada A."))).toInt(), 3);
+    }
+
+    // Daily attendance wrote a code while the student was open: the save keeps it.
+    void dayStringWrittenMeanwhileIsKept() {
+        test::Sandbox sb;
+        writeFiles();
+        FRMEEED* w = open();
+        openNumber(w, QStringLiteral("1"));
+        {
+            RecordFile other(QStringLiteral("SDF.L98"), 512);
+            StudentDataRecord r(other.read(1));
+            r.setDayCode(50, u'S');
+            other.write(1, r.raw());
+        }
+        typeInto(w->txtbk[2], QStringLiteral("9 Summit Ave"));
+        w->sscsave->click();
+        const StudentDataRecord r(sdfRecord(1));
+        QCOMPARE(r.dayCode(50), QChar(u'S'));
+        QCOMPARE(r.dayCode(1), QChar(u'A'));
+        QCOMPARE(r.text(StudentDataRecord::Parent1Address).trimmed(), QStringLiteral("9 Summit Ave"));
+    }
+
+    void lockHeldElsewhereIsRetriedOrGivenUp() {
+        test::Sandbox sb;
+        writeFiles();
+        FRMEEED* w = open();
+        openNumber(w, QStringLiteral("1"));
+        typeInto(w->txtbk[2], QStringLiteral("9 Summit Ave"));
+        RecordFile other(QStringLiteral("SDF.L98"), 512);
+        other.lock(1);
+        sb.prompts.answer(false);
+        const QByteArray before = sdfRecord(1);
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("Someone else is using the file SDF.L98.  Please stand by."));
+        QCOMPARE(sdfRecord(1), before);
+        QVERIFY(w->sscsave->isEnabled());
+        other.unlock(1);
+        w->sscsave->click();
+        QCOMPARE(StudentDataRecord(sdfRecord(1)).text(StudentDataRecord::Parent1Address).trimmed(), QStringLiteral("9 Summit Ave"));
+    }
+
+    // The roster record is locked by grade entry when the name is carried: given up, the next
+    // Save carries it, although the data record already holds the new name.
+    void nameIsCarriedOnceTheRosterIsFree() {
+        test::Sandbox sb;
+        writeFiles();
+        FRMEEED* w = open();
+        openNumber(w, QStringLiteral("3"));
+        typeInto(w->txtbk[0], QStringLiteral("Bellamy-Ross, Jada A."));
+        auto grades = std::make_unique<RecordFile>(QStringLiteral("STUDENT.L98"), 512);
+        grades->lock(3);
+        sb.prompts.answer(false);
+        w->sscsave->click();
+        QCOMPARE(StudentDataRecord(sdfRecord(3)).studentName().trimmed(), QStringLiteral("Bellamy-Ross, Jada A."));
+        QCOMPARE(ReportCardRecord(rosterRecord(3)).name().trimmed(), QStringLiteral("Bellamy, Jada A."));
+        QVERIFY(!w->frminpst->isVisible());
+        grades.reset();
+        w->sscsave->click();
+        QCOMPARE(ReportCardRecord(rosterRecord(3)).name().trimmed(), QStringLiteral("Bellamy-Ross, Jada A."));
+        QVERIFY(w->frminpst->isVisible());
+    }
+
+    void addPastTheRosterEndCreatesTheRosterRecord() {
+        test::Sandbox sb;
+        writeFiles(3);
+        FRMEEED* w = open();
+        w->sscnn->click();
+        QCOMPARE(w->lblstn->text(), QStringLiteral(" 4"));
+        QVERIFY(w->gradeBoxesShown());
+        QVERIFY(w->txtgr->isVisible());
+        QCOMPARE(w->txtbk[0]->text().trimmed(), QString());
+        typeInto(w->txtbk[0], QStringLiteral("Penrose, Amara"));
+        typeInto(w->txthr, QStringLiteral("9B"));
+        typeInto(w->txtgr, QStringLiteral("a"));
+        QCOMPARE(w->txtgr->text(), QStringLiteral("A"));
+        QCOMPARE(w->lblgrade->text(), QStringLiteral("Sophomore"));
+        w->sscsave->click();
+        StudentDataRecord expected;
+        expected.setText(StudentDataRecord::StudentName, QStringLiteral("Penrose, Amara"));
+        QCOMPARE(sdfRecord(4), expected.raw());
+        ReportCardRecord roster;
+        roster.setName(QStringLiteral("Penrose, Amara"));
+        roster.setHomeroom(QStringLiteral("9B"));
+        roster.setGradeCode(QStringLiteral("A"));
+        QCOMPARE(rosterRecord(4), roster.raw());
+        QCOMPARE(w->lblmax->text(), QStringLiteral("max=4"));
+        QVERIFY(w->Cmbs->findText(QStringLiteral("Penrose, Amara")) > 0);
+    }
+
+    void addWithARosterRecordTakesItsName() {
+        test::Sandbox sb;
+        writeFiles(5);
+        const QByteArray roster = sb.readBytes(QStringLiteral("STUDENT.L98"));
+        FRMEEED* w = open();
+        w->sscnn->click();
+        QCOMPARE(w->txtbk[0]->text().trimmed(), QStringLiteral("Rostered, Only"));
+        QVERIFY(!w->gradeBoxesShown());
+        typeInto(w->txtbk[2], QStringLiteral("1 Mill Race Rd"));
+        w->sscsave->click();
+        const StudentDataRecord r(sdfRecord(4));
+        QCOMPARE(r.studentName().trimmed(), QStringLiteral("Rostered, Only"));
+        QCOMPARE(r.dayString(), QString(185, u' '));
+        QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L98")), roster);
+        QCOMPARE(w->Cmbs->findText(QStringLiteral("Rostered, Only")), -1); // listed from the next opening
+    }
+
+    void districtAndParishPicks() {
+        test::Sandbox sb;
+        writeFiles();
+        FRMEEED* w = open();
+        openNumber(w, QStringLiteral("1"));
+        emit w->cmbd->activated(1);
+        QCOMPARE(w->lblcono->text(), QStringLiteral("D -  1"));
+        w->SSCapply->click();
+        QCOMPARE(w->txtbk[8]->text(), QStringLiteral("1"));
+        QCOMPARE(w->lbldistrict->text(), QStringLiteral("North Ridge CSD"));
+        emit w->cmbp->activated(2);
+        w->SSCapply->click();
+        QCOMPARE(w->txtbk[10]->text(), QStringLiteral("2"));
+        w->sscsave->click();
+        const StudentDataRecord r(sdfRecord(1));
+        QCOMPARE(r.text(StudentDataRecord::DistrictNo), QStringLiteral("1 "));
+        QCOMPARE(r.text(StudentDataRecord::ParishNo), QStringLiteral("2 "));
+    }
+
+    void enrollmentDateBox() {
+        test::Sandbox sb;
+        writeFiles();
+        FRMEEED* w = open();
+        openNumber(w, QStringLiteral("1"));
+        w->MEBenrdt->setFocus();
+        w->MEBenrdt->clear();
+        QTest::keyClicks(w->MEBenrdt, QStringLiteral("134599"));
+        w->txtbk[0]->setFocus();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("CAUTION: The date you enter must be in the form MM/DD/YY."));
+        QCOMPARE(w->MEBenrdt->displayText(), QStringLiteral("__/__/__"));
+        QVERIFY(w->MEBenrdt->hasFocus());
+        QTest::keyClicks(w->MEBenrdt, QStringLiteral("010203"));
+        w->txtbk[0]->setFocus();
+        QCOMPARE(sb.prompts.log.size(), 1);
+        w->sscsave->click();
+        QCOMPARE(StudentDataRecord(sdfRecord(1)).text(StudentDataRecord::EnrollmentDate), QStringLiteral("10203"));
+        openNumber(w, QStringLiteral("1"));
+        w->MEBenrdt->setFocus(); // the focus leaves Quit: Save is offered
+        w->MEBenrdt->clear();
+        w->sscsave->click();
+        QCOMPARE(StudentDataRecord(sdfRecord(1)).text(StudentDataRecord::EnrollmentDate), QStringLiteral("     "));
+    }
+
+    void stepsWrap() {
+        test::Sandbox sb;
+        writeFiles();
+        FRMEEED* w = open();
+        openNumber(w, QStringLiteral("1"));
+        w->sscquit->click();
+        w->SSCBACK->click();
+        QCOMPARE(w->lblstn->text(), QStringLiteral(" 3"));
+        w->sscquit->click();
+        w->SSCNEXT->click();
+        QCOMPARE(w->lblstn->text(), QStringLiteral(" 1"));
+        w->sscquit->click();
+        w->txtstnu->setFocus();
+        QTest::keyClicks(w->txtstnu, QStringLiteral("4"));
+        QCOMPARE(w->txtstnu->text(), QString());
+    }
+
+    void photographFollowsThePictureBox() {
+        test::Sandbox sb;
+        writeFiles();
+        QDir().mkpath(QStringLiteral("pictures"));
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QVERIFY(img.save(QStringLiteral("pictures/30_Zamora_Lucia.JPG"), "JPG"));
+        qep().PictureFileType = QStringLiteral("JPG");
+        FRMEEED* w = open();
+        w->CHKPix->setChecked(true);
+        openNumber(w, QStringLiteral("1"));
+        auto* pix = dynamic_cast<PixStub*>(ScreenRegistry::find(QStringLiteral("FRMPix")));
+        QVERIFY(pix);
+        QVERIFY(pix->isVisible());
+        QCOMPARE(pix->cap->text().trimmed(), QStringLiteral("Zamora, Lucia"));
+        QVERIFY(!pix->img->pixmap().isNull());
+        w->sscquit->click();
+        QVERIFY(!pix->isVisible());
+        openNumber(w, QStringLiteral("3"));
+        QCOMPARE(pix->cap->text(), QStringLiteral("No Picture"));
+        w->CHKPix->click(); // unticked: hidden
+        QVERIFY(!pix->isVisible());
+    }
+};
+
+QTEST_MAIN(TestStudentDataEditor)
+#include "tst_student_data_editor.moc"
