@@ -80,6 +80,8 @@ private slots:
         QCOMPARE(qep().ActivePrintForm, int16_t(2));
         QCOMPARE(w->TXTFNAME->text(), QStringLiteral("data\\DOCS\\QEPOUT.DOC"));
         QVERIFY(w->optprint[1]->isChecked());
+        // Without a printer (as here) the paper button prints to a PDF file.
+        QCOMPARE(w->optprint[2]->text(), PrinterDeviceName().left(15));
         QCOMPARE(w->PICmess->isVisibleTo(w), message);
         QCOMPARE(w->picqrs->isVisibleTo(w), quarters);
         QCOMPARE(w->chkdet->isVisibleTo(w), detention);
