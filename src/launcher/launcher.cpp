@@ -50,8 +50,12 @@ void FrmDemo::load() {
 }
 
 static void showMainMenuAndClose(FrmDemo* launcher) {
-    if (QWidget* menu = ScreenRegistry::show(QStringLiteral("FRMQEP")))
+    const bool loaded = ScreenRegistry::find(QStringLiteral("FRMQEP")) != nullptr;
+    if (QWidget* menu = ScreenRegistry::show(QStringLiteral("FRMQEP"))) {
         menu->setWindowTitle(QStringLiteral("Quillmere - ") + qep().IdItems[1]);
+        if (loaded)
+            refreshMainMenuCaptions(); // a menu already loaded does not run its load again
+    }
     launcher->closeFromCode();
 }
 
@@ -113,13 +117,14 @@ bool FrmDemo::useSampleData() {
 void FrmDemo::exitProgram() {
     open_files::closeAll();
     closeFromCode();
-    qApp->quit();
+    // exit() rather than quit(): quit() would first close every window, running their close questions.
+    QCoreApplication::exit(0);
 }
 
 void FrmDemo::queryUnload(bool&, int reason) {
     if (reason == ReasonUser) {
         open_files::closeAll();
-        QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     }
 }
 

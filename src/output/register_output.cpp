@@ -6,6 +6,7 @@
 #include "output/screen_window.h"
 #include "platform/prompts.h"
 #include "shell/error_screen.h"
+#include "shell/main_menu.h"
 #include "shell/screen_registry.h"
 #include <QAction>
 
@@ -31,6 +32,9 @@ void registerOutputScreens() {
         const QString form = printForm == 1 ? QStringLiteral("FRMPRN1") : QStringLiteral("FRMPRN%1").arg(printForm);
         ChooseOutputFont(ScreenRegistry::find(form));
     };
+    MainMenuHooks& menu = mainMenuHooks();
+    menu.chooseOutputFont = [](QWidget* w) { ChooseOutputFont(w); };
+    menu.printerSetup = [](QWidget* w) { PrinterSetupDialog(w); };
 }
 
 } // namespace qm
