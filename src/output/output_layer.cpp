@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -401,15 +402,15 @@ QString installedFontFamily(const QString& name) {
             }
     }
     if (result.isEmpty()) {
-        const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-        if (installed(fixed) && QFontDatabase::isFixedPitch(fixed))
-            result = fixed;
-        else
-            for (const QString& f : families)
-                if (QFontDatabase::isFixedPitch(f)) {
-                    result = f;
-                    break;
-                }
+        // The installed font a family name really draws with, when that one is fixed pitch.
+        auto realFixed = [](const QString& family) {
+            const QFontInfo info{QFont(family)};
+            return info.fixedPitch() ? info.family() : QString();
+        };
+        result = realFixed(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+        for (qsizetype i = 0; result.isEmpty() && i < families.size(); ++i)
+            if (QFontDatabase::isFixedPitch(families[i]))
+                result = realFixed(families[i]);
     }
     cache.insert(name, result);
     return result;
