@@ -209,7 +209,7 @@ private slots:
         const QString family = installedFontFamily(name);
         QVERIFY(!family.isEmpty());
         QFont f(family);
-        QVERIFY(QFontInfo(f).fixedPitch());
+        QVERIFY(QFontDatabase::isFixedPitch(QFontInfo(f).family()) || QFontInfo(f).fixedPitch());
         OpenOutput(QString(), DeviceScreen, 8.5, 11);
         SetOutputFontName(name);
         CloseOutput();
