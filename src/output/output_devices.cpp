@@ -192,7 +192,11 @@ void SetScreenWindowFont(const QString& fontName, double points) {
 }
 
 void EnableScreenPrinterMenu() { screenWindow(true)->mnuPrinter->menuAction()->setEnabled(true); }
-QString ScreenWindowText() { return screenWindow(true)->scrtext->toPlainText(); }
+QString ScreenWindowText() {
+    FRMSCR* w = screenWindow(true);
+    w->flushOutput();
+    return w->scrtext->toPlainText();
+}
 int ScreenWindowWidth() { return screenWindow(true)->width(); }
 void SetScreenWindowWidth(int pixels) {
     FRMSCR* w = screenWindow(true);

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -136,6 +137,8 @@ PicPv* picture() {
 // Ends the device of the run without its "printed" message.
 void closeDeviceQuietly() {
     Layer& l = layer();
+    if (FRMSCR* w = screenWindow(false))
+        w->flushOutput();
     l.file.close();
     if (l.paper) {
         l.paper->end();
@@ -250,19 +253,23 @@ void outputLine(const QString& line, bool fixedPitch) {
     if (!l.dead) {
         resetErrorRetryCount();
         for (;;) {
-            const int before = qep().OutputDevice == DeviceScreen && screenWindow(false)
-                ? screenWindow(false)->scrtext->document()->characterCount() : 0;
             try {
                 deviceLine(body, continued, fixedPitch);
                 break;
             } catch (QepError& e) {
                 e.atStep(1);
+                FRMSCR* scr = e.number() == err::OutOfScreenRoom ? screenWindow(false) : nullptr;
+                if (scr)
+                    scr->flushOutput();
+                const int before = scr ? scr->scrtext->document()->characterCount() : 0;
                 const int v = showErrorScreen(e);
                 // A full window is retried once Next Block has made room; a wait that ended
                 // without room would only fail again.
                 bool retry = v == VerdictRetry;
                 if (retry && e.number() == err::OutOfScreenRoom) {
                     FRMSCR* w = screenWindow(false);
+                    if (w)
+                        w->flushOutput();
                     retry = w && w->scrtext->document()->characterCount() < before;
                 }
                 if (retry)
@@ -395,15 +402,15 @@ QString installedFontFamily(const QString& name) {
             }
     }
     if (result.isEmpty()) {
-        const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-        if (installed(fixed) && QFontDatabase::isFixedPitch(fixed))
-            result = fixed;
-        else
-            for (const QString& f : families)
-                if (QFontDatabase::isFixedPitch(f)) {
-                    result = f;
-                    break;
-                }
+        // The installed font a family name really draws with, when that one is fixed pitch.
+        auto realFixed = [](const QString& family) {
+            const QFontInfo info{QFont(family)};
+            return info.fixedPitch() ? info.family() : QString();
+        };
+        result = realFixed(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+        for (qsizetype i = 0; result.isEmpty() && i < families.size(); ++i)
+            if (QFontDatabase::isFixedPitch(families[i]))
+                result = realFixed(families[i]);
     }
     cache.insert(name, result);
     return result;
@@ -667,6 +674,10 @@ void CloseOutput() {
     Layer& l = layer();
     const bool report = l.active && !l.dead && l.wrote;
     switch (qep().OutputDevice) {
+    case DeviceScreen:
+        if (FRMSCR* w = screenWindow(false))
+            w->flushOutput();
+        break;
     case DevicePaper:
         if (l.paper) {
             const bool content = l.paper->pageHasContent();

@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 namespace qm {
@@ -63,6 +64,17 @@ QStringList PicPv::lineTexts() const {
     return out;
 }
 
+// A page drawn line by line repaints a few times a second, not once a line.
+void PicPv::scheduleUpdate() {
+    if (m_updatePending)
+        return;
+    m_updatePending = true;
+    QTimer::singleShot(100, this, [this] {
+        m_updatePending = false;
+        update();
+    });
+}
+
 const QPaintDevice* PicPv::metricsDevice() const { return &layoutDevice(); }
 
 void PicPv::drawText(const QPointF& pos, const QString& text, const QFont& font) {
@@ -70,7 +82,7 @@ void PicPv::drawText(const QPointF& pos, const QString& text, const QFont& font)
     const double ascent = fm.ascent() * 72.0 / layoutDevice().logicalDpiY();
     const double width = fm.horizontalAdvance(text) * 72.0 / layoutDevice().logicalDpiX();
     m_items.append({QPointF(pos.x(), pos.y() + ascent), width, text, font});
-    update();
+    scheduleUpdate();
 }
 
 void PicPv::paintPage(QPainter& p, const QSizeF& size) const {

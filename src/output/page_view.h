@@ -37,7 +37,9 @@ private:
         QString text;
         QFont font;
     };
+    void scheduleUpdate();
     QList<Item> m_items;
+    bool m_updatePending = false;
     double m_pageW = 8.5;
     double m_pageH = 11;
 };

@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <cmath>
 
 namespace qm {
@@ -184,33 +185,40 @@ FRMSCR::FRMSCR(QWidget* parent) : QMainWindow(parent) {
     MNULock = act(bar, "MNULock", QStringLiteral("&Locked"));
     bar->addAction(MNULock);
 
-    connect(mnuedit, &QMenu::aboutToShow, this, &FRMSCR::editMenuOpening);
-    connect(mnuundo, &QAction::triggered, this, &FRMSCR::undoClick);
-    connect(mnucut, &QAction::triggered, this, &FRMSCR::cutClick);
-    connect(mnucopy, &QAction::triggered, this, &FRMSCR::copyClick);
-    connect(mnupaste, &QAction::triggered, this, &FRMSCR::pasteClick);
-    connect(mnuselall, &QAction::triggered, this, &FRMSCR::selectAllClick);
-    connect(mnudelete, &QAction::triggered, this, &FRMSCR::deleteClick);
-    connect(mnuspell, &QAction::triggered, this, &FRMSCR::spellingClick);
-    connect(MNUsmaller, &QAction::triggered, this, &FRMSCR::smallerClick);
-    connect(MNUFontName, &QAction::triggered, this, &FRMSCR::fontNameClick);
-    connect(MNUbigger, &QAction::triggered, this, &FRMSCR::biggerClick);
-    connect(MNULessCol, &QAction::triggered, this, &FRMSCR::fewerColumnsClick);
-    connect(MNUnewCol, &QAction::triggered, this, &FRMSCR::insertColumnBreakClick);
-    connect(Mnumulcol, &QAction::triggered, this, &FRMSCR::multipleColumnsClick);
-    connect(mnudelallcol, &QAction::triggered, this, &FRMSCR::deleteAllColumnBreaksClick);
-    connect(MNUNoCol, &QAction::triggered, this, &FRMSCR::moreColumnsClick);
-    connect(MNUContinue, &QAction::triggered, this, &FRMSCR::continueClick);
-    connect(MnuNewPg, &QAction::triggered, this, &FRMSCR::addPageBreakClick);
-    connect(mnumulipg, &QAction::triggered, this, &FRMSCR::multiplePageBreaksClick);
-    connect(mnudelallpg, &QAction::triggered, this, &FRMSCR::removeAllPageBreaksClick);
-    connect(MnuSetPrint, &QAction::triggered, this, &FRMSCR::setupPrinterClick);
-    connect(mnuPrint, &QAction::triggered, this, &FRMSCR::printClick);
-    connect(MNUPause, &QAction::triggered, this, &FRMSCR::pauseClick);
-    connect(MNUClear, &QAction::triggered, this, &FRMSCR::clearAll);
-    connect(MnuNextBl, &QAction::triggered, this, &FRMSCR::nextBlockClick);
-    connect(MnuQuit, &QAction::triggered, this, &FRMSCR::quitClick);
-    connect(MNULock, &QAction::triggered, this, &FRMSCR::lockClick);
+    connect(mnuedit, &QMenu::aboutToShow, this, [this] {
+        flushOutput();
+        editMenuOpening();
+    });
+    m_flushTimer = new QTimer(this);
+    m_flushTimer->setSingleShot(true);
+    m_flushTimer->setInterval(100);
+    connect(m_flushTimer, &QTimer::timeout, this, &FRMSCR::flushOutput);
+    on(mnuundo, &FRMSCR::undoClick);
+    on(mnucut, &FRMSCR::cutClick);
+    on(mnucopy, &FRMSCR::copyClick);
+    on(mnupaste, &FRMSCR::pasteClick);
+    on(mnuselall, &FRMSCR::selectAllClick);
+    on(mnudelete, &FRMSCR::deleteClick);
+    on(mnuspell, &FRMSCR::spellingClick);
+    on(MNUsmaller, &FRMSCR::smallerClick);
+    on(MNUFontName, &FRMSCR::fontNameClick);
+    on(MNUbigger, &FRMSCR::biggerClick);
+    on(MNULessCol, &FRMSCR::fewerColumnsClick);
+    on(MNUnewCol, &FRMSCR::insertColumnBreakClick);
+    on(Mnumulcol, &FRMSCR::multipleColumnsClick);
+    on(mnudelallcol, &FRMSCR::deleteAllColumnBreaksClick);
+    on(MNUNoCol, &FRMSCR::moreColumnsClick);
+    on(MNUContinue, &FRMSCR::continueClick);
+    on(MnuNewPg, &FRMSCR::addPageBreakClick);
+    on(mnumulipg, &FRMSCR::multiplePageBreaksClick);
+    on(mnudelallpg, &FRMSCR::removeAllPageBreaksClick);
+    on(MnuSetPrint, &FRMSCR::setupPrinterClick);
+    on(mnuPrint, &FRMSCR::printClick);
+    on(MNUPause, &FRMSCR::pauseClick);
+    on(MNUClear, &FRMSCR::clearAll);
+    on(MnuNextBl, &FRMSCR::nextBlockClick);
+    on(MnuQuit, &FRMSCR::quitClick);
+    on(MNULock, &FRMSCR::lockClick);
 
     // Load.
     ProgramState& s = qep();
@@ -230,6 +238,13 @@ FRMSCR::FRMSCR(QWidget* parent) : QMainWindow(parent) {
     }
     resize(width, width * 45 / 100);
     relayout();
+}
+
+void FRMSCR::on(QAction* action, void (FRMSCR::*handler)()) {
+    connect(action, &QAction::triggered, this, [this, handler] {
+        flushOutput();
+        (this->*handler)();
+    });
 }
 
 void FRMSCR::setDesignRect(QWidget* w, const QRect& twips) {
@@ -287,20 +302,35 @@ QPlainTextEdit* FRMSCR::currentBox() const {
 // --- What the output layer and the print screens use -------------------------------------
 
 void FRMSCR::appendOutput(const QString& body, bool lineEnd) {
-    QTextDocument* doc = scrtext->document();
+    const QTextDocument* doc = scrtext->document();
+    const qsizetype held = doc->characterCount() - 1 + m_pending.size();
     const int add = int(body.size()) + (lineEnd ? 1 : 0);
     // An empty window takes any line, so a line longer than the whole room still gets out.
-    if (doc->characterCount() > 1 && doc->characterCount() - 1 + add > screenTextCapacity())
+    if (held > 0 && held + add > screenTextCapacity())
         throw QepError(err::OutOfScreenRoom, {}, QStringLiteral("Out of memory"));
+    m_pending += body;
+    if (lineEnd)
+        m_pending += u'\n';
+    if (!m_flushTimer->isActive())
+        m_flushTimer->start();
+}
+
+void FRMSCR::flushOutput() {
+    m_flushTimer->stop();
+    if (m_pending.isEmpty())
+        return;
+    QTextDocument* doc = scrtext->document();
     // Report lines are not the user's edits: they stay out of the undo history.
     doc->setUndoRedoEnabled(false);
     QTextCursor c(doc);
     c.movePosition(QTextCursor::End);
-    c.insertText(lineEnd ? body + u'\n' : body);
+    c.insertText(m_pending);
     doc->setUndoRedoEnabled(true);
+    m_pending.clear();
 }
 
 void FRMSCR::clearAll() {
+    m_pending.clear();
     scrtext->clear();
     for (QPlainTextEdit* b : TXTS)
         b->clear();
@@ -485,6 +515,7 @@ void FRMSCR::quitClick() {
 }
 
 void FRMSCR::nextBlockClick() {
+    m_pending.clear();
     scrtext->clear();
     MnuNextBl->setEnabled(false);
     qep().OutputPaused = 0;

@@ -11,6 +11,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QScrollBar;
+class QTimer;
 
 namespace qm {
 
@@ -45,6 +46,10 @@ public:
     // The output layer's append: the body, and a line end unless continued. Raises error 7 when
     // the window has no room for it.
     void appendOutput(const QString& body, bool lineEnd);
+    // Report lines are gathered and go into the box a few times a second, so a long report
+    // does not repaint the window line by line; anything that reads or edits the text first
+    // takes in what is waiting.
+    void flushOutput();
     void clearAll();
     void setTextFont(const QString& family, double points);
     void setFontMenuCaption();
@@ -100,7 +105,10 @@ private:
     void insertLineAt(QPlainTextEdit* box, int position, const QString& line);
     int askLineCount(const QString& question);
     QWidget* m_area;
+    void on(QAction* action, void (FRMSCR::*handler)());
     QHash<QWidget*, QRect> m_design;
+    QString m_pending;
+    QTimer* m_flushTimer = nullptr;
     bool m_dealing = false;
 };
 

@@ -81,7 +81,8 @@ void WordDocument::startEmpty() {
 
 QTextCursor& WordDocument::cursor() {
     if (!m_open)
-        throw QepError(err::NoSuchMethod, m_path, QStringLiteral("No document is open"), QStringLiteral("WordBasic"));
+        throw QepError(err::PathFileAccess, m_path, QStringLiteral("No document is open: the file is not a document this program can add to"),
+                       QStringLiteral("WordBasic"));
     return *m_cursor;
 }
 

@@ -222,6 +222,17 @@ private slots:
         QVERIFY(!pageViewWindow(false)->mnunext->isEnabled());
     }
 
+    // The page view stays 1.3 times as high as it is wide.
+    void pageViewKeepsItsProportions() {
+        Sandbox sb;
+        ShowPageView();
+        FRMPV* pv = pageViewWindow(false);
+        pv->resize(400, 100);
+        QApplication::processEvents();
+        QCOMPARE(pv->height(), 520);
+        QVERIFY(pv->picpv->width() <= 400);
+    }
+
     void pageViewEnablesNextPageBelowSixInches() {
         Sandbox sb;
         OpenOutput(QString(), DevicePageView, 8.5, 11);

@@ -8,6 +8,7 @@
 #include "print_screen_fixture.h"
 #include "test_support.h"
 #include <QAction>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 
 using namespace qm;
@@ -192,6 +193,27 @@ private slots:
         PrintLine(QStringLiteral("dropped"));
         CloseOutput();
         QVERIFY(!sb.prompts.texts().contains(QStringLiteral("Document printed to file")));
+    }
+
+    // A font that is not installed falls back to an installed fixed-pitch font without the
+    // font error; the old line-drawing names map to one.
+    void missingFontsFallBackToFixedPitch_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("old line-draw font") << QStringLiteral("MS LineDraw");
+        QTest::newRow("old terminal font") << QStringLiteral("Terminal");
+        QTest::newRow("font that no system has") << QStringLiteral("No Such Font 123");
+    }
+    void missingFontsFallBackToFixedPitch() {
+        QFETCH(QString, name);
+        Sandbox sb;
+        const QString family = installedFontFamily(name);
+        QVERIFY(!family.isEmpty());
+        QFont f(family);
+        QVERIFY(QFontInfo(f).fixedPitch());
+        OpenOutput(QString(), DeviceScreen, 8.5, 11);
+        SetOutputFontName(name);
+        CloseOutput();
+        QVERIFY(sb.prompts.log.isEmpty());
     }
 
     // The window gets one marker line per page, and a new run is appended to the old text.

@@ -459,6 +459,26 @@ private slots:
         QCOMPARE(w->scrtext->toPlainText(), QStringLiteral("speling\n"));
     }
 
+    // What the check looks at: words of two letters or more without digits.
+    void misspeltWords_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("plain words") << QStringLiteral("The stuednt was here") << QStringList{QStringLiteral("stuednt")};
+        QTest::newRow("codes and numbers skipped") << QStringLiteral("Room 7A, mark 93.5, id x12q") << QStringList{};
+        QTest::newRow("box lines skipped") << QStringLiteral("│Englsh    │   60 │") << QStringList{QStringLiteral("Englsh")};
+        QTest::newRow("apostrophe words") << QStringLiteral("the school's teachr") << QStringList{QStringLiteral("teachr")};
+    }
+    void misspeltWords() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, words);
+        SpellChecker checker;
+        QVERIFY(checker.isLoaded());
+        QStringList found;
+        for (SpellChecker::Word w = checker.nextMisspelling(text, 0); w.length > 0; w = checker.nextMisspelling(text, w.start + w.length))
+            found << w.text;
+        QCOMPARE(found, words);
+    }
+
     // The scroll bar's focus pads every shown column box beyond its maximum; the labels follow
     // its value.
     void scrollBarPadsAndNumbers() {
