@@ -70,6 +70,8 @@ void writeReportData(const QString& dataFolder) {
                 if (course.isEmpty() || course == u"0")
                     continue;
                 sch.setRequest(++request, course);
+                if (course == u"1")
+                    continue; // the homeroom gets no progress entry
                 for (int q = 1; q <= 2; ++q) {
                     const int mood = int(rng.bounded(10));
                     ProgressEntry e;

@@ -2,7 +2,7 @@
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
-#include "base/text_file.h"
+#include "codelists/data/code_list_file.h"
 #include "output/output_layer.h"
 #include "platform/prompts.h"
 #include "records/data/progress_report_record.h"
@@ -230,7 +230,7 @@ bool FRMPRN2::setUpBookPath() {
     chooseStudentFile(kind);
     cmbd->clear();
     try {
-        const QStringList districts = readTextLines(fileOf(QStringLiteral("DISTRICT.L"), s.BooksYearCode.str()));
+        const QStringList districts = CodeListFile::readLines(fileOf(QStringLiteral("DISTRICT.L"), s.BooksYearCode.str()));
         cmbd->addItem(QString());
         for (int k = 1; k <= districts.size(); ++k)
             cmbd->addItem(districts[k - 1].trimmed(), k);

@@ -1,7 +1,7 @@
 #include "reports/report_tables.h"
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
-#include "base/text_file.h"
+#include "codelists/data/code_list_file.h"
 
 namespace qm {
 namespace {
@@ -9,29 +9,28 @@ QepError subscriptError(const QString& file) { return QepError(9, file, QStringL
 } // namespace
 
 CourseTable readCourseTable(const QString& storedPath) {
-    const QStringList lines = readTextLines(storedPath);
-    if (lines.size() > CourseTable::kMaxCourses)
+    // The items as the course list is read everywhere; the reports pad the texts themselves.
+    const QVector<QStringList> items = readCommaItems(CodeListFile::readLines(storedPath), CourseLine::kFields);
+    if (items.size() > CourseTable::kMaxCourses)
         throw subscriptError(storedPath);
     CourseTable t;
-    t.count = int(lines.size());
+    t.count = int(items.size());
     t.subjects.resize(t.count + 1);
     t.teachers.resize(t.count + 1);
     t.schedules.resize(t.count + 1);
     t.credits.resize(t.count + 1);
     for (int n = 1; n <= t.count; ++n) {
-        QStringList items = splitInputFields(lines[n - 1]);
-        while (items.size() < 5)
-            items << QString();
-        t.subjects[n] = items[0];
-        t.teachers[n] = items[1];
-        t.credits[n] = float(numericValue(items[2]));
-        t.schedules[n] = items[3];
+        const QStringList& item = items[n - 1];
+        t.subjects[n] = item[0];
+        t.teachers[n] = item[1];
+        t.credits[n] = float(numericValue(item[2]));
+        t.schedules[n] = item[3];
     }
     return t;
 }
 
 QStringList readCommentLines(const QString& storedPath) {
-    const QStringList lines = readTextLines(storedPath);
+    const QStringList lines = CodeListFile::readLines(storedPath);
     if (lines.size() > 99)
         throw subscriptError(storedPath);
     return lines;

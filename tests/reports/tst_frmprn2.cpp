@@ -9,6 +9,9 @@
 #include "report_fixture.h"
 #include "reports/frmprn2.h"
 #include "reports/register_reports.h"
+#include "sample/sample.h"
+#include "shell/id_file.h"
+#include "shell/main_menu.h"
 #include "shell/screen_registry.h"
 #include "test_support.h"
 #include <QCheckBox>
@@ -231,6 +234,54 @@ private slots:
         if (!keep.isEmpty()) {
             QFile::remove(keep + QStringLiteral("/report_card.pdf"));
             QFile::copy(pdf, keep + QStringLiteral("/report_card.pdf"));
+        }
+    }
+
+    // The sample school prints something real in every report: cards with detention lines and
+    // the message, progress reports with their entries, schedules, labels and names.
+    void sampleSchoolPrintsEveryReport_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("marks");
+        QTest::newRow("report cards") << QStringLiteral("PRPR")
+                                      << QStringList{QStringLiteral("Detention Summary"), QStringLiteral("Parent-teacher conferences")};
+        QTest::newRow("progress reports") << QStringLiteral("SPPP") << QStringList{QStringLiteral("Report as of 11-06-2026"),
+                                                                                QStringLiteral(" Progress")};
+        QTest::newRow("schedules") << QStringLiteral("PRPS") << QStringList{QStringLiteral("'26/'27 Schedule")};
+        QTest::newRow("labels") << QStringLiteral("PRPL") << QStringList{QStringLiteral("│ Absent ")};
+        QTest::newRow("names") << QStringLiteral("PRPN") << QStringList{QStringLiteral("  1) ")};
+        QTest::newRow("book names") << QStringLiteral("BKPN") << QStringList{QStringLiteral("  1) ")};
+    }
+    void sampleSchoolPrintsEveryReport() {
+        QFETCH(QString, code);
+        QFETCH(QStringList, marks);
+        Sandbox sb;
+        sample::generateSampleSchool(sb.path());
+        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+        setFoldersFromItems();
+        ProgramState& s = qep();
+        s.ReportCardYearCode = s.CurrentYearCode.str();
+        s.BooksYearCode = s.CurrentYearCode.str();
+        FRMPRN2* w = openScreen(code);
+        QVERIFY(w);
+        QVERIFY(w->StudentCount > 100);
+        pressButton(w->optprint[DeviceTextFile]);
+        w->TXTFNAME->setText(QStringLiteral("sample.txt"));
+        w->txtsren[1]->setText(QStringLiteral("40"));
+        if (code == u"PRPR") {
+            w->chkdet->setChecked(true);
+            w->detentionBoxClicked();
+            QCOMPARE(w->lbldetda->text(), QStringLiteral("11/06/26"));
+        }
+        if (code == u"SPPP")
+            pressButton(w->optQrs[1]);
+        pressButton(w->cmdprint);
+        const QString text = fileText(sb, QStringLiteral("demodata/sample.txt"));
+        for (const QString& m : marks)
+            QVERIFY2(text.contains(m), qPrintable(m));
+        const QString keep = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+        if (!keep.isEmpty()) {
+            QFile::remove(keep + QStringLiteral("/sample_") + code + QStringLiteral(".txt"));
+            QFile::copy(sb.path(QStringLiteral("demodata/sample.txt")), keep + QStringLiteral("/sample_") + code + QStringLiteral(".txt"));
         }
     }
 
