@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPageSize>
 #include <QPrinterInfo>
 
 namespace qm {
@@ -302,8 +303,11 @@ QPrinter& outputPrinter() {
     static QPrinter* p = [] {
         auto* printer = new QPrinter(QPrinter::HighResolution);
         // Without a printer the paper device writes a PDF file.
-        if (QPrinterInfo::availablePrinterNames().isEmpty())
+        if (QPrinterInfo::availablePrinterNames().isEmpty()) {
             printer->setOutputFormat(QPrinter::PdfFormat);
+            // The reports are laid out for 8.5 by 11 inch paper, whatever the locale's default.
+            printer->setPageSize(QPageSize(QPageSize::Letter));
+        }
         return printer;
     }();
     return *p;
@@ -685,7 +689,8 @@ void CloseOutput() {
             l.paper.reset();
             systemPrinter().setSink(nullptr);
             pump();
-            if (content && l.active && !l.dead)
+            // A report that ends with a page end leaves an empty last page; it still printed.
+            if ((content || outputState().PageCount > 0) && l.active && !l.dead)
                 prompts().message(QStringLiteral("Document printed"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
         }
         break;
