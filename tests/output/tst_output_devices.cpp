@@ -180,20 +180,20 @@ private slots:
         QVERIFY(pages[0].contains(QStringLiteral("│English   │   60 │")));
         QVERIFY(pages[0].contains(QStringLiteral("┌──────────┬──────┐")));
         QVERIFY(QRegularExpression(QStringLiteral("^Homeroom: +7A$")).match(pages[0].last()).hasMatch());
-        // The run ended on a page end: its last page holds nothing, so nothing is said.
-        QCOMPARE(sb.prompts.texts().count(QStringLiteral("Document printed")), 0);
+        // The run ended on a page end; it printed, so it says so once, and leaving says nothing more.
+        QCOMPARE(sb.prompts.texts().count(QStringLiteral("Document printed")), 1);
         ClosePrintForm(&screen);
-        QCOMPARE(sb.prompts.texts().count(QStringLiteral("Document printed")), 0);
+        QCOMPARE(sb.prompts.texts().count(QStringLiteral("Document printed")), 1);
     }
 
-    void paperRunThatEndsOnAPageEndSaysNothing() {
+    void paperRunThatEndsOnAPageEndPrintsNoBlankPage() {
         Sandbox sb;
         printToPdf(sb.path(QStringLiteral("empty.pdf")));
         OpenOutput(QString(), DevicePaper, 8.5, 11);
         PrintLine(QStringLiteral("one"));
         NewOutputPage();
         CloseOutput();
-        QVERIFY(!sb.prompts.texts().contains(QStringLiteral("Document printed")));
+        QCOMPARE(sb.prompts.texts().count(QStringLiteral("Document printed")), 1);
         QCOMPARE(pdfPageCount(sb.path(QStringLiteral("empty.pdf"))), 1);
     }
 
