@@ -153,20 +153,10 @@ int progressRatingNumber(const QString& rating) {
 
 void SPPP(ReportRun& run) {
     SetScreenWindowCaption(QStringLiteral("QEP - Progress Reports - ") + qep().ReportCardYearCode.str());
-    for (const int n : run.range.numbers()) {
-        if (!startStudent(run, n))
-            return;
-        if (!studentInFile(run, n))
-            continue;
-        reportStep(n, [&] {
-            ReportCardFields f;
-            CVSTUD(run.studentFile->read(n), f);
-            const ProgressReportRecord p(run.progressFile ? run.progressFile->read(n) : QByteArray());
-            if (run.skipInactive && f[1].contains(u'@'))
-                return;
-            printProgressReport(run, f, p);
-        });
-    }
+    forEachStudent(run, [&](int n, ReportCardFields& f) {
+        const ProgressReportRecord p(run.progressFile ? run.progressFile->read(n) : QByteArray());
+        printProgressReport(run, f, p);
+    });
 }
 
 } // namespace qm

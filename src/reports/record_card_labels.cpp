@@ -140,19 +140,7 @@ void PrintRecordCardLabels(ReportRun& run) {
     tables.LetterGradeList = kLetterGradeList;
     ReportRun labelRun = run;
     labelRun.tables = &tables;
-    for (const int n : run.range.numbers()) {
-        if (!startStudent(run, n))
-            return;
-        if (!studentInFile(run, n))
-            continue;
-        reportStep(n, [&] {
-            ReportCardFields f;
-            CVSTUD(run.studentFile->read(n), f);
-            if (run.skipInactive && f[1].contains(u'@'))
-                return;
-            printLabel(labelRun, f);
-        });
-    }
+    forEachStudent(run, [&](int, ReportCardFields& f) { printLabel(labelRun, f); });
 }
 
 } // namespace qm

@@ -38,4 +38,20 @@ void reportStep(int step, const std::function<void()>& f) {
         throw ReportAbandoned{};
 }
 
+void forEachStudent(const ReportRun& run, const std::function<void(int n, ReportCardFields& f)>& print) {
+    for (const int n : run.range.numbers()) {
+        if (!startStudent(run, n))
+            return;
+        if (!studentInFile(run, n))
+            continue;
+        reportStep(n, [&] {
+            ReportCardFields f;
+            CVSTUD(run.studentFile->read(n), f);
+            if (run.skipInactive && f[1].contains(u'@'))
+                return;
+            print(n, f);
+        });
+    }
+}
+
 } // namespace qm

@@ -2,6 +2,7 @@
 // What a report body of the report-card print screen is handed: the open student file, the
 // range and options as the screen's controls hold them, the tables its load prepared, and a
 // way to show the running number. Tests build one directly over a fixture school.
+#include "reports/report_card_fields.h"
 #include "reports/report_tables.h"
 #include <QString>
 #include <QStringList>
@@ -55,5 +56,10 @@ bool startStudent(const ReportRun& run, int n);
 // Runs one guarded step of a report: the error screen decides; retry runs it again, skip
 // goes on after it, anything else abandons the printout (ReportAbandoned).
 void reportStep(int step, const std::function<void()>& f);
+
+// The loop of the per-student reports: for each number of the range that is in the file, until
+// the run is stopped, reads and unpacks the student and prints it unless it is an inactive one
+// the run skips; each student is one guarded step.
+void forEachStudent(const ReportRun& run, const std::function<void(int n, ReportCardFields& f)>& print);
 
 } // namespace qm

@@ -51,20 +51,10 @@ void PrintStudentSchedules(ReportRun& run) {
         courses.teachers[1] = QString(14, u' ');
         courses.schedules[1] = QString(25, u' ');
     }
-    for (const int n : run.range.numbers()) {
-        if (!startStudent(run, n))
-            return;
-        if (!studentInFile(run, n))
-            continue;
-        reportStep(n, [&] {
-            ReportCardFields f;
-            CVSTUD(run.studentFile->read(n), f);
-            if (run.skipInactive && f[1].contains(u'@'))
-                return;
-            printSchedule(run, courses, f);
-            NewOutputPage();
-        });
-    }
+    forEachStudent(run, [&](int, ReportCardFields& f) {
+        printSchedule(run, courses, f);
+        NewOutputPage();
+    });
 }
 
 } // namespace qm
