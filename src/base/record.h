@@ -92,4 +92,20 @@ private:
     QByteArray m_raw;
 };
 
+// Each file's record class is one FixedRecord over its own layout (Derived::layout()).
+template <class Derived>
+class TypedRecord {
+public:
+    TypedRecord() : m_rec(Derived::layout()) {}
+    explicit TypedRecord(const QByteArray& raw) : m_rec(Derived::layout(), raw) {}
+    const QByteArray& raw() const { return m_rec.raw(); }
+    void setRaw(const QByteArray& raw) { m_rec.setRaw(raw); }
+    FixedRecord& record() { return m_rec; }
+    const FixedRecord& record() const { return m_rec; }
+    void clear() { m_rec.clear(); }
+
+protected:
+    FixedRecord m_rec;
+};
+
 } // namespace qm

@@ -23,8 +23,9 @@ struct ProgressEntry {
     static ProgressEntry fromText(const QString& sevenChars);
 };
 
-class ProgressReportRecord {
+class ProgressReportRecord : public TypedRecord<ProgressReportRecord> {
 public:
+    using TypedRecord::TypedRecord;
     static constexpr int kLength = 384;
     static constexpr int kDataLength = 380;
     static constexpr int kSlots = 12;
@@ -39,12 +40,6 @@ public:
     // Byte offset of the entry of slot k (1..12), quarter q (1..4).
     static int entryOffset(int slot, int quarter) { return 44 + 28 * (slot - 1) + 7 * (quarter - 1); }
 
-    ProgressReportRecord() : m_rec(layout()) {}
-    explicit ProgressReportRecord(const QByteArray& raw) : m_rec(layout(), raw) {}
-    const QByteArray& raw() const { return m_rec.raw(); }
-    void setRaw(const QByteArray& raw) { m_rec.setRaw(raw); }
-    FixedRecord& record() { return m_rec; }
-    const FixedRecord& record() const { return m_rec; }
 
     QString name() const;
     void setName(const QString& v);
@@ -66,9 +61,6 @@ public:
     // The record the by-class entry appends for a roster student: the heading copied, the
     // date and all entries blank, the totals zero.
     static ProgressReportRecord blankFor(const QString& name, const QString& homeroom, const QString& gradeCode);
-
-private:
-    FixedRecord m_rec;
 };
 
 } // namespace qm

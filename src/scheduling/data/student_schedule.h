@@ -9,8 +9,9 @@
 
 namespace qm {
 
-class StudentSchedule {
+class StudentSchedule : public TypedRecord<StudentSchedule> {
 public:
+    using TypedRecord::TypedRecord;
     static constexpr int kLength = 512;
     static constexpr int kUsedLength = 294;
     static constexpr int kRequests = 20;
@@ -21,12 +22,6 @@ public:
     // DataPath & "SCHEDULE.L" & year code.
     static QString fileName(const QString& dataPath, const QString& yearCode);
 
-    StudentSchedule() : m_rec(layout()) {}
-    explicit StudentSchedule(const QByteArray& raw) : m_rec(layout(), raw) {}
-    const QByteArray& raw() const { return m_rec.raw(); }
-    void setRaw(const QByteArray& raw) { m_rec.setRaw(raw); }
-    FixedRecord& record() { return m_rec; }
-    const FixedRecord& record() const { return m_rec; }
 
     QString name() const;
     void setName(const QString& v);
@@ -60,9 +55,6 @@ public:
     // A record whose name sorts below "A" holds no student; "@" anywhere marks an inactive one.
     bool isFree() const;
     bool isInactive() const;
-
-private:
-    FixedRecord m_rec;
 };
 
 } // namespace qm

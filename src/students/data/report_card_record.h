@@ -11,8 +11,9 @@ namespace qm {
 
 class RecordFile;
 
-class ReportCardRecord {
+class ReportCardRecord : public TypedRecord<ReportCardRecord> {
 public:
+    using TypedRecord::TypedRecord;
     static constexpr int kLength = 512;
     static constexpr int kSlots = 12;
     static constexpr int kMarkFields = 12;
@@ -38,12 +39,6 @@ public:
     static constexpr int kEditorCells = 167;
     static int fieldOfEditorCell(int cell);
 
-    ReportCardRecord() : m_rec(layout()) {}
-    explicit ReportCardRecord(const QByteArray& raw) : m_rec(layout(), raw) {}
-    const QByteArray& raw() const { return m_rec.raw(); }
-    void setRaw(const QByteArray& raw) { m_rec.setRaw(raw); }
-    FixedRecord& record() { return m_rec; }
-    const FixedRecord& record() const { return m_rec; }
 
     QString name() const;
     void setName(const QString& v);
@@ -73,7 +68,6 @@ public:
     bool isFree() const;
     bool isInactive() const;
     // All blanks: a new student's record carries nothing over from another one.
-    void clear() { m_rec.clear(); }
     // 0..15 from the hexadecimal grade code; anything else 0.
     int gradeValue() const;
 
@@ -84,8 +78,6 @@ public:
     static int courseNoField(int slot) { return 11 + 13 * (slot - 1); }
     static int markField(int slot, MarkField f) { return courseNoField(slot) + 1 + int(f); }
 
-private:
-    FixedRecord m_rec;
 };
 
 // The grade name of a grade code, by school level (item 41: exactly "E" is elementary).

@@ -8,8 +8,9 @@
 
 namespace qm {
 
-class StudentDataRecord {
+class StudentDataRecord : public TypedRecord<StudentDataRecord> {
 public:
+    using TypedRecord::TypedRecord;
     static constexpr int kLength = 512;
     static constexpr int kFieldCount = 27;
     static constexpr int kDayCount = 185;
@@ -30,13 +31,6 @@ public:
     // Merge code D1..D27; -1 for any other number.
     static int fieldOfMergeCode(int d) { return d >= 1 && d <= kFieldCount ? d - 1 : -1; }
 
-    StudentDataRecord() : m_rec(layout()) {}
-    explicit StudentDataRecord(const QByteArray& raw) : m_rec(layout(), raw) {}
-    const QByteArray& raw() const { return m_rec.raw(); }
-    void setRaw(const QByteArray& raw) { m_rec.setRaw(raw); }
-    FixedRecord& record() { return m_rec; }
-    const FixedRecord& record() const { return m_rec; }
-    void clear() { m_rec.clear(); }
 
     QString text(Field f) const { return m_rec.text(int(f)); }
     void setText(Field f, const QString& v) { m_rec.setText(int(f), v); }
@@ -52,8 +46,6 @@ public:
     // Free: the name sorts below "@" (a blank name, a digit, punctuation).
     bool isFree() const;
 
-private:
-    FixedRecord m_rec;
 };
 
 // The enrollment date's packed form: month "1".."9", "A".."C", then DDYY.
