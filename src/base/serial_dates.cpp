@@ -1,0 +1,127 @@
+#include "base/serial_dates.h"
+#include "base/runtime_numbers.h"
+
+namespace qm {
+namespace {
+
+// Days before month m of a common year beyond 28 a month: "000303060811131619212426".
+constexpr int kMonthOffset[13] = {0, 0, 3, 3, 6, 8, 11, 13, 16, 19, 21, 24, 26};
+
+int floorDiv(int a, int b) {
+    int q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+int daysBeforeMonth(int y, int m) {
+    return 28 * (m - 1) + kMonthOffset[m] + ((m > 2 && isLeapYearNumber(y)) ? 1 : 0);
+}
+
+QString twoDigits(int v) { return QString::number(v + 100).right(2); }
+
+} // namespace
+
+bool isLeapYearNumber(int y) { return y % 4 == 0; }
+
+int fndn(int y, int m, int d) {
+    if (m < 1 || m > 12)
+        m = m < 1 ? 1 : 12;
+    return d + floorDiv(y - 1, 4) + 365 * y + daysBeforeMonth(y, m);
+}
+
+int fnry(int n) { return floorDiv(4 * n, 1461); }
+
+int fnrj(int n) {
+    const int y = fnry(n);
+    return n - (floorDiv(y - 1, 4) + 365 * y);
+}
+
+int fnrm(int j, int y) {
+    int m = 1;
+    while (m < 12 && j > daysBeforeMonth(y, m + 1))
+        ++m;
+    return m;
+}
+
+int fnrd(int y, int m, int j) { return j - daysBeforeMonth(y, m); }
+
+QChar fny(int n) {
+    static const char16_t letters[] = u"SMTWTFS";
+    int r = n % 7;
+    if (r < 0)
+        r += 7;
+    return QChar(letters[r]);
+}
+
+QString fnro(int n) {
+    const int y = fnry(n);
+    const int j = fnrj(n);
+    const int m = fnrm(j, y);
+    const int d = fnrd(y, m, j);
+    return twoDigits(m) + u'/' + twoDigits(d) + u'/' + QString::number(y).right(2);
+}
+
+QString fnd(const QString& mmddyy) {
+    return mmddyy.mid(0, 2) + u'/' + mmddyy.mid(2, 2) + u'/' + mmddyy.right(2);
+}
+
+int serialMonth(int n) { return fnrm(fnrj(n), fnry(n)); }
+
+int serialDayOfMonth(int n) {
+    const int y = fnry(n);
+    const int j = fnrj(n);
+    return fnrd(y, fnrm(j, y), j);
+}
+
+int yearNumberOfTwoDigits(int yy) { return yy >= 80 ? yy : yy + 100; }
+
+QString FirstCalendarYear(const QString& yearCode) {
+    const int code = toInt32(numericValue(yearCode));
+    return QString::number(code > 80 ? 1900 + code : 2000 + code);
+}
+
+QString SecondCalendarYear(const QString& yearCode) {
+    return QString::number(FirstCalendarYear(yearCode).toInt() + 1);
+}
+
+QString calendarYearOfMonth(const QString& yearCode, int month) {
+    return month >= 8 ? FirstCalendarYear(yearCode) : SecondCalendarYear(yearCode);
+}
+
+int nextWeekday(int n) {
+    int next = n + 1;
+    while (fny(next) == u'S')
+        ++next;
+    return next;
+}
+
+int serialOfDateText(const QString& text) {
+    QString t = text.trimmed();
+    QString mm, dd, yy;
+    if (t.size() == 8 && (t[2] == u'/' || t[2] == u'-') && t[5] == t[2]) {
+        mm = t.mid(0, 2);
+        dd = t.mid(3, 2);
+        yy = t.mid(6, 2);
+    } else if (t.size() == 6) {
+        mm = t.mid(0, 2);
+        dd = t.mid(2, 2);
+        yy = t.mid(4, 2);
+    } else {
+        return -1;
+    }
+    for (const QString* part : {&mm, &dd, &yy})
+        for (QChar c : *part)
+            if (!c.isDigit() || c.unicode() > 127)
+                return -1;
+    const int m = mm.toInt(), d = dd.toInt();
+    const int y = yearNumberOfTwoDigits(yy.toInt());
+    if (m < 1 || m > 12 || d < 1)
+        return -1;
+    const int nextMonthStart = m == 12 ? fndn(y + 1, 1, 1) : fndn(y, m + 1, 1);
+    if (fndn(y, m, d) >= nextMonthStart)
+        return -1;
+    return fndn(y, m, d);
+}
+
+} // namespace qm
