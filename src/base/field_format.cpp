@@ -7,7 +7,8 @@
 namespace qm {
 namespace {
 
-bool isDigitPlace(QChar c) { return c == u'0' || c == u'#'; }
+// "&" is an optional place like "#" ("&&&) " right-aligns a number before its ") ").
+bool isDigitPlace(QChar c) { return c == u'0' || c == u'#' || c == u'&'; }
 
 // The shortest decimal text that reads back as the value, without sign or exponent.
 template <class T>
@@ -141,7 +142,7 @@ QString formatDecimal(const QString& magnitude, bool negative, const QString& pi
         qsizetype d = 0;
         for (QChar c : fracPic) {
             if (isDigitPlace(c)) {
-                places.append({fracOut.size(), c == u'#'});
+                places.append({fracOut.size(), c != u'0'});
                 fracOut += fraction[d++];
             } else {
                 fracOut += c;
@@ -201,7 +202,7 @@ QString FormatSingleRight(float value, const QString& picture) {
     return rightAligned(FormatSinglePicture(value, picture), picture.size());
 }
 
-QString FormatIntegerRight(int16_t value, const QString& picture) {
+QString FormatIntegerRight(int value, const QString& picture) {
     if (value == 0)
         return zeroInWidth(picture.size());
     return rightAligned(FormatNumberPicture(double(value), picture), picture.size());

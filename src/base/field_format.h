@@ -3,8 +3,8 @@
 // to a number picture, a text fitted to a text picture, and a ZIP code. Widget-free, so every
 // report and its tests use them directly.
 //
-// Number pictures ("###", "##,###.00", "##0.00", "$##,###.00"): "0" always shows a digit,
-// "#" only a significant one, "," between digit places groups the whole part in threes, "."
+// Number pictures ("###", "##,###.00", "##0.00", "$##,###.00", "&&&) "): "0" always shows a
+// digit, "#" and "&" only a significant one, "," between digit places groups the whole part in threes, "."
 // is the decimal point; every other character stands as it is. Digits of the whole part beyond
 // the picture's places are all shown, and a negative value starts with "-".
 #include <QString>
@@ -25,12 +25,17 @@ QString CenterIn80(const QString& text);
 // Right-aligned in as many columns as the picture is long; zero is "0". A number wider than
 // the picture is shown whole rather than losing its leading digits.
 QString FormatSingleRight(float value, const QString& picture);
-QString FormatIntegerRight(int16_t value, const QString& picture);
+// Takes any int: a count past the runtime's 16 bits prints whole rather than stopping a run.
+QString FormatIntegerRight(int value, const QString& picture);
 
 // A text fitted to a text picture of "@" places: with a "!" left-aligned in one column fewer
 // than the picture is long, else right-aligned (a longer text keeps its last characters).
 // The text itself is cut at a NUL and blanked when it begins with a control character.
 QString FormatTextField(QString& text, const QString& picture);
+inline QString FormatTextField(const QString& text, const QString& picture) {
+    QString copy = text;
+    return FormatTextField(copy, picture);
+}
 
 // Ten columns: "12345-6789" for a nine-digit code, else the first five characters and blanks.
 QString FormatZip(const QString& zip);

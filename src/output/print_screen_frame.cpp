@@ -1,4 +1,4 @@
-#include "reports/print_screen_frame.h"
+#include "output/print_screen_frame.h"
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"

@@ -2,7 +2,7 @@
 // The frame every print screen shares: the device choice, the record-range panel, the print
 // job around the report of the running option code, Cancel Printing, Exit, the menus and the
 // logo. A print screen configures the frame, adds its own panels and runs its reports.
-#include "reports/report_run.h"
+#include "output/print_range.h"
 #include "shell/screen_base.h"
 #include <array>
 

@@ -5,7 +5,8 @@
 // prints the code's report over a range of students.
 #include "base/record_file.h"
 #include "reports/data/detention_summary.h"
-#include "reports/print_screen_frame.h"
+#include "output/print_screen_frame.h"
+#include "reports/report_run.h"
 #include "reports/report_tables.h"
 
 class QCheckBox;

@@ -2,6 +2,7 @@
 // What a report body of the report-card print screen is handed: the open student file, the
 // range and options as the screen's controls hold them, the tables its load prepared, and a
 // way to show the running number. Tests build one directly over a fixture school.
+#include "output/print_range.h"
 #include "reports/report_card_fields.h"
 #include "reports/report_tables.h"
 #include <QString>
@@ -12,23 +13,6 @@ namespace qm {
 
 class RecordFile;
 class DetentionSummaryFile;
-
-// The student range as typed: both ends included, downwards when the end is below the start;
-// "One" prints the start alone.
-struct PrintRange {
-    QString startText = QStringLiteral("1");
-    QString endText = QStringLiteral("1");
-    bool one = false;
-
-    int first() const;
-    int last() const;
-    int step() const { return last() < first() ? -1 : 1; }
-    // The numbers of the range in printing order.
-    QList<int> numbers() const;
-};
-
-// Thrown by a body when the user gave up on an error: the printout is abandoned.
-struct ReportAbandoned {};
 
 struct ReportRun {
     RecordFile* studentFile = nullptr; // the open STUDENT.L (or SCHEDULE.L for BKPN)
@@ -52,10 +36,6 @@ struct ReportRun {
 bool studentInFile(const ReportRun& run, int n);
 // Tests PrintAborted and shows the number: false when the run is to stop.
 bool startStudent(const ReportRun& run, int n);
-
-// Runs one guarded step of a report: the error screen decides; retry runs it again, skip
-// goes on after it, anything else abandons the printout (ReportAbandoned).
-void reportStep(int step, const std::function<void()>& f);
 
 // The loop of the per-student reports: for each number of the range that is in the file, until
 // the run is stopped, reads and unpacks the student and prints it unless it is an inactive one

@@ -52,6 +52,13 @@ private slots:
         QTest::newRow("int too wide shown whole") << "integer" << QVariant(1234) << "###" << "1234";
         QTest::newRow("int negative") << "integer" << QVariant(-42) << "####" << " -42";
         QTest::newRow("int fits exactly") << "integer" << QVariant(999) << "###" << "999";
+        QTest::newRow("int and parenthesis") << "integer" << QVariant(5) << "&&&) " << "  5) ";
+        QTest::newRow("int fills the ampersands") << "integer" << QVariant(999) << "&&&) " << "999) ";
+        QTest::newRow("int grouped wide") << "integer" << QVariant(12345) << "##,###" << "12,345";
+        QTest::newRow("int grouped below a thousand") << "integer" << QVariant(999) << "##,###" << "   999";
+        QTest::newRow("int grouped negative") << "integer" << QVariant(-1234) << "###,###" << " -1,234";
+        QTest::newRow("int beyond 16 bits") << "integer" << QVariant(40000) << "##,###" << "40,000";
+        QTest::newRow("int grouped millions") << "integer" << QVariant(1234567) << "#,###,###" << "1,234,567";
         QTest::newRow("single") << "single" << QVariant(12.5f) << "##,###.00" << blanks(4) + "12.50";
         QTest::newRow("single zero") << "single" << QVariant(0.0f) << "##0.00" << blanks(5) + "0";
         QTest::newRow("single typed decimal") << "single" << QVariant(2.675f) << "##0.00" << blanks(2) + "2.68";
@@ -66,6 +73,8 @@ private slots:
         QTest::newRow("text cut at nul") << "text" << QVariant(QStringLiteral("AB") + QChar(0) + "CD") << "@@@@" << "  AB";
         QTest::newRow("text control char blanked") << "text" << QVariant(QStringLiteral("\x01XY")) << "!@@@@" << "    ";
         QTest::newRow("text empty") << "text" << QVariant("") << "@@@" << "   ";
+        QTest::newRow("text left in 12") << "text" << QVariant("World History") << "!@@@@@@@@@@@@" << "World Histor";
+        QTest::newRow("text tab blanked") << "text" << QVariant("\tx") << "@@@" << "   ";
 
         // FormatZip: ten columns.
         QTest::newRow("zip nine") << "zip" << QVariant("123456789") << "" << "12345-6789";
@@ -86,7 +95,7 @@ private slots:
         } else if (fn == u"center") {
             got = CenterIn80(value.toString());
         } else if (fn == u"integer") {
-            got = FormatIntegerRight(int16_t(value.toInt()), picture);
+            got = FormatIntegerRight(value.toInt(), picture);
         } else if (fn == u"single") {
             got = FormatSingleRight(value.toFloat(), picture);
         } else if (fn == u"text") {

@@ -20,21 +20,6 @@ private slots:
     void formatters_data() {
         QTest::addColumn<QString>("got");
         QTest::addColumn<QString>("want");
-        QTest::newRow("centred, half to even") << CenterIn80(QStringLiteral("  abc  ")) << (QString(38, u' ') + QStringLiteral("abc"));
-        QTest::newRow("centred, even") << CenterIn80(QStringLiteral("ab")) << (QString(39, u' ') + QStringLiteral("ab"));
-        QTest::newRow("too long to centre") << CenterIn80(QString(85, u'x')) << QString(85, u'x');
-        QTest::newRow("number and parenthesis") << FormatIntegerRight(5, QStringLiteral("&&&) ")) << QStringLiteral("  5) ");
-        QTest::newRow("three digits fill") << FormatIntegerRight(999, QStringLiteral("&&&) ")) << QStringLiteral("999) ");
-        QTest::newRow("zero") << FormatIntegerRight(0, QStringLiteral("###")) << QStringLiteral("  0");
-        QTest::newRow("text left in 12") << FormatTextField(QStringLiteral("Algebra"), QStringLiteral("!@@@@@@@@@@@@"))
-                                         << QStringLiteral("Algebra     ");
-        QTest::newRow("text cut to 12") << FormatTextField(QStringLiteral("World History"), QStringLiteral("!@@@@@@@@@@@@"))
-                                        << QStringLiteral("World Histor");
-        QTest::newRow("right in 3") << FormatTextField(QStringLiteral("CA"), QStringLiteral("@@@")) << QStringLiteral(" CA");
-        QTest::newRow("right keeps the rightmost") << FormatTextField(QStringLiteral("ABCD"), QStringLiteral("@@@")) << QStringLiteral("BCD");
-        QTest::newRow("cut at a zero character") << FormatTextField(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), QStringLiteral("@@@"))
-                                                 << QStringLiteral(" ab");
-        QTest::newRow("control text becomes blanks") << FormatTextField(QStringLiteral("\tx"), QStringLiteral("@@@")) << QStringLiteral("   ");
         QTest::newRow("hashes of 0") << formatHashes(0, 0) << QString();
         QTest::newRow("hashes, one decimal") << formatHashes(0, 1) << QStringLiteral(".0");
         QTest::newRow("hashes, two decimals") << formatHashes(83.3333, 2) << QStringLiteral("83.33");
