@@ -1,24 +1,55 @@
+# Precompiled headers, built once per kind and reused by every library, test and benchmark of
+# that kind. A small header set (cmake/pch) measured faster than the Qt umbrella headers, whose
+# precompiled form took longer to load than most files take to compile.
+set(QM_PCH_DIR ${PROJECT_SOURCE_DIR}/cmake/pch)
+add_library(qm_pch_core STATIC ${QM_PCH_DIR}/anchor.cpp)
+target_link_libraries(qm_pch_core PRIVATE Qt6::Core)
+target_precompile_headers(qm_pch_core PRIVATE ${QM_PCH_DIR}/core.h)
+add_library(qm_pch_widgets STATIC ${QM_PCH_DIR}/anchor.cpp)
+target_link_libraries(qm_pch_widgets PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
+target_precompile_headers(qm_pch_widgets PRIVATE ${QM_PCH_DIR}/widgets.h)
+
+# A target reusing a precompiled header: moc need not read the header set for each target.
+function(qm_reuse_pch target kind)
+  target_precompile_headers(${target} REUSE_FROM qm_pch_${kind})
+  set_source_files_properties(${CMAKE_BINARY_DIR}/CMakeFiles/qm_pch_${kind}.dir/cmake_pch.hxx
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
+endfunction()
+
 # qm_library(name SOURCES ... DEPS ... [WIDGETS])
-# A static library for one subsystem folder, with the Qt headers precompiled.
+# The library of one subsystem folder: shared in the test build (a test program then links in a
+# moment), static for the program and the benchmarks.
 function(qm_library name)
   cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  if(QM_SHARED_LIBS)
+    add_library(${name} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   if(ARG_WIDGETS)
     target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${ARG_DEPS})
-    target_precompile_headers(${name} PRIVATE <QtCore> <QtGui> <QtWidgets>)
+    qm_reuse_pch(${name} widgets)
   else()
     target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_DEPS})
-    target_precompile_headers(${name} PRIVATE <QtCore>)
+    qm_reuse_pch(${name} core)
   endif()
+endfunction()
+
+# The settings every test and benchmark program shares. QtTest stays out of the precompiled
+# header: its macros read a definition that differs per test folder.
+function(qm_test_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets ${ARG_DEPS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  qm_reuse_pch(${name} widgets)
 endfunction()
 
 # qm_test(name SOURCES ... DEPS ...): one QtTest executable run by CTest under the offscreen platform.
 function(qm_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_DEPS})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  qm_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QM_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};QM_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
@@ -28,7 +59,5 @@ endfunction()
 # qm_bench(name SOURCES ... DEPS ...): a QBENCHMARK executable, built with the tests, run by scripts/bench.
 function(qm_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_DEPS})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  qm_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
 endfunction()

@@ -1,5 +1,5 @@
 #include "base/field_format.h"
-#include <QtTest>
+#include <QTest>
 
 using namespace qm;
 

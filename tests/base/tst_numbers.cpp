@@ -1,5 +1,5 @@
 #include "base/runtime_numbers.h"
-#include <QtTest>
+#include <QTest>
 
 using namespace qm;
 

@@ -1,6 +1,6 @@
 #include "base/encoding.h"
 #include "base/record.h"
-#include <QtTest>
+#include <QTest>
 
 using namespace qm;
 

@@ -1,6 +1,6 @@
 #include "base/serial_dates.h"
 #include <QDate>
-#include <QtTest>
+#include <QTest>
 
 using namespace qm;
 

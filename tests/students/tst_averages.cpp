@@ -1,7 +1,7 @@
 // Class averages and final averages: one table over every scheme, the mid-term variant,
 // rows of students without the course, the messages and the 62-65 warning.
 #include "students/data/averages.h"
-#include <QtTest>
+#include <QTest>
 
 using namespace qm;
 

@@ -1,0 +1,1 @@
+// The one source of the libraries that build the precompiled headers the others reuse.
