@@ -9,7 +9,7 @@
 #include "students/data/report_card_record.h"
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace qm;
 

@@ -7,7 +7,7 @@
 #include "shell/start_up.h"
 #include "test_support.h"
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace qm;
 

@@ -2,7 +2,7 @@
 #include "base/record_file.h"
 #include "students/data/report_card_record.h"
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace qm;
 
