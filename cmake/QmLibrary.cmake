@@ -27,6 +27,9 @@ function(qm_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  # Compiled in batches: reading the headers once for several files cut the CPU time of the
+  # libraries to a third. Names local to a file must therefore differ within its folder.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   if(ARG_WIDGETS)
     target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${ARG_DEPS})
     qm_reuse_pch(${name} widgets)
@@ -44,6 +47,10 @@ function(qm_test_program name)
   target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets ${ARG_DEPS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   qm_reuse_pch(${name} widgets)
+  # A test's moc output is included by its own source; the generated collection file is empty
+  # and would only load the precompiled header.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # qm_test(name SOURCES ... DEPS ...): one QtTest executable run by CTest under the offscreen platform.

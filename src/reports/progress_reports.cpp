@@ -9,7 +9,6 @@
 
 namespace qm {
 namespace {
-const QString& item(int n) { return qep().item(n); }
 
 // The number a text begins with, rounded to a whole number.
 int leadingNumber(const QString& text) { return toInt16(numericValue(text)); }

@@ -9,7 +9,6 @@
 
 namespace qm {
 namespace {
-const QString& item(int n) { return qep().item(n); }
 
 struct LabelTotals {
     float gradeSum = 0, gradeWeight = 0, creditTotal = 0;

@@ -8,9 +8,6 @@
 #include <cmath>
 
 namespace qm {
-namespace {
-const QString& item(int n) { return qep().item(n); }
-} // namespace
 
 // --- Marking rules -------------------------------------------------------------------------
 

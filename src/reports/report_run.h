@@ -5,6 +5,7 @@
 #include "output/print_range.h"
 #include "reports/report_card_fields.h"
 #include "reports/report_tables.h"
+#include "shell/globals.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -13,6 +14,9 @@ namespace qm {
 
 class RecordFile;
 class DetentionSummaryFile;
+
+// Item n of the ID file, as the report texts read it.
+inline const QString& item(int n) { return qep().item(n); }
 
 struct ReportRun {
     RecordFile* studentFile = nullptr; // the open STUDENT.L (or SCHEDULE.L for BKPN)

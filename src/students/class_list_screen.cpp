@@ -18,17 +18,6 @@
 
 namespace qm {
 
-namespace {
-QLabel* logoLabel(QWidget* parent, const QString& name) {
-    auto* l = new QLabel(QStringLiteral("QEP"), parent);
-    l->setObjectName(name);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFixedSize(48, 40);
-    l->setStyleSheet(QStringLiteral("QLabel { background: #1f3f7f; color: white; font-weight: bold; border: 2px outset #6f8fcf; }"));
-    return l;
-}
-} // namespace
-
 FRMEEEL::FRMEEEL(QWidget* parent) : QepScreen(parent) {
     setObjectName(QStringLiteral("FRMEEEL"));
     setClosePrompt(ClosePrompt::None);
@@ -57,7 +46,7 @@ FRMEEEL::FRMEEEL(QWidget* parent) : QepScreen(parent) {
     sscsave->setObjectName(QStringLiteral("sscsave"));
     SSCQUIT = new QPushButton(QStringLiteral("&Terminate"), this);
     SSCQUIT->setObjectName(QStringLiteral("SSCQUIT"));
-    Image1 = logoLabel(this, QStringLiteral("Image1"));
+    Image1 = makeLogo(this, QStringLiteral("Image1"));
     installLogo(Image1);
 
     ptboutput = new QPlainTextEdit(this);

@@ -3,6 +3,7 @@
 #include "base/runtime_numbers.h"
 #include "base/text_file.h"
 #include "platform/prompts.h"
+#include "shell/widget_helpers.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
@@ -35,27 +36,6 @@ namespace {
 constexpr int kLastPageOffset = 495;
 constexpr int kReachableEntries = 500;
 constexpr int kNextBelow = kReachableEntries - 15;
-
-QLabel* logoLabel(QWidget* parent, const QString& name) {
-    auto* l = new QLabel(QStringLiteral("QEP"), parent);
-    l->setObjectName(name);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFixedSize(48, 40);
-    l->setStyleSheet(QStringLiteral("QLabel { background: #1f3f7f; color: white; font-weight: bold; border: 2px outset #6f8fcf; }"));
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const QString& caption, const QString& name) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const QString& text, const QString& name) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
 
 // The lock box of a grid column: a quarter's two columns share one.
 int boxOfColumn(int column) { return column < 8 ? column / 2 : column - 4; }
@@ -105,7 +85,7 @@ void FRMEEEG::buildGrid(QWidget* area) {
     for (int gap : {4, 7, 10, 13})
         g->setColumnMinimumWidth(gap, 6);
 
-    Label3 = label(area, QStringLiteral("locked"), QStringLiteral("Label3"));
+    Label3 = namedLabel(area, QStringLiteral("locked"), QStringLiteral("Label3"));
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     g->addWidget(Label3, 0, 1);
     const char* const boxCaptions[8] = {"1st Q", "2nd Q", "3rd Q", "4th Q", "Class A", "Sch Ex", "Reg Ex", "Fin Av"};
@@ -122,12 +102,12 @@ void FRMEEEG::buildGrid(QWidget* area) {
         connect(cb, &QCheckBox::clicked, this, [this] { lockUpdate(); });
         Check1 << cb;
     }
-    Label8 = label(area, QStringLiteral("     1st Qu         2nd Qu        3rd Qu       4th Qu"), QStringLiteral("Label8"));
-    Label4 = label(area, QStringLiteral("Class sch Reg Final"), QStringLiteral("Label4"));
-    Label2 = label(area, QStringLiteral(" Grs.  E/C    Grs. E/C      Grs. E/C     Grs. E/C"), QStringLiteral("Label2"));
-    Label7 = label(area, QStringLiteral(" Abs  Tardy  Abs  Tardy  Abs  Tardy  Abs Tardy"), QStringLiteral("Label7"));
-    Label9 = label(area, QStringLiteral("Ave.  Exm Exm  Ave."), QStringLiteral("Label9"));
-    Label10 = label(area, QStringLiteral("St.#  Student Name"), QStringLiteral("Label10"));
+    Label8 = namedLabel(area, QStringLiteral("     1st Qu         2nd Qu        3rd Qu       4th Qu"), QStringLiteral("Label8"));
+    Label4 = namedLabel(area, QStringLiteral("Class sch Reg Final"), QStringLiteral("Label4"));
+    Label2 = namedLabel(area, QStringLiteral(" Grs.  E/C    Grs. E/C      Grs. E/C     Grs. E/C"), QStringLiteral("Label2"));
+    Label7 = namedLabel(area, QStringLiteral(" Abs  Tardy  Abs  Tardy  Abs  Tardy  Abs Tardy"), QStringLiteral("Label7"));
+    Label9 = namedLabel(area, QStringLiteral("Ave.  Exm Exm  Ave."), QStringLiteral("Label9"));
+    Label10 = namedLabel(area, QStringLiteral("St.#  Student Name"), QStringLiteral("Label10"));
     for (QLabel* l : {Label8, Label4, Label2, Label7, Label9, Label10})
         l->setFont(fixed);
     g->addWidget(Label8, 2, colOf(0), 1, colOf(7) - colOf(0) + 1);
@@ -139,11 +119,11 @@ void FRMEEEG::buildGrid(QWidget* area) {
     Label7->hide();
 
     for (int r = 0; r < kRows; ++r) {
-        auto* num = label(area, QString(), QStringLiteral("lblcour_%1").arg(r));
+        auto* num = namedLabel(area, QString(), QStringLiteral("lblcour_%1").arg(r));
         num->setFont(fixed);
         num->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QStringLiteral("0000")));
         num->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* name = label(area, QString(), QStringLiteral("lblstna_%1").arg(r));
+        auto* name = namedLabel(area, QString(), QStringLiteral("lblstna_%1").arg(r));
         name->setFont(fixed);
         name->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(24, u'M')));
         g->addWidget(num, kFirstRow + r, 0);
@@ -174,17 +154,17 @@ void FRMEEEG::buildPanel() {
     static_cast<QFrame*>(sspcontrol)->setFrameShape(QFrame::Panel);
     static_cast<QFrame*>(sspcontrol)->setFrameShadow(QFrame::Raised);
     auto* h = new QHBoxLayout(sspcontrol);
-    sscsave = button(sspcontrol, QStringLiteral("&Save"), QStringLiteral("sscsave"));
-    sscquit = button(sspcontrol, QStringLiteral("&Quit"), QStringLiteral("sscquit"));
-    SSCCLSN = button(sspcontrol, QStringLiteral("Compute Ave."), QStringLiteral("SSCCLSN"));
-    SSCBACK = button(sspcontrol, QStringLiteral("&Back"), QStringLiteral("SSCBACK"));
-    SSCNEXT = button(sspcontrol, QStringLiteral("&Next"), QStringLiteral("SSCNEXT"));
-    MhState4 = label(sspcontrol, InsertMode::label(InsertMode::instance().isOn()), QStringLiteral("MhState4"));
+    sscsave = namedButton(sspcontrol, QStringLiteral("sscsave"), QStringLiteral("&Save"));
+    sscquit = namedButton(sspcontrol, QStringLiteral("sscquit"), QStringLiteral("&Quit"));
+    SSCCLSN = namedButton(sspcontrol, QStringLiteral("SSCCLSN"), QStringLiteral("Compute Ave."));
+    SSCBACK = namedButton(sspcontrol, QStringLiteral("SSCBACK"), QStringLiteral("&Back"));
+    SSCNEXT = namedButton(sspcontrol, QStringLiteral("SSCNEXT"), QStringLiteral("&Next"));
+    MhState4 = namedLabel(sspcontrol, InsertMode::label(InsertMode::instance().isOn()), QStringLiteral("MhState4"));
     MhState4->setFrameShape(QFrame::Panel);
     MhState4->setFrameShadow(QFrame::Sunken);
     MhState4->setToolTip(QStringLiteral("The Insert key switches between typing over and inserting."));
     connect(&InsertMode::instance(), &InsertMode::changed, MhState4, [this](bool on) { MhState4->setText(InsertMode::label(on)); });
-    QEPPIX = logoLabel(sspcontrol, QStringLiteral("QEPPIX"));
+    QEPPIX = makeLogo(sspcontrol, QStringLiteral("QEPPIX"));
     installLogo(QEPPIX);
     QEPPIX->setToolTip(logoTip());
     for (QPushButton* b : {sscsave, sscquit, SSCCLSN, SSCBACK, SSCNEXT}) {
@@ -210,15 +190,15 @@ void FRMEEEG::buildSelection() {
     auto* h = new QHBoxLayout(frminpst);
 
     auto* left = new QVBoxLayout;
-    Label5 = label(frminpst, QStringLiteral("Select Teacher from list."), QStringLiteral("Label5"));
+    Label5 = namedLabel(frminpst, QStringLiteral("Select Teacher from list."), QStringLiteral("Label5"));
     flbteas = new QListWidget(frminpst);
     flbteas->setObjectName(QStringLiteral("flbteas"));
-    Label1 = label(frminpst, QString(), QStringLiteral("Label1"));
-    SSCsn = button(frminpst, QStringLiteral("&Edit"), QStringLiteral("SSCsn"));
+    Label1 = namedLabel(frminpst, QString(), QStringLiteral("Label1"));
+    SSCsn = namedButton(frminpst, QStringLiteral("SSCsn"), QStringLiteral("&Edit"));
     SSCsn->setEnabled(false);
-    SSCARA = button(frminpst, QStringLiteral("Auto-record Attendance"), QStringLiteral("SSCARA"));
-    SSCExit = button(frminpst, QStringLiteral("&Quit"), QStringLiteral("SSCExit"));
-    Image1 = logoLabel(frminpst, QStringLiteral("Image1"));
+    SSCARA = namedButton(frminpst, QStringLiteral("SSCARA"), QStringLiteral("Auto-record Attendance"));
+    SSCExit = namedButton(frminpst, QStringLiteral("SSCExit"), QStringLiteral("&Quit"));
+    Image1 = makeLogo(frminpst, QStringLiteral("Image1"));
     installLogo(Image1);
     Image1->setToolTip(logoTip());
     left->addWidget(Label5);
@@ -236,13 +216,13 @@ void FRMEEEG::buildSelection() {
     Frmcour = new QGroupBox(frminpst);
     Frmcour->setObjectName(QStringLiteral("Frmcour"));
     auto* cv = new QVBoxLayout(Frmcour);
-    Label6 = label(Frmcour, QStringLiteral("Select a course"), QStringLiteral("Label6"));
+    Label6 = namedLabel(Frmcour, QStringLiteral("Select a course"), QStringLiteral("Label6"));
     lstcour = new QListWidget(Frmcour);
     lstcour->setObjectName(QStringLiteral("lstcour"));
-    sscedits = button(Frmcour, QStringLiteral("&Edit"), QStringLiteral("sscedits"));
+    sscedits = namedButton(Frmcour, QStringLiteral("sscedits"), QStringLiteral("&Edit"));
     sscedits->setEnabled(false);
-    SSCexitc = button(Frmcour, QStringLiteral("E&xit"), QStringLiteral("SSCexitc"));
-    Image2 = logoLabel(Frmcour, QStringLiteral("Image2"));
+    SSCexitc = namedButton(Frmcour, QStringLiteral("SSCexitc"), QStringLiteral("E&xit"));
+    Image2 = makeLogo(Frmcour, QStringLiteral("Image2"));
     installLogo(Image2);
     cv->addWidget(Label6);
     cv->addWidget(lstcour, 1);
@@ -266,13 +246,13 @@ void FRMEEEG::buildSelection() {
         OPTqu << o;
     }
     OPTqu[0]->setChecked(true);
-    CMDBegin = button(FrmautoA, QStringLiteral("&Begin"), QStringLiteral("CMDBegin"));
-    cmdexit = button(FrmautoA, QStringLiteral("E&xit"), QStringLiteral("cmdexit"));
+    CMDBegin = namedButton(FrmautoA, QStringLiteral("CMDBegin"), QStringLiteral("&Begin"));
+    cmdexit = namedButton(FrmautoA, QStringLiteral("cmdexit"), QStringLiteral("E&xit"));
     Gauge1 = new QProgressBar(FrmautoA);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setRange(0, 100);
     Gauge1->hide();
-    lbldone = label(FrmautoA, QStringLiteral("DONE"), QStringLiteral("lbldone"));
+    lbldone = namedLabel(FrmautoA, QStringLiteral("DONE"), QStringLiteral("lbldone"));
     lbldone->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
     lbldone->hide();
     auto* ab = new QHBoxLayout;

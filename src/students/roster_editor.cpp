@@ -3,6 +3,7 @@
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
 #include "codelists/data/code_list_file.h"
+#include "shell/widget_helpers.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
@@ -52,28 +53,12 @@ void StudentPickList::showPopup() {
 }
 
 namespace {
-QPushButton* button(QWidget* parent, const char* name, const char* caption, const char* tip = nullptr) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    if (tip)
-        b->setToolTip(QString::fromLatin1(tip));
-    return b;
-}
-
-QLabel* label(QWidget* parent, const QString& text, const char* name = nullptr) {
-    auto* l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(QLatin1String(name));
-    return l;
-}
-
 // The cell's width in the record: every cell takes exactly what its field holds, so a typed
 // count or code is never cut without the user seeing it.
 int cellLength(int cell) {
     return ReportCardRecord::layout().field(ReportCardRecord::fieldOfEditorCell(cell)).width;
 }
 
-int caretOf(const QLineEdit* e) { return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition(); }
 } // namespace
 
 FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
@@ -89,7 +74,7 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
 
     // The name and the course list.
     auto* nameBox = new QVBoxLayout;
-    nameBox->addWidget(label(this, QStringLiteral("  Student (Last, First)")));
+    nameBox->addWidget(namedLabel(this, QStringLiteral("  Student (Last, First)")));
     txtbk.resize(ReportCardRecord::kEditorCells);
     for (int i = 0; i < ReportCardRecord::kEditorCells; ++i) {
         auto* e = new QLineEdit(this);
@@ -108,9 +93,9 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
     cmbt->setObjectName(QStringLiteral("cmbt"));
     cmbt->setPlaceholderText(QStringLiteral("Courses"));
     cmbt->setMinimumContentsLength(30);
-    lblcono = label(this, QString(), "lblcono");
+    lblcono = namedLabel(this, QString(), "lblcono");
     lblcono->setMinimumWidth(charW * 4);
-    SSCapply = button(this, "SSCapply", "&Apply");
+    SSCapply = namedButton(this, "SSCapply", "&Apply");
     courseRow->addWidget(cmbt);
     courseRow->addWidget(lblcono);
     courseRow->addWidget(SSCapply);
@@ -128,7 +113,7 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
     keep.setRetainSizeWhenHidden(true);
     frminpst->setSizePolicy(keep);
     auto* sel = new QGridLayout(frminpst);
-    sel->addWidget(label(frminpst, QStringLiteral(" S #        Student Name")), 0, 0, 1, 3);
+    sel->addWidget(namedLabel(frminpst, QStringLiteral(" S #        Student Name")), 0, 0, 1, 3);
     txtstnu = new QLineEdit(frminpst);
     txtstnu->setObjectName(QStringLiteral("txtstnu"));
     txtstnu->setMaxLength(3);
@@ -139,16 +124,16 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
     cmbs->setMinimumContentsLength(30);
     sel->addWidget(txtstnu, 1, 0);
     sel->addWidget(cmbs, 1, 1, 1, 2);
-    SSCBack = button(frminpst, "SSCBack", "&Back");
-    SSCNext = button(frminpst, "SSCNext", "&Next");
-    SSCsn = button(frminpst, "SSCsn", "&Edit");
-    sscnn = button(frminpst, "sscnn", "&Add new student");
-    SSCExit = button(frminpst, "SSCExit", "&Quit");
+    SSCBack = namedButton(frminpst, "SSCBack", "&Back");
+    SSCNext = namedButton(frminpst, "SSCNext", "&Next");
+    SSCsn = namedButton(frminpst, "SSCsn", "&Edit");
+    sscnn = namedButton(frminpst, "sscnn", "&Add new student");
+    SSCExit = namedButton(frminpst, "SSCExit", "&Quit");
     auto* selButtons = new QHBoxLayout;
     for (QPushButton* b : {SSCBack, SSCNext, SSCsn, sscnn, SSCExit})
         selButtons->addWidget(b);
     sel->addLayout(selButtons, 2, 0, 1, 3);
-    lblmax = label(frminpst, QStringLiteral("max="), "lblmax");
+    lblmax = namedLabel(frminpst, QStringLiteral("max="), "lblmax");
     sel->addWidget(lblmax, 3, 0, 1, 3);
     top->addWidget(frminpst);
 
@@ -156,17 +141,17 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(2);
-    grid->addWidget(label(this, QStringLiteral(" C #     Course                   Teacher")), 0, 0, 1, 3);
+    grid->addWidget(namedLabel(this, QStringLiteral(" C #     Course                   Teacher")), 0, 0, 1, 3);
     const char* const heads[] = {"1st Q Grs E/C", "2nd Q Grs E/C", "3rd Q Grs E/C", "4th Q Grs E/C"};
     for (int q = 0; q < 4; ++q) {
-        auto* h = label(this, QLatin1String(heads[q]));
+        auto* h = namedLabel(this, QLatin1String(heads[q]));
         h->setAlignment(Qt::AlignCenter);
         h->setWordWrap(true);
         grid->addWidget(h, 0, 3 + 2 * q, 1, 2);
     }
-    Label13 = label(this, QStringLiteral("CL Ave"), "Label13");
-    QVector<QLabel*> examHeads{Label13, label(this, QStringLiteral("Sch Exm")), label(this, QStringLiteral("Reg Exm")),
-                               label(this, QStringLiteral("Final Ave."))};
+    Label13 = namedLabel(this, QStringLiteral("CL Ave"), "Label13");
+    QVector<QLabel*> examHeads{Label13, namedLabel(this, QStringLiteral("Sch Exm")), namedLabel(this, QStringLiteral("Reg Exm")),
+                               namedLabel(this, QStringLiteral("Final Ave."))};
     for (int i = 0; i < examHeads.size(); ++i) {
         examHeads[i]->setWordWrap(true);
         examHeads[i]->setAlignment(Qt::AlignCenter);
@@ -174,7 +159,7 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
     }
     lblcour.resize(24);
     for (int i = 0; i < 24; ++i) {
-        lblcour[i] = label(this, QString(), "lblcour");
+        lblcour[i] = namedLabel(this, QString(), "lblcour");
         lblcour[i]->setProperty("index", i);
         lblcour[i]->setMinimumWidth(charW * (i < 12 ? 12 : 15));
         lblcour[i]->setFrameShape(QFrame::Panel);
@@ -194,21 +179,21 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
 
     // The bottom row: number, homeroom, grade, absences and tardies.
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(label(this, QStringLiteral("S#")));
-    lblstn = label(this, QString(), "lblstn");
+    bottom->addWidget(namedLabel(this, QStringLiteral("S#")));
+    lblstn = namedLabel(this, QString(), "lblstn");
     lblstn->setMinimumWidth(charW * 4);
     lblstn->setFrameShape(QFrame::Panel);
     lblstn->setFrameShadow(QFrame::Sunken);
     bottom->addWidget(lblstn);
-    bottom->addWidget(label(this, QStringLiteral("HR.")));
+    bottom->addWidget(namedLabel(this, QStringLiteral("HR.")));
     bottom->addWidget(txtbk[1]);
-    bottom->addWidget(label(this, QStringLiteral("Grade")));
+    bottom->addWidget(namedLabel(this, QStringLiteral("Grade")));
     bottom->addWidget(txtbk[2]);
-    lblgrade = label(this, QString(), "lblgrade");
+    lblgrade = namedLabel(this, QString(), "lblgrade");
     lblgrade->setMinimumWidth(charW * 13);
     bottom->addWidget(lblgrade);
     auto* counts = new QGridLayout;
-    counts->addWidget(label(this, QStringLiteral("     Absence                     Tardy")), 0, 0, 1, 9);
+    counts->addWidget(namedLabel(this, QStringLiteral("     Absence                     Tardy")), 0, 0, 1, 9);
     for (int q = 0; q < 4; ++q) {
         counts->addWidget(txtbk[159 + q], 1, q);
         counts->addWidget(txtbk[163 + q], 1, 5 + q);
@@ -223,19 +208,19 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
     sspcontrol->setObjectName(QStringLiteral("sspcontrol"));
     sspcontrol->setFrameShape(QFrame::StyledPanel);
     auto* bar = new QHBoxLayout(sspcontrol);
-    QEPPIX = label(sspcontrol, QStringLiteral("QEP"), "QEPPIX");
+    QEPPIX = namedLabel(sspcontrol, QStringLiteral("QEP"), "QEPPIX");
     QEPPIX->setFrameShape(QFrame::Box);
     QEPPIX->setAlignment(Qt::AlignCenter);
     QEPPIX->setMinimumSize(44, 28);
     QEPPIX->setStyleSheet(QStringLiteral("font-weight: bold; color: #004080;"));
     installLogo(QEPPIX);
     bar->addWidget(QEPPIX);
-    sscsave = button(sspcontrol, "sscsave", "&Save");
-    sscquit = button(sspcontrol, "sscquit", "&Quit");
+    sscsave = namedButton(sspcontrol, "sscsave", "&Save");
+    sscquit = namedButton(sspcontrol, "sscquit", "&Quit");
     bar->addWidget(sscsave);
     bar->addWidget(sscquit);
     bar->addStretch();
-    MhState4 = label(sspcontrol, InsertMode::label(InsertMode::instance().isOn()), "MhState4");
+    MhState4 = namedLabel(sspcontrol, InsertMode::label(InsertMode::instance().isOn()), "MhState4");
     MhState4->setFrameShape(QFrame::Panel);
     MhState4->setFrameShadow(QFrame::Sunken);
     connect(&InsertMode::instance(), &InsertMode::changed, MhState4, [this](bool on) { MhState4->setText(InsertMode::label(on)); });

@@ -5,6 +5,7 @@
 #include "base/runtime_numbers.h"
 #include "codelists/data/code_list_file.h"
 #include "platform/prompts.h"
+#include "shell/widget_helpers.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
@@ -41,21 +42,6 @@ QString pictureType() {
     return item.isEmpty() ? QStringLiteral("JPG") : item;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption, const char* tip = nullptr) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    if (tip)
-        b->setToolTip(QString::fromLatin1(tip));
-    return b;
-}
-
-QLabel* label(QWidget* parent, const QString& text, const char* name = nullptr) {
-    auto* l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(QLatin1String(name));
-    return l;
-}
-
 void setTextColor(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
     p.setColor(QPalette::Text, c);
@@ -63,7 +49,6 @@ void setTextColor(QWidget* w, const QColor& c) {
     w->setPalette(p);
 }
 
-int caretOf(const QLineEdit* e) { return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition(); }
 
 struct BoxDef {
     const char* caption;
@@ -156,8 +141,8 @@ FRMEEED::FRMEEED(QWidget* parent) : QepScreen(parent) {
     auto* outer = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
     head->addStretch();
-    head->addWidget(label(this, QStringLiteral("St. #")));
-    lblstn = label(this, QString(), "lblstn");
+    head->addWidget(namedLabel(this, QStringLiteral("St. #")));
+    lblstn = namedLabel(this, QString(), "lblstn");
     lblstn->setMinimumWidth(charW * 4);
     lblstn->setFrameShape(QFrame::Panel);
     lblstn->setFrameShadow(QFrame::Sunken);
@@ -180,7 +165,7 @@ FRMEEED::FRMEEED(QWidget* parent) : QepScreen(parent) {
     form->setHorizontalSpacing(6);
     form->setVerticalSpacing(4);
     auto put = [&](int box, int row, int col, int span = 1) {
-        form->addWidget(label(this, QLatin1String(kBoxes[box].caption)), row, col);
+        form->addWidget(namedLabel(this, QLatin1String(kBoxes[box].caption)), row, col);
         form->addWidget(txtbk[box], row, col + 1, 1, span);
     };
     put(0, 0, 0, 3);
@@ -199,11 +184,11 @@ FRMEEED::FRMEEED(QWidget* parent) : QepScreen(parent) {
     put(18, 5, 5);
     put(19, 5, 7);
     put(8, 6, 0);
-    lbldistrict = label(this, QString(), "lbldistrict");
+    lbldistrict = namedLabel(this, QString(), "lbldistrict");
     form->addWidget(lbldistrict, 6, 2, 1, 2);
     put(9, 6, 5);
     put(10, 6, 7);
-    lblparish = label(this, QString(), "lblparish");
+    lblparish = namedLabel(this, QString(), "lblparish");
     form->addWidget(lblparish, 7, 7, 1, 2);
     put(11, 7, 0);
     put(12, 7, 2);
@@ -212,7 +197,7 @@ FRMEEED::FRMEEED(QWidget* parent) : QepScreen(parent) {
     put(22, 9, 0);
     put(23, 9, 2);
     put(24, 10, 0, 3);
-    form->addWidget(label(this, QStringLiteral("Enrollment Date")), 9, 5);
+    form->addWidget(namedLabel(this, QStringLiteral("Enrollment Date")), 9, 5);
     MEBenrdt = new QLineEdit(this);
     MEBenrdt->setObjectName(QStringLiteral("MEBenrdt"));
     MEBenrdt->setToolTip(QStringLiteral("MM/DD/YY"));
@@ -229,9 +214,9 @@ FRMEEED::FRMEEED(QWidget* parent) : QepScreen(parent) {
     cmbp->setObjectName(QStringLiteral("cmbp"));
     cmbp->setPlaceholderText(QStringLiteral("Parishes"));
     cmbp->setMinimumContentsLength(20);
-    lblcono = label(this, QString(), "lblcono");
+    lblcono = namedLabel(this, QString(), "lblcono");
     lblcono->setMinimumWidth(charW * 6);
-    SSCapply = button(this, "SSCapply", "&Apply");
+    SSCapply = namedButton(this, "SSCapply", "&Apply");
     form->addWidget(cmbd, 11, 0, 1, 2);
     form->addWidget(cmbp, 11, 2, 1, 2);
     form->addWidget(lblcono, 11, 4);
@@ -245,8 +230,8 @@ FRMEEED::FRMEEED(QWidget* parent) : QepScreen(parent) {
     txtgr->setObjectName(QStringLiteral("txtgr"));
     txtgr->setMaxLength(1);
     txtgr->setFixedWidth(charW * 2 + 14);
-    lblgrade = label(this, QString(), "lblgrade");
-    m_gradeCaptions = {label(this, QStringLiteral("HR.")), label(this, QStringLiteral("Grade"))};
+    lblgrade = namedLabel(this, QString(), "lblgrade");
+    m_gradeCaptions = {namedLabel(this, QStringLiteral("HR.")), namedLabel(this, QStringLiteral("Grade"))};
     form->addWidget(m_gradeCaptions[0], 10, 5);
     form->addWidget(txthr, 10, 6);
     form->addWidget(m_gradeCaptions[1], 10, 7);
@@ -269,7 +254,7 @@ FRMEEED::FRMEEED(QWidget* parent) : QepScreen(parent) {
     txtatt->setFixedHeight(fm.height() * 5);
     att->addWidget(txtatt, 1);
     auto* attSide = new QVBoxLayout;
-    lblattsm = label(this, QString(), "lblattsm");
+    lblattsm = namedLabel(this, QString(), "lblattsm");
     CHKPix = new QCheckBox(QStringLiteral("Picture"), this);
     CHKPix->setObjectName(QStringLiteral("CHKPix"));
     CHKPix->setToolTip(QStringLiteral("Display Student Picture"));
@@ -283,19 +268,19 @@ FRMEEED::FRMEEED(QWidget* parent) : QepScreen(parent) {
     sspcontrol->setObjectName(QStringLiteral("sspcontrol"));
     sspcontrol->setFrameShape(QFrame::StyledPanel);
     auto* bar = new QHBoxLayout(sspcontrol);
-    QEPPIX = label(sspcontrol, QStringLiteral("QEP"), "QEPPIX");
+    QEPPIX = namedLabel(sspcontrol, QStringLiteral("QEP"), "QEPPIX");
     QEPPIX->setFrameShape(QFrame::Box);
     QEPPIX->setAlignment(Qt::AlignCenter);
     QEPPIX->setMinimumSize(44, 28);
     QEPPIX->setStyleSheet(QStringLiteral("font-weight: bold; color: #004080;"));
     installLogo(QEPPIX);
     bar->addWidget(QEPPIX);
-    sscsave = button(sspcontrol, "sscsave", "&Save", "Saves changes and exits");
-    sscquit = button(sspcontrol, "sscquit", "&Quit", "Exits without changes");
+    sscsave = namedButton(sspcontrol, "sscsave", "&Save", "Saves changes and exits");
+    sscquit = namedButton(sspcontrol, "sscquit", "&Quit", "Exits without changes");
     bar->addWidget(sscsave);
     bar->addWidget(sscquit);
     bar->addStretch();
-    MhState4 = label(sspcontrol, InsertMode::label(InsertMode::instance().isOn()), "MhState4");
+    MhState4 = namedLabel(sspcontrol, InsertMode::label(InsertMode::instance().isOn()), "MhState4");
     MhState4->setFrameShape(QFrame::Panel);
     MhState4->setFrameShadow(QFrame::Sunken);
     connect(&InsertMode::instance(), &InsertMode::changed, MhState4, [this](bool on) { MhState4->setText(InsertMode::label(on)); });
@@ -309,7 +294,7 @@ FRMEEED::FRMEEED(QWidget* parent) : QepScreen(parent) {
     frminpst->setFrameShadow(QFrame::Raised);
     frminpst->setAutoFillBackground(true);
     auto* sel = new QGridLayout(frminpst);
-    sel->addWidget(label(frminpst, QStringLiteral(" S #        Student Name"), "Label5"), 0, 0, 1, 3);
+    sel->addWidget(namedLabel(frminpst, QStringLiteral(" S #        Student Name"), "Label5"), 0, 0, 1, 3);
     txtstnu = new QLineEdit(frminpst);
     txtstnu->setObjectName(QStringLiteral("txtstnu"));
     txtstnu->setMaxLength(3);
@@ -322,16 +307,16 @@ FRMEEED::FRMEEED(QWidget* parent) : QepScreen(parent) {
     Cmbs->setMinimumContentsLength(30);
     sel->addWidget(txtstnu, 1, 0);
     sel->addWidget(Cmbs, 1, 1, 1, 2);
-    SSCsn = button(frminpst, "SSCsn", "&Edit", "Edit student record");
-    SSCNEXT = button(frminpst, "SSCNEXT", "&Next", "Next student");
-    SSCBACK = button(frminpst, "SSCBACK", "&Back", "Previous student");
-    sscnn = button(frminpst, "sscnn", "&Add new student", "Creates a new student record");
-    SSCExit = button(frminpst, "SSCExit", "&Quit", "Return to main menu");
+    SSCsn = namedButton(frminpst, "SSCsn", "&Edit", "Edit student record");
+    SSCNEXT = namedButton(frminpst, "SSCNEXT", "&Next", "Next student");
+    SSCBACK = namedButton(frminpst, "SSCBACK", "&Back", "Previous student");
+    sscnn = namedButton(frminpst, "sscnn", "&Add new student", "Creates a new student record");
+    SSCExit = namedButton(frminpst, "SSCExit", "&Quit", "Return to main menu");
     auto* selButtons = new QHBoxLayout;
     for (QPushButton* b : {SSCBACK, SSCNEXT, SSCsn, sscnn, SSCExit})
         selButtons->addWidget(b);
     sel->addLayout(selButtons, 2, 0, 1, 3);
-    lblmax = label(frminpst, QStringLiteral("max="), "lblmax");
+    lblmax = namedLabel(frminpst, QStringLiteral("max="), "lblmax");
     sel->addWidget(lblmax, 3, 0, 1, 3);
     frminpst->adjustSize();
 

@@ -5,7 +5,7 @@ namespace qm {
 namespace {
 enum : int { FName = 0, FHomeroom = 1, FGrade = 2, FDate = 3, FEntry1 = 4, FAbsences = 52, FTardies = 53 };
 
-RecordLayout buildLayout() {
+RecordLayout buildProgressLayout() {
     QVector<FieldDef> f;
     f.push_back({QStringLiteral("Name"), 0, 30, FieldKind::Text});
     f.push_back({QStringLiteral("Homeroom"), 30, 3, FieldKind::Text});
@@ -38,7 +38,7 @@ ProgressEntry ProgressEntry::fromText(const QString& s) {
 }
 
 const RecordLayout& ProgressReportRecord::layout() {
-    static const RecordLayout l = buildLayout();
+    static const RecordLayout l = buildProgressLayout();
     return l;
 }
 

@@ -6,7 +6,7 @@ namespace qm {
 namespace {
 enum : int { FName = 0, FGrade = 1, FRequest1 = 2, FAssignment1 = 22, FGrid = 42, FHomeroom = 43, FSpare = 44 };
 
-RecordLayout buildLayout() {
+RecordLayout buildScheduleLayout() {
     QVector<FieldDef> f;
     f.push_back({QStringLiteral("Name"), 0, 30, FieldKind::Text});
     f.push_back({QStringLiteral("Grade"), 30, 1, FieldKind::Text});
@@ -24,7 +24,7 @@ bool validRequest(int k) { return k >= 1 && k <= StudentSchedule::kRequests; }
 } // namespace
 
 const RecordLayout& StudentSchedule::layout() {
-    static const RecordLayout l = buildLayout();
+    static const RecordLayout l = buildScheduleLayout();
     return l;
 }
 

@@ -11,7 +11,7 @@ const char* const kMarkNames[ReportCardRecord::kMarkFields] = {
     "Q1Grade", "Q1EffortConduct", "Q2Grade", "Q2EffortConduct", "Q3Grade", "Q3EffortConduct",
     "Q4Grade", "Q4EffortConduct", "ClassAverage", "SchoolExam", "RegentsExam", "FinalAverage"};
 
-RecordLayout buildLayout() {
+RecordLayout buildReportCardLayout() {
     QVector<FieldDef> f;
     f.push_back({QStringLiteral("Name"), 0, 30, FieldKind::Text});
     f.push_back({QStringLiteral("Homeroom"), 30, 3, FieldKind::Text});
@@ -35,7 +35,7 @@ RecordLayout buildLayout() {
 } // namespace
 
 const RecordLayout& ReportCardRecord::layout() {
-    static const RecordLayout l = buildLayout();
+    static const RecordLayout l = buildReportCardLayout();
     return l;
 }
 

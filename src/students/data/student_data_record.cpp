@@ -26,7 +26,7 @@ constexpr Def kDefs[StudentDataRecord::kFieldCount] = {
     {"EnrollmentDate", 5, "Enrollment Date"},
 };
 
-RecordLayout buildLayout() {
+RecordLayout buildStudentDataLayout() {
     QVector<FieldDef> f;
     int offset = 0;
     for (const Def& d : kDefs) {
@@ -38,7 +38,7 @@ RecordLayout buildLayout() {
 } // namespace
 
 const RecordLayout& StudentDataRecord::layout() {
-    static const RecordLayout l = buildLayout();
+    static const RecordLayout l = buildStudentDataLayout();
     return l;
 }
 
