@@ -89,6 +89,13 @@ QString calendarYearOfMonth(const QString& yearCode, int month) {
     return month >= 8 ? FirstCalendarYear(yearCode) : SecondCalendarYear(yearCode);
 }
 
+bool isValidDate(int y, int m, int d) {
+    if (m < 1 || m > 12 || d < 1)
+        return false;
+    const int nextMonthStart = m == 12 ? fndn(y + 1, 1, 1) : fndn(y, m + 1, 1);
+    return fndn(y, m, d) < nextMonthStart;
+}
+
 int nextWeekday(int n) {
     int next = n + 1;
     while (fny(next) == u'S')
@@ -116,12 +123,7 @@ int serialOfDateText(const QString& text) {
                 return -1;
     const int m = mm.toInt(), d = dd.toInt();
     const int y = yearNumberOfTwoDigits(yy.toInt());
-    if (m < 1 || m > 12 || d < 1)
-        return -1;
-    const int nextMonthStart = m == 12 ? fndn(y + 1, 1, 1) : fndn(y, m + 1, 1);
-    if (fndn(y, m, d) >= nextMonthStart)
-        return -1;
-    return fndn(y, m, d);
+    return isValidDate(y, m, d) ? fndn(y, m, d) : -1;
 }
 
 } // namespace qm

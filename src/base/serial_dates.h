@@ -39,6 +39,9 @@ QString SecondCalendarYear(const QString& yearCode);
 // first, January to July the second.
 QString calendarYearOfMonth(const QString& yearCode, int month);
 
+// True when year number y has month m (1-12) and m has a day d.
+bool isValidDate(int y, int m, int d);
+
 // The next weekday (not Saturday or Sunday) after a serial day.
 int nextWeekday(int n);
 

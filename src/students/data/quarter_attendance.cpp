@@ -1,9 +1,7 @@
 #include "students/data/quarter_attendance.h"
-#include "base/encoding.h"
+#include "attendance/data/day_date_calendar.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
-#include "base/runtime_numbers.h"
-#include "base/text_file.h"
 #include "students/data/report_card_record.h"
 #include <algorithm>
 #include <memory>
@@ -11,10 +9,6 @@
 namespace qm {
 
 namespace {
-// Where the day string lies in a student data record.
-constexpr int kDayStringOffset = 322;
-constexpr int kDayStringWidth = 185;
-
 QString countText(int n) {
     const QString digits = QString::number(std::min(n, 99)); // the field holds two digits
     return digits.size() < 2 ? digits + u' ' : digits;
@@ -44,18 +38,9 @@ DayCounts countQuarter(const QString& dayString, int firstDay, int lastDay, bool
     return c;
 }
 
-QString dayStringOf(const QByteArray& rec) { return bytes::text(rec, kDayStringOffset, kDayStringWidth); }
-
 QVector<int> readQuarterEnds(const QString& dataPath, const QString& yearCode) {
-    const QString name = dataPath + QStringLiteral("DAYDATE.L") + yearCode;
-    TextReader in(resolveFileName(name));
-    const QStringList fields = splitInputFields(in.readLine());
-    if (fields.size() < 5)
-        throw QepError(err::InputPastEnd, name);
-    QVector<int> ends;
-    for (int i = 0; i < 5; ++i)
-        ends << int(toInt16(numericValue(fields[i])));
-    return ends;
+    const auto ends = DayDateCalendar::readQuarterEnds(DayDateCalendar::fileName(dataPath, yearCode));
+    return QVector<int>(ends.begin(), ends.end());
 }
 
 QuarterRunResult recordQuarterAttendance(RecordFile& roster, const QString& sdfPath, const QVector<int>& quarterEnds,
@@ -77,7 +62,7 @@ QuarterRunResult recordQuarterAttendance(RecordFile& roster, const QString& sdfP
             try {
                 RecordLock lock(roster, b);
                 ReportCardRecord rec(roster.read(b));
-                const QString days = sdf && b <= sdf->count() ? dayStringOf(sdf->read(b)) : QString();
+                const QString days = sdf && b <= sdf->count() ? StudentDataRecord(sdf->read(b)).dayString() : QString();
                 const DayCounts c = countQuarter(days, first, last, g);
                 rec.setAbsences(quarter, countText(c.absences));
                 rec.setTardies(quarter, countText(c.tardies));

@@ -2,6 +2,7 @@
 // Quarter attendance totals: the coded days of one quarter in each student's day string
 // (SDF.L) counted into that quarter's absences and tardies of the roster record.
 #include "base/qep_error.h"
+#include "students/data/student_data_record.h"
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -22,9 +23,7 @@ bool tardyCountsG(const QString& item79);
 // Counts school days first..last (from 1) of a day string; days past its end have no code.
 DayCounts countQuarter(const QString& dayString, int firstDay, int lastDay, bool tardyCountsG);
 
-// The day string of a student data record (SDF.L, 512 bytes: 185 characters at offset 322).
-QString dayStringOf(const QByteArray& studentDataRecord);
-constexpr int kStudentDataLength = 512;
+constexpr int kStudentDataLength = StudentDataRecord::kLength;
 
 // The five quarter ends of the calendar's first line (DAYDATE.L + year). A missing file
 // raises 53; a first line of fewer than five numbers raises 62.
