@@ -1,0 +1,393 @@
+#include "attendance/calendar_model.h"
+#include "afterschool/data/after_school_student.h"
+#include "attendance/data/attendance_day_file.h"
+#include "attendance/data/day_date_calendar.h"
+#include "base/file_names.h"
+#include "base/record_file.h"
+#include "base/runtime_numbers.h"
+#include "base/text_file.h"
+#include "students/data/record_update.h"
+#include "students/data/student_data_record.h"
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <memory>
+
+namespace qm {
+
+namespace {
+constexpr int kDayStringLength = 185;
+
+QString reasonOf(const QepError& e) {
+    const QString d = e.description().isEmpty() ? QepError::standardDescription(e.number()) : e.description();
+    return d.isEmpty() ? QStringLiteral("error %1").arg(e.number()) : d;
+}
+
+// One family of day files in the year's folder ("ABSTARDY.", "ClassAbs.", "ASPHOURS.").
+struct DayFileFamily {
+    QString prefix;             // as the program spells it
+    QMap<int, QString> present; // day -> the file's name in the folder
+};
+
+struct PlannedRename {
+    QString from; // names in the day-file folder
+    QString to;
+};
+
+// The day number of a file name of the family, 0 when the name is no day file of it.
+int dayNumberOf(const QString& fileName, const QString& prefix) {
+    if (!fileName.startsWith(prefix, Qt::CaseInsensitive))
+        return 0;
+    const QString digits = fileName.mid(prefix.size());
+    bool ok = false;
+    const int n = digits.toInt(&ok);
+    return ok && n > 0 && QString::number(n) == digits ? n : 0;
+}
+
+QString renumbered(const QString& fileName, int day) {
+    return fileName.left(fileName.lastIndexOf(u'.') + 1) + QString::number(day);
+}
+
+// The day string of a record of either roster, read and written through its own class.
+struct DayStringRecord {
+    CalendarKind kind;
+    QString get(const QByteArray& raw) const {
+        if (kind == CalendarKind::Attendance)
+            return StudentDataRecord(raw).dayString();
+        return AfterSchoolStudent(raw).dayString();
+    }
+    QByteArray set(const QByteArray& raw, const QString& days) const {
+        if (kind == CalendarKind::Attendance) {
+            StudentDataRecord r(raw);
+            r.setDayString(days);
+            return r.raw();
+        }
+        AfterSchoolStudent r(raw);
+        r.setDayString(days);
+        return r.raw();
+    }
+};
+} // namespace
+
+QChar applyDayStringEdit(QString& days, const CalendarEdit& e) {
+    if (e.day < 1 || e.day > kDayStringLength)
+        return {};
+    days = days.leftJustified(kDayStringLength, u' ', true);
+    if (e.kind == CalendarEdit::Insert) {
+        const QChar dropped = days.at(kDayStringLength - 1);
+        days.insert(e.day - 1, u' ');
+        days.truncate(kDayStringLength);
+        return dropped;
+    }
+    const QChar removed = days.at(e.day - 1);
+    days.remove(e.day - 1, 1);
+    days.append(u' ');
+    return removed;
+}
+
+void undoDayStringEdit(QString& days, const CalendarEdit& e, QChar saved) {
+    if (e.day < 1 || e.day > kDayStringLength)
+        return;
+    days = days.leftJustified(kDayStringLength, u' ', true);
+    if (e.kind == CalendarEdit::Insert) {
+        days.remove(e.day - 1, 1);
+        days.append(saved);
+    } else {
+        days.insert(e.day - 1, saved);
+        days.truncate(kDayStringLength);
+    }
+}
+
+CalendarModel::CalendarModel(CalendarKind kind, QString dataPath, QString yearCode)
+    : m_kind(kind), m_dataPath(std::move(dataPath)), m_year(std::move(yearCode)) {
+    for (int k = 0; k < kCells; ++k)
+        cells << QString();
+    quarterTexts = {QStringLiteral("45"), QStringLiteral("90"), QStringLiteral("135"), QStringLiteral("180")};
+}
+
+QString CalendarModel::calendarName() const {
+    return (m_kind == CalendarKind::Attendance ? QStringLiteral("DAYDATE.L") : QStringLiteral("DAYCDATE.L")) + m_year;
+}
+
+QString CalendarModel::calendarFile() const { return m_dataPath + calendarName(); }
+
+bool CalendarModel::load() {
+    m_exists = QFileInfo::exists(resolveFileName(calendarFile()));
+    try {
+        const auto ends = DayDateCalendar::readQuarterEnds(calendarFile());
+        const DayDateCalendar cal = DayDateCalendar::read(calendarFile());
+        if (!cal.complete())
+            throw QepError(err::InputPastEnd, calendarFile());
+        for (int k = 0; k < kCells; ++k)
+            cells[k] = cal.dates[k].left(5);
+        quarterEnds = ends;
+        for (int k = 1; k <= 4; ++k)
+            quarterTexts[size_t(k - 1)] = QString::number(ends[size_t(k)]);
+        return true;
+    } catch (const QepError&) {
+        for (QString& c : cells)
+            c.clear();
+        quarterEnds = {0, 45, 90, 135, 180};
+        quarterTexts = {QStringLiteral("45"), QStringLiteral("90"), QStringLiteral("135"), QStringLiteral("180")};
+        return false;
+    }
+}
+
+bool CalendarModel::checkQuarters() {
+    bool allValid = true;
+    quarterEnds[0] = 0;
+    for (int k = 1; k <= 4; ++k) {
+        const double v = roundHalfEven(numericValue(quarterTexts[size_t(k - 1)]));
+        if (v > quarterEnds[size_t(k - 1)] && v < 186) {
+            quarterEnds[size_t(k)] = int(v);
+        } else {
+            quarterEnds[size_t(k)] = quarterEnds[size_t(k - 1)] + 1;
+            quarterTexts[size_t(k - 1)] = QString::number(quarterEnds[size_t(k)]);
+            allValid = false;
+        }
+    }
+    return allValid;
+}
+
+void CalendarModel::setQuarterEnd(int k, int value) {
+    quarterEnds[size_t(k)] = value;
+    quarterTexts[size_t(k - 1)] = QString::number(value);
+}
+
+void CalendarModel::lowerQuarterEndsFrom(int deletedDay) {
+    for (int k = 1; k <= 4; ++k)
+        if (quarterEnds[size_t(k)] >= deletedDay)
+            setQuarterEnd(k, quarterEnds[size_t(k)] - 1);
+}
+
+bool CalendarModel::insertDay(int cell) {
+    if (logFull() || cell < 0 || cell >= kCells)
+        return false;
+    m_log.append({CalendarEdit::Insert, cell + 1, {}});
+    cells.insert(cell, QString());
+    cells.removeLast();
+    return true;
+}
+
+bool CalendarModel::deleteDay(int cell) {
+    if (logFull() || cell < 0 || cell >= kCells)
+        return false;
+    m_log.append({CalendarEdit::Delete, cell + 1, cells[cell]});
+    const QString oldLast = cells.last();
+    cells.removeAt(cell);
+    cells.append(weekdayAfterCell(oldLast, m_year));
+    return true;
+}
+
+void CalendarModel::startNewCalendar(int startSerial) {
+    cells = newCalendarCells(startSerial);
+    while (cells.size() < kCells)
+        cells << QString();
+    m_newCalendar = true;
+    const QString folder = m_kind == CalendarKind::Attendance ? DayDateCalendar::attendanceFolder(m_dataPath, m_year)
+                                                              : DayDateCalendar::afterSchoolFolder(m_dataPath, m_year);
+    QDir().mkpath(resolveFileName(folder)); // a folder that is there already is fine
+}
+
+QStringList CalendarModel::fileLines() const { return editorCalendarLines(quarterTexts, cells, m_year); }
+
+CalendarSaveResult CalendarModel::save(const CalendarSaveHooks& hooks) {
+    CalendarSaveResult result;
+    QVector<CalendarEdit> edits;
+    if (!m_newCalendar)
+        for (const CalendarEdit& e : m_log)
+            if (e.day >= 1 && e.day <= kDayStringLength)
+                edits << e;
+
+    const bool attendance = m_kind == CalendarKind::Attendance;
+    const QString folderName = (attendance ? QStringLiteral("ABS") : QStringLiteral("ASP")) + m_year;
+    const QString folderPath = resolveFileName(m_dataPath + folderName);
+    auto shown = [&](const QString& name) { return folderName + u'\\' + name; };
+
+    // 1. Plan every rename on the folder's listing and find any collision before touching it.
+    QVector<PlannedRename> renames;
+    if (!edits.isEmpty() && QFileInfo(folderPath).isDir()) {
+        const QStringList entries = QDir(folderPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        QSet<QString> occupied; // every name in the folder, in capitals
+        for (const QString& e : entries)
+            occupied.insert(e.toUpper());
+        QVector<DayFileFamily> families;
+        if (attendance)
+            families = {{QStringLiteral("ABSTARDY."), {}}, {QStringLiteral("ClassAbs."), {}}};
+        else
+            families = {{QStringLiteral("ASPHOURS."), {}}};
+        for (DayFileFamily& f : families)
+            for (const QString& e : entries)
+                if (const int n = dayNumberOf(e, f.prefix); n > 0 && QFileInfo(QDir(folderPath).filePath(e)).isFile())
+                    f.present.insert(n, e);
+
+        auto move = [&](DayFileFamily& f, int from, int to) -> bool {
+            const QString source = f.present.value(from);
+            const QString target = renumbered(source, to);
+            if (occupied.contains(target.toUpper())) {
+                result.failure = QStringLiteral("The calendar was not saved: %1 is already there, and the file of day %2 "
+                                                "would have to take its name. Nothing was changed.")
+                                     .arg(shown(target))
+                                     .arg(from);
+                return false;
+            }
+            occupied.remove(source.toUpper());
+            occupied.insert(target.toUpper());
+            f.present.remove(from);
+            f.present.insert(to, target);
+            renames.append({source, target});
+            return true;
+        };
+
+        for (const CalendarEdit& e : edits) {
+            if (e.kind == CalendarEdit::Insert) {
+                for (DayFileFamily& f : families)
+                    for (int n = kDayStringLength; n >= e.day; --n)
+                        if (f.present.contains(n) && !move(f, n, n + 1))
+                            return result;
+                continue;
+            }
+            // The deleted day's own files stand in the way of the next day's: set aside only
+            // with the person's consent, never overwritten.
+            QStringList own, aside;
+            for (DayFileFamily& f : families) {
+                if (!f.present.contains(e.day))
+                    continue;
+                const QString name = f.present.value(e.day);
+                QString asideName = name + QStringLiteral(".DEL");
+                for (int i = 2; occupied.contains(asideName.toUpper()); ++i)
+                    asideName = name + QStringLiteral(".DEL") + QString::number(i);
+                own << shown(name);
+                aside << shown(asideName);
+                occupied.remove(name.toUpper());
+                occupied.insert(asideName.toUpper());
+                f.present.remove(e.day);
+                renames.append({name, asideName});
+            }
+            if (!own.isEmpty()
+                && !(hooks.setAsideDeletedDay && hooks.setAsideDeletedDay(e.day, e.monthDay, own, aside))) {
+                result.cancelled = true;
+                return result;
+            }
+            for (DayFileFamily& f : families)
+                for (int n = e.day + 1; n <= kDayStringLength; ++n)
+                    if (f.present.contains(n) && !move(f, n, n - 1))
+                        return result;
+        }
+    }
+
+    // 2. The roster whose day strings move; a missing one has none.
+    const QString rosterName = (attendance ? StudentDataRecord::fileName(QString(), m_year)
+                                           : AfterSchoolStudent::fileName(QString(), m_year));
+    const QString rosterPath = resolveFileName(m_dataPath + rosterName);
+    std::unique_ptr<RecordFile> roster;
+    if (!edits.isEmpty() && QFileInfo::exists(rosterPath)) {
+        try {
+            roster = std::make_unique<RecordFile>(rosterPath, StudentDataRecord::kLength);
+        } catch (const QepError& e) {
+            result.failure = QStringLiteral("The calendar was not saved: %1 could not be opened (%2). Nothing was changed.")
+                                 .arg(rosterName, reasonOf(e));
+            return result;
+        }
+    }
+
+    // Undoing, in reverse, whatever was done when a later step fails.
+    int renamesDone = 0;
+    QVector<QPair<int, QVector<QChar>>> shifted; // record, the characters each edit removed
+    const DayStringRecord dayStrings{m_kind};
+    auto undo = [&]() -> QStringList {
+        QStringList left;
+        for (int i = int(shifted.size()) - 1; i >= 0; --i) {
+            const int n = shifted[i].first;
+            const QVector<QChar>& saved = shifted[i].second;
+            for (;;) {
+                try {
+                    updateRecordLocked(*roster, n, [&](QByteArray& rec) {
+                        QString days = dayStrings.get(rec);
+                        for (int j = int(edits.size()) - 1; j >= 0; --j)
+                            undoDayStringEdit(days, edits[j], saved[j]);
+                        rec = dayStrings.set(rec, days);
+                        return true;
+                    });
+                    break;
+                } catch (const QepError& e) {
+                    if (e.number() == err::FileInUse && hooks.retry && hooks.retry(e))
+                        continue;
+                    left << QStringLiteral("record %1 of %2").arg(n).arg(rosterName);
+                    break;
+                }
+            }
+        }
+        for (int i = renamesDone - 1; i >= 0; --i) {
+            const QDir dir(folderPath);
+            if (!QFile::rename(dir.filePath(renames[i].to), dir.filePath(renames[i].from)))
+                left << shown(renames[i].to);
+        }
+        return left;
+    };
+    auto failed = [&](const QString& what) {
+        const QStringList left = undo();
+        result.failure = QStringLiteral("The calendar was not saved: ") + what
+            + (left.isEmpty() ? QStringLiteral(" Nothing was changed.")
+                              : QStringLiteral(" These could not be put back as they were: ") + left.join(QStringLiteral(", "))
+                      + u'.');
+        result.filesRenamed = 0;
+        result.recordsChanged = 0;
+        return result;
+    };
+
+    // 3. The day files, in the order planned; a rename never replaces a file.
+    const QDir dir(folderPath);
+    for (const PlannedRename& r : renames) {
+        if (QFileInfo::exists(dir.filePath(r.to)) || !QFile::rename(dir.filePath(r.from), dir.filePath(r.to)))
+            return failed(QStringLiteral("%1 could not be renamed %2.").arg(shown(r.from), r.to));
+        ++renamesDone;
+    }
+    result.filesRenamed = renamesDone;
+
+    // 4. Every day string, each record under its lock, only its day string changed.
+    if (roster) {
+        const int count = roster->count();
+        for (int n = 1; n <= count; ++n) {
+            QVector<QChar> saved;
+            bool changed = false;
+            for (;;) {
+                try {
+                    saved.clear();
+                    updateRecordLocked(*roster, n, [&](QByteArray& rec) {
+                        QString days = dayStrings.get(rec);
+                        const QString before = days;
+                        for (const CalendarEdit& e : edits)
+                            saved << applyDayStringEdit(days, e);
+                        changed = days != before;
+                        if (changed)
+                            rec = dayStrings.set(rec, days);
+                        return changed;
+                    });
+                    break;
+                } catch (const QepError& e) {
+                    if (e.number() == err::FileInUse && hooks.retry && hooks.retry(e))
+                        continue;
+                    return failed(QStringLiteral("record %1 of %2 could not be changed (%3).").arg(n).arg(rosterName, reasonOf(e)));
+                }
+            }
+            if (changed)
+                shifted.append({n, saved});
+        }
+        result.recordsChanged = int(shifted.size());
+    }
+
+    // 5. The calendar itself, replaced whole.
+    try {
+        writeTextLines(calendarFile(), fileLines());
+    } catch (const QepError& e) {
+        return failed(QStringLiteral("%1 could not be written (%2).").arg(calendarName(), reasonOf(e)));
+    }
+    result.saved = true;
+    m_log.clear();
+    return result;
+}
+
+} // namespace qm
