@@ -120,8 +120,8 @@ bool CalendarModel::load() {
         const DayDateCalendar cal = DayDateCalendar::read(calendarFile());
         if (!cal.complete())
             throw QepError(err::InputPastEnd, calendarFile());
-        for (int k = 0; k < kCells; ++k)
-            cells[k] = cal.dates[k].left(5);
+        for (int k = 0; k < kCells; ++k) // an empty cell was written as "-" and the year
+            cells[k] = cal.dates[k].startsWith(u'-') ? QString() : cal.dates[k].left(5);
         quarterEnds = ends;
         for (int k = 1; k <= 4; ++k)
             quarterTexts[size_t(k - 1)] = QString::number(ends[size_t(k)]);

@@ -1,0 +1,184 @@
+#include "attendance/attendance_panel.h"
+#include "base/file_names.h"
+#include "shell/dispatcher.h"
+#include "shell/globals.h"
+#include "shell/main_menu.h"
+#include "shell/screen_registry.h"
+#include "shell/screen_services.h"
+#include "shell/widget_helpers.h"
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+
+namespace qm {
+
+namespace {
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 255, 0);
+const QColor kCyan(0, 255, 255);
+
+QFrame* makeBox(QWidget* parent, const char* name, const QRect& r) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(QLatin1String(name));
+    f->setFrameShape(QFrame::Box);
+    f->setAutoFillBackground(true);
+    f->setGeometry(r);
+    return f;
+}
+
+void paintBox(QFrame* f, const QColor& c) {
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, c);
+    f->setPalette(p);
+}
+
+QLabel* legend(QWidget* parent, const QString& text, const QRect& r, const QColor& back = {}) {
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    l->setGeometry(r);
+    l->setAlignment(Qt::AlignCenter);
+    if (back.isValid()) {
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, back);
+        l->setPalette(p);
+    }
+    return l;
+}
+
+// Present unless it does not exist: a file that is there but cannot be opened still counts.
+bool filePresent(const QString& base) {
+    ProgramState& s = qep();
+    s.CurrentFileName = base + s.CurrentYearCode.str();
+    return QFileInfo::exists(resolveFileName(s.DataPath + s.CurrentFileName));
+}
+} // namespace
+
+FRMATT::FRMATT(QWidget* parent) : QepScreen(parent) {
+    setObjectName(QStringLiteral("FRMATT"));
+    setWindowTitle(QStringLiteral("Quillmere - ATTENDANCE"));
+    setFixedSize(660, 470);
+
+    // Column 1: the files to create first.
+    Shape2 = makeBox(this, "Shape2", QRect(20, 80, 170, 92));
+    Shape3 = makeBox(this, "Shape3", QRect(20, 190, 170, 50));
+    Shape4 = makeBox(this, "Shape4", QRect(20, 258, 170, 50));
+    // Column 2: the student data, and the box below it.
+    Shape6 = makeBox(this, "Shape6", QRect(240, 80, 170, 50));
+    Shape5 = makeBox(this, "Shape5", QRect(240, 190, 170, 50));
+    // Column 3: the day-to-day work.
+    Shape1 = makeBox(this, "Shape1", QRect(460, 80, 180, 228));
+    for (QFrame* f : {Shape1, Shape2, Shape3, Shape4, Shape5, Shape6})
+        paintBox(f, kRed);
+
+    auto button = [this](const char* name, const char* caption, const QRect& r) {
+        QPushButton* b = namedButton(this, QLatin1String(name), QLatin1String(caption));
+        b->setGeometry(r);
+        return b;
+    };
+    CMDATED = button("CMDATED", "Enter/Edit  Calendar", QRect(30, 88, 150, 34));
+    CMDATPD = button("CMDATPD", "Print Calendar", QRect(30, 130, 150, 34));
+    CMDEEEP = button("CMDEEEP", "Enter/Edit Parishes", QRect(30, 198, 150, 34));
+    CMDEEED = button("CMDEEED", "Enter/Edit Districts", QRect(30, 266, 150, 34));
+    CMDATES = button("CMDATES", "Enter/Edit Student Data", QRect(250, 88, 150, 34));
+    CMDPRPD = button("CMDPRPD", "Print Student Data", QRect(250, 198, 150, 34));
+    CMDATEA = button("CMDATEA", "Enter/Edit Daily Attendance", QRect(470, 90, 160, 44));
+    CMDATPA = button("CMDATPA", "Print Daily Attendance", QRect(470, 142, 160, 34));
+    CMDATPC = button("CMDATPC", "Print Cumulative Data", QRect(470, 184, 160, 34));
+    CMDATPL = button("CMDATPL", "Print Letters + Lists", QRect(470, 226, 160, 34));
+    CMDRet = button("CMDRet", "Return to Master Menu", QRect(470, 400, 170, 40));
+    for (QPushButton* b : {CMDATPD, CMDATEA, CMDATPA, CMDATPC, CMDATPL, CMDPRPD})
+        b->setEnabled(false);
+
+    legend(this, QStringLiteral("Must be done first "), QRect(20, 20, 170, 44), kCyan);
+    legend(this, QStringLiteral("Should be created"), QRect(240, 20, 170, 44), kCyan);
+    legend(this, QStringLiteral("Click Buttons to execute routine"), QRect(460, 20, 180, 44));
+    legend(this, QStringLiteral("You must first create file."), QRect(20, 330, 130, 36), kRed);
+    legend(this, QStringLiteral("READY"), QRect(160, 330, 80, 36), kGreen);
+    legend(this, QStringLiteral("You must create these files before you can perform the tasks in columns 2 and 3."),
+           QRect(20, 380, 390, 50));
+    Image1 = makeLogo(this, QStringLiteral("Image1"));
+    Image1->move(300, 330);
+    installLogo(Image1);
+
+    connect(CMDATED, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATED"), QStringLiteral("FRMATED"), QStringLiteral("Enter/Edit Calendar")); });
+    connect(CMDATPD, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATPD"), QStringLiteral("FRMPRN1"), QStringLiteral("Print Calendar")); });
+    connect(CMDEEEP, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("EEEP"), QStringLiteral("FRMQEPPA"), QStringLiteral("Enter/Edit Parishes")); });
+    connect(CMDEEED, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("EEED"), QStringLiteral("FRMQEPPA"), QStringLiteral("Enter/Edit Districts")); });
+    connect(CMDATES, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("EEED"), QStringLiteral("FRMEEED"), QStringLiteral("Enter/Edit Student Data")); });
+    connect(CMDATEA, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATEA"), QStringLiteral("FRMATEA"), QStringLiteral("Enter/Edit Daily Attendance")); });
+    connect(CMDATPA, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATPA"), QStringLiteral("FRMPRN1"), QStringLiteral("Print Daily Attendance")); });
+    connect(CMDATPC, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATPC"), QStringLiteral("FRMPRN1"), QStringLiteral("Print Cumulative Data")); });
+    connect(CMDATPL, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATPL"), QStringLiteral("FRMPRN3"), QStringLiteral("Print Letters + Lists")); });
+    connect(CMDPRPD, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("PRPD"), QStringLiteral("FRMPRN7"), QStringLiteral("Print Student Data")); });
+    connect(CMDRet, &QPushButton::clicked, this, &FRMATT::returnToMenu);
+}
+
+QColor FRMATT::boxColour(const QFrame* box) { return box->palette().color(QPalette::Window); }
+
+void FRMATT::load() {
+    setModuleYearCodesFromMenu();
+    chkcolor();
+    if (QWidget* menu = ScreenRegistry::find(QStringLiteral("FRMQEP")))
+        menu->hide();
+}
+
+void FRMATT::chkcolor() {
+    const bool calendar = filePresent(QStringLiteral("DAYDATE.L"));
+    const bool parishes = filePresent(QStringLiteral("PARISHES.L"));
+    const bool districts = filePresent(QStringLiteral("DISTRICT.L"));
+    const bool students = filePresent(QStringLiteral("SDF.L"));
+    paintBox(Shape2, calendar ? kGreen : kRed);
+    CMDATPD->setEnabled(calendar);
+    paintBox(Shape3, parishes ? kGreen : kRed);
+    paintBox(Shape4, districts ? kGreen : kRed);
+    paintBox(Shape6, students ? kGreen : kRed);
+    // The day-to-day work needs all four: its box says so only when its buttons work.
+    const bool all = calendar && parishes && districts && students;
+    paintBox(Shape5, all ? kGreen : kRed);
+    paintBox(Shape1, all ? kGreen : kRed);
+    for (QPushButton* b : {CMDATEA, CMDATPA, CMDATPC, CMDATPL, CMDPRPD})
+        b->setEnabled(all);
+    update();
+}
+
+void FRMATT::runTask(const QString& code, const QString& form, const QString& caption) {
+    qep().OptionCode = code;
+    QPointer<FRMATT> guard(this);
+    QWidget* w = showOptionScreen(form, caption);
+    // Without a screen to work in, the panel stays.
+    if (guard && w && w->isVisible())
+        closeFromCode();
+}
+
+void FRMATT::returnToMenu() {
+    qep().ReturnMenu = 0;
+    closeFromCode();
+    ShowReturnMenu();
+}
+
+void FRMATT::queryUnload(bool&, int reason) {
+    if (reason == ReasonUser) {
+        qep().ReturnMenu = 0;
+        ShowReturnMenu();
+    }
+}
+
+void FRMATT::paintEvent(QPaintEvent* event) {
+    QepScreen::paintEvent(event);
+    // The flow chart's lines: the first column feeds the second, the second the third.
+    QPainter p(this);
+    p.setPen(QPen(Qt::black, 2));
+    const QPoint a = Shape2->geometry().center(), b = Shape6->geometry().center(), c = Shape5->geometry().center();
+    p.drawLine(Shape2->geometry().right(), a.y(), Shape6->geometry().left(), b.y());
+    p.drawLine(Shape3->geometry().right(), Shape3->geometry().center().y(), Shape5->geometry().left(), c.y());
+    p.drawLine(Shape4->geometry().right(), Shape4->geometry().center().y(), Shape5->geometry().left(), c.y());
+    p.drawLine(b.x(), Shape6->geometry().bottom(), c.x(), Shape5->geometry().top());
+    p.drawLine(Shape6->geometry().right(), b.y(), Shape1->geometry().left(), b.y());
+    p.drawLine(Shape5->geometry().right(), c.y(), Shape1->geometry().left(), c.y());
+}
+
+} // namespace qm

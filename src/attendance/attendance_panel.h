@@ -1,0 +1,38 @@
+#pragma once
+// FRMATT: the attendance panel. A flow chart of the files a school year needs before daily
+// attendance (calendar, parishes, districts, student data), red until they exist, and the
+// buttons of every attendance task, the day-to-day ones enabled once all four files exist.
+#include "shell/screen_base.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace qm {
+
+class FRMATT : public QepScreen {
+    Q_OBJECT
+public:
+    explicit FRMATT(QWidget* parent = nullptr);
+
+    QPushButton *CMDATED, *CMDATPD, *CMDEEEP, *CMDEEED, *CMDATES, *CMDATEA, *CMDATPA, *CMDATPC, *CMDATPL, *CMDPRPD,
+        *CMDRet;
+    QFrame *Shape1, *Shape2, *Shape3, *Shape4, *Shape5, *Shape6;
+    QLabel* Image1;
+
+    // Colours the boxes by the files that exist and enables the buttons that need them.
+    void chkcolor();
+    // A box's colour as shown.
+    static QColor boxColour(const QFrame* box);
+
+protected:
+    void load() override;
+    void queryUnload(bool& cancel, int reason) override;
+    void paintEvent(class QPaintEvent* event) override;
+
+private:
+    void runTask(const QString& code, const QString& form, const QString& caption);
+    void returnToMenu();
+};
+
+} // namespace qm

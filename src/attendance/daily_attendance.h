@@ -1,0 +1,137 @@
+#pragma once
+// FRMATEA: daily attendance. A date the calendar knows as a school day, a warning when the
+// day before has no attendance (with the offer to delete it from the calendar), then the
+// day's list of up to 500 students with their codes and explanations, ten to a page, picked
+// from the student and reason lists, sorted and saved into the day file and the day strings.
+#include "attendance/attendance_day.h"
+#include "attendance/data/day_date_calendar.h"
+#include "shell/screen_base.h"
+#include <QDate>
+#include <QVector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace qm {
+
+class PagedGrid;
+
+class FRMATEA : public QepScreen {
+    Q_OBJECT
+public:
+    static constexpr int ListCapacity = 500;
+    static constexpr int RowsPerPage = 10;
+    static constexpr int CellsPerRow = 3;
+
+    explicit FRMATEA(QWidget* parent = nullptr);
+    ~FRMATEA() override;
+
+    // The date stage.
+    QGroupBox* FRMDate;
+    QLineEdit* TXTDate;
+    QWidget* SPBDate; // the spin button: SPBDateUp and SPBDateDown inside
+    QToolButton* SPBDateUp;
+    QToolButton* SPBDateDown;
+    QPushButton* SSCExit;
+    QPushButton* SSCSTART;
+    QLabel* lbldate;
+    QLabel* LBLday;
+    QGroupBox* FRMWarn;
+    QLabel* lblwarn;
+    QPushButton* SSCEDcal;
+    QPushButton* SSCignore;
+    // The grid and its lists.
+    PagedGrid* grid() const { return m_grid; }
+    QVector<QLabel*> lblstud; // per screen row
+    QVector<QLabel*> lbloff;
+    QVector<QLabel*> Lblnu; // beneath the number cells (index 3r)
+    QVector<QLabel*> LblBK; // beneath the explanation cells (index 3r + 2)
+    QVector<QCheckBox*> Check1;
+    QComboBox* Cmbs;
+    QComboBox* cmbO;
+    QLabel* lblsn;
+    QPushButton* SSCsn;
+    QPushButton* SSCNote;
+    QPushButton* SSCSORT;
+    QPushButton* sscquit;
+    QPushButton* sscsave;
+    QLabel* QEPPIX;
+    QLabel* MhState4;
+
+    // The screen state the Parts name.
+    const QString& yearCode() const { return YearCode; }
+    const QString& chosenDate() const { return ChosenDate; }
+    const QString& dayText() const { return DayText; }
+    bool newDay() const { return NewDay; }
+    int studentCount() const { return StudentCount; }
+    bool spinForward() const { return SpinForward; }
+
+    // fnd of these screens (not the date family's): the school day of a typed month and day,
+    // 0 when the calendar does not list it; sets ChosenDate and the day label.
+    int lookUpSchoolDay(const QString& typed, bool showMessage);
+    // fnd3: steps the date in the spin direction, a year of steps at most, to a school day.
+    int stepToSchoolDay(const QString& typed);
+    void spinDown();
+    void spinUp();
+    void dateLeft(); // the date box's lost-focus action
+
+    void Start();
+    void Ignore();
+    void DeleteCalendarDay();
+    void BuildAttendanceList();
+    void Apply();
+    void Sort();
+    void Save();
+    void Quit();
+    // A click on a check box of the locks (also the locks' first application).
+    void applyLocks();
+
+    // The rows as the list holds them (the page shown stored first).
+    QVector<AttendanceRow> rows();
+
+    // The day's "today" (tests fix it).
+    static void setToday(QDate (*today)());
+
+protected:
+    void load() override;
+    void unload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void setDayLabel(const QString& text);
+    void showDay(int day);
+    void setRows(const QVector<AttendanceRow>& rows);
+    void rowShown(int screenRow, int row);
+    void keyReleasedInCell(int cell, class QKeyEvent* e);
+    void cellLeft(int cell);
+    int nst(int number) const;
+    QString studentNameOf(int number) const;
+    void pick(QComboBox* list, int index);
+    void placeFrames();
+    bool readCalendar();
+    void leave();
+
+    PagedGrid* m_grid = nullptr;
+    QWidget* m_gridArea = nullptr;
+    QString YearCode;
+    QString ChosenDate;
+    QString DayText;
+    int ChosenDay = 0;
+    bool SpinForward = true;
+    bool NewDay = false;
+    int LinesRead = 0;
+    int StudentCount = 0;
+    QString m_dayFile; // relative to the data folder
+    QVector<QString> NumberAsRead; // index k - 1 for row k
+    DayDateCalendar m_calendar;
+    bool m_dateLeftRunning = false;
+};
+
+} // namespace qm

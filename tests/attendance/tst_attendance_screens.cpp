@@ -1,0 +1,409 @@
+// The attendance panel and the calendar editor, opened as the program opens them: the panel's
+// boxes and buttons by the files that exist, its tasks and its return; the editor's grid by
+// quarters, the new calendar, the date check, Ins and Del, the quarter ends, the focus moves,
+// the edit limit, and the save that moves the day files and closes the editor.
+#include "app/register_all.h"
+#include "attendance/attendance_panel.h"
+#include "attendance/calendar_editor.h"
+#include "attendance_fixture.h"
+#include "base/text_file.h"
+#include "shell/grid_cells.h"
+#include "shell/dispatcher.h"
+#include "shell/menu_fixture.h"
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+void yearItems() {
+    setSchoolItems();
+    qep().IdItems[3] = kYear;
+    qep().IdItems[4] = QStringLiteral("99");
+    qep().IdItems[46] = kYear;
+    qep().IdItems[47] = QStringLiteral("99");
+    qep().CurrentYearCode = kYear;
+    qep().DataPath.clear();
+}
+
+FRMATED* openEditor(const char* code = "ATED") {
+    qep().OptionCode = QString::fromLatin1(code);
+    auto* w = qobject_cast<FRMATED*>(ScreenRegistry::show(QStringLiteral("FRMATED")));
+    if (w) {
+        QApplication::setActiveWindow(w);
+        [[maybe_unused]] bool active = QTest::qWaitForWindowActive(w);
+    }
+    return w;
+}
+
+void writeYear(const QList<int>& dayFiles = {}) {
+    weekdayCalendar().write(QStringLiteral("DAYDATE.L98"));
+    writeStudents(QStringLiteral("SDF.L98"), {studentBytes(1, QStringLiteral("Abbott, Rue"), patternDays(1)),
+                                               studentBytes(2, QStringLiteral("Baird, Sol"), patternDays(2))});
+    writeDayFiles(QStringLiteral("ABS98"), QStringLiteral("ABSTARDY."), dayFiles);
+}
+
+void touch(const QString& name) {
+    QFile f(name);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("x\r\n");
+}
+} // namespace
+
+class TestAttendanceScreens : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        registerAllScreens();
+        setRetryWaitMilliseconds(0);
+    }
+    void init() { InsertMode::instance().set(false); }
+    void cleanup() { closeAllScreens(); }
+
+    // ---- The panel ----
+
+    void panelByFiles_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QList<bool>>("green"); // calendar, parishes, districts, student data, below, day-to-day
+        QTest::newRow("every file") << QStringList{"DAYDATE.L98", "PARISHES.L98", "DISTRICT.L98", "SDF.L98"}
+                                    << QList<bool>{true, true, true, true, true, true};
+        QTest::newRow("no calendar") << QStringList{"parishes.l98", "DISTRICT.L98", "sdf.l98"}
+                                     << QList<bool>{false, true, true, true, false, false};
+        // The day-to-day box turns green only with its buttons.
+        QTest::newRow("no student data") << QStringList{"DAYDATE.L98", "PARISHES.L98", "DISTRICT.L98"}
+                                         << QList<bool>{true, true, true, false, false, false};
+    }
+    void panelByFiles() {
+        QFETCH(QStringList, files);
+        QFETCH(QList<bool>, green);
+        Sandbox sb;
+        yearItems();
+        for (const QString& f : files)
+            touch(f);
+        auto* p = qobject_cast<FRMATT*>(showOptionScreen(QStringLiteral("FRMATT"), QStringLiteral("Attendance")));
+        QVERIFY(p);
+        QCOMPARE(p->windowTitle(), QStringLiteral("Quillmere - ATTENDANCE"));
+        const QList<QFrame*> boxes{p->Shape2, p->Shape3, p->Shape4, p->Shape6, p->Shape5, p->Shape1};
+        for (int i = 0; i < boxes.size(); ++i)
+            QCOMPARE(FRMATT::boxColour(boxes[i]), green[i] ? QColor(0, 255, 0) : QColor(255, 0, 0));
+        QCOMPARE(p->CMDATPD->isEnabled(), green[0]);
+        for (QPushButton* b : {p->CMDATEA, p->CMDATPA, p->CMDATPC, p->CMDATPL, p->CMDPRPD})
+            QCOMPARE(b->isEnabled(), green[5]);
+        for (QPushButton* b : {p->CMDATED, p->CMDEEEP, p->CMDEEED, p->CMDATES, p->CMDRet})
+            QVERIFY(b->isEnabled());
+        QVERIFY(sb.prompts.log.isEmpty());
+    }
+
+    // The menu's Attendance button opens the panel; its tasks open their screens and the
+    // panel comes back when they close; its close box goes back to the menu.
+    void panelFromTheMenu() {
+        Sandbox sb;
+        yearItems();
+        for (const char* f : {"DAYDATE.L98", "PARISHES.L98", "DISTRICT.L98"})
+            touch(QLatin1String(f));
+        writeYear();
+        FRMQEP* m = loadMenu();
+        QVERIFY(m);
+        m->SSCATSM->click();
+        auto* p = qobject_cast<FRMATT*>(ScreenRegistry::find(QStringLiteral("FRMATT")));
+        QVERIFY(p && p->isVisible());
+        QCOMPARE(qep().ReturnMenu, int16_t(1));
+        QVERIFY(!m->isVisible());
+        QCOMPARE(qep().ReportCardYearCode.str(), QStringLiteral("98")); // the menu's year buttons
+
+        // A print screen that is not built yet: said so, and the panel stays.
+        p->CMDATPA->click();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("\"Print Daily Attendance\" is not available yet."));
+        QVERIFY(p->isVisible());
+
+        p->CMDATED->click();
+        QCOMPARE(qep().OptionCode.str(), QStringLiteral("ATED"));
+        FRMATED* e = qobject_cast<FRMATED*>(ScreenRegistry::find(QStringLiteral("FRMATED")));
+        QVERIFY(e && e->isVisible());
+        QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMATT")));
+        e->sscquit->click();
+        QCoreApplication::processEvents();
+        p = qobject_cast<FRMATT*>(ScreenRegistry::find(QStringLiteral("FRMATT")));
+        QVERIFY(p && p->isVisible());
+
+        p->close(); // the close box
+        QCOMPARE(qep().ReturnMenu, int16_t(0));
+        QVERIFY(m->isVisible());
+    }
+
+    // ---- The calendar editor ----
+
+    void editorShowsTheQuarters() {
+        Sandbox sb;
+        yearItems();
+        writeYear();
+        FRMATED* w = openEditor();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Day-Date Calendar '98"));
+        QCOMPARE(qep().CurrentFileName, QStringLiteral("DAYDATE.L"));
+        QCOMPARE(w->txtbk[0]->text(), QStringLiteral("09-01"));
+        QCOMPARE(w->txtque[4]->text(), QStringLiteral("180"));
+        QVERIFY(!w->FRMstart->isVisible());
+        QCOMPARE(cellBackground(w->txtbk[44]), QColor(255, 0, 0));
+        QCOMPARE(cellBackground(w->txtbk[45]), QColor(255, 0, 255));
+        QCOMPARE(cellBackground(w->txtbk[179]), QColor(255, 255, 0));
+        QVERIFY(w->txtbk[179]->isVisible());
+        QVERIFY(!w->txtbk[180]->isVisible());
+        QVERIFY(!w->lblbk[180]->isVisible());
+        QCOMPARE(w->lblbk[0]->text(), QStringLiteral("1"));
+        QVERIFY(!w->sscsave->isEnabled());
+        w->txtbk[3]->setFocus();
+        QCOMPARE(cellBackground(w->txtbk[3]), QColor(192, 192, 255));
+        QVERIFY(w->sscinsert->isEnabled() && w->sscdelete->isEnabled());
+        QCOMPARE(w->txtbk[3]->selectedText(), QStringLiteral("09-04"));
+    }
+
+    // No calendar: the frame asks for the first day; Start fills 190 weekdays; Save writes
+    // the calendar byte for byte and makes the year's day-file folder.
+    void newCalendarWhenThereIsNone() {
+        Sandbox sb;
+        yearItems();
+        FRMATED* w = openEditor();
+        QVERIFY(w->FRMstart->isVisible());
+        QVERIFY(w->Label7->text().startsWith(QStringLiteral("A day-date calendar does not exist.")));
+        QCOMPARE(w->txtstdat->text(), QStringLiteral("MM/DD"));
+        QVERIFY(sb.prompts.log.isEmpty());
+        QCOMPARE(w->txtque[1]->text(), QStringLiteral("45"));
+        w->txtstdat->setText(QStringLiteral("09/03"));
+        QTest::keyClick(w->txtstdat, Qt::Key_Return);
+        QVERIFY(!w->FRMstart->isVisible());
+        QCOMPARE(w->txtstdat->text(), QStringLiteral("09/03/98"));
+        QCOMPARE(w->txtbk[2]->text(), QStringLiteral("09-07"));
+        QVERIFY(QFileInfo(QStringLiteral("ABS98")).isDir());
+        QVERIFY(w->sscsave->isEnabled());
+        w->sscsave->click();
+        QVERIFY(w->isUnloaded());
+        QFile f(fixturePath(QStringLiteral("attendance/fixtures/new_calendar_98.txt")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(sb.readBytes(QStringLiteral("DAYDATE.L98")), f.readAll());
+    }
+
+    void newCalendarOverAnExistingOne() {
+        Sandbox sb;
+        yearItems();
+        writeYear();
+        FRMATED* w = openEditor();
+        sb.prompts.answer(MsgCancel);
+        w->sscnewc->click();
+        QVERIFY(sb.prompts.texts().value(0).startsWith(QStringLiteral("CAUTION: Your calendar already exists.")));
+        QVERIFY(!w->FRMstart->isVisible());
+        QVERIFY(!w->model()->newCalendarStarted());
+        sb.prompts.answer(MsgOk);
+        w->sscnewc->click();
+        QVERIFY(w->FRMstart->isVisible());
+        QVERIFY(w->Label7->text().endsWith(QStringLiteral("click QUIT now.")));
+        // A start that is no date is asked again; an empty answer ends it with nothing made.
+        w->txtstdat->setText(QStringLiteral("13/01"));
+        sb.prompts.answer(QString());
+        w->cmdstart->click();
+        QCOMPARE(sb.prompts.texts().value(2),
+                 QStringLiteral("Error in date format.\nYou entered 13/01.\nPlease enter as MM/DD"));
+        QCOMPARE(w->txtbk[0]->text(), QStringLiteral("09-01"));
+        QVERIFY(!w->sscsave->isEnabled());
+    }
+
+    void dateCheckOnLeavingACell() {
+        Sandbox sb;
+        yearItems();
+        writeYear();
+        FRMATED* w = openEditor();
+        w->txtbk[5]->setFocus();
+        QTest::keyClicks(w->txtbk[5], QStringLiteral("9-5"));
+        QVERIFY(w->sscsave->isEnabled());
+        w->txtbk[6]->setFocus();
+        QCOMPARE(w->txtbk[5]->text(), QStringLiteral("09-05"));
+        QVERIFY(sb.prompts.log.isEmpty());
+        // 2-29 of 1999 is no date: asked until a real one is given.
+        w->txtbk[6]->setFocus();
+        QTest::keyClicks(w->txtbk[6], QStringLiteral("2-29"));
+        sb.prompts.answer(QStringLiteral("13-01"));
+        sb.prompts.answer(QStringLiteral("3/1"));
+        w->txtbk[7]->setFocus();
+        QCOMPARE(sb.prompts.texts(), (QStringList{"Error in date format.\nYou entered 2-29.\nPlease enter as MM/DD",
+                                                  "Error in date format.\nYou entered 13-01.\nPlease enter as MM/DD"}));
+        QCOMPARE(w->txtbk[6]->text(), QStringLiteral("03-01"));
+        QTest::keyClicks(w->txtbk[7], QStringLiteral("1,2"));
+        QCOMPARE(w->txtbk[7]->text(), QStringLiteral("1\\2"));
+    }
+
+    void insertAndDeleteCells() {
+        Sandbox sb;
+        yearItems();
+        writeYear();
+        FRMATED* w = openEditor();
+        const QString last = w->model()->cells.last();
+        w->txtbk[0]->setFocus();
+        w->sscinsert->click();
+        QCOMPARE(w->txtbk[0]->text(), QString());
+        QCOMPARE(w->txtbk[1]->text(), QStringLiteral("09-01"));
+        QVERIFY(!w->model()->cells.contains(last));
+        QCOMPARE(QApplication::focusWidget(), w->txtbk[0]);
+        sb.prompts.answer(QStringLiteral("08-31"));
+        w->txtbk[1]->setFocus(); // the empty cell must take a date
+        QCOMPARE(w->txtbk[0]->text(), QStringLiteral("08-31"));
+        w->txtbk[0]->setFocus();
+        w->sscdelete->click();
+        w->sscdelete->click();
+        QCOMPARE(w->txtbk[0]->text(), QStringLiteral("09-02"));
+        // The insert dropped 24 May; Friday 21 May was then followed by Monday 24 and Tuesday 25.
+        QCOMPARE(w->model()->cells.last(), QStringLiteral("05-25"));
+        QCOMPARE(w->model()->editLog().size(), 3);
+    }
+
+    void fiftyFirstEditIsRefused() {
+        Sandbox sb;
+        yearItems();
+        writeYear();
+        FRMATED* w = openEditor();
+        w->txtbk[100]->setFocus();
+        for (int i = 0; i < 50; ++i)
+            w->sscdelete->click();
+        QVERIFY(sb.prompts.log.isEmpty());
+        const QString cell = w->txtbk[100]->text();
+        w->sscinsert->click();
+        QCOMPARE(sb.prompts.log.size(), 1);
+        QVERIFY(sb.prompts.texts().value(0).startsWith(QStringLiteral("No more than 50 days")));
+        QCOMPARE(w->txtbk[100]->text(), cell);
+        QCOMPARE(w->model()->editLog().size(), 50);
+    }
+
+    void quarterEnds() {
+        Sandbox sb;
+        yearItems();
+        writeYear();
+        FRMATED* w = openEditor();
+        w->txtque[1]->setFocus();
+        w->txtque[1]->selectAll();
+        QTest::keyClicks(w->txtque[1], QStringLiteral("0"));
+        QVERIFY(w->sscsave->isEnabled());
+        QTest::keyClick(w->txtque[1], Qt::Key_Return);
+        QCOMPARE(w->txtque[1]->text(), QStringLiteral("1"));
+        QCOMPARE(sb.prompts.texts(), QStringList{"Check quarters"});
+        QCOMPARE(cellBackground(w->txtbk[1]), QColor(255, 0, 255)); // day 2 is in quarter 2 now
+        // A shorter year: the days after the fourth quarter disappear.
+        w->txtque[1]->setText(QStringLiteral("40"));
+        w->txtque[4]->setText(QStringLiteral("150"));
+        w->txtque[4]->setFocus();
+        w->txtbk[0]->setFocus();
+        QCOMPARE(w->model()->quarterEnds[4], 150);
+        QVERIFY(w->txtbk[149]->isVisible());
+        QVERIFY(!w->txtbk[150]->isVisible());
+    }
+
+    void focusMoves_data() {
+        QTest::addColumn<int>("q4");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("Enter") << 180 << 7 << int(Qt::Key_Return) << 8;
+        QTest::newRow("Enter from the last day") << 180 << 179 << int(Qt::Key_Return) << 0;
+        QTest::newRow("Down") << 180 << 7 << int(Qt::Key_Down) << 17;
+        QTest::newRow("Down past the end") << 180 << 175 << int(Qt::Key_Down) << 5;
+        QTest::newRow("Up from the top") << 180 << 5 << int(Qt::Key_Up) << 175;
+        QTest::newRow("Up, 185 days") << 185 << 3 << int(Qt::Key_Up) << 173;
+        // A short year never puts the focus on a hidden cell.
+        QTest::newRow("Down, short year") << 100 << 95 << int(Qt::Key_Down) << 5;
+        QTest::newRow("Up, short year") << 100 << 3 << int(Qt::Key_Up) << 93;
+        QTest::newRow("Up, short ragged year") << 96 << 8 << int(Qt::Key_Up) << 88;
+    }
+    void focusMoves() {
+        QFETCH(int, q4);
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        Sandbox sb;
+        yearItems();
+        writeYear();
+        FRMATED* w = openEditor();
+        for (int q = 1; q <= 4; ++q)
+            w->txtque[q]->setText(QString::number(q4 * q / 4));
+        QTest::keyClick(w->txtque[4], Qt::Key_Return);
+        QVERIFY(sb.prompts.log.isEmpty());
+        w->txtbk[from]->setFocus();
+        QTest::keyClick(w->txtbk[from], Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), w->txtbk[to]);
+        QCOMPARE(w->currentCell(), to);
+    }
+
+    // Save moves the later day files and day strings, writes the calendar and closes.
+    void saveMovesTheDayFiles() {
+        Sandbox sb;
+        yearItems();
+        writeYear({1, 2, 3, 5, 6});
+        qep().ReturnMenu = 0;
+        FRMATED* w = openEditor();
+        w->txtbk[3]->setFocus(); // day 4 had no school
+        w->sscdelete->click();
+        w->txtbk[0]->setFocus();
+        w->sscinsert->click(); // a day before the first
+        sb.prompts.answer(QStringLiteral("08-31"));
+        w->txtbk[1]->setFocus();
+        w->sscsave->click();
+        QVERIFY(w->isUnloaded());
+        QCOMPARE(dayFilesIn(QStringLiteral("ABS98"), QStringLiteral("ABSTARDY.")),
+                 (QMap<int, int>{{2, 1}, {3, 2}, {4, 3}, {5, 5}, {6, 6}}));
+        const QByteArray rec = readRecord(QStringLiteral("SDF.L98"), 1);
+        const QString was = patternDays(1);
+        QCOMPARE(fromStored(rec.mid(322, 6)), QStringLiteral(" ") + was.mid(0, 3) + was.mid(4, 2));
+        const QStringList lines = readTextLines(QStringLiteral("DAYDATE.L98"));
+        QCOMPARE(lines.mid(1, 5), (QStringList{"08-31-1998", "09-01-1998", "09-02-1998", "09-03-1998", "09-07-1998"}));
+        QVERIFY(menu() && menu()->isVisible()); // back where it came from
+    }
+
+    // A refused save says why and keeps the editor and its edits.
+    void refusedSaveKeepsTheEditor() {
+        Sandbox sb;
+        yearItems();
+        writeYear({185, 186});
+        FRMATED* w = openEditor();
+        w->txtbk[9]->setFocus();
+        w->sscinsert->click();
+        sb.prompts.answer(QStringLiteral("09-14"));
+        w->txtbk[10]->setFocus();
+        w->sscsave->click();
+        QVERIFY(!w->isUnloaded());
+        QVERIFY(sb.prompts.texts().last().contains(QStringLiteral("ABS98\\ABSTARDY.186")));
+        QCOMPARE(w->model()->editLog().size(), 1);
+        QVERIFY(w->sscsave->isEnabled());
+    }
+
+    void closeBoxAsks() {
+        Sandbox sb;
+        yearItems();
+        writeYear();
+        const QByteArray calendar = sb.readBytes(QStringLiteral("DAYDATE.L98"));
+        FRMATED* w = openEditor();
+        w->txtbk[0]->setFocus();
+        w->sscdelete->click();
+        sb.prompts.answer(MsgCancel);
+        w->close();
+        QVERIFY(!w->isUnloaded());
+        sb.prompts.answer(MsgNo);
+        w->close();
+        QVERIFY(w->isUnloaded());
+        QCOMPARE(sb.prompts.texts(), (QStringList{"Do you wish to save your work?", "Do you wish to save your work?"}));
+        QCOMPARE(sb.readBytes(QStringLiteral("DAYDATE.L98")), calendar);
+    }
+
+    // The after-school calendar: its own file, caption and folder.
+    void afterSchoolMode() {
+        Sandbox sb;
+        yearItems();
+        weekdayCalendar().write(QStringLiteral("DAYCDATE.L98"));
+        FRMATED* w = openEditor("ASEC");
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - After School Day-Date Calendar '98"));
+        QCOMPARE(w->model()->kind(), CalendarKind::AfterSchool);
+        QCOMPARE(w->txtbk[0]->text(), QStringLiteral("09-01"));
+    }
+};
+
+QTEST_MAIN(TestAttendanceScreens)
+#include "tst_attendance_screens.moc"
