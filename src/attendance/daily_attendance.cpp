@@ -682,7 +682,7 @@ void FRMATEA::Apply() {
         filled = 3 * row + 1;
         const QString letter = pending.mid(2, 1);
         m_grid->txtbk[filled]->setText(letter);
-        const int k = FNO(letter);
+        const int k = attendanceCodePosition(letter);
         lbloff[row]->setText(k ? attendanceCodeTexts().at(k - 1).mid(2).left(20) : QString());
         sscsave->setEnabled(true);
     }

@@ -128,7 +128,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(int, position);
         QFETCH(QString, meaning);
-        QCOMPARE(FNO(code), position);
+        QCOMPARE(attendanceCodePosition(code), position);
         QCOMPARE(attendanceCodeMeaning(code.isEmpty() ? QChar(u' ') : code.at(0)), meaning);
         QCOMPARE(attendanceCodeTexts().size(), 21);
     }

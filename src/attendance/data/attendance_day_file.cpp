@@ -34,14 +34,14 @@ const QStringList& attendanceCodeTexts() {
     return texts;
 }
 
-int FNO(const QString& code) {
+int attendanceCodePosition(const QString& code) {
     if (code.isEmpty())
         return 0;
     return int(QLatin1String(kAttendanceCodeLetters).indexOf(code.toUpper())) + 1;
 }
 
 QString attendanceCodeMeaning(QChar code) {
-    const int k = code == u' ' ? 0 : FNO(QString(code));
+    const int k = code == u' ' ? 0 : attendanceCodePosition(QString(code));
     return k ? attendanceCodeTexts().at(k - 1).mid(2) : QString();
 }
 

@@ -15,9 +15,9 @@ namespace qm {
 inline constexpr const char* kAttendanceCodeLetters = "ABDEFGIKLNOPRSTUVWXYZ";
 // "A-absent" ... "Z-excused early departure", in code order.
 const QStringList& attendanceCodeTexts();
-// FNO: the position (1..21) of a code letter in either case, 0 for an empty text or a
-// letter that is no code.
-int FNO(const QString& code);
+// FNO of the attendance screens (the detention screens have their own): the position
+// (1..21) of a code letter in either case, 0 for an empty text or a letter that is no code.
+int attendanceCodePosition(const QString& code);
 // The meaning of a code as the screens show it beside the code ("absent" for A); empty for
 // a blank or a letter that is no code.
 QString attendanceCodeMeaning(QChar code);
