@@ -60,7 +60,7 @@ bool filePresent(const QString& base) {
 FRMATT::FRMATT(QWidget* parent) : QepScreen(parent) {
     setObjectName(QStringLiteral("FRMATT"));
     setWindowTitle(QStringLiteral("Quillmere - ATTENDANCE"));
-    setFixedSize(660, 470);
+    setFixedSize(700, 470);
 
     // Column 1: the files to create first.
     Shape2 = makeBox(this, "Shape2", QRect(20, 80, 170, 92));
@@ -70,7 +70,7 @@ FRMATT::FRMATT(QWidget* parent) : QepScreen(parent) {
     Shape6 = makeBox(this, "Shape6", QRect(240, 80, 170, 50));
     Shape5 = makeBox(this, "Shape5", QRect(240, 190, 170, 50));
     // Column 3: the day-to-day work.
-    Shape1 = makeBox(this, "Shape1", QRect(460, 80, 180, 228));
+    Shape1 = makeBox(this, "Shape1", QRect(460, 80, 220, 228));
     for (QFrame* f : {Shape1, Shape2, Shape3, Shape4, Shape5, Shape6})
         paintBox(f, kRed);
 
@@ -85,23 +85,23 @@ FRMATT::FRMATT(QWidget* parent) : QepScreen(parent) {
     CMDEEED = button("CMDEEED", "Enter/Edit Districts", QRect(30, 266, 150, 34));
     CMDATES = button("CMDATES", "Enter/Edit Student Data", QRect(250, 88, 150, 34));
     CMDPRPD = button("CMDPRPD", "Print Student Data", QRect(250, 198, 150, 34));
-    CMDATEA = button("CMDATEA", "Enter/Edit Daily Attendance", QRect(470, 90, 160, 44));
-    CMDATPA = button("CMDATPA", "Print Daily Attendance", QRect(470, 142, 160, 34));
-    CMDATPC = button("CMDATPC", "Print Cumulative Data", QRect(470, 184, 160, 34));
-    CMDATPL = button("CMDATPL", "Print Letters + Lists", QRect(470, 226, 160, 34));
-    CMDRet = button("CMDRet", "Return to Master Menu", QRect(470, 400, 170, 40));
+    CMDATEA = button("CMDATEA", "Enter/Edit Daily Attendance", QRect(470, 90, 200, 44));
+    CMDATPA = button("CMDATPA", "Print Daily Attendance", QRect(470, 142, 200, 34));
+    CMDATPC = button("CMDATPC", "Print Cumulative Data", QRect(470, 184, 200, 34));
+    CMDATPL = button("CMDATPL", "Print Letters + Lists", QRect(470, 226, 200, 34));
+    CMDRet = button("CMDRet", "Return to Master Menu", QRect(490, 400, 190, 40));
     for (QPushButton* b : {CMDATPD, CMDATEA, CMDATPA, CMDATPC, CMDATPL, CMDPRPD})
         b->setEnabled(false);
 
     legend(this, QStringLiteral("Must be done first "), QRect(20, 20, 170, 44), kCyan);
     legend(this, QStringLiteral("Should be created"), QRect(240, 20, 170, 44), kCyan);
-    legend(this, QStringLiteral("Click Buttons to execute routine"), QRect(460, 20, 180, 44));
-    legend(this, QStringLiteral("You must first create file."), QRect(20, 330, 130, 36), kRed);
-    legend(this, QStringLiteral("READY"), QRect(160, 330, 80, 36), kGreen);
+    legend(this, QStringLiteral("Click Buttons to execute routine"), QRect(460, 20, 220, 44));
+    legend(this, QStringLiteral("You must first create file."), QRect(20, 330, 190, 36), kRed);
+    legend(this, QStringLiteral("READY"), QRect(220, 330, 90, 36), kGreen);
     legend(this, QStringLiteral("You must create these files before you can perform the tasks in columns 2 and 3."),
            QRect(20, 380, 390, 50));
     Image1 = makeLogo(this, QStringLiteral("Image1"));
-    Image1->move(300, 330);
+    Image1->move(350, 320);
     installLogo(Image1);
 
     connect(CMDATED, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATED"), QStringLiteral("FRMATED"), QStringLiteral("Enter/Edit Calendar")); });

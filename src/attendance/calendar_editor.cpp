@@ -328,6 +328,10 @@ bool FRMATED::cellKey(int i, QKeyEvent* e) {
         focusCell(target);
         return true;
     }
+    if (e->key() == Qt::Key_Insert) {
+        InsertMode::instance().toggle();
+        return true;
+    }
     const QString typed = e->text();
     if (typed.isEmpty() || typed.at(0).unicode() < 32) {
         if (e->key() != Qt::Key_Backspace)

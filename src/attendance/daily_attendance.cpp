@@ -113,9 +113,10 @@ FRMATEA::FRMATEA(QWidget* parent) : QepScreen(parent) {
     m_gridArea = new QWidget(this);
     auto* g = new QGridLayout(m_gridArea);
     g->setVerticalSpacing(1);
-    g->addWidget(namedLabel(m_gridArea, QStringLiteral(" Student #")), 0, 0);
-    g->addWidget(namedLabel(m_gridArea, QStringLiteral("Reason")), 0, 2);
-    g->addWidget(namedLabel(m_gridArea, QStringLiteral(" Explanation")), 0, 4);
+    // A row is two lines, and so is the heading: the explanation lies under the number.
+    g->addWidget(namedLabel(m_gridArea, QStringLiteral(" Student #")), 0, 0, 1, 2);
+    g->addWidget(namedLabel(m_gridArea, QStringLiteral("Reason")), 0, 2, 1, 2);
+    g->addWidget(namedLabel(m_gridArea, QStringLiteral(" Explanation")), 1, 0, 1, 2);
     Lblnu.resize(RowsPerPage * CellsPerRow);
     LblBK.resize(RowsPerPage * CellsPerRow);
     for (int r = 0; r < RowsPerPage; ++r) {
@@ -141,16 +142,18 @@ FRMATEA::FRMATEA(QWidget* parent) : QepScreen(parent) {
         QLineEdit* number = m_grid->txtbk[3 * r];
         QLineEdit* code = m_grid->txtbk[3 * r + 1];
         QLineEdit* expl = m_grid->txtbk[3 * r + 2];
-        number->setFixedWidth(charW * 4 + 10);
-        code->setFixedWidth(charW * 2 + 10);
-        expl->setFixedWidth(charW * 31 + 10);
-        g->addWidget(under0, 1 + 2 * r, 0);
-        g->addWidget(number, 1 + 2 * r, 0);
-        g->addWidget(name, 1 + 2 * r, 1);
-        g->addWidget(code, 1 + 2 * r, 2);
-        g->addWidget(meaning, 1 + 2 * r, 3);
-        g->addWidget(under2, 2 + 2 * r, 0, 1, 5, Qt::AlignLeft);
-        g->addWidget(expl, 2 + 2 * r, 0, 1, 5, Qt::AlignLeft);
+        for (QLineEdit* e : {number, code, expl})
+            e->setFont(fixed);
+        number->setFixedWidth(charW * 4 + 12);
+        code->setFixedWidth(charW * 2 + 12);
+        expl->setFixedWidth(charW * 31 + 12);
+        g->addWidget(under0, 2 + 2 * r, 0);
+        g->addWidget(number, 2 + 2 * r, 0);
+        g->addWidget(name, 2 + 2 * r, 1);
+        g->addWidget(code, 2 + 2 * r, 2);
+        g->addWidget(meaning, 2 + 2 * r, 3);
+        g->addWidget(under2, 3 + 2 * r, 0, 1, 4, Qt::AlignLeft);
+        g->addWidget(expl, 3 + 2 * r, 0, 1, 4, Qt::AlignLeft);
         under0->setFixedWidth(number->width());
         under2->setFixedWidth(expl->width());
         under0->lower();
@@ -271,7 +274,7 @@ FRMATEA::FRMATEA(QWidget* parent) : QepScreen(parent) {
     wl->addWidget(makeLogo(FRMWarn, QStringLiteral("Image2")), 0, 0, Qt::AlignTop);
     lblwarn = namedLabel(FRMWarn, QString(), QStringLiteral("lblwarn"));
     lblwarn->setWordWrap(true);
-    lblwarn->setMinimumWidth(charW * 48);
+    lblwarn->setFixedWidth(charW * 56);
     wl->addWidget(lblwarn, 0, 1, 1, 2);
     SSCEDcal = namedButton(FRMWarn, QStringLiteral("SSCEDcal"), QStringLiteral("Edit &Calendar"));
     SSCignore = namedButton(FRMWarn, QStringLiteral("SSCignore"), QStringLiteral("&Ignore Advise"));
@@ -489,6 +492,7 @@ void FRMATEA::Start() {
         return;
     }
     lblwarn->setText(warningText(previous));
+    lblwarn->setFixedHeight(lblwarn->heightForWidth(lblwarn->width()));
     open_files::closeAll();
     placeFrames();
     FRMWarn->show();
