@@ -134,6 +134,37 @@ private slots:
         QVERIFY(m->isVisible());
     }
 
+    // The attendance tab's options open the editor and the daily screen.
+    void menuOptionsOpenTheScreens_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("ED") << 0 << "FRMATED" << "ATED";
+        QTest::newRow("EA") << 2 << "FRMATEA" << "ATEA";
+    }
+    void menuOptionsOpenTheScreens() {
+        QFETCH(int, index);
+        QFETCH(QString, form);
+        QFETCH(QString, code);
+        Sandbox sb;
+        yearItems();
+        writeYear();
+        FRMQEP* m = loadMenu();
+        m->selectTab(1);
+        m->option(QStringLiteral("OPTQEPAt"), index)->click();
+        runOptionDispatcher(*m);
+        QWidget* w = ScreenRegistry::find(form);
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(qep().OptionCode.str(), code);
+        QVERIFY(!m->isVisible());
+        QVERIFY(sb.prompts.log.isEmpty());
+        pressButton(qobject_cast<QepScreen*>(w)->quitButton() && qobject_cast<QepScreen*>(w)->quitButton()->isEnabled()
+                        ? qobject_cast<QepScreen*>(w)->quitButton()
+                        : qobject_cast<QepScreen*>(w)->exitButton());
+        QCoreApplication::processEvents();
+        QVERIFY(m->isVisible());
+    }
+
     // ---- The calendar editor ----
 
     void editorShowsTheQuarters() {
