@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QPageSize>
 #include <QPrinterInfo>
+#include <optional>
 
 namespace qm {
 namespace {
@@ -93,7 +94,16 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 // A name typed on a print screen: absolute names as they are, others inside the data folder
 // (a name that already begins with the data folder is taken from the start folder as it is).
-QString resolveOutputName(const QString& name) {
+// The name of one of the program's own data files is refused with a message (no result), so a
+// report never writes into the roster, a code list or the ID file.
+std::optional<QString> resolveOutputName(const QString& name) {
+    if (isProgramDataFileName(name)) {
+        prompts().message(QStringLiteral("%1 is the name of one of the program's data files.  Please choose another file "
+                                         "name for the report.")
+                              .arg(name.trimmed()),
+                          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+        return std::nullopt;
+    }
     const QString dataPath = qep().DataPath;
     const QString n = name.trimmed();
     if (isAbsoluteName(n))
@@ -484,7 +494,14 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
     }
     case DeviceTextFile: {
         l.file.close();
-        const QString path = resolveOutputName(fileName);
+        const std::optional<QString> resolved = resolveOutputName(fileName);
+        if (!resolved) {
+            l.active = false;
+            l.dead = true;
+            s.PrintAborted = -1;
+            return;
+        }
+        const QString path = *resolved;
         s.CurrentFileName = path;
         st.OutputFileName = path;
         bool append = false;
@@ -519,9 +536,17 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
         break;
     }
     case DeviceWordProcessor: {
+        const std::optional<QString> resolved =
+            fileName.trimmed().isEmpty() ? std::optional<QString>(newDocumentName()) : resolveOutputName(fileName);
+        if (!resolved) {
+            l.active = false;
+            l.dead = true;
+            s.PrintAborted = -1;
+            return;
+        }
         l.word = std::make_unique<WordDocument>();
         l.word->appShow();
-        const QString path = fileName.trimmed().isEmpty() ? newDocumentName() : resolveOutputName(fileName);
+        const QString path = *resolved;
         s.CurrentFileName = path;
         st.OutputFileName = path;
         if (l.word->fileOpen(path) == WordDocument::FileNotFound)

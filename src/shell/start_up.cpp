@@ -108,6 +108,17 @@ int readStartUpIdFile() {
     }
 }
 
+int warnAboutIdItems() {
+    const ProgramState& s = qep();
+    const QStringList problems = idItemProblems(s.IdItems, s.CurrentFileName, s.StartFolder);
+    if (!problems.isEmpty())
+        prompts().message(problems.join(QStringLiteral("\r\n")) +
+                              QStringLiteral("\r\nFiles of the school cannot be found until this is corrected with "
+                                             "\"EI - Enter/Edit ID file\"."),
+                          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP - Warning"));
+    return int(problems.size());
+}
+
 bool qepopen::start() {
     ProgramState& s = qep();
     s.OptionCode = QStringLiteral("open");
@@ -117,6 +128,7 @@ bool qepopen::start() {
     if (read == 1)
         return false;
     const bool demo = read == -1;
+    warnAboutIdItems();
     s.ProgramPath = startUpProgramPath(s.StartFolder, s.IdItems[37]);
     Label1->setText(versionLabelText(QCoreApplication::applicationFilePath()));
     show();

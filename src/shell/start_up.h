@@ -31,6 +31,10 @@ QString versionLabelText(const QString& executablePath);
 // and 1 when the program must end (both files missing or an error given up).
 int readStartUpIdFile();
 
+// Warns, in one box, about the year-code and data-folder items of the ID file just read
+// (idItemProblems); returns how many faults it named.
+int warnAboutIdItems();
+
 // ProgramPath at start-up: the start folder unless item 37 names a folder.
 QString startUpProgramPath(const QString& startFolder, const QString& item37);
 

@@ -1,4 +1,5 @@
 #include "students/class_list_screen.h"
+#include "base/file_names.h"
 #include "platform/prompts.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
@@ -6,6 +7,7 @@
 #include "students/data/class_lists.h"
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -142,44 +144,65 @@ void FRMEEEL::run() {
                 return ClassListOrder(i);
         return ClassListOrder::Alphabetic;
     };
-    hooks.retryWrite = [](const QepError& e) { return showErrorScreen(e) == VerdictRetry; };
+    hooks.retryWrite = [](const QepError& e) {
+        qep().CurrentFileName = QFileInfo(nativeSeparators(e.fileName())).fileName();
+        return showErrorScreen(e) == VerdictRetry;
+    };
 
     ClassListResult result;
     bool failed = false;
     try {
         result = buildClassLists(qep().DataPath, m_year, hooks.order(), hooks);
     } catch (const QepError& e) {
-        if (self)
+        if (self) {
+            // The error screen names the file that is missing or damaged.
+            qep().CurrentFileName = QFileInfo(nativeSeparators(e.fileName())).fileName();
             showErrorScreen(e);
+        }
         failed = true;
     }
-    if (!self)
+    if (self)
+        m_running = false;
+    if (!self || m_stop || isUnloaded()) {
+        // Stopped by Terminate or the close box; the screen is already closed.
+        if (result.outcome == ClassListResult::Outcome::Stopped)
+            tellClassListsKept(QStringLiteral("The routine was stopped before it finished."));
         return;
-    m_running = false;
-    if (m_stop || isUnloaded())
-        return; // stopped by Terminate or the close box; the screen is already closed
-
-    using O = ClassListResult::Outcome;
-    if (failed) {
-        printLine(QStringLiteral("ROUTINE TERMINATED"));
-    } else if (result.outcome == O::Completed) {
-        printLine(QStringLiteral("ROUTINE COMPLETED"));
-        prompts().message(QStringLiteral("Routine Completed Successfully"), MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
-    } else if (result.outcome == O::PeriodInTeacher) {
-        prompts().message(QStringLiteral("Error--there must be a blank after the period in a teacher's name, ") +
-                              result.badTeacherPart + QStringLiteral(", has a problem. Go to Edit Courses and fix it."),
-                          MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
-        printLine(QStringLiteral("ROUTINE TERMINATED"));
-    } else if (result.outcome == O::WriteFailed) {
-        prompts().message(QStringLiteral("These class lists could not be written: ") + result.failed.join(QStringLiteral(", ")) +
-                              QStringLiteral(".  Please run this routine again."),
-                          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
-        printLine(QStringLiteral("ROUTINE TERMINATED"));
     }
+    reportRun(result, failed);
     if (!self || isUnloaded())
         return;
     ptboutput->hide();
     terminate();
+}
+
+void FRMEEEL::tellClassListsKept(const QString& why) {
+    prompts().message(why + QStringLiteral("\r\nYour class lists were not changed."), MsgButtons::Ok, MsgIcon::Exclamation,
+                      QStringLiteral("QEP"));
+}
+
+void FRMEEEL::reportRun(const ClassListResult& result, bool failed) {
+    using O = ClassListResult::Outcome;
+    if (failed) {
+        printLine(QStringLiteral("ROUTINE TERMINATED"));
+        tellClassListsKept(QStringLiteral("The class lists could not be built."));
+    } else if (result.outcome == O::Completed) {
+        printLine(QStringLiteral("ROUTINE COMPLETED"));
+        prompts().message(QStringLiteral("Routine Completed Successfully"), MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
+    } else if (result.outcome == O::PeriodInTeacher) {
+        printLine(QStringLiteral("ROUTINE TERMINATED"));
+        prompts().message(QStringLiteral("Error--there must be a blank after the period in a teacher's name, ") +
+                              result.badTeacherPart + QStringLiteral(", has a problem. Go to Edit Courses and fix it.") +
+                              QStringLiteral("\r\nYour class lists were not changed."),
+                          MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
+    } else if (result.outcome == O::WriteFailed) {
+        printLine(QStringLiteral("ROUTINE TERMINATED"));
+        tellClassListsKept(QStringLiteral("These class lists could not be written: ") + result.failed.join(QStringLiteral(", ")) +
+                           QStringLiteral(".  Please run this routine again."));
+    } else {
+        printLine(QStringLiteral("ROUTINE TERMINATED"));
+        tellClassListsKept(QStringLiteral("The routine was stopped before it finished."));
+    }
 }
 
 } // namespace qm

@@ -12,6 +12,8 @@ class QRadioButton;
 
 namespace qm {
 
+struct ClassListResult;
+
 class FRMEEEL : public QepScreen {
     Q_OBJECT
 public:
@@ -35,6 +37,10 @@ protected:
 
 private:
     void run();
+    // The end of a run: the panel's last line and the message; every end but a completed one
+    // says that the class lists were left as they were.
+    void reportRun(const ClassListResult& result, bool failed);
+    static void tellClassListsKept(const QString& why);
     void printLine(const QString& text);
     void terminate();
 

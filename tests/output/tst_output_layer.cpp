@@ -168,6 +168,37 @@ private slots:
         QCOMPARE(sb.readBytes(written), QByteArray("x\r\n"));
     }
 
+    // A report printed to a file named like one of the program's data files used to be added
+    // to that file (the roster); the name is refused and nothing is written.
+    void dataFileNamesAreRefusedForOutput_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("device");
+        QTest::newRow("roster") << QStringLiteral("STUDENT.L26") << int(DeviceTextFile);
+        QTest::newRow("roster in a sub-folder of the data folder") << QStringLiteral("data\\student.l26") << int(DeviceTextFile);
+        QTest::newRow("class list") << QStringLiteral("SMITH.G26") << int(DeviceTextFile);
+        QTest::newRow("ID file, absolute") << QStringLiteral("@QEP.DAT") << int(DeviceTextFile);
+        QTest::newRow("word processor") << QStringLiteral("COURSE.L26") << int(DeviceWordProcessor);
+    }
+    void dataFileNamesAreRefusedForOutput() {
+        QFETCH(QString, typed);
+        QFETCH(int, device);
+        Sandbox sb;
+        qep().DataPath = QStringLiteral("data\\");
+        const QByteArray kept(512, 's');
+        for (const char* name : {"data/STUDENT.L26", "data/SMITH.G26", "data/COURSE.L26", "QEP.DAT"})
+            sb.writeBytes(QLatin1String(name), kept);
+        typed.replace(QStringLiteral("@"), sb.path() + u'/');
+        OpenOutput(typed, device, 8.5, 11);
+        QCOMPARE(qep().PrintAborted, int16_t(-1));
+        QVERIFY(!outputRunActive());
+        PrintLine(QStringLiteral("a line of the report"));
+        CloseOutput();
+        QCOMPARE(sb.prompts.texts().value(0), typed + QStringLiteral(" is the name of one of the program's data files.  "
+                                                                     "Please choose another file name for the report."));
+        for (const char* name : {"data/STUDENT.L26", "data/SMITH.G26", "data/COURSE.L26", "QEP.DAT"})
+            QCOMPARE(sb.readBytes(QLatin1String(name)), kept);
+    }
+
     // A write that fails and is not retried ends the report, not the program.
     void failingWriteEndsTheReport() {
         Sandbox sb;
