@@ -446,12 +446,22 @@ void FRMSPER::LoadCourse() {
     m_rows = rows;
     while (m_rows.size() < kRowLimit)
         m_rows << blankClassRow(homeroom);
+    // Typed text shows red until its course is saved or dropped.
+    const QColor text = QApplication::palette().color(QPalette::Text);
+    for (QLineEdit* cell : txtbk)
+        if (cell) {
+            QPalette pal = cell->palette();
+            pal.setColor(QPalette::Text, text);
+            cell->setPalette(pal);
+        }
     ShowPage();
     QuarterLocks();
+    m_quietFocus = true;
     SSCNEXT->setEnabled(m_courseSize > kPageSize);
     SSCBACK->setEnabled(false);
     sscquit->setEnabled(true);
     sscsave->setEnabled(true);
+    m_quietFocus = false;
 }
 
 QLineEdit* FRMSPER::cellAt(int screenRow, int column) const { return txtbk[FirstCellIndex + CellsPerRow * screenRow + column]; }
@@ -461,8 +471,7 @@ bool FRMSPER::cellOnShow(int index) const {
 }
 
 void FRMSPER::ShowPage() {
-    const bool homeroom = CurrentCourse == 1;
-    const int columns = homeroom ? kAttendanceGridColumns : kProgressGridColumns;
+    const int columns = CellsPerRow;
     for (int i = 0; i < kPageSize; ++i) {
         const int r = PageOffset + i + 1;
         const bool filled = r <= m_courseSize && r <= m_rows.size();
@@ -526,11 +535,11 @@ void FRMSPER::pageStep(bool forward) {
     const bool cellTakesFocus = cellOnShow(CurrentCell) && txtbk[CurrentCell]->isEnabled();
     if (cellTakesFocus)
         txtbk[CurrentCell]->setFocus(Qt::OtherFocusReason);
-    // A focused button that goes off hands the focus on by itself; that is no Tab onto Next.
-    m_steppingPage = true;
+    // A focused button that goes off hands the focus on by itself: that is no Tab onto Next.
+    m_quietFocus = true;
     SSCNEXT->setEnabled(PageOffset < kRowLimit - kPageSize);
     SSCBACK->setEnabled(PageOffset > 0);
-    m_steppingPage = false;
+    m_quietFocus = false;
     if (!cellTakesFocus && !QApplication::focusWidget() && isActiveWindow()) {
         // The focused cell took nothing on the new page: the focus goes to the step's button,
         // and from Next on to the first row when it has a cell to take it.
@@ -544,6 +553,8 @@ void FRMSPER::pageStep(bool forward) {
 void FRMSPER::nextFocusRule(bool mouse) {
     if (mouse)
         CellFocusMark = false;
+    if (CurrentCourse == 0)
+        return;
     if (CellFocusMark && SSCNEXT->isEnabled())
         pageStep(true);
     for (int c = 0; c < CellsPerRow; ++c) {
@@ -649,7 +660,7 @@ bool FRMSPER::eventFilter(QObject* watched, QEvent* event) {
     if (watched == SSCNEXT) {
         if (event->type() == QEvent::MouseButtonPress)
             CellFocusMark = false;
-        else if (event->type() == QEvent::FocusIn && !m_steppingPage)
+        else if (event->type() == QEvent::FocusIn && !m_quietFocus)
             nextFocusRule(static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason);
         return false;
     }
@@ -688,11 +699,15 @@ void FRMSPER::quitCourse() {
         m_rows[p] = blankClassRow(CurrentCourse == 1);
     m_courseSize = 0;
     CurrentCourse = 0;
-    applyCellStates();
+    CellFocusMark = false;
     Frmcour->hide();
     frminpst->show();
+    flbteas->setFocus(Qt::OtherFocusReason);
+    m_quietFocus = true;
+    applyCellStates();
     for (QPushButton* b : {sscquit, sscsave, SSCBACK, SSCNEXT})
         b->setEnabled(false);
+    m_quietFocus = false;
 }
 
 void FRMSPER::save() {

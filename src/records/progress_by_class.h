@@ -145,7 +145,7 @@ private:
     bool m_closing = false;
     bool m_exitPressed = false;
     bool m_running = false;
-    bool m_steppingPage = false;
+    bool m_quietFocus = false; // buttons change state: the focus they hand on is no Tab
 };
 
 } // namespace qm

@@ -108,7 +108,10 @@ QWidget* FRMSPES::buildGrid(QWidget* parent) {
     g->setVerticalSpacing(2);
     constexpr int kFirstCellColumn = 3;
     auto layoutColumn = [](int c) { return kFirstCellColumn + c + c / 6; };
-    g->addWidget(namedLabel(area, QStringLiteral(" C #  Teacher                   Course")), 1, 0, 1, 3);
+    // The heading " C #  Teacher   Course", one part over each column.
+    g->addWidget(namedLabel(area, QStringLiteral(" C #")), 1, 0);
+    g->addWidget(namedLabel(area, QStringLiteral("Teacher")), 1, 1);
+    g->addWidget(namedLabel(area, QStringLiteral("Course")), 1, 2);
     for (int q = 0; q < 4; ++q) {
         auto* l = namedLabel(area, QLatin1String(kStudentQuarterHeads[q]));
         l->setAlignment(Qt::AlignCenter);
@@ -411,6 +414,7 @@ void FRMSPES::save() {
 
 void FRMSPES::quit() {
     frminpst->show();
+    txtstnu->setFocus(Qt::OtherFocusReason); // before the focused Save goes off
     sspcontrol->setEnabled(false);
     setCellBackground(txtbk.value(currentCell()), cell_colors::Green);
     for (QLineEdit* c : txtbk)

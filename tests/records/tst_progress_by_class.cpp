@@ -350,6 +350,26 @@ private slots:
         progressShot(s, QStringLiteral("progress_by_class_attendance"));
     }
 
+    // Save pressed with the mouse after typing: the buttons going off hand the focus to the
+    // teacher list, not to Next, so no page is turned after the course is closed.
+    void saveWithTheMouse() {
+        Sandbox sb;
+        writeProgressSchool(sb);
+        writeBigHomeroom(sb);
+        FRMSPER* s = openByClass();
+        chooseCourse(s, QStringLiteral("BIG.G98"), 0);
+        QVERIFY(s->SSCNEXT->isEnabled());
+        setLocks(s, QStringLiteral("1234"));
+        activate(s);
+        cellOf(s, 0, 4)->setFocus();
+        QTest::keyClick(cellOf(s, 0, 4), '5');
+        QTest::mouseClick(s->sscsave, Qt::LeftButton);
+        QVERIFY(s->frminpst->isVisible());
+        QVERIFY(s->flbteas->hasFocus());
+        QCOMPARE(s->pageOffset(), 0);
+        QCOMPARE(ReportCardRecord(rosterRecordBytes(sb, 1)).absences(3), QStringLiteral("5 "));
+    }
+
     // Tab from the grid's last cell onto Next turns the page; a mouse click on Next takes one step.
     void nextButtonFocusRule() {
         Sandbox sb;
