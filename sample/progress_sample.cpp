@@ -17,7 +17,7 @@ namespace qm::sample {
 
 namespace {
 // Courses a teacher has handed progress reports in for.
-constexpr int kCoursesPerTeacher = 3;
+constexpr int kProgressCoursesPerTeacher = 3;
 
 int progressCommentCount(const QString& file) {
     try {
@@ -27,7 +27,7 @@ int progressCommentCount(const QString& file) {
     }
 }
 
-ProgressEntry sampleEntry(QRandomGenerator& rng, int comments) {
+ProgressEntry progressSampleEntry(QRandomGenerator& rng, int comments) {
     const int mood = int(rng.bounded(10));
     ProgressEntry e;
     e.Status = mood < 6 ? QStringLiteral("P") : mood < 9 ? QStringLiteral("D") : QStringLiteral("F");
@@ -57,7 +57,7 @@ void writeProgressReports(const QString& dataFolder) {
         const ClassListFileContents list = readClassListFile(dir.filePath(file));
         int handedIn = 0;
         for (const ClassListBlock& block : list.blocks) {
-            if (block.course <= 1 || handedIn == kCoursesPerTeacher)
+            if (block.course <= 1 || handedIn == kProgressCoursesPerTeacher)
                 continue;
             ++handedIn;
             for (int n : block.students) {
@@ -66,7 +66,7 @@ void writeProgressReports(const QString& dataFolder) {
                     continue;
                 ProgressReportRecord p(progress.read(n));
                 for (int q = 1; q <= 2; ++q)
-                    p.setEntry(slot, q, sampleEntry(rng, comments));
+                    p.setEntry(slot, q, progressSampleEntry(rng, comments));
                 progress.write(n, p.raw());
             }
         }

@@ -33,8 +33,8 @@
 namespace qm {
 
 namespace {
-const char* const kQuarterHeads[4] = {"1st Quarter", "2nd Quarter", "3rd Quarter", "4th Quarter"};
-const char* const kProgressHeads[6] = {"St", "At", "Cl", "Qu", "Ho", "Com"};
+const char* const kClassQuarterHeads[4] = {"1st Quarter", "2nd Quarter", "3rd Quarter", "4th Quarter"};
+const char* const kClassColumnHeads[6] = {"St", "At", "Cl", "Qu", "Ho", "Com"};
 
 QLabel* classGridHead(QWidget* parent, const QString& text, int height) {
     auto* l = new QLabel(text, parent);
@@ -114,12 +114,12 @@ QWidget* FRMSPER::buildGrid(QWidget* parent) {
         const int perQuarter = columns / 4;
         auto layoutColumn = [perQuarter](int c) { return c + c / perQuarter; };
         for (int q = 0; q < 4; ++q) {
-            g->addWidget(classGridHead(panel, QLatin1String(kQuarterHeads[q]), h), 0, layoutColumn(q * perQuarter), 1, perQuarter);
+            g->addWidget(classGridHead(panel, QLatin1String(kClassQuarterHeads[q]), h), 0, layoutColumn(q * perQuarter), 1, perQuarter);
             if (q < 3)
                 g->setColumnMinimumWidth(layoutColumn(q * perQuarter + perQuarter - 1) + 1, homeroom ? 18 : 10);
         }
         for (int c = 0; c < columns; ++c) {
-            const QString text = homeroom ? QString::fromLatin1(c % 2 ? "Tardy" : "Abs") : QLatin1String(kProgressHeads[c % 6]);
+            const QString text = homeroom ? QString::fromLatin1(c % 2 ? "Tardy" : "Abs") : QLatin1String(kClassColumnHeads[c % 6]);
             g->addWidget(classGridHead(panel, text, h), 1, layoutColumn(c));
         }
         const int first = homeroom ? kAttendanceFirstCell : 0;
@@ -256,7 +256,7 @@ void FRMSPER::buildSelection(QWidget* parent) {
     FrmautoA->setObjectName(QStringLiteral("FrmautoA"));
     auto* av = new QVBoxLayout(FrmautoA);
     for (int q = 0; q < 4; ++q) {
-        auto* o = new QRadioButton(QLatin1String(kQuarterHeads[q]), FrmautoA);
+        auto* o = new QRadioButton(QLatin1String(kClassQuarterHeads[q]), FrmautoA);
         o->setObjectName(QStringLiteral("OPTqu_%1").arg(q));
         av->addWidget(o);
         OPTqu << o;

@@ -2,8 +2,13 @@
 // totals stamped with the date, and the file kept as long as the roster.
 #include "base/record_file.h"
 #include "records/data/progress_report_record.h"
+#include "base/text_file.h"
+#include "sample/sample.h"
+#include "students/data/class_lists.h"
+#include "students/data/grade_save.h"
 #include "students/data/report_card_record.h"
 #include "test_support.h"
+#include <QDir>
 
 using namespace qm;
 using namespace qm::test;
@@ -193,6 +198,48 @@ private slots:
         // Student 2's roster record is free: its blank record is made all the same.
         if (before < 2 && roster >= 2)
             QCOMPARE(after.mid(ProgressReportRecord::kLength, 34), QByteArray(30, ' ') + "2B 2");
+    }
+
+    // The sample school's progress file: as long as the roster, every record dated with the
+    // roster's totals, and courses of every teacher with entries in the first two quarters only.
+    void sampleSchool() {
+        Sandbox sb;
+        sample::generateSampleSchool(sb.path());
+        const QString data = sb.path(sample::kDataFolderName) + u'/';
+        RecordFile roster(data + QStringLiteral("STUDENT.L") + sample::kYear1, ReportCardRecord::kLength, RecordFile::Mode::ReadOnly);
+        RecordFile progress(data + QStringLiteral("PRREPORT.L") + sample::kYear1, ProgressReportRecord::kLength, RecordFile::Mode::ReadOnly);
+        QVERIFY(roster.count() > 100);
+        QCOMPARE(progress.count(), roster.count());
+        for (int n = 1; n <= roster.count(); ++n) {
+            const ReportCardRecord r(roster.read(n));
+            const ProgressReportRecord p(progress.read(n));
+            QCOMPARE(p.name(), r.name());
+            QCOMPARE(p.asOfDate(), QStringLiteral("11-06-2026"));
+            int absences = 0;
+            for (int q = 1; q <= 4; ++q)
+                absences += r.absences(q).trimmed().toInt();
+            QCOMPARE(int(p.absenceTotal()), absences);
+            for (int k = 1; k <= 12; ++k)
+                for (int q = 3; q <= 4; ++q)
+                    QCOMPARE(p.entry(k, q).text(), QString(7, u' '));
+        }
+        const QStringList teachers = classListFiles(data, sample::kYear1);
+        QVERIFY(teachers.size() > 5);
+        for (const QString& file : teachers) {
+            int coursesWithEntries = 0;
+            for (const ClassListBlock& b : readClassListFile(data + file).blocks) {
+                bool any = false;
+                for (int n : b.students) {
+                    const int slot = lastSlotOfCourse(ReportCardRecord(roster.read(n)), b.course);
+                    const ProgressReportRecord p(progress.read(n));
+                    if (b.course > 1 && slot > 0 && p.entry(slot, 1).Status.trimmed().size() == 1
+                        && p.entry(slot, 2).Status.trimmed().size() == 1)
+                        any = true;
+                }
+                coursesWithEntries += any ? 1 : 0;
+            }
+            QVERIFY2(coursesWithEntries >= 1, qPrintable(file));
+        }
     }
 };
 

@@ -93,7 +93,7 @@ int fillEnterSteps(std::array<int, kProgressGridColumns>& steps, const std::arra
 }
 
 namespace {
-bool anyCellChanged(const ProgressClassRow& row) {
+bool progressRowChanged(const ProgressClassRow& row) {
     for (int c = 0; c < row.Cells.size(); ++c)
         if (classCellChanged(row, c))
             return true;
@@ -102,7 +102,7 @@ bool anyCellChanged(const ProgressClassRow& row) {
 
 // Runs one student's step again while the hook says so; false when the save must stop.
 template <class F>
-bool withRetry(const ProgressSaveHooks& hooks, F&& step) {
+bool progressStepWithRetry(const ProgressSaveHooks& hooks, F&& step) {
     for (;;) {
         try {
             step();
@@ -119,7 +119,7 @@ bool withRetry(const ProgressSaveHooks& hooks, F&& step) {
 ProgressSaveResult saveCourseEntries(RecordFile& roster, RecordFile& progress, int course, QVector<ProgressClassRow>& rows,
                                      const ProgressSaveHooks& hooks) {
     ProgressSaveResult result;
-    if (!withRetry(hooks, [&] { extendProgressFile(progress, roster); })) {
+    if (!progressStepWithRetry(hooks, [&] { extendProgressFile(progress, roster); })) {
         result.stopped = true;
         return result;
     }
@@ -127,13 +127,13 @@ ProgressSaveResult saveCourseEntries(RecordFile& roster, RecordFile& progress, i
         ProgressClassRow& row = rows[p];
         if (!row.Editable)
             continue;
-        if (!anyCellChanged(row)) {
+        if (!progressRowChanged(row)) {
             ++result.unchanged;
             continue;
         }
         const int n = row.StudentNo;
         bool lostSlot = false;
-        const bool done = withRetry(hooks, [&] {
+        const bool done = progressStepWithRetry(hooks, [&] {
             // The slot is looked up again: the roster may have been rearranged since the load.
             const int slot = lastSlotOfCourse(ReportCardRecord(roster.read(n)), course);
             if (slot == 0) {
@@ -167,7 +167,7 @@ ProgressSaveResult saveCourseEntries(RecordFile& roster, RecordFile& progress, i
 ProgressSaveResult saveHomeroomCounts(RecordFile& roster, RecordFile& progress, QVector<ProgressClassRow>& rows,
                                       const QString& asOfDate, const ProgressSaveHooks& hooks) {
     ProgressSaveResult result;
-    if (!withRetry(hooks, [&] { extendProgressFile(progress, roster); })) {
+    if (!progressStepWithRetry(hooks, [&] { extendProgressFile(progress, roster); })) {
         result.stopped = true;
         return result;
     }
@@ -175,8 +175,8 @@ ProgressSaveResult saveHomeroomCounts(RecordFile& roster, RecordFile& progress, 
         if (!row.Editable)
             continue;
         const int n = row.StudentNo;
-        if (anyCellChanged(row)) {
-            const bool done = withRetry(hooks, [&] {
+        if (progressRowChanged(row)) {
+            const bool done = progressStepWithRetry(hooks, [&] {
                 updateRecordLocked(roster, n, [&](QByteArray& raw) {
                     ReportCardRecord rec(raw);
                     for (int q = 1; q <= 4; ++q) {
@@ -197,7 +197,7 @@ ProgressSaveResult saveHomeroomCounts(RecordFile& roster, RecordFile& progress, 
         } else {
             ++result.unchanged;
         }
-        const bool stamped = withRetry(hooks, [&] {
+        const bool stamped = progressStepWithRetry(hooks, [&] {
             updateRecordLocked(progress, n, [&](QByteArray& raw) {
                 ProgressReportRecord rec(raw);
                 rec.stampAttendance(asOfDate, ReportCardRecord(roster.read(n)));
@@ -239,7 +239,7 @@ ProgressAttendanceResult recordProgressAttendance(RecordFile& roster, RecordFile
 
     // Every student whose counts were written gets the date, even when the run stopped later.
     ProgressSaveHooks retry{hooks.retry};
-    if (!withRetry(retry, [&] { extendProgressFile(progress, roster); })) {
+    if (!progressStepWithRetry(retry, [&] { extendProgressFile(progress, roster); })) {
         result.stopped = true;
         return result;
     }
@@ -249,7 +249,7 @@ ProgressAttendanceResult recordProgressAttendance(RecordFile& roster, RecordFile
             result.stopped = true;
             break;
         }
-        const bool done = withRetry(retry, [&] {
+        const bool done = progressStepWithRetry(retry, [&] {
             updateRecordLocked(progress, n, [&](QByteArray& raw) {
                 ProgressReportRecord rec(raw);
                 rec.stampAttendance(asOfDate, ReportCardRecord(roster.read(n)));

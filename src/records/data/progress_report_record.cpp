@@ -7,15 +7,15 @@
 namespace qm {
 namespace {
 enum : int {
-    FName = ProgressReportRecord::kEntryFieldCount,
-    FHomeroom,
-    FGrade,
-    FDate,
-    FAbsences,
-    FTardies,
+    PrName = ProgressReportRecord::kEntryFieldCount,
+    PrHomeroom,
+    PrGrade,
+    PrDate,
+    PrAbsences,
+    PrTardies,
 };
 
-const char* const kEntryFieldNames[ProgressReportRecord::kFieldsPerEntry] = {
+const char* const kProgressEntryFieldNames[ProgressReportRecord::kFieldsPerEntry] = {
     "Status", "AttitudeAttention", "ClassParticipation", "QuizzesTests", "Homework", "CommentNo"};
 
 RecordLayout buildProgressLayout() {
@@ -24,7 +24,7 @@ RecordLayout buildProgressLayout() {
         for (int q = 1; q <= ProgressReportRecord::kQuarters; ++q)
             for (int i = 0; i < ProgressReportRecord::kFieldsPerEntry; ++i) {
                 const int e = ProgressReportRecord::entryElement(k, q, i);
-                f.push_back({QStringLiteral("Slot%1Q%2%3").arg(k).arg(q).arg(QLatin1String(kEntryFieldNames[i])),
+                f.push_back({QStringLiteral("Slot%1Q%2%3").arg(k).arg(q).arg(QLatin1String(kProgressEntryFieldNames[i])),
                              ProgressReportRecord::elementOffset(e), ProgressReportRecord::entryFieldWidth(i), FieldKind::Text});
             }
     f.push_back({QStringLiteral("Name"), 0, 30, FieldKind::Text});
@@ -36,14 +36,14 @@ RecordLayout buildProgressLayout() {
     return RecordLayout(ProgressReportRecord::kLength, f);
 }
 
-bool validEntry(int k, int q) {
+bool progressEntryExists(int k, int q) {
     return k >= 1 && k <= ProgressReportRecord::kSlots && q >= 1 && q <= ProgressReportRecord::kQuarters;
 }
 
 // A record whose date was never stamped holds blanks where the totals go: none counted yet.
-bool blankTotal(const QByteArray& raw, int offset) { return raw.mid(offset, 2) == QByteArrayLiteral("  "); }
+bool progressTotalBlank(const QByteArray& raw, int offset) { return raw.mid(offset, 2) == QByteArrayLiteral("  "); }
 
-int16_t countSum(const ReportCardRecord& r, bool tardies) {
+int16_t rosterCountSum(const ReportCardRecord& r, bool tardies) {
     double sum = 0;
     for (int q = 1; q <= 4; ++q)
         sum += numericValue(tardies ? r.tardies(q) : r.absences(q));
@@ -78,14 +78,14 @@ int ProgressReportRecord::elementOffset(int e) {
     return 44 + kEntryWidth * (e / kFieldsPerEntry) + field;
 }
 
-QString ProgressReportRecord::name() const { return m_rec.text(FName); }
-void ProgressReportRecord::setName(const QString& v) { m_rec.setText(FName, v); }
-QString ProgressReportRecord::homeroom() const { return m_rec.text(FHomeroom); }
-void ProgressReportRecord::setHomeroom(const QString& v) { m_rec.setText(FHomeroom, v); }
-QString ProgressReportRecord::gradeCode() const { return m_rec.text(FGrade); }
-void ProgressReportRecord::setGradeCode(const QString& v) { m_rec.setText(FGrade, v); }
-QString ProgressReportRecord::asOfDate() const { return m_rec.text(FDate); }
-void ProgressReportRecord::setAsOfDate(const QString& v) { m_rec.setText(FDate, v); }
+QString ProgressReportRecord::name() const { return m_rec.text(PrName); }
+void ProgressReportRecord::setName(const QString& v) { m_rec.setText(PrName, v); }
+QString ProgressReportRecord::homeroom() const { return m_rec.text(PrHomeroom); }
+void ProgressReportRecord::setHomeroom(const QString& v) { m_rec.setText(PrHomeroom, v); }
+QString ProgressReportRecord::gradeCode() const { return m_rec.text(PrGrade); }
+void ProgressReportRecord::setGradeCode(const QString& v) { m_rec.setText(PrGrade, v); }
+QString ProgressReportRecord::asOfDate() const { return m_rec.text(PrDate); }
+void ProgressReportRecord::setAsOfDate(const QString& v) { m_rec.setText(PrDate, v); }
 
 QString ProgressReportRecord::element(int e) const {
     if (e == kNameElement)
@@ -99,14 +99,14 @@ void ProgressReportRecord::setElement(int e, const QString& v) {
 }
 
 ProgressEntry ProgressReportRecord::entry(int k, int q) const {
-    if (!validEntry(k, q))
+    if (!progressEntryExists(k, q))
         return ProgressEntry::fromText(QString());
     const int e = entryElement(k, q, 0);
     return {element(e), element(e + 1), element(e + 2), element(e + 3), element(e + 4), element(e + 5)};
 }
 
 void ProgressReportRecord::setEntry(int k, int q, const ProgressEntry& v) {
-    if (!validEntry(k, q))
+    if (!progressEntryExists(k, q))
         return;
     const int e = entryElement(k, q, 0);
     const QString* parts[kFieldsPerEntry] = {&v.Status, &v.AttitudeAttention, &v.ClassParticipation,
@@ -115,10 +115,10 @@ void ProgressReportRecord::setEntry(int k, int q, const ProgressEntry& v) {
         setElement(e + i, *parts[i]);
 }
 
-int16_t ProgressReportRecord::absenceTotal() const { return blankTotal(raw(), 380) ? 0 : m_rec.int16(FAbsences); }
-void ProgressReportRecord::setAbsenceTotal(int16_t v) { m_rec.setInt16(FAbsences, v); }
-int16_t ProgressReportRecord::tardyTotal() const { return blankTotal(raw(), 382) ? 0 : m_rec.int16(FTardies); }
-void ProgressReportRecord::setTardyTotal(int16_t v) { m_rec.setInt16(FTardies, v); }
+int16_t ProgressReportRecord::absenceTotal() const { return progressTotalBlank(raw(), 380) ? 0 : m_rec.int16(PrAbsences); }
+void ProgressReportRecord::setAbsenceTotal(int16_t v) { m_rec.setInt16(PrAbsences, v); }
+int16_t ProgressReportRecord::tardyTotal() const { return progressTotalBlank(raw(), 382) ? 0 : m_rec.int16(PrTardies); }
+void ProgressReportRecord::setTardyTotal(int16_t v) { m_rec.setInt16(PrTardies, v); }
 
 QStringList ProgressReportRecord::convtozc() const {
     QStringList out;
@@ -137,8 +137,8 @@ void ProgressReportRecord::setEntryFields(const QStringList& fields) {
 
 void ProgressReportRecord::stampAttendance(const QString& asOf, const ReportCardRecord& roster) {
     setAsOfDate(asOf);
-    setAbsenceTotal(countSum(roster, false));
-    setTardyTotal(countSum(roster, true));
+    setAbsenceTotal(rosterCountSum(roster, false));
+    setTardyTotal(rosterCountSum(roster, true));
 }
 
 ProgressReportRecord ProgressReportRecord::blankFor(const QString& name, const QString& homeroom, const QString& gradeCode) {
