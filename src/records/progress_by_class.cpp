@@ -657,6 +657,10 @@ bool FRMSPER::cellKey(int c, QKeyEvent* ke) {
 }
 
 bool FRMSPER::eventFilter(QObject* watched, QEvent* event) {
+    // The selection frame's and the Courses frame's logos act as the panel's does.
+    if ((watched == Image1 || watched == Image2)
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::ContextMenu))
+        return QepScreen::eventFilter(QEPPIX, event);
     if (watched == SSCNEXT) {
         if (event->type() == QEvent::MouseButtonPress)
             CellFocusMark = false;

@@ -571,6 +571,20 @@ private slots:
         QVERIFY(s->cmdbegin->isEnabled());
     }
 
+    // Every logo of the screen opens the notes screen.
+    void logos() {
+        Sandbox sb;
+        writeProgressSchool(sb);
+        FRMSPER* s = openByClass();
+        for (QWidget* logo : {static_cast<QWidget*>(s->Image1), static_cast<QWidget*>(s->Image2), static_cast<QWidget*>(s->QEPPIX)}) {
+            QTest::mouseClick(logo, Qt::LeftButton);
+            QWidget* notes = ScreenRegistry::find(QStringLiteral("FRMCOMMENTS"));
+            QVERIFY2(notes, qPrintable(logo->objectName()));
+            static_cast<QepScreen*>(notes)->closeFromCode();
+            QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMCOMMENTS")));
+        }
+    }
+
     void quitLeavesTheScreen() {
         Sandbox sb;
         writeProgressSchool(sb);
