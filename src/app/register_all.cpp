@@ -3,6 +3,7 @@
 #include "codelists/register_codelists.h"
 #include "launcher/launcher.h"
 #include "output/register_output.h"
+#include "records/progress_register.h"
 #include "reports/register_reports.h"
 #include "shell/register_screens.h"
 #include "students/register_students.h"
@@ -16,6 +17,7 @@ void registerAllScreens() {
     registerAttendanceScreens();
     registerStudentScreens();
     registerReportScreens();
+    registerProgressScreens();
     registerLauncherScreens();
 }
 
