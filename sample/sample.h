@@ -26,6 +26,9 @@ void writeClassListsAndMarks(const QString& dataFolder);
 // The report printouts' files: message, detentions and their summary, progress entries, schedules.
 void writeReportData(const QString& dataFolder);
 
+// Tuition billing: codes, cycle messages, the students' accounts and the journals of their payments.
+void writeBilling(const QString& dataFolder);
+
 // Everything, in order.
 void generateSampleSchool(const QString& startFolder);
 

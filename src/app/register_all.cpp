@@ -1,5 +1,6 @@
 #include "app/register_all.h"
 #include "attendance/register_attendance.h"
+#include "billing/register_billing.h"
 #include "codelists/register_codelists.h"
 #include "launcher/launcher.h"
 #include "output/register_output.h"
@@ -16,6 +17,7 @@ void registerAllScreens() {
     registerAttendanceScreens();
     registerStudentScreens();
     registerReportScreens();
+    registerBillingScreens();
     registerLauncherScreens();
 }
 
