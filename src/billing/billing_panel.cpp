@@ -121,6 +121,7 @@ FRMBILL::FRMBILL(QWidget* parent) : QepScreen(parent) {
     shape(6, {815, 112, 150, 250}, kPanelYellow);
 
     auto* lines = new PanelLines(m_canvas);
+    m_lines = lines;
     lines->setObjectName(QStringLiteral("flowLines"));
     lines->dashDotColumns = {340, 570};
     lines->arrow = QRectF(10, 470, 780, 16);
@@ -235,7 +236,7 @@ void FRMBILL::resizeEvent(QResizeEvent* e) {
     // The chart keeps its proportions at any window size.
     for (auto it = m_design.constBegin(); it != m_design.constEnd(); ++it)
         place(it.key(), it.value());
-    if (auto* lines = findChild<PanelLines*>()) {
+    if (auto* lines = static_cast<PanelLines*>(m_lines)) {
         lines->sx = qreal(width()) / kPanelWidth;
         lines->sy = qreal(height()) / kPanelHeight;
         lines->update();

@@ -45,6 +45,7 @@ private:
     void setShapeColor(int n, const QColor& c);
 
     QWidget* m_canvas = nullptr;
+    QWidget* m_lines = nullptr; // the flow lines drawn over the boxes
     QHash<QWidget*, QRect> m_design;
     bool m_leaving = false;
 };
