@@ -74,15 +74,6 @@ FRMBLEP::FRMBLEP(QWidget* parent) : QepScreen(parent) {
     buildPayments();
     top->addWidget(FRMDATE);
     top->addWidget(frminpst, 1);
-    main->addLayout(top);
-
-    auto* gridArea = new QWidget(this);
-    gridArea->setObjectName(QStringLiteral("gridArea"));
-    buildGrid(gridArea);
-    main->addWidget(gridArea);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(frmpay, 1);
     sspcontrol = new QFrame(this);
     sspcontrol->setObjectName(QStringLiteral("sspcontrol"));
     sspcontrol->setFrameShape(QFrame::Panel);
@@ -95,14 +86,26 @@ FRMBLEP::FRMBLEP(QWidget* parent) : QepScreen(parent) {
     panel->addWidget(sscsave);
     panel->addWidget(sscquit);
     panel->addWidget(QEPPIX);
-    bottom->addWidget(sspcontrol);
+    top->addWidget(sspcontrol);
+    main->addLayout(top);
+
+    auto* gridArea = new QWidget(this);
+    gridArea->setObjectName(QStringLiteral("gridArea"));
+    buildGrid(gridArea);
+    main->addWidget(gridArea);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(frmpay);
+    bottom->addStretch();
     main->addLayout(bottom);
+    main->addStretch(1);
     sscsave->setEnabled(false);
     sscquit->setEnabled(false);
     connect(sscsave, &QPushButton::clicked, this, &FRMBLEP::Save);
     connect(sscquit, &QPushButton::clicked, this, &FRMBLEP::Quit);
 
     m_grid = new CellGrid(this, txtbk, kAccountCellColor, this);
+    m_grid->setRecordButtonFlag(true); // a click in a cell enables Edit
     // Installed after the grid's own filter, so this screen sees the keys first.
     for (QLineEdit* c : txtbk)
         c->installEventFilter(this);
@@ -124,6 +127,7 @@ void FRMBLEP::buildSelection() {
     Cmbs = new QComboBox(frminpst);
     Cmbs->setObjectName(QStringLiteral("Cmbs"));
     Cmbs->setPlaceholderText(QStringLiteral("Students"));
+    Cmbs->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Cmbs->setMinimumContentsLength(28);
     Cmbs->view()->installEventFilter(this);
     txtstnu = new QLineEdit(frminpst);
@@ -233,23 +237,31 @@ void FRMBLEP::buildGrid(QWidget* area) {
     }
     heading(QStringLiteral("Comment (will NOT appear on bill)"), 13, 0, 4);
     g->addWidget(txtbk[ac::OfficeComment], 14, 0, 1, 6);
-    // Totals.
-    heading(QStringLiteral("Fees/Grants      Past Years       Penalties            Total                Paid                 Balance"),
-            15, 0, 10);
+    // Totals, each under its word of the heading (a fixed-pitch line).
+    const QString totalsHeading =
+        QStringLiteral("Fees/Grants      Past Years       Penalties            Total                Paid                 Balance");
+    heading(totalsHeading, 15, 0, 10);
     lblfg = namedLabel(area, QString(), QStringLiteral("lblfg"));
+    lblpy = namedLabel(area, QString(), QStringLiteral("lblpy"));
+    lblpen = namedLabel(area, QString(), QStringLiteral("lblpen"));
     lbltot = namedLabel(area, QString(), QStringLiteral("lbltot"));
     lblpd = namedLabel(area, QString(), QStringLiteral("lblpd"));
     lblbal = namedLabel(area, QString(), QStringLiteral("lblbal"));
-    for (QLabel* l : {lblfg, lbltot, lblpd, lblbal}) {
+    auto* totals = new QWidget(area);
+    totals->setObjectName(QStringLiteral("totalsRow"));
+    auto* th = new QHBoxLayout(totals);
+    th->setContentsMargins(0, 0, 0, 0);
+    th->setSpacing(0);
+    const int columns[6] = {17, 17, 21, 21, 21, 12};
+    int k = 0;
+    for (QLabel* l : {lblfg, lblpy, lblpen, lbltot, lblpd, lblbal}) {
         l->setFont(fixed);
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-        l->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("000000000")));
+        l->setFixedWidth(fm.horizontalAdvance(QString(columns[k++], u'0')));
+        th->addWidget(l);
     }
-    g->addWidget(lblfg, 16, 0, 1, 2);
-    g->addWidget(lbltot, 16, 6);
-    g->addWidget(lblpd, 16, 7);
-    g->addWidget(lblbal, 16, 8);
+    lblbal->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    th->addStretch();
+    g->addWidget(totals, 16, 0, 1, 10);
     // Parent block.
     auto* parentBox = new QFrame(area);
     parentBox->setObjectName(QStringLiteral("parentBlock"));
@@ -280,9 +292,13 @@ void FRMBLEP::buildGrid(QWidget* area) {
     cmbp = new QComboBox(area);
     cmbp->setObjectName(QStringLiteral("cmbp"));
     cmbp->setPlaceholderText(QStringLiteral("Billing Plans"));
+    cmbp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbp->setMinimumContentsLength(24);
     cmbd = new QComboBox(area);
     cmbd->setObjectName(QStringLiteral("cmbd"));
     cmbd->setPlaceholderText(QStringLiteral("Codes"));
+    cmbd->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbd->setMinimumContentsLength(12);
     lblcono = namedLabel(area, QString(), QStringLiteral("lblcono"));
     SSCapply = namedButton(area, QStringLiteral("SSCapply"), QStringLiteral("&Apply"));
     SSCapply->setEnabled(false);
@@ -335,6 +351,7 @@ void FRMBLEP::buildPayments() {
     d->addWidget(SPBDate);
     d->addWidget(sscbegin);
     d->addWidget(sscqube);
+    d->addStretch();
     d->addWidget(logo);
     connect(SPBDateUp, &QToolButton::clicked, this, [this] { SpinDate(1); });
     connect(SPBDateDown, &QToolButton::clicked, this, [this] { SpinDate(-1); });
@@ -352,6 +369,7 @@ void FRMBLEP::buildPayments() {
     TXTComm = new QLineEdit(frmpay);
     TXTComm->setObjectName(QStringLiteral("TXTComm"));
     TXTComm->setMaxLength(66);
+    TXTComm->setMinimumWidth(260);
     attachToolTip(TXTComm, QStringLiteral("A good use for this box is to record check number."));
     p->addWidget(namedLabel(frmpay, QStringLiteral("Amount")), 0, 0);
     p->addWidget(TXTAm, 1, 0);
@@ -410,6 +428,7 @@ void FRMBLEP::load() {
         CloseFormToMenu(this);
         return;
     }
+    resize(minimumSizeHint() + QSize(24, 0));
     if (m_mode == u"BLEP")
         txtdate->setFocus();
 }
@@ -441,6 +460,8 @@ bool FRMBLEP::loadFiles() {
     m_codesLoaded = codesRead;
     cmbp->clear();
     cmbp->addItems(billingPlans());
+    FitComboDropWidth(this, cmbp);
+    FitComboDropWidth(this, cmbd);
 
     s.CurrentFileName = QStringLiteral("SBL.L") + m_year;
     if (runStep(6, [&] { m_accountsFile.open(resolveFileName(StudentAccount::fileName(s.BillsPath, m_year)), StudentAccount::kLength); })
@@ -478,6 +499,7 @@ void FRMBLEP::fillStudentList() {
     for (const Entry& e : entries)
         Cmbs->addItem(e.text, e.number);
     Cmbs->setCurrentIndex(-1);
+    FitComboDropWidth(this, Cmbs);
     m_listFilledWith = m_accounts;
     lblmax->setText(QStringLiteral("max=") + QString::number(m_accounts));
 }
@@ -619,6 +641,8 @@ void FRMBLEP::refreshParentBlock() {
 void FRMBLEP::refreshTotals() {
     const AccountTotals t = totalsOfCells(cellTexts());
     lblfg->setText(shownAmount(t.feesAndGrants));
+    lblpy->setText(txtbk[18]->text().trimmed());
+    lblpen->setText(txtbk[20]->text().trimmed());
     lbltot->setText(shownAmount(t.total));
     lblpd->setText(shownAmount(t.paid));
     lblbal->setText(shownAmount(t.balance));
@@ -715,7 +739,7 @@ void FRMBLEP::Quit() {
     for (QLineEdit* e : txtbk)
         e->setText(QStringLiteral(" "));
     setCellsWritable(false, false);
-    for (QLabel* l : {lblbal, lblblpl, lblcono, lblfg, lblpd, lblsib, lbltot})
+    for (QLabel* l : {lblbal, lblblpl, lblcono, lblfg, lblpd, lblsib, lbltot, lblpy, lblpen})
         l->clear();
     for (int i = 1; i <= 7; ++i)
         lblparent[i]->clear();

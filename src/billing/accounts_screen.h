@@ -41,6 +41,7 @@ public:
     QVector<QLineEdit*> txtbk;  // 54 cells
     QVector<QLabel*> lblparent; // 1..7 (element 0 unused)
     QLabel *lblfg, *lbltot, *lblpd, *lblbal, *lblblpl;
+    QLabel *lblpy, *lblpen; // the past years and penalties under their headings
     QComboBox *cmbp, *cmbd;
     QLabel* lblcono;
     QPushButton* SSCapply;

@@ -20,7 +20,7 @@
 namespace qm {
 
 namespace {
-constexpr int kPanelWidth = 1100;
+constexpr int kPanelWidth = 1160;
 constexpr int kPanelHeight = 640;
 const QColor kPanelRed(255, 0, 0);
 const QColor kPanelYellow(255, 255, 0);
@@ -110,62 +110,62 @@ FRMBILL::FRMBILL(QWidget* parent) : QepScreen(parent) {
         place(f, at);
     };
     // The chart: set-up (two half-columns), data entry and printouts; rows from the top.
-    shape(1, {10, 14, 780, 86}, kPanelRed);
-    shape(2, {10, 112, 152, 150}, kPanelRed);
-    shape(4, {172, 112, 158, 150}, kPanelRed);
-    shape(7, {350, 112, 440, 150}, kPanelRed);
-    shape(3, {10, 274, 152, 186}, kPanelRed);
-    shape(8, {172, 274, 158, 86}, kPanelYellow);
-    shape(5, {350, 274, 440, 86}, kPanelRed);
-    shape(9, {172, 372, 618, 88}, kPanelRed);
-    shape(6, {815, 112, 150, 250}, kPanelYellow);
+    shape(1, {10, 14, 810, 86}, kPanelRed);
+    shape(2, {10, 112, 160, 150}, kPanelRed);
+    shape(4, {180, 112, 170, 150}, kPanelRed);
+    shape(7, {370, 112, 450, 150}, kPanelRed);
+    shape(3, {10, 274, 160, 186}, kPanelRed);
+    shape(8, {180, 274, 170, 86}, kPanelYellow);
+    shape(5, {370, 274, 450, 86}, kPanelRed);
+    shape(9, {180, 372, 640, 88}, kPanelRed);
+    shape(6, {840, 112, 150, 250}, kPanelYellow);
 
     auto* lines = new PanelLines(m_canvas);
     m_lines = lines;
     lines->setObjectName(QStringLiteral("flowLines"));
-    lines->dashDotColumns = {340, 570};
-    lines->arrow = QRectF(10, 470, 780, 16);
+    lines->dashDotColumns = {360, 600};
+    lines->arrow = QRectF(10, 470, 810, 16);
     place(lines, {0, 0, kPanelWidth, kPanelHeight});
 
     auto* utilities = namedLabel(m_canvas, QStringLiteral("UTILITIES"), QStringLiteral("Label1"));
     utilities->setAlignment(Qt::AlignCenter);
     utilities->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    place(utilities, {820, 120, 140, 24});
+    place(utilities, {845, 120, 140, 24});
 
     // Set-up column.
     CMDBLEC = stepButton("CMDBLEC", QStringLiteral("Enter/Edit Billing Codes"), QStringLiteral("BLEC"), QStringLiteral("FRMBLEC"),
-                         {30, 40, 190, 40});
+                         {30, 40, 200, 40});
     CMDEEEP = stepButton("CMDEEEP", QStringLiteral("Enter/Edit Parishes"), QStringLiteral("EEEP"), QStringLiteral("FRMQEPPA"),
-                         {18, 166, 136, 40});
+                         {18, 166, 144, 40});
     CMDATES = stepButton("CMDATES", QStringLiteral("Enter/Edit Student Data"), QStringLiteral("EEED"), QStringLiteral("FRMEEED"),
-                         {180, 166, 142, 40});
+                         {188, 166, 154, 40});
     CMDEEED = stepButton("CMDEEED", QStringLiteral("Enter/Edit Districts"), QStringLiteral("EEED"), QStringLiteral("FRMQEPPA"),
-                         {18, 346, 136, 40});
+                         {18, 346, 144, 40});
     CMDBLEM = stepButton("CMDBLEM", QStringLiteral("Enter/Edit Memo for Bill"), QStringLiteral("BLEM"), QStringLiteral("FRMBLEM"),
-                         {180, 296, 142, 40});
+                         {188, 296, 154, 40});
     // Data entry column.
     CMDBLEI = stepButton("CMDBLEI", QStringLiteral("Enter/Edit Student's Account"), QStringLiteral("BLEI"),
-                         QStringLiteral("FRMBLEP"), {364, 166, 196, 40}, true);
+                         QStringLiteral("FRMBLEP"), {380, 166, 210, 40}, true);
     CMDBLEP = stepButton("CMDBLEP", QStringLiteral("Enter/Edit Payments"), QStringLiteral("BLEP"), QStringLiteral("FRMBLEP"),
-                         {364, 396, 196, 40}, true);
+                         {380, 396, 210, 40}, true);
     // Printouts column.
     CMDBLPC = stepButton("CMDBLPC", QStringLiteral("Print Payment Codes"), QStringLiteral("BLPC"), QStringLiteral("FRMPRN1"),
-                         {590, 40, 190, 40});
+                         {615, 40, 195, 40});
     CMDBLPL = stepButton("CMDBLPL", QStringLiteral("Print Labels"), QStringLiteral("BLPL"), QStringLiteral("FRMPRN3"),
-                         {590, 118, 190, 38});
+                         {615, 118, 195, 38});
     CMDBLPM = stepButton("CMDBLPM", QStringLiteral("Print Master List"), QStringLiteral("BLPM"), QStringLiteral("FRMPRN3"),
-                         {590, 166, 190, 38});
+                         {615, 166, 195, 38});
     CMDBLPS = stepButton("CMDBLPS", QStringLiteral("Print Statistics"), QStringLiteral("BLPS"), QStringLiteral("FRMPRN3"),
-                         {590, 214, 190, 38});
+                         {615, 214, 195, 38});
     CMDBLPB = stepButton("CMDBLPB", QStringLiteral("Print Bills"), QStringLiteral("BLPB"), QStringLiteral("FRMPRN3"),
-                         {590, 296, 190, 40}, true);
+                         {615, 296, 195, 40}, true);
     CMDBLPD = stepButton("CMDBLPD", QStringLiteral("Print Daily Payments"), QStringLiteral("BLPD"), QStringLiteral("FRMPRN3"),
-                         {590, 396, 190, 40});
+                         {615, 396, 195, 40});
     // Utilities.
     CMDBLBB = stepButton("CMDBLBB", QStringLiteral("Backup Billing Data"), QStringLiteral("BLBB"), QStringLiteral("FRMBLBB"),
-                         {825, 170, 130, 50});
+                         {850, 170, 130, 50});
     CMDBLZA = stepButton("CMDBLZA", QStringLiteral("Zero Accounts"), QStringLiteral("BLZA"), QStringLiteral("FRMBLZA"),
-                         {825, 250, 130, 50});
+                         {850, 250, 130, 50});
 
     for (QPushButton* b : {CMDBLPC, CMDBLEI, CMDBLEP, CMDBLPD, CMDBLPB, CMDBLPL, CMDBLPM, CMDBLPS})
         b->setEnabled(false);
@@ -187,12 +187,12 @@ FRMBILL::FRMBILL(QWidget* parent) : QepScreen(parent) {
         l->setMargin(3);
         place(l, at);
     };
-    legend("lblShould", QStringLiteral("Should be created"), kPanelCyan, {975, 20, 115, 24});
-    legend("lblMust", QStringLiteral("Must be done first "), kPanelCyan, {975, 76, 115, 24});
-    legend("lblRed", QStringLiteral("You must first create file."), kPanelRed, {975, 140, 115, 44});
-    legend("lblYellow", QStringLiteral("OK only if specific file created."), kPanelYellow, {975, 196, 115, 44});
-    legend("lblGreen", QStringLiteral("READY"), kPanelGreen, {975, 252, 115, 24});
-    lines->samples = {{QRectF(985, 46, 95, 20), true}, {QRectF(985, 102, 95, 20), false}};
+    legend("lblShould", QStringLiteral("Should be created"), kPanelCyan, {1005, 16, 145, 28});
+    legend("lblMust", QStringLiteral("Must be done first "), kPanelCyan, {1005, 76, 145, 28});
+    legend("lblRed", QStringLiteral("You must first create file."), kPanelRed, {1005, 140, 145, 44});
+    legend("lblYellow", QStringLiteral("OK only if specific file created."), kPanelYellow, {1005, 196, 145, 44});
+    legend("lblGreen", QStringLiteral("READY"), kPanelGreen, {1005, 252, 145, 28});
+    lines->samples = {{QRectF(1015, 46, 125, 20), true}, {QRectF(1015, 106, 125, 20), false}};
 
     auto* note = namedLabel(m_canvas,
                             QStringLiteral("As you create files, areas will turn green and you will be allowed to run items to the left."),
@@ -204,12 +204,12 @@ FRMBILL::FRMBILL(QWidget* parent) : QepScreen(parent) {
     place(click, {10, 548, 400, 24});
 
     CMDRet = namedButton(m_canvas, QStringLiteral("CMDRet"), QStringLiteral("Return to Master Menu"));
-    place(CMDRet, {650, 520, 220, 50});
+    place(CMDRet, {680, 520, 220, 50});
     connect(CMDRet, &QPushButton::clicked, this, &FRMBILL::returnToMenu);
 
     Image1 = makeLogo(m_canvas, QStringLiteral("Image1"));
     installLogo(Image1);
-    place(Image1, {900, 510, Image1->width(), Image1->height()});
+    place(Image1, {940, 510, Image1->width(), Image1->height()});
 }
 
 QPushButton* FRMBILL::stepButton(const char* name, const QString& caption, const QString& code, const QString& form, QRect at,
