@@ -3,6 +3,7 @@
 #include "base/qep_error.h"
 #include "base/record_file.h"
 #include "billing/data/account_store.h"
+#include "billing/data/payment_journal.h"
 #include "billing/data/student_account.h"
 #include "platform/prompts.h"
 #include "shell/error_screen.h"
@@ -96,6 +97,7 @@ void FRMBLZA::Begin() {
         }
         ++m_zeroed;
     }
+    syncRecordFile(accounts);
     accounts.close();
     m_running = false;
     if (stoppedAt > 0) {

@@ -91,7 +91,7 @@ void zeroAccount(RecordFile& accounts, int n) {
     AccountLock lock(accounts, n);
     StudentAccount a(accounts.read(n));
     a.zero();
-    writeAccountSynced(accounts, n, a);
+    accounts.write(n, a.raw());
 }
 
 } // namespace qm

@@ -48,7 +48,8 @@ enum class PaymentOutcome { Recorded, NoFreeSlot };
 PaymentOutcome recordPayment(RecordFile& accounts, const PaymentRequest& request, const StudentAccount& shown,
                              const StudentAccount& edited, PaymentProgress& progress, StudentAccount* written = nullptr);
 
-// Zeroes account n under its lock.
+// Zeroes account n under its lock. The record is written whole but not flushed: a run flushes
+// the file once at its end (syncRecordFile), since running it again gives the same accounts.
 void zeroAccount(RecordFile& accounts, int n);
 
 } // namespace qm
