@@ -398,8 +398,11 @@ void FRMBLEP::buildPayments() {
     p->addWidget(sscfuled, 0, 4);
     for (QWidget* w : {static_cast<QWidget*>(TXTAm), static_cast<QWidget*>(TXTComm)})
         w->setEnabled(false);
-    for (QPushButton* b : {sscrecord, sscpayqu, sscfuled})
+    for (QPushButton* b : {sscrecord, sscpayqu, sscfuled}) {
         b->setEnabled(false);
+        b->setAutoDefault(true); // Enter on the focused button presses it
+    }
+    sscbegin->setAutoDefault(true);
     TXTAm->installEventFilter(this);
     TXTComm->installEventFilter(this);
     connect(TXTAm, &QLineEdit::textChanged, this, [this] { sscrecord->setEnabled(true); });
