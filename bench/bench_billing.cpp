@@ -2,6 +2,7 @@
 // screen, one payment recorded under its locks (account and journal), zeroing 999 accounts.
 #include "app/register_all.h"
 #include "base/record_file.h"
+#include "billing/accounts_screen.h"
 #include "billing/data/account_cells.h"
 #include "billing/data/account_store.h"
 #include "billing/data/billing_files.h"
@@ -14,6 +15,7 @@
 #include "shell/globals.h"
 #include "shell/screen_registry.h"
 #include "students/data/student_data_record.h"
+#include <QComboBox>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -82,10 +84,12 @@ private slots:
     void openAccountsScreen() {
         QBENCHMARK {
             qep().OptionCode = QStringLiteral("BLEI");
-            QWidget* w = ScreenRegistry::load(QStringLiteral("FRMBLEP"));
+            auto* w = qobject_cast<FRMBLEP*>(ScreenRegistry::load(QStringLiteral("FRMBLEP")));
             QVERIFY(w);
-            ScreenRegistry::unload(QStringLiteral("FRMBLEP"));
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(w->accountCount(), kStudents);
+            QCOMPARE(w->Cmbs->count(), kStudents + 1);
+            // Gone without its Exit, which would bring up the main menu.
+            delete w;
         }
     }
 
