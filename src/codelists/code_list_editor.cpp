@@ -6,6 +6,7 @@
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
 #include "shell/screen_services.h"
+#include "shell/widget_helpers.h"
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontDatabase>
@@ -672,7 +673,7 @@ bool CodeListScreen::eventFilter(QObject* watched, QEvent* event) {
         if (config().advanceAtFullCell) {
             auto* ke = static_cast<QKeyEvent*>(event);
             // A full box moves on by itself, as if Enter were pressed.
-            if (ke->key() != Qt::Key_Shift && !ke->isAutoRepeat() && cellEdit->cursorPosition() >= cellEdit->maxLength()) {
+            if (ke->key() != Qt::Key_Shift && !ke->isAutoRepeat() && caretOf(cellEdit) >= cellEdit->maxLength()) {
                 QApplication::beep();
                 applyKeyMove(m_engine->enterMove(cell));
             }

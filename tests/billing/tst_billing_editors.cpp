@@ -167,6 +167,12 @@ private slots:
         QCOMPARE(w->txtbk[6]->text(), QStringLiteral("a")); // a small letter stays small
         QVERIFY(w->sscfirst->isEnabled() && w->ssclast->isEnabled() && w->SSCNEXT->isEnabled());
         QVERIFY(!w->sscsave->isEnabled() && !w->sscinsert->isEnabled() && !w->SSCBACK->isEnabled());
+        // Enter from a full box moves one box on: the key's release, in the next box (full and
+        // wholly selected), does not move again.
+        focusCell(w->txtbk[0]);
+        QTest::keyPress(w->txtbk[0], Qt::Key_Return);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w->txtbk[1]->hasFocus());
         // Typing: commas become backslashes, the text turns red; a full box moves on.
         typeInto(w->txtbk[5], QStringLiteral("Books, paper"));
         QCOMPARE(w->txtbk[5]->text(), QStringLiteral("Books\\ paper"));
