@@ -13,6 +13,7 @@ void generateSampleSchool(const QString& startFolder) {
     writeReportData(data);
     writeProgressReports(data);
     writeAttendance(data);
+    writeBilling(data);
 }
 
 } // namespace qm::sample

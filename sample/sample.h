@@ -28,6 +28,9 @@ void writeReportData(const QString& dataFolder);
 // The progress file of the current year (after the class lists).
 void writeProgressReports(const QString& dataFolder);
 
+// Tuition billing: codes, cycle messages, the students' accounts and the journals of their payments.
+void writeBilling(const QString& dataFolder);
+
 // Everything, in order.
 void generateSampleSchool(const QString& startFolder);
 

@@ -1,5 +1,6 @@
 #include "app/register_all.h"
 #include "attendance/register_attendance.h"
+#include "billing/register_billing.h"
 #include "codelists/register_codelists.h"
 #include "launcher/launcher.h"
 #include "output/register_output.h"
@@ -18,6 +19,7 @@ void registerAllScreens() {
     registerStudentScreens();
     registerReportScreens();
     registerProgressScreens();
+    registerBillingScreens();
     registerLauncherScreens();
 }
 
