@@ -4,6 +4,7 @@
 #include "launcher/launcher.h"
 #include "output/register_output.h"
 #include "reports/register_reports.h"
+#include "scheduling/register_scheduling.h"
 #include "shell/register_screens.h"
 #include "students/register_students.h"
 
@@ -16,6 +17,7 @@ void registerAllScreens() {
     registerAttendanceScreens();
     registerStudentScreens();
     registerReportScreens();
+    registerSchedulingScreens();
     registerLauncherScreens();
 }
 
