@@ -11,6 +11,7 @@ void generateSampleSchool(const QString& startFolder) {
     writeStudents(data);
     writeClassListsAndMarks(data);
     writeReportData(data);
+    writeScheduling(data);
     writeAttendance(data);
 }
 

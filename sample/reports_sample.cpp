@@ -1,6 +1,6 @@
 // The files the report printouts read beside the roster: the report-card message, the
-// detention entries and their summary, the progress entries and the students' schedule file,
-// made for the students the roster holds.
+// detention entries and their summary and the progress entries, made for the students the
+// roster holds.
 #include "sample/sample.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
@@ -10,7 +10,6 @@
 #include "records/data/progress_report_record.h"
 #include "reports/data/detention_summary.h"
 #include "reports/data/report_card_message.h"
-#include "scheduling/data/student_schedule.h"
 #include "students/data/report_card_record.h"
 #include <QDate>
 #include <QDir>
@@ -43,18 +42,12 @@ void writeReportData(const QString& dataFolder) {
     const int teachers = std::max(lineCount(path(dataFolder, QStringLiteral("TEACHERS.L"))), 1);
 
     RecordFile progress(resolveFileName(path(dataFolder, QStringLiteral("PRREPORT.L"))), ProgressReportRecord::kLength);
-    RecordFile schedules(resolveFileName(path(dataFolder, QStringLiteral("SCHEDULE.L"))), StudentSchedule::kLength);
     QStringList current, old;
     const QDate firstDay(2026, 9, 8);
     const QString offenses = QStringLiteral("LTORSXF");
     for (int n = 1; n <= students; ++n) {
         const ReportCardRecord r(roster.read(n));
         ProgressReportRecord p = ProgressReportRecord::blankFor(r.name(), r.homeroom(), r.gradeCode());
-        StudentSchedule sch;
-        sch.setName(r.name());
-        sch.setGrade(r.gradeCode());
-        sch.setHomeroom(r.homeroom());
-        sch.setScheduleGrid(QString(StudentSchedule::kGridWidth, u' '));
         if (!r.isFree()) {
             p.setAsOfDate(QStringLiteral("11-06-2026"));
             int absences = 0, tardies = 0;
@@ -64,12 +57,10 @@ void writeReportData(const QString& dataFolder) {
             }
             p.setAbsenceTotal(int16_t(absences));
             p.setTardyTotal(int16_t(tardies));
-            int request = 0;
             for (int s = 1; s <= ReportCardRecord::kSlots; ++s) {
                 const QString course = r.courseNo(s).trimmed();
                 if (course.isEmpty() || course == u"0")
                     continue;
-                sch.setRequest(++request, course);
                 if (course == u"1")
                     continue; // the homeroom gets no progress entry
                 for (int q = 1; q <= 2; ++q) {
@@ -109,7 +100,6 @@ void writeReportData(const QString& dataFolder) {
             }
         }
         progress.write(n, p.raw());
-        schedules.write(n, sch.raw());
     }
     current << kDetentionEndLine;
     writeTextLines(path(dataFolder, QStringLiteral("DETNEW.L")), current);
