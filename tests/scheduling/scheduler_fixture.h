@@ -4,7 +4,10 @@
 #include "base/record_file.h"
 #include "reports/data/conflict_matrix.h"
 #include "scheduling/data/scheduler_files.h"
+#include "shell/globals.h"
+#include "shell/screen_registry.h"
 #include "test_support.h"
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -151,5 +154,67 @@ inline QList<QByteArray> matrixRows(int courses) {
     }
     return out;
 }
+
+// A set of sections for the courses (sectionRecords) with its slot index, and a matrix whose
+// rows mark each course's own column.
+inline void writeSectionSet(const Sandbox& sb, const QList<FixtureCourse>& courses) {
+    writeRecords(sb.path(QStringLiteral("QEPCL.L98")), courseRecords(courses));
+    const QList<QByteArray> sections = sectionRecords(courses);
+    writeRecords(sb.path(QStringLiteral("MASTERC.L98")), sections);
+    QList<QByteArray> slotRecords;
+    for (int k = 1; k <= SlotRecord::kSlots; ++k) {
+        SlotRecord r = SlotRecord::empty();
+        for (const QByteArray& raw : sections) {
+            const SectionRecord sec(raw);
+            if (sec.meetingGrid().meets(k))
+                r.addEntry(sec.slotEntry());
+        }
+        slotRecords << r.raw();
+    }
+    writeRecords(sb.path(QStringLiteral("MASTERP.L98")), slotRecords);
+    writeRecords(sb.path(QStringLiteral("MATRIX.L98")), matrixRows(int(courses.size())));
+}
+
+// The program's state for a scheduling year "98" (school years "98" and "99") with its files
+// in the start folder and a week of 5 days of 8 periods.
+inline void setSchedulingYear() {
+    ProgramState& g = qep();
+    g.setItem(3, QStringLiteral("98"));
+    g.setItem(4, QStringLiteral("99"));
+    g.setItem(46, QStringLiteral("98"));
+    g.setItem(47, QStringLiteral("99"));
+    g.setItem(22, QStringLiteral("5"));
+    g.setItem(23, QStringLiteral("8"));
+    g.setItem(41, QStringLiteral("H"));
+    g.SchedulingYearCode = QStringLiteral("98");
+    g.DataPath.clear();
+}
+
+// Opens a screen through the registry under an option code, made the active window.
+template <class Screen>
+Screen* openScreen(const QString& form, const QString& code) {
+    qep().OptionCode = code;
+    auto* w = qobject_cast<Screen*>(ScreenRegistry::show(form));
+    if (w) {
+        QApplication::setActiveWindow(w);
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(w);
+    }
+    return w;
+}
+
+// Closes what a test left open, the menu that leaving brought back included.
+inline void closeScreens() {
+    for (int round = 0; round < 2; ++round)
+        for (const QString& form : ScreenRegistry::formNames())
+            if (ScreenRegistry::find(form))
+                ScreenRegistry::unload(form);
+    QCoreApplication::processEvents();
+}
+
+// A test's folder that closes every screen the test opened before its answers go.
+class ScreenSandbox : public Sandbox {
+public:
+    ~ScreenSandbox() { closeScreens(); }
+};
 
 } // namespace qm::test
