@@ -153,6 +153,7 @@ FRMSCCOU::FRMSCCOU(QWidget* parent) : QepScreen(parent) {
     auto* main = new QVBoxLayout(this);
     main->addLayout(panels);
     main->addLayout(grid);
+    main->addStretch(1);
     main->addWidget(sspcontrol);
 
     connect(sscfirst, &QPushButton::clicked, this, &FRMSCCOU::First);

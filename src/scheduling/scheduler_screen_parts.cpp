@@ -2,6 +2,7 @@
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
 #include "shell/screen_base.h"
+#include "shell/tool_tips.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QFocusEvent>
@@ -20,10 +21,13 @@ QFrame* makeControlPanel(QepScreen* screen) {
     auto* panel = new QFrame(screen);
     panel->setObjectName(QStringLiteral("sspcontrol"));
     panel->setFrameShape(QFrame::StyledPanel);
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(6, 4, 6, 4);
     QLabel* logo = makeLogo(panel);
     screen->installLogo(logo);
+    attachToolTip(logo, logoTip());
+    attachToolTip(panel, QString()); // the panel clears the tip
     row->addWidget(logo);
     return panel;
 }

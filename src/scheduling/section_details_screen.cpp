@@ -100,6 +100,7 @@ FRMSCED::FRMSCED(QWidget* parent) : QepScreen(parent) {
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(grid);
+    main->addStretch(1);
     main->addWidget(sspcontrol);
 
     connect(sscfirst, &QPushButton::clicked, this, &FRMSCED::First);

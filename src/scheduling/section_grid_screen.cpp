@@ -171,6 +171,16 @@ FRMSCES::FRMSCES(QWidget* parent) : QepScreen(parent) {
 
 bool FRMSCES::isEditing() const { return !frminpst->isVisibleTo(this); }
 
+void FRMSCES::enableEditing(bool on) {
+    frminpst->setVisible(!on);
+    gridArea->setEnabled(on);
+    for (QWidget* w : {static_cast<QWidget*>(txtpref), static_cast<QWidget*>(txtmaxsize), static_cast<QWidget*>(txtroom),
+                       static_cast<QWidget*>(txtteacher)})
+        w->setEnabled(on);
+    sscsave->setEnabled(on);
+    sscquit->setEnabled(on);
+}
+
 void FRMSCES::load() {
     const ProgramState& g = qep();
     setWindowTitle(schedulerCaption(QStringLiteral("Edit Sections ")));
@@ -203,8 +213,7 @@ void FRMSCES::load() {
     lblmax->setText(QStringLiteral("max=") + QString::number(m_count));
     m_current = 1;
     layOutGrid();
-    sscsave->setEnabled(false);
-    sscquit->setEnabled(false);
+    enableEditing(false);
     txtstnu->setFocus();
 }
 
@@ -227,7 +236,8 @@ void FRMSCES::layOutGrid() {
             continue;
         }
         const Slot at = m_shape.slotAt(k);
-        box->move(x0 + headerColumn(at.period) * cw - cw / 2, rowHeight * at.day);
+        // The box's square under the period's number.
+        box->move(x0 + headerColumn(at.period) * cw + cw / 2 - 8, rowHeight * at.day);
         box->setFixedWidth(cw * 5);
         box->show();
     }
@@ -300,7 +310,7 @@ void FRMSCES::Edit() {
     txtmaxsize->setText(m_detailsRead.maximum);
     txtroom->setText(m_detailsRead.room);
     txtteacher->setText(m_detailsRead.teacher);
-    frminpst->hide();
+    enableEditing(true);
     for (int k = 1; k <= n; ++k) {
         QCheckBox* box = CHKDP[k - 1];
         const QSignalBlocker block(box);
@@ -314,8 +324,6 @@ void FRMSCES::Edit() {
     for (const QByteArray& r : slotRaws)
         slotList << SlotRecord(r);
     TXTConT->setPlainText(slotListText(slotList, m_shape));
-    sscsave->setEnabled(true);
-    sscquit->setEnabled(true);
     CHKDP[0]->setFocus();
 }
 
@@ -346,9 +354,7 @@ void FRMSCES::Save() {
 }
 
 void FRMSCES::Quit() {
-    frminpst->show();
-    sscsave->setEnabled(false);
-    sscquit->setEnabled(false);
+    enableEditing(false);
     lblCinfo->setText(kGridLegend);
     txtstnu->setFocus();
     txtstnu->setSelection(0, 3);

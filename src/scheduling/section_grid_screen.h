@@ -64,6 +64,7 @@ protected:
 
 private:
     void layOutGrid();
+    void enableEditing(bool on);
     void numberTyped();
 
     ScheduleShape m_shape;

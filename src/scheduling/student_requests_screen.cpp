@@ -136,6 +136,7 @@ FRMSCAR::FRMSCAR(QWidget* parent) : QepScreen(parent) {
     main->addLayout(student);
     main->addLayout(requests);
     main->addLayout(picker);
+    main->addStretch(1);
     main->addWidget(sspcontrol);
 
     connect(txtstnu, &QLineEdit::textChanged, this, [this](const QString& t) {
