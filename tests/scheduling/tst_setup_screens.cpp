@@ -419,6 +419,38 @@ private slots:
         QVERIFY(SectionRecord(sections.read(3)).meetingGrid().meets(10));
     }
 
+    // After the week shrank, a save blanks the slots past it and takes the section out of them.
+    void gridSaveAfterTheWeekShrank() {
+        ScreenSandbox sb;
+        setSchedulingYear();
+        writeSectionSet(sb, kCourses);
+        {
+            RecordFile sections(sb.path(QStringLiteral("MASTERC.L98")), SectionRecord::kLength);
+            SectionRecord s(sections.read(2));
+            MeetingGrid g = s.meetingGrid();
+            g.set(45, true);
+            s.setMeetingGrid(g);
+            sections.write(2, s.raw());
+            RecordFile slotFile(sb.path(QStringLiteral("MASTERP.L98")), SlotRecord::kLength);
+            SlotRecord r(slotFile.read(45));
+            r.addEntry(s.slotEntry());
+            slotFile.write(45, r.raw());
+        }
+        RecordFile sections(sb.path(QStringLiteral("MASTERC.L98")), SectionRecord::kLength);
+        const SectionRecord s(sections.read(2));
+        const SectionDetails d = SectionDetails::of(s);
+        QVERIFY(saveSectionGrid(sb.path() + u'/', QStringLiteral("98"), 2, s.meetingGrid(), s.meetingGrid(), 40, d, d).saved);
+        const SectionRecord after(sections.read(2));
+        QCOMPARE(after.meetingGrid().at(45), QChar(u' '));
+        QVERIFY(after.meetingGrid().meets(2));
+        RecordFile slotFile(sb.path(QStringLiteral("MASTERP.L98")), SlotRecord::kLength);
+        QCOMPARE(SlotRecord(slotFile.read(45)).entries().size(), 0);
+        QCOMPARE(SlotRecord(slotFile.read(2)).entries().size(), 1);
+        // A section the file does not have is never written.
+        QVERIFY(!saveSectionGrid(sb.path() + u'/', QStringLiteral("98"), 9, s.meetingGrid(), s.meetingGrid(), 40, d, d).saved);
+        QCOMPARE(sections.count(), 5);
+    }
+
     void gridRefusesAWeekItCannotShow() {
         ScreenSandbox sb;
         setSchedulingYear();

@@ -128,8 +128,11 @@ GridSaveResult saveSectionGrid(const QString& dataPath, const QString& year, int
             lost << k;
         cells[k - 1] = c;
     }
-    for (int k = n + 1; k <= MeetingGrid::kWidth; ++k)
+    for (int k = n + 1; k <= MeetingGrid::kWidth; ++k) {
+        if (now.meets(k))
+            lost << k; // a slot the week no longer has keeps no entry
         cells[k - 1] = u' ';
+    }
     const SlotEntry entry = s.slotEntry();
 
     // Entries are added before the section is written and removed after, so the slot file
