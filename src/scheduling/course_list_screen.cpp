@@ -36,10 +36,7 @@ constexpr int kStartColumn = 6;
 
 QString courseFile(const QString& year) { return resolveFileName(CourseRecord::fileName(qep().DataPath, year)); }
 
-QString ask(const QString& text) {
-    prompts().message(text, MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
-    return {};
-}
+void okMessage(const QString& text) { prompts().message(text, MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP")); }
 } // namespace
 
 FRMSCCOU::FRMSCCOU(QWidget* parent) : QepScreen(parent) {
@@ -464,7 +461,7 @@ void FRMSCCOU::Save() {
     pageStore();
     const ProgramState& g = qep();
     SetSaveQuestions questions;
-    questions.message = [](const QString& t) { ask(t); };
+    questions.message = okMessage;
     questions.untitledMessage = [](const QString& t) { prompts().message(t); };
     questions.keepSection = [](const QString& def) { return prompts().input(QStringLiteral("Keep section"), QStringLiteral("QEP"), def); };
     questions.yesNo = [](const QString& t) {

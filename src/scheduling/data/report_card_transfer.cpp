@@ -24,7 +24,7 @@ QString lineField(QString f) {
     return u'"' + f + u'"';
 }
 
-QByteArray blanks(int n) { return QByteArray(n, ' '); }
+QByteArray blankBytes(int n) { return QByteArray(n, ' '); }
 } // namespace
 
 ReportCardTransfer::ReportCardTransfer(QString dataPath, QString yearCode, ScheduleShape shape)
@@ -91,7 +91,7 @@ bool ReportCardTransfer::holdsMarks(const ReportCardRecord& r) {
 
 ReportCardRecord ReportCardTransfer::transferred(const StudentSchedule& schedule, const ReportCardRecord& current, bool namesAgree,
                                                  const QList<CourseRecord>& courses, bool* moreThanTwelve) {
-    QByteArray raw = blanks(ReportCardRecord::kLength);
+    QByteArray raw = blankBytes(ReportCardRecord::kLength);
     raw.replace(41, 4, current.raw().mid(41, 4)); // the locker belongs to the books office
     ReportCardRecord r(raw);
     r.setName(schedule.name());
@@ -141,7 +141,7 @@ ReportCardTransfer::Result ReportCardTransfer::transferStudents(const StudentHoo
         const StudentSchedule schedule(schedules[g - 1]);
         rosterCount = roster.count();
         const bool exists = g <= rosterCount;
-        const ReportCardRecord asRead(exists ? roster.read(g) : blanks(ReportCardRecord::kLength));
+        const ReportCardRecord asRead(exists ? roster.read(g) : blankBytes(ReportCardRecord::kLength));
         const QString shownName = exists ? asRead.name() : QString();
         if (hooks.progress)
             hooks.progress(g, m, shownName);
@@ -156,7 +156,7 @@ ReportCardTransfer::Result ReportCardTransfer::transferStudents(const StudentHoo
         }
         bool over = false;
         updateRecordLocked(roster, g, [&](QByteArray& fresh) {
-            const ReportCardRecord current(g <= roster.count() ? fresh : blanks(ReportCardRecord::kLength));
+            const ReportCardRecord current(g <= roster.count() ? fresh : blankBytes(ReportCardRecord::kLength));
             fresh = transferred(schedule, current, agree, courses, &over).raw();
             return true;
         });

@@ -43,11 +43,11 @@ const char* const kSectionFieldNames[] = {"CourseCode", "CourseNumber", "Section
 const char* const kSlotFieldNames[] = {"Entries", "Spare"};
 constexpr int kSlotWidths[] = {255, 1};
 
-QByteArray zeros(int n) { return QByteArray(n, '\0'); }
+QByteArray zeroBytes(int n) { return QByteArray(n, '\0'); }
 
 // The position (from 0) where a list of entries of a field continues: its first "*", or when
 // it has none, just after the last character above the blank.
-int listEnd(const QString& field) {
+int entryListEnd(const QString& field) {
     const qsizetype star = field.indexOf(u'*');
     if (star >= 0)
         return int(star);
@@ -59,7 +59,7 @@ int listEnd(const QString& field) {
 
 // Parses entries of five characters from the start of a field up to its "*".
 void collectRoster(const QString& field, QList<RosterEntry>& out) {
-    const int end = listEnd(field);
+    const int end = entryListEnd(field);
     for (int p = 0; p + 4 <= end; p += RosterEntry::kWidth) {
         const QString num = field.mid(p, 3);
         // The 16th overflow entry may have lost its "." to the marker; the marker ends the list.
@@ -72,7 +72,7 @@ void collectRoster(const QString& field, QList<RosterEntry>& out) {
 // The five-character position (from 0) of the student's entry in a list, -1 when absent.
 int rosterPosition(const QString& field, int student) {
     const QString key = rightAlignedNumber(student, 3);
-    const int end = listEnd(field);
+    const int end = entryListEnd(field);
     for (int p = 0; p + 4 <= end; p += RosterEntry::kWidth) {
         if (field.mid(p, 3) == key && field.at(p + 3).isLetter())
             return p;
@@ -83,7 +83,7 @@ int rosterPosition(const QString& field, int student) {
 
 // ----- CourseRecord
 
-CourseRecord::CourseRecord() : TypedRecord(zeros(kLength)) {}
+CourseRecord::CourseRecord() : TypedRecord(zeroBytes(kLength)) {}
 
 const RecordLayout& CourseRecord::layout() {
     static const RecordLayout l = layoutOf(kLength, kCourseFieldNames, kWidths);
@@ -113,7 +113,7 @@ bool CourseRecord::isUsed() const {
 
 // ----- SectionRecord
 
-SectionRecord::SectionRecord() : TypedRecord(zeros(kLength)) {}
+SectionRecord::SectionRecord() : TypedRecord(zeroBytes(kLength)) {}
 
 const RecordLayout& SectionRecord::layout() {
     static const RecordLayout l = layoutOf(kLength, kSectionFieldNames, kWidths);
@@ -154,14 +154,14 @@ SectionRecord::Listed SectionRecord::appendToRoster(int student, QChar mark, int
     const QString entry = RosterEntry{student, mark}.text() + u'*';
     setScheduled(scheduled() + 1);
     QString roster = field(Roster);
-    const int r = listEnd(roster) + 1; // positions counted from 1
+    const int r = entryListEnd(roster) + 1; // positions counted from 1
     if (r <= kRosterThreshold) {
         roster.replace(r - 1, entry.size(), entry);
         setField(Roster, roster);
         return Listed::Roster;
     }
     QString overflow = field(RosterOverflow);
-    const int o = listEnd(overflow) + 1;
+    const int o = entryListEnd(overflow) + 1;
     if (o <= overflowThreshold && o - 1 + entry.size() <= kOverflowWidth) {
         overflow.replace(o - 1, entry.size(), entry);
         setField(RosterOverflow, overflow);
@@ -195,7 +195,7 @@ void SectionRecord::resetPlacements() {
 
 // ----- SlotRecord
 
-SlotRecord::SlotRecord() : TypedRecord(zeros(kLength)) {}
+SlotRecord::SlotRecord() : TypedRecord(zeroBytes(kLength)) {}
 
 const RecordLayout& SlotRecord::layout() {
     static const RecordLayout l = layoutOf(kLength, kSlotFieldNames, kSlotWidths);
@@ -215,7 +215,7 @@ SlotRecord SlotRecord::empty() {
 QList<SlotEntry> SlotRecord::entries() const {
     QList<SlotEntry> out;
     const QString t = entriesText();
-    const int end = listEnd(t);
+    const int end = entryListEnd(t);
     for (int p = 0; p + SlotEntry::kWidth <= end; ++p) {
         if (t.at(p) != QChar(SlotEntry::kLead))
             continue;
@@ -227,7 +227,7 @@ QList<SlotEntry> SlotRecord::entries() const {
 
 bool SlotRecord::addEntry(const SlotEntry& e) {
     QString t = entriesText();
-    const int at = listEnd(t);
+    const int at = entryListEnd(t);
     const QString add = e.text() + u'*';
     if (at + add.size() > kEntriesWidth)
         return false;
@@ -250,7 +250,7 @@ bool SlotRecord::removeEntry(const SlotEntry& e) {
 
 QByteArray readSchedulerRecord(const RecordFile& file, int n) {
     if (n > file.count())
-        return zeros(file.recordLength());
+        return zeroBytes(file.recordLength());
     return file.read(n);
 }
 
@@ -261,7 +261,7 @@ void writeRecordsAtomically(const QString& path, const QList<QByteArray>& record
     for (const QByteArray& r : records) {
         QByteArray b = r.left(recordLength);
         if (b.size() < recordLength)
-            b.append(zeros(recordLength - int(b.size())));
+            b.append(zeroBytes(recordLength - int(b.size())));
         if (f.write(b) != b.size()) {
             const QepError e = QepError::fromFile(f);
             f.cancelWriting();

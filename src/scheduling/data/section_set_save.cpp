@@ -7,7 +7,7 @@
 namespace qm {
 
 namespace {
-QString setFile(const QString& dataPath, const QString& base, const QString& year) {
+QString setSaveFile(const QString& dataPath, const QString& base, const QString& year) {
     return resolveFileName(DataFileName(dataPath, base, year));
 }
 
@@ -19,16 +19,16 @@ bool sameCourse(const CourseRecord& a, const CourseRecord& b) {
     return a.sectionCount() == b.sectionCount() && a.firstSection() == b.firstSection();
 }
 
-int newCount(const CourseRecord& c) { return std::max(0, c.sectionCount()); }
+int newSectionCount(const CourseRecord& c) { return std::max(0, c.sectionCount()); }
 
-QList<QByteArray> rawOf(const QList<CourseRecord>& courses) {
+QList<QByteArray> recordBytes(const QList<CourseRecord>& courses) {
     QList<QByteArray> out;
     for (const CourseRecord& c : courses)
         out << c.raw();
     return out;
 }
 
-QList<QByteArray> rawOf(const QList<SectionRecord>& sections) {
+QList<QByteArray> recordBytes(const QList<SectionRecord>& sections) {
     QList<QByteArray> out;
     for (const SectionRecord& s : sections)
         out << s.raw();
@@ -68,7 +68,7 @@ QString SectionSetSave::fullSlotsMessage(const QList<int>& slotList, const Sched
 }
 
 SectionSetSave::Outcome SectionSetSave::saveCourseList(const CourseListTable& table) {
-    const QString path = setFile(m_dataPath, QStringLiteral("QEPCL.L"), m_year);
+    const QString path = setSaveFile(m_dataPath, QStringLiteral("QEPCL.L"), m_year);
     const QList<QByteArray> old = readAllRecords(path, CourseRecord::kLength);
     const int j = table.lastForSave();
     const int n = std::max<int>(j, int(old.size()));
@@ -90,7 +90,7 @@ QList<CourseRecord> SectionSetSave::mergedList(const CourseListTable& table, int
 SectionSetSave::Outcome SectionSetSave::saveSections(const CourseListTable& table, QChar setMode) {
     m_map.clear();
     m_fullSlots.clear();
-    const QList<QByteArray> old = readAllRecords(setFile(m_dataPath, QStringLiteral("QEPCL.L"), m_year), CourseRecord::kLength);
+    const QList<QByteArray> old = readAllRecords(setSaveFile(m_dataPath, QStringLiteral("QEPCL.L"), m_year), CourseRecord::kLength);
     const int j = table.lastForSave();
     const QList<CourseRecord> courses = mergedList(table, j, old);
     bool changed = false;
@@ -114,8 +114,8 @@ bool SectionSetSave::countsFit(const QList<CourseRecord>& courses) {
     int total = 0;
     bool courseTooBig = false;
     for (const CourseRecord& c : courses) {
-        total += newCount(c);
-        courseTooBig = courseTooBig || newCount(c) > SectionRecord::kMaxPerCourse;
+        total += newSectionCount(c);
+        courseTooBig = courseTooBig || newSectionCount(c) > SectionRecord::kMaxPerCourse;
     }
     if (total <= SectionRecord::kMaxSections && !courseTooBig)
         return true;
@@ -128,7 +128,7 @@ bool SectionSetSave::countsFit(const QList<CourseRecord>& courses) {
 }
 
 QList<QByteArray> SectionSetSave::matrixWithTypes(const QList<CourseRecord>& courses) const {
-    QList<ConflictRow> rows = readConflictMatrix(setFile(m_dataPath, QStringLiteral("MATRIX.L"), m_year));
+    QList<ConflictRow> rows = readConflictMatrix(setSaveFile(m_dataPath, QStringLiteral("MATRIX.L"), m_year));
     while (rows.size() < courses.size())
         rows << ConflictRow(); // a row past the end reads as zero bytes
     for (qsizetype c = 0; c < courses.size(); ++c)
@@ -160,7 +160,7 @@ SectionSetSave::Outcome SectionSetSave::build(const QList<CourseRecord>& input) 
     for (int c = 1; c <= courses.size(); ++c) {
         CourseRecord& course = courses[c - 1];
         course.setFirstSection(int(sections.size()) + 1);
-        for (int k = 1; k <= newCount(course); ++k)
+        for (int k = 1; k <= newSectionCount(course); ++k)
             sections << SectionRecord::newSection(course.code(), c, k);
     }
     QList<QByteArray> slotList;
@@ -168,15 +168,15 @@ SectionSetSave::Outcome SectionSetSave::build(const QList<CourseRecord>& input) 
         slotList << SlotRecord::empty().raw();
     const QList<QByteArray> matrix = matrixWithTypes(courses);
 
-    writeRecordsAtomically(setFile(m_dataPath, QStringLiteral("QEPCL.L"), m_year), rawOf(courses), CourseRecord::kLength);
-    writeRecordsAtomically(setFile(m_dataPath, QStringLiteral("MATRIX.L"), m_year), matrix, ConflictRow::kLength);
-    writeRecordsAtomically(setFile(m_dataPath, QStringLiteral("MASTERP.L"), m_year), slotList, SlotRecord::kLength);
-    writeRecordsAtomically(setFile(m_dataPath, QStringLiteral("MASTERC.L"), m_year), rawOf(sections), SectionRecord::kLength);
+    writeRecordsAtomically(setSaveFile(m_dataPath, QStringLiteral("QEPCL.L"), m_year), recordBytes(courses), CourseRecord::kLength);
+    writeRecordsAtomically(setSaveFile(m_dataPath, QStringLiteral("MATRIX.L"), m_year), matrix, ConflictRow::kLength);
+    writeRecordsAtomically(setSaveFile(m_dataPath, QStringLiteral("MASTERP.L"), m_year), slotList, SlotRecord::kLength);
+    writeRecordsAtomically(setSaveFile(m_dataPath, QStringLiteral("MASTERC.L"), m_year), recordBytes(sections), SectionRecord::kLength);
     return Outcome::Saved;
 }
 
 SectionSetSave::Outcome SectionSetSave::update(QList<CourseRecord> courses) {
-    const QString sectionPath = setFile(m_dataPath, QStringLiteral("MASTERC.L"), m_year);
+    const QString sectionPath = setSaveFile(m_dataPath, QStringLiteral("MASTERC.L"), m_year);
     const QList<QByteArray> oldSections = readAllRecords(sectionPath, SectionRecord::kLength);
     const int oldEnd = int(oldSections.size()) + 1;
     const int n = int(courses.size());
@@ -211,7 +211,7 @@ SectionSetSave::Outcome SectionSetSave::update(QList<CourseRecord> courses) {
 
     m_map.clear();
     for (int c = 1; c <= n; ++c) {
-        const int o = oldCount[c], nn = newCount(courses[c - 1]);
+        const int o = oldCount[c], nn = newSectionCount(courses[c - 1]);
         if (nn >= o) {
             for (int i = 0; i < o; ++i)
                 m_map << start[c] + i;
@@ -265,7 +265,7 @@ SectionSetSave::Outcome SectionSetSave::update(QList<CourseRecord> courses) {
     for (int c = 1; c <= n; ++c) {
         CourseRecord& course = courses[c - 1];
         course.setFirstSection(int(sections.size()) + 1);
-        for (int i = 1; i <= newCount(course); ++i, ++d) {
+        for (int i = 1; i <= newSectionCount(course); ++i, ++d) {
             const int from = d < m_map.size() ? m_map[d] : 0;
             SectionRecord s;
             if (from > 0 && from <= oldSections.size()) {
@@ -287,7 +287,7 @@ SectionSetSave::Outcome SectionSetSave::update(QList<CourseRecord> courses) {
             newIdOf.insert(m_map[i], i + 1);
 
     QList<QByteArray> schedules;
-    const QString schedulePath = setFile(m_dataPath, QStringLiteral("SCHEDULE.L"), m_year);
+    const QString schedulePath = setSaveFile(m_dataPath, QStringLiteral("SCHEDULE.L"), m_year);
     if (adjust) {
         schedules = readAllRecords(schedulePath, StudentSchedule::kLength);
         for (QByteArray& raw : schedules) {
@@ -307,17 +307,17 @@ SectionSetSave::Outcome SectionSetSave::update(QList<CourseRecord> courses) {
     const QList<QByteArray> slotList = rebuiltSlots(sections);
     const QList<QByteArray> matrix = matrixWithTypes(courses);
 
-    writeRecordsAtomically(setFile(m_dataPath, QStringLiteral("QEPCL.L"), m_year), rawOf(courses), CourseRecord::kLength);
-    writeRecordsAtomically(setFile(m_dataPath, QStringLiteral("MATRIX.L"), m_year), matrix, ConflictRow::kLength);
+    writeRecordsAtomically(setSaveFile(m_dataPath, QStringLiteral("QEPCL.L"), m_year), recordBytes(courses), CourseRecord::kLength);
+    writeRecordsAtomically(setSaveFile(m_dataPath, QStringLiteral("MATRIX.L"), m_year), matrix, ConflictRow::kLength);
     if (adjust) {
         writeRecordsAtomically(schedulePath, schedules, StudentSchedule::kLength);
         m_ask.message(QStringLiteral("Student schedules adjusted"));
     }
-    writeRecordsAtomically(setFile(m_dataPath, QStringLiteral("MASTERP.L"), m_year), slotList, SlotRecord::kLength);
+    writeRecordsAtomically(setSaveFile(m_dataPath, QStringLiteral("MASTERP.L"), m_year), slotList, SlotRecord::kLength);
     m_ask.message(QStringLiteral("place holder 1 adjusted"));
     if (!m_fullSlots.isEmpty())
         m_ask.message(fullSlotsMessage(m_fullSlots, m_shape));
-    writeRecordsAtomically(sectionPath, rawOf(sections), SectionRecord::kLength);
+    writeRecordsAtomically(sectionPath, recordBytes(sections), SectionRecord::kLength);
     m_ask.message(QStringLiteral("transfer completed"));
     return Outcome::Saved;
 }
