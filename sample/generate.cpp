@@ -12,6 +12,7 @@ void generateSampleSchool(const QString& startFolder) {
     writeClassListsAndMarks(data);
     writeReportData(data);
     writeProgressReports(data);
+    writeScheduling(data);
     writeAttendance(data);
     writeBilling(data);
 }

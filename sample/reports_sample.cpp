@@ -1,6 +1,5 @@
 // The files the report printouts read beside the roster: the report-card message, the
-// detention entries and their summary and the students' schedule file, made for the students
-// the roster holds.
+// detention entries and their summary, made for the students the roster holds.
 #include "sample/sample.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
@@ -9,7 +8,6 @@
 #include "detention/data/detention_entry.h"
 #include "reports/data/detention_summary.h"
 #include "reports/data/report_card_message.h"
-#include "scheduling/data/student_schedule.h"
 #include "students/data/report_card_record.h"
 #include <QDate>
 #include <QDir>
@@ -40,25 +38,12 @@ void writeReportData(const QString& dataFolder) {
     const int students = roster.count();
     const int teachers = std::max(lineCount(path(dataFolder, QStringLiteral("TEACHERS.L"))), 1);
 
-    RecordFile schedules(resolveFileName(path(dataFolder, QStringLiteral("SCHEDULE.L"))), StudentSchedule::kLength);
     QStringList current, old;
     const QDate firstDay(2026, 9, 8);
     const QString offenses = QStringLiteral("LTORSXF");
     for (int n = 1; n <= students; ++n) {
         const ReportCardRecord r(roster.read(n));
-        StudentSchedule sch;
-        sch.setName(r.name());
-        sch.setGrade(r.gradeCode());
-        sch.setHomeroom(r.homeroom());
-        sch.setScheduleGrid(QString(StudentSchedule::kGridWidth, u' '));
         if (!r.isFree()) {
-            int request = 0;
-            for (int s = 1; s <= ReportCardRecord::kSlots; ++s) {
-                const QString course = r.courseNo(s).trimmed();
-                if (course.isEmpty() || course == u"0")
-                    continue;
-                sch.setRequest(++request, course);
-            }
             // About one student in six has detentions; some were served, a few folded into one.
             if (!r.isInactive() && rng.bounded(6) == 0) {
                 const int count = 1 + int(rng.bounded(3));
@@ -81,7 +66,6 @@ void writeReportData(const QString& dataFolder) {
                                .arg(n).arg(dateOf(firstDay.addDays(30))).arg(dateOf(firstDay.addDays(31)));
             }
         }
-        schedules.write(n, sch.raw());
     }
     current << kDetentionEndLine;
     writeTextLines(path(dataFolder, QStringLiteral("DETNEW.L")), current);

@@ -6,6 +6,7 @@
 #include "output/register_output.h"
 #include "records/progress_register.h"
 #include "reports/register_reports.h"
+#include "scheduling/register_scheduling.h"
 #include "shell/register_screens.h"
 #include "students/register_students.h"
 
@@ -20,6 +21,7 @@ void registerAllScreens() {
     registerReportScreens();
     registerProgressScreens();
     registerBillingScreens();
+    registerSchedulingScreens();
     registerLauncherScreens();
 }
 
