@@ -6,11 +6,12 @@
 
 class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace qm {
+
+class ProgressPanel;
 
 class FRMEEEL : public QepScreen {
     Q_OBJECT
@@ -21,7 +22,7 @@ public:
     QGroupBox* Frame1;
     QPushButton* sscsave;
     QPushButton* SSCQUIT;
-    QPlainTextEdit* ptboutput;
+    ProgressPanel* ptboutput;
     QLabel* Label1;
     QLabel* Image1;
 
