@@ -72,6 +72,7 @@ public:
     }
     bool isOpen() const { return m_device != nullptr; }
     bool hasPending() const { return !m_pending.isEmpty(); }
+    bool blockFull() const { return m_pending.size() >= kBlock; }
     QString errorText() const { return m_error; }
 
     // A full block goes out before the text is taken, so a write that fails and is retried
@@ -79,7 +80,7 @@ public:
     void write(QStringView text, bool lineEnd = false) {
         if (!m_device)
             throw QepError(err::BadFileName, m_path, QStringLiteral("Bad file name or number"));
-        if (m_pending.size() >= kBlock)
+        if (blockFull())
             flush();
         if (!text.isEmpty())
             m_pending += text.toUtf8();
@@ -776,10 +777,16 @@ void OutputTab(int column) {
         if (n <= 0)
             break;
         const QString spaces(n, u' ');
-        if (qep().OutputDevice == DeviceScreen)
+        if (qep().OutputDevice == DeviceScreen) {
             screen()->appendOutput(spaces, false);
-        else
+        } else {
+            // A full block goes out here, so that its failure is an output error as a line's is.
+            if (l.file.blockFull())
+                flushTextFile(false);
+            if (l.dead)
+                break;
             l.file.write(spaces);
+        }
         st.OutputLineBuffer += spaces;
         break;
     }
