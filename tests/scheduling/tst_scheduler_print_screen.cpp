@@ -111,7 +111,8 @@ private slots:
         QTest::addColumn<int>("cancelAt");
         QTest::addColumn<QString>("lastLine");
         QTest::addColumn<bool>("errorShown");
-        QTest::newRow("error on day 3") << 3 << 0 << "Day 2 of 8 periods" << true;
+        // An error drops the run's output with it: no half report is left under the name.
+        QTest::newRow("error on day 3") << 3 << 0 << "" << true;
         QTest::newRow("cancelled on day 2") << 0 << 2 << "Day 2 of 8 periods" << false;
     }
     void toolEndings() {
@@ -135,7 +136,10 @@ private slots:
         QVERIFY(w->lbldone->isHidden());
         QVERIFY(!w->Frame1->isHidden());
         const QString written = QString::fromUtf8(sb.readBytes(QStringLiteral("tool.txt")));
-        QVERIFY(written.trimmed().endsWith(lastLine));
+        if (lastLine.isEmpty())
+            QVERIFY(written.isEmpty());
+        else
+            QVERIFY(written.trimmed().endsWith(lastLine));
         const QStringList asked = sb.prompts.texts();
         QCOMPARE(asked.join(u'|').contains(QStringLiteral("MATRIX.L27")), errorShown);
         // A cancelled run still closes its output normally; a failed one claims nothing was printed.
