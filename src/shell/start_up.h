@@ -11,7 +11,8 @@ class qepopen : public QepScreen {
     Q_OBJECT
 public:
     explicit qepopen(QWidget* parent = nullptr);
-    QLabel* Label1;
+    // The version label: made with the splash, so null when the splash delay is 0.
+    QLabel* Label1 = nullptr;
     int HoldFlag = 0;
     // Runs the start-up; false when the program must end.
     bool start();
@@ -21,6 +22,9 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent*) override;
+
+private:
+    void buildSplash();
 };
 
 // The text of the version label for an executable's date: " Win32 Version " and the date.

@@ -3,6 +3,7 @@
 #include "platform/prompts.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
+#include "shell/progress_panel.h"
 #include "shell/screen_services.h"
 #include "students/data/class_lists.h"
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,13 +51,8 @@ FRMEEEL::FRMEEEL(QWidget* parent) : QepScreen(parent) {
     Image1 = makeLogo(this, QStringLiteral("Image1"));
     installLogo(Image1);
 
-    ptboutput = new QPlainTextEdit(this);
+    ptboutput = new ProgressPanel(21, this);
     ptboutput->setObjectName(QStringLiteral("ptboutput"));
-    ptboutput->setReadOnly(true);
-    ptboutput->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    ptboutput->setLineWrapMode(QPlainTextEdit::NoWrap);
-    ptboutput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ptboutput->setMinimumHeight(QFontMetrics(ptboutput->font()).lineSpacing() * 21);
     ptboutput->hide();
 
     auto* buttons = new QVBoxLayout;
@@ -105,7 +100,7 @@ void FRMEEEL::queryUnload(bool& cancel, int reason) {
 void FRMEEEL::unload() { m_stop = true; }
 
 void FRMEEEL::printLine(const QString& text) {
-    ptboutput->appendPlainText(text);
+    ptboutput->appendLine(text);
     ++m_lines;
 }
 

@@ -6,13 +6,13 @@
 
 class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace qm {
 
 struct ClassListResult;
+class ProgressPanel;
 
 class FRMEEEL : public QepScreen {
     Q_OBJECT
@@ -23,7 +23,7 @@ public:
     QGroupBox* Frame1;
     QPushButton* sscsave;
     QPushButton* SSCQUIT;
-    QPlainTextEdit* ptboutput;
+    ProgressPanel* ptboutput;
     QLabel* Label1;
     QLabel* Image1;
 
