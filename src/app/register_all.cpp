@@ -3,6 +3,7 @@
 #include "codelists/register_codelists.h"
 #include "launcher/launcher.h"
 #include "output/register_output.h"
+#include "records/register_records.h"
 #include "reports/register_reports.h"
 #include "shell/register_screens.h"
 #include "students/register_students.h"
@@ -15,6 +16,7 @@ void registerAllScreens() {
     registerCodeListScreens();
     registerAttendanceScreens();
     registerStudentScreens();
+    registerRecordScreens();
     registerReportScreens();
     registerLauncherScreens();
 }

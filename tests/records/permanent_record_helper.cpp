@@ -55,6 +55,7 @@ int main(int argc, char* argv[]) {
             sortStudentNames(arg(2), arg(3), [&](NameSortPhase phase, int done, int) {
                 if (phase == NameSortPhase::Writing && done > stopAt)
                     std::raise(SIGKILL);
+                return true;
             });
             std::printf("sorted\n");
             return 0;

@@ -49,8 +49,10 @@ NameSortResult sortStudentNames(const QString& dataPath, const QString& key, con
     names.reserve(count);
     const int nameAt = PermanentRecord::offset(PermanentRecord::Name);
     for (int i = 1; i <= count; ++i) {
-        if (progress)
-            progress(NameSortPhase::Reading, i, count);
+        if (progress && !progress(NameSortPhase::Reading, i, count)) {
+            result.cancelled = true;
+            return result;
+        }
         records << file.file().read(i);
         names << records.last().mid(nameAt, 30);
     }
@@ -68,8 +70,12 @@ NameSortResult sortStudentNames(const QString& dataPath, const QString& key, con
         throw QepError(e.number(), PermanentRecordFile::workFileName(dataPath, key));
     }
     for (int k = 0; k < order.size(); ++k) {
-        if (progress)
-            progress(NameSortPhase::Writing, k + 1, int(order.size()));
+        if (progress && !progress(NameSortPhase::Writing, k + 1, int(order.size()))) {
+            temp.close();
+            QFile::remove(work);
+            result.cancelled = true;
+            return result;
+        }
         const QByteArray& rec = records[order[k] - 1];
         if (temp.write(rec) != rec.size()) {
             temp.close();

@@ -18,9 +18,11 @@ QVector<int> nameSortOrder(const QVector<QByteArray>& names);
 struct NameSortResult {
     int records = 0; // in the file before
     int kept = 0;    // named records written
+    bool cancelled = false;
 };
 enum class NameSortPhase { Reading, Writing };
-using NameSortProgress = std::function<void(NameSortPhase phase, int done, int total)>;
+// Called for every record read and written; false ends the sort with the record file untouched.
+using NameSortProgress = std::function<bool(NameSortPhase phase, int done, int total)>;
 
 // Rewrites the class year's record file in name order. The work file TEMP.<key> is written
 // afresh beside it and then takes the record file's name in one rename, so a failure at any
