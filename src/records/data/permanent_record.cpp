@@ -235,6 +235,9 @@ int PermanentRecordFile::findByName(const QString& name30) const {
 }
 
 PermanentRecord PermanentRecordFile::updateLocked(int n, const std::function<bool(PermanentRecord&)>& apply) {
+    // A name sort on another machine replaces the file by a rename: write into the file that
+    // carries the name now, never into the one this screen opened before.
+    m_file.open(m_file.path(), PermanentRecord::kLength);
     RecordLock lock(m_file, n);
     PermanentRecord r(m_file.read(n));
     if (apply(r))
