@@ -14,7 +14,9 @@
 #include "students/data/student_data_record.h"
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 namespace qm::sample {
@@ -62,7 +64,7 @@ QVector<int> coursesOfGrade(const QVector<PastCourse>& courses, int grade, QRand
             continue;
         if (c.from == c.to && !c.subject.startsWith(u"AP") && c.subject != u"Calculus")
             chosen << c.number;
-        else if (c.subject.contains(QRegularExpression(QStringLiteral("^(Spanish|French|Latin)"))))
+        else if (c.subject.startsWith(u"Spanish") || c.subject.startsWith(u"French") || c.subject.startsWith(u"Latin"))
             languages << c.number;
         else if (c.to - c.from >= 3)
             electives << c.number;
@@ -75,6 +77,13 @@ QVector<int> coursesOfGrade(const QVector<PastCourse>& courses, int grade, QRand
 }
 } // namespace
 
+// Writes bytes whole; the sample school is made afresh, so no temporary file is needed.
+static void writeSampleBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
 void writePermanentRecords(const QString& dataFolder) {
     QRandomGenerator g = seeded(9);
     const QDir dir(dataFolder);
@@ -82,26 +91,7 @@ void writePermanentRecords(const QString& dataFolder) {
     const QString year = kYear1;
     const IdItemArray items = readIdFile(dir.filePath(QStringLiteral("QEPDEMO.DAT"))).items;
     const QString school = items[2];
-
-    // Every student's base data, as the transfer makes it; then the class years in name order.
-    BaseTransferOptions o;
-    o.dataPath = dataPath;
-    o.yearCode = year;
-    o.schoolCode = school;
-    o.first = 1;
-    {
-        // The students only: the faculty's records at the end of the roster have no class.
-        RecordFile roster(dir.filePath(ReportCardRecord::fileName(QString(), year)), ReportCardRecord::kLength,
-                          RecordFile::Mode::ReadOnly);
-        for (int n = 1; n <= roster.count(); ++n) {
-            const int grade = ReportCardRecord(roster.read(n)).gradeValue();
-            if (grade >= 1 && grade <= 4)
-                o.last = n;
-        }
-    }
-    BaseTransferHooks hooks;
-    hooks.ignoreDifferences = [] { return true; };
-    runBaseTransfer(o, hooks);
+    const QStringList parishes = readParishNames(dir.filePath(QStringLiteral("PARISHES.L") + year));
 
     QVector<PastCourse> courses;
     {
@@ -122,32 +112,44 @@ void writePermanentRecords(const QString& dataFolder) {
     settings.passFail = items[34];
     settings.passMark = GradeBoxSettings::passMarkOf(items[56]);
 
+    // Each class year's records in transfer order, and every individual record by its file name.
+    struct ClassYear {
+        QVector<PermanentRecord> records;
+        QSet<QString> fileNames;
+    };
+    QMap<QString, ClassYear> years;
+    QMap<QString, IndividualRecordFile> files;
     RecordFile roster(dir.filePath(ReportCardRecord::fileName(QString(), year)), ReportCardRecord::kLength,
                       RecordFile::Mode::ReadOnly);
     RecordFile sdf(dir.filePath(StudentDataRecord::fileName(QString(), year)), StudentDataRecord::kLength,
                    RecordFile::Mode::ReadOnly);
-    QStringList keys;
     for (int n = 1; n <= roster.count(); ++n) {
         const ReportCardRecord rc(roster.read(n));
         const StudentDataRecord sd(sdf.read(n));
         const int grade = rc.gradeValue();
-        if (rc.isFree() || grade < 1 || grade > 4)
+        if (rc.isFree() || grade < 1 || grade > 4) // the faculty's records at the end have no class
             continue;
+        // The base data as the transfer copies it.
         const QString name = withoutInactiveMark(sd.studentName());
-        const QString key = ClassYearKey::fromStudent(school, sd.text(StudentDataRecord::Class));
-        if (!keys.contains(key))
-            keys << key;
-        PermanentRecordFile file;
-        file.open(dataPath, key);
-        const int k = file.findByName(name);
-        if (k == 0)
-            continue;
-        PermanentRecord rec = file.read(k);
-        const QString path = PermanentRecordCode::storedPath(dataPath, rec.code());
-        IndividualRecordFile ind = IndividualRecordFile::read(path);
+        const QString base = PermanentRecordCode::baseCode(school, sd.text(StudentDataRecord::Class), name);
+        const QString key = PermanentRecordCode::key(base);
+        ClassYear& cy = years[key];
+        QString suffix;
+        for (int i = -1; i < PermanentRecordCode::kSuffixes.size(); ++i) {
+            suffix = i < 0 ? QString() : PermanentRecordCode::kSuffixes.mid(i, 1);
+            if (!cy.fileNames.contains(PermanentRecordCode::fileName(PermanentRecordCode::withSuffix(base, suffix))))
+                break;
+        }
+        PermanentRecord rec;
+        rec.setText(PermanentRecord::Code, PermanentRecordCode::withSuffix(base, suffix));
+        const QStringList values = base_rows::studentValues(sd, name, parishes);
+        for (int row = 0; row < base_rows::kCount; ++row)
+            rec.setText(base_rows::recordField(row), values[row]);
+        cy.fileNames.insert(PermanentRecordCode::fileName(rec.code()));
+        IndividualRecordFile ind = IndividualRecordFile::fromTemplate(name, sd.text(StudentDataRecord::Parent1Name));
+
         const int ability = 68 + g.bounded(30);
         const int start = 2026 - grade + 1; // the year of the freshman September
-
         // Grade boxes of the years before this one.
         for (int y = 1; y < grade; ++y) {
             GradeBoxMarks m;
@@ -157,12 +159,12 @@ void writePermanentRecords(const QString& dataFolder) {
                 m.tardies[q] = QString::number(g.bounded(3));
             }
             const QVector<int> taken = coursesOfGrade(courses, 8 + y, g);
-            for (int s = 0; s < 12; ++s) {
-                GradeBoxMarks::Slot& slot = m.rows[s];
+            for (int sl = 0; sl < 12; ++sl) {
+                GradeBoxMarks::Slot& slot = m.rows[sl];
                 for (QString* t : {&slot.q1, &slot.q2, &slot.q3, &slot.q4, &slot.ca, &slot.se, &slot.re, &slot.fa})
                     *t = QStringLiteral("   ");
-                slot.courseNo = s < taken.size() ? QString::number(taken[s]) : QString();
-                if (s >= taken.size() || taken[s] == 1)
+                slot.courseNo = sl < taken.size() ? QString::number(taken[sl]) : QString();
+                if (sl >= taken.size() || taken[sl] == 1)
                     continue;
                 const int fa = std::clamp(ability + g.bounded(17) - 8, 58, 100);
                 slot.fa = QString::number(fa).rightJustified(3);
@@ -190,19 +192,22 @@ void writePermanentRecords(const QString& dataFolder) {
         }
         for (int y = 1; y < grade; ++y)
             if (g.bounded(2))
-                lines << "X" + QByteArray::number(y).rightJustified(2, '0') + " " + fit(QStringLiteral("06/%1/%2").arg(12 + y).arg(twoDigits(start + y - 2000)), 8)
+                lines << "X" + QByteArray::number(y).rightJustified(2, '0') + " "
+                             + fit(QStringLiteral("06/%1/%2").arg(12 + y).arg(twoDigits(start + y - 2000)), 8)
                              + fit(QString::fromLatin1(kRegents[(y - 1) * 2 + g.bounded(2)]), 30)
                              + fit(QString::number(std::clamp(ability + g.bounded(11) - 5, 60, 99)), 30);
         if (grade >= 3)
             lines << QByteArray("E01 ") + fit(QStringLiteral("PSAT %1  (October %2)").arg(900 + 10 * g.bounded(50)).arg(start + 2), 72);
         if (grade == 4 && ability > 85)
-            lines << QByteArray("S01 ") + fit(QStringLiteral("05/30/%1").arg(twoDigits(start + 2 - 2000)), 8) + fit(QString::fromLatin1(pick(g, kAwards)), 50);
+            lines << QByteArray("S01 ") + fit(QStringLiteral("05/30/%1").arg(twoDigits(start + 2 - 2000)), 8)
+                         + fit(QString::fromLatin1(pick(g, kAwards)), 50);
         if (grade == 4 && g.bounded(3) == 0)
-            lines << QByteArray("T01 ") + fit(QStringLiteral("11/%1/26").arg(3 + g.bounded(20), 2, 10, QLatin1Char('0')), 8) + fit(QString::fromLatin1(pick(g, kColleges)), 50);
+            lines << QByteArray("T01 ") + fit(QStringLiteral("11/%1/26").arg(3 + g.bounded(20), 2, 10, QLatin1Char('0')), 8)
+                         + fit(QString::fromLatin1(pick(g, kColleges)), 50);
         if (g.bounded(8) == 0)
             lines << QByteArray("N01 ") + fit(QString::fromLatin1(pick(g, kNotes)), 72);
         ind.sortLines();
-        ind.write(path);
+        files.insert(PermanentRecordCode::storedPath(dataPath, rec.code()), ind);
 
         // The fields only the base data editor and rank in class fill.
         rec.setText(PermanentRecord::BirthPlace, QString::fromLatin1(pick(g, kBirthPlaces)));
@@ -221,12 +226,11 @@ void writePermanentRecords(const QString& dataFolder) {
             rec.setText(PermanentRecord::ReadingDate, QStringLiteral("06/%1/%2").arg(10 + g.bounded(8)).arg(twoDigits(start + 1 - 2000)));
             rec.setText(PermanentRecord::ReadingGrade, QStringLiteral("Pass"));
         }
-        file.write(k, rec);
+        cy.records << rec;
     }
     roster.close();
     sdf.close();
 
-    // Class years in name order, each with its explanatory text.
     const QStringList text = {
         QStringLiteral("Marks are percentages; 65 is the lowest passing mark. Credits are"),
         QStringLiteral("earned for each course passed; a course marked P/F earns credit but"),
@@ -235,50 +239,48 @@ void writePermanentRecords(const QString& dataFolder) {
         QString(),
         QStringLiteral("  Harrowgate Hill High School is accredited by the state board."),
     };
-    for (const QString& key : keys) {
-        sortStudentNames(dataPath, key);
+    for (auto it = years.begin(); it != years.end(); ++it) {
+        const QString key = it.key();
+        // In name order, as the sort leaves them.
+        QVector<QByteArray> names;
+        for (const PermanentRecord& r : it->records)
+            names << r.raw().mid(PermanentRecord::offset(PermanentRecord::Name), 30);
+        QVector<PermanentRecord> sorted;
+        for (int k : nameSortOrder(names))
+            sorted << it->records[k - 1];
+        // The office's work of this year is not done yet: a record keeps an address the family
+        // has since left, another an old city and telephone, three students who came this autumn
+        // have no record yet, and one junior's record has a blank box stamped where this year's
+        // grades go.
+        if (key.endsWith(u"28") && sorted.size() > 10) {
+            sorted[6].setText(PermanentRecord::Address, QStringLiteral("12 Old Mill Rd"));
+            IndividualRecordFile& junior = files[PermanentRecordCode::storedPath(dataPath, sorted[3].code())];
+            const QList<QByteArray> blank = grade_box::blank(items[27], items[84], items[85]);
+            for (int b = 1; b <= IndividualRecordFile::kBoxLines; ++b)
+                junior.placeBoxLine(3, b, blank[b - 1]);
+        }
+        if (key.endsWith(u"29") && sorted.size() > 10) {
+            sorted[11].setText(PermanentRecord::City, QStringLiteral("Coldwater"));
+            sorted[11].setText(PermanentRecord::Phone, QStringLiteral("5185550199"));
+        }
+        if (key.endsWith(u"30") && sorted.size() > 40) {
+            for (int n : {38, 23, 9}) {
+                files.remove(PermanentRecordCode::storedPath(dataPath, sorted[n - 1].code()));
+                sorted.removeAt(n - 1);
+            }
+        }
+        PermanentRecordFile::makeFolder(dataPath, key);
+        QByteArray bytes;
+        for (const PermanentRecord& r : sorted)
+            bytes += r.raw();
+        writeSampleBytes(resolveFileName(PermanentRecordFile::storedName(dataPath, key)), bytes);
         QStringList lines = text;
         while (lines.size() < ExplanatoryTextFile::kLines)
             lines << QString();
         ExplanatoryTextFile::write(dataPath, key, lines, ExplanatoryTextFile::lineCount(lines));
     }
-
-    // The office's work of this year is not done yet: two records keep an address the family has
-    // since left, three students who came this autumn have no record yet, and one junior's record
-    // has a blank box stamped where this year's grades go.
-    for (const QString& key : keys) {
-        PermanentRecordFile file;
-        file.open(dataPath, key);
-        const int count = file.count();
-        if (key.endsWith(u"28") && count > 10) {
-            PermanentRecord r = file.read(7);
-            r.setText(PermanentRecord::Address, QStringLiteral("12 Old Mill Rd"));
-            file.write(7, r);
-            const PermanentRecord junior = file.read(4);
-            const QString path = PermanentRecordCode::storedPath(dataPath, junior.code());
-            IndividualRecordFile ind = IndividualRecordFile::read(path);
-            const QList<QByteArray> blank = grade_box::blank(items[27], items[84], items[85]);
-            for (int b = 1; b <= IndividualRecordFile::kBoxLines; ++b)
-                ind.placeBoxLine(3, b, blank[b - 1]);
-            ind.write(path);
-        }
-        if (key.endsWith(u"29") && count > 10) {
-            PermanentRecord r = file.read(12);
-            r.setText(PermanentRecord::City, QStringLiteral("Coldwater"));
-            r.setText(PermanentRecord::Phone, QStringLiteral("5185550199"));
-            file.write(12, r);
-        }
-        if (key.endsWith(u"30") && count > 40) {
-            for (int n : {9, 23, 38}) {
-                PermanentRecord r = file.read(n);
-                QFile::remove(resolveFileName(PermanentRecordCode::storedPath(dataPath, r.code())));
-                r.setText(PermanentRecord::Name, QString());
-                file.write(n, r);
-            }
-            file.close();
-            sortStudentNames(dataPath, key);
-        }
-    }
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        writeSampleBytes(nativeSeparators(it.key()), it->toBytes());
 }
 
 } // namespace qm::sample

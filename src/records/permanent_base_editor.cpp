@@ -349,7 +349,6 @@ void FRMRCEB::openRecord() {
     for (int k = 0; k < PR::kFieldCount; ++k) {
         txtbk[k]->setText(m_read.text(k));
         txtbk[k]->setEnabled(true);
-        setCellBackground(txtbk[k], cell_colors::Green);
     }
     m_open = true;
     sscsave->setEnabled(false);

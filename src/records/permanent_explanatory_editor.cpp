@@ -89,6 +89,7 @@ FRMRCET::FRMRCET(QWidget* parent) : QepScreen(parent) {
                         QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     text->addWidget(Label1);
+    text->addStretch();
     left->addLayout(text);
     outer->addLayout(left, 1);
 

@@ -231,8 +231,9 @@ BaseChoice FRMRCTB::askDifferences(const BaseDifferences& d) {
     for (int r = 0; r < base_rows::kCount; ++r) {
         QRadioButton* left = optsdf[r];
         QRadioButton* right = optsdf[r + base_rows::kCount];
-        left->setText(d.studentValues.value(r));
-        right->setText(d.recordValues.value(r));
+        // An ampersand in a name is text, not a shortcut mark.
+        left->setText(QString(d.studentValues.value(r)).replace(u'&', QStringLiteral("&&")));
+        right->setText(QString(d.recordValues.value(r)).replace(u'&', QStringLiteral("&&")));
         left->setEnabled(d.differs.value(r));
         right->setEnabled(d.differs.value(r));
         m_pickEventsOn = false;

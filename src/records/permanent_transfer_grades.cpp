@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -98,7 +99,10 @@ FRMRCTG::FRMRCTG(QWidget* parent) : QepScreen(parent) {
     TXTdif->setFont(lineDrawFont(10));
     TXTdif->setLineWrapMode(QPlainTextEdit::NoWrap);
     const QFontMetrics fm(TXTdif->font());
-    TXTdif->setMinimumSize(fm.horizontalAdvance(QString(77, u'M')), fm.lineSpacing() * 23 + 8);
+    // The whole side-by-side view without scrolling: 22 lines and the text box's margins.
+    TXTdif->setMinimumSize(fm.horizontalAdvance(QString(78, u'M')) + 24,
+                           fm.lineSpacing() * 22 + 2 * int(TXTdif->document()->documentMargin()) + 2 * TXTdif->frameWidth() + 4);
+    TXTdif->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Label4 = namedLabel(frmdiffer, QStringLiteral("   Report Card Value") + QString(20, u' ') + QStringLiteral("Permanent Record Card Value"),
                         QStringLiteral("Label4"));
     Label4->setFont(TXTdif->font());

@@ -151,7 +151,7 @@ void IndividualRecordFile::sortLines() {
         if (ra != rb)
             return ra < rb;
         if (ra > 0)
-            return a.mid(1) < b.mid(1);
+            return QByteArrayView(a).sliced(1) < QByteArrayView(b).sliced(1);
         return a < b;
     });
 }

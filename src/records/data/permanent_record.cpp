@@ -1,8 +1,10 @@
 #include "records/data/permanent_record.h"
+#include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace qm {
@@ -226,11 +228,23 @@ int PermanentRecordFile::count() const {
 }
 
 int PermanentRecordFile::findByName(const QString& name30) const {
-    const QString wanted = padTo(name30, 30);
-    const int n = count();
-    for (int k = 1; k <= n; ++k)
-        if (read(k).name() == wanted)
+    if (!m_file.isOpen())
+        return 0;
+    // One read of the whole file: the transfers look a name up for every student.
+    QFile f(m_file.path());
+    if (!f.open(QIODevice::ReadOnly))
+        throw QepError::fromFile(f);
+    const QByteArray all = f.readAll();
+    const QByteArray wanted = toStored(padTo(name30, 30));
+    const int n = recordCount(all.size());
+    const int at = PermanentRecord::offset(PermanentRecord::Name);
+    for (int k = 1; k <= n; ++k) {
+        QByteArray name = all.mid(qsizetype(k - 1) * PermanentRecord::kLength + at, 30);
+        if (name.size() < 30)
+            name.append(QByteArray(30 - name.size(), ' ')); // a short last record reads with blanks
+        if (name == wanted)
             return k;
+    }
     return 0;
 }
 
