@@ -12,7 +12,10 @@ void generateSampleSchool(const QString& startFolder) {
     writeClassListsAndMarks(data);
     writePermanentRecords(data);
     writeReportData(data);
+    writeProgressReports(data);
+    writeScheduling(data);
     writeAttendance(data);
+    writeBilling(data);
 }
 
 } // namespace qm::sample

@@ -26,8 +26,17 @@ void writeClassListsAndMarks(const QString& dataFolder);
 // The permanent records of the class years: records, individual records with past years' grade
 // boxes and activity, exam and note lines, explanatory texts (after writeClassListsAndMarks).
 void writePermanentRecords(const QString& dataFolder);
-// The report printouts' files: message, detentions and their summary, progress entries, schedules.
+// The report printouts' files: message, detentions and their summary.
 void writeReportData(const QString& dataFolder);
+// The progress file of the current year (after the class lists).
+void writeProgressReports(const QString& dataFolder);
+
+// Tuition billing: codes, cycle messages, the students' accounts and the journals of their payments.
+void writeBilling(const QString& dataFolder);
+
+// The scheduler's files: the report-card year's schedule file and the scheduling year's whole
+// set (after writeStudents).
+void writeScheduling(const QString& dataFolder);
 
 // Everything, in order.
 void generateSampleSchool(const QString& startFolder);

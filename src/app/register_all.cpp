@@ -1,10 +1,13 @@
 #include "app/register_all.h"
 #include "attendance/register_attendance.h"
+#include "billing/register_billing.h"
 #include "codelists/register_codelists.h"
 #include "launcher/launcher.h"
 #include "output/register_output.h"
+#include "records/progress_register.h"
 #include "records/register_records.h"
 #include "reports/register_reports.h"
+#include "scheduling/register_scheduling.h"
 #include "shell/register_screens.h"
 #include "students/register_students.h"
 
@@ -18,6 +21,9 @@ void registerAllScreens() {
     registerStudentScreens();
     registerRecordScreens();
     registerReportScreens();
+    registerProgressScreens();
+    registerBillingScreens();
+    registerSchedulingScreens();
     registerLauncherScreens();
 }
 
