@@ -136,6 +136,20 @@ private slots:
         QCOMPARE(line18("ZW", "2 "), QStringLiteral("         ║ Ave 86.666║ Crs. 1.5  ║"));
         // KX counts every final average once: (90 + 80) / 2.
         QCOMPARE(line18("KX", "0 "), QStringLiteral("         ║Average 85 ║ Crs.  1.5 ║"));
+        // The whole average rounds a half up (Int of x + .5); the year's absences round a half to even.
+        m.rows[0].fa = QStringLiteral(" 87");
+        m.rows[1].courseNo = QStringLiteral("2");
+        m.rows[1].fa = QStringLiteral(" 86");
+        QCOMPARE(line18("", "0 "), QStringLiteral("         ║Average 87 ║ Crs.  2   ║"));
+        for (int q = 0; q < 4; ++q)
+            m.absences[q] = m.tardies[q] = QStringLiteral("  ");
+        m.absences[0] = QStringLiteral("1.");
+        m.absences[1] = QStringLiteral(".5");
+        m.tardies[0] = QStringLiteral("3.");
+        m.tardies[1] = QStringLiteral(".5");
+        QCOMPARE(fromLineDrawBytes(grade_box::filled(m, sampleCourses(), settings("SM", "", "0 ", "", 65, "97"))[18]),
+                 QStringLiteral("         ║ Absent 2  ║ Tardy 4   ║"));
+        m.rows[1].courseNo = QStringLiteral("3");
         // No weight: "0 " places nothing, "1 " a 0.
         m.rows[0].fa = m.rows[1].fa = QStringLiteral("   ");
         QCOMPARE(line18("", "0 "), QStringLiteral("         ║Average    ║ Crs.  0   ║"));

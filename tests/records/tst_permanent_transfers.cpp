@@ -413,6 +413,28 @@ private slots:
         QCOMPARE(fromLineDrawBytes(after.boxTextAt(1, 6)).left(14), QStringLiteral("║English 11  ║"));
     }
 
+    void gradesOfTwoStudentsOfOneNameAreNotMixed() {
+        Sandbox sb;
+        Pupil first = pupil("Smith, John A");
+        first.grade = QStringLiteral("9");
+        writeSchool({first});
+        runBase();
+        cleanup();
+        Pupil second = first;
+        second.grade = QStringLiteral("C");
+        writeSchool({first, pupil("Adams, Ruth"), second});
+        runBase(); // the second Smith is reported, not filed with the first
+        cleanup();
+        sb.prompts.log.clear();
+        auto* w = openScreen<FRMRCTG>("FRMRCTG", "RCTG");
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.log.size(), 1);
+        QVERIFY(sb.prompts.log[0].text.startsWith(QStringLiteral("Student  3 - Smith, John A has the same name")));
+        const IndividualRecordFile f = IndividualRecordFile::read(sb.path(QStringLiteral("S97/SmJoA.S97")));
+        QVERIFY(f.boxTextAt(1, 2).contains("Smith, John A"));
+        QCOMPARE(f.boxTextAt(4, 2), QByteArray(34, ' ')); // no senior box from the other student
+    }
+
     void skipLeavesTheRecord() {
         Sandbox sb;
         Pupil p = pupil("Smith, John A");
