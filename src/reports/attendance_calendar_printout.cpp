@@ -1,6 +1,7 @@
 #include "reports/attendance_calendar_printout.h"
 #include "base/field_format.h"
 #include "base/qep_error.h"
+#include "base/runtime_numbers.h"
 #include "base/text_file.h"
 #include "output/output_layer.h"
 #include "platform/prompts.h"

@@ -49,14 +49,12 @@ const QVector<ClassAbsenceEntry>& ClassAbsenceDays::day(int d) {
 
 int dayItemNumber(const QString& item) {
     int v = 0;
-    bool digits = false;
     for (QChar c : item.left(5)) {
         if (c == u' ')
             continue;
         if (c < u'0' || c > u'9')
             break;
         v = v * 10 + (c.unicode() - u'0');
-        digits = true;
     }
     return v;
 }
