@@ -14,7 +14,9 @@ void generateSampleSchool(const QString& startFolder) {
     writeReportData(data);
     writeProgressReports(data);
     writeScheduling(data);
+    adjustStudentsForAttendanceReports(data);
     writeAttendance(data);
+    writeAttendanceReports(data);
     writeBilling(data);
 }
 

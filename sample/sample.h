@@ -21,6 +21,11 @@ void writeIdFiles(const QString& startFolder);
 void writeCodeLists(const QString& dataFolder);
 void writeStudents(const QString& dataFolder);
 void writeAttendance(const QString& dataFolder);
+// What the attendance reports need besides: grades and states of every kind, entries and exits
+// (before writeAttendance, whose day files follow the day strings), then the class absence files
+// and a calendar note (after it).
+void adjustStudentsForAttendanceReports(const QString& dataFolder);
+void writeAttendanceReports(const QString& dataFolder);
 // Marks for the roster's course slots and the class lists built from the roster (after writeStudents).
 void writeClassListsAndMarks(const QString& dataFolder);
 // The permanent records of the class years: records, individual records with past years' grade
