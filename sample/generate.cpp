@@ -17,6 +17,8 @@ void generateSampleSchool(const QString& startFolder) {
     adjustStudentsForAttendanceReports(data);
     writeAttendance(data);
     writeAttendanceReports(data);
+    writeAfterSchoolRoster(data);
+    writeUserDatabases(data);
     writeBilling(data);
 }
 

@@ -43,6 +43,12 @@ void writeBilling(const QString& dataFolder);
 // set (after writeStudents).
 void writeScheduling(const QString& dataFolder);
 
+// The after-school children with hours on the program's calendar (after writeStudents and the
+// attendance calendar).
+void writeAfterSchoolRoster(const QString& dataFolder);
+// Two of the school's own databases with designed pages (after writeStudents).
+void writeUserDatabases(const QString& dataFolder);
+
 // Everything, in order.
 void generateSampleSchool(const QString& startFolder);
 

@@ -302,6 +302,9 @@ void endRun() {
     closeDeviceQuietly();
 }
 
+// True while a positioned row prints: its lines stand where the row was placed.
+bool g_placedRow = false;
+
 bool isWideCodes() { return qep().OptionCode == u"ALPP" && qep().item(66).trimmed().toUpper() == u"W"; }
 
 bool isShortStepCode() {
@@ -352,7 +355,7 @@ void deviceLine(const QString& body, bool continued, bool fixedPitch) {
             throw QepError(482, {}, QStringLiteral("Printer error"));
         const double printable = l.paper->printableHeight();
         if (!fixedPitch) {
-            if (!isWideCodes()) {
+            if (!isWideCodes() && !g_placedRow) {
                 if (float(pr.y()) >= float(0.985f * float(printable)))
                     NewOutputPage();
                 if (pr.y() == 0)
@@ -821,6 +824,33 @@ void OutputTab(int column) {
     default:
         break;
     }
+}
+
+std::optional<PaperHeights> OutputPaperHeights() {
+    Layer& l = layer();
+    if (qep().OutputDevice != DevicePaper || !l.paper || !l.paper->active())
+        return std::nullopt;
+    return PaperHeights{double(int(outputPrinter().paperRect(QPrinter::Point).height() * 20)) / 20, l.paper->printableHeight()};
+}
+
+double PrintPositionedRow(double top, const QStringList& lines) {
+    if (qep().OutputDevice != DevicePaper || !OutputPaperHeights()) {
+        for (const QString& line : lines)
+            PrintLine(line);
+        return -1;
+    }
+    systemPrinter().setY(top);
+    const double placed = systemPrinter().y();
+    g_placedRow = true;
+    try {
+        for (const QString& line : lines)
+            PrintLine(line);
+    } catch (...) {
+        g_placedRow = false;
+        throw;
+    }
+    g_placedRow = false;
+    return placed;
 }
 
 void NewOutputPage() {

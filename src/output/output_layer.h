@@ -16,7 +16,9 @@
 // carries its index 0..4 in the dynamic property "index"), the frame "FrmFName" and the file
 // name box "TXTFNAME" (a QLineEdit).
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <optional>
 
 class QWidget;
 class QPrinter;
@@ -64,6 +66,17 @@ void PrintLineFixedPitch(const QString& line);
 // Moves to a character column of the open line.
 void OutputTab(int column);
 void NewOutputPage();
+// Paper rows placed by height (label stock): the page's height, as a whole number of twips, and
+// the printable height, both in points; nothing unless the run prints on paper.
+struct PaperHeights {
+    double page = 0;
+    double printable = 0;
+};
+std::optional<PaperHeights> OutputPaperHeights();
+// Prints the lines as one row whose first line stands at top (points, as the print position
+// counts them) on paper, with no page end inside the row; on any other device the lines are
+// printed as they come. Returns the height the row was placed at (-1 off paper).
+double PrintPositionedRow(double top, const QStringList& lines);
 // Ends the run; a run that wrote to paper, a file or the word processor says so once.
 void CloseOutput();
 // Reports an output error that was not retried and ends the report: PrintAborted becomes -1,

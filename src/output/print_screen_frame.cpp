@@ -90,7 +90,7 @@ void PrintScreenFrame::buildFrame() {
         optprint[std::size_t(i)] = named(new QRadioButton(m_config.deviceCaptions[std::size_t(i)], Frame1), QStringLiteral("optprint"));
         optprint[std::size_t(i)]->setProperty("index", i);
         f1->addWidget(optprint[std::size_t(i)]);
-        connect(optprint[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { SelectOutputDevice(this, i); });
+        connect(optprint[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { deviceClicked(i); });
     }
     optprint[1]->setChecked(true);
     // The cancel button and the counter lie under the device choice and show while it is hidden.
@@ -260,7 +260,11 @@ void PrintScreenFrame::print() {
             cmdprint->setEnabled(false);
         printerflag = selectedDevice();
         beforeOutput();
-        OpenOutput(TXTFNAME->text(), printerflag, m_config.pageWidth, m_config.pageHeight);
+        // A document kept open by the last Print goes on; anything else opens afresh.
+        if (OutputOpen == 0 || !outputRunActive()) {
+            OpenOutput(TXTFNAME->text(), printerflag, m_config.pageWidth, m_config.pageHeight);
+            OutputOpen = outputRunActive() ? 1 : 0;
+        }
         if (outputRunActive()) {
             SetOutputFontName(m_config.firstFontName);
             SetOutputFontName(s.PrintFontName);
@@ -269,7 +273,10 @@ void PrintScreenFrame::print() {
             EnableScreenPrinterMenu();
             runReport();
         }
-        CloseOutput();
+        if (!keepOutputOpen() || !outputRunActive()) {
+            CloseOutput();
+            OutputOpen = 0;
+        }
     } catch (const ReportAbandoned&) {
         // Given up on an error: the job ends where it stands; the screen is ready for the next.
     } catch (const QepError& e) {
@@ -279,6 +286,15 @@ void PrintScreenFrame::print() {
     Frame2->hide();
     Frame1->show();
     cmdprint->setEnabled(m_config.printAgainAfterRun);
+}
+
+void PrintScreenFrame::deviceClicked(int index) {
+    // A document kept open is finished before the new device starts a fresh one.
+    if (OutputOpen != 0 && outputRunActive() && !m_printing)
+        CloseOutput();
+    SelectOutputDevice(this, index);
+    OutputOpen = 0;
+    deviceChosen();
 }
 
 void PrintScreenFrame::cancelPrinting() {

@@ -88,6 +88,9 @@ public:
     QAction* mnufonts = nullptr;
 
     int printerflag = 0;   // the device of the last job
+    // 1 while a document opened by an earlier Print is kept open for the next one (screens
+    // whose keepOutputOpen() says so); a device click sets 0 so the next Print starts afresh.
+    int OutputOpen = 0;
     int RecordCount = 0;   // the highest number Next steps to
 
     // The range as the boxes hold it.
@@ -101,6 +104,8 @@ public:
     // The buttons of the screen, as the user presses them.
     void print();
     void cancelPrinting();
+    // A click on optprint(index).
+    void deviceClicked(int index);
     virtual void exitScreen();
 
 protected:
@@ -108,6 +113,10 @@ protected:
     virtual void setUp() {}
     // Runs before the output is opened.
     virtual void beforeOutput() {}
+    // True when the document stays open after this Print (ClosePrintForm finishes it).
+    virtual bool keepOutputOpen() const { return false; }
+    // After a device click, for state that lives with one document.
+    virtual void deviceChosen() {}
     // The report of OptionCode; throws ReportAbandoned when the user gave up on an error.
     virtual void runReport() = 0;
     // The text a range label shows for list entry `index` (empty beyond the list).

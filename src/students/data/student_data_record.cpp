@@ -111,4 +111,15 @@ QString studentDataGradeName(int v, const QString& schoolLevel) {
     return v <= 8 ? QLatin1String(high[v]) : QString();
 }
 
+QString dateenr(const QString& stored) {
+    const QString s = stored.leftJustified(5, u' ');
+    const QChar m = s.at(0);
+    QString month;
+    if (m >= u'1' && m <= u'9')
+        month = u'0' + QString(m);
+    else if (m == u'A' || m == u'B' || m == u'C')
+        month = QStringLiteral("1") + QChar(u'0' + (m.unicode() - u'A'));
+    return month + u'/' + s.mid(1, 2) + u'/' + s.right(2);
+}
+
 } // namespace qm

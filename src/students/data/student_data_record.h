@@ -54,6 +54,9 @@ public:
 QString enrollmentToStored(const QString& digits);
 // The six digits MMDDYY of a stored date, empty when it sorts before "00" (no date).
 QString enrollmentToShown(const QString& stored);
+// dateenr: the stored date as the printouts show it, "MM/DD/YY" from the stored characters
+// as they stand (a month character that is no month gives no month: blanks print "/  /  ").
+QString dateenr(const QString& stored);
 // A real calendar date written MM/DD/YY (two-digit years by the century rule 80..99, 00..79).
 bool isValidShortDate(const QString& mmddyy);
 

@@ -1,0 +1,247 @@
+// The student data print screen opened through the screen registry for each of its codes: the
+// panels each shows, the grid's paging and keys, the document kept open between Prints of
+// "PRPD" and started afresh by a device click, the database choice, hunt and pick from "Use" to
+// the list. QM_SHOTS_DIR keeps a picture of each code's screen.
+#include "base/record_file.h"
+#include "output/output_internal.h"
+#include "output/output_layer.h"
+#include "output/register_output.h"
+#include "reports/frmprn7.h"
+#include "reports/register_reports.h"
+#include "scheduling/data/scheduler_files.h"
+#include "scheduling/data/student_schedule.h"
+#include "shell/screen_registry.h"
+#include "student_data_fixture.h"
+#include "test_support.h"
+#include "userdb/data/user_database.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+FRMPRN7* openPrn7(const QString& code) {
+    qep().OptionCode = code;
+    return qobject_cast<FRMPRN7*>(ScreenRegistry::load(QStringLiteral("FRMPRN7")));
+}
+
+void prn7Shot(QWidget* w, const QString& name) {
+    const QString dir = qEnvironmentVariable("QM_SHOTS_DIR");
+    if (!dir.isEmpty()) {
+        w->adjustSize();
+        w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
+    }
+}
+
+void writeHuntSchool() {
+    RecordFile courses(resolveFileName(fixtureFile(QStringLiteral("QEPCL.L"))), CourseRecord::kLength);
+    CourseRecord c;
+    c.setField(CourseRecord::Code, QStringLiteral("EN9"));
+    c.setField(CourseRecord::Subject, QStringLiteral("English 9"));
+    courses.write(1, c.raw());
+    c.setField(CourseRecord::Code, QStringLiteral("CH1"));
+    c.setField(CourseRecord::Subject, QStringLiteral("Chemistry"));
+    courses.write(2, c.raw());
+    RecordFile sched(resolveFileName(fixtureFile(QStringLiteral("SCHEDULE.L"))), StudentSchedule::kLength);
+    const auto student = [&](int n, const QString& name, const QString& assignment, const QString& grid) {
+        StudentSchedule s;
+        s.setName(name);
+        s.setRequest(1, QStringLiteral("  2"));
+        s.setAssignment(1, assignment);
+        s.setScheduleGrid(grid.leftJustified(120, u' '));
+        sched.write(n, s.raw());
+    };
+    // Two days of four periods: A busy at 1A, B busy at 2A and 3B, C not placed ("   n").
+    student(1, QStringLiteral("Amberley, Jo"), QStringLiteral("  5c"), QStringLiteral("A       "));
+    student(2, QStringLiteral("Bexley, Ian"), QStringLiteral("  6 "), QStringLiteral(" A    A "));
+    student(3, QStringLiteral("Corran, Pia"), QStringLiteral("   n"), QStringLiteral("        "));
+}
+} // namespace
+
+class TestFrmPrn7 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        registerOutputScreens();
+        registerReportScreens();
+        installLineDrawFontSubstitutions();
+    }
+    void cleanup() {
+        ScreenRegistry::unload(QStringLiteral("FRMPRN7"));
+        discardScreenWindow();
+        discardPageView();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void panelsByCode_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("studentPanel");
+        QTest::addColumn<bool>("withRegister");
+        QTest::addColumn<bool>("labels");
+        QTest::addColumn<bool>("alpha");
+        QTest::addColumn<int>("legendLines");
+        QTest::newRow("PRPD") << QStringLiteral("PRPD") << true << true << true << true << 8;
+        QTest::newRow("ASPD") << QStringLiteral("ASPD") << true << false << true << false << 9;
+        QTest::newRow("DBPD") << QStringLiteral("DBPD") << true << false << false << true << 1;
+        QTest::newRow("STHP") << QStringLiteral("STHP") << false << false << false << false << 0;
+        QTest::newRow("RCRC") << QStringLiteral("RCRC") << false << false << false << false << 0;
+    }
+    void panelsByCode() {
+        QFETCH(QString, code);
+        QFETCH(bool, studentPanel);
+        QFETCH(bool, withRegister);
+        QFETCH(bool, labels);
+        QFETCH(bool, alpha);
+        QFETCH(int, legendLines);
+        Sandbox sb;
+        setFixtureItems();
+        writeStudentDataSchool();
+        FRMPRN7* w = openPrn7(code);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Quillmere - PR7"));
+        QCOMPARE(qep().ActivePrintForm, int16_t(7));
+        QCOMPARE(w->PicPRPD->isVisibleTo(w), studentPanel);
+        QCOMPARE(w->OPTPStyp[3]->isVisibleTo(w), withRegister && studentPanel);
+        QCOMPARE(w->OPTPStyp[2]->isVisibleTo(w), labels && studentPanel);
+        QCOMPARE(w->OptLT[1]->isVisibleTo(w), alpha && studentPanel);
+        QCOMPARE(w->PicSLHP->isVisibleTo(w), code == u"STHP");
+        QCOMPARE(w->PicRCRC->isVisibleTo(w), code == u"RCRC");
+        QCOMPARE(w->FRMDBPD->isVisibleTo(w), code == u"DBPD");
+        if (legendLines > 1)
+            QCOMPARE(w->TxtOut->toPlainText().split(u'\n').size(), legendLines);
+        if (code == u"PRPD") {
+            QCOMPARE(w->Cmbs->itemText(3), QStringLiteral("~ 3 blank"));
+            QCOMPARE(w->txtsren[1]->text(), code == u"ASPD" ? QStringLiteral("2") : QStringLiteral("7"));
+        }
+        if (code == u"RCRC") {
+            QCOMPARE(w->cmdprint->text(), QStringLiteral("&Begin"));
+            QCOMPARE(w->lblyear->text(), QStringLiteral("2026"));
+            QCOMPARE(w->lblendyr->text(), QStringLiteral("2034"));
+        }
+        prn7Shot(w, QStringLiteral("frmprn7_") + code);
+    }
+
+    void gridPagesAndKeys() {
+        Sandbox sb;
+        setFixtureItems();
+        writeStudentDataSchool();
+        FRMPRN7* w = openPrn7(QStringLiteral("PRPD"));
+        w->OPTPStyp[0]->click();
+        QVERIFY(w->PicDP->isVisibleTo(w));
+        w->txtpar[0]->setText(QStringLiteral("2"));
+        QVERIFY(w->cmdprint->isEnabled());
+        QTest::keyClick(w->txtpar[3], Qt::Key_Comma);
+        QCOMPARE(w->txtpar[3]->text(), QStringLiteral("\\"));
+        w->txtpar[3]->clear();
+        w->pageNext();
+        w->txtpar[2]->setText(QStringLiteral("-5"));
+        w->pageFirst();
+        QCOMPARE(w->txtpar[0]->text(), QStringLiteral("2"));
+        w->pageLast();
+        QCOMPARE(w->sn, 10);
+        QCOMPARE(w->curitem, 2);
+        QCOMPARE(w->currentParameters().value(12), QStringLiteral("-5"));
+        w->pageNext();
+        w->pageNext();
+        w->pageNext();
+        QCOMPARE(w->sn, 40);
+        QVERIFY(!w->sscnext->isEnabled());
+        w->txtpar[0]->setText(QString());
+        QVERIFY(!w->cmdprint->isEnabled());
+    }
+
+    // "PRPD" keeps its document between Prints; a device click starts a new one.
+    void documentKeptOpenBetweenPrints() {
+        Sandbox sb;
+        setFixtureItems();
+        writeStudentDataSchool();
+        FRMPRN7* w = openPrn7(QStringLiteral("PRPD"));
+        w->optprint[3]->click();
+        w->TXTFNAME->setText(QStringLiteral("out.txt"));
+        w->SSCSL->setChecked(true);
+        w->txtsren[0]->setText(QStringLiteral("1"));
+        w->txtsren[1]->setText(QStringLiteral("2"));
+        w->print();
+        QCOMPARE(w->OutputOpen, 1);
+        w->print();
+        QVERIFY(outputRunActive());
+        w->optprint[3]->click();
+        QCOMPARE(w->OutputOpen, 0);
+        const QString text = QString::fromUtf8(sb.readBytes(QStringLiteral("data/out.txt")));
+        QCOMPARE(text.count(QStringLiteral("Student Last Name~")), 1);
+        QCOMPARE(text.count(QStringLiteral("~Edmund~")), 2);
+        QCOMPARE(sb.prompts.texts().count(QStringLiteral("Document printed to file")), 1);
+    }
+
+    void databaseChoice() {
+        Sandbox sb;
+        setFixtureItems();
+        writeStudentDataSchool();
+        UserDatabaseStructure s;
+        s.recordLength = 12;
+        s.itemCount = 2;
+        s.items = {{QStringLiteral("Bus"), 4, 3, 10}, {QStringLiteral("Locker"), 8, 4, 10}};
+        s.writeDefinitionForm(qep().DataPath + QStringLiteral("SDF-C-FD.L26"));
+        UserDatabaseData::writeAll(qep().DataPath + QStringLiteral("SDFC.L26"), {QStringLiteral("B12 L-101"), QStringLiteral("B7  L-222")}, 12);
+        UserDatabaseReport::write(qep().DataPath + QStringLiteral("SDF-C-RD.L26"),
+                                  {QStringLiteral("Bus:"), QStringLiteral("Locker:"), QString(80, QChar(0x2500))});
+        FRMPRN7* w = openPrn7(QStringLiteral("DBPD"));
+        QVERIFY(!w->Option1[0]->isEnabled());
+        QVERIFY(w->Option1[2]->isEnabled());
+        // Print and "&Use" before a defined letter is chosen give a message, not a failure.
+        w->optprint[3]->click();
+        w->TXTFNAME->setText(QStringLiteral("db.txt"));
+        w->print();
+        w->useDatabase();
+        QVERIFY(sb.prompts.texts().contains(QStringLiteral("Database A is not defined.")));
+        w->Option1[2]->click();
+        w->useDatabase();
+        QVERIFY(!w->FRMDBPD->isVisibleTo(w));
+        QVERIFY(w->TxtOut->toPlainText().startsWith(QStringLiteral(" 0)blank line     ( 0)") + QChar(0x2502)));
+        w->TXTFNAME->setText(QStringLiteral("db2.txt"));
+        w->txtsren[0]->setText(QStringLiteral("1"));
+        w->txtsren[1]->setText(QStringLiteral("2"));
+        w->print();
+        const QString text = QString::fromUtf8(sb.readBytes(QStringLiteral("data/db2.txt")));
+        QVERIFY(text.contains(QStringLiteral("1 - Whitcombe, Harriet Anne")));
+        QVERIFY(text.contains(QStringLiteral("Bus:     B7  ")));
+        QVERIFY(text.contains(QStringLiteral("Locker:  L-222   ")));
+        QVERIFY(text.contains(QString(80, QChar(0x2500))));
+    }
+
+    void huntAndPick() {
+        Sandbox sb;
+        setFixtureItems();
+        qep().setItem(22, QStringLiteral("2"));
+        qep().setItem(23, QStringLiteral("4"));
+        QDir().mkpath(kFixtureData);
+        writeHuntSchool();
+        FRMPRN7* w = openPrn7(QStringLiteral("STHP"));
+        QVERIFY(!w->cmdprint->isEnabled());
+        QCOMPARE(w->Cmbc->count(), 3);
+        w->txtstnu->setText(QStringLiteral("2"));
+        w->OptWho[2]->click();
+        w->useCourse();
+        QVERIFY(w->TxtOut->toPlainText().contains(QStringLiteral("Total # of students =  3")));
+        w->optprint[3]->click();
+        w->TXTFNAME->setText(QStringLiteral("hp.txt"));
+        w->txtpar[0]->setText(QStringLiteral("2a"));
+        QCOMPARE(w->txtpar[0]->text(), QStringLiteral("2A"));
+        w->txtpar[1]->setText(QStringLiteral("9C"));
+        w->print();
+        const QString text = QString::fromUtf8(sb.readBytes(QStringLiteral("data/hp.txt")));
+        QCOMPARE(text, QStringLiteral("\r\nCourse 2 - CH1 - Chemistry\r\n2A  Good for\r\n  1Amberley, Jo") + QString(18, u' ')
+                           + QStringLiteral("\r\n  3Corran, Pia") + QString(19, u' ') + QStringLiteral("\r\n"));
+        QVERIFY(sb.prompts.texts().join(u'\n').contains(QStringLiteral("9C")));
+    }
+};
+
+QTEST_MAIN(TestFrmPrn7)
+#include "tst_frmprn7.moc"

@@ -1,0 +1,146 @@
+// Rank in class over a small graduating class: the averages from the individual records, ranks
+// with ties, only the standing bytes of each record changed, wide numbers stored whole, a Code
+// that would name a file outside the class folder refused, and both printed orders.
+#include "base/record_file.h"
+#include "output/output_layer.h"
+#include "output/print_range.h"
+#include "records/data/permanent_individual_record.h"
+#include "records/data/permanent_record.h"
+#include "report_fixture.h"
+#include "reports/rank_in_class.h"
+#include "test_support.h"
+#include <QDir>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+// An individual record of 41 lines with the four year averages where the rank reads them.
+void rankIndividual(const QString& code, int y1, int y2, int y3, int y4) {
+    QList<QByteArray> lines;
+    for (int i = 1; i <= 45; ++i)
+        lines << QByteArray(80, ' ');
+    const auto put = [&](int line, int col, int v) {
+        if (v)
+            lines[line - 1].replace(col - 1, 5, QByteArray::number(v).leftJustified(5, ' '));
+    };
+    put(20, 20, y1);
+    put(20, 60, y2);
+    put(41, 20, y3);
+    put(41, 60, y4);
+    IndividualRecordFile(lines).write(PermanentRecordCode::storedPath(qep().DataPath, code));
+}
+
+QByteArray rankRecord(const QString& code, const QString& name) {
+    PermanentRecord r;
+    for (int f = 0; f < PermanentRecord::kFieldCount; ++f)
+        r.setText(f, QString(PermanentRecord::width(f), QChar(u'a' + f % 26)));
+    r.setText(PermanentRecord::Code, code);
+    r.setText(PermanentRecord::Name, name);
+    return r.raw();
+}
+
+// Junior averages 95, 90, 90, 85 for four students and one without a junior year.
+void writeRankClass() {
+    setFixtureItems();
+    qep().setItem(2, QStringLiteral("HS"));
+    QDir().mkpath(kFixtureData + QStringLiteral("/H27"));
+    RecordFile f(resolveFileName(kFixtureData + QStringLiteral("/H27/PERMREC.H27")), 512);
+    const QStringList codes{QStringLiteral("H27ALBE"), QStringLiteral("H27BRCO"), QStringLiteral("H27CADA"),
+                            QStringLiteral("H27DUEL"), QStringLiteral("H27ESFI")};
+    const QStringList names{QStringLiteral("Albright, Bea"), QStringLiteral("Brandt, Cole"), QStringLiteral("Castell, Dara"),
+                            QStringLiteral("Dunmore, Eli"), QStringLiteral("Esterhaus, Fay")};
+    const int avg[5][3] = {{95, 95, 95}, {85, 0, 95}, {90, 90, 90}, {80, 90, 0}, {85, 85, 85}};
+    for (int i = 0; i < 5; ++i) {
+        f.write(i + 1, rankRecord(codes[i], names[i]));
+        rankIndividual(codes[i], avg[i][0], avg[i][1], avg[i][2], 0);
+    }
+}
+
+QString rankRun(Sandbox& sb, int action, bool rankOrder) {
+    RankInClassRun run;
+    run.classYear = QStringLiteral("2027");
+    run.action = action;
+    run.rankOrder = rankOrder;
+    static int round = 0;
+    const QString name = QStringLiteral("rank%1.txt").arg(++round);
+    OpenOutput(name, DeviceTextFile, 8.5, 11);
+    try {
+        PrintRankInClass(run);
+    } catch (const ReportAbandoned&) {
+    }
+    CloseOutput();
+    return QString::fromUtf8(sb.readBytes(QStringLiteral("data/") + name));
+}
+} // namespace
+
+class TestRankInClass : public QObject {
+    Q_OBJECT
+private slots:
+    void computeStoresOnlyTheStanding() {
+        Sandbox sb;
+        writeRankClass();
+        const QByteArray before = sb.readBytes(QStringLiteral("data/H27/PERMREC.H27"));
+        rankRun(sb, 1, false);
+        const QByteArray after = sb.readBytes(QStringLiteral("data/H27/PERMREC.H27"));
+        QCOMPARE(after.size(), before.size());
+        // Junior standing: average 288-294, rank 295-297, class size 298-300.
+        const char* standing[5] = {" 95     1  4 ", " 90     2  4 ", " 90     2  4 ", nullptr, " 85     4  4 "};
+        for (int i = 0; i < 5; ++i) {
+            QByteArray expected = before.mid(i * 512, 512);
+            if (standing[i])
+                expected.replace(288, 13, QByteArray(standing[i]));
+            QCOMPARE(after.mid(i * 512, 512), expected);
+        }
+    }
+
+    void printsBothOrders() {
+        Sandbox sb;
+        writeRankClass();
+        rankRun(sb, 1, false);
+        const QString byName = rankRun(sb, 0, false);
+        QVERIFY(byName.contains(QStringLiteral("Name                            Average  Rank\r\n")));
+        QVERIFY(byName.contains(QStringLiteral("Castell, Dara                    90        2 ")));
+        const QString byRank = rankRun(sb, 0, true);
+        const qsizetype first = byRank.indexOf(QStringLiteral("  1  Albright, Bea"));
+        const qsizetype tieA = byRank.indexOf(QStringLiteral("  2  Brandt, Cole"));
+        const qsizetype tieB = byRank.indexOf(QStringLiteral("  2  Castell, Dara"));
+        const qsizetype unranked = byRank.indexOf(QStringLiteral("  0  Dunmore, Eli"));
+        QVERIFY(unranked >= 0 && first > unranked && tieA > first && tieB > tieA);
+    }
+
+    void wideNumbersStoredWhole_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("rank 5") << 5 << 3 << QStringLiteral(" 5 ");
+        QTest::newRow("rank 99") << 99 << 3 << QStringLiteral(" 99");
+        QTest::newRow("rank 100") << 100 << 3 << QStringLiteral("100");
+        QTest::newRow("average 87") << 87 << 7 << QStringLiteral(" 87    ");
+    }
+    void wideNumbersStoredWhole() {
+        QFETCH(int, n);
+        QFETCH(int, width);
+        QFETCH(QString, stored);
+        QCOMPARE(standingText(n, width), stored);
+    }
+
+    // A Code that would lead out of the class folder is reported for that student, whose record
+    // is left as it was; the others are ranked without it.
+    void unsafeCodeIsRefused() {
+        Sandbox sb;
+        writeRankClass();
+        RecordFile f(resolveFileName(kFixtureData + QStringLiteral("/H27/PERMREC.H27")), 512);
+        f.write(2, rankRecord(QStringLiteral("H27/../x"), QStringLiteral("Brandt, Cole")));
+        const QByteArray before = sb.readBytes(QStringLiteral("data/H27/PERMREC.H27"));
+        rankRun(sb, 1, false);
+        const QByteArray after = sb.readBytes(QStringLiteral("data/H27/PERMREC.H27"));
+        QCOMPARE(after.mid(512, 512), before.mid(512, 512));
+        QCOMPARE(after.mid(288, 13), QByteArray(" 95     1  3 "));
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("data/x"))));
+        QVERIFY(sb.prompts.texts().join(u'\n').contains(QStringLiteral("Brandt, Cole")));
+    }
+};
+
+QTEST_MAIN(TestRankInClass)
+#include "tst_rank_in_class.moc"
