@@ -10,6 +10,7 @@ void generateSampleSchool(const QString& startFolder) {
     writeCodeLists(data);
     writeStudents(data);
     writeClassListsAndMarks(data);
+    writePermanentRecords(data);
     writeReportData(data);
     writeProgressReports(data);
     writeScheduling(data);

@@ -23,6 +23,9 @@ void writeStudents(const QString& dataFolder);
 void writeAttendance(const QString& dataFolder);
 // Marks for the roster's course slots and the class lists built from the roster (after writeStudents).
 void writeClassListsAndMarks(const QString& dataFolder);
+// The permanent records of the class years: records, individual records with past years' grade
+// boxes and activity, exam and note lines, explanatory texts (after writeClassListsAndMarks).
+void writePermanentRecords(const QString& dataFolder);
 // The report printouts' files: message, detentions and their summary.
 void writeReportData(const QString& dataFolder);
 // The progress file of the current year (after the class lists).

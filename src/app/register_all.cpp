@@ -5,6 +5,7 @@
 #include "launcher/launcher.h"
 #include "output/register_output.h"
 #include "records/progress_register.h"
+#include "records/register_records.h"
 #include "reports/register_reports.h"
 #include "scheduling/register_scheduling.h"
 #include "shell/register_screens.h"
@@ -18,6 +19,7 @@ void registerAllScreens() {
     registerCodeListScreens();
     registerAttendanceScreens();
     registerStudentScreens();
+    registerRecordScreens();
     registerReportScreens();
     registerProgressScreens();
     registerBillingScreens();
