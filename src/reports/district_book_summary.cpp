@@ -100,7 +100,7 @@ void DistrictBookSummary(const DistrictSummaryRun& run) {
 
     RecordFile students;
     openSummaryFile(students, run.studentFileKind == 2 ? QStringLiteral("SCHEDULE.L") : QStringLiteral("STUDENT.L"), 512);
-    const int slots = run.studentFileKind == 2 ? 20 : 12;
+    const int slotCount = run.studentFileKind == 2 ? 20 : 12;
 
     QList<int> districts;
     if (run.composite)
@@ -142,7 +142,7 @@ void DistrictBookSummary(const DistrictSummaryRun& run) {
                                       + QStringLiteral(" does not match.  Check student name in both SDF and (STUDENT or SCHEDULE) "
                                                        "files by using  ED, ER (in ZUZAR) or AR (in RIDIZ) routines"),
                                   MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
-            for (int j = 1; j <= slots; ++j) {
+            for (int j = 1; j <= slotCount; ++j) {
                 const int c = toInt16(numericValue(f[j + 3]));
                 if (c != 0)
                     ++courseStudents[c];

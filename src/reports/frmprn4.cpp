@@ -1,4 +1,5 @@
 #include "reports/frmprn4.h"
+#include "base/file_names.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
 #include "platform/prompts.h"

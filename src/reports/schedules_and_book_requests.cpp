@@ -106,7 +106,7 @@ struct StudentPage {
     QString grade;
 };
 
-void printTable(const BookRequestsRun& run, const BookRequestTables& t, const StudentPage& st, int slots) {
+void printTable(const BookRequestsRun& run, const BookRequestTables& t, const StudentPage& st, int slotCount) {
     const ReportCardFields& f = st.f;
     PrintLine(QString());
     PrintLineFixedPitch(u'┌' + repeated(u'─', 40) + QStringLiteral("┬───────────────┬") + repeated(u'─', 19) + u'┐');
@@ -114,7 +114,7 @@ void printTable(const BookRequestsRun& run, const BookRequestTables& t, const St
                         + QStringLiteral("  │ ") + FormatTextField(st.grade, textPicture(12)) + QStringLiteral("      │"));
     PrintLineFixedPitch(u'├' + repeated(u'─', 40) + QStringLiteral("┴───────────────┴") + repeated(u'─', 19) + u'┤');
     PrintLineFixedPitch(QStringLiteral("│  #    Course       Teacher        Time & Place                             │"));
-    for (int k = 4; k <= 3 + slots; ++k) {
+    for (int k = 4; k <= 3 + slotCount; ++k) {
         const int c = toInt16(numericValue(f[k]));
         if (c == 0)
             continue;
@@ -136,11 +136,11 @@ void printTable(const BookRequestsRun& run, const BookRequestTables& t, const St
     PrintLineFixedPitch(QStringLiteral("└─────┴────────────┴──────────────┴") + repeated(u'─', 42) + u'┘');
 }
 
-void printQuick(const BookRequestTables& t, const StudentPage& st, int slots) {
+void printQuick(const BookRequestTables& t, const StudentPage& st, int slotCount) {
     const ReportCardFields& f = st.f;
     PrintLineFixedPitch(FormatIntegerRight(st.number, QStringLiteral("###) ")) + u'+');
     PrintLineFixedPitch(f[1] + QStringLiteral(" Hr.") + f[2] + QStringLiteral(" - ") + st.grade);
-    for (int k = 4; k <= 3 + slots; ++k) {
+    for (int k = 4; k <= 3 + slotCount; ++k) {
         const int c = toInt16(numericValue(f[k]));
         if (c == 0)
             continue;
@@ -203,7 +203,7 @@ const char* const kCertificate[] = {
     "non-public school indicated above.",
 };
 
-void printBookPage(const BookRequestsRun& run, const BookRequestTables& t, const StudentPage& st, int slots,
+void printBookPage(const BookRequestsRun& run, const BookRequestTables& t, const StudentPage& st, int slotCount,
                    const RecordFile& data, const RecordFile& books) {
     ProgramState& g = qep();
     const QString year = g.BooksYearCode.str();
@@ -225,7 +225,7 @@ void printBookPage(const BookRequestsRun& run, const BookRequestTables& t, const
               + sdf.text(F::Parent1Zip) + QString(17, u' ') + districtName + QStringLiteral(" School District    (") + st.grade + u')');
 
     QStringList courseBooks;
-    for (int k = 4; k <= 3 + slots; ++k)
+    for (int k = 4; k <= 3 + slotCount; ++k)
         courseBooks << BookRequestTables::at(t.books, toInt16(numericValue(st.f[k])));
     const QList<int> list = studentBookList(courseBooks);
     PrintLineFixedPitch(repeated(u'─', 78));
@@ -276,7 +276,7 @@ void PrintSchedulesAndBookRequests(const BookRequestsRun& run) {
     RecordFile students;
     openRequestsFile(students, scheduleFile ? QStringLiteral("SCHEDULE.L") : QStringLiteral("STUDENT.L"), 512);
     const bool books = run.full && run.books;
-    const int slots = scheduleFile ? 20 : 12;
+    const int slotCount = scheduleFile ? 20 : 12;
     const int days = toInt16(numericValue(g.item(22)));
     const int periods = toInt16(numericValue(g.item(23)));
 
@@ -340,7 +340,7 @@ void PrintSchedulesAndBookRequests(const BookRequestsRun& run) {
                     printWeek(t, st, days, periods);
                     printSignature();
                 } else if (run.full) {
-                    printTable(run, t, st, slots);
+                    printTable(run, t, st, slotCount);
                     if (lockerLine) {
                         const ReportCardRecord rc(scheduleFile ? requestsRecord(roster, s, ReportCardRecord::kLength) : raw);
                         const int k = toInt16(numericValue(rc.lockerNo()));
@@ -355,11 +355,11 @@ void PrintSchedulesAndBookRequests(const BookRequestsRun& run) {
                     }
                     printSignature();
                 } else {
-                    printQuick(t, st, slots);
+                    printQuick(t, st, slotCount);
                 }
             }
             if (books)
-                printBookPage(run, t, st, slots, data, bookFile);
+                printBookPage(run, t, st, slotCount, data, bookFile);
         });
     }
 }

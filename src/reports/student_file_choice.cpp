@@ -7,6 +7,7 @@
 #include "shell/globals.h"
 #include "students/data/report_card_record.h"
 #include <QComboBox>
+#include <algorithm>
 
 namespace qm {
 

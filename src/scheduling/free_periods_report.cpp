@@ -14,14 +14,14 @@ const QString kFreePeriodsWrap = QStringLiteral("\r\n") + QString(37, u' ') + u'
 void FreePeriodsReport(const ScheduleToolRun& run, const QString& startText, const QString& endText) {
     const int first = toInt16(numericValue(startText));
     int last = toInt16(numericValue(endText));
-    // The direction is taken before an empty last box becomes 1, so "4 to nothing" counts down.
-    const int direction = last < first ? -1 : 1;
+    // An empty last box becomes 1 after the direction is known: "4 to nothing" counts down to 1
+    // (a first number above 0 is then never below 1, so the direction stays what it was).
     if (last == 0)
         last = 1;
     RecordFile schedules;
     openToolFile(schedules, run, QStringLiteral("SCHEDULE.L"), StudentSchedule::kLength);
     const QString label = QStringLiteral("SCHEDULE.L") + run.yearCode;
-    const int slots = std::min(run.days * run.periods, StudentSchedule::kGridWidth);
+    const int slotCount = std::min(run.days * run.periods, StudentSchedule::kGridWidth);
     const QVector<int> numbers = toolRange(first, last);
     for (int i = 0; i < numbers.size(); ++i) {
         const int n = numbers[i];
@@ -37,7 +37,7 @@ void FreePeriodsReport(const ScheduleToolRun& run, const QString& startText, con
         const QString number = numberText(n);
         PrintLine(number.rightJustified(3, u' ') + QStringLiteral(") ") + name + u' ' + QChar(0xAF) + u'+');
         const QString grid = s.scheduleGrid();
-        for (int slot = 1; slot <= slots; ++slot) {
+        for (int slot = 1; slot <= slotCount; ++slot) {
             if (grid.at(slot - 1) >= u'A')
                 continue;
             const int day = (slot - 1) / run.periods + 1;

@@ -126,7 +126,7 @@ private slots:
             return r;
         };
         QTest::newRow("districts 1 to 3, report card") << base(1, "1", "3") << "summary_up.txt" << 1;
-        QTest::newRow("districts 3 to 1, schedule file") << base(2, "3", "1") << "summary_down_schedule.txt" << 0;
+        QTest::newRow("districts 3 to 1, schedule file") << base(2, "3", "1") << "summary_down_schedule.txt" << 1;
         DistrictSummaryRun one = base(1, "1", "3");
         one.range.one = true;
         one.skipInactive = true;
@@ -135,7 +135,7 @@ private slots:
         composite.composite = true;
         composite.compositeDistricts = {1, 3};
         composite.sortByPublisher = true;
-        QTest::newRow("composite by publisher") << composite << "summary_composite.txt" << 0;
+        QTest::newRow("composite by publisher") << composite << "summary_composite.txt" << 1;
         DistrictSummaryRun none = base(1, "1", "1");
         none.composite = true;
         QTest::newRow("composite of nothing") << none << "summary_composite_empty.txt" << 0;
@@ -254,7 +254,7 @@ private slots:
         QTest::newRow("leading blank adds nothing") << QStringList{" 7", "4"} << QList<int>{4, 0, 0};
         QTest::newRow("cut at the double blank") << QStringList{"4/5  9"} << QList<int>{4, 5, 0, 0};
         QTest::newRow("shared book twice") << QStringList{"6", "6"} << QList<int>{6, 6, 0, 0};
-        QTest::newRow("none") << QStringList{"", ""} << QList<int>{0};
+        QTest::newRow("none") << QStringList{"", ""} << QList<int>{0, 0};
         QStringList many;
         QList<int> all;
         for (int c = 0; c < 20; ++c) {

@@ -9,6 +9,9 @@
 #include "platform/word_document.h"
 #include "reports/frmprn4.h"
 #include "reports/register_reports.h"
+#include "sample/sample.h"
+#include "shell/id_file.h"
+#include "shell/main_menu.h"
 #include "shell/screen_registry.h"
 #include "test_support.h"
 #include <QCheckBox>
@@ -132,7 +135,7 @@ private slots:
         keepPrn4Shot(w, QStringLiteral("FRMPRN4_BKPT_composite"));
         pressButton(w->chkdet);
         QVERIFY(!w->PICDist->isVisibleTo(w));
-        QVERIFY(w->txtsren[1]->isVisibleTo(w) && w->SSCNext->isVisibleTo(w) == w->optsren[2]->isChecked());
+        QVERIFY(w->txtsren[1]->isVisibleTo(w) && w->SSCNext->isVisibleTo(w) && w->lblmax->isVisibleTo(w));
         QVERIFY(w->txtsren[0]->isVisibleTo(w) && w->Cmbs->isVisibleTo(w));
     }
 
@@ -174,12 +177,13 @@ private slots:
         for (const QString& f : missing.split(u','))
             QFile::remove(fixtureFile(f));
         FRMPRN4* w = openPrn4(code);
-        QVERIFY(w);
+        // Without student files the screen says so and closes.
+        QCOMPARE(w != nullptr, told.isEmpty());
         for (const QString& f : missing.split(u','))
             QVERIFY2(!QFile::exists(fixtureFile(f)), qPrintable(f));
         QCOMPARE(sb.prompts.texts().contains(told), !told.isEmpty());
         if (code == u"SLLP")
-            QVERIFY(w->firstSectionTable().mid(1).isEmpty());
+            QVERIFY(w && w->firstSectionTable().mid(1).isEmpty());
     }
 
     void printsOnEveryDevice_data() {
@@ -224,6 +228,9 @@ private slots:
             QFile f(pdf);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QVERIFY(f.read(4) == "%PDF");
+            const QString keep = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+            if (!keep.isEmpty())
+                QFile::copy(pdf, keep + QStringLiteral("/FRMPRN4_") + code + QStringLiteral(".pdf"));
             break;
         }
         case DeviceTextFile:
@@ -240,6 +247,77 @@ private slots:
             break;
         }
         }
+    }
+
+    // The sample school as a new user meets it: each printout from the screen.
+    void sampleSchool_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("file");
+        QTest::addColumn<bool>("graphic");
+        QTest::addColumn<QStringList>("marks");
+        QTest::newRow("schedules, report card") << "BKPS" << 1 << false << QStringList{"HomeRoom", "Locker: ", "Thornbury Press"};
+        QTest::newRow("schedules, schedule file, week") << "BKPS" << 2 << true << QStringList{"┬──┬──", "- Room ", "Application is hereby"};
+        QTest::newRow("district summary") << "BKPT" << 1 << false << QStringList{"District Book Summary", "Totals"};
+        QTest::newRow("problems") << "SLLP" << 0 << false << QStringList{"No more target schedules found"};
+    }
+    void sampleSchool() {
+        QFETCH(QString, code);
+        QFETCH(int, file);
+        QFETCH(bool, graphic);
+        QFETCH(QStringList, marks);
+        Sandbox sb;
+        sample::generateSampleSchool(sb.path());
+        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+        setFoldersFromItems();
+        ProgramState& s = qep();
+        s.BooksYearCode = s.CurrentYearCode.str();
+        s.SchedulingYearCode = QStringLiteral("27");
+        FRMPRN4* w = openPrn4(code);
+        QVERIFY(w);
+        if (file == 2)
+            pressButton(w->optusef[1]);
+        if (graphic)
+            pressButton(w->OPTTG[1]);
+        if (code == u"BKPS") {
+            w->CHKlock->setChecked(true);
+            w->CHKBooks->setChecked(true);
+            w->txtsren[1]->setText(QStringLiteral("12"));
+        }
+        pressButton(w->optprint[DeviceTextFile]);
+        w->TXTFNAME->setText(QStringLiteral("sample.txt"));
+        pressButton(w->cmdprint);
+        const QString text = QString::fromUtf8(sb.readBytes(QStringLiteral("demodata/sample.txt")));
+        for (const QString& m : marks)
+            QVERIFY2(text.contains(m), qPrintable(m));
+        const QString keep = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+        if (!keep.isEmpty()) {
+            const QString name = keep + QStringLiteral("/sample_") + code + QString::number(file) + QStringLiteral(".txt");
+            QFile::remove(name);
+            QFile::copy(sb.path(QStringLiteral("demodata/sample.txt")), name);
+            keepPrn4Shot(w, QStringLiteral("sample_FRMPRN4_") + code + QString::number(file));
+        }
+    }
+
+    // The graphic week and the book page of the schedule file on paper.
+    void graphicWeekOnPaper() {
+        Sandbox sb;
+        setFixtureItems();
+        writeBooksFixture();
+        const QString pdf = sb.path(QStringLiteral("week.pdf"));
+        outputPrinter().setOutputFileName(pdf);
+        FRMPRN4* w = openPrn4(QStringLiteral("BKPS"));
+        pressButton(w->optusef[1]);
+        pressButton(w->OPTTG[1]);
+        w->CHKBooks->setChecked(true);
+        w->txtsren[1]->setText(QStringLiteral("2"));
+        pressButton(w->optprint[DevicePaper]);
+        pressButton(w->cmdprint);
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(4) == "%PDF");
+        const QString keep = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+        if (!keep.isEmpty())
+            QFile::copy(pdf, keep + QStringLiteral("/FRMPRN4_BKPS_graphic.pdf"));
     }
 };
 

@@ -5,12 +5,17 @@
 #include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/register_output.h"
+#include "output/screen_window.h"
 #include "platform/word_document.h"
 #include "scheduling/register_scheduling.h"
 #include "scheduling/schedule_tool_screens.h"
+#include "sample/sample.h"
+#include "shell/id_file.h"
+#include "shell/main_menu.h"
 #include "shell/screen_registry.h"
 #include "tool_fixture.h"
 #include <QLabel>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -199,6 +204,47 @@ private slots:
         QVERIFY2(asked.contains(QStringLiteral("MATRIX.L98")), qPrintable(asked));
         QVERIFY(!asked.contains(QStringLiteral("Document printed")));
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("MATRIX.L98"))));
+    }
+
+    // The sample school's scheduling year as a new user meets it: every tool prints.
+    void sampleSchool_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("free periods") << "FRMSTFP" << "STFP" << "  1) ";
+        QTest::newRow("meets when") << "FRMSTWW" << "STWW" << "Day E";
+        QTest::newRow("multiple") << "FRMSTMC" << "STMC" << "  1) ";
+        QTest::newRow("conflict list") << "FRMSTCL" << "STCL" << " >>> ";
+        QTest::newRow("three way") << "FRMSTTW" << "STTW" << "  >>> ";
+    }
+    void sampleSchool() {
+        QFETCH(QString, form);
+        QFETCH(QString, code);
+        QFETCH(QString, mark);
+        Sandbox sb;
+        sample::generateSampleSchool(sb.path());
+        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+        setFoldersFromItems();
+        qep().SchedulingYearCode = qep().IdItems[4].left(2);
+        SchedulerPrintScreen* w = openTool(form, code);
+        QVERIFY(w);
+        if (code == u"STMC")
+            static_cast<FRMSTMC*>(w)->txtcn[0]->setText(QStringLiteral("2"));
+        if (code == u"STFP")
+            static_cast<FRMSTFP*>(w)->txtend->setText(QStringLiteral("20"));
+        pressButton(w->cmdprint);
+        QVERIFY(w->runCompleted());
+        QVERIFY2(ScreenWindowText().contains(mark), qPrintable(ScreenWindowText().left(200)));
+        const QString keep = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+        if (!keep.isEmpty()) {
+            keepShot(w, QStringLiteral("sample_") + form);
+            if (QWidget* scr = screenWindow(false)) {
+                scr->resize(900, 640);
+                scr->show();
+                QCoreApplication::processEvents();
+                scr->grab().save(keep + QStringLiteral("/sample_") + form + QStringLiteral("_output.png"));
+            }
+        }
     }
 
     void courseLookupNeverFails() {
