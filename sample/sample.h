@@ -38,6 +38,10 @@ void writeBilling(const QString& dataFolder);
 // set (after writeStudents).
 void writeScheduling(const QString& dataFolder);
 
+// The books year: the book list, the lockers (the roster's locker numbers with them) and the
+// finished schedule of that year (after writeScheduling).
+void writeBooks(const QString& dataFolder);
+
 // Everything, in order.
 void generateSampleSchool(const QString& startFolder);
 
