@@ -14,6 +14,7 @@ void generateSampleSchool(const QString& startFolder) {
     writeReportData(data);
     writeProgressReports(data);
     writeScheduling(data);
+    writeBooks(data);
     adjustStudentsForAttendanceReports(data);
     writeAttendance(data);
     writeAttendanceReports(data);

@@ -48,6 +48,9 @@ void writeScheduling(const QString& dataFolder);
 void writeAfterSchoolRoster(const QString& dataFolder);
 // Two of the school's own databases with designed pages (after writeStudents).
 void writeUserDatabases(const QString& dataFolder);
+// The books year: the book list, the lockers (the roster's locker numbers with them) and the
+// finished schedule of that year (after writeScheduling).
+void writeBooks(const QString& dataFolder);
 
 // Everything, in order.
 void generateSampleSchool(const QString& startFolder);

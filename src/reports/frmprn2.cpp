@@ -11,6 +11,7 @@
 #include "reports/record_card_labels.h"
 #include "reports/data/report_card_message.h"
 #include "reports/report_cards.h"
+#include "reports/student_file_choice.h"
 #include "reports/student_schedules.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
@@ -215,10 +216,9 @@ bool FRMPRN2::setUpBookPath() {
     PICmess->hide();
     chkskip->show();
     picschty->show();
-    s.CurrentFileName = QStringLiteral("STUDENT.L") + s.BooksYearCode.str();
-    const bool roster = fileExists(s.DataPath + s.CurrentFileName);
-    s.CurrentFileName = QStringLiteral("SCHEDULE.L") + s.BooksYearCode.str();
-    const bool schedule = fileExists(s.DataPath + s.CurrentFileName);
+    const StudentFilesPresent present = probeStudentFiles(s.BooksYearCode.str());
+    const bool roster = present.roster;
+    const bool schedule = present.schedule;
     if (!roster && !schedule) {
         prompts().message(QStringLiteral("No data is available!"), MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("QEP"));
         exitScreen();
@@ -228,16 +228,11 @@ bool FRMPRN2::setUpBookPath() {
     optusef[std::size_t(kind - 1)]->setChecked(true);
     picusef->setVisible(roster && schedule);
     chooseStudentFile(kind);
+    // A missing district list leaves the list empty.
+    const QStringList districts = readDistrictLines(s.BooksYearCode.str());
     cmbd->clear();
-    try {
-        const QStringList districts = CodeListFile::readLines(fileOf(QStringLiteral("DISTRICT.L"), s.BooksYearCode.str()));
-        cmbd->addItem(QString());
-        for (int k = 1; k <= districts.size(); ++k)
-            cmbd->addItem(districts[k - 1].trimmed(), k);
-        cmbd->setCurrentIndex(1);
-    } catch (const QepError&) {
-        // A missing district list leaves the list empty.
-    }
+    if (!districts.isEmpty())
+        fillDistrictList(cmbd, districts);
     return true;
 }
 
@@ -297,23 +292,14 @@ void FRMPRN2::chooseStudentFile(int kind) {
     const bool reportCardYear = code().startsWith(QStringLiteral("PR")) || code() == u"SPPP";
     s.PrintYearCode = reportCardYear ? s.ReportCardYearCode.str() : s.BooksYearCode.str();
     StudentFileKind = kind;
-    const QString base = kind == 2 ? QStringLiteral("SCHEDULE.L") : QStringLiteral("STUDENT.L");
+    const QString base = studentFileBase(kind);
     if (runStep(17, [&] { m_studentFile.open(resolveFileName(fileOf(base, s.PrintYearCode.str())), ReportCardRecord::kLength); })
         != StepOutcome::Done)
         return;
     StudentCount = m_studentFile.count();
     RecordCount = StudentCount;
     txtsren[1]->setText(QString::number(StudentCount));
-    Cmbs->clear();
-    Cmbs->addItem(QStringLiteral("students"));
-    for (int n = 1; n <= StudentCount; ++n) {
-        const QByteArray raw = m_studentFile.read(n);
-        const QString recordName = ReportCardRecord(raw).name();
-        if (kind == 1 && nameIsFree(recordName))
-            Cmbs->addItem(u'~' + numberText(n) + QStringLiteral(" blank"), n);
-        else
-            Cmbs->addItem(recordName.trimmed(), n);
-    }
+    fillStudentList(Cmbs, m_studentFile, kind);
     lblmax->setText(QStringLiteral("max=") + QString::number(Cmbs->count() - 1));
     refreshRangeNames();
     chkalpha->show();
