@@ -100,7 +100,12 @@ void FRMPRN7::buildPanels() {
     auto* order = new QHBoxLayout;
     OptLT[0] = prn7Named(new QRadioButton(tr("Numeric order"), rangePanel), QStringLiteral("OptLT"));
     OptLT[1] = prn7Named(new QRadioButton(tr("Alpha order"), rangePanel), QStringLiteral("OptLT"));
+    // A group of their own: the range options share the panel.
+    auto* orderGroup = new QButtonGroup(rangePanel);
+    orderGroup->addButton(OptLT[0]);
+    orderGroup->addButton(OptLT[1]);
     OptLT[0]->setChecked(true);
+    optsren[0]->setChecked(true);
     order->addWidget(OptLT[0]);
     order->addWidget(OptLT[1]);
     rangeExtras()->addLayout(order);

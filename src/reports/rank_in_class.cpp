@@ -13,7 +13,7 @@
 namespace qm {
 
 namespace {
-struct RankEntry {
+struct ClassRankEntry {
     int average = 0;
     int record = 0;
 };
@@ -42,7 +42,7 @@ void PrintRankInClass(const RankInClassRun& run) {
 
     if (run.action != 0) {
         const int requiredYear = run.senior ? 4 : 3;
-        QList<RankEntry> entries;
+        QList<ClassRankEntry> entries;
         for (int i = 1; i <= count; ++i) {
             const PermanentRecord r = file.read(i);
             if (r.isFree())
@@ -75,15 +75,15 @@ void PrintRankInClass(const RankInClassRun& run) {
                     sum += years[y];
                     ++n;
                 }
-            entries << RankEntry{sum / n, i};
+            entries << ClassRankEntry{sum / n, i};
         }
         // Lowest first, equal averages in record order; ranked from the top down.
-        std::stable_sort(entries.begin(), entries.end(), [](const RankEntry& a, const RankEntry& b) { return a.average < b.average; });
+        std::stable_sort(entries.begin(), entries.end(), [](const ClassRankEntry& a, const ClassRankEntry& b) { return a.average < b.average; });
         const int classSize = int(entries.size());
         int rank = 1, tied = 0;
         int previous = entries.isEmpty() ? 0 : entries.last().average;
         for (int i = classSize - 1; i >= 0; --i) {
-            const RankEntry& e = entries[i];
+            const ClassRankEntry& e = entries[i];
             if (e.average == previous) {
                 ++tied;
             } else {

@@ -15,13 +15,13 @@ namespace qm {
 namespace {
 const QString kCrLfSd = QStringLiteral("\r\n");
 
-QString listEntry(const QStringList& list, const QString& numberText) {
+QString sdListEntry(const QStringList& list, const QString& numberText) {
     const double v = numericValue(numberText);
     const int k = int(v);
     return v == k && k >= 1 && k <= list.size() ? list[k - 1] : QString();
 }
 
-QStringList readListLines(const QString& base, int maxLines) {
+QStringList sdReadListLines(const QString& base, int maxLines) {
     ProgramState& s = qep();
     s.CurrentFileName = base + s.ReportCardYearCode.str();
     return CodeListFile::readLines(s.DataPath + s.CurrentFileName, maxLines);
@@ -29,7 +29,7 @@ QStringList readListLines(const QString& base, int maxLines) {
 
 // The family rule: one entry per first-parent address among five neighbouring positions. A
 // blank address names no family, so it never matches.
-class FamilyRule {
+class SdFamilyRule {
 public:
     bool skip(const StudentDataFields& f, int position) {
         const QString key = f[3].left(15).leftJustified(15, u' ');
@@ -62,8 +62,8 @@ void cvasd(const QByteArray& raw, StudentDataFields& fields) {
     }
 }
 
-QString StudentDataContext::districtName(const QString& numberText) const { return listEntry(districtNames, numberText); }
-QString StudentDataContext::parishName(const QString& numberText) const { return listEntry(parishNames, numberText); }
+QString StudentDataContext::districtName(const QString& numberText) const { return sdListEntry(districtNames, numberText); }
+QString StudentDataContext::parishName(const QString& numberText) const { return sdListEntry(parishNames, numberText); }
 
 int billablePeriodsPerHour() {
     const int p = toInt16(numericValue(qep().item(59)));
@@ -161,10 +161,10 @@ void PrintStudentData(StudentDataRun& run) {
     }
     StudentDataContext c;
     c.run = &run;
-    reportStep(1, [&] { c.districtNames = readListLines(QStringLiteral("DISTRICT.L"), 50); });
-    reportStep(2, [&] { c.parishNames = readListLines(QStringLiteral("PARISHES.L"), 100); });
+    reportStep(1, [&] { c.districtNames = sdReadListLines(QStringLiteral("DISTRICT.L"), 50); });
+    reportStep(2, [&] { c.parishNames = sdReadListLines(QStringLiteral("PARISHES.L"), 100); });
     reportStep(3, [&] {
-        c.calendarLines = readListLines(run.afterSchool ? QStringLiteral("DAYCDATE.L") : QStringLiteral("DAYDATE.L"), 501);
+        c.calendarLines = sdReadListLines(run.afterSchool ? QStringLiteral("DAYCDATE.L") : QStringLiteral("DAYDATE.L"), 501);
     });
     FreeFormItems items;
     if (run.printType == FreeFormType || run.printType == AttendanceRegisterType)
@@ -212,7 +212,7 @@ void PrintStudentData(StudentDataRun& run) {
     }
 
     MailingLabels labels(run);
-    FamilyRule family;
+    SdFamilyRule family;
     const bool familyActive = ((run.printType == FreeFormType || run.printType == AttendanceRegisterType) && items.v[1] == 26)
                               || (run.printType == MailingLabelsType && (s.item(27) == u"YK" || s.item(27) == u"KX"));
     st.placedRowTops.clear();

@@ -13,8 +13,8 @@ namespace qm {
 namespace {
 QString sheetLeft(const QString& t, int w) { return leftIn(t, w); }
 QString sheetRight(const QString& t, int w) { return FormatTextField(t, QString(w, u'@')); }
-QString dashes(int n) { return QString(n, QChar(0x2500)); }
-const QChar kBar(0x2502);
+QString sheetDashes(int n) { return QString(n, QChar(0x2500)); }
+const QChar kSheetBar(0x2502);
 
 void printExportLine(const StudentDataContext& c, const StudentDataFields& f) {
     StudentDataScreenState& st = *c.run->state;
@@ -51,7 +51,7 @@ void PrintStudentDataSheet(const StudentDataContext& c, const StudentDataFields&
         return;
     }
     const bool as = c.run->afterSchool;
-    const QString bar = QString(kBar);
+    const QString bar = QString(kSheetBar);
     PrintLineFixedPitch(QStringLiteral("┌───────┬────────────────────────────────┬──────┬───┬─────────────┬────────────┐"));
     PrintLineFixedPitch(bar + QStringLiteral(" # ") + FormatIntegerRight(c.student, QStringLiteral("###")) + u' ' + bar + u' '
                         + sheetLeft(f[1], 30) + u' ' + bar + u' ' + sheetRight(classYearText(f[23]), 4) + u' ' + bar + u' '
@@ -75,24 +75,24 @@ void PrintStudentDataSheet(const StudentDataContext& c, const StudentDataFields&
         PrintLineFixedPitch(QStringLiteral("├─────────────────┴───────────────────┴──┬─────────────────┴────────┬──────────┤"));
         PrintLineFixedPitch(bar + QStringLiteral(" EMERGENCY >>> ") + sheetLeft(f[21], 25) + bar + u' ' + sheetLeft(f[22], 11)
                             + QString(14, u' ') + bar + u' ' + sheetLeft(dateenr(f[27]), 8) + u' ' + bar);
-        PrintLineFixedPitch(QStringLiteral("├") + dashes(26) + QStringLiteral("┬─────────────┴─────┬────┬───────────────┴──────────┤"));
+        PrintLineFixedPitch(QStringLiteral("├") + sheetDashes(26) + QStringLiteral("┬─────────────┴─────┬────┬───────────────┴──────────┤"));
         PrintLineFixedPitch(bar + u' ' + sheetLeft(f[25], 25) + bar + u' ' + district + QStringLiteral("   +"));
         PrintLineFixedPitch(bar + u' ' + sheetRight(f[10], 2) + u' ' + bar + u' ' + sheetLeft(parish, 23) + QStringLiteral("  ")
                             + bar);
-        PrintLineFixedPitch(QStringLiteral("└") + dashes(26) + QStringLiteral("┴") + dashes(19) + QStringLiteral("┴────┴")
-                            + dashes(26) + QStringLiteral("┘"));
+        PrintLineFixedPitch(QStringLiteral("└") + sheetDashes(26) + QStringLiteral("┴") + sheetDashes(19) + QStringLiteral("┴────┴")
+                            + sheetDashes(26) + QStringLiteral("┘"));
     } else {
         const int grade = int(numericValue(f[27]));
         const QString title = grade >= 0 && grade < c.run->gradeTitles.size() ? c.run->gradeTitles[grade] : QString();
         PrintLineFixedPitch(QStringLiteral("├─────────────────┴───────────────────┴──┬────────────┬────┴───────────────────┤"));
         PrintLineFixedPitch(bar + QStringLiteral(" EMERGENCY >>> ") + sheetLeft(f[21], 25) + bar + u' ' + sheetLeft(f[22], 11)
                             + bar + sheetLeft(title, 12) + QString(12, u' ') + bar);
-        PrintLineFixedPitch(QStringLiteral("├") + dashes(26) + QStringLiteral("┬─────────────┴─────┬────┬─┴────────────────────┬───┤"));
+        PrintLineFixedPitch(QStringLiteral("├") + sheetDashes(26) + QStringLiteral("┬─────────────┴─────┬────┬─┴────────────────────┬───┤"));
         PrintLineFixedPitch(bar + u' ' + sheetLeft(f[25], 25) + bar + u' ' + district + QStringLiteral("   +"));
         PrintLineFixedPitch(bar + u' ' + sheetRight(f[10], 2) + u' ' + bar + u' ' + sheetLeft(parish, 21) + bar
                             + sheetLeft(f[28], 3) + bar);
-        PrintLineFixedPitch(QStringLiteral("└") + dashes(26) + QStringLiteral("┴") + dashes(19) + QStringLiteral("┴────┴")
-                            + dashes(22) + QStringLiteral("┴───┘"));
+        PrintLineFixedPitch(QStringLiteral("└") + sheetDashes(26) + QStringLiteral("┴") + sheetDashes(19) + QStringLiteral("┴────┴")
+                            + sheetDashes(22) + QStringLiteral("┴───┘"));
     }
     for (const QString& line : attsum(f[26], c.calendarLines, as, billablePeriodsPerHour()))
         PrintLineFixedPitch(line);

@@ -10,6 +10,7 @@
 #include "reports/student_data_run.h"
 #include "student_data_fixture.h"
 #include "test_support.h"
+#include <QPrinter>
 
 using namespace qm;
 using namespace qm::test;
@@ -211,6 +212,84 @@ private slots:
         QVERIFY(sb.prompts.texts().contains(QStringLiteral(" 1 labels printed.")));
         QVERIFY(sb.prompts.texts().contains(QStringLiteral(" 2 labels printed.")));
         QCOMPARE(st.PFontSize, 10.0);
+    }
+
+    // Paper labels: ten rows a sheet, one inch apart from the same first height on every
+    // sheet; the end asks about ejecting a part-used sheet, and No keeps it for the next run.
+    void paperLabelRows_data() {
+        QTest::addColumn<bool>("eject");
+        QTest::newRow("eject") << true;
+        QTest::newRow("keep the sheet") << false;
+    }
+    void paperLabelRows() {
+        QFETCH(bool, eject);
+        Sandbox sb;
+        sdSchool(sb);
+        // 23 students: the seven of the school and sixteen more.
+        RecordFile file(resolveFileName(fixtureFile(QStringLiteral("SDF.L"))), 512);
+        for (int n = 8; n <= 23; ++n)
+            file.write(n, sdRecord({QStringLiteral("Pupil, Number %1").arg(n), QStringLiteral("Parent %1").arg(n),
+                                    QStringLiteral("%1 Long Row").arg(n), QStringLiteral("Fernhollow"), QStringLiteral("VT"),
+                                    QStringLiteral("05701")}));
+        QPrinter& p = outputPrinter();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = sb.path(QStringLiteral("labels.pdf"));
+        p.setOutputFileName(pdf);
+        qep().OptionCode = QStringLiteral("PRPD");
+        StudentDataScreenState st;
+        SdOptions o;
+        o.type = MailingLabelsType;
+        o.end = QStringLiteral("23");
+        StudentDataRun run = sdRun(file, st, o);
+        run.device = DevicePaper;
+        sb.prompts.answer(eject ? MsgYes : MsgNo);
+        OpenOutput(QString(), DevicePaper, 8.5, 11);
+        PrintStudentData(run);
+        QCOMPARE(st.placedRowTops.size(), 23);
+        for (int r = 0; r < 23; ++r)
+            QCOMPARE(st.placedRowTops[r], st.placedRowTops[0] + (r % 10) * 72);
+        QVERIFY(sb.prompts.texts().contains(QStringLiteral(" 23 labels printed.\nDo you wish to eject\nthe page from your printer?")));
+        QCOMPARE(outputRunActive(), !eject);
+        QCOMPARE(st.LabelRowsOnPage, eject ? 0 : 3);
+        if (!eject) {
+            // The next run fills the same sheet from its fourth row.
+            const double firstTop = st.placedRowTops[0];
+            run.range = PrintRange{QStringLiteral("1"), QStringLiteral("1"), false};
+            sb.prompts.answer(MsgNo);
+            PrintStudentData(run);
+            QCOMPARE(st.placedRowTops, QList<double>{firstTop + 3 * 72});
+            QCOMPARE(st.LabelRowsOnPage, 4);
+            CloseOutput();
+        }
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), qsizetype(3));
+        if (qEnvironmentVariableIsSet("QM_SHOTS_DIR") && eject)
+            QFile::copy(pdf, qEnvironmentVariable("QM_SHOTS_DIR") + QStringLiteral("/labels.pdf"));
+    }
+
+    // The sheets on paper: the box lines stand in the line-drawing font, page after page.
+    void sheetsToPaper() {
+        Sandbox sb;
+        sdSchool(sb);
+        QPrinter& p = outputPrinter();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = sb.path(QStringLiteral("sheets.pdf"));
+        p.setOutputFileName(pdf);
+        qep().OptionCode = QStringLiteral("PRPD");
+        RecordFile file(resolveFileName(fixtureFile(QStringLiteral("SDF.L"))), 512);
+        StudentDataScreenState st;
+        StudentDataRun run = sdRun(file, st, SdOptions());
+        run.device = DevicePaper;
+        OpenOutput(QString(), DevicePaper, 8.5, 11);
+        SetOutputFontName(QStringLiteral("MS LineDraw"));
+        SetOutputFontSize(12);
+        PrintStudentData(run);
+        CloseOutput();
+        QVERIFY(QFileInfo(pdf).size() > 1000);
+        if (qEnvironmentVariableIsSet("QM_SHOTS_DIR"))
+            QFile::copy(pdf, qEnvironmentVariable("QM_SHOTS_DIR") + QStringLiteral("/sheets.pdf"));
     }
 
     void alphaOrderFile() {
