@@ -1,6 +1,7 @@
 // The student data printouts of a full-size school (999 students): alphabetical data sheets and
 // the attendance register to a text file and to paper (a PDF file), and the rank compute of a
 // graduating class of 250. Every round writes a new file.
+#include "base/file_names.h"
 #include "base/record_file.h"
 #include "base/text_file.h"
 #include "output/output_layer.h"
@@ -12,6 +13,7 @@
 #include "test_support.h"
 #include <QDir>
 #include <QPrinter>
+#include <QRandomGenerator>
 
 using namespace qm;
 
