@@ -320,6 +320,54 @@ private slots:
         QCOMPARE(r.tardies(2), QStringLiteral("0 "));
     }
 
+    // A full name cell takes no more: what is typed past it goes nowhere, least of all over the
+    // homeroom after it. The code cells still move on when the character that fills them is typed.
+    void fullNameCellRefusesMore_data() {
+        QTest::addColumn<bool>("newStudent");
+        QTest::newRow("existing student") << false;
+        QTest::newRow("new student") << true;
+    }
+    void fullNameCellRefusesMore() {
+        QFETCH(bool, newStudent);
+        test::Sandbox sb;
+        writeRoster();
+        FRMEEER* w = open();
+        if (newStudent) {
+            w->sscnn->click();
+        } else {
+            typeNumber(w, QStringLiteral("1"));
+            w->SSCsn->click();
+        }
+        const QString homeroom = w->txtbk[1]->text();
+        typeInto(w, 0, QStringLiteral("Vanderhoeven-Castellanos, Maximiliana"));
+        QCOMPARE(w->txtbk[0]->text(), QStringLiteral("Vanderhoeven-Castellanos, Maxi"));
+        QVERIFY(w->txtbk[0]->hasFocus());
+        QCOMPARE(w->txtbk[1]->text(), homeroom);
+        typeInto(w, 2, QStringLiteral("3"));
+        QVERIFY(w->txtbk[3]->hasFocus()); // the grade code is full: on to the first course
+    }
+
+    // A click that brings a field the focus selects its text, as Tab and Enter do: typing then
+    // replaces it instead of mixing old and new.
+    void clickSelectsTheField() {
+        test::Sandbox sb;
+        writeRoster();
+        FRMEEER* w = open();
+        typeNumber(w, QStringLiteral("2"));
+        w->SSCsn->click();
+        w->txtbk[5]->setFocus();
+        QApplication::processEvents();
+        QCOMPARE(w->txtbk[1]->text(), QStringLiteral("10B"));
+        QTest::mouseClick(w->txtbk[1], Qt::LeftButton, {}, QPoint(4, w->txtbk[1]->height() / 2));
+        QVERIFY(w->txtbk[1]->hasFocus());
+        QCOMPARE(w->txtbk[1]->selectedText(), QStringLiteral("10B"));
+        QTest::keyClicks(w->txtbk[1], QStringLiteral("9C"));
+        QCOMPARE(w->txtbk[1]->text(), QStringLiteral("9C"));
+        // A click into the field that has the focus places the caret as usual.
+        QTest::mouseClick(w->txtbk[1], Qt::LeftButton, {}, QPoint(2, w->txtbk[1]->height() / 2));
+        QVERIFY(!w->txtbk[1]->hasSelectedText());
+    }
+
     void applyPlacesCourses() {
         test::Sandbox sb;
         writeRoster();
