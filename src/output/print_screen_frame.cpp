@@ -210,7 +210,7 @@ void PrintScreenFrame::load() {
         s.ScreenFontSize = 9;
         SetScreenTextBold(false);
         renewPaperCaption();
-        TXTFNAME->setText(s.DataPath + QStringLiteral("DOCS\\QEPOUT.DOC"));
+        TXTFNAME->setText(defaultOutputFileName());
         ShowScreenWindow();
         ClearScreenWindow();
         ClearPageView();
@@ -223,6 +223,8 @@ void PrintScreenFrame::load() {
     }
     if (!m_config.placeWindowFirst && !isUnloaded())
         RestoreFormPosition(this);
+    if (!isUnloaded())
+        placeOutputWindowsBeside(this);
 }
 
 PrintRange PrintScreenFrame::range() const {
