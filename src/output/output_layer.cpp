@@ -692,7 +692,8 @@ void CloseOutput() {
             if ((content || outputState().PageCount > 0) && l.active && !l.dead) {
                 const QPrinter& printer = outputPrinter();
                 const QString text = printer.outputFormat() == QPrinter::PdfFormat
-                                         ? QStringLiteral("Document printed to the file ") + QDir::toNativeSeparators(printer.outputFileName()) + u'.'
+                                         ? QStringLiteral("Document printed to the file ")
+                                               + QDir::toNativeSeparators(QFileInfo(printer.outputFileName()).absoluteFilePath()) + u'.'
                                          : QStringLiteral("Document printed");
                 prompts().message(text, MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
             }
