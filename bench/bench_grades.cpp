@@ -1,12 +1,19 @@
 // Class lists of a full school (999 students, 40 homerooms, 120 courses of about 60 students),
-// the save of a 40-student course under record locks, and a quarter's attendance totals.
+// built alone and by the class-list screen with its progress panel, the save of a 40-student
+// course under record locks, and a quarter's attendance totals.
+#include "app/register_all.h"
 #include "base/record_file.h"
 #include "base/text_file.h"
+#include "output/output_layer.h"
+#include "shell/screen_registry.h"
+#include "students/class_list_screen.h"
 #include "students/data/averages.h"
 #include "students/data/class_lists.h"
 #include "students/data/grade_save.h"
 #include "students/data/quarter_attendance.h"
 #include "students/data/report_card_record.h"
+#include "test_support.h"
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +75,36 @@ private slots:
         QBENCHMARK { r = buildClassLists(folder(), kYear, ClassListOrder(order)); }
         QCOMPARE(int(r.outcome), int(ClassListResult::Outcome::Completed));
         QCOMPARE(r.written.size(), kHomerooms);
+    }
+
+    // Start on the screen to the run's closing message, in the screen's default order.
+    void classListsFromScreen() {
+        registerAllScreens();
+        installLineDrawFontSubstitutions();
+        test::Sandbox sb;
+        // The menu the screen returns to is there, hidden while the screen is open, as in the program.
+        QWidget* menu = ScreenRegistry::show(QStringLiteral("FRMQEP"));
+        QVERIFY(menu);
+        ProgramState& s = qep();
+        s.OptionCode = QStringLiteral("EEEL");
+        s.ReportCardYearCode = kYear;
+        s.DataPath = folder();
+        sb.prompts.log.clear();
+        // The files must be this case's own.
+        for (const QString& name : classListFiles(folder(), kYear))
+            QVERIFY(QFile::remove(folder() + name));
+        int runs = 0;
+        QBENCHMARK {
+            menu->hide();
+            auto* screen = qobject_cast<FRMEEEL*>(ScreenRegistry::show(QStringLiteral("FRMEEEL")));
+            QVERIFY(screen);
+            screen->sscsave->click();
+            ++runs;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QVERIFY(menu->isVisible());
+        QCOMPARE(sb.prompts.texts(), QStringList(runs, QStringLiteral("Routine Completed Successfully")));
+        QCOMPARE(classListFiles(folder(), kYear).size(), kHomerooms);
     }
 
     void saveFortyStudentCourse() {

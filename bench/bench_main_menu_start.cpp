@@ -1,40 +1,67 @@
-// Start-up to a visible main menu on the sample school, the splash delay set to nothing.
-#include "app/register_all.h"
+// Start-up to the main menu's first paint on the sample school, the splash delay 0, beside an
+// empty window of the menu's size to its first paint: each a whole process from its start to
+// the paint, as a user waits for it (the two programs are start_to_menu.cpp and
+// empty_window.cpp). A start that asks any question fails.
 #include "sample/sample.h"
-#include "shell/globals.h"
-#include "shell/main_menu.h"
-#include "shell/screen_registry.h"
-#include "shell/start_up.h"
-#include "test_support.h"
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
-
-using namespace qm;
+#include <optional>
 
 class BenchMainMenuStart : public QObject {
     Q_OBJECT
-private slots:
-    void initTestCase() {
-        qputenv("QM_SPLASH_MS", "0");
-        for (const char* name : {"MS LineDraw", "Terminal"})
-            QFont::insertSubstitutions(QString::fromLatin1(name), {QStringLiteral("DejaVu Sans Mono")});
-        registerAllScreens();
+    QTemporaryDir dir;
+    QProcessEnvironment env;
+    QString menuSize;
+
+    static QString program(const char* name) { return QCoreApplication::applicationDirPath() + u'/' + QLatin1String(name); }
+
+    // Runs the program to its end; its output, or nothing when it did not end with code 0.
+    std::optional<QByteArray> run(const QString& path, const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(path, args);
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return std::nullopt;
+        return p.readAllStandardOutput().trimmed();
     }
 
-    void startUpToMenu() {
-        test::Sandbox sb;
-        sample::generateSampleSchool(sb.path());
-        QFile::copy(sb.path(QStringLiteral("QEPDEMO.DAT")), sb.path(QStringLiteral("QEP.DAT")));
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        qm::sample::generateSampleSchool(dir.path());
+        QVERIFY(QFile::copy(dir.filePath(QStringLiteral("QEPDEMO.DAT")), dir.filePath(QStringLiteral("QEP.DAT"))));
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QM_SPLASH_MS"), QStringLiteral("0"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The first start writes the settings a later one finds, as on the school's machine.
+        const auto out = run(program("qm_start_to_menu"), {});
+        QVERIFY2(out, "the start-up did not reach the menu's first paint");
+        menuSize = QString::fromLatin1(*out);
+        QVERIFY(menuSize.contains(u'x'));
+    }
+
+    void emptyWindowFirstPaint() {
         QBENCHMARK {
-            auto* open = qobject_cast<qepopen*>(ScreenRegistry::load(QStringLiteral("qepopen")));
-            QVERIFY(open && open->start());
-            QWidget* menu = ScreenRegistry::find(QStringLiteral("FRMQEP"));
-            QVERIFY(menu && menu->isVisible());
-            static_cast<FRMQEP*>(menu)->closeFromCode();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(run(program("qm_empty_window"), {menuSize}));
+        }
+    }
+
+    void startUpToMenuFirstPaint() {
+        QBENCHMARK {
+            const auto out = run(program("qm_start_to_menu"), {});
+            QVERIFY2(out, "the start-up did not reach the menu's first paint");
+            QCOMPARE(QString::fromLatin1(*out), menuSize);
         }
     }
 };
 
-QTEST_MAIN(BenchMainMenuStart)
+QTEST_GUILESS_MAIN(BenchMainMenuStart)
 #include "bench_main_menu_start.moc"

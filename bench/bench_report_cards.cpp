@@ -1,5 +1,7 @@
 // Report cards of a full-size school (999 students, twelve courses each) printed through the
-// output layer to a text file and to paper (a PDF file).
+// output layer to a text file and to paper (a PDF file), beside one plain write of the bytes the
+// text file gets. Every round writes a new file; a round that writes nothing, or that meets any
+// question but the run's closing message, fails.
 #include "base/record_file.h"
 #include "base/text_file.h"
 #include "output/output_layer.h"
@@ -15,6 +17,8 @@ class BenchReportCards : public QObject {
     std::unique_ptr<qm::test::Sandbox> sb;
     std::unique_ptr<RecordFile> roster;
     ReportTables tables;
+    QByteArray cards; // the text file of a whole run, for the plain write and the checks
+    int round = 0;    // every round's file is new, however often a case is run
 
     void printAll(int device, const QString& name) {
         ReportRun run;
@@ -28,6 +32,15 @@ class BenchReportCards : public QObject {
         SetOutputFontSize(12);
         PrintReportCards(run);
         CloseOutput();
+    }
+    QString nextName(const char* stem) { return QStringLiteral("%1%2.txt").arg(QLatin1String(stem)).arg(++round); }
+
+    // Only the run's own closing message may have been asked.
+    bool onlyAsked(const QString& closing) const {
+        for (const auto& a : sb->prompts.log)
+            if (a.text != closing)
+                return false;
+        return true;
     }
 
 private slots:
@@ -67,23 +80,50 @@ private slots:
             }
             roster->write(n, r.raw());
         }
+        printAll(DeviceTextFile, QStringLiteral("reference.txt"));
+        cards = sb->readBytes(QStringLiteral("reference.txt"));
+        QVERIFY(cards.size() > 999 * 2000);
+        sb->prompts.log.clear();
+    }
+
+    // The floor: the same bytes in one write to a new file.
+    void plainWrite() {
+        const int first = round + 1;
+        QBENCHMARK {
+            QFile f(sb->path(nextName("plain")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(cards), cards.size());
+        }
+        for (int r = first; r <= round; ++r)
+            QCOMPARE(QFileInfo(sb->path(QStringLiteral("plain%1.txt").arg(r))).size(), cards.size());
     }
 
     void toTextFile() {
-        int run = 0;
+        sb->prompts.log.clear();
+        const int first = round + 1;
         QBENCHMARK {
-            printAll(DeviceTextFile, QStringLiteral("cards%1.txt").arg(++run));
+            printAll(DeviceTextFile, nextName("cards"));
         }
-        QVERIFY(QFileInfo(sb->path(QStringLiteral("cards1.txt"))).size() > 999 * 2000);
+        for (int r = first; r <= round; ++r)
+            QCOMPARE(QFileInfo(sb->path(QStringLiteral("cards%1.txt").arg(r))).size(), cards.size());
+        QCOMPARE(sb->readBytes(QStringLiteral("cards%1.txt").arg(round)), cards);
+        QVERIFY(!sb->prompts.log.isEmpty());
+        QVERIFY2(onlyAsked(QStringLiteral("Document printed to file")), qPrintable(sb->prompts.log.first().text));
     }
 
+    // 999 pages a round.
     void toPdf() {
+        sb->prompts.log.clear();
         const QString pdf = sb->path(QStringLiteral("cards.pdf"));
         outputPrinter().setOutputFileName(pdf);
+        QFile::remove(pdf);
         QBENCHMARK {
             printAll(DevicePaper, QString());
         }
+        QCOMPARE(outputState().PageCount, int16_t(999));
         QVERIFY(QFileInfo(pdf).size() > 100000);
+        QVERIFY(!sb->prompts.log.isEmpty());
+        QVERIFY2(onlyAsked(QStringLiteral("Document printed")), qPrintable(sb->prompts.log.first().text));
     }
 
     void cleanupTestCase() {

@@ -1,4 +1,5 @@
 // Any bytes as an ID file: read it, normalise it, write it back and read it again.
+#include "fuzz_folder.h"
 #include "shell/id_file.h"
 #include <QTemporaryDir>
 #include <QFile>
@@ -6,7 +7,7 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static QTemporaryDir dir;
+    QTemporaryDir& dir = fuzzFolder();
     const QString path = dir.filePath(QStringLiteral("QEP.DAT"));
     {
         QFile f(path);

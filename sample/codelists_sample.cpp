@@ -19,7 +19,8 @@ const Faculty kFaculty[] = {
     {"", "Upshaw"},      {"", "Vantreck"},  {"", "Whitlock"},  {"", "Yardley"},   {"", "Zeller"},
 };
 
-// The courses: course 1 is the homeroom; the schedule says the grades and period.
+// The courses: course 1 is the homeroom course, named as a new course list names it; the
+// schedule says the grades and period.
 struct Course {
     const char* subject;
     const char* teacher;
@@ -28,7 +29,7 @@ struct Course {
     const char* books;
 };
 const Course kCourses[] = {
-    {"Homeroom", "", "0", "Gr 9-12 AM", ""},
+    {"Attendance", "", "0", "Gr 9-12 AM", ""},
     {"English 9", "Ashdown", "1", "Gr 9 Per 1", "Voices of Story 9"},
     {"English 10", "Fairbank", "1", "Gr 10 Per 2", "Voices of Story 10"},
     {"English 11", "Jurado", "1", "Gr 11 Per 3", "American Lit Anth."},

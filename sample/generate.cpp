@@ -11,7 +11,10 @@ void generateSampleSchool(const QString& startFolder) {
     writeStudents(data);
     writeClassListsAndMarks(data);
     writeReportData(data);
+    writeProgressReports(data);
+    writeScheduling(data);
     writeAttendance(data);
+    writeBilling(data);
 }
 
 } // namespace qm::sample

@@ -112,7 +112,7 @@ void markYear(const QString& folder, const QString& year) {
         const int ability = 68 + int(rng.bounded(28));
         bool changed = false;
         for (int s = 1; s <= ReportCardRecord::kSlots; ++s) {
-            const int course = int(numericValue(rec.courseNo(s)));
+            const int course = toInt16(numericValue(rec.courseNo(s)));
             if (course < 2)
                 continue;
             fillMarks(rec, s, course, ability, rng, ec);

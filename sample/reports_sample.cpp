@@ -1,16 +1,13 @@
 // The files the report printouts read beside the roster: the report-card message, the
-// detention entries and their summary, the progress entries and the students' schedule file,
-// made for the students the roster holds.
+// detention entries and their summary, made for the students the roster holds.
 #include "sample/sample.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
 #include "base/text_file.h"
 #include "detention/data/detention_entry.h"
-#include "records/data/progress_report_record.h"
 #include "reports/data/detention_summary.h"
 #include "reports/data/report_card_message.h"
-#include "scheduling/data/student_schedule.h"
 #include "students/data/report_card_record.h"
 #include <QDate>
 #include <QDir>
@@ -39,53 +36,14 @@ void writeReportData(const QString& dataFolder) {
 
     RecordFile roster(resolveFileName(path(dataFolder, QStringLiteral("STUDENT.L"))), ReportCardRecord::kLength);
     const int students = roster.count();
-    const int comments = lineCount(path(dataFolder, QStringLiteral("PROGCOMM.L")));
     const int teachers = std::max(lineCount(path(dataFolder, QStringLiteral("TEACHERS.L"))), 1);
 
-    RecordFile progress(resolveFileName(path(dataFolder, QStringLiteral("PRREPORT.L"))), ProgressReportRecord::kLength);
-    RecordFile schedules(resolveFileName(path(dataFolder, QStringLiteral("SCHEDULE.L"))), StudentSchedule::kLength);
     QStringList current, old;
     const QDate firstDay(2026, 9, 8);
     const QString offenses = QStringLiteral("LTORSXF");
     for (int n = 1; n <= students; ++n) {
         const ReportCardRecord r(roster.read(n));
-        ProgressReportRecord p = ProgressReportRecord::blankFor(r.name(), r.homeroom(), r.gradeCode());
-        StudentSchedule sch;
-        sch.setName(r.name());
-        sch.setGrade(r.gradeCode());
-        sch.setHomeroom(r.homeroom());
-        sch.setScheduleGrid(QString(StudentSchedule::kGridWidth, u' '));
         if (!r.isFree()) {
-            p.setAsOfDate(QStringLiteral("11-06-2026"));
-            int absences = 0, tardies = 0;
-            for (int q = 1; q <= 4; ++q) {
-                absences += r.absences(q).trimmed().toInt();
-                tardies += r.tardies(q).trimmed().toInt();
-            }
-            p.setAbsenceTotal(int16_t(absences));
-            p.setTardyTotal(int16_t(tardies));
-            int request = 0;
-            for (int s = 1; s <= ReportCardRecord::kSlots; ++s) {
-                const QString course = r.courseNo(s).trimmed();
-                if (course.isEmpty() || course == u"0")
-                    continue;
-                sch.setRequest(++request, course);
-                if (course == u"1")
-                    continue; // the homeroom gets no progress entry
-                for (int q = 1; q <= 2; ++q) {
-                    const int mood = int(rng.bounded(10));
-                    ProgressEntry e;
-                    e.Status = mood < 6 ? QStringLiteral("P") : mood < 9 ? QStringLiteral("D") : QStringLiteral("F");
-                    const int base = mood < 6 ? 1 : mood < 9 ? 2 : 3;
-                    e.AttitudeAttention = QString::number(std::min(4, base + int(rng.bounded(2))));
-                    e.ClassParticipation = QString::number(std::min(4, base + int(rng.bounded(2))));
-                    e.QuizzesTests = QString::number(std::min(4, base + int(rng.bounded(2))));
-                    e.Homework = rng.bounded(5) == 0 ? QStringLiteral(" ") : QString::number(std::min(4, base + int(rng.bounded(2))));
-                    if (comments > 0 && rng.bounded(3) != 0)
-                        e.CommentNo = QString::number(1 + int(rng.bounded(comments)));
-                    p.setEntry(s, q, e);
-                }
-            }
             // About one student in six has detentions; some were served, a few folded into one.
             if (!r.isInactive() && rng.bounded(6) == 0) {
                 const int count = 1 + int(rng.bounded(3));
@@ -108,8 +66,6 @@ void writeReportData(const QString& dataFolder) {
                                .arg(n).arg(dateOf(firstDay.addDays(30))).arg(dateOf(firstDay.addDays(31)));
             }
         }
-        progress.write(n, p.raw());
-        schedules.write(n, sch.raw());
     }
     current << kDetentionEndLine;
     writeTextLines(path(dataFolder, QStringLiteral("DETNEW.L")), current);

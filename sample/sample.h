@@ -23,8 +23,17 @@ void writeStudents(const QString& dataFolder);
 void writeAttendance(const QString& dataFolder);
 // Marks for the roster's course slots and the class lists built from the roster (after writeStudents).
 void writeClassListsAndMarks(const QString& dataFolder);
-// The report printouts' files: message, detentions and their summary, progress entries, schedules.
+// The report printouts' files: message, detentions and their summary.
 void writeReportData(const QString& dataFolder);
+// The progress file of the current year (after the class lists).
+void writeProgressReports(const QString& dataFolder);
+
+// Tuition billing: codes, cycle messages, the students' accounts and the journals of their payments.
+void writeBilling(const QString& dataFolder);
+
+// The scheduler's files: the report-card year's schedule file and the scheduling year's whole
+// set (after writeStudents).
+void writeScheduling(const QString& dataFolder);
 
 // Everything, in order.
 void generateSampleSchool(const QString& startFolder);

@@ -1,9 +1,12 @@
 #include "app/register_all.h"
 #include "attendance/register_attendance.h"
+#include "billing/register_billing.h"
 #include "codelists/register_codelists.h"
 #include "launcher/launcher.h"
 #include "output/register_output.h"
+#include "records/progress_register.h"
 #include "reports/register_reports.h"
+#include "scheduling/register_scheduling.h"
 #include "shell/register_screens.h"
 #include "students/register_students.h"
 
@@ -16,6 +19,9 @@ void registerAllScreens() {
     registerAttendanceScreens();
     registerStudentScreens();
     registerReportScreens();
+    registerProgressScreens();
+    registerBillingScreens();
+    registerSchedulingScreens();
     registerLauncherScreens();
 }
 

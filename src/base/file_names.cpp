@@ -1,4 +1,5 @@
 #include "base/file_names.h"
+#include "base/qep_error.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -98,6 +99,41 @@ QString bareFileName(const QString& typed) {
         || t.contains(QChar(0)))
         return {};
     return t;
+}
+
+bool hasControlCharacter(const QString& path) {
+    for (QChar c : path)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    return false;
+}
+
+void checkOpenableName(const QString& path) {
+    if (hasControlCharacter(path))
+        throw QepError(err::BadFileName, path);
+}
+
+QString openablePath(const QString& storedPath) {
+    checkOpenableName(storedPath);
+    return resolveFileName(storedPath);
+}
+
+bool isProgramDataFileName(const QString& name) {
+    QString last = nativeSeparators(name.trimmed());
+    last = last.mid(last.lastIndexOf(u'/') + 1).trimmed().toUpper();
+    if (last == u"QEP.DAT" || last == u"QEPDEMO.DAT")
+        return true;
+    const qsizetype dot = last.lastIndexOf(u'.');
+    if (dot <= 0)
+        return false;
+    const QString ext = last.mid(dot + 1);
+    if (ext.isEmpty() || ext.size() > 3 || (ext[0] != u'L' && ext[0] != u'G'))
+        return false;
+    // The year code after the letter: digits (or the blanks of a short code), or nothing.
+    for (qsizetype i = 1; i < ext.size(); ++i)
+        if (!ext[i].isDigit() && ext[i] != u' ')
+            return false;
+    return true;
 }
 
 } // namespace qm

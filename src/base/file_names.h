@@ -35,4 +35,18 @@ QString safeFileNamePart(const QString& text);
 // A bare file name typed by the user: no folder parts, no "..". Empty when not acceptable.
 QString bareFileName(const QString& typed);
 
+// Every file the program opens passes here first: a name holding a NUL byte or another control
+// character would be cut or bent where it reaches the system (a damaged ID file item then named
+// another file), so it raises QepError 52 before anything is opened or created.
+bool hasControlCharacter(const QString& path);
+void checkOpenableName(const QString& path);
+// resolveFileName for a path about to be opened: checked first, then resolved.
+QString openablePath(const QString& storedPath);
+
+// True when the last part of the name is one the program keeps its own data under: the ID
+// files (QEP.DAT, QEPDEMO.DAT), the per-year record files, code lists and calendar (a ".L"
+// extension with the year code after it: STUDENT.L98, COURSE.L98, DAYDATE.L98) and the class
+// lists (".G" and the year code). Names typed for notes or report output must not be these.
+bool isProgramDataFileName(const QString& name);
+
 } // namespace qm

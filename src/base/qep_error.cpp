@@ -25,6 +25,7 @@ QString QepError::standardDescription(int number) {
     case 70: return QStringLiteral("Permission denied");
     case 75: return QStringLiteral("Path/File access error");
     case 76: return QStringLiteral("Path not found");
+    case 321: return QStringLiteral("Invalid file format");
     case 380: return QStringLiteral("Invalid property value");
     case 438: return QStringLiteral("Object doesn't support this property or method");
     case 484: return QStringLiteral("Problem getting printer information from the system");

@@ -22,6 +22,7 @@ enum : int {
     PrinterInfo = 484,
     DiskFull = 61,
     DeviceIo = 57,
+    InvalidFileFormat = 321, // a damaged file: far more records or lines than it can hold
 };
 }
 

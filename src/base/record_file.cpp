@@ -1,7 +1,11 @@
 #include "base/record_file.h"
+#include "base/file_names.h"
 #include "base/qep_error.h"
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
+#include <algorithm>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,21 +17,25 @@ RecordFile::~RecordFile() { close(); }
 
 void RecordFile::open(const QString& path, int recordLength, Mode mode) {
     close();
+    checkOpenableName(path);
     m_path = path;
     m_len = recordLength;
     m_readOnly = mode == Mode::ReadOnly;
     const QByteArray native = QFile::encodeName(path);
-    const int flags = m_readOnly ? O_RDONLY : (O_RDWR | O_CREAT);
+    const int flags = m_readOnly ? O_RDONLY : mode == Mode::ReadWriteExisting ? O_RDWR : (O_RDWR | O_CREAT);
     int fd;
     do {
         fd = ::open(native.constData(), flags | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
+    const auto folder = [&path] {
+        return QepError(err::PathFileAccess, path, QStringLiteral("%1 is a folder, not a file").arg(QFileInfo(path).fileName()));
+    };
     if (fd < 0)
-        throw QepError::fromErrno(errno, path);
+        throw errno == EISDIR ? folder() : QepError::fromErrno(errno, path);
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
-        throw QepError(err::PathFileAccess, path);
+        throw folder();
     }
     m_fd = fd;
     registerOpen();
@@ -48,7 +56,18 @@ int RecordFile::count() const {
     struct stat st {};
     if (::fstat(m_fd, &st) != 0)
         throw QepError::fromErrno(errno, m_path);
-    return int(st.st_size / m_len);
+    return int(std::min<qint64>(st.st_size / m_len, std::numeric_limits<int>::max()));
+}
+
+int RecordFile::countAtMost(int maxRecords) const {
+    const int n = count();
+    if (n > maxRecords)
+        throw QepError(err::InvalidFileFormat, m_path,
+                       QStringLiteral("%1 holds %2 records, more than the %3 it can have: the file is damaged")
+                           .arg(QFileInfo(m_path).fileName())
+                           .arg(n)
+                           .arg(maxRecords));
+    return n;
 }
 
 QByteArray RecordFile::read(int n) const {

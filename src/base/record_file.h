@@ -11,7 +11,9 @@ namespace qm {
 
 class RecordFile : public ClosableFile {
 public:
-    enum class Mode { ReadWrite, ReadOnly };
+    // ReadWrite creates a missing file; ReadWriteExisting leaves a missing file missing (QepError
+    // 53), for screens that must not create a file merely by being opened.
+    enum class Mode { ReadWrite, ReadOnly, ReadWriteExisting };
 
     RecordFile() = default;
     RecordFile(const QString& path, int recordLength, Mode mode = Mode::ReadWrite);
@@ -19,7 +21,8 @@ public:
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    // Opens the file, creating it empty in ReadWrite mode when missing. Throws QepError.
+    // Opens the file, creating it empty in ReadWrite mode when missing. A name holding a control
+    // character is refused before anything is opened (52). Throws QepError.
     void open(const QString& path, int recordLength, Mode mode = Mode::ReadWrite);
     void close() override;
     bool isOpen() const { return m_fd >= 0; }
@@ -28,6 +31,9 @@ public:
 
     // Whole records only: a trailing partial record is not an entity.
     int count() const;
+    // The same, or QepError 321 naming the file when it holds more than maxRecords: a file
+    // that large is damaged, and reading it through record by record would take minutes.
+    int countAtMost(int maxRecords) const;
     // Record n; past the end (or a short last record) reads as blanks, as a never-written record.
     QByteArray read(int n) const;
     void write(int n, const QByteArray& record);

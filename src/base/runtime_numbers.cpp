@@ -64,24 +64,30 @@ double roundHalfEven(double v) {
     return std::nearbyint(v); // the default rounding mode is to nearest, ties to even
 }
 
+namespace {
+// The one checked step from a whole-numbered double to an integer type.
+template <class Int>
+Int clampedWhole(double whole) {
+    constexpr double lo = double(std::numeric_limits<Int>::min());
+    constexpr double hi = double(std::numeric_limits<Int>::max());
+    if (std::isnan(whole))
+        return 0;
+    if (whole <= lo)
+        return std::numeric_limits<Int>::min();
+    if (whole >= hi)
+        return std::numeric_limits<Int>::max();
+    return static_cast<Int>(whole);
+}
+} // namespace
+
 bool fitsInt16(double v) {
     const double r = roundHalfEven(v);
     return r >= -32768.0 && r <= 32767.0;
 }
 
-int16_t toInt16(double v) {
-    const double r = roundHalfEven(v);
-    if (r < -32768.0) return std::numeric_limits<int16_t>::min();
-    if (r > 32767.0) return std::numeric_limits<int16_t>::max();
-    return static_cast<int16_t>(r);
-}
-
-int32_t toInt32(double v) {
-    const double r = roundHalfEven(v);
-    if (r < -2147483648.0) return std::numeric_limits<int32_t>::min();
-    if (r > 2147483647.0) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(r);
-}
+int16_t toInt16(double v) { return clampedWhole<int16_t>(std::isfinite(v) ? roundHalfEven(v) : v); }
+int32_t toInt32(double v) { return clampedWhole<int32_t>(std::isfinite(v) ? roundHalfEven(v) : v); }
+int32_t truncateToInt(double v) { return clampedWhole<int32_t>(std::isfinite(v) ? std::trunc(v) : v); }
 
 QString plainNumberText(double v, bool single) {
     if (!std::isfinite(v))

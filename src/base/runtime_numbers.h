@@ -15,9 +15,15 @@ inline double numericValue(const QString& text) { return numericValue(QStringVie
 
 // Half-to-even rounding to a whole number, as the runtime converted to integers.
 double roundHalfEven(double v);
-// 16-bit conversion; values beyond the range saturate (the runtime raised an overflow).
+// The conversions of a number to an integer; every place that turns a stored or typed number
+// into an integer goes through one of them, never through a bare cast, which is undefined for
+// a value out of range ("9e94", "1e300"). Values beyond the range saturate (the runtime raised
+// an overflow) and a value that is not a number gives 0.
+// Half-to-even, as the runtime assigned to its integers:
 int16_t toInt16(double v);
 int32_t toInt32(double v);
+// Toward zero, for the places that cut the fraction off:
+int32_t truncateToInt(double v);
 bool fitsInt16(double v);
 
 // Number-to-text of the runtime: a leading blank for zero and positive numbers, a minus

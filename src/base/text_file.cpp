@@ -2,9 +2,10 @@
 #include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
+#include "base/safe_write.h"
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 
 namespace qm {
@@ -28,15 +29,23 @@ QStringList splitStoredLines(const QByteArray& data) {
     return lines;
 }
 
+namespace {
+// A folder where a file belongs is named in the message, whatever file it was.
+QepError folderInPlaceOfFile(const QString& storedPath, const QString& path) {
+    return QepError(err::PathFileAccess, storedPath, QStringLiteral("%1 is a folder, not a file").arg(QFileInfo(path).fileName()));
+}
+} // namespace
+
 QStringList readTextLines(const QString& storedPath) {
-    QFile f(resolveFileName(storedPath));
+    const QString path = openablePath(storedPath);
+    if (QFileInfo(path).isDir())
+        throw folderInPlaceOfFile(storedPath, path);
+    QFile f(path);
     errno = 0;
     if (!f.open(QIODevice::ReadOnly)) {
         QepError e = QepError::fromFile(f);
         throw QepError(e.number(), storedPath);
     }
-    if (QFileInfo(f).isDir())
-        throw QepError(err::PathFileAccess, storedPath);
     const QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw QepError(err::DeviceIo, storedPath);
@@ -53,30 +62,30 @@ static QByteArray joinCrLf(const QStringList& lines) {
 }
 
 void writeTextLines(const QString& storedPath, const QStringList& lines, bool keepOld) {
-    const QString path = resolveFileName(storedPath);
-    if (keepOld && QFileInfo::exists(path)) {
-        QFileInfo fi(path);
-        const QString oldName = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".OLD"));
-        const QString oldPath = resolveFileName(oldName);
-        QFile::remove(oldPath);
-        if (!QFile::copy(path, oldPath))
-            throw QepError(err::PathFileAccess, oldName);
-    }
-    QSaveFile f(path);
-    errno = 0;
-    if (!f.open(QIODevice::WriteOnly)) {
-        QepError e = QepError::fromFile(f);
-        throw QepError(e.number(), storedPath);
-    }
-    const QByteArray data = joinCrLf(lines);
-    if (f.write(data) != data.size() || !f.commit()) {
-        const int n = f.error() == QFileDevice::ResourceError ? err::DiskFull : err::DeviceIo;
-        throw QepError(n, storedPath);
+    const QString path = openablePath(storedPath);
+    if (QFileInfo(path).isDir())
+        throw folderInPlaceOfFile(storedPath, path);
+    try {
+        if (keepOld && QFileInfo(path).isFile()) {
+            QFileInfo fi(path);
+            const QString oldName = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".OLD"));
+            QFile current(path);
+            if (!current.open(QIODevice::ReadOnly))
+                throw QepError(err::PathFileAccess, oldName);
+            const QByteArray before = current.readAll();
+            writeFileWhole(resolveFileName(oldName), before);
+        }
+        writeFileWhole(path, joinCrLf(lines));
+    } catch (const QepError& e) {
+        throw QepError(e.number(), storedPath, e.description());
     }
 }
 
 void appendTextLines(const QString& storedPath, const QStringList& lines) {
-    QFile f(resolveFileName(storedPath));
+    const QString path = openablePath(storedPath);
+    if (QFileInfo(path).isDir())
+        throw folderInPlaceOfFile(storedPath, path);
+    QFile f(path);
     errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
         QepError e = QepError::fromFile(f);

@@ -6,6 +6,8 @@
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
 #include "shell/screen_services.h"
+#include "shell/widget_helpers.h"
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFrame>
@@ -233,6 +235,12 @@ void CodeListScreen::buildGrid() {
             m_grid->addWidget(makeCell(r * 2 + 1), r, 2);
         }
         break;
+    case F::FixedColumns: // one row an entry, its fields side by side under one heading
+        heading(c.headings.value(0), 0, 0, perRow);
+        for (int r = 0; r < c.itemsPerPage; ++r)
+            for (int col = 0; col < perRow; ++col)
+                m_grid->addWidget(makeCell(r * perRow + col), r + 1, col);
+        break;
     case F::WholeLine: // two columns of ten boxes
         for (int r = 0; r < c.itemsPerPage; ++r) {
             const int block = r / 10, rr = r % 10;
@@ -246,7 +254,8 @@ void CodeListScreen::buildGrid() {
     if (c.rowLabels == CodeListConfig::RowLabels::PageLabel) {
         lblpage = new QLabel(QStringLiteral("page 1"), m_gridHost);
         lblpage->setObjectName(QStringLiteral("lblpage"));
-        m_grid->addWidget(lblpage, 0, c.form == F::HomeroomLine ? 9 : 1, 1, c.form == F::HomeroomLine ? 2 : 1, Qt::AlignRight);
+        const int pageColumn = c.form == F::HomeroomLine ? 9 : c.form == F::FixedColumns ? perRow - 1 : 1;
+        m_grid->addWidget(lblpage, 0, pageColumn, 1, c.form == F::HomeroomLine ? 2 : 1, Qt::AlignRight);
     }
     applyTabOrder();
 }
@@ -308,7 +317,9 @@ void CodeListScreen::load() {
         buildGrid();
     const CodeListConfig& c = config();
     const ProgramState& st = qep();
-    const QString folder = c.folder == CodeListConfig::Folder::Alumni ? st.AlumniPath : st.DataPath;
+    const QString folder = c.folder == CodeListConfig::Folder::Alumni ? st.AlumniPath
+                           : c.folder == CodeListConfig::Folder::Bills ? st.BillsPath
+                                                                        : st.DataPath;
     const QString year = yearCodeFor(c.year);
     m_fileName = CodeListFile::fileName(folder, c.baseName, year);
     qep().CurrentFileName = c.baseName;
@@ -336,7 +347,9 @@ void CodeListScreen::load() {
         firstLast = read > 0;
     else if (c.firstLastAtLoad == CodeListConfig::FirstLastAtLoad::DisabledWhenOneLine)
         firstLast = read != 1;
-    sscfirst->setEnabled(firstLast);
+    else if (c.firstLastAtLoad == CodeListConfig::FirstLastAtLoad::FirstOnLastWhenRead)
+        firstLast = read > 0;
+    sscfirst->setEnabled(firstLast || c.firstLastAtLoad == CodeListConfig::FirstLastAtLoad::FirstOnLastWhenRead);
     ssclast->setEnabled(firstLast);
     pageButtons();
     sscdelete->setEnabled(false);
@@ -389,6 +402,9 @@ void CodeListScreen::showPage(bool loadShowing) {
             lblbk[r]->setVisible(shown);
         }
     }
+    if (c.typedTextRed) // a page shown afresh shows what is held, in the text's own colour
+        for (QLineEdit* e : txtbk)
+            setColors(e, e->palette().color(QPalette::Base).rgb() & 0xFFFFFF, c.textColor);
     if (lblpage)
         lblpage->setText(m_engine->pageLabel());
     if (c.firstCellLock)
@@ -396,8 +412,8 @@ void CodeListScreen::showPage(bool loadShowing) {
 }
 
 void CodeListScreen::setCellColor(int cell, quint32 color) {
-    if (QLineEdit* e = txtbk.value(cell))
-        setColors(e, color, config().textColor);
+    if (QLineEdit* e = txtbk.value(cell)) // the text keeps its colour (red once typed into)
+        setColors(e, color, e->palette().color(QPalette::Text).rgb() & 0xFFFFFF);
 }
 
 void CodeListScreen::focusCell(int cell) {
@@ -600,7 +616,13 @@ bool CodeListScreen::cellKey(int cell, QKeyEvent* e) {
     sscsave->setEnabled(true);
     if (code == 13)
         return true;
-    if (code == u',') {
+    if (config().typedTextRed)
+        if (QLineEdit* typed = txtbk.value(cell)) {
+            QPalette p = typed->palette();
+            p.setColor(QPalette::Text, cell_colors::TypedText);
+            typed->setPalette(p);
+        }
+    if (code == u',' && !config().commasStay) {
         QLineEdit* target = txtbk.value(cell);
         if (target && !target->isReadOnly())
             target->insert(QStringLiteral("\\"));
@@ -617,7 +639,8 @@ bool CodeListScreen::eventFilter(QObject* watched, QEvent* event) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::MouseFocusReason)
                 AutoPageFlag = QStringLiteral("NO");
-            if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            if (config().nextFocusPages
+                && (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
                 if (AutoPageFlag == u"YES" && SSCNEXT->isEnabled())
                     Next();
                 focusCell(0);
@@ -640,6 +663,16 @@ bool CodeListScreen::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
         if (cellKey(cell, static_cast<QKeyEvent*>(event)))
             return true;
+        break;
+    case QEvent::KeyRelease:
+        if (config().advanceAtFullCell) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            // A full box moves on by itself, as if Enter were pressed.
+            if (ke->key() != Qt::Key_Shift && !ke->isAutoRepeat() && caretOf(cellEdit) >= cellEdit->maxLength()) {
+                QApplication::beep();
+                applyKeyMove(m_engine->enterMove(cell));
+            }
+        }
         break;
     default: break;
     }

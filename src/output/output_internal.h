@@ -89,6 +89,11 @@ void renewWordNameBox();
 // Counts the layer's calls that let events run; a print screen must not close under one.
 int outputCallDepth();
 
+// Milliseconds between event runs while a report prints (20); tests that act between two
+// lines set 0, so events run after every line.
+int eventSliceMilliseconds();
+void setEventSliceMilliseconds(int ms);
+
 // The on-screen window's text capacity in characters; a fuller window asks for Next Block.
 int screenTextCapacity();
 void setScreenTextCapacity(int characters);

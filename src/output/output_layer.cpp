@@ -12,6 +12,7 @@
 #include "shell/globals.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -21,47 +22,123 @@
 #include <QPrinter>
 #include <QPageSize>
 #include <QPrinterInfo>
+#include <optional>
+#include <QSaveFile>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace qm {
 namespace {
 
 // The output text file (file number 6 of the old program): closed with every other open file
-// when a screen closes.
+// when a screen closes. Lines gather in a block that is written whole, so a long report costs a
+// few dozen writes rather than one per line. A file that is started over is written beside the
+// old one and takes its place only when the run ends: a crash or an output error leaves the old
+// file as it was.
 class OutputTextFile : public ClosableFile {
 public:
-    ~OutputTextFile() override { close(); }
+    static constexpr qsizetype kBlock = 64 * 1024;
+
+    ~OutputTextFile() override { discard(); }
+
     bool open(const QString& path, bool append) {
-        close();
+        discard();
         QDir().mkpath(QFileInfo(path).absolutePath());
-        m_file.setFileName(path);
-        if (!m_file.open(append ? (QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) : (QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)))
-            return false;
+        const QFileInfo target(path);
+        // Devices and pipes (/dev/null, a printer queue) are written in place, never renamed over.
+        if (append || (target.exists() && !target.isFile())) {
+            auto f = std::make_unique<QFile>(path);
+            if (!f->open(append ? (QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)
+                                : (QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))) {
+                m_error = f->errorString();
+                return false;
+            }
+            m_device = std::move(f);
+        } else {
+            auto f = std::make_unique<QSaveFile>(path);
+            // A folder that takes no new files still lets a file it holds be rewritten.
+            f->setDirectWriteFallback(true);
+            if (!f->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+                m_error = f->errorString();
+                return false;
+            }
+            m_device = std::move(f);
+        }
+        m_path = path;
+        m_pending.clear();
+        m_pending.reserve(kBlock + 4096);
         registerOpen();
         return true;
     }
-    bool isOpen() const { return m_file.isOpen(); }
-    QString errorText() const { return m_file.errorString(); }
-    void write(const QString& text) {
-        if (!m_file.isOpen())
-            throw QepError(err::BadFileName, m_file.fileName(), QStringLiteral("Bad file name or number"));
-        if (text.isEmpty())
-            return;
-        const QByteArray bytes = text.toUtf8();
-        if (m_file.write(bytes) != bytes.size())
-            throw QepError(err::DeviceIo, m_file.fileName(), QStringLiteral("Device I/O error"));
+    bool isOpen() const { return m_device != nullptr; }
+    bool hasPending() const { return !m_pending.isEmpty(); }
+    bool blockFull() const { return m_pending.size() >= kBlock; }
+    QString errorText() const { return m_error; }
+
+    // A full block goes out before the text is taken, so a write that fails and is retried
+    // never takes the same text twice.
+    void write(QStringView text, bool lineEnd = false) {
+        if (!m_device)
+            throw QepError(err::BadFileName, m_path, QStringLiteral("Bad file name or number"));
+        if (blockFull())
+            flush();
+        if (!text.isEmpty())
+            m_pending += text.toUtf8();
+        if (lineEnd)
+            m_pending.append("\r\n", 2);
     }
+    // Writes the held block; what was written is dropped from it even when the rest fails.
     void flush() {
-        if (m_file.isOpen())
-            m_file.flush();
+        if (!m_device || m_pending.isEmpty())
+            return;
+        const qint64 n = m_device->write(m_pending);
+        if (n > 0)
+            m_pending.remove(0, n);
+        if (!m_pending.isEmpty())
+            throw QepError(err::DeviceIo, m_path, QStringLiteral("Device I/O error"));
     }
-    void close() override {
-        if (m_file.isOpen())
-            m_file.close();
+    // The end of a run: everything written, a new file put in place. The file then stays open
+    // for adding, as the run's file always has.
+    void finish() {
+        flush();
+        auto* save = qobject_cast<QSaveFile*>(m_device.get());
+        if (!save)
+            return;
+        if (!save->commit()) {
+            m_error = save->errorString();
+            m_device.reset();
+            unregisterOpen();
+            throw QepError(err::DeviceIo, m_path, QStringLiteral("Device I/O error"));
+        }
+        auto f = std::make_unique<QFile>(m_path);
+        if (f->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            m_device = std::move(f);
+        else
+            m_device.reset();
+    }
+    // Ends a run that failed: held text is dropped and a file being started over is not put in place.
+    void discard() {
+        m_pending.clear();
+        if (auto* save = qobject_cast<QSaveFile*>(m_device.get()))
+            save->cancelWriting();
+        m_device.reset();
         unregisterOpen();
+    }
+    // Closing every open file (a screen that closes) ends the file as a run's end does.
+    void close() override {
+        try {
+            finish();
+        } catch (const QepError&) {
+        }
+        discard();
     }
 
 private:
-    QFile m_file;
+    std::unique_ptr<QFileDevice> m_device;
+    QString m_path;
+    QString m_error;
+    QByteArray m_pending;
 };
 
 struct Layer {
@@ -72,8 +149,11 @@ struct Layer {
     bool active = false;   // a run is going on
     bool dead = false;     // Stop or an output error ended the run: its lines are dropped
     bool wrote = false;    // the run has its file or document to report
+    bool holdFlush = false; // an output error is being handled: the held block waits
     int depth = 0;
     int screenCapacity = 4 * 1024 * 1024;
+    int eventSlice = 20;         // milliseconds between event runs while a report prints
+    QElapsedTimer sinceEvents;
 };
 
 // Kept for the whole run of the program: its file must outlive the list of open files.
@@ -87,13 +167,76 @@ struct DepthGuard {
     ~DepthGuard() { --layer().depth; }
 };
 
-void pump() { QCoreApplication::processEvents(); }
+// Pending events run once a time slice has passed: often enough for Cancel, Pause and the
+// progress display to answer at once, seldom enough that a report is not spent in the loop.
+void pump() {
+    Layer& l = layer();
+    if (l.sinceEvents.isValid() && l.sinceEvents.elapsed() < l.eventSlice)
+        return;
+    QCoreApplication::processEvents();
+    l.sinceEvents.start();
+}
+
+struct HoldFlush {
+    bool was;
+    HoldFlush() : was(layer().holdFlush) { layer().holdFlush = true; }
+    ~HoldFlush() { layer().holdFlush = was; }
+};
+
+// The error protocol of an output failure: true when the verdict is to try the step again;
+// otherwise the run has been ended.
+bool retryAfterOutputError(QepError& e) {
+    HoldFlush hold;
+    e.atStep(1);
+    if (showErrorScreen(e) == VerdictRetry)
+        return true;
+    FatalOutputError(e);
+    return false;
+}
+
+// Writes the text file's held block (finish: and puts a new file in place) through the error
+// protocol.
+void flushTextFile(bool finish) {
+    Layer& l = layer();
+    if (l.dead || !l.file.isOpen())
+        return;
+    DepthGuard guard;
+    resetErrorRetryCount();
+    for (;;) {
+        try {
+            if (finish)
+                l.file.finish();
+            else
+                l.file.flush();
+            return;
+        } catch (QepError& e) {
+            if (!retryAfterOutputError(e))
+                return;
+        }
+    }
+}
+
+// Before any question, the lines printed so far are in the file.
+void flushBeforeQuestion() {
+    Layer& l = layer();
+    if (!l.holdFlush && l.file.hasPending())
+        flushTextFile(false);
+}
 
 const QString kCrLf = QStringLiteral("\r\n");
 
 // A name typed on a print screen: absolute names as they are, others inside the data folder
 // (a name that already begins with the data folder is taken from the start folder as it is).
-QString resolveOutputName(const QString& name) {
+// The name of one of the program's own data files is refused with a message (no result), so a
+// report never writes into the roster, a code list or the ID file.
+std::optional<QString> resolveOutputName(const QString& name) {
+    if (isProgramDataFileName(name)) {
+        prompts().message(QStringLiteral("%1 is the name of one of the program's data files.  Please choose another file "
+                                         "name for the report.")
+                              .arg(name.trimmed()),
+                          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+        return std::nullopt;
+    }
     const QString dataPath = qep().DataPath;
     const QString n = name.trimmed();
     if (isAbsoluteName(n))
@@ -131,7 +274,7 @@ void closeDeviceQuietly() {
     Layer& l = layer();
     if (FRMSCR* w = screenWindow(false))
         w->flushOutput();
-    l.file.close();
+    l.file.discard();
     if (l.paper) {
         l.paper->end();
         systemPrinter().setSink(nullptr);
@@ -168,7 +311,7 @@ void deviceLine(const QString& body, bool continued, bool fixedPitch) {
             word().insert(kCrLf);
         break;
     case DeviceTextFile:
-        l.file.write(continued ? body : body + kCrLf);
+        l.file.write(body, !continued);
         if (!fixedPitch) {
             if (continued)
                 st.OutputLineBuffer += body;
@@ -249,6 +392,7 @@ void outputLine(const QString& line, bool fixedPitch) {
                 deviceLine(body, continued, fixedPitch);
                 break;
             } catch (QepError& e) {
+                HoldFlush hold;
                 e.atStep(1);
                 FRMSCR* scr = e.number() == err::OutOfScreenRoom ? screenWindow(false) : nullptr;
                 if (scr)
@@ -291,6 +435,8 @@ OutputState& outputState() {
 
 bool outputRunActive() { return layer().active && !layer().dead; }
 int outputCallDepth() { return layer().depth; }
+int eventSliceMilliseconds() { return layer().eventSlice; }
+void setEventSliceMilliseconds(int ms) { layer().eventSlice = std::max(0, ms); }
 int screenTextCapacity() { return layer().screenCapacity; }
 void setScreenTextCapacity(int characters) { layer().screenCapacity = characters; }
 
@@ -323,7 +469,25 @@ QString PrinterDeviceName() {
 PaperJob::PaperJob() = default;
 PaperJob::~PaperJob() { end(); }
 
+namespace {
+// The PDF writer takes and frees two buffers of ten megabytes and more for every page it
+// compresses. With the C library's defaults each page mapped them afresh and gave them back,
+// which took most of the time of a long report; blocks of that size now come from the heap and
+// stay there for the next page.
+void keepPageBuffersInHeap() {
+#ifdef __GLIBC__
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024); // the most it takes
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(once);
+#endif
+}
+} // namespace
+
 bool PaperJob::begin() {
+    keepPageBuffersInHeap();
     QPrinter& printer = outputPrinter();
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         const QString pdf = nextPaperFileName(printer.outputFileName());
@@ -437,6 +601,8 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
     s.OutputDevice = toInt16(device);
     st.PageWidth = pageWidth;
     st.PageHeight = pageHeight;
+    l.sinceEvents.start();
+    setBeforeQuestion(flushBeforeQuestion);
     // A run that was never closed (its job gave up on an error) ends here.
     if (l.paper) {
         l.paper->end();
@@ -483,7 +649,14 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
     }
     case DeviceTextFile: {
         l.file.close();
-        const QString path = resolveOutputName(fileName);
+        const std::optional<QString> resolved = resolveOutputName(fileName);
+        if (!resolved) {
+            l.active = false;
+            l.dead = true;
+            s.PrintAborted = -1;
+            return;
+        }
+        const QString path = *resolved;
         s.CurrentFileName = path;
         st.OutputFileName = path;
         bool append = false;
@@ -518,9 +691,17 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
         break;
     }
     case DeviceWordProcessor: {
+        const std::optional<QString> resolved =
+            fileName.trimmed().isEmpty() ? std::optional<QString>(newDocumentName()) : resolveOutputName(fileName);
+        if (!resolved) {
+            l.active = false;
+            l.dead = true;
+            s.PrintAborted = -1;
+            return;
+        }
         l.word = std::make_unique<WordDocument>();
         l.word->appShow();
-        const QString path = fileName.trimmed().isEmpty() ? newDocumentName() : resolveOutputName(fileName);
+        const QString path = *resolved;
         s.CurrentFileName = path;
         st.OutputFileName = path;
         if (l.word->fileOpen(path) == WordDocument::FileNotFound)
@@ -620,10 +801,16 @@ void OutputTab(int column) {
         if (n <= 0)
             break;
         const QString spaces(n, u' ');
-        if (qep().OutputDevice == DeviceScreen)
+        if (qep().OutputDevice == DeviceScreen) {
             screen()->appendOutput(spaces, false);
-        else
+        } else {
+            // A full block goes out here, so that its failure is an output error as a line's is.
+            if (l.file.blockFull())
+                flushTextFile(false);
+            if (l.dead)
+                break;
             l.file.write(spaces);
+        }
         st.OutputLineBuffer += spaces;
         break;
     }
@@ -687,7 +874,7 @@ void CloseOutput() {
             l.paper->end();
             l.paper.reset();
             systemPrinter().setSink(nullptr);
-            pump();
+            QCoreApplication::processEvents();
             // A report that ends with a page end leaves an empty last page; it still printed.
             if ((content || outputState().PageCount > 0) && l.active && !l.dead) {
                 const QPrinter& printer = outputPrinter();
@@ -700,8 +887,10 @@ void CloseOutput() {
         }
         break;
     case DeviceTextFile:
-        l.file.flush();
-        if (report)
+        // The file is whole and in place before the run says so.
+        if (l.active)
+            flushTextFile(true);
+        if (report && !l.dead)
             prompts().message(QStringLiteral("Document printed to file"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
         break;
     case DeviceWordProcessor:
@@ -726,6 +915,7 @@ void CloseOutput() {
 }
 
 void FatalOutputError(const QepError& e) {
+    HoldFlush hold; // the run's held lines are dropped with it, not written first
     prompts().message(QStringLiteral("An error has occurred") + kCrLf + QStringLiteral("in routine ") + qep().OptionCode.str() + kCrLf
                           + QStringLiteral("Error number ") + numberText(e.number()) + kCrLf + e.description(),
                       MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("QEP - ERROR Warning"));

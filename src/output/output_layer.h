@@ -1,7 +1,8 @@
 #pragma once
 // The one output path of every report: a report hands the layer one line at a time and the
-// layer sends it to the device the user chose on the print screen. Every line lets pending
-// window events run once, so Cancel Printing, Pause and Quit act while a report runs.
+// layer sends it to the device the user chose on the print screen. While a report runs, pending
+// window events run every 20 ms or so, so Cancel Printing, Pause and Quit act at once; the text
+// file is written in blocks, all of it out before any question and at the end of the run.
 //
 // A run: OpenOutput, SetOutputFontName / SetOutputFontSize, PrintLine / PrintLineFixedPitch /
 // OutputTab per line, NewOutputPage per page, CloseOutput. The report loops test

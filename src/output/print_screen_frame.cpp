@@ -50,7 +50,7 @@ void PrintScreenFrame::buildFrame() {
         mnuprint->setObjectName(QStringLiteral("mnuprint"));
         mnuend = file->addAction(tr("E&xit"));
         mnuend->setObjectName(QStringLiteral("mnuend"));
-        mnufonts = menuBar->addAction(tr("Printer F&onts"));
+        mnufonts = m_config.fontsInFileMenu ? file->addAction(tr("Printer F&onts")) : menuBar->addAction(tr("Printer F&onts"));
         mnufonts->setObjectName(QStringLiteral("mnufonts"));
         root->setMenuBar(menuBar);
         connect(mnuprint, &QAction::triggered, this, [this] { PrinterSetupForForm(this); });
@@ -78,7 +78,7 @@ void PrintScreenFrame::buildFrame() {
     Frame2->setFrameShape(QFrame::StyledPanel);
     auto* f2 = new QVBoxLayout(Frame2);
     CMDCANPR = named(new QPushButton(tr("Cancel Printing"), Frame2), QStringLiteral("CMDCANPR"));
-    lblprnum = named(new QLabel(QStringLiteral("PRINTING"), Frame2), QStringLiteral("lblprnum"));
+    lblprnum = named(new QLabel(m_config.progressWord, Frame2), QStringLiteral("lblprnum"));
     lblprnum->setAlignment(Qt::AlignCenter);
     lblprnum->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
     f2->addWidget(CMDCANPR);
@@ -86,9 +86,8 @@ void PrintScreenFrame::buildFrame() {
     f2->addStretch();
     Frame1 = named(new QGroupBox(tr("Print to:"), deviceArea), QStringLiteral("Frame1"));
     auto* f1 = new QVBoxLayout(Frame1);
-    const char* captions[5] = {"page view", "screen", "paper", "file", "WORD"};
     for (int i = 0; i < 5; ++i) {
-        optprint[std::size_t(i)] = named(new QRadioButton(QString::fromLatin1(captions[i]), Frame1), QStringLiteral("optprint"));
+        optprint[std::size_t(i)] = named(new QRadioButton(m_config.deviceCaptions[std::size_t(i)], Frame1), QStringLiteral("optprint"));
         optprint[std::size_t(i)]->setProperty("index", i);
         f1->addWidget(optprint[std::size_t(i)]);
         connect(optprint[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { SelectOutputDevice(this, i); });
@@ -107,7 +106,7 @@ void PrintScreenFrame::buildFrame() {
     fn->addWidget(TXTFNAME);
     FrmFName->hide();
 
-    cmdprint = named(new QPushButton(tr("&Print"), this), QStringLiteral("cmdprint"));
+    cmdprint = named(new QPushButton(m_config.printCaption, this), QStringLiteral("cmdprint"));
     cmdexit = named(new QPushButton(tr("&Exit"), this), QStringLiteral("cmdexit"));
     left->addWidget(cmdprint);
     left->addWidget(cmdexit);
@@ -212,8 +211,10 @@ void PrintScreenFrame::load() {
         renewPaperCaption();
         TXTFNAME->setText(defaultOutputFileName());
         ShowScreenWindow();
-        ClearScreenWindow();
-        ClearPageView();
+        if (m_config.clearWindowsOnLoad) {
+            ClearScreenWindow();
+            ClearPageView();
+        }
         HidePageView();
     });
     try {
@@ -243,7 +244,7 @@ int PrintScreenFrame::selectedDevice() const {
 }
 
 void PrintScreenFrame::showProgress(int n) {
-    lblprnum->setText(QStringLiteral("PRINTING\n") + numberText(n));
+    lblprnum->setText(m_config.progressWord + u'\n' + numberText(n));
 }
 
 void PrintScreenFrame::print() {
@@ -279,7 +280,7 @@ void PrintScreenFrame::print() {
     m_printing = false;
     Frame2->hide();
     Frame1->show();
-    cmdprint->setEnabled(true);
+    cmdprint->setEnabled(m_config.printAgainAfterRun);
 }
 
 void PrintScreenFrame::cancelPrinting() {

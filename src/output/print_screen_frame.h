@@ -43,6 +43,18 @@ public:
         QString backName = QStringLiteral("SSCBACK"), nextName = QStringLiteral("SSCNEXT");
         QString endLabelName = QStringLiteral("LblEn"), maxLabelName = QStringLiteral("LblMx");
         bool hasMenus = true;
+        // The print button, the device captions and the running counter's word.
+        QString printCaption = QStringLiteral("&Print");
+        std::array<QString, 5> deviceCaptions{QStringLiteral("page view"), QStringLiteral("screen"), QStringLiteral("paper"),
+                                              QStringLiteral("file"), QStringLiteral("WORD")};
+        QString progressWord = QStringLiteral("PRINTING");
+        // A screen that runs its report once keeps Print disabled after the run.
+        bool printAgainAfterRun = true;
+        // "Printer Fonts" inside the File menu rather than a menu of its own.
+        bool fontsInFileMenu = false;
+        // The load empties the on-screen window and the page view (a pass driven after another
+        // keeps the log that is there).
+        bool clearWindowsOnLoad = true;
     };
 
     explicit PrintScreenFrame(const Config& config, QWidget* parent = nullptr);
@@ -82,14 +94,14 @@ public:
     PrintRange range() const;
     // The index of the selected device button.
     int selectedDevice() const;
-    // "PRINTING", a line break and the number.
+    // The counter's word ("PRINTING"), a line break and the number.
     void showProgress(int n);
     bool printing() const { return m_printing; }
 
     // The buttons of the screen, as the user presses them.
     void print();
     void cancelPrinting();
-    void exitScreen();
+    virtual void exitScreen();
 
 protected:
     // The screen's own set-up for OptionCode (after the common steps of the load).

@@ -59,7 +59,7 @@ std::optional<int> wholeNumber(const QString& answer) {
     const double v = answer.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v) || v > 1e9 || v < -1e9)
         return std::nullopt;
-    return int(roundHalfEven(v));
+    return toInt32(v);
 }
 } // namespace
 
@@ -290,7 +290,7 @@ void FRMSCR::placeLineLabels() {
 
 int FRMSCR::columnCount() const {
     const QString c = MNUNoCol->text();
-    return std::max(1, int(numericValue(c.left(c.indexOf(u' ')))));
+    return std::max(1, truncateToInt(numericValue(c.left(c.indexOf(u' ')))));
 }
 
 QPlainTextEdit* FRMSCR::currentBox() const {
@@ -691,7 +691,7 @@ void FRMSCR::continueClick() {
     const int W = kDesignOuterWidth;
     const int S = designRect(VSc1).width();
     const int M = n == 4 ? 100 : 500;
-    const int w = int(roundHalfEven(double(W - S - M) / n));
+    const int w = toInt32(double(W - S - M) / n);
     for (int k = 0; k < 5; ++k) {
         QPlainTextEdit* b = TXTS[size_t(k)];
         int left = 400;
@@ -862,7 +862,7 @@ void FRMSCR::printClick() {
                 break;
             }
         }
-        const int w = int(roundHalfEven(960.0 / (pr.fontSize() * cols) - 1));
+        const int w = toInt32(960.0 / (pr.fontSize() * cols) - 1);
         for (int r = 0; r <= last; ++r) {
             bool pageEnd = false;
             QStringList cells;

@@ -12,6 +12,11 @@ Prompts*& current() {
     return p;
 }
 
+void (*&beforeQuestion())() {
+    static void (*hook)() = nullptr;
+    return hook;
+}
+
 QList<QMessageBox::StandardButton> buttonsOf(MsgButtons b) {
     switch (b) {
     case MsgButtons::Ok: return {QMessageBox::Ok};
@@ -57,6 +62,8 @@ Prompts::~Prompts() = default;
 QString Prompts::inputSecret(const QString& prompt, const QString& title) { return input(prompt, title, {}); }
 
 Prompts& prompts() {
+    if (auto hook = beforeQuestion())
+        hook();
     if (!current()) {
         static WidgetPrompts fallback;
         current() = &fallback;
@@ -65,6 +72,7 @@ Prompts& prompts() {
 }
 
 void setPrompts(Prompts* p) { current() = p; }
+void setBeforeQuestion(void (*hook)()) { beforeQuestion() = hook; }
 
 int WidgetPrompts::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, int defaultButton) {
     QMessageBox box(QApplication::activeWindow());

@@ -46,7 +46,11 @@ public:
     virtual int choose(const QString& id, const QString& text, const QString& title, const QStringList& buttons) = 0;
 };
 
+// The implementation in use. Each call first runs the hook set below, so that work held back
+// (the output file's block) is out before a question holds the program.
 Prompts& prompts();
+// One hook, run before every question; null removes it.
+void setBeforeQuestion(void (*hook)());
 
 // A choice that has a window of its own (the file-exists prompt and the like): the widget
 // implementation of choose() shows it in place of a plain box. Same arguments and result.

@@ -119,7 +119,7 @@ QString ReportCardMarking::formatAverage(double v) {
 }
 
 int ReportCardMarking::AttendanceTotal(const QString& q1, const QString& q2, const QString& q3, const QString& q4) {
-    return int(roundHalfEven(numericValue(q1) + numericValue(q2) + numericValue(q3) + numericValue(q4)));
+    return toInt32(numericValue(q1) + numericValue(q2) + numericValue(q3) + numericValue(q4));
 }
 
 // --- The card ------------------------------------------------------------------------------

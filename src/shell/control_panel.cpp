@@ -1,4 +1,5 @@
 #include "shell/control_panel.h"
+#include "base/key_derivation.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "shell/form_position.h"
@@ -25,11 +26,20 @@ namespace {
 const QString kControls = QStringLiteral("Controls");
 const QString kSaltKey = QStringLiteral("AdminSalt");
 const QString kHashKey = QStringLiteral("AdminHash");
-// The default code as shipped, as a salted hash only.
-const char* const kDefaultSalt = "772180f2a7d84a6c0643c9da43c92aa7";
-const char* const kDefaultHash = "46318df3838f46f719f9e5fb5797991d948d249b39b1ce02368312e9f7bb26f9";
+const QString kRoundsKey = QStringLiteral("AdminRounds");
+// Rounds of the key derivation: slow enough that guessing codes from a copied settings file
+// takes years rather than seconds, quick enough for one check at the lock.
+constexpr int kAdminRounds = 310000;
+// The default code as shipped, as its derived key only.
+const char* const kDefaultSalt = "3d9a61c0e48b27f5a1c6d0b97e24f8a3";
+const char* const kDefaultHash = "0b1c0bcb292fdfe5060117e7a1a9a33ea25d96247071eab7fea9cd4232529498";
 
-QByteArray codeHash(const QByteArray& salt, const QString& code) {
+QByteArray derivedCode(const QByteArray& salt, const QString& code, int rounds) {
+    return pbkdf2Sha256(code.toUtf8(), salt, rounds, 32);
+}
+
+// The single salted SHA-256 that codes set before were kept under.
+QByteArray quickCodeHash(const QByteArray& salt, const QString& code) {
     QCryptographicHash h(QCryptographicHash::Sha256);
     h.addData(salt);
     h.addData(code.toUtf8());
@@ -59,21 +69,30 @@ void setBoxColor(QLineEdit* box, const QColor& c) {
 } // namespace
 
 bool administratorCodeMatches(const QString& answer) {
-    QString saltHex = GetSetting(kControls, kSaltKey);
-    QString hashHex = GetSetting(kControls, kHashKey);
-    if (saltHex.isEmpty() || hashHex.isEmpty()) {
-        saltHex = QString::fromLatin1(kDefaultSalt);
-        hashHex = QString::fromLatin1(kDefaultHash);
-    }
+    const QString saltHex = GetSetting(kControls, kSaltKey);
+    const QString hashHex = GetSetting(kControls, kHashKey);
+    if (saltHex.isEmpty() || hashHex.isEmpty())
+        return sameBytes(derivedCode(QByteArray::fromHex(kDefaultSalt), answer, kAdminRounds), QByteArray::fromHex(kDefaultHash));
     const QByteArray salt = QByteArray::fromHex(saltHex.toLatin1());
-    return sameBytes(codeHash(salt, answer), QByteArray::fromHex(hashHex.toLatin1()));
+    const QByteArray stored = QByteArray::fromHex(hashHex.toLatin1());
+    const int rounds = GetSetting(kControls, kRoundsKey).toInt();
+    if (rounds > 10 * kAdminRounds)
+        return false; // a damaged setting: no check that would take minutes
+    if (rounds > 0)
+        return sameBytes(derivedCode(salt, answer, rounds), stored);
+    // A code kept the old, quick way: checked once more that way, then kept the slow way.
+    if (!sameBytes(quickCodeHash(salt, answer), stored))
+        return false;
+    setAdministratorCode(answer);
+    return true;
 }
 
 void setAdministratorCode(const QString& code) {
     QByteArray salt(16, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
     SaveSetting(kControls, kSaltKey, QString::fromLatin1(salt.toHex()));
-    SaveSetting(kControls, kHashKey, QString::fromLatin1(codeHash(salt, code).toHex()));
+    SaveSetting(kControls, kRoundsKey, QString::number(kAdminRounds));
+    SaveSetting(kControls, kHashKey, QString::fromLatin1(derivedCode(salt, code, kAdminRounds).toHex()));
 }
 
 QString cdDriveSetting(const QString& typed) {

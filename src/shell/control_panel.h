@@ -12,9 +12,10 @@ class QRadioButton;
 
 namespace qm {
 
-// The administrator code of the lock. Kept in the settings ("Controls": "AdminSalt" and
-// "AdminHash") as a SHA-256 hash over a random salt and the code; until one is set, the
-// built-in default applies, itself stored only as a salted hash.
+// The administrator code of the lock. Kept in the settings ("Controls": "AdminSalt",
+// "AdminRounds" and "AdminHash") as a key derived slowly from the code and a random salt; until
+// one is set, the built-in default applies, itself kept only as such a key. A code kept the
+// older quick way is still accepted once and then kept the slow way.
 bool administratorCodeMatches(const QString& answer);
 void setAdministratorCode(const QString& code);
 

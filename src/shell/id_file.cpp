@@ -1,8 +1,22 @@
 #include "shell/id_file.h"
+#include "base/file_names.h"
 #include "base/runtime_numbers.h"
 #include "base/text_file.h"
+#include <QDir>
+#include <QFileInfo>
 
 namespace qm {
+
+namespace {
+// An item as a message quotes it: control characters shown as "?".
+QString printableItem(const QString& v) {
+    QString out = v.left(40);
+    for (QChar& c : out)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u'?';
+    return out;
+}
+} // namespace
 
 IdFileContents readIdFile(const QString& name) {
     const QStringList lines = readTextLines(name);
@@ -23,6 +37,34 @@ void writeIdFile(const QString& name, const IdItemArray& items) {
 
 void writeProgramIdFile(const QString& name) { writeIdFile(name, qep().IdItems); }
 
+QStringList idItemProblems(const IdItemArray& items, const QString& fileName, const QString& startFolder) {
+    QStringList out;
+    const struct {
+        int item;
+        const char* name;
+    } years[] = {{3, "School Year 1"}, {4, "School Year 2"}, {9, "Alumni Year"}, {46, "Year 1"}, {47, "Year 2"}};
+    for (const auto& y : years) {
+        const QString& v = items[size_t(y.item)];
+        const bool twoDigits = v.size() == 2 && v[0].isDigit() && v[1].isDigit() && v[0].unicode() < 128 && v[1].unicode() < 128;
+        if (!twoDigits)
+            out << QStringLiteral("Item %1 (%2) of %3 is \"%4\", which is not a year code of two digits.")
+                       .arg(y.item)
+                       .arg(QLatin1String(y.name), fileName, printableItem(v));
+    }
+    const QString& data = items[38];
+    const QString folder = folderFromItem(data);
+    if (hasControlCharacter(data)) {
+        out << QStringLiteral("Item 38 (Data Path) of %1 holds a character that cannot be part of a folder name.").arg(fileName);
+    } else if (!folder.isEmpty()) {
+        QString path = nativeSeparators(folder);
+        if (!isAbsoluteName(path))
+            path = QDir(startFolder).filePath(path);
+        if (!QFileInfo(resolveFileName(path)).isDir())
+            out << QStringLiteral("Item 38 (Data Path) of %1 names the folder \"%2\", which does not exist.").arg(fileName, data.trimmed());
+    }
+    return out;
+}
+
 void normaliseExamLabels(IdItemArray& items) {
     if (items[84] != u"MTE")
         items[84] = QStringLiteral("SE ");
@@ -41,7 +83,7 @@ QString yearCaption(const QString& code) {
 }
 
 int fullYearBy80(const QString& code) {
-    const int v = int(numericValue(code));
+    const int v = toInt16(numericValue(code));
     return v > 80 ? 1900 + v : 2000 + v;
 }
 

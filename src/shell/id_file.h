@@ -3,6 +3,7 @@
 // every place that reads or rewrites it.
 #include "shell/globals.h"
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace qm {
@@ -22,6 +23,11 @@ IdFileContents readIdFile(const QString& name);
 void writeIdFile(const QString& name, const IdItemArray& items);
 // Rewrites QEP.DAT in the start folder from the program's IdItems.
 void writeProgramIdFile(const QString& name = QStringLiteral("QEP.DAT"));
+
+// What start-up reports about the items it builds file names from: a year-code item (3, 4, 9,
+// 46, 47) that is not two digits, and a data folder (item 38) that does not exist, seen from
+// the start folder. One text per fault, naming the item; empty when all is well.
+QStringList idItemProblems(const IdItemArray& items, const QString& fileName, const QString& startFolder);
 
 // Start-up's normalisation of the exam labels (items 84 and 85).
 void normaliseExamLabels(IdItemArray& items);

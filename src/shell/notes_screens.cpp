@@ -179,6 +179,14 @@ bool FRMCOMMENTS::chooseFile() {
                               MsgIcon::Exclamation, QStringLiteral("QEP - Personal Note Pad"));
             return false;
         }
+        // Nor one of the program's own data files, which the note would be appended to.
+        if (isProgramDataFileName(bare)) {
+            prompts().message(QStringLiteral("%1 is the name of one of the program's data files.  Please choose another "
+                                             "name for your note.")
+                                  .arg(bare),
+                              MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP - Personal Note Pad"));
+            return false;
+        }
         s.NotesFileName = bare;
         break;
     }

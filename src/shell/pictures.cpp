@@ -31,7 +31,7 @@ QString pictureNameKey(const QString& name) {
 }
 
 QStringList pictureClassCodes(const QString& nextYearCode) {
-    const int year = int(numericValue(nextYearCode));
+    const int year = toInt16(numericValue(nextYearCode));
     QStringList codes;
     for (int k = 1; k <= 15; ++k)
         codes << QString::number(((year + k) % 100 + 100) % 100).rightJustified(2, u'0');

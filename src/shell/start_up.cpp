@@ -23,6 +23,13 @@ qepopen::qepopen(QWidget* parent) : QepScreen(parent) {
     setWindowTitle(QStringLiteral("Quillmere"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    setRestoresPositionOnLoad(false);
+}
+
+// The splash is made only when it is to be seen: without a delay the menu comes at once.
+void qepopen::buildSplash() {
+    if (Label1)
+        return;
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(24, 24, 24, 16);
     auto* title = new QLabel(QStringLiteral("Quillmere"), this);
@@ -46,7 +53,6 @@ qepopen::qepopen(QWidget* parent) : QepScreen(parent) {
     pal.setColor(QPalette::Window, QColor(0, 0, 255));
     setPalette(pal);
     resize(440, 260);
-    setRestoresPositionOnLoad(false);
 }
 
 void qepopen::mouseDoubleClickEvent(QMouseEvent*) { HoldFlag = HoldFlag == 0 ? 1 : 0; }
@@ -109,23 +115,41 @@ int readStartUpIdFile() {
     }
 }
 
+int warnAboutIdItems() {
+    const ProgramState& s = qep();
+    const QStringList problems = idItemProblems(s.IdItems, s.CurrentFileName, s.StartFolder);
+    if (!problems.isEmpty())
+        prompts().message(problems.join(QStringLiteral("\r\n")) +
+                              QStringLiteral("\r\nFiles of the school cannot be found until this is corrected with "
+                                             "\"EI - Enter/Edit ID file\"."),
+                          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP - Warning"));
+    return int(problems.size());
+}
+
 bool qepopen::start() {
     ProgramState& s = qep();
     s.OptionCode = QStringLiteral("open");
-    RestoreFormPosition(this);
+    const int delay = splashMilliseconds();
+    if (delay > 0) {
+        buildSplash();
+        RestoreFormPosition(this);
+    }
     HoldFlag = 0;
     const int read = readStartUpIdFile();
     if (read == 1)
         return false;
     const bool demo = read == -1;
+    warnAboutIdItems();
     s.ProgramPath = startUpProgramPath(s.StartFolder, s.IdItems[37]);
-    Label1->setText(versionLabelText(QCoreApplication::applicationFilePath()));
-    show();
-    QApplication::processEvents();
-    // The splash stays up a moment with the interface held, as the original's busy delay did.
-    QThread::msleep(static_cast<unsigned long>(splashMilliseconds()));
-    while (HoldFlag == 1)
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    if (delay > 0) {
+        Label1->setText(versionLabelText(QCoreApplication::applicationFilePath()));
+        show();
+        QApplication::processEvents();
+        // The splash stays up a moment with the interface held, as the original's busy delay did.
+        QThread::msleep(static_cast<unsigned long>(delay));
+        while (HoldFlag == 1)
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
     QApplication::processEvents();
     const QString next = demo ? QStringLiteral("FrmDemo") : QStringLiteral("FRMQEP");
     if (!ScreenRegistry::show(next)) {

@@ -11,7 +11,8 @@ class qepopen : public QepScreen {
     Q_OBJECT
 public:
     explicit qepopen(QWidget* parent = nullptr);
-    QLabel* Label1;
+    // The version label: made with the splash, so null when the splash delay is 0.
+    QLabel* Label1 = nullptr;
     int HoldFlag = 0;
     // Runs the start-up; false when the program must end.
     bool start();
@@ -21,6 +22,9 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent*) override;
+
+private:
+    void buildSplash();
 };
 
 // The text of the version label for an executable's date: " Win32 Version " and the date.
@@ -30,6 +34,10 @@ QString versionLabelText(const QString& executablePath);
 // the exam labels normalised. Returns -1 for the sample school, 0 for the school's own file,
 // and 1 when the program must end (both files missing or an error given up).
 int readStartUpIdFile();
+
+// Warns, in one box, about the year-code and data-folder items of the ID file just read
+// (idItemProblems); returns how many faults it named.
+int warnAboutIdItems();
 
 // ProgramPath at start-up: the start folder unless item 37 names a folder.
 QString startUpProgramPath(const QString& startFolder, const QString& item37);

@@ -1,16 +1,18 @@
 #include "students/class_list_screen.h"
+#include "base/file_names.h"
 #include "platform/prompts.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
+#include "shell/progress_panel.h"
 #include "shell/screen_services.h"
 #include "students/data/class_lists.h"
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,13 +51,8 @@ FRMEEEL::FRMEEEL(QWidget* parent) : QepScreen(parent) {
     Image1 = makeLogo(this, QStringLiteral("Image1"));
     installLogo(Image1);
 
-    ptboutput = new QPlainTextEdit(this);
+    ptboutput = new ProgressPanel(21, this);
     ptboutput->setObjectName(QStringLiteral("ptboutput"));
-    ptboutput->setReadOnly(true);
-    ptboutput->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    ptboutput->setLineWrapMode(QPlainTextEdit::NoWrap);
-    ptboutput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ptboutput->setMinimumHeight(QFontMetrics(ptboutput->font()).lineSpacing() * 21);
     ptboutput->hide();
 
     auto* buttons = new QVBoxLayout;
@@ -103,7 +100,7 @@ void FRMEEEL::queryUnload(bool& cancel, int reason) {
 void FRMEEEL::unload() { m_stop = true; }
 
 void FRMEEEL::printLine(const QString& text) {
-    ptboutput->appendPlainText(text);
+    ptboutput->appendLine(text);
     ++m_lines;
 }
 
@@ -142,44 +139,65 @@ void FRMEEEL::run() {
                 return ClassListOrder(i);
         return ClassListOrder::Alphabetic;
     };
-    hooks.retryWrite = [](const QepError& e) { return showErrorScreen(e) == VerdictRetry; };
+    hooks.retryWrite = [](const QepError& e) {
+        qep().CurrentFileName = QFileInfo(nativeSeparators(e.fileName())).fileName();
+        return showErrorScreen(e) == VerdictRetry;
+    };
 
     ClassListResult result;
     bool failed = false;
     try {
         result = buildClassLists(qep().DataPath, m_year, hooks.order(), hooks);
     } catch (const QepError& e) {
-        if (self)
+        if (self) {
+            // The error screen names the file that is missing or damaged.
+            qep().CurrentFileName = QFileInfo(nativeSeparators(e.fileName())).fileName();
             showErrorScreen(e);
+        }
         failed = true;
     }
-    if (!self)
+    if (self)
+        m_running = false;
+    if (!self || m_stop || isUnloaded()) {
+        // Stopped by Terminate or the close box; the screen is already closed.
+        if (result.outcome == ClassListResult::Outcome::Stopped)
+            tellClassListsKept(QStringLiteral("The routine was stopped before it finished."));
         return;
-    m_running = false;
-    if (m_stop || isUnloaded())
-        return; // stopped by Terminate or the close box; the screen is already closed
-
-    using O = ClassListResult::Outcome;
-    if (failed) {
-        printLine(QStringLiteral("ROUTINE TERMINATED"));
-    } else if (result.outcome == O::Completed) {
-        printLine(QStringLiteral("ROUTINE COMPLETED"));
-        prompts().message(QStringLiteral("Routine Completed Successfully"), MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
-    } else if (result.outcome == O::PeriodInTeacher) {
-        prompts().message(QStringLiteral("Error--there must be a blank after the period in a teacher's name, ") +
-                              result.badTeacherPart + QStringLiteral(", has a problem. Go to Edit Courses and fix it."),
-                          MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
-        printLine(QStringLiteral("ROUTINE TERMINATED"));
-    } else if (result.outcome == O::WriteFailed) {
-        prompts().message(QStringLiteral("These class lists could not be written: ") + result.failed.join(QStringLiteral(", ")) +
-                              QStringLiteral(".  Please run this routine again."),
-                          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
-        printLine(QStringLiteral("ROUTINE TERMINATED"));
     }
+    reportRun(result, failed);
     if (!self || isUnloaded())
         return;
     ptboutput->hide();
     terminate();
+}
+
+void FRMEEEL::tellClassListsKept(const QString& why) {
+    prompts().message(why + QStringLiteral("\r\nYour class lists were not changed."), MsgButtons::Ok, MsgIcon::Exclamation,
+                      QStringLiteral("QEP"));
+}
+
+void FRMEEEL::reportRun(const ClassListResult& result, bool failed) {
+    using O = ClassListResult::Outcome;
+    if (failed) {
+        printLine(QStringLiteral("ROUTINE TERMINATED"));
+        tellClassListsKept(QStringLiteral("The class lists could not be built."));
+    } else if (result.outcome == O::Completed) {
+        printLine(QStringLiteral("ROUTINE COMPLETED"));
+        prompts().message(QStringLiteral("Routine Completed Successfully"), MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
+    } else if (result.outcome == O::PeriodInTeacher) {
+        printLine(QStringLiteral("ROUTINE TERMINATED"));
+        prompts().message(QStringLiteral("Error--there must be a blank after the period in a teacher's name, ") +
+                              result.badTeacherPart + QStringLiteral(", has a problem. Go to Edit Courses and fix it.") +
+                              QStringLiteral("\r\nYour class lists were not changed."),
+                          MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
+    } else if (result.outcome == O::WriteFailed) {
+        printLine(QStringLiteral("ROUTINE TERMINATED"));
+        tellClassListsKept(QStringLiteral("These class lists could not be written: ") + result.failed.join(QStringLiteral(", ")) +
+                           QStringLiteral(".  Please run this routine again."));
+    } else {
+        printLine(QStringLiteral("ROUTINE TERMINATED"));
+        tellClassListsKept(QStringLiteral("The routine was stopped before it finished."));
+    }
 }
 
 } // namespace qm

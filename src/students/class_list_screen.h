@@ -6,11 +6,13 @@
 
 class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace qm {
+
+struct ClassListResult;
+class ProgressPanel;
 
 class FRMEEEL : public QepScreen {
     Q_OBJECT
@@ -21,7 +23,7 @@ public:
     QGroupBox* Frame1;
     QPushButton* sscsave;
     QPushButton* SSCQUIT;
-    QPlainTextEdit* ptboutput;
+    ProgressPanel* ptboutput;
     QLabel* Label1;
     QLabel* Image1;
 
@@ -35,6 +37,10 @@ protected:
 
 private:
     void run();
+    // The end of a run: the panel's last line and the message; every end but a completed one
+    // says that the class lists were left as they were.
+    void reportRun(const ClassListResult& result, bool failed);
+    static void tellClassListsKept(const QString& why);
     void printLine(const QString& text);
     void terminate();
 

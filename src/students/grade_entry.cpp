@@ -1,4 +1,5 @@
 #include "students/grade_entry.h"
+#include "codelists/data/code_list_file.h"
 #include "base/file_names.h"
 #include "base/runtime_numbers.h"
 #include "base/text_file.h"
@@ -429,7 +430,7 @@ void FRMEEEG::load() {
     const QString roster = ReportCardRecord::fileName(s.DataPath, m_year);
     s.CurrentFileName = QStringLiteral("STUDENT.L") + m_year;
     const StepOutcome opened =
-        runStep(9, [&] { m_roster.open(resolveFileName(roster), ReportCardRecord::kLength); });
+        runStep(9, [&] { m_roster.open(openablePath(roster), ReportCardRecord::kLength, RecordFile::Mode::ReadWriteExisting); });
     if (opened != StepOutcome::Done) {
         // Without the roster there is nothing to show or save.
         CloseFormToMenu(this);
@@ -445,19 +446,12 @@ void FRMEEEG::readCourseNames() {
     const QString name = s.DataPath + QStringLiteral("course.l") + m_year;
     // A missing course list is warned about; the screen goes on without course names.
     runStep(8, [&] {
-        TextReader in(resolveFileName(name));
-        while (!in.atEnd()) {
-            QStringList items;
-            try {
-                for (int i = 0; i < 5; ++i)
-                    items << in.readField();
-            } catch (const QepError& e) {
-                if (e.number() != err::InputPastEnd)
-                    throw;
-                break; // a last line short of fields
-            }
-            CourseSubject << items[0];
-            CourseTeacher << items[1];
+        // Five items a course; a last line short of items is no course. A damaged list (far
+        // more lines than any) is reported rather than read.
+        const QStringList fields = readCommaFields(CodeListFile::readLines(name));
+        for (qsizetype at = 0; at + 5 <= fields.size(); at += 5) {
+            CourseSubject << fields[at];
+            CourseTeacher << fields[at + 1];
         }
     }, StepPolicy{false, true});
 }
@@ -814,7 +808,22 @@ void FRMEEEG::save() {
         prompts().message(QStringLiteral("These students no longer have this course in their records; their marks were not saved: ") +
                               describe(result.noSlot) + u'.',
                           MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+    if (!result.conflicts.isEmpty()) {
+        keepCourseAfterConflicts(describe(result.conflicts));
+        return;
+    }
     quitCourse();
+}
+
+void FRMEEEG::keepCourseAfterConflicts(const QString& who) {
+    // The rows now hold the other machine's marks with this screen's own changes laid over
+    // them: the course stays open so the user sees them, and a second Save writes the changes.
+    showPage();
+    m_grid->resetTextColors();
+    prompts().message(QStringLiteral("The marks saved on the other machine now show for: ") + who +
+                          QStringLiteral(", with your own changes kept.\r\nSave again to write your changes, or Quit to leave "
+                                         "those students as they are."),
+                      MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
 }
 
 void FRMEEEG::computeAverages() {
@@ -841,7 +850,7 @@ void FRMEEEG::beginAttendance() {
     s.CurrentFileName = QStringLiteral("STUDENT.L") + m_year;
     m_roster.close();
     QVector<int> ends;
-    bool ready = runStep(3, [&] { m_roster.open(resolveFileName(rosterName), ReportCardRecord::kLength); }) == StepOutcome::Done;
+    bool ready = runStep(3, [&] { m_roster.open(openablePath(rosterName), ReportCardRecord::kLength, RecordFile::Mode::ReadWriteExisting); }) == StepOutcome::Done;
     if (ready) {
         s.CurrentFileName = QStringLiteral("DAYDATE.L") + m_year;
         ready = runStep(4, [&] { ends = readQuarterEnds(s.DataPath, m_year); }) == StepOutcome::Done;

@@ -117,6 +117,7 @@ private:
     void openCourse();
     void quitCourse();
     void save();
+    void keepCourseAfterConflicts(const QString& who);
     void computeAverages();
     void nextPage();
     void previousPage();

@@ -39,6 +39,17 @@ int StudentPickList::addSorted(const QString& text, int number) {
     return pos;
 }
 
+void StudentPickList::setSortedEntries(QVector<std::pair<QString, int>> entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    });
+    const QSignalBlocker quiet(this);
+    while (count() > 1)
+        removeItem(count() - 1);
+    for (const auto& e : entries)
+        addItem(e.first, e.second);
+}
+
 int StudentPickList::positionOf(int number, int last) const {
     const int end = last < 0 ? count() - 1 : std::min(last, count() - 1);
     for (int i = 1; i <= end; ++i)
@@ -270,6 +281,7 @@ void FRMEEER::load() {
     sscsave->setEnabled(false);
     sscquit->setEnabled(false);
     SSCsn->setEnabled(false);
+    sscnn->setEnabled(true);
 
     m_year = st.ReportCardYearCode;
     setWindowTitle(QStringLiteral("QEP - Student Roster '") + m_year);
@@ -297,29 +309,40 @@ void FRMEEER::load() {
     }
     cmbt->setCurrentIndex(-1);
 
-    // The roster, held open while the screen is up.
+    // The roster, held open while the screen is up. Opening it creates nothing: a missing
+    // roster is warned about and the list stays empty until the first student's save.
     st.CurrentFileName = QStringLiteral("STUDENT.L");
     const QString roster = ReportCardRecord::fileName(st.DataPath, m_year);
-    if (runStep(5, [&] { m_file.open(resolveFileName(roster), ReportCardRecord::kLength); }) != StepOutcome::Done)
-        return;
     cmbs->addItem(QString(), 0);
-    const StepOutcome r = runStep(6, [&] {
-        while (cmbs->count() > 1)
-            cmbs->removeItem(cmbs->count() - 1);
-        m_count = ReportCardRecord::recordCount(m_file);
-        for (int n = 1; n <= m_count; ++n) {
-            ReportCardRecord rec(m_file.read(n));
-            if (!rec.isFree())
-                cmbs->addSorted(rec.name().trimmed(), n);
-            else
-                cmbs->addSorted(QStringLiteral("~") + numberText(n) + QStringLiteral(" blank"), n);
-            if (n == m_count)
-                m_buffer = rec; // the record read last
-        }
-    });
-    cmbs->setCurrentIndex(-1);
-    if (r != StepOutcome::Done)
+    m_count = 0;
+    const StepOutcome o = runStep(5, [&] {
+        m_file.open(openablePath(roster), ReportCardRecord::kLength, RecordFile::Mode::ReadWriteExisting);
+    }, StepPolicy{false, true});
+    if (o == StepOutcome::Left)
         return;
+    if (o == StepOutcome::Done) {
+        const StepOutcome r = runStep(6, [&] {
+            m_count = 0;
+            const int count = m_file.countAtMost(ReportCardRecord::kMaxRecords);
+            QVector<std::pair<QString, int>> entries;
+            entries.reserve(count);
+            for (int n = 1; n <= count; ++n) {
+                ReportCardRecord rec(m_file.read(n));
+                entries.push_back({rec.isFree() ? QStringLiteral("~") + numberText(n) + QStringLiteral(" blank") : rec.name().trimmed(), n});
+                if (n == count)
+                    m_buffer = rec; // the record read last
+            }
+            cmbs->setSortedEntries(entries);
+            m_count = count;
+        });
+        if (r != StepOutcome::Done) {
+            m_file.close(); // a damaged roster is not written to from here
+            sscnn->setEnabled(false);
+            cmbs->setCurrentIndex(-1);
+            return;
+        }
+    }
+    cmbs->setCurrentIndex(-1);
     lblmax->setText(QStringLiteral("max=") + QString::number(cmbs->count() - 1));
     txtstnu->setFocus();
 }
@@ -347,7 +370,7 @@ void FRMEEER::numberTyped() {
         txtstnu->clear();
     }
     lblstn->setText(txtstnu->text());
-    const int value = int(numericValue(txtstnu->text()));
+    const int value = toInt16(numericValue(txtstnu->text()));
     const int pos = nst(value);
     cmbs->setCurrentIndex(pos);
     pick(pos);
@@ -376,7 +399,7 @@ void FRMEEER::showSlotLabels(int slot, int course) {
 void FRMEEER::openStudent() {
     m_cellFocused = false;
     m_newMode = false;
-    const int n = int(numericValue(lblstn->text()));
+    const int n = toInt16(numericValue(lblstn->text()));
     m_current = n;
     if (n < 1 || n > cmbs->count() - 1) {
         QApplication::beep();
@@ -397,7 +420,7 @@ void FRMEEER::openStudent() {
     for (int i = 0; i < txtbk.size(); ++i)
         txtbk[i]->setText(rec.text(ReportCardRecord::fieldOfEditorCell(i)));
     for (int k = 1; k <= ReportCardRecord::kSlots; ++k)
-        showSlotLabels(k, int(numericValue(m_buffer.courseNo(k))));
+        showSlotLabels(k, toInt16(numericValue(m_buffer.courseNo(k))));
     for (QLineEdit* e : txtbk)
         e->setEnabled(true);
     m_grid->resetTextColors();
@@ -434,7 +457,7 @@ void FRMEEER::placeCourse() {
     }
     if (target >= 0 && !number.isEmpty()) {
         txtbk[target]->setText(number);
-        showSlotLabels(target - 2, int(numericValue(number)));
+        showSlotLabels(target - 2, toInt16(numericValue(number)));
     }
     sscsave->setEnabled(true);
 }
@@ -443,6 +466,8 @@ bool FRMEEER::writeStudent(int& n, const ReportCardRecord& edited, const ReportC
     qep().CurrentFileName = QStringLiteral("STUDENT.L") + m_year;
     QByteArray written;
     const StepOutcome o = runStep(4, [&] {
+        if (!m_file.isOpen()) // the first student of a year that had no roster: the save creates it
+            m_file.open(openablePath(ReportCardRecord::fileName(qep().DataPath, m_year)), ReportCardRecord::kLength);
         if (!isNew) {
             // Only what this screen changed goes over what is on disk now, so marks another
             // machine saved since the student was opened stay.
@@ -482,7 +507,7 @@ void FRMEEER::save() {
     ReportCardRecord edited = m_buffer;
     for (int i = 0; i < txtbk.size(); ++i)
         edited.record().setText(ReportCardRecord::fieldOfEditorCell(i), txtbk[i]->text());
-    int n = int(numericValue(lblstn->text()));
+    int n = toInt16(numericValue(lblstn->text()));
     if (n < 1)
         return;
     const ReportCardRecord before = m_buffer;
@@ -583,7 +608,7 @@ bool FRMEEER::eventFilter(QObject* watched, QEvent* event) {
         if (ke->isAutoRepeat())
             break;
         if (cell >= 3 && cell <= 14)
-            showSlotLabels(cell - 2, int(numericValue(cellEdit->text())));
+            showSlotLabels(cell - 2, toInt16(numericValue(cellEdit->text())));
         else if (cell == 2)
             lblgrade->setText(m_gradeNames.value(gradeValueOf(cellEdit->text())));
         if (!cellEdit->hasFocus() || caretOf(cellEdit) < cellEdit->maxLength())

@@ -8,6 +8,7 @@
 #include "students/data/report_card_record.h"
 #include <QComboBox>
 #include <QVector>
+#include <utility>
 
 class QFrame;
 class QLabel;
@@ -26,6 +27,9 @@ public:
     using QComboBox::QComboBox;
     // Inserts in alphabetical place (letter case aside, as the old sorted lists did).
     int addSorted(const QString& text, int number);
+    // Replaces every entry after the first (the empty one) by these, sorted once into the
+    // order addSorted gives them one by one (equal texts in the order given).
+    void setSortedEntries(QVector<std::pair<QString, int>> entries);
     // The position of the first entry carrying the number, searching positions 1..last; 0 when none.
     int positionOf(int number, int last = -1) const;
     int numberAt(int position) const;

@@ -349,9 +349,11 @@ void FRMEEED::load() {
 
     const QString roster = ReportCardRecord::fileName(st.DataPath, m_year);
     st.CurrentFileName = QStringLiteral("STUDENT.L") + m_year;
+    m_rosterCount = 0;
     if (runStep(5, [&] {
-            RecordFile f(resolveFileName(roster), ReportCardRecord::kLength);
-            m_rosterCount = ReportCardRecord::recordCount(f);
+            // Only read: a missing roster is warned about, never created by opening this screen.
+            RecordFile f(openablePath(roster), ReportCardRecord::kLength, RecordFile::Mode::ReadOnly);
+            m_rosterCount = f.countAtMost(ReportCardRecord::kMaxRecords);
         }, StepPolicy{false, true}) == StepOutcome::Left)
         return;
     for (int v = 0; v < 16; ++v)
@@ -381,20 +383,34 @@ void FRMEEED::load() {
 
     st.CurrentFileName = QStringLiteral("SDF.L") + m_year;
     const QString sdf = StudentDataRecord::fileName(st.DataPath, m_year);
-    if (runStep(10, [&] {
-            m_file.open(resolveFileName(sdf), StudentDataRecord::kLength);
-            Cmbs->clear();
-            Cmbs->addItem(QString(), 0);
-            m_count = m_file.count();
-            for (int k = 1; k <= m_count; ++k) {
-                const StudentDataRecord r(m_file.read(k));
-                Cmbs->addSorted(r.isFree() ? QStringLiteral("~") + numberText(k) + QStringLiteral(" blank")
-                                           : r.studentName().trimmed(),
-                                k);
-            }
-            Cmbs->setCurrentIndex(-1);
-        }) != StepOutcome::Done)
+    // Opening creates nothing: a missing file is warned about and the first student's save
+    // creates it.
+    Cmbs->clear();
+    Cmbs->addItem(QString(), 0);
+    m_count = 0;
+    sscnn->setEnabled(true);
+    const StepOutcome opened = runStep(10, [&] {
+        m_file.open(openablePath(sdf), StudentDataRecord::kLength, RecordFile::Mode::ReadWriteExisting);
+    }, StepPolicy{false, true});
+    if (opened == StepOutcome::Left)
         return;
+    if (opened == StepOutcome::Done && runStep(10, [&] {
+            const int count = m_file.countAtMost(ReportCardRecord::kMaxRecords);
+            QVector<std::pair<QString, int>> entries;
+            entries.reserve(count);
+            for (int k = 1; k <= count; ++k) {
+                const StudentDataRecord r(m_file.read(k));
+                entries.push_back({r.isFree() ? QStringLiteral("~") + numberText(k) + QStringLiteral(" blank") : r.studentName().trimmed(), k});
+            }
+            Cmbs->setSortedEntries(entries);
+            m_count = count;
+        }) != StepOutcome::Done) {
+        m_file.close(); // a damaged file is not written to from here
+        sscnn->setEnabled(false);
+        Cmbs->setCurrentIndex(-1);
+        return;
+    }
+    Cmbs->setCurrentIndex(-1);
     lblmax->setText(QStringLiteral("max=") + QString::number(m_count));
     txtstnu->setFocus();
 }
@@ -441,7 +457,7 @@ void FRMEEED::numberTyped() {
         showGradeBoxes(false);
     }
     lblstn->setText(txtstnu->text());
-    const int value = int(numericValue(txtstnu->text()));
+    const int value = toInt16(numericValue(txtstnu->text()));
     const int pos = Cmbs->positionOf(value);
     Cmbs->setCurrentIndex(pos);
     pick(pos, true);
@@ -464,7 +480,7 @@ void FRMEEED::step(int delta) {
 }
 
 void FRMEEED::openStudent() {
-    const int n = int(numericValue(lblstn->text()));
+    const int n = toInt16(numericValue(lblstn->text()));
     m_current = n;
     if (m_file.isOpen())
         m_count = m_file.count();
@@ -488,8 +504,8 @@ void FRMEEED::openStudent() {
         MEBenrdt->setText(shown);
         showPhoto();
         showAttendance();
-        lbldistrict->setText(QStringLiteral(" ") + listName(cmbd, int(numericValue(txtbk[8]->text()))));
-        lblparish->setText(QStringLiteral(" ") + listName(cmbp, int(numericValue(txtbk[10]->text()))));
+        lbldistrict->setText(QStringLiteral(" ") + listName(cmbd, toInt16(numericValue(txtbk[8]->text()))));
+        lblparish->setText(QStringLiteral(" ") + listName(cmbp, toInt16(numericValue(txtbk[10]->text()))));
         for (QLineEdit* e : txtbk)
             e->setEnabled(true);
         m_grid->resetTextColors();
@@ -532,7 +548,10 @@ void FRMEEED::addStudent() {
     int rosterNow = 0;
     st.CurrentFileName = QStringLiteral("STUDENT.L") + m_year;
     runStep(3, [&] {
-        RecordFile f(resolveFileName(ReportCardRecord::fileName(st.DataPath, m_year)), ReportCardRecord::kLength);
+        const QString roster = openablePath(ReportCardRecord::fileName(st.DataPath, m_year));
+        if (!QFileInfo(roster).isFile())
+            return; // no roster yet: no name to carry over
+        RecordFile f(roster, ReportCardRecord::kLength, RecordFile::Mode::ReadOnly);
         rosterNow = ReportCardRecord::recordCount(f);
         const ReportCardRecord r(n <= rosterNow ? f.read(n) : QByteArray());
         m_data.setText(StudentDataRecord::StudentName, n <= rosterNow ? r.name() : QString());
@@ -551,6 +570,8 @@ bool FRMEEED::writeData(int& n, const StudentDataRecord& edited, bool added) {
     qep().CurrentFileName = QStringLiteral("SDF.L") + m_year;
     QByteArray written;
     const StepOutcome o = runStep(4, [&] {
+        if (!m_file.isOpen()) // the year's first student: the save creates the file
+            m_file.open(openablePath(StudentDataRecord::fileName(qep().DataPath, m_year)), StudentDataRecord::kLength);
         for (;;) {
             bool taken = false;
             written = updateRecordLocked(m_file, n, [&](QByteArray& rec) {
@@ -608,7 +629,7 @@ void FRMEEED::save() {
     for (int i = 0; i < txtbk.size(); ++i)
         edited.setText(StudentDataRecord::Field(i), txtbk[i]->text());
     edited.setText(StudentDataRecord::EnrollmentDate, enrollmentToStored(QString(MEBenrdt->text()).remove(u'/').trimmed()));
-    int n = int(numericValue(lblstn->text()));
+    int n = toInt16(numericValue(lblstn->text()));
     if (n < 1)
         return;
     if (!writeData(n, edited, m_addedOpen))
@@ -657,7 +678,7 @@ void FRMEEED::quitStudent() {
 
 void FRMEEED::applyPick() {
     const QString t = lblcono->text();
-    const int number = int(numericValue(t.mid(4)));
+    const int number = toInt16(numericValue(t.mid(4)));
     if (t.startsWith(u'D')) {
         lbldistrict->setText(listName(cmbd, number));
         setTextColor(lbldistrict, cell_colors::TypedText);
@@ -788,9 +809,9 @@ bool FRMEEED::eventFilter(QObject* watched, QEvent* event) {
         if (ke->isAutoRepeat())
             break;
         if (box == 8)
-            lbldistrict->setText(QStringLiteral(" ") + listName(cmbd, int(numericValue(cellEdit->text()))));
+            lbldistrict->setText(QStringLiteral(" ") + listName(cmbd, toInt16(numericValue(cellEdit->text()))));
         else if (box == 10)
-            lblparish->setText(QStringLiteral(" ") + listName(cmbp, int(numericValue(cellEdit->text()))));
+            lblparish->setText(QStringLiteral(" ") + listName(cmbp, toInt16(numericValue(cellEdit->text()))));
         if (ke->key() != Qt::Key_Shift && cellEdit->hasFocus() && caretOf(cellEdit) >= cellEdit->maxLength()) {
             QApplication::beep();
             moveNext(box);

@@ -29,6 +29,18 @@ private slots:
         QCOMPARE(c.quarterOf(182), 0);
     }
 
+    // A damaged first line with numbers no integer holds: read without a conversion out of
+    // range, each end saturating, and no school day falls into a quarter beyond them.
+    void outOfRangeQuarterEndsAreHeld() {
+        test::Sandbox sb;
+        sb.writeBytes(QStringLiteral("DAYDATE.L98"), "1e300,-9e94,45.5,1E+308,9e94\r\n09-03-1998\r\n");
+        const DayDateCalendar c = DayDateCalendar::read(QStringLiteral("DAYDATE.L98"));
+        QCOMPARE(c.quarterEnds, (std::array<int, 5>{32767, -32768, 46, 32767, 32767}));
+        QCOMPARE(c.quarterOf(1), 2);
+        QCOMPARE(c.quarterOf(47), 3);
+        QCOMPARE(c.dates, QStringList{QStringLiteral("09-03-1998")});
+    }
+
     void missingFileIsError53() {
         test::Sandbox sb;
         try {

@@ -5,6 +5,7 @@
 #include "base/text_file.h"
 #include <QDir>
 #include <QProcess>
+#include <functional>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
@@ -229,6 +230,121 @@ private slots:
         QCOMPARE(safeFileNamePart(QStringLiteral("O'Brien/../x")), QStringLiteral("OBrienx"));
         QCOMPARE(bareFileName(QStringLiteral("../etc")), QString());
         QCOMPARE(bareFileName(QStringLiteral(" NOTES.TXT ")), QStringLiteral("NOTES.TXT"));
+    }
+
+    // A damaged folder item put a NUL into a name; where the name reached the system it was cut
+    // there, and the file before the NUL (the ID file) was opened and written instead.
+    void controlCharactersInNamesAreRefusedBeforeAnyOpen_data() {
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("nul") << QStringLiteral("QEP.DAT") + QChar(0) + QStringLiteral("/SDF.L98");
+        QTest::newRow("line feed") << QStringLiteral("QEP.DAT\n/SDF.L98");
+        QTest::newRow("tab") << QStringLiteral("DATA\t/SDF.L98");
+        QTest::newRow("delete") << QStringLiteral("SDF.L98") + QChar(0x7F);
+    }
+    void controlCharactersInNamesAreRefusedBeforeAnyOpen() {
+        QFETCH(QString, tail);
+        QTemporaryDir d;
+        writeRaw(d.filePath(QStringLiteral("QEP.DAT")), "the ID file\r\n");
+        const QString bad = d.path() + u'/' + tail;
+        const QList<std::function<void()>> opens{
+            [&] { RecordFile f(bad, 512); f.write(1, QByteArray(512, 'x')); },
+            [&] { RecordFile f(bad, 512, RecordFile::Mode::ReadWriteExisting); },
+            [&] { readTextLines(bad); },
+            [&] { writeTextLines(bad, {QStringLiteral("x")}); },
+            [&] { appendTextLines(bad, {QStringLiteral("x")}); },
+        };
+        for (int i = 0; i < opens.size(); ++i) {
+            int number = 0;
+            try {
+                opens[i]();
+            } catch (const QepError& e) {
+                number = e.number();
+            }
+            QCOMPARE(number, 52);
+        }
+        QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"QEP.DAT"});
+        QCOMPARE(readRaw(d.filePath(QStringLiteral("QEP.DAT"))), QByteArray("the ID file\r\n"));
+    }
+
+    void openingExistingOnlyCreatesNothing() {
+        QTemporaryDir d;
+        const QString p = d.filePath(QStringLiteral("SDF.L98"));
+        try {
+            RecordFile f(p, 1024, RecordFile::Mode::ReadWriteExisting);
+            QFAIL("a missing file opened");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), 53);
+        }
+        QVERIFY(!QFile::exists(p));
+        writeRaw(p, QByteArray(1024, ' '));
+        RecordFile f(p, 1024, RecordFile::Mode::ReadWriteExisting);
+        f.write(2, "second");
+        QCOMPARE(f.count(), 2);
+    }
+
+    void folderInPlaceOfAFileIsNamed() {
+        QTemporaryDir d;
+        const QString p = d.filePath(QStringLiteral("QEP.DAT"));
+        QVERIFY(QDir().mkpath(p));
+        const QList<std::function<void()>> opens{
+            [&] { readTextLines(p); },
+            [&] { writeTextLines(p, {QStringLiteral("x")}); },
+            [&] { appendTextLines(p, {QStringLiteral("x")}); },
+            [&] { RecordFile f(p, 512, RecordFile::Mode::ReadOnly); },
+            [&] { RecordFile f(p, 512); },
+        };
+        for (const auto& open : opens) {
+            try {
+                open();
+                QFAIL("a folder opened as a file");
+            } catch (const QepError& e) {
+                QCOMPARE(e.number(), 75);
+                QVERIFY2(e.description().contains(QStringLiteral("QEP.DAT")), qPrintable(e.description()));
+            }
+        }
+    }
+
+    void damagedFileIsReportedNotRead() {
+        QTemporaryDir d;
+        const QString p = d.filePath(QStringLiteral("STUDENT.L98"));
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(qint64(32768) * 512)); // sparse: no time spent writing it
+        f.close();
+        RecordFile r(p, 512, RecordFile::Mode::ReadOnly);
+        QCOMPARE(r.countAtMost(32768), 32768);
+        try {
+            r.countAtMost(32767);
+            QFAIL("a damaged file counted");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), 321);
+            QVERIFY(e.description().contains(QStringLiteral("STUDENT.L98")));
+        }
+    }
+
+    void programDataFileNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("data");
+        QTest::newRow("roster") << "STUDENT.L26" << true;
+        QTest::newRow("roster lower case") << "student.l26" << true;
+        QTest::newRow("student data in a folder") << "DOCS\\SDF.L98" << true;
+        QTest::newRow("code list without year") << "COURSE.L" << true;
+        QTest::newRow("calendar") << "DAYDATE.L98" << true;
+        QTest::newRow("short year code") << "HOMEROOM.L9 " << true;
+        QTest::newRow("class list") << "SMITH.G98" << true;
+        QTest::newRow("ID file") << "qep.dat" << true;
+        QTest::newRow("sample ID file") << "QEPDEMO.DAT" << true;
+        QTest::newRow("note") << "mynote" << false;
+        QTest::newRow("report") << "DOCS\\QEPOUT.DOC" << false;
+        QTest::newRow("log") << "run.log" << false;
+        QTest::newRow("letters after L") << "SMITH.LST" << false;
+        QTest::newRow("other dat") << "grades.dat" << false;
+        QTest::newRow("no extension") << "L98" << false;
+    }
+    void programDataFileNames() {
+        QFETCH(QString, name);
+        QFETCH(bool, data);
+        QCOMPARE(isProgramDataFileName(name), data);
     }
 };
 

@@ -1,4 +1,7 @@
 #include "base/runtime_numbers.h"
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <QTest>
 
 using namespace qm;
@@ -80,6 +83,43 @@ private slots:
         QCOMPARE(int(toInt16(-40000)), -32768);
         QVERIFY(!fitsInt16(32767.5 + 1));
         QVERIFY(fitsInt16(-32768));
+    }
+
+    // Stored and typed texts such as "9e94" or "1e300" read as numbers no integer holds; the
+    // conversions saturate instead of casting out of range (which the sanitizers reject).
+    void conversionsOfOutOfRangeNumbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("int16");
+        QTest::addColumn<int>("int32");
+        QTest::addColumn<int>("truncated");
+        QTest::newRow("9e94") << "9e94" << 32767 << INT_MAX << INT_MAX;
+        QTest::newRow("-9e94") << "-9e94" << -32768 << INT_MIN << INT_MIN;
+        QTest::newRow("1e300") << "1e300" << 32767 << INT_MAX << INT_MAX;
+        QTest::newRow("3e9") << "3e9" << 32767 << INT_MAX << INT_MAX;
+        QTest::newRow("edge of 32 bits") << "2147483647.4" << 32767 << INT_MAX << INT_MAX;
+        QTest::newRow("fraction") << "-2.7" << -3 << -3 << -2;
+        QTest::newRow("half") << "32766.5" << 32766 << 32766 << 32766;
+        QTest::newRow("no number") << "x" << 0 << 0 << 0;
+    }
+    void conversionsOfOutOfRangeNumbers() {
+        QFETCH(QString, text);
+        QFETCH(int, int16);
+        QFETCH(int, int32);
+        QFETCH(int, truncated);
+        const double v = qm::numericValue(text);
+        QCOMPARE(int(toInt16(v)), int16);
+        QCOMPARE(int(toInt32(v)), int32);
+        QCOMPARE(int(truncateToInt(v)), truncated);
+    }
+
+    void conversionsOfValuesThatAreNoNumber() {
+        for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()}) {
+            const int want = std::isnan(v) ? 0 : v > 0 ? 1 : -1;
+            QCOMPARE(toInt16(v) > 0 ? 1 : toInt16(v) < 0 ? -1 : 0, want);
+            QCOMPARE(toInt32(v) > 0 ? 1 : toInt32(v) < 0 ? -1 : 0, want);
+            QCOMPARE(truncateToInt(v) > 0 ? 1 : truncateToInt(v) < 0 ? -1 : 0, want);
+        }
     }
 };
 

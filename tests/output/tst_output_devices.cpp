@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 #include <cmath>
 
@@ -534,6 +535,9 @@ private slots:
     // Exit while a report runs stops the report first and closes the screen after it returned.
     void exitDuringARunWaitsForTheReport() {
         Sandbox sb;
+        const int slice = eventSliceMilliseconds();
+        setEventSliceMilliseconds(0); // the exit is pressed between two given lines
+        auto restore = qScopeGuard([slice] { setEventSliceMilliseconds(slice); });
         auto* screen = new TestPrintScreen;
         screen->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<QWidget> guard(screen);

@@ -77,6 +77,10 @@ private slots:
                                      << QString();
         QTest::newRow("box characters stay UTF-8") << QStringList{QStringLiteral("┌─┐")} << QByteArray("\xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90\r\n")
                                                    << QString();
+        // Each piece is written as it stands: a pair split between two pieces is not joined.
+        const QString high(QChar(0xD834)), low(QChar(0xDD1E));
+        QTest::newRow("a pair split between pieces") << QStringList{u'a' + high + u'+', low} << (QByteArray("a") + high.toUtf8() + low.toUtf8() + "\r\n")
+                                                     << QString();
     }
     void lineContinuation() {
         QFETCH(QStringList, lines);
@@ -168,17 +172,51 @@ private slots:
         QCOMPARE(sb.readBytes(written), QByteArray("x\r\n"));
     }
 
-    // A write that fails and is not retried ends the report, not the program.
+    // A report printed to a file named like one of the program's data files used to be added
+    // to that file (the roster); the name is refused and nothing is written.
+    void dataFileNamesAreRefusedForOutput_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("device");
+        QTest::newRow("roster") << QStringLiteral("STUDENT.L26") << int(DeviceTextFile);
+        QTest::newRow("roster in a sub-folder of the data folder") << QStringLiteral("data\\student.l26") << int(DeviceTextFile);
+        QTest::newRow("class list") << QStringLiteral("SMITH.G26") << int(DeviceTextFile);
+        QTest::newRow("ID file, absolute") << QStringLiteral("@QEP.DAT") << int(DeviceTextFile);
+        QTest::newRow("word processor") << QStringLiteral("COURSE.L26") << int(DeviceWordProcessor);
+    }
+    void dataFileNamesAreRefusedForOutput() {
+        QFETCH(QString, typed);
+        QFETCH(int, device);
+        Sandbox sb;
+        qep().DataPath = QStringLiteral("data\\");
+        const QByteArray kept(512, 's');
+        for (const char* name : {"data/STUDENT.L26", "data/SMITH.G26", "data/COURSE.L26", "QEP.DAT"})
+            sb.writeBytes(QLatin1String(name), kept);
+        typed.replace(QStringLiteral("@"), sb.path() + u'/');
+        OpenOutput(typed, device, 8.5, 11);
+        QCOMPARE(qep().PrintAborted, int16_t(-1));
+        QVERIFY(!outputRunActive());
+        PrintLine(QStringLiteral("a line of the report"));
+        CloseOutput();
+        QCOMPARE(sb.prompts.texts().value(0), typed + QStringLiteral(" is the name of one of the program's data files.  "
+                                                                     "Please choose another file name for the report."));
+        for (const char* name : {"data/STUDENT.L26", "data/SMITH.G26", "data/COURSE.L26", "QEP.DAT"})
+            QCOMPARE(sb.readBytes(QLatin1String(name)), kept);
+    }
+
+    // A write that fails and is not retried ends the report, not the program. The line is held
+    // in the run's block, so the failure comes when the run ends, in place of its message.
     void failingWriteEndsTheReport() {
         Sandbox sb;
-        sb.prompts.answer(0); // add to the existing /dev/full
         OpenOutput(QStringLiteral("/dev/full"), DeviceTextFile, 8.5, 11);
         QCOMPARE(qep().PrintAborted, int16_t(0));
         PrintLine(QStringLiteral("line"));
+        CloseOutput();
         QCOMPARE(qep().PrintAborted, int16_t(-1));
         QVERIFY(!outputRunActive());
+        QVERIFY(QFileInfo(QStringLiteral("/dev/full")).exists() && !QFileInfo(QStringLiteral("/dev/full")).isFile());
         const QStringList texts = sb.prompts.texts();
         QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith(QStringLiteral("An error has occurred\r\nin routine")); }));
+        QVERIFY(!texts.contains(QStringLiteral("Document printed to file")));
         const qsizetype asked = sb.prompts.log.size();
         PrintLine(QStringLiteral("more")); // dropped, no second error
         CloseOutput();

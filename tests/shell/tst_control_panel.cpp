@@ -1,10 +1,12 @@
 // The control panel and the logo that opens it.
+#include "base/key_derivation.h"
 #include "shell/control_panel.h"
 #include "shell/form_position.h"
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
 #include "test_support.h"
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QGuiApplication>
 #include <QLabel>
@@ -246,6 +248,30 @@ private slots:
         QVERIFY(GetSetting(QStringLiteral("Controls"), QStringLiteral("AdminSalt")) != salt1); // a fresh salt
         QVERIFY(GetSetting(QStringLiteral("Controls"), QStringLiteral("AdminHash")) != hash1);
         QVERIFY(!allSettingsBytes().contains("Larkspur"));
+    }
+
+    // What the settings keep is a slowly derived key: a copy of them gives no quick way of
+    // trying codes. A code kept the older, quick way still opens the lock once, and is then
+    // kept the slow way.
+    void administratorCodeIsKeptAsASlowKey() {
+        test::Sandbox sb;
+        setAdministratorCode(QStringLiteral("Larkspur-7"));
+        const int rounds = GetSetting(QStringLiteral("Controls"), QStringLiteral("AdminRounds")).toInt();
+        QVERIFY(rounds >= 300000);
+        const QByteArray salt = QByteArray::fromHex(GetSetting(QStringLiteral("Controls"), QStringLiteral("AdminSalt")).toLatin1());
+        QCOMPARE(GetSetting(QStringLiteral("Controls"), QStringLiteral("AdminHash")).toLatin1(),
+                 pbkdf2Sha256("Larkspur-7", salt, rounds, 32).toHex());
+
+        SaveSetting(QStringLiteral("Controls"), QStringLiteral("AdminRounds"), QString());
+        const QByteArray oldSalt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+        SaveSetting(QStringLiteral("Controls"), QStringLiteral("AdminSalt"), QString::fromLatin1(oldSalt.toHex()));
+        SaveSetting(QStringLiteral("Controls"), QStringLiteral("AdminHash"),
+                    QString::fromLatin1(QCryptographicHash::hash(oldSalt + "Quince", QCryptographicHash::Sha256).toHex()));
+        QVERIFY(!administratorCodeMatches(QStringLiteral("Larkspur-7")));
+        QVERIFY(administratorCodeMatches(QStringLiteral("Quince")));
+        QVERIFY(GetSetting(QStringLiteral("Controls"), QStringLiteral("AdminRounds")).toInt() >= 300000);
+        QVERIFY(administratorCodeMatches(QStringLiteral("Quince")));
+        QVERIFY(!administratorCodeMatches(QStringLiteral("quince")));
     }
 
     // ShowControlPanel shows the panel modally and returns when it closes.

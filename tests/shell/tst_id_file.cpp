@@ -122,6 +122,9 @@ private slots:
         QTest::newRow("71") << "71" << "1971" << 2071;
         QTest::newRow("81") << "81" << "1981" << 1981;
         QTest::newRow("letters") << "ab" << "20ab" << 2000;
+        // Numbers no integer holds, from a damaged item: no conversion out of range.
+        QTest::newRow("9e94") << "9e94" << "199e94" << 1900 + 32767;
+        QTest::newRow("-9e94") << "-9e94" << "20-9e94" << 2000 - 32768;
     }
     void yearRules() {
         QFETCH(QString, code);
@@ -129,6 +132,65 @@ private slots:
         QFETCH(int, by80);
         QCOMPARE(yearCaption(code), caption);
         QCOMPARE(fullYearBy80(code), by80);
+    }
+
+    void itemsThatFilesAreNamedBy_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("problem"); // empty: none
+        QTest::newRow("good year") << 3 << "98" << "";
+        QTest::newRow("one digit") << 3 << "9" << "Item 3 (School Year 1) of QEP.DAT is \"9\", which is not a year code of two digits.";
+        QTest::newRow("blank") << 4 << "" << "Item 4 (School Year 2) of QEP.DAT is \"\", which is not a year code of two digits.";
+        QTest::newRow("trailing blank") << 46 << "98 " << "Item 46 (Year 1) of QEP.DAT is \"98 \", which is not a year code of two digits.";
+        QTest::newRow("letters") << 9 << "9e" << "Item 9 (Alumni Year) of QEP.DAT is \"9e\", which is not a year code of two digits.";
+        QTest::newRow("control character") << 47 << QStringLiteral("9") + QChar(0)
+                                           << "Item 47 (Year 2) of QEP.DAT is \"9?\", which is not a year code of two digits.";
+        QTest::newRow("data folder here") << 38 << "data\\" << "";
+        QTest::newRow("data folder in any case") << 38 << "DATA\\" << "";
+        QTest::newRow("current folder") << 38 << "" << "";
+        QTest::newRow("missing data folder") << 38 << "..\\nowhere\\"
+                                             << "Item 38 (Data Path) of QEP.DAT names the folder \"..\\nowhere\\\", which does not exist.";
+        QTest::newRow("nul in data folder") << 38 << QStringLiteral("data") + QChar(0) + QStringLiteral("\\")
+                                            << "Item 38 (Data Path) of QEP.DAT holds a character that cannot be part of a folder name.";
+    }
+    void itemsThatFilesAreNamedBy() {
+        QFETCH(int, item);
+        QFETCH(QString, value);
+        QFETCH(QString, problem);
+        test::Sandbox sb;
+        QVERIFY(QDir().mkpath(sb.path(QStringLiteral("data"))));
+        IdItemArray items;
+        for (int n : {3, 4, 9, 46, 47})
+            items[size_t(n)] = QStringLiteral("26");
+        items[size_t(item)] = value;
+        QCOMPARE(idItemProblems(items, QStringLiteral("QEP.DAT"), sb.path()), problem.isEmpty() ? QStringList{} : QStringList{problem});
+    }
+
+    void startUpWarnsNamingTheItems() {
+        test::Sandbox sb;
+        sb.writeBytes(QStringLiteral("QEP.DAT"), idFileOf(150, [](int n) {
+            if (n == 3)
+                return QStringLiteral("7");
+            if (n == 38)
+                return QStringLiteral("gone\\");
+            return n == 4 || n == 9 || n == 46 || n == 47 ? QStringLiteral("27") : QString();
+        }));
+        QCOMPARE(readStartUpIdFile(), 0);
+        QVERIFY(sb.prompts.log.isEmpty());
+        QCOMPARE(warnAboutIdItems(), 2);
+        QCOMPARE(sb.prompts.log.size(), 1);
+        QCOMPARE(sb.prompts.log[0].title, QStringLiteral("QEP - Warning"));
+        QVERIFY(sb.prompts.log[0].text.startsWith(QStringLiteral("Item 3 (School Year 1) of QEP.DAT is \"7\"")));
+        QVERIFY(sb.prompts.log[0].text.contains(QStringLiteral("Item 38 (Data Path) of QEP.DAT names the folder \"gone\\\"")));
+    }
+
+    void idFileThatIsAFolderIsNamed() {
+        test::Sandbox sb;
+        QVERIFY(QDir().mkpath(sb.path(QStringLiteral("QEP.DAT"))));
+        sb.writeBytes(QStringLiteral("QEPDEMO.DAT"), idFileOf(150));
+        QCOMPARE(readStartUpIdFile(), 1); // not the sample school in its place
+        QCOMPARE(sb.prompts.log.size(), 1);
+        QVERIFY2(sb.prompts.log[0].text.contains(QStringLiteral("QEP.DAT is a folder")), qPrintable(sb.prompts.log[0].text));
     }
 
     void yearCodeOfPads() {

@@ -135,6 +135,39 @@ private slots:
         }
     }
 
+    // A note saved under a data file's name used to be appended to that file (the roster).
+    void personalNoteNeverGoesIntoADataFile_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("roster") << "STUDENT.L26";
+        QTest::newRow("roster in lower case") << "student.l26";
+        QTest::newRow("course list") << "COURSE.L26";
+        QTest::newRow("class list") << "SMITH.G26";
+        QTest::newRow("ID file") << "QEP.DAT";
+    }
+    void personalNoteNeverGoesIntoADataFile() {
+        QFETCH(QString, answer);
+        test::Sandbox sb;
+        QDir().mkpath(sb.path(QStringLiteral("data")));
+        const QByteArray roster(1024, 'r');
+        for (const char* name : {"STUDENT.L26", "COURSE.L26", "SMITH.G26", "QEP.DAT"})
+            sb.writeBytes(QStringLiteral("data/") + QLatin1String(name), roster);
+        qep().DataPath = sb.path(QStringLiteral("data")) + QStringLiteral("\\");
+        qep().OptionCode = QStringLiteral("Menu");
+        FRMCOMMENTS* w = openNotes();
+        QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+        w->txtcom->setPlainText(QStringLiteral("remember the keys"));
+        sb.prompts.answer(answer);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        flushDeletes();
+        QCOMPARE(sb.prompts.log.size(), 2);
+        QCOMPARE(sb.prompts.log[1].text, answer + QStringLiteral(" is the name of one of the program's data files.  Please choose "
+                                                                 "another name for your note."));
+        QVERIFY(ScreenRegistry::find(QStringLiteral("FRMCOMMENTS"))); // stays open with the text
+        for (const char* name : {"STUDENT.L26", "COURSE.L26", "SMITH.G26", "QEP.DAT"})
+            QCOMPARE(sb.readBytes(QStringLiteral("data/") + QLatin1String(name)), roster);
+        QCOMPARE(QDir(sb.path(QStringLiteral("data"))).entryList(QDir::Files).size(), 4);
+    }
+
     // The notes routine starts on the attendance notes, finds the file whatever its letter case,
     // and brings the menu back when it ends.
     void attendanceNotes() {

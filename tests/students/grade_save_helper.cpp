@@ -1,6 +1,11 @@
 // Test helper: one machine's grade entry on a course. Reads the course's rows, types the marks
 // given, says "loaded", waits for a line on its input, saves, and reports what it did.
 // Arguments: roster course students(comma list) edits... where an edit is student:column:text.
+// With "stress" first: stress roster course students column rounds yes|no: round after round,
+// opens the course, counts the cells of its own column that no longer hold what it saved last
+// (lost cells), types a new value into its column for every student and saves, answering the
+// conflict question as told (after "No", it saves again, as the user would); then reports
+// "rounds R saves S conflicts C lost L last V" (C: rows the question was asked about).
 #include "base/record_file.h"
 #include "students/data/grade_save.h"
 #include "students/data/report_card_record.h"
@@ -9,15 +14,76 @@
 #include <string>
 #include <thread>
 
+namespace {
+QVector<int> studentList(const char* text) {
+    QVector<int> students;
+    for (const QString& s : QString::fromLocal8Bit(text).split(u','))
+        students << s.toInt();
+    return students;
+}
+
+int stress(int argc, char* argv[]) {
+    if (argc < 8)
+        return 2;
+    qm::RecordFile roster(QString::fromLocal8Bit(argv[2]), qm::ReportCardRecord::kLength);
+    const int course = std::stoi(argv[3]);
+    const QVector<int> students = studentList(argv[4]);
+    const int column = std::stoi(argv[5]);
+    const int rounds = std::stoi(argv[6]);
+    const bool yes = std::string(argv[7]) == "yes";
+    qm::GradeSaveHooks hooks;
+    hooks.retry = [](const qm::QepError& e) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return e.number() == 70;
+    };
+    long saves = 0, lost = 0, conflicts = 0;
+    QString last;
+    for (int r = 0; r < rounds; ++r) {
+        QVector<qm::ClassRow> rows = qm::loadCourseRows(roster, students, course);
+        const QString value = QString::number(100 + r % 900);
+        for (qm::ClassRow& row : rows) {
+            if (!last.isEmpty() && row.marks[column].trimmed() != last)
+                ++lost;
+            row.marks[column] = qm::marks::fixed(value, column);
+        }
+        // The moment a user takes to type: the other machine saves meanwhile now and then.
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        int asked = 0;
+        hooks.overwriteConflicts = [yes, &asked](const QVector<int>& p) {
+            asked += int(p.size());
+            return yes;
+        };
+        qm::GradeSaveResult result = qm::saveCourseRows(roster, course, rows, hooks);
+        saves += result.written;
+        for (int again = 0; again < 50 && !result.conflicts.isEmpty(); ++again) {
+            result = qm::saveCourseRows(roster, course, rows, hooks);
+            saves += result.written;
+        }
+        if (result.stopped)
+            return 1;
+        conflicts += asked;
+        last = value;
+    }
+    std::printf("rounds %d saves %ld conflicts %ld lost %ld last %s\n", rounds, saves, conflicts, lost, qPrintable(last));
+    return 0;
+}
+} // namespace
+
 int main(int argc, char* argv[]) {
+    if (argc > 1 && std::string(argv[1]) == "stress") {
+        try {
+            return stress(argc, argv);
+        } catch (const qm::QepError& e) {
+            std::printf("error %d\n", e.number());
+            return 1;
+        }
+    }
     if (argc < 4)
         return 2;
     try {
         qm::RecordFile roster(QString::fromLocal8Bit(argv[1]), qm::ReportCardRecord::kLength);
         const int course = std::stoi(argv[2]);
-        QVector<int> students;
-        for (const QString& s : QString::fromLocal8Bit(argv[3]).split(u','))
-            students << s.toInt();
+        const QVector<int> students = studentList(argv[3]);
         QVector<qm::ClassRow> rows = qm::loadCourseRows(roster, students, course);
         for (int i = 4; i < argc; ++i) {
             const QStringList e = QString::fromLocal8Bit(argv[i]).split(u':');

@@ -7,9 +7,13 @@
 #include "students/data/class_lists.h"
 #include "test_support.h"
 #include "tst_grade_fixture.h"
+#include "codelists/data/code_list_file.h"
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
+#include <csignal>
 
 using namespace qm;
 using namespace qm::test;
@@ -43,6 +47,23 @@ void writeSchool(const Sandbox& sb) {
 QStringList fileLines(const Sandbox& sb, const QString& name) { return readTextLines(sb.path(QStringLiteral("data/") + name)); }
 
 QStringList classListNames(const Sandbox& sb) { return classListFiles(sb.path(QStringLiteral("data/")), kYear); }
+
+// The year's lists as a run finds them: file names and bytes.
+QMap<QString, QByteArray> listsOnDisk(const Sandbox& sb) {
+    QMap<QString, QByteArray> out;
+    for (const QString& name : classListNames(sb))
+        out[name] = sb.readBytes(QStringLiteral("data/") + name);
+    return out;
+}
+// A complete set from an earlier run, plus a teacher the new set no longer has.
+QMap<QString, QByteArray> writeOldLists(const Sandbox& sb) {
+    const ClassListResult r = buildClassLists(sb.path(QStringLiteral("data/")), kYear, ClassListOrder::StudentNumber);
+    if (r.outcome != ClassListResult::Outcome::Completed)
+        qFatal("no old lists");
+    writeLines(sb.path(QStringLiteral("data/GONE.G98")), {QStringLiteral(" 1 "), QStringLiteral(" 3 "), QStringLiteral(" 0 ")});
+    return listsOnDisk(sb);
+}
+
 
 // Pictures of the screen for looking at it (QM_SCREENSHOTS names a folder): the screen as it
 // stands when the run's closing message is asked.
@@ -196,59 +217,139 @@ private slots:
         QVERIFY(QFile::exists(sb.path(QStringLiteral("data/KEEP.G97"))));
     }
 
-    void periodStopsAfterEarlierBlocks() {
+    // Every way a run can stop leaves the year's lists exactly as they were: teachers used to
+    // be left without a class list.
+    void stoppedRunLeavesTheOldLists_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("period in a teacher's name") << "period" << int(ClassListResult::Outcome::PeriodInTeacher);
+        QTest::newRow("failed write") << "write" << int(ClassListResult::Outcome::WriteFailed);
+        QTest::newRow("stopped by the user") << "user" << int(ClassListResult::Outcome::Stopped);
+    }
+    void stoppedRunLeavesTheOldLists() {
+        QFETCH(QString, how);
+        QFETCH(int, outcome);
         Sandbox sb;
         writeSchool(sb);
-        writeLines(sb.path(QStringLiteral("data/COURSE.L98")),
-                   {QStringLiteral("Attendance,,,,"), QStringLiteral("Algebra,MR. SMITH,1,,"), QStringLiteral("Biology,MR.DYKE,1,,"),
-                    QStringLiteral("Chemistry,,1,,")});
-        const ClassListResult r = buildClassLists(sb.path(QStringLiteral("data/")), kYear, ClassListOrder::StudentNumber);
-        QCOMPARE(int(r.outcome), int(ClassListResult::Outcome::PeriodInTeacher));
-        QCOMPARE(r.badTeacherPart, QStringLiteral("MR.DYKE"));
-        // Homerooms complete, course 2 complete, nothing from course 3 on.
-        QCOMPARE(fileLines(sb, QStringLiteral("SMITH.G98")),
-                 (QStringList{" 1 ", " 1 ", " 2 ", " 4 ", " 0 ", " 1 ", " 7 ", " 0 ", " 2 ", " 1 ", " 4 ", " 7 ", " 8 ", " 9 ", " 0 "}));
-        QCOMPARE(fileLines(sb, QStringLiteral("TEACHER.G98")), (QStringList{" 1 ", " 8 ", " 0 "}));
-        QVERIFY(!classListNames(sb).contains(QStringLiteral("DYKE.G98")));
+        const QMap<QString, QByteArray> old = writeOldLists(sb);
+        ClassListHooks hooks;
+        int records = 0;
+        int asked = 0;
+        if (how == u"period") {
+            writeLines(sb.path(QStringLiteral("data/COURSE.L98")),
+                       {QStringLiteral("Attendance,,,,"), QStringLiteral("Algebra,MR. SMITH,1,,"), QStringLiteral("Biology,MR.DYKE,1,,"),
+                        QStringLiteral("Chemistry,,1,,")});
+        } else if (how == u"write") {
+            // A folder where the new TEACHER file must go.
+            QVERIFY(QFile::remove(sb.path(QStringLiteral("data/TEACHER.G98"))));
+            QVERIFY(QDir().mkpath(sb.path(QStringLiteral("data/TEACHER.G98"))));
+            hooks.retryWrite = [&](const QepError&) { return ++asked < 2; };
+        } else {
+            hooks.keepGoing = [&] { return ++records < 25; };
+        }
+        // The run builds the lists in another order than the old ones, so any write would show.
+        const ClassListResult r = buildClassLists(sb.path(QStringLiteral("data/")), kYear, ClassListOrder::Alphabetic, hooks);
+        QCOMPARE(int(r.outcome), outcome);
+        QVERIFY(r.written.isEmpty());
+        QMap<QString, QByteArray> now = listsOnDisk(sb);
+        QMap<QString, QByteArray> before = old;
+        if (how == u"write") {
+            QCOMPARE(asked, 2); // retried once, then given up
+            QCOMPARE(r.failed, QStringList{QStringLiteral("TEACHER.G98")});
+            now.remove(QStringLiteral("TEACHER.G98")); // the folder
+            before.remove(QStringLiteral("TEACHER.G98"));
+        }
+        QCOMPARE(now, before);
+        QCOMPARE(QDir(sb.path(QStringLiteral("data"))).entryList({QStringLiteral("*.qmtmp-*")}, QDir::Files), QStringList());
     }
 
-    void missingAndEmptyLists_data() {
-        QTest::addColumn<bool>("homeroomFile");
-        QTest::addColumn<bool>("courseFile");
-        QTest::addColumn<QStringList>("files");
-        QTest::newRow("empty homeroom list") << true << false << QStringList{"DYKE.G98", "SMITH.G98", "TEACHER.G98"};
-        QTest::newRow("no homeroom list") << false << false << QStringList{"DYKE.G98", "SMITH.G98", "TEACHER.G98"};
-        QTest::newRow("no course list") << true << true << QStringList{};
+    // A missing, unreadable or damaged input is reported before anything is written; a run
+    // used to go on and finish "successfully" over an empty set.
+    void missingOrDamagedInputStopsTheRun_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("error");
+        QTest::newRow("no roster") << "STUDENT.L98" << "remove" << 53;
+        QTest::newRow("no homeroom list") << "HOMEROOM.L98" << "remove" << 53;
+        QTest::newRow("no course list") << "COURSE.L98" << "remove" << 53;
+        QTest::newRow("course list is a folder") << "COURSE.L98" << "folder" << 75;
+        QTest::newRow("roster far too large") << "STUDENT.L98" << "grow" << 321;
+        QTest::newRow("course list far too long") << "COURSE.L98" << "grow" << 321;
     }
-    void missingAndEmptyLists() {
-        QFETCH(bool, homeroomFile);
-        QFETCH(bool, courseFile);
-        QFETCH(QStringList, files);
+    void missingOrDamagedInputStopsTheRun() {
+        QFETCH(QString, file);
+        QFETCH(QString, damage);
+        QFETCH(int, error);
         Sandbox sb;
         writeSchool(sb);
-        if (homeroomFile)
-            writeLines(sb.path(QStringLiteral("data/HOMEROOM.L98")), {});
-        else
-            QFile::remove(sb.path(QStringLiteral("data/HOMEROOM.L98")));
-        if (courseFile)
-            QFile::remove(sb.path(QStringLiteral("data/COURSE.L98")));
+        const QMap<QString, QByteArray> old = writeOldLists(sb);
+        const QString path = sb.path(QStringLiteral("data/") + file);
+        QVERIFY(QFile::remove(path));
+        if (damage == u"folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (damage == u"grow" && file.startsWith(u"STUDENT")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(qint64(ReportCardRecord::kMaxRecords + 1) * 512)); // sparse
+        } else if (damage == u"grow") {
+            sb.writeBytes(QStringLiteral("data/") + file, QByteArray("Gym,COACH,,,\r\n").repeated(CodeListFile::kMaxLines + 1));
+        }
+        int number = 0;
+        try {
+            buildClassLists(sb.path(QStringLiteral("data/")), kYear, ClassListOrder::StudentNumber);
+        } catch (const QepError& e) {
+            number = e.number();
+            QVERIFY2(e.fileName().endsWith(file), qPrintable(e.fileName()));
+        }
+        QCOMPARE(number, error);
+        QCOMPARE(listsOnDisk(sb), old);
+        if (damage == u"remove")
+            QVERIFY(!QFile::exists(path)); // reading created nothing
+    }
+
+    void emptyListsComplete() {
+        Sandbox sb;
+        writeSchool(sb);
+        writeLines(sb.path(QStringLiteral("data/HOMEROOM.L98")), {});
+        writeLines(sb.path(QStringLiteral("data/COURSE.L98")), {QStringLiteral("Attendance,,,,")});
+        writeLines(sb.path(QStringLiteral("data/OLD.G98")), {QStringLiteral(" 1 "), QStringLiteral(" 0 ")});
         const ClassListResult r = buildClassLists(sb.path(QStringLiteral("data/")), kYear, ClassListOrder::StudentNumber);
         QCOMPARE(int(r.outcome), int(ClassListResult::Outcome::Completed));
-        QCOMPARE(classListNames(sb), files);
+        QCOMPARE(classListNames(sb), QStringList{}); // no homerooms and no courses: no lists
     }
 
-    void failedWriteIsNoSuccess() {
+    // A roster whose last record was torn by a failed write: the torn record is no student,
+    // though its bytes hold a course number (the builder used to round it up to a student).
+    void tornRosterTailIsNoStudent() {
         Sandbox sb;
         writeSchool(sb);
-        QVERIFY(QDir().mkpath(sb.path(QStringLiteral("data/DYKE.G98")))); // a folder where the file must go
-        int asked = 0;
-        ClassListHooks hooks;
-        hooks.retryWrite = [&](const QepError&) { return ++asked < 2; };
-        const ClassListResult r = buildClassLists(sb.path(QStringLiteral("data/")), kYear, ClassListOrder::StudentNumber, hooks);
-        QCOMPARE(int(r.outcome), int(ClassListResult::Outcome::WriteFailed));
-        QCOMPARE(r.failed, QStringList{QStringLiteral("DYKE.G98")});
-        QCOMPARE(asked, 2); // retried once, then given up
-        QVERIFY(r.written.contains(QStringLiteral("SMITH.G98")));
+        const ReportCardRecord torn = studentRecord({QStringLiteral("Torn, Tim"), QStringLiteral("7A"), QStringLiteral("1"), {QStringLiteral("5")}});
+        sb.writeBytes(QStringLiteral("data/STUDENT.L98"), sb.readBytes(QStringLiteral("data/STUDENT.L98")) + torn.raw().left(300));
+        buildClassLists(sb.path(QStringLiteral("data/")), kYear, ClassListOrder::StudentNumber);
+        const QStringList smith = fileLines(sb, QStringLiteral("SMITH.G98"));
+        QCOMPARE(smith.mid(smith.indexOf(QStringLiteral(" 5 "))), (QStringList{" 5 ", " 2 ", " 0 ", " 6 ", " 0 "}));
+        QVERIFY(!smith.contains(QStringLiteral(" 11 ")));
+    }
+
+    // A build killed at any moment leaves every teacher a whole class list.
+    void killedBuildsLeaveEveryTeacherAList() {
+        Sandbox sb;
+        writeSchool(sb);
+        buildClassLists(sb.path(QStringLiteral("data/")), kYear, ClassListOrder::Alphabetic);
+        const QMap<QString, QByteArray> whole = listsOnDisk(sb);
+        QCOMPARE(whole.size(), 4);
+        constexpr int kKills = 30;
+        for (int k = 0; k < kKills; ++k) {
+            QProcess builder;
+            builder.start(QStringLiteral(CLASS_LIST_HELPER), {sb.path(QStringLiteral("data/")), kYear});
+            QVERIFY(builder.waitForStarted());
+            QVERIFY(builder.waitForReadyRead(20000));
+            QTest::qSleep(QRandomGenerator::global()->bounded(30));
+            ::kill(pid_t(builder.processId()), SIGKILL);
+            QVERIFY(builder.waitForFinished(10000));
+            QCOMPARE(listsOnDisk(sb), whole);
+        }
+        qInfo("%d kills of a class-list build: every teacher kept a whole list each time", kKills);
     }
 
     void readingTeacherFiles() {
@@ -310,7 +411,26 @@ private slots:
         s->sscsave->click();
         QCOMPARE(sb.prompts.texts(),
                  QStringList{QStringLiteral("Error--there must be a blank after the period in a teacher's name, JR., has a problem. "
-                                            "Go to Edit Courses and fix it.")});
+                                            "Go to Edit Courses and fix it.\r\nYour class lists were not changed.")});
+    }
+
+    void screenReportsAMissingList() {
+        Sandbox sb;
+        writeSchool(sb);
+        QFile::remove(sb.path(QStringLiteral("data/HOMEROOM.L98")));
+        writeLines(sb.path(QStringLiteral("data/SMITH.G98")), {QStringLiteral(" 1 "), QStringLiteral(" 0 ")});
+        qep().OptionCode = QStringLiteral("EEEL");
+        qep().ReportCardYearCode = kYear;
+        qep().DataPath = QStringLiteral("data\\");
+        PicturePrompts pictures;
+        auto* s = qobject_cast<FRMEEEL*>(ScreenRegistry::show(QStringLiteral("FRMEEEL")));
+        QVERIFY(s);
+        s->sscsave->click();
+        QCOMPARE(pictures.texts(),
+                 (QStringList{QStringLiteral("The file HOMEROOM.L98 does not exist and is used by this routine.  Please remember to create it."),
+                              QStringLiteral("The class lists could not be built.\r\nYour class lists were not changed.")}));
+        QCOMPARE(classListNames(sb), QStringList{QStringLiteral("SMITH.G98")});
+        QCOMPARE(fileLines(sb, QStringLiteral("SMITH.G98")), (QStringList{" 1 ", " 0 "}));
     }
 
     void closeBoxWhileIdleLeaves() {

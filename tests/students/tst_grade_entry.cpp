@@ -533,6 +533,58 @@ private slots:
         s->close();
     }
 
+    // Another machine saved a student's row while the course was open here. "No" keeps the
+    // course open showing the other machine's marks with the change made here, and the next
+    // Save writes that change without asking again.
+    void conflictAnsweredNoIsSavedByTheNextSave() {
+        Sandbox sb;
+        writeSchool(sb);
+        const QString roster = sb.path(QStringLiteral("data/STUDENT.L98"));
+        FRMEEEG* s = openScreen();
+        chooseCourse(s, QStringLiteral("SMITH.G98"), 1);
+        cell(s, 0, 4)->setText(QStringLiteral("88"));
+        {
+            RecordFile f(roster, ReportCardRecord::kLength);
+            ReportCardRecord r(f.read(1));
+            r.setMark(1, F::Q2Grade, QStringLiteral("79"));
+            f.write(1, r.raw());
+        }
+        sb.prompts.answer(int(MsgNo));
+        s->sscsave->click();
+        QCOMPARE(sb.prompts.log.size(), 2);
+        QVERIFY(sb.prompts.log[0].text.startsWith(QStringLiteral("Since you opened this course, its marks were saved on another "
+                                                                 "machine for: #1 Student01, Ann.")));
+        QVERIFY(sb.prompts.log[1].text.startsWith(QStringLiteral("The marks saved on the other machine now show for: #1 Student01, Ann")));
+        shot(s, QStringLiteral("grade_entry_after_no"));
+        QVERIFY(!s->frminpst->isVisible()); // the course stays open
+        QVERIFY(s->sscsave->isEnabled());
+        QCOMPARE(cell(s, 0, 2)->text(), QStringLiteral("79"));
+        QCOMPARE(cell(s, 0, 4)->text(), QStringLiteral("88"));
+        QCOMPARE(readStudent(roster, 1).mark(1, F::Q3Grade), QStringLiteral("   "));
+
+        s->sscsave->click();
+        QCOMPARE(sb.prompts.log.size(), 2); // no second question
+        QCOMPARE(readStudent(roster, 1).mark(1, F::Q3Grade), QStringLiteral("88 "));
+        QCOMPARE(readStudent(roster, 1).mark(1, F::Q2Grade), QStringLiteral("79 "));
+        QVERIFY(s->frminpst->isVisible());
+        s->close();
+    }
+
+    // No roster: the screen says so and goes back to the menu; opening it created nothing.
+    void missingRosterIsNotCreated() {
+        Sandbox sb;
+        writeSchool(sb);
+        QFile::remove(sb.path(QStringLiteral("data/STUDENT.L98")));
+        qep().OptionCode = QStringLiteral("EEEG");
+        qep().ReportCardYearCode = QStringLiteral("98");
+        qep().DataPath = QStringLiteral("data\\");
+        QPointer<QWidget> guard(ScreenRegistry::show(QStringLiteral("FRMEEEG")));
+        QVERIFY(sb.prompts.texts().contains(
+            QStringLiteral("The file STUDENT.L98 does not exist and is used by this routine.  Please remember to create it.")));
+        QVERIFY(!guard || !guard->isVisible());
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("data/STUDENT.L98"))));
+    }
+
     void closeQuestion_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("open");

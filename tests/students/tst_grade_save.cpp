@@ -1,7 +1,8 @@
 // Saving grades: only the open course's mark row (or the homeroom counts) is replaced, only
 // rows changed here are written, a row changed on another machine is not overwritten without
-// asking, locks held elsewhere are waited for or given up without leaving a lock behind, and
-// two processes saving other rows of one course lose nothing.
+// asking and then only in the cells changed here, a row left after "No" is written by the next
+// save, locks held elsewhere are waited for or given up without leaving a lock behind, and two
+// processes saving other rows or other columns of one course lose nothing.
 #include "base/record_file.h"
 #include "students/data/grade_save.h"
 #include "test_support.h"
@@ -170,6 +171,109 @@ private slots:
         QCOMPARE(readStudent(path, 2).mark(2, F::Q2Grade), QStringLiteral("96 "));
         QCOMPARE(r.written, overwrite ? 2 : 1);
         QCOMPARE(r.conflicts, overwrite ? QVector<int>{} : QVector<int>{1});
+    }
+
+    // Another machine saved one cell of a row; this screen changed another. "Yes" writes only
+    // the cell changed here: the other machine's cell stays, not the value shown here.
+    void yesReplacesOnlyTheCellsChangedHere() {
+        Sandbox sb;
+        const QString path = writeCourse(sb);
+        QVector<ClassRow> rows = load(path, 4, {1, 2});
+        rows[0].marks[4] = QStringLiteral("B+");
+        otherMachineSets(path, 1, 2, F::Q2Grade, QStringLiteral("70"));
+        otherMachineSets(path, 1, 2, F::Q4EffortConduct, QStringLiteral("XY"));
+        GradeSaveHooks hooks;
+        hooks.overwriteConflicts = [](const QVector<int>&) { return true; };
+        RecordFile f(path, ReportCardRecord::kLength);
+        const GradeSaveResult r = saveCourseRows(f, 4, rows, hooks);
+        QCOMPARE(r.written, 1);
+        QVERIFY(r.conflicts.isEmpty());
+        const ReportCardRecord rec = readStudent(path, 1);
+        QCOMPARE(rec.mark(2, F::Q3Grade), QStringLiteral("B+ "));
+        QCOMPARE(rec.mark(2, F::Q2Grade), QStringLiteral("70 "));
+        QCOMPARE(rec.mark(2, F::Q4EffortConduct), QStringLiteral("XY"));
+        QCOMPARE(rec.mark(2, F::Q1Grade), QStringLiteral("81 "));
+        QCOMPARE(rows[0].marks[2], QStringLiteral("70 ")); // the row shows what was written
+    }
+
+    // After "No" the row shows what the other machine saved with the change made here kept,
+    // and the next save writes that change (it used to meet the same question forever).
+    void afterNoTheNextSaveWrites() {
+        Sandbox sb;
+        const QString path = writeCourse(sb);
+        QVector<ClassRow> rows = load(path, 4, {1, 2});
+        rows[0].marks[4] = QStringLiteral("B+");
+        rows[1].marks[4] = QStringLiteral("C");
+        otherMachineSets(path, 1, 2, F::Q2Grade, QStringLiteral("70"));
+        int asked = 0;
+        GradeSaveHooks hooks;
+        hooks.overwriteConflicts = [&](const QVector<int>&) {
+            ++asked;
+            return false;
+        };
+        RecordFile f(path, ReportCardRecord::kLength);
+        const GradeSaveResult first = saveCourseRows(f, 4, rows, hooks);
+        QCOMPARE(first.conflicts, QVector<int>{1});
+        QCOMPARE(first.written, 1);
+        QCOMPARE(readStudent(path, 1).mark(2, F::Q3Grade), QStringLiteral("   "));
+        QCOMPARE(rows[0].marks[2], QStringLiteral("70 "));
+        QCOMPARE(rows[0].marks[4], QStringLiteral("B+"));
+        QVERIFY(rowChanged(rows[0], 4));
+        QVERIFY(!rowChanged(rows[1], 4));
+
+        const GradeSaveResult second = saveCourseRows(f, 4, rows, hooks);
+        QCOMPARE(asked, 1);
+        QCOMPARE(second.written, 1);
+        QVERIFY(second.conflicts.isEmpty());
+        QCOMPARE(readStudent(path, 1).mark(2, F::Q3Grade), QStringLiteral("B+ "));
+        QCOMPARE(readStudent(path, 1).mark(2, F::Q2Grade), QStringLiteral("70 "));
+    }
+
+    // Two machines, each typing its own quarter's column of one course for every student and
+    // saving, round after round, answering the question each way. No cell may be lost.
+    void twoMachinesEachOwningOneColumn_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("answered Yes") << QStringLiteral("yes");
+        QTest::newRow("answered No, then saved again") << QStringLiteral("no");
+    }
+    void twoMachinesEachOwningOneColumn() {
+        QFETCH(QString, answer);
+        Sandbox sb;
+        const QString path = sb.path(QStringLiteral("STUDENT.L98"));
+        QVector<Student> roster;
+        for (int i = 1; i <= 10; ++i)
+            roster << Student{QStringLiteral("Student %1").arg(i), QStringLiteral("7A"), QStringLiteral("1"), {QStringLiteral("4")}};
+        writeRoster(path, roster);
+        const QString students = QStringLiteral("1,2,3,4,5,6,7,8,9,10");
+        constexpr int kRounds = 300;
+        QProcess a, b;
+        a.start(QStringLiteral(GRADE_SAVE_HELPER), {QStringLiteral("stress"), path, QStringLiteral("4"), students, QStringLiteral("0"),
+                                                    QString::number(kRounds), answer});
+        b.start(QStringLiteral(GRADE_SAVE_HELPER), {QStringLiteral("stress"), path, QStringLiteral("4"), students, QStringLiteral("2"),
+                                                    QString::number(kRounds), answer});
+        long saves = 0, lost = 0, conflicts = 0;
+        QStringList last;
+        for (QProcess* p : {&a, &b}) {
+            QVERIFY(p->waitForStarted());
+            QVERIFY(p->waitForFinished(240000));
+            const QStringList out = QString::fromLatin1(p->readAllStandardOutput()).simplified().split(u' ');
+            QCOMPARE(p->exitCode(), 0);
+            QCOMPARE(out.value(0), QStringLiteral("rounds"));
+            saves += out.value(3).toLong();
+            conflicts += out.value(5).toLong();
+            lost += out.value(7).toLong();
+            last << out.value(9);
+        }
+        // What is on disk at the end: each column holds its owner's last value.
+        for (int n = 1; n <= 10; ++n) {
+            const ReportCardRecord r = readStudent(path, n);
+            lost += r.mark(1, F::Q1Grade).trimmed() != last[0];
+            lost += r.mark(1, F::Q2Grade).trimmed() != last[1];
+        }
+        qInfo("two processes, %d rounds each, answered %s: %ld row saves, %ld rows asked about, %ld lost cells", kRounds,
+              qPrintable(answer), saves, conflicts, lost);
+        QCOMPARE(lost, 0L);
+        QVERIFY(saves >= 2L * kRounds * 10);
     }
 
     void courseMovedAwayIsNotWritten() {

@@ -454,6 +454,59 @@ private slots:
         QCOMPARE(sb.readBytes(path).size(), before.size() + 512);
     }
 
+    // Opening the roster editor on a year without a roster creates none: the missing file is
+    // warned about and the first student's save creates it.
+    void openingCreatesNoRoster() {
+        test::Sandbox sb;
+        writeRoster();
+        QFile::remove(QStringLiteral("STUDENT.L98"));
+        FRMEEER* w = open();
+        QVERIFY(w);
+        QCOMPARE(sb.prompts.texts(),
+                 QStringList{QStringLiteral("The file STUDENT.L does not exist and is used by this routine.  Please remember to create it.")});
+        QVERIFY(!QFile::exists(QStringLiteral("STUDENT.L98")));
+        QCOMPARE(w->lblmax->text(), QStringLiteral("max=0"));
+        QCOMPARE(w->cmbs->count(), 1);
+        w->sscnn->click();
+        QCOMPARE(w->lblstn->text(), QStringLiteral("1"));
+        typeInto(w, 0, QStringLiteral("Newcomer, Ada"));
+        w->sscsave->click();
+        QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L98")).size(), 512);
+        QCOMPARE(ReportCardRecord(record(1)).name().trimmed(), QStringLiteral("Newcomer, Ada"));
+        QCOMPARE(w->lblmax->text(), QStringLiteral("max=1"));
+    }
+
+    // The list of a large roster is sorted once, into the order adding each name would give:
+    // letter case aside, and equal names in student-number order.
+    void largeRosterListsInOrder() {
+        test::Sandbox sb;
+        writeRoster();
+        {
+            RecordFile f(QStringLiteral("STUDENT.L98"), 512);
+            for (int n = 5; n <= 999; ++n) {
+                ReportCardRecord r;
+                r.setName(n % 7 == 0 ? QStringLiteral("same, name") : QStringLiteral("Name%1, X").arg((n * 37) % 1000, 3, 10, QChar(u'0')));
+                f.write(n, r.raw());
+            }
+            f.write(998, QByteArray(512, ' '));
+            ReportCardRecord upper;
+            upper.setName(QStringLiteral("SAME, NAME"));
+            f.write(999, upper.raw());
+        }
+        FRMEEER* w = open();
+        QVERIFY(w);
+        QCOMPARE(w->lblmax->text(), QStringLiteral("max=999"));
+        QCOMPARE(w->cmbs->count(), 1000);
+        for (int i = 2; i < w->cmbs->count(); ++i)
+            QVERIFY(QString::compare(w->cmbs->itemText(i - 1), w->cmbs->itemText(i), Qt::CaseInsensitive) <= 0);
+        const int first = w->cmbs->findText(QStringLiteral("same, name"));
+        QCOMPARE(w->cmbs->numberAt(first), 7);
+        QCOMPARE(w->cmbs->itemText(first + 1), QStringLiteral("same, name"));
+        QCOMPARE(w->cmbs->numberAt(first + 1), 14);
+        QCOMPARE(w->cmbs->itemText(w->nst(999)), QStringLiteral("SAME, NAME"));
+        QCOMPARE(w->cmbs->itemText(w->nst(998)), QStringLiteral("~ 998 blank"));
+    }
+
     void missingCourseListWarnsAndGoesOn() {
         test::Sandbox sb;
         writeRoster();

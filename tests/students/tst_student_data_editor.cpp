@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -286,6 +287,66 @@ private slots:
         QCOMPARE(rosterRecord(4), roster.raw());
         QCOMPARE(w->lblmax->text(), QStringLiteral("max=4"));
         QVERIFY(w->Cmbs->findText(QStringLiteral("Penrose, Amara")) > 0);
+    }
+
+    // Opening the screen on a year that has no files creates none (it used to create an empty
+    // roster and student data file wherever the ID file pointed): each missing file is warned
+    // about, and the save of the first student creates them.
+    void openingCreatesNoFile() {
+        test::Sandbox sb;
+        FRMEEED* w = open();
+        QVERIFY(w);
+        const QStringList texts = sb.prompts.texts();
+        QVERIFY(texts.contains(QStringLiteral("The file STUDENT.L98 does not exist and is used by this routine.  Please remember to create it.")));
+        QVERIFY(texts.contains(QStringLiteral("The file SDF.L98 does not exist and is used by this routine.  Please remember to create it.")));
+        QCOMPARE(w->lblmax->text(), QStringLiteral("max=0"));
+        QCOMPARE(QDir(sb.path()).entryList(QDir::Files), QStringList());
+        w->sscnn->click();
+        QCOMPARE(w->lblstn->text(), QStringLiteral(" 1"));
+        typeInto(w->txtbk[0], QStringLiteral("Penrose, Amara"));
+        typeInto(w->txthr, QStringLiteral("9B"));
+        w->sscsave->click();
+        QCOMPARE(StudentDataRecord(sdfRecord(1)).studentName().trimmed(), QStringLiteral("Penrose, Amara"));
+        QCOMPARE(sb.readBytes(QStringLiteral("SDF.L98")).size(), 512);
+        QCOMPARE(ReportCardRecord(rosterRecord(1)).homeroom().trimmed(), QStringLiteral("9B"));
+        QCOMPARE(w->lblmax->text(), QStringLiteral("max=1"));
+    }
+
+    // A data folder item holding a NUL: the name was cut there on its way to the system, and
+    // the screen listed and then wrote the file before the NUL (here the ID file).
+    void nulInTheDataFolderIsRefused() {
+        test::Sandbox sb;
+        writeFiles(3);
+        const QByteArray id = QByteArray("Quillmere Test School\r\n").repeated(150);
+        sb.writeBytes(QStringLiteral("QEP.DAT"), id);
+        const QStringList before = QDir(sb.path()).entryList(QDir::Files | QDir::Hidden);
+        qep().ReportCardYearCode = QStringLiteral("98");
+        qep().setItem(41, QStringLiteral("E"));
+        qep().OptionCode = QStringLiteral("EEED");
+        qep().DataPath = QStringLiteral("QEP.DAT") + QChar(0) + QStringLiteral("\\");
+        auto* w = qobject_cast<FRMEEED*>(ScreenRegistry::show(QStringLiteral("FRMEEED")));
+        QVERIFY(w);
+        QVERIFY(sb.prompts.texts().contains(
+            QStringLiteral("The file STUDENT.L98 does not exist and is needed.  Please create it and reselect this routine.")));
+        QVERIFY(w->Cmbs->count() <= 1);
+        QCOMPARE(sb.readBytes(QStringLiteral("QEP.DAT")), id);
+        QCOMPARE(QDir(sb.path()).entryList(QDir::Files | QDir::Hidden), before);
+    }
+
+    // A student data file far larger than any school's is reported as damaged, not read for
+    // minutes, and nothing is added to it.
+    void damagedFileIsReported() {
+        test::Sandbox sb;
+        writeFiles(3);
+        QFile f(QStringLiteral("SDF.L98"));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(qint64(ReportCardRecord::kMaxRecords + 1) * 512));
+        f.close();
+        FRMEEED* w = open();
+        QVERIFY(w);
+        QVERIFY(sb.prompts.texts().last().startsWith(QStringLiteral("SDF.L98 holds 32768 records, more than the 32767 it can have")));
+        QCOMPARE(w->Cmbs->count(), 1);
+        QVERIFY(!w->sscnn->isEnabled());
     }
 
     void addWithARosterRecordTakesItsName() {

@@ -17,7 +17,7 @@ DayDateCalendar DayDateCalendar::read(const QString& storedPath) {
     if (!lines.isEmpty()) {
         const QStringList q = splitInputFields(lines.first());
         for (int i = 0; i < 5; ++i)
-            c.quarterEnds[size_t(i)] = int(numericValue(q.value(i)));
+            c.quarterEnds[size_t(i)] = toInt16(numericValue(q.value(i)));
     }
     for (int i = 1; i < lines.size() && c.dates.size() < kDaysInFile; ++i)
         c.dates << lines[i].trimmed();

@@ -179,6 +179,68 @@ CodeListConfig simpleListConfig(const QString& optionCode) {
     return c;
 }
 
+CodeListConfig billingCodesConfig(const QString& optionCode) {
+    C c;
+    c.formName = QStringLiteral("FRMBLEC");
+    c.optionCode = optionCode;
+    const bool tuition = optionCode.left(4) == u"BLEC";
+    c.baseName = tuition ? QStringLiteral("BILLCOMM.L") : QStringLiteral("ASBILCOM.L");
+    c.caption = tuition ? QStringLiteral("QEP - Edit Billing Codes '") : QStringLiteral("QEP - Edit After School Billing Codes '");
+    c.folder = C::Folder::Bills;
+    c.year = C::Year::Current;
+    c.numberItems = 52;
+    c.itemsPerPage = 10;
+    c.cellsPerRow = 3;
+    c.pageStep = 10;
+    c.widths = {1, 7, 70};
+    c.headings = {QStringLiteral("Code  Amount                      Description")};
+    c.form = C::LineForm::FixedColumns;
+    c.rowLabels = C::RowLabels::PageLabel;
+    c.autoPageOnClickOnly = true;
+    c.lastEnablesFirst = true;
+    c.firstLastAtLoad = C::FirstLastAtLoad::DisabledWhenNoLine;
+    c.typedTextRed = true;
+    c.advanceAtFullCell = true;
+    // An entry is in use when any of its characters is: one written only at its right is kept.
+    c.usedAfterForLast.clear();
+    c.usedAfterForSave.clear();
+    c.tabOrder = {QStringLiteral("quit"), QStringLiteral("cells"), QStringLiteral("SSCNEXT"), QStringLiteral("sscfirst"),
+                  QStringLiteral("ssclast"), QStringLiteral("SSCBACK"), QStringLiteral("sscdelete"),
+                  QStringLiteral("sscinsert"), QStringLiteral("sscsave")};
+    return c;
+}
+
+CodeListConfig billMessageConfig(const QString& optionCode, const QString& answer, QChar cycle) {
+    C c;
+    c.formName = QStringLiteral("FRMBLEM");
+    c.optionCode = optionCode;
+    const bool afterSchool = optionCode.left(4) == u"ASEM";
+    c.baseName = (afterSchool ? QStringLiteral("ASBILME") : QStringLiteral("BILLMES")) + cycle + QStringLiteral(".L");
+    c.caption = (afterSchool ? QStringLiteral("QEP - After School Billing Message #") : QStringLiteral("QEP - Billing Message #"))
+                + answer + QStringLiteral(" - '");
+    c.folder = C::Folder::Bills;
+    c.year = C::Year::Current;
+    c.numberItems = 25;
+    c.itemsPerPage = 10;
+    c.cellsPerRow = 1;
+    c.pageStep = 10;
+    c.widths = {70};
+    c.headings = {QStringLiteral("Text")};
+    c.form = C::LineForm::FixedColumns;
+    c.rowLabels = C::RowLabels::PageLabel;
+    c.lastEnablesFirst = true;
+    c.nextFocusPages = false;
+    c.commasStay = true;
+    c.firstLastAtLoad = C::FirstLastAtLoad::FirstOnLastWhenRead;
+    c.usedAfterForLast.clear();
+    c.usedAfterForSave.clear();
+    c.cellColor = 0x00FF00;
+    c.tabOrder = {QStringLiteral("quit"), QStringLiteral("cells"), QStringLiteral("SSCNEXT"), QStringLiteral("sscfirst"),
+                  QStringLiteral("ssclast"), QStringLiteral("SSCBACK"), QStringLiteral("sscdelete"),
+                  QStringLiteral("sscinsert"), QStringLiteral("sscsave")};
+    return c;
+}
+
 CodeListEngine::CodeListEngine(CodeListConfig config) : m_cfg(std::move(config)) {
     m_items.fill(blankItem(), m_cfg.numberItems);
 }
@@ -231,6 +293,19 @@ int CodeListEngine::loadLines(const QStringList& lines) {
             if (k >= m_cfg.numberItems)
                 break;
             m_items[k++] = {l};
+        }
+        break;
+    case F::FixedColumns:
+        for (const QString& l : lines) {
+            if (k >= m_cfg.numberItems)
+                break;
+            QStringList fields;
+            int at = 0;
+            for (int w : m_cfg.widths) {
+                fields << l.mid(at, w);
+                at += w;
+            }
+            setItem(++k, fields);
         }
         break;
     }
@@ -321,6 +396,7 @@ QStringList CodeListEngine::saveLines() const {
         case F::CommentLine: lines << CommentLine{it.value(0), it.value(1)}.lineText(); break;
         case F::WholeLine: lines << it.value(0).trimmed(); break;
         case F::SplitLine: lines << it.value(0); break;
+        case F::FixedColumns: lines << it.join(QString()); break;
         }
     }
     return lines;

@@ -17,14 +17,15 @@ struct CodeListConfig {
         CommentLine,  // code character, ") ", the comment trimmed
         WholeLine,    // the line as typed, any length, trimmed when written
         SplitLine,    // two boxes: the first filled to its width, the second as typed; written unchanged
+        FixedColumns, // the fields side by side at their full widths (billing codes, bill messages)
     };
-    enum class Folder { Data, Alumni };
+    enum class Folder { Data, Alumni, Bills };
     enum class Year { ReportCard, Books, Current, Alumni };
     enum class RowLabels { Numbers, Letters, PageLabel };
     // Where a key's move into a hidden cell (past the list's end) goes.
     enum class HiddenMove { Stay, FirstCell };
     // When First and Last start disabled.
-    enum class FirstLastAtLoad { Enabled, DisabledWhenNoLine, DisabledWhenOneLine };
+    enum class FirstLastAtLoad { Enabled, DisabledWhenNoLine, DisabledWhenOneLine, FirstOnLastWhenRead };
 
     QString formName;
     QString optionCode;
@@ -52,6 +53,10 @@ struct CodeListConfig {
     bool keysEnableFirstLast = false;  // a key above 32 in any cell but 0 enables First and Last
     bool trimOnLoadShow = false;       // the load's showing trims each line (not later showings)
     bool nextEnablesFirst = false;     // Next with s > 0 enables First
+    bool nextFocusPages = true;        // Next taking the focus may turn the page (the page-forward flag)
+    bool commasStay = false;           // else a typed comma is stored as a backslash
+    bool typedTextRed = false;         // a typed character or Backspace turns the cell's text red
+    bool advanceAtFullCell = false;    // a key released with the caret at the cell's width moves on as Enter
     bool lastEnablesFirst = false;     // Last with s > 0 enables First
     HiddenMove hiddenMove = HiddenMove::Stay;
     FirstLastAtLoad firstLastAtLoad = FirstLastAtLoad::Enabled;
@@ -82,6 +87,11 @@ CodeListConfig homeroomListConfig();
 CodeListConfig commentListConfig();
 CodeListConfig progressCommentConfig();
 CodeListConfig simpleListConfig(const QString& optionCode);
+// The billing codes editor: "BLEC" the tuition codes, any other code the after-school ones.
+CodeListConfig billingCodesConfig(const QString& optionCode);
+// The bill message editor of one cycle: "BLEM" the tuition messages, "ASEM" the after-school
+// ones; answer is the cycle prompt's answer as typed (the caption shows it), cycle its cycle.
+CodeListConfig billMessageConfig(const QString& optionCode, const QString& answer, QChar cycle);
 
 // What a key asks the editor to do.
 struct KeyMove {

@@ -1,5 +1,8 @@
 #include "codelists/data/code_list_file.h"
+#include "base/file_names.h"
+#include "base/qep_error.h"
 #include "base/text_file.h"
+#include <QFileInfo>
 
 namespace qm {
 
@@ -29,10 +32,26 @@ QString CodeListFile::fileName(const QString& folder, const QString& baseName, c
     return folder + baseName + yearCode;
 }
 
-QStringList CodeListFile::readLines(const QString& storedPath) { return readTextLines(storedPath); }
+namespace {
+QepError damagedCodeList(const QString& storedPath, const QString& what) {
+    return QepError(err::InvalidFileFormat, storedPath,
+                    QStringLiteral("%1 %2, far more than a code list holds: the file is damaged")
+                        .arg(QFileInfo(nativeSeparators(storedPath)).fileName(), what));
+}
+} // namespace
+
+QStringList CodeListFile::readLines(const QString& storedPath) {
+    const QFileInfo fi(openablePath(storedPath));
+    if (fi.isFile() && fi.size() > kMaxBytes)
+        throw damagedCodeList(storedPath, QStringLiteral("holds %1 bytes").arg(fi.size()));
+    QStringList l = readTextLines(storedPath);
+    if (l.size() > kMaxLines)
+        throw damagedCodeList(storedPath, QStringLiteral("holds %1 lines").arg(l.size()));
+    return l;
+}
 
 QStringList CodeListFile::readLines(const QString& storedPath, int maxLines) {
-    QStringList l = readTextLines(storedPath);
+    QStringList l = readLines(storedPath);
     if (maxLines > 0 && l.size() > maxLines)
         l = l.mid(0, maxLines);
     return l;

@@ -20,9 +20,14 @@ QString fitText(const QString& text, int width);
 
 class CodeListFile {
 public:
+    // Codes are 16-bit integers, so no list has more lines than this; a file with more, or
+    // with far more bytes than such lines take, is damaged (QepError 321), and is reported
+    // rather than read through.
+    static constexpr int kMaxLines = 32767;
+    static constexpr qint64 kMaxBytes = 8 * 1024 * 1024;
     // Folder, base name, year code after the extension ("COURSE.L" and "98": COURSE.L98).
     static QString fileName(const QString& folder, const QString& baseName, const QString& yearCode);
-    // Every line; QepError 53 when the file is missing.
+    // Every line; QepError 53 when the file is missing, 321 when it is damaged.
     static QStringList readLines(const QString& storedPath);
     // At most maxLines lines (0: all).
     static QStringList readLines(const QString& storedPath, int maxLines);

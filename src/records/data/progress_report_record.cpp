@@ -1,29 +1,54 @@
 #include "records/data/progress_report_record.h"
 #include "base/file_names.h"
+#include "base/record_file.h"
+#include "base/runtime_numbers.h"
+#include "students/data/report_card_record.h"
 
 namespace qm {
 namespace {
-enum : int { FName = 0, FHomeroom = 1, FGrade = 2, FDate = 3, FEntry1 = 4, FAbsences = 52, FTardies = 53 };
+enum : int {
+    PrName = ProgressReportRecord::kEntryFieldCount,
+    PrHomeroom,
+    PrGrade,
+    PrDate,
+    PrAbsences,
+    PrTardies,
+};
+
+const char* const kProgressEntryFieldNames[ProgressReportRecord::kFieldsPerEntry] = {
+    "Status", "AttitudeAttention", "ClassParticipation", "QuizzesTests", "Homework", "CommentNo"};
 
 RecordLayout buildProgressLayout() {
     QVector<FieldDef> f;
+    for (int k = 1; k <= ProgressReportRecord::kSlots; ++k)
+        for (int q = 1; q <= ProgressReportRecord::kQuarters; ++q)
+            for (int i = 0; i < ProgressReportRecord::kFieldsPerEntry; ++i) {
+                const int e = ProgressReportRecord::entryElement(k, q, i);
+                f.push_back({QStringLiteral("Slot%1Q%2%3").arg(k).arg(q).arg(QLatin1String(kProgressEntryFieldNames[i])),
+                             ProgressReportRecord::elementOffset(e), ProgressReportRecord::entryFieldWidth(i), FieldKind::Text});
+            }
     f.push_back({QStringLiteral("Name"), 0, 30, FieldKind::Text});
     f.push_back({QStringLiteral("Homeroom"), 30, 3, FieldKind::Text});
     f.push_back({QStringLiteral("GradeCode"), 33, 1, FieldKind::Text});
     f.push_back({QStringLiteral("AsOfDate"), 34, 10, FieldKind::Text});
-    for (int k = 1; k <= ProgressReportRecord::kSlots; ++k)
-        for (int q = 1; q <= ProgressReportRecord::kQuarters; ++q)
-            f.push_back({QStringLiteral("Entry_%1_%2").arg(k).arg(q), ProgressReportRecord::entryOffset(k, q),
-                         ProgressReportRecord::kEntryWidth, FieldKind::Text});
     f.push_back({QStringLiteral("AbsenceTotal"), 380, 2, FieldKind::Int16});
     f.push_back({QStringLiteral("TardyTotal"), 382, 2, FieldKind::Int16});
     return RecordLayout(ProgressReportRecord::kLength, f);
 }
 
-bool validEntry(int k, int q) {
+bool progressEntryExists(int k, int q) {
     return k >= 1 && k <= ProgressReportRecord::kSlots && q >= 1 && q <= ProgressReportRecord::kQuarters;
 }
-int entryField(int k, int q) { return FEntry1 + 4 * (k - 1) + (q - 1); }
+
+// A record whose date was never stamped holds blanks where the totals go: none counted yet.
+bool progressTotalBlank(const QByteArray& raw, int offset) { return raw.mid(offset, 2) == QByteArrayLiteral("  "); }
+
+int16_t rosterCountSum(const ReportCardRecord& r, bool tardies) {
+    double sum = 0;
+    for (int q = 1; q <= 4; ++q)
+        sum += numericValue(tardies ? r.tardies(q) : r.absences(q));
+    return toInt16(sum);
+}
 } // namespace
 
 QString ProgressEntry::text() const {
@@ -46,33 +71,75 @@ QString ProgressReportRecord::fileName(const QString& dataPath, const QString& y
     return DataFileName(dataPath, QStringLiteral("PRREPORT.L"), yearCode);
 }
 
-QString ProgressReportRecord::name() const { return m_rec.text(FName); }
-void ProgressReportRecord::setName(const QString& v) { m_rec.setText(FName, v); }
-QString ProgressReportRecord::homeroom() const { return m_rec.text(FHomeroom); }
-void ProgressReportRecord::setHomeroom(const QString& v) { m_rec.setText(FHomeroom, v); }
-QString ProgressReportRecord::gradeCode() const { return m_rec.text(FGrade); }
-void ProgressReportRecord::setGradeCode(const QString& v) { m_rec.setText(FGrade, v); }
-QString ProgressReportRecord::asOfDate() const { return m_rec.text(FDate); }
-void ProgressReportRecord::setAsOfDate(const QString& v) { m_rec.setText(FDate, v); }
+int ProgressReportRecord::recordCount(const RecordFile& file) { return file.count(); }
+
+int ProgressReportRecord::elementOffset(int e) {
+    const int field = e % kFieldsPerEntry;
+    return 44 + kEntryWidth * (e / kFieldsPerEntry) + field;
+}
+
+QString ProgressReportRecord::name() const { return m_rec.text(PrName); }
+void ProgressReportRecord::setName(const QString& v) { m_rec.setText(PrName, v); }
+QString ProgressReportRecord::homeroom() const { return m_rec.text(PrHomeroom); }
+void ProgressReportRecord::setHomeroom(const QString& v) { m_rec.setText(PrHomeroom, v); }
+QString ProgressReportRecord::gradeCode() const { return m_rec.text(PrGrade); }
+void ProgressReportRecord::setGradeCode(const QString& v) { m_rec.setText(PrGrade, v); }
+QString ProgressReportRecord::asOfDate() const { return m_rec.text(PrDate); }
+void ProgressReportRecord::setAsOfDate(const QString& v) { m_rec.setText(PrDate, v); }
+
+QString ProgressReportRecord::element(int e) const {
+    if (e == kNameElement)
+        return name();
+    return e >= 0 && e < kEntryFieldCount ? m_rec.text(e) : QString();
+}
+
+void ProgressReportRecord::setElement(int e, const QString& v) {
+    if (e >= 0 && e < kEntryFieldCount)
+        m_rec.setText(e, v);
+}
 
 ProgressEntry ProgressReportRecord::entry(int k, int q) const {
-    return validEntry(k, q) ? ProgressEntry::fromText(m_rec.text(entryField(k, q))) : ProgressEntry::fromText(QString());
+    if (!progressEntryExists(k, q))
+        return ProgressEntry::fromText(QString());
+    const int e = entryElement(k, q, 0);
+    return {element(e), element(e + 1), element(e + 2), element(e + 3), element(e + 4), element(e + 5)};
 }
 
-void ProgressReportRecord::setEntry(int k, int q, const ProgressEntry& e) {
-    if (validEntry(k, q))
-        m_rec.setText(entryField(k, q), e.text());
+void ProgressReportRecord::setEntry(int k, int q, const ProgressEntry& v) {
+    if (!progressEntryExists(k, q))
+        return;
+    const int e = entryElement(k, q, 0);
+    const QString* parts[kFieldsPerEntry] = {&v.Status, &v.AttitudeAttention, &v.ClassParticipation,
+                                            &v.QuizzesTests, &v.Homework, &v.CommentNo};
+    for (int i = 0; i < kFieldsPerEntry; ++i)
+        setElement(e + i, *parts[i]);
 }
 
-namespace {
-// A record whose date was never stamped holds blanks where the totals go: none counted yet.
-bool blankPair(const QByteArray& raw, int offset) { return raw.mid(offset, 2) == QByteArrayLiteral("  "); }
-} // namespace
+int16_t ProgressReportRecord::absenceTotal() const { return progressTotalBlank(raw(), 380) ? 0 : m_rec.int16(PrAbsences); }
+void ProgressReportRecord::setAbsenceTotal(int16_t v) { m_rec.setInt16(PrAbsences, v); }
+int16_t ProgressReportRecord::tardyTotal() const { return progressTotalBlank(raw(), 382) ? 0 : m_rec.int16(PrTardies); }
+void ProgressReportRecord::setTardyTotal(int16_t v) { m_rec.setInt16(PrTardies, v); }
 
-int16_t ProgressReportRecord::absenceTotal() const { return blankPair(raw(), 380) ? 0 : m_rec.int16(FAbsences); }
-void ProgressReportRecord::setAbsenceTotal(int16_t v) { m_rec.setInt16(FAbsences, v); }
-int16_t ProgressReportRecord::tardyTotal() const { return blankPair(raw(), 382) ? 0 : m_rec.int16(FTardies); }
-void ProgressReportRecord::setTardyTotal(int16_t v) { m_rec.setInt16(FTardies, v); }
+QStringList ProgressReportRecord::convtozc() const {
+    QStringList out;
+    out.reserve(kEntryFieldsSize);
+    for (int e = 0; e < kEntryFieldCount; ++e)
+        out << m_rec.text(e);
+    out << name();
+    return out;
+}
+
+void ProgressReportRecord::setEntryFields(const QStringList& fields) {
+    const int n = std::min<int>(int(fields.size()), kEntryFieldCount);
+    for (int e = 0; e < n; ++e)
+        m_rec.setText(e, fields[e]);
+}
+
+void ProgressReportRecord::stampAttendance(const QString& asOf, const ReportCardRecord& roster) {
+    setAsOfDate(asOf);
+    setAbsenceTotal(rosterCountSum(roster, false));
+    setTardyTotal(rosterCountSum(roster, true));
+}
 
 ProgressReportRecord ProgressReportRecord::blankFor(const QString& name, const QString& homeroom, const QString& gradeCode) {
     ProgressReportRecord r;
@@ -82,6 +149,23 @@ ProgressReportRecord ProgressReportRecord::blankFor(const QString& name, const Q
     r.setAbsenceTotal(0);
     r.setTardyTotal(0);
     return r;
+}
+
+ProgressReportRecord ProgressReportRecord::blankFor(const ReportCardRecord& roster) {
+    return blankFor(roster.name(), roster.homeroom(), roster.gradeCode());
+}
+
+int extendProgressFile(RecordFile& progress, const RecordFile& roster) {
+    const int r = roster.count();
+    int made = 0;
+    for (int n = progress.count() + 1; n <= r; ++n) {
+        RecordLock lock(progress, n);
+        if (n <= progress.count())
+            continue; // another machine made it meanwhile
+        progress.write(n, ProgressReportRecord::blankFor(ReportCardRecord(roster.read(n))).raw());
+        ++made;
+    }
+    return made;
 }
 
 } // namespace qm

@@ -1,6 +1,6 @@
 #include "scheduling/data/student_schedule.h"
 #include "base/file_names.h"
-#include "base/runtime_numbers.h"
+#include "scheduling/data/scheduler_files.h"
 
 namespace qm {
 namespace {
@@ -23,6 +23,21 @@ RecordLayout buildScheduleLayout() {
 bool validRequest(int k) { return k >= 1 && k <= StudentSchedule::kRequests; }
 } // namespace
 
+StudentSchedule::StudentSchedule() : TypedRecord(QByteArray(kLength, '\0')) {}
+
+StudentSchedule StudentSchedule::newStudent() {
+    StudentSchedule s;
+    s.setName(QString());
+    s.setGrade(QString());
+    for (int k = 1; k <= kRequests; ++k) {
+        s.setRequest(k, QString());
+        s.setAssignment(k, QString());
+    }
+    s.setGrid(ScheduleGrid());
+    s.setHomeroom(QString());
+    return s;
+}
+
 const RecordLayout& StudentSchedule::layout() {
     static const RecordLayout l = buildScheduleLayout();
     return l;
@@ -40,7 +55,7 @@ QString StudentSchedule::homeroom() const { return m_rec.text(FHomeroom); }
 void StudentSchedule::setHomeroom(const QString& v) { m_rec.setText(FHomeroom, v); }
 
 QString StudentSchedule::request(int k) const { return validRequest(k) ? m_rec.text(FRequest1 + k - 1) : QString(); }
-int StudentSchedule::requestedCourse(int k) const { return validRequest(k) ? int(toInt16(numericValue(request(k)))) : 0; }
+int StudentSchedule::requestedCourse(int k) const { return validRequest(k) ? leadingNumber(request(k)) : 0; }
 void StudentSchedule::setRequest(int k, const QString& v) {
     if (validRequest(k))
         m_rec.setText(FRequest1 + k - 1, v);
@@ -51,17 +66,36 @@ void StudentSchedule::setAssignment(int k, const QString& v) {
     if (validRequest(k))
         m_rec.setText(FAssignment1 + k - 1, v);
 }
-int StudentSchedule::assignedSection(int k) const { return int(toInt16(numericValue(assignment(k)))); }
+int StudentSchedule::assignedSection(int k) const { return leadingNumber(assignment(k)); }
 QChar StudentSchedule::placementMark(int k) const {
     const QString a = assignment(k);
     return a.isEmpty() ? QChar(u' ') : a.back();
 }
-void StudentSchedule::placeRequest(int k, int sectionId, QChar mark) {
-    setAssignment(k, (QString::number(sectionId) + mark).rightJustified(4, u' ', true));
+void StudentSchedule::placeRequest(int k, int sectionId, QChar mark) { setAssignment(k, Assignment::placed(sectionId, mark)); }
+Assignment StudentSchedule::assignmentOf(int k) const { return Assignment(assignment(k)); }
+void StudentSchedule::setAssignment(int k, const Assignment& a) { setAssignment(k, a.text); }
+
+void StudentSchedule::freeRequest(int k) {
+    if (!validRequest(k))
+        return;
+    setAssignment(k, Assignment());
+    ScheduleGrid g = grid();
+    g.freeLetter(requestLetter(k));
+    setGrid(g);
+}
+
+int StudentSchedule::requestCount() const {
+    int n = 0;
+    for (int k = 1; k <= kRequests; ++k)
+        if (requestedCourse(k) > 0)
+            ++n;
+    return n;
 }
 
 QString StudentSchedule::scheduleGrid() const { return m_rec.text(FGrid); }
 void StudentSchedule::setScheduleGrid(const QString& v) { m_rec.setText(FGrid, v); }
+ScheduleGrid StudentSchedule::grid() const { return ScheduleGrid(scheduleGrid()); }
+void StudentSchedule::setGrid(const ScheduleGrid& g) { setScheduleGrid(g.text()); }
 
 bool StudentSchedule::isFree() const { return QString::compare(name(), QStringLiteral("A"), Qt::CaseSensitive) < 0; }
 bool StudentSchedule::isInactive() const { return name().contains(u'@'); }

@@ -2,16 +2,21 @@
 // The students' schedules SCHEDULE.L: one 512-byte record per student, record number = the
 // student's number in the roster. Name, grade, 20 requested courses, the section each request
 // was placed in with its placement mark, the week's grid of occupied slots and the homeroom.
-// Writers write the first 294 bytes; the rest is spare.
+// Writers write the first 294 bytes; the rest is spare. Built from nothing, a record holds zero
+// bytes, as one read past the end of the file does.
 #include "base/record.h"
 #include <QChar>
 #include <QString>
 
 namespace qm {
 
+struct Assignment;
+class ScheduleGrid;
+
 class StudentSchedule : public TypedRecord<StudentSchedule> {
 public:
-    using TypedRecord::TypedRecord;
+    StudentSchedule();
+    explicit StudentSchedule(const QByteArray& raw) : TypedRecord(raw) {}
     static constexpr int kLength = 512;
     static constexpr int kUsedLength = 294;
     static constexpr int kRequests = 20;
@@ -21,7 +26,9 @@ public:
     static const RecordLayout& layout();
     // DataPath & "SCHEDULE.L" & year code.
     static QString fileName(const QString& dataPath, const QString& yearCode);
-
+    // A new student as the requests screen adds one: blank name, grade, requests, assignments,
+    // homeroom and a free grid; the spare bytes zero.
+    static StudentSchedule newStudent();
 
     QString name() const;
     void setName(const QString& v);
@@ -45,10 +52,18 @@ public:
     QChar placementMark(int k) const;
     // Writes the section right-aligned with its mark ("  5e").
     void placeRequest(int k, int sectionId, QChar mark);
+    Assignment assignmentOf(int k) const;
+    void setAssignment(int k, const Assignment& a);
+    // Gives up request k's placement: a blank assignment and its letter off the grid.
+    void freeRequest(int k);
+    // The requests that name a course (value above 0).
+    int requestCount() const;
 
     // One character per slot: blank free, else the letter of the request meeting there.
     QString scheduleGrid() const;
     void setScheduleGrid(const QString& v);
+    ScheduleGrid grid() const;
+    void setGrid(const ScheduleGrid& g);
     // The letter of request k in the grid ("A" for request 1).
     static QChar requestLetter(int k) { return QChar(64 + k); }
 

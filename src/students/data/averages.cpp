@@ -23,7 +23,7 @@ bool isNotTaken(const MarkCells& row) { return row[Q1].contains(QChar(0xF8)); }
 int16_t FNV(const QString& mark) { return (numericValue(mark) != 0.0 || mark.contains(u'0')) ? 1 : 0; }
 
 QString averageText(double r) {
-    const qint64 v = qint64(r);
+    const qint64 v = truncateToInt(r);
     const QString t = (v < 0 ? QString() : QStringLiteral(" ")) + QString::number(v);
     return fixed(t.right(3), 0);
 }

@@ -1,8 +1,11 @@
 #include "students/data/class_lists.h"
 #include "base/encoding.h"
 #include "base/file_names.h"
+#include "base/record_file.h"
 #include "base/runtime_numbers.h"
+#include "base/safe_write.h"
 #include "base/text_file.h"
+#include "codelists/data/code_list_file.h"
 #include "students/data/report_card_record.h"
 #include <QDir>
 #include <QFile>
@@ -11,6 +14,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+#include <sys/stat.h>
+#include <vector>
 
 namespace qm {
 
@@ -31,29 +37,17 @@ QString folderPath(const QString& dataPath) {
     return resolved.isEmpty() ? QStringLiteral(".") : resolved;
 }
 
-// The roster as the builder reads it: the raw record of every student number. The count is
-// the nearest whole number of records, as the roster's readers counted it; a short last
-// record reads blank-filled.
+// The roster as the builder reads it: the raw record of every student number. Whole records
+// only, as every other reader counts them: a torn last record left by a failed write is no
+// student. A missing roster raises 53, a damaged one 321.
 QVector<QByteArray> readRoster(const QString& dataPath, const QString& yearCode) {
-    QVector<QByteArray> out;
     const QString stored = ReportCardRecord::fileName(dataPath, yearCode);
-    QFile f(resolveFileName(stored));
-    if (!f.exists())
-        return out; // an empty roster: every block is empty
-    if (!f.open(QIODevice::ReadOnly)) {
-        const QepError e = QepError::fromFile(f);
-        throw QepError(e.number(), stored);
-    }
-    QByteArray all = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw QepError(err::DeviceIo, stored);
-    const int len = ReportCardRecord::kLength;
-    const int n = int(roundHalfEven(double(all.size()) / len));
-    if (all.size() < qsizetype(n) * len)
-        all.append(QByteArray(qsizetype(n) * len - all.size(), ' '));
+    RecordFile f(openablePath(stored), ReportCardRecord::kLength, RecordFile::Mode::ReadOnly);
+    const int n = f.countAtMost(ReportCardRecord::kMaxRecords);
+    QVector<QByteArray> out;
     out.reserve(n);
-    for (int i = 0; i < n; ++i)
-        out.push_back(all.mid(qsizetype(i) * len, len));
+    for (int i = 1; i <= n; ++i)
+        out.push_back(f.read(i));
     return out;
 }
 
@@ -107,8 +101,8 @@ private:
     TeacherFile& teacherFile(const QString& part);
     // Selects the students of one block; false when the user stopped the run.
     bool selectStudents(int course, const QString& homeroom, QStringList& out, bool coursePass);
-    void homeroomPass();
-    bool coursePass(ClassListResult& r);
+    void homeroomPass(const QStringList& lines);
+    bool coursePass(const QStringList& lines, ClassListResult& r);
     void writeAll(ClassListResult& r);
 
     QString m_dataPath, m_year;
@@ -171,16 +165,12 @@ bool Run::selectStudents(int course, const QString& homeroom, QStringList& out, 
     return true;
 }
 
-void Run::homeroomPass() {
-    const QString path = m_dataPath + QStringLiteral("HOMEROOM.L") + m_year;
-    if (!fileExists(path))
-        return; // no homeroom list: no homerooms
-    TextReader in(resolveFileName(path));
-    while (!in.atEnd()) {
-        const QString hr = in.readField();
-        if (in.atEnd())
-            break; // a list ending between homeroom and teacher drops that item
-        const QString teacher = in.readField();
+void Run::homeroomPass(const QStringList& lines) {
+    // Pairs of items, homeroom then teacher; a list ending between the two drops that item.
+    const QStringList fields = readCommaFields(lines);
+    for (qsizetype i = 0; i + 1 < fields.size(); i += 2) {
+        const QString& hr = fields[i];
+        const QString& teacher = fields[i + 1];
         print(hr + QStringLiteral(" / ") + teacher);
         if (hr == u"0" || hr.isEmpty())
             continue;
@@ -192,41 +182,26 @@ void Run::homeroomPass() {
     }
 }
 
-bool Run::coursePass(ClassListResult& r) {
-    const QString path = m_dataPath + QStringLiteral("COURSE.L") + m_year;
-    if (!fileExists(path))
-        return true;
-    TextReader in(resolveFileName(path));
-    auto readLine = [&in](QStringList& items) {
-        items.clear();
-        try {
-            for (int i = 0; i < 5; ++i)
-                items << in.readField();
-        } catch (const QepError& e) {
-            if (e.number() != err::InputPastEnd)
-                throw;
-            return false; // a last line short of fields is no course
-        }
-        return true;
-    };
-    QStringList items;
-    if (!in.atEnd() && !readLine(items))
-        return true;
-    for (int k = 2; !in.atEnd(); ++k) {
-        if (!readLine(items))
-            break;
-        print(numberText(k) + QStringLiteral(") ") + items[0] + QStringLiteral(" / ") + items[1]);
+bool Run::coursePass(const QStringList& lines, ClassListResult& r) {
+    // Five items a course; course 1 (the homeroom) is passed over, and a last line short of
+    // items is no course.
+    const QStringList fields = readCommaFields(lines);
+    constexpr qsizetype kItems = CourseLine::kFields;
+    for (qsizetype at = kItems, k = 2; at + kItems <= fields.size(); at += kItems, ++k) {
+        const QString& subject = fields[at];
+        const QString& teacher = fields[at + 1];
+        print(numberText(int(k)) + QStringLiteral(") ") + subject + QStringLiteral(" / ") + teacher);
         bool period = false;
-        const QString part = courseTeacherPart(items[1], &period);
+        const QString part = courseTeacherPart(teacher, &period);
         if (period) {
             r.outcome = ClassListResult::Outcome::PeriodInTeacher;
             r.badTeacherPart = part;
             return false;
         }
-        QStringList block{numberLine(k)};
-        if (!selectStudents(k, QString(), block, true)) {
+        QStringList block{numberLine(int(k))};
+        if (!selectStudents(int(k), QString(), block, true)) {
             r.outcome = ClassListResult::Outcome::Stopped;
-            return false; // the block cut short is not written
+            return false;
         }
         block << numberLine(0);
         teacherFile(part).lines << block;
@@ -236,38 +211,73 @@ bool Run::coursePass(ClassListResult& r) {
     return true;
 }
 
+// Two names of the folder lead to one file (a file system that ignores letter case).
+bool sameFileOnDisk(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 void Run::writeAll(ClassListResult& r) {
-    // Every file of the year goes first, so the set is exactly this run's.
-    const QString folder = folderPath(m_dataPath);
-    for (const QString& name : classListFiles(m_dataPath, m_year))
-        QFile::remove(QDir(folder).filePath(name)); // a file that will not go is overwritten below
+    // The new set goes to disk whole before anything of the old one changes: every file into
+    // its temporary file first; only when all are written do they replace the old files, and
+    // then the year's files that the new set does not have are removed.
+    const QDir dir(folderPath(m_dataPath));
+    std::vector<std::unique_ptr<PendingWrite>> pending;
     for (const TeacherFile& tf : m_files) {
+        QByteArray bytes;
+        for (const QString& l : tf.lines)
+            bytes += toStored(l) + "\r\n";
         for (;;) {
             try {
-                writeTextLines(m_dataPath + tf.fileName, tf.lines);
-                r.written << tf.fileName;
+                pending.push_back(std::make_unique<PendingWrite>(dir.filePath(tf.fileName), bytes));
                 break;
             } catch (const QepError& e) {
                 if (m_hooks.retryWrite && m_hooks.retryWrite(e))
                     continue;
                 r.failed << tf.fileName;
-                break;
+                r.outcome = ClassListResult::Outcome::WriteFailed;
+                return; // the pending files are dropped: the old set stays as it was
             }
         }
     }
+    const QStringList old = classListFiles(m_dataPath, m_year);
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        try {
+            pending[i]->commit();
+            r.written << m_files[int(i)].fileName;
+        } catch (const QepError&) {
+            r.failed << m_files[int(i)].fileName;
+            r.outcome = ClassListResult::Outcome::WriteFailed;
+        }
+    }
     if (!r.failed.isEmpty())
-        r.outcome = ClassListResult::Outcome::WriteFailed;
+        return; // a set that did not replace whole keeps every old file
+    for (const QString& name : old) {
+        if (r.written.contains(name))
+            continue;
+        const QString path = dir.filePath(name);
+        bool isNewFile = false;
+        for (const QString& w : r.written)
+            isNewFile = isNewFile || (w.compare(name, Qt::CaseInsensitive) == 0 && sameFileOnDisk(dir.filePath(w), path));
+        if (!isNewFile)
+            QFile::remove(path);
+    }
 }
 
 ClassListResult Run::go() {
     ClassListResult r;
+    // Every input is read before anything is built: a missing or damaged roster, homeroom
+    // list or course list stops the run here (QepError), and the old class lists stay.
+    m_roster = rosterEntries(readRoster(m_dataPath, m_year));
+    const QStringList homerooms = CodeListFile::readLines(HomeroomList::fileName(m_dataPath, m_year));
+    const QStringList courses = CodeListFile::readLines(CourseList::fileName(m_dataPath, m_year));
     print(QStringLiteral("Homerooms"));
-    m_roster = rosterEntries(readRoster(m_dataPath, m_year));
-    homeroomPass();
+    homeroomPass(homerooms);
     print(QStringLiteral("Courses"));
-    m_roster = rosterEntries(readRoster(m_dataPath, m_year));
-    coursePass(r);
-    writeAll(r);
+    // A run that stops (a period in a teacher part, the user) writes nothing.
+    if (coursePass(courses, r))
+        writeAll(r);
     return r;
 }
 

@@ -24,10 +24,10 @@ struct ClassListHooks {
 
 struct ClassListResult {
     enum class Outcome {
-        Completed,       // every file written
-        PeriodInTeacher, // a course teacher part holds a period; the blocks before it were written
-        Stopped,         // stopped by the user; the complete blocks so far were written
-        WriteFailed,     // at least one file could not be written
+        Completed,       // the new set replaced the old one
+        PeriodInTeacher, // a course teacher part holds a period; nothing was written
+        Stopped,         // stopped by the user; nothing was written
+        WriteFailed,     // a file could not be written; the old set stays as it was
     };
     Outcome outcome = Outcome::Completed;
     QString badTeacherPart;
@@ -46,8 +46,11 @@ QString classListBaseName(const QString& teacherPart);
 // The file name of a teacher part in a year: SMITH and 98 give SMITH.G98.
 QString classListFileName(const QString& teacherPart, const QString& yearCode);
 
-// Builds the year's class lists: deletes every "*.G"+year file of the data folder and writes
-// the whole set. Reading errors of the roster or the lists raise QepError.
+// Builds the year's class lists: the whole set in memory, then each file through its temporary
+// file, and only when every one is written are the old files replaced and the year's files
+// the new set lacks removed. A run that stops leaves the old set as it was. A missing,
+// unreadable or damaged roster, homeroom list or course list raises QepError before anything
+// is written.
 ClassListResult buildClassLists(const QString& dataPath, const QString& yearCode, ClassListOrder order,
                                 const ClassListHooks& hooks = {});
 

@@ -2,6 +2,7 @@
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
 #include "students/data/report_card_record.h"
+#include <array>
 
 namespace qm {
 
@@ -75,9 +76,29 @@ void putCells(ReportCardRecord& rec, int course, int slot, const MarkCells& cell
 
 enum class RowOutcome { Written, Unchanged, Conflict, NoSlot };
 
-// One student under the lock on the record: read it again, and write the course's cells when
-// the record still holds what was read here (or when told to overwrite).
-RowOutcome saveRow(RecordFile& roster, int course, ClassRow& row, bool overwrite) {
+// The cells this screen changed: those whose text differs from what was read here.
+std::array<bool, 12> changedCells(const ClassRow& row, int course) {
+    std::array<bool, 12> changed{};
+    for (int c = 0; c < cellCount(course); ++c)
+        changed[size_t(c)] = row.marks[c].trimmed() != row.loaded[c].trimmed();
+    return changed;
+}
+
+// What is on disk, with the cells this screen changed laid over it.
+MarkCells mergedCells(const MarkCells& onDisk, const ClassRow& row, const std::array<bool, 12>& changed) {
+    MarkCells merged = onDisk;
+    for (int c = 0; c < 12; ++c)
+        if (changed[size_t(c)])
+            merged[c] = row.marks[c];
+    return merged;
+}
+
+// One student under the lock on the record: read it again and write the course's cells.
+// Only the cells changed here go over what is on disk, so a cell another machine saved and
+// this screen only showed is never put back to the value shown. When the record changed
+// since it was read here, it is written only when told to overwrite; otherwise the row takes
+// what is now on disk with this screen's changes kept (refresh), so the next save can write.
+RowOutcome saveRow(RecordFile& roster, int course, ClassRow& row, bool overwrite, bool refresh) {
     const int n = row.studentNo;
     RecordLock lock(roster, n);
     ReportCardRecord rec(roster.read(n));
@@ -85,16 +106,27 @@ RowOutcome saveRow(RecordFile& roster, int course, ClassRow& row, bool overwrite
     if (course != 1 && slot < 1)
         return RowOutcome::NoSlot;
     const MarkCells onDisk = courseCells(rec, course, slot);
-    if (sameCells(onDisk, row.marks, course)) {
+    const std::array<bool, 12> changed = changedCells(row, course);
+    const MarkCells merged = mergedCells(onDisk, row, changed);
+    if (sameCells(onDisk, merged, course)) {
+        row.slotNo = int16_t(slot);
         row.loaded = onDisk;
+        row.marks = onDisk;
         return RowOutcome::Unchanged;
     }
-    if (!overwrite && onDisk != row.loaded)
+    if (!overwrite && !sameCells(onDisk, row.loaded, course)) {
+        if (refresh) {
+            row.slotNo = int16_t(slot);
+            row.loaded = onDisk;
+            row.marks = merged;
+        }
         return RowOutcome::Conflict;
-    putCells(rec, course, slot, row.marks);
+    }
+    putCells(rec, course, slot, merged);
     roster.write(n, rec.raw());
     row.slotNo = int16_t(slot);
     row.loaded = courseCells(rec, course, slot);
+    row.marks = row.loaded;
     return RowOutcome::Written;
 }
 
@@ -104,10 +136,10 @@ bool rowChanged(const ClassRow& row, int course) { return !sameCells(row.marks, 
 
 GradeSaveResult saveCourseRows(RecordFile& roster, int course, QVector<ClassRow>& rows, const GradeSaveHooks& hooks) {
     GradeSaveResult result;
-    auto attempt = [&](int index, bool overwrite) -> bool {
+    auto attempt = [&](int index, bool overwrite, bool refresh) -> bool {
         for (;;) {
             try {
-                switch (saveRow(roster, course, rows[index], overwrite)) {
+                switch (saveRow(roster, course, rows[index], overwrite, refresh)) {
                 case RowOutcome::Written: ++result.written; break;
                 case RowOutcome::Unchanged: ++result.unchanged; break;
                 case RowOutcome::Conflict: result.conflicts << index + 1; break;
@@ -133,16 +165,17 @@ GradeSaveResult saveCourseRows(RecordFile& roster, int course, QVector<ClassRow>
             ++result.unchanged;
             continue;
         }
-        if (!attempt(i, false))
+        if (!attempt(i, false, false))
             return result;
     }
-    if (!result.conflicts.isEmpty() && hooks.overwriteConflicts && hooks.overwriteConflicts(result.conflicts)) {
-        const QVector<int> pending = result.conflicts;
-        result.conflicts.clear();
-        for (int p : pending)
-            if (!attempt(p - 1, true))
-                return result;
-    }
+    if (result.conflicts.isEmpty())
+        return result;
+    const bool overwrite = hooks.overwriteConflicts && hooks.overwriteConflicts(result.conflicts);
+    const QVector<int> pending = result.conflicts;
+    result.conflicts.clear();
+    for (int p : pending)
+        if (!attempt(p - 1, overwrite, true))
+            return result;
     return result;
 }
 

@@ -36,8 +36,9 @@ bool rowChanged(const ClassRow& row, int course);
 struct GradeSaveHooks {
     // After a failed lock, read or write: true tries that student again, false stops the save.
     std::function<bool(const QepError&)> retry;
-    // Rows that another machine changed since they were read here (positions from 1): true
-    // replaces them with the marks of this screen, false leaves them as saved there.
+    // Rows that another machine saved since they were read here (positions from 1): true
+    // writes the cells changed here over them, cell by cell; false leaves them as saved there
+    // and shows them so, with the cells changed here kept for the next save.
     std::function<bool(const QVector<int>&)> overwriteConflicts;
 };
 
@@ -45,13 +46,15 @@ struct GradeSaveResult {
     int written = 0;
     int unchanged = 0;
     int notTaken = 0;
-    QVector<int> conflicts; // positions left as another machine saved them
+    QVector<int> conflicts; // positions left as another machine saved them (answered No)
     QVector<int> noSlot;    // positions whose record no longer holds the course
     bool stopped = false;   // a failure stopped the save; later rows were not written
 };
 
-// Saves the changed rows; rows written get their new contents as 'loaded', so a second save
-// after a stop writes only what is still pending.
+// Saves the changed rows, each replacing only the cells changed here. Rows written get their new
+// contents as 'loaded'; rows left in conflict get what is on disk as 'loaded' and as their
+// cells, the cells changed here aside. So a second save, after a stop or after "No", writes
+// exactly what is still pending.
 GradeSaveResult saveCourseRows(RecordFile& roster, int course, QVector<ClassRow>& rows, const GradeSaveHooks& hooks = {});
 
 } // namespace qm

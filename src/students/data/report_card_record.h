@@ -18,6 +18,9 @@ public:
     static constexpr int kSlots = 12;
     static constexpr int kMarkFields = 12;
     static constexpr int kFieldCount = 170;
+    // More records than any roster can hold: student numbers are 16-bit integers in every file
+    // that names them (class lists, grade entry). A larger roster is damaged.
+    static constexpr int kMaxRecords = 32767;
     // The fields of a mark row, in order.
     enum MarkField { Q1Grade, Q1EffortConduct, Q2Grade, Q2EffortConduct, Q3Grade, Q3EffortConduct, Q4Grade,
                      Q4EffortConduct, ClassAverage, SchoolExam, RegentsExam, FinalAverage };

@@ -1,0 +1,240 @@
+// The scheduler's files. The report-card year keeps the schedule file its student lists read;
+// the scheduling year the menu opens on (the next school year) has a whole set: the course
+// list, sections meeting on the week of 5 days of 8 periods with their sizes, rooms and
+// teachers, the slot index, every student's requests and the conflict matrix. The sections
+// are laid out from the requests so that nearly every request can be placed.
+#include "sample/sample.h"
+#include "base/record_file.h"
+#include "codelists/data/code_list_file.h"
+#include "scheduling/data/course_table.h"
+#include "scheduling/data/scheduler_files.h"
+#include "scheduling/data/section_edits.h"
+#include "students/data/report_card_record.h"
+#include <QDir>
+#include <QHash>
+#include <QSet>
+
+namespace qm::sample {
+
+namespace {
+QString yearFile(const QString& folder, const QString& base, const QString& year) { return QDir(folder).filePath(base + year); }
+
+// Four-letter codes of the sample's courses, by subject.
+QString courseCode(const QString& subject) {
+    static const QHash<QString, QString> codes{
+        {QStringLiteral("English 9"), QStringLiteral("EN9")},     {QStringLiteral("English 10"), QStringLiteral("EN10")},
+        {QStringLiteral("English 11"), QStringLiteral("EN11")},   {QStringLiteral("English 12"), QStringLiteral("EN12")},
+        {QStringLiteral("AP English"), QStringLiteral("APEN")},   {QStringLiteral("Algebra I"), QStringLiteral("ALG1")},
+        {QStringLiteral("Geometry"), QStringLiteral("GEOM")},     {QStringLiteral("Algebra II"), QStringLiteral("ALG2")},
+        {QStringLiteral("Pre-Calculus"), QStringLiteral("PCAL")}, {QStringLiteral("Calculus"), QStringLiteral("CALC")},
+        {QStringLiteral("Statistics"), QStringLiteral("STAT")},   {QStringLiteral("Earth Sci"), QStringLiteral("ESCI")},
+        {QStringLiteral("Biology"), QStringLiteral("BIO")},       {QStringLiteral("Chemistry"), QStringLiteral("CHEM")},
+        {QStringLiteral("Physics"), QStringLiteral("PHYS")},      {QStringLiteral("Env Science"), QStringLiteral("ENVS")},
+        {QStringLiteral("AP Biology"), QStringLiteral("APBI")},   {QStringLiteral("Global Hist9"), QStringLiteral("GH9")},
+        {QStringLiteral("GlobalHist10"), QStringLiteral("GH10")}, {QStringLiteral("US History"), QStringLiteral("USH")},
+        {QStringLiteral("Govt/Econ"), QStringLiteral("GOVT")},    {QStringLiteral("Religion 9"), QStringLiteral("REL9")},
+        {QStringLiteral("Religion 10"), QStringLiteral("RE10")},  {QStringLiteral("Religion 11"), QStringLiteral("RE11")},
+        {QStringLiteral("Religion 12"), QStringLiteral("RE12")},  {QStringLiteral("Spanish I"), QStringLiteral("SPA1")},
+        {QStringLiteral("Spanish II"), QStringLiteral("SPA2")},   {QStringLiteral("Spanish III"), QStringLiteral("SPA3")},
+        {QStringLiteral("French I"), QStringLiteral("FRE1")},     {QStringLiteral("French II"), QStringLiteral("FRE2")},
+        {QStringLiteral("Latin I"), QStringLiteral("LAT1")},      {QStringLiteral("Phys Ed 9"), QStringLiteral("PE9")},
+        {QStringLiteral("Phys Ed 10"), QStringLiteral("PE10")},   {QStringLiteral("Phys Ed 11"), QStringLiteral("PE11")},
+        {QStringLiteral("Phys Ed 12"), QStringLiteral("PE12")},   {QStringLiteral("Health"), QStringLiteral("HLTH")},
+        {QStringLiteral("Studio Art"), QStringLiteral("ART")},    {QStringLiteral("Chorus"), QStringLiteral("CHOR")},
+        {QStringLiteral("Band"), QStringLiteral("BAND")},         {QStringLiteral("Computer Sci"), QStringLiteral("CSCI")},
+        {QStringLiteral("Journalism"), QStringLiteral("JOUR")},   {QStringLiteral("Accounting"), QStringLiteral("ACCT")},
+        {QStringLiteral("Psychology"), QStringLiteral("PSYC")},   {QStringLiteral("Drama"), QStringLiteral("DRAM")},
+        {QStringLiteral("Study Hall"), QStringLiteral("STDY")},
+    };
+    return codes.value(subject, subject.left(4).toUpper());
+}
+
+// A course of half a credit meets on days A, C and E or on days B and D, so two of them
+// share a period.
+enum class Days { All, Odd, Even };
+int dayMask(Days d) { return d == Days::All ? 0x1F : d == Days::Odd ? 0x15 : 0x0A; }
+
+struct PlannedSection {
+    int course = 0;
+    int period = 0;
+    Days days = Days::All;
+    int enrolled = 0;
+};
+
+constexpr int kPeriods = 8;
+constexpr int kPreferred = 24;
+constexpr int kMaximum = 28;
+
+void writeReportCardYearSchedules(const QString& dataFolder) {
+    RecordFile roster(yearFile(dataFolder, QStringLiteral("STUDENT.L"), kYear1), ReportCardRecord::kLength);
+    RecordFile schedules(yearFile(dataFolder, QStringLiteral("SCHEDULE.L"), kYear1), StudentSchedule::kLength);
+    for (int n = 1; n <= roster.count(); ++n) {
+        const ReportCardRecord r(roster.read(n));
+        StudentSchedule s = StudentSchedule::newStudent();
+        s.setName(r.name());
+        s.setGrade(r.gradeCode());
+        s.setHomeroom(r.homeroom());
+        if (!r.isFree()) {
+            int request = 0;
+            for (int slot = 1; slot <= ReportCardRecord::kSlots; ++slot) {
+                const QString course = r.courseNo(slot).trimmed();
+                if (!course.isEmpty() && course != u"0")
+                    s.setRequest(++request, course);
+            }
+        }
+        schedules.write(n, s.raw());
+    }
+}
+} // namespace
+
+void writeScheduling(const QString& dataFolder) {
+    writeReportCardYearSchedules(dataFolder);
+
+    // The scheduling year's courses: last year's code list, the homeroom turned attendance.
+    const QString year = kYear2;
+    const QVector<CourseLine> lines = CourseList::read(yearFile(dataFolder, QStringLiteral("COURSE.L"), kYear1));
+    QList<CourseRecord> courses;
+    for (int c = 1; c <= lines.size(); ++c) {
+        const CourseLine& l = lines[c - 1];
+        CourseRecord r = c == 1 ? CourseListTable::attendanceCourse() : CourseListTable::fromCourseLine(l.subject, l.credits, l.books);
+        if (c > 1)
+            r.setField(CourseRecord::Code, courseCode(l.subject.trimmed()));
+        courses << r;
+    }
+
+    // Next year's requests: each student asks for the courses of the roster.
+    RecordFile roster(yearFile(dataFolder, QStringLiteral("STUDENT.L"), kYear1), ReportCardRecord::kLength);
+    QList<StudentSchedule> students;
+    for (int n = 1; n <= roster.count(); ++n) {
+        const ReportCardRecord r(roster.read(n));
+        StudentSchedule s = StudentSchedule::newStudent();
+        if (r.isFree()) {
+            students << StudentSchedule(); // a freed number: no student
+            continue;
+        }
+        s.setName(r.name());
+        s.setGrade(r.gradeCode());
+        s.setHomeroom(r.homeroom());
+        int request = 0;
+        for (int slot = 1; slot <= ReportCardRecord::kSlots; ++slot) {
+            const int course = leadingNumber(r.courseNo(slot));
+            if (course > 0 && course <= courses.size())
+                s.setRequest(++request, QString::number(course));
+        }
+        students << s;
+    }
+
+    // Sections laid out from the requests: each student's courses go to distinct periods,
+    // into a section of the course already there with room, else a new one.
+    QVector<int> demand(int(courses.size()) + 1, 0);
+    for (const StudentSchedule& s : students)
+        for (int k = 1; k <= StudentSchedule::kRequests; ++k)
+            if (s.requestedCourse(k) > 0)
+                ++demand[s.requestedCourse(k)];
+    QList<PlannedSection> planned;
+    QVector<int> periodLoad(kPeriods + 1, 0);
+    auto isHalf = [&](int c) { return courses[c - 1].credits().trimmed() == u".5"; };
+    for (const StudentSchedule& s : students) {
+        QList<int> wanted;
+        for (int k = 1; k <= StudentSchedule::kRequests; ++k)
+            if (s.requestedCourse(k) > 1)
+                wanted << s.requestedCourse(k);
+        std::sort(wanted.begin(), wanted.end(), [&](int a, int b) { return demand[a] < demand[b] || (demand[a] == demand[b] && a < b); });
+        QVector<int> used(kPeriods + 1, 0); // days taken in each period
+        for (const int c : wanted) {
+            int best = -1;
+            for (int i = 0; i < planned.size(); ++i) {
+                const PlannedSection& p = planned[i];
+                if (p.course != c || p.enrolled >= kPreferred || (used[p.period] & dayMask(p.days)))
+                    continue;
+                if (best < 0 || planned[best].enrolled < p.enrolled)
+                    best = i;
+            }
+            if (best < 0) {
+                PlannedSection p;
+                p.course = c;
+                for (const Days d : isHalf(c) ? QList<Days>{Days::Odd, Days::Even} : QList<Days>{Days::All}) {
+                    for (int period = 1; period <= kPeriods; ++period) {
+                        if (used[period] & dayMask(d))
+                            continue;
+                        if (p.period == 0 || periodLoad[period] < periodLoad[p.period]) {
+                            p.period = period;
+                            p.days = d;
+                        }
+                    }
+                }
+                if (p.period == 0)
+                    continue; // a ninth full course: the passes will report it
+                ++periodLoad[p.period];
+                planned << p;
+                best = int(planned.size()) - 1;
+            }
+            ++planned[best].enrolled;
+            used[planned[best].period] |= dayMask(planned[best].days);
+        }
+    }
+    std::stable_sort(planned.begin(), planned.end(), [](const PlannedSection& a, const PlannedSection& b) {
+        return a.course < b.course || (a.course == b.course && a.period < b.period);
+    });
+
+    // The section set in course order, reset for the first placement.
+    QList<SectionRecord> sections;
+    QVector<int> roomsInPeriod(kPeriods + 1, 0);
+    for (int c = 1; c <= courses.size(); ++c) {
+        CourseRecord& course = courses[c - 1];
+        course.setFirstSection(int(sections.size()) + 1);
+        QList<PlannedSection> own;
+        for (const PlannedSection& p : planned)
+            if (p.course == c)
+                own << p;
+        if (c == 1) {
+            SectionRecord s = SectionRecord::newSection(course.code(), 1, 1);
+            s.setField(SectionRecord::PreferredSize, QStringLiteral("999"));
+            s.setField(SectionRecord::MaximumSize, QStringLiteral("999"));
+            s.setField(SectionRecord::Room, QStringLiteral("HR"));
+            s.setField(SectionRecord::Teacher, QStringLiteral("Office"));
+            s.resetPlacements();
+            sections << s;
+            course.setField(CourseRecord::SectionCount, QStringLiteral("1"));
+            continue;
+        }
+        course.setField(CourseRecord::SectionCount, QString::number(own.size()));
+        const QString teacher = lines[c - 1].teacher.trimmed();
+        QSet<int> teacherPeriods;
+        for (int i = 0; i < own.size(); ++i) {
+            const PlannedSection& p = own[i];
+            SectionRecord s = SectionRecord::newSection(course.code(), c, i + 1);
+            MeetingGrid g;
+            for (int d = 1; d <= 5; ++d)
+                if (dayMask(p.days) & (1 << (d - 1)))
+                    g.set((d - 1) * kPeriods + p.period, true);
+            s.setMeetingGrid(g);
+            s.setField(SectionRecord::PreferredSize, QString::number(kPreferred));
+            s.setField(SectionRecord::MaximumSize, QString::number(kMaximum));
+            s.setField(SectionRecord::Room, QString::number(100 + ++roomsInPeriod[p.period]));
+            s.setField(SectionRecord::Teacher, teacherPeriods.contains(p.period) || teacher.isEmpty() ? QStringLiteral("Staff") : teacher);
+            teacherPeriods.insert(p.period);
+            s.resetPlacements();
+            sections << s;
+        }
+    }
+
+    QList<SlotRecord> slotList(SlotRecord::kSlots, SlotRecord::empty());
+    for (const SectionRecord& s : sections)
+        for (const int k : s.meetingGrid().meetingSlots())
+            slotList[k - 1].addEntry(s.slotEntry());
+
+    auto raws = [](const auto& list) {
+        QList<QByteArray> out;
+        for (const auto& r : list)
+            out << r.raw();
+        return out;
+    };
+    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("QEPCL.L"), year), raws(courses), CourseRecord::kLength);
+    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("MASTERC.L"), year), raws(sections), SectionRecord::kLength);
+    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("MASTERP.L"), year), raws(slotList), SlotRecord::kLength);
+    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("SCHEDULE.L"), year), raws(students), StudentSchedule::kLength);
+    rebuildConflictMatrix(QDir(dataFolder).path() + u'/', year);
+}
+
+} // namespace qm::sample

@@ -1,0 +1,161 @@
+#include "base/safe_write.h"
+#include "base/file_names.h"
+#include "base/qep_error.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qm {
+namespace {
+
+const QString kTemporaryMark = QStringLiteral(".qmtmp-");
+
+class OpenFd {
+public:
+    explicit OpenFd(int fd) : m_fd(fd) {}
+    ~OpenFd() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenFd(const OpenFd&) = delete;
+    OpenFd& operator=(const OpenFd&) = delete;
+    int get() const { return m_fd; }
+private:
+    int m_fd;
+};
+
+// A lock on the whole file, held through the open file description until it is closed, so it
+// goes away with a writer that is killed.
+bool lockWholeFile(int fd) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// The name still leads to the file this descriptor holds (no one removed or replaced it).
+bool nameHoldsFile(int fd, const QByteArray& name) {
+    struct stat a {}, b {};
+    return ::fstat(fd, &a) == 0 && ::lstat(name.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+QString randomSuffix() {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString s;
+    for (int i = 0; i < 8; ++i)
+        s += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+    return s;
+}
+
+QepError writeError(int e, const QString& path) {
+    return e == ENOSPC || e == EDQUOT ? QepError(err::DiskFull, path) : QepError::fromErrno(e, path);
+}
+
+} // namespace
+
+QStringList leftoverTemporaryFiles(const QString& path) {
+    const QFileInfo fi(path);
+    const QString prefix = fi.fileName() + kTemporaryMark;
+    QStringList out;
+    const QDir dir = fi.absoluteDir();
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.startsWith(prefix))
+            out << dir.filePath(name);
+    return out;
+}
+
+int removeLeftoverTemporaryFiles(const QString& path) {
+    int removed = 0;
+    for (const QString& p : leftoverTemporaryFiles(path)) {
+        const QByteArray native = QFile::encodeName(p);
+        OpenFd fd(::open(native.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+        if (fd.get() < 0)
+            continue;
+        // A writer that is still at work holds its lock; one that was killed holds none.
+        if (lockWholeFile(fd.get()) && nameHoldsFile(fd.get(), native) && ::unlink(native.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+PendingWrite::PendingWrite(const QString& path, const QByteArray& data) : m_path(path) {
+    checkOpenableName(path);
+    const QFileInfo fi(path);
+    if (fi.isDir())
+        throw QepError(err::PathFileAccess, path, QStringLiteral("%1 is a folder, not a file").arg(fi.fileName()));
+    // A link is followed, so the file it leads to is the one replaced.
+    const QString target = fi.isSymLink() && !fi.canonicalFilePath().isEmpty() ? fi.canonicalFilePath() : path;
+    m_target = QFile::encodeName(target);
+    removeLeftoverTemporaryFiles(target);
+
+    for (int attempt = 0; m_fd < 0; ++attempt) {
+        if (attempt == 100)
+            throw QepError(err::PathFileAccess, path);
+        m_temp = QFile::encodeName(target + kTemporaryMark + randomSuffix());
+        const int f = ::open(m_temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (f < 0) {
+            if (errno == EEXIST || errno == EINTR)
+                continue;
+            throw QepError::fromErrno(errno, path);
+        }
+        // Another save's clean-up may have taken the new file for a leftover in the moment
+        // before the lock: then it is gone and another name is tried.
+        if (lockWholeFile(f) && nameHoldsFile(f, m_temp))
+            m_fd = f;
+        else
+            ::close(f);
+    }
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t w = ::write(m_fd, data.constData() + done, size_t(data.size() - done));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            const int e = errno;
+            discard();
+            throw writeError(e, path);
+        }
+        done += w;
+    }
+    struct stat old {};
+    if (::stat(m_target.constData(), &old) == 0)
+        ::fchmod(m_fd, old.st_mode & 07777);
+    if (::fsync(m_fd) != 0) {
+        const int e = errno;
+        discard();
+        throw writeError(e, path);
+    }
+}
+
+PendingWrite::~PendingWrite() { discard(); }
+
+void PendingWrite::discard() {
+    if (m_fd < 0)
+        return;
+    ::unlink(m_temp.constData());
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+void PendingWrite::commit() {
+    if (m_fd < 0)
+        throw QepError(err::PathFileAccess, m_path);
+    if (::rename(m_temp.constData(), m_target.constData()) != 0) {
+        const int e = errno;
+        discard();
+        throw writeError(e, m_path);
+    }
+    ::close(m_fd); // the lock goes with it, after the rename
+    m_fd = -1;
+}
+
+void writeFileWhole(const QString& path, const QByteArray& data) { PendingWrite(path, data).commit(); }
+
+} // namespace qm

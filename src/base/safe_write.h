@@ -1,0 +1,43 @@
+#pragma once
+// Rewriting a file whole without ever leaving half of it: the bytes go into a temporary file
+// beside it, which is then renamed over the old one. A writer holds a lock on its temporary
+// file until the rename, so a temporary file that nobody holds was left by a save that was
+// killed; the next save of the same file removes such leftovers.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace qm {
+
+// A whole-file rewrite in two steps, for a set of files that must change together: the
+// constructor puts the bytes into a locked temporary file beside the target (the target is not
+// touched); commit() renames it over the target. Dropped without commit(), it removes its
+// temporary file. Raises QepError as writeFileWhole does.
+class PendingWrite {
+public:
+    PendingWrite(const QString& path, const QByteArray& data);
+    ~PendingWrite();
+    PendingWrite(const PendingWrite&) = delete;
+    PendingWrite& operator=(const PendingWrite&) = delete;
+    void commit();
+    const QString& path() const { return m_path; }
+
+private:
+    void discard();
+    QString m_path;
+    QByteArray m_target;
+    QByteArray m_temp;
+    int m_fd = -1;
+};
+
+// Replaces the file at path (a native path, already resolved) by data. The old file stays
+// whole until the rename; its permissions are kept. Raises QepError (52 for a bad name, 75 when
+// the path is a folder, the errno's number otherwise) and then leaves the old file as it was.
+void writeFileWhole(const QString& path, const QByteArray& data);
+
+// The leftovers of killed saves of this file, and their removal (a temporary file that a live
+// writer holds is left alone). Returns how many were removed.
+QStringList leftoverTemporaryFiles(const QString& path);
+int removeLeftoverTemporaryFiles(const QString& path);
+
+} // namespace qm

@@ -1,0 +1,139 @@
+#pragma once
+// FRMBLEP, the students' tuition accounts. "BLEI": a student's whole account is edited in a
+// grid of 54 cells and saved. "BLEP": a payment date is chosen once, then each payer's
+// payment goes into a free slot of the account and into the day's journal.
+#include "base/record_file.h"
+#include "billing/data/account_store.h"
+#include "billing/data/billing_files.h"
+#include "billing/data/student_account.h"
+#include "shell/screen_base.h"
+#include "students/data/student_data_record.h"
+#include <QVector>
+#include <functional>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace qm {
+
+class CellGrid;
+
+class FRMBLEP : public QepScreen {
+    Q_OBJECT
+public:
+    explicit FRMBLEP(QWidget* parent = nullptr);
+    ~FRMBLEP() override;
+
+    // Choosing a student.
+    QGroupBox* frminpst;
+    QComboBox* Cmbs;
+    QLineEdit* txtstnu;
+    QPushButton *SSCsn, *SSCNEXT, *SSCBACK, *sscnn, *SSCExit;
+    QLabel* lblmax;
+    // The student shown.
+    QLabel *lblstn, *lblstna, *lblsib, *lblcl;
+    QVector<QLineEdit*> txtbk;  // 54 cells
+    QVector<QLabel*> lblparent; // 1..7 (element 0 unused)
+    QLabel *lblfg, *lbltot, *lblpd, *lblbal, *lblblpl;
+    QLabel *lblpy, *lblpen; // the past years and penalties under their headings
+    QComboBox *cmbp, *cmbd;
+    QLabel* lblcono;
+    QPushButton* SSCapply;
+    QFrame* sspcontrol;
+    QPushButton *sscsave, *sscquit;
+    QLabel* QEPPIX;
+    // Payments ("BLEP").
+    QGroupBox* FRMDATE;
+    QLineEdit* txtdate;
+    QWidget* SPBDate;
+    QToolButton *SPBDateUp, *SPBDateDown;
+    QPushButton *sscbegin, *sscqube;
+    QGroupBox* frmpay;
+    QLineEdit *TXTAm, *TXTComm;
+    QVector<QRadioButton*> Option1;
+    QPushButton *sscrecord, *sscpayqu, *sscfuled;
+
+    QString mode() const { return m_mode; }
+    int accountCount() const { return m_accounts; }
+    int studentCount() const { return m_students; }
+    int listPosition() const { return m_listPosition; }
+    bool editing() const { return m_editing; }
+    // The cells' texts.
+    QStringList cellTexts() const;
+    // The journal the payments of the chosen date go to (empty before Begin).
+    QString journalPath() const { return m_journalPath; }
+    // The slot (0-based) the shown account offers for the payment, -1 when none.
+    int offeredSlot() const { return m_offeredSlot; }
+
+    // The operations, as their buttons run them.
+    void Edit();
+    void Save();
+    void Quit();
+    void AddNewStudent();
+    void Apply();
+    void StepList(int delta);
+    void SpinDate(int days);
+    void Begin();
+    void Record();
+    void PaymentQuit();
+    void FullEdit();
+
+protected:
+    void load() override;
+    void queryUnload(bool& cancel, int reason) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildSelection();
+    void buildGrid(QWidget* area);
+    void buildPayments();
+    bool loadFiles();
+    void fillStudentList();
+    void pickEntry(int index);
+    void numberTyped(const QString& text);
+    void showStudentInfo(int n);
+    int labelNumber() const;
+    void setCells(const QStringList& texts);
+    void setCellsWritable(bool writable, bool enabled);
+    void refreshParentBlock();
+    void refreshPlanLabel(bool colourOnly = false);
+    void refreshTotals();
+    void defaultAmount(int codeCell);
+    bool checkDateCell(int cell);
+    void showForPayment();
+    void updateEditEnabled();
+    void exitScreen();
+    bool runAccountStep(int step, const std::function<void()>& f);
+
+    QString m_mode;
+    QString m_year;
+    RecordFile m_accountsFile;
+    RecordFile m_dataFile;
+    int m_accounts = 0;
+    int m_students = 0;
+    int m_listFilledWith = 0;
+    int m_listPosition = 0;
+    bool m_listDropped = false;
+    bool m_editing = false;
+    bool m_adding = false;
+    bool m_handingOver = false;
+    bool m_inDateCheck = false;
+    bool m_codesLoaded = false;
+    StudentDataRecord m_data;
+    StudentAccount m_shown; // what the cells showed when the account was opened
+    QVector<CodeChoice> m_codes;
+    CellGrid* m_grid = nullptr;
+    // Payments.
+    int m_packedDate = 0;
+    QString m_journalPath;
+    int m_offeredSlot = -1;
+    PaymentProgress m_progress;
+};
+
+} // namespace qm

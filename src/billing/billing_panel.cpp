@@ -1,0 +1,320 @@
+#include "billing/billing_panel.h"
+#include "base/file_names.h"
+#include "billing/data/billing_files.h"
+#include "billing/data/student_account.h"
+#include "shell/dispatcher.h"
+#include "shell/globals.h"
+#include "shell/main_menu.h"
+#include "shell/screen_registry.h"
+#include "shell/screen_services.h"
+#include "shell/widget_helpers.h"
+#include "students/data/student_data_record.h"
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+
+namespace qm {
+
+namespace {
+constexpr int kPanelWidth = 1160;
+constexpr int kPanelHeight = 640;
+const QColor kPanelRed(255, 0, 0);
+const QColor kPanelYellow(255, 255, 0);
+const QColor kPanelGreen(0, 255, 0);
+const QColor kPanelCyan(0, 255, 255);
+
+// The flow lines between the step buttons and the legend's two samples, drawn over the boxes.
+class PanelLines : public QWidget {
+public:
+    struct Line {
+        QPointer<QWidget> from, to;
+        bool thick;
+    };
+    explicit PanelLines(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    QVector<Line> lines;
+    QVector<QPair<QRectF, bool>> samples; // design rectangles of the legend's line samples
+    QVector<qreal> dashDotColumns;        // design x of the grey column lines
+    QRectF arrow;                         // design rectangle of the dotted arrow
+    qreal sx = 1, sy = 1;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen grey(QColor(128, 128, 128), 2, Qt::DashDotLine);
+        p.setPen(grey);
+        for (qreal x : dashDotColumns)
+            p.drawLine(QPointF(x * sx, 12 * sy), QPointF(x * sx, 470 * sy));
+        for (const Line& l : lines) {
+            if (!l.from || !l.to)
+                continue;
+            const QRect a = l.from->geometry(), b = l.to->geometry();
+            QPointF pa = a.center(), pb = b.center();
+            // From the edge of one button to the edge of the other.
+            if (b.left() > a.right())
+                pa.setX(a.right()), pb.setX(b.left());
+            else if (b.right() < a.left())
+                pa.setX(a.left()), pb.setX(b.right());
+            else if (b.top() > a.bottom())
+                pa.setY(a.bottom()), pb.setY(b.top());
+            else
+                pa.setY(a.top()), pb.setY(b.bottom());
+            p.setPen(QPen(Qt::black, l.thick ? 5 : 1.5));
+            p.drawLine(pa, pb);
+        }
+        for (const auto& s : samples) {
+            p.setPen(QPen(Qt::black, s.second ? 5 : 1.5));
+            const QRectF r(s.first.x() * sx, s.first.y() * sy, s.first.width() * sx, s.first.height() * sy);
+            p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+        }
+        if (!arrow.isNull()) {
+            const QRectF r(arrow.x() * sx, arrow.y() * sy, arrow.width() * sx, arrow.height() * sy);
+            p.setPen(QPen(Qt::black, 2, Qt::DotLine));
+            p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+            p.setPen(QPen(Qt::black, 2));
+            p.drawLine(QPointF(r.right(), r.center().y()), QPointF(r.right() - 10 * sx, r.center().y() - 6 * sy));
+            p.drawLine(QPointF(r.right(), r.center().y()), QPointF(r.right() - 10 * sx, r.center().y() + 6 * sy));
+        }
+    }
+};
+
+// A file counts as there unless it is plainly missing; a missing folder means a missing file.
+bool panelFilePresent(const QString& storedPath) {
+    qep().CurrentFileName = QFileInfo(nativeSeparators(storedPath)).fileName();
+    return QFileInfo::exists(resolveFileName(storedPath));
+}
+} // namespace
+
+FRMBILL::FRMBILL(QWidget* parent) : QepScreen(parent) {
+    setObjectName(QStringLiteral("FRMBILL"));
+    setWindowTitle(QStringLiteral("Quillmere - BILLING"));
+    // The panel never restores a position, and saving one under the option code then running
+    // would hand its size to the screen of that code.
+    setRestoresPositionOnLoad(false);
+    setKeepsPosition(false);
+    resize(kPanelWidth, kPanelHeight);
+
+    m_canvas = this;
+    Shape.resize(10);
+    auto shape = [this](int n, QRect at, const QColor& fill) {
+        auto* f = new QFrame(m_canvas);
+        f->setObjectName(QStringLiteral("Shape%1").arg(n));
+        f->setFrameShape(QFrame::Box);
+        f->setAutoFillBackground(true);
+        Shape[n] = f;
+        setShapeColor(n, fill);
+        place(f, at);
+    };
+    // The chart: set-up (two half-columns), data entry and printouts; rows from the top.
+    shape(1, {10, 14, 810, 86}, kPanelRed);
+    shape(2, {10, 112, 160, 150}, kPanelRed);
+    shape(4, {180, 112, 170, 150}, kPanelRed);
+    shape(7, {370, 112, 450, 150}, kPanelRed);
+    shape(3, {10, 274, 160, 186}, kPanelRed);
+    shape(8, {180, 274, 170, 86}, kPanelYellow);
+    shape(5, {370, 274, 450, 86}, kPanelRed);
+    shape(9, {180, 372, 640, 88}, kPanelRed);
+    shape(6, {840, 112, 150, 250}, kPanelYellow);
+
+    auto* lines = new PanelLines(m_canvas);
+    m_lines = lines;
+    lines->setObjectName(QStringLiteral("flowLines"));
+    lines->dashDotColumns = {360, 600};
+    lines->arrow = QRectF(10, 470, 810, 16);
+    place(lines, {0, 0, kPanelWidth, kPanelHeight});
+
+    auto* utilities = namedLabel(m_canvas, QStringLiteral("UTILITIES"), QStringLiteral("Label1"));
+    utilities->setAlignment(Qt::AlignCenter);
+    utilities->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    place(utilities, {845, 120, 140, 24});
+
+    // Set-up column.
+    CMDBLEC = stepButton("CMDBLEC", QStringLiteral("Enter/Edit Billing Codes"), QStringLiteral("BLEC"), QStringLiteral("FRMBLEC"),
+                         {30, 40, 200, 40});
+    CMDEEEP = stepButton("CMDEEEP", QStringLiteral("Enter/Edit Parishes"), QStringLiteral("EEEP"), QStringLiteral("FRMQEPPA"),
+                         {18, 166, 144, 40});
+    CMDATES = stepButton("CMDATES", QStringLiteral("Enter/Edit Student Data"), QStringLiteral("EEED"), QStringLiteral("FRMEEED"),
+                         {188, 166, 154, 40});
+    CMDEEED = stepButton("CMDEEED", QStringLiteral("Enter/Edit Districts"), QStringLiteral("EEED"), QStringLiteral("FRMQEPPA"),
+                         {18, 346, 144, 40});
+    CMDBLEM = stepButton("CMDBLEM", QStringLiteral("Enter/Edit Memo for Bill"), QStringLiteral("BLEM"), QStringLiteral("FRMBLEM"),
+                         {188, 296, 154, 40});
+    // Data entry column.
+    CMDBLEI = stepButton("CMDBLEI", QStringLiteral("Enter/Edit Student's Account"), QStringLiteral("BLEI"),
+                         QStringLiteral("FRMBLEP"), {380, 166, 210, 40}, true);
+    CMDBLEP = stepButton("CMDBLEP", QStringLiteral("Enter/Edit Payments"), QStringLiteral("BLEP"), QStringLiteral("FRMBLEP"),
+                         {380, 396, 210, 40}, true);
+    // Printouts column.
+    CMDBLPC = stepButton("CMDBLPC", QStringLiteral("Print Payment Codes"), QStringLiteral("BLPC"), QStringLiteral("FRMPRN1"),
+                         {615, 40, 195, 40});
+    CMDBLPL = stepButton("CMDBLPL", QStringLiteral("Print Labels"), QStringLiteral("BLPL"), QStringLiteral("FRMPRN3"),
+                         {615, 118, 195, 38});
+    CMDBLPM = stepButton("CMDBLPM", QStringLiteral("Print Master List"), QStringLiteral("BLPM"), QStringLiteral("FRMPRN3"),
+                         {615, 166, 195, 38});
+    CMDBLPS = stepButton("CMDBLPS", QStringLiteral("Print Statistics"), QStringLiteral("BLPS"), QStringLiteral("FRMPRN3"),
+                         {615, 214, 195, 38});
+    CMDBLPB = stepButton("CMDBLPB", QStringLiteral("Print Bills"), QStringLiteral("BLPB"), QStringLiteral("FRMPRN3"),
+                         {615, 296, 195, 40}, true);
+    CMDBLPD = stepButton("CMDBLPD", QStringLiteral("Print Daily Payments"), QStringLiteral("BLPD"), QStringLiteral("FRMPRN3"),
+                         {615, 396, 195, 40});
+    // Utilities.
+    CMDBLBB = stepButton("CMDBLBB", QStringLiteral("Backup Billing Data"), QStringLiteral("BLBB"), QStringLiteral("FRMBLBB"),
+                         {850, 170, 130, 50});
+    CMDBLZA = stepButton("CMDBLZA", QStringLiteral("Zero Accounts"), QStringLiteral("BLZA"), QStringLiteral("FRMBLZA"),
+                         {850, 250, 130, 50});
+
+    for (QPushButton* b : {CMDBLPC, CMDBLEI, CMDBLEP, CMDBLPD, CMDBLPB, CMDBLPL, CMDBLPM, CMDBLPS})
+        b->setEnabled(false);
+
+    lines->lines = {{CMDBLEC, CMDBLEI, true},  {CMDEEEP, CMDATES, true},  {CMDEEED, CMDATES, true},
+                    {CMDBLEM, CMDBLPB, true},  {CMDBLEC, CMDBLPC, false}, {CMDATES, CMDBLEI, false},
+                    {CMDBLEI, CMDBLPL, false}, {CMDBLEI, CMDBLPM, false}, {CMDBLEI, CMDBLPS, false},
+                    {CMDBLEI, CMDBLPB, false}, {CMDBLEI, CMDBLEP, false}, {CMDBLEP, CMDBLPD, false}};
+
+    // The legend.
+    auto legend = [this](const char* name, const QString& text, const QColor& bg, QRect at) {
+        auto* l = namedLabel(m_canvas, text, QLatin1String(name));
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, bg);
+        p.setColor(QPalette::WindowText, Qt::black);
+        l->setPalette(p);
+        l->setWordWrap(true);
+        l->setMargin(3);
+        place(l, at);
+    };
+    legend("lblShould", QStringLiteral("Should be created"), kPanelCyan, {1005, 16, 145, 28});
+    legend("lblMust", QStringLiteral("Must be done first "), kPanelCyan, {1005, 76, 145, 28});
+    legend("lblRed", QStringLiteral("You must first create file."), kPanelRed, {1005, 140, 145, 44});
+    legend("lblYellow", QStringLiteral("OK only if specific file created."), kPanelYellow, {1005, 196, 145, 44});
+    legend("lblGreen", QStringLiteral("READY"), kPanelGreen, {1005, 252, 145, 28});
+    lines->samples = {{QRectF(1015, 46, 125, 20), true}, {QRectF(1015, 106, 125, 20), false}};
+
+    auto* note = namedLabel(m_canvas,
+                            QStringLiteral("As you create files, areas will turn green and you will be allowed to run items to the left."),
+                            QStringLiteral("Label2"));
+    note->setWordWrap(true);
+    place(note, {10, 500, 620, 40});
+    auto* click = namedLabel(m_canvas, QStringLiteral("Click Buttons to execute routine"), QStringLiteral("Label3"));
+    click->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    place(click, {10, 548, 400, 24});
+
+    CMDRet = namedButton(m_canvas, QStringLiteral("CMDRet"), QStringLiteral("Return to Master Menu"));
+    place(CMDRet, {680, 520, 220, 50});
+    connect(CMDRet, &QPushButton::clicked, this, &FRMBILL::returnToMenu);
+
+    Image1 = makeLogo(m_canvas, QStringLiteral("Image1"));
+    installLogo(Image1);
+    place(Image1, {940, 510, Image1->width(), Image1->height()});
+}
+
+QPushButton* FRMBILL::stepButton(const char* name, const QString& caption, const QString& code, const QString& form, QRect at,
+                                 bool bold) {
+    auto* b = namedButton(m_canvas, QLatin1String(name), caption);
+    if (bold) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+    }
+    place(b, at);
+    connect(b, &QPushButton::clicked, this, [this, code, form, caption] { openStep(code, form, caption); });
+    return b;
+}
+
+void FRMBILL::place(QWidget* w, QRect design) {
+    m_design.insert(w, design);
+    const qreal sx = qreal(width()) / kPanelWidth, sy = qreal(height()) / kPanelHeight;
+    w->setGeometry(qRound(design.x() * sx), qRound(design.y() * sy), qRound(design.width() * sx), qRound(design.height() * sy));
+}
+
+void FRMBILL::resizeEvent(QResizeEvent* e) {
+    QepScreen::resizeEvent(e);
+    // The chart keeps its proportions at any window size.
+    for (auto it = m_design.constBegin(); it != m_design.constEnd(); ++it)
+        place(it.key(), it.value());
+    if (auto* lines = static_cast<PanelLines*>(m_lines)) {
+        lines->sx = qreal(width()) / kPanelWidth;
+        lines->sy = qreal(height()) / kPanelHeight;
+        lines->update();
+    }
+}
+
+void FRMBILL::setShapeColor(int n, const QColor& c) {
+    QPalette p = Shape[n]->palette();
+    p.setColor(QPalette::Window, c);
+    Shape[n]->setPalette(p);
+}
+
+QColor FRMBILL::shapeColor(int n) const { return Shape.value(n) ? Shape[n]->palette().color(QPalette::Window) : QColor(); }
+
+void FRMBILL::load() {
+    setModuleYearCodesFromMenu();
+    chkcolor();
+    if (QWidget* menu = ScreenRegistry::find(QStringLiteral("FRMQEP")))
+        menu->hide();
+}
+
+void FRMBILL::chkcolor() {
+    const ProgramState& s = qep();
+    const QString yy = s.CurrentYearCode;
+    const bool codes = panelFilePresent(s.BillsPath + billing_files::TuitionCodes + yy);
+    if (codes) {
+        setShapeColor(1, kPanelGreen);
+        CMDBLPC->setEnabled(true);
+    }
+    const bool parishes = panelFilePresent(s.DataPath + QStringLiteral("PARISHES.L") + yy);
+    if (parishes)
+        setShapeColor(2, kPanelGreen);
+    const bool districts = panelFilePresent(s.DataPath + QStringLiteral("DISTRICT.L") + yy);
+    if (districts)
+        setShapeColor(3, kPanelGreen);
+    const bool students = panelFilePresent(StudentDataRecord::fileName(s.DataPath, yy));
+    if (students)
+        setShapeColor(4, kPanelGreen);
+    if (!(codes && parishes && districts && students))
+        return;
+    setShapeColor(7, kPanelGreen);
+    CMDBLEI->setEnabled(true);
+    // The accounts live in the bills folder, where the accounts screen keeps them.
+    if (panelFilePresent(StudentAccount::fileName(s.BillsPath, yy))) {
+        setShapeColor(9, kPanelYellow);
+        CMDBLEP->setEnabled(true);
+        CMDBLPD->setEnabled(true);
+        setShapeColor(5, kPanelGreen);
+        for (QPushButton* b : {CMDBLPB, CMDBLPL, CMDBLPM, CMDBLPS})
+            b->setEnabled(true);
+    }
+}
+
+void FRMBILL::openStep(const QString& code, const QString& form, const QString& caption) {
+    qep().OptionCode = code;
+    QPointer<FRMBILL> self(this);
+    QWidget* shown = showOptionScreen(form, caption);
+    // A screen that did not open (not built yet, or closed during its load) leaves the panel up.
+    if (self && shown && shown->isVisible()) {
+        m_leaving = true;
+        closeFromCode();
+    }
+}
+
+void FRMBILL::returnToMenu() {
+    qep().ReturnMenu = 0;
+    m_leaving = true;
+    closeFromCode();
+    ShowReturnMenu();
+}
+
+void FRMBILL::queryUnload(bool& cancel, int reason) {
+    Q_UNUSED(cancel);
+    // The close box is the way back to the main menu.
+    if (reason == ReasonUser && !m_leaving) {
+        qep().ReturnMenu = 0;
+        ShowReturnMenu();
+    }
+}
+
+} // namespace qm

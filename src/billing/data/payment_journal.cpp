@@ -1,0 +1,116 @@
+#include "billing/data/payment_journal.h"
+#include "base/file_names.h"
+#include "base/qep_error.h"
+#include "base/record_file.h"
+#include "billing/data/packed_date.h"
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace qm {
+
+namespace {
+RecordLayout buildEntryLayout() {
+    return RecordLayout(PaymentEntry::kLength, {{QStringLiteral("StudentNo"), 0, 3, FieldKind::Text},
+                                                {QStringLiteral("Amount"), 3, 8, FieldKind::Text},
+                                                {QStringLiteral("Method"), 11, 1, FieldKind::Text},
+                                                {QStringLiteral("Comment"), 12, 66, FieldKind::Text},
+                                                {QStringLiteral("Reserved"), 78, 2, FieldKind::Int16}});
+}
+
+// The journal's append lock: the first record's bytes, locked by every appender while it
+// finds the end and writes there. Readers never lock.
+constexpr int kJournalLockRecord = 1;
+} // namespace
+
+const RecordLayout& PaymentEntry::layout() {
+    static const RecordLayout l = buildEntryLayout();
+    return l;
+}
+
+PaymentEntry PaymentEntry::make(const QString& studentNo, const QString& amount, QChar method, const QString& comment) {
+    PaymentEntry e;
+    e.m_rec.setText(StudentNo, studentNo);
+    e.m_rec.setText(Amount, amount);
+    e.m_rec.setText(Method, QString(method));
+    e.m_rec.setText(Comment, comment);
+    e.m_rec.setInt16(Reserved, 0);
+    return e;
+}
+
+QString PaymentJournal::folderName(const QString& billsPath, const QString& yearCode) {
+    return billsPath + QStringLiteral("BILLS") + yearCode;
+}
+
+QString PaymentJournal::fileName(const QString& billsPath, const QString& yearCode, int packedDate) {
+    return folderName(billsPath, yearCode) + u'\\' + journalFileName(packedDate);
+}
+
+void lockRecordPatiently(RecordFile& file, int n, int waitMs) {
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        try {
+            file.lock(n);
+            return;
+        } catch (const QepError& e) {
+            if (e.number() != err::FileInUse || t.elapsed() >= waitMs)
+                throw;
+        }
+        QThread::msleep(5);
+    }
+}
+
+void syncRecordFile(const RecordFile& file) {
+    // fsync reaches the file's data whichever descriptor wrote it.
+    const QByteArray native = QFile::encodeName(file.path());
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+int PaymentJournal::append(const QString& storedPath, const PaymentEntry& entry) {
+    QString path = resolveFileName(storedPath);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo::exists(folder)) {
+        if (!QDir().mkpath(folder))
+            throw QepError(err::PathNotFound, storedPath);
+        path = resolveFileName(storedPath);
+    }
+    RecordFile f(path, PaymentEntry::kLength);
+    lockRecordPatiently(f, kJournalLockRecord);
+    struct Release {
+        RecordFile& file;
+        ~Release() {
+            try {
+                file.unlock(kJournalLockRecord);
+            } catch (const QepError&) {
+                // closing the file lets the lock go anyway
+            }
+        }
+    } release{f};
+    const int n = f.append(entry.raw());
+    syncRecordFile(f);
+    return n;
+}
+
+QVector<PaymentEntry> PaymentJournal::read(const QString& storedPath) {
+    QVector<PaymentEntry> out;
+    const QString path = resolveFileName(storedPath);
+    if (!QFileInfo::exists(path))
+        return out;
+    RecordFile f(path, PaymentEntry::kLength, RecordFile::Mode::ReadOnly);
+    const int n = f.count();
+    out.reserve(n);
+    for (int i = 1; i <= n; ++i)
+        out.push_back(PaymentEntry(f.read(i)));
+    return out;
+}
+
+} // namespace qm

@@ -1,0 +1,33 @@
+#include "books/data/book_record.h"
+#include "base/file_names.h"
+
+namespace qm {
+
+const RecordLayout& BookRecord::layout() {
+    static const RecordLayout l(kLength, {
+        {QStringLiteral("Subject"), 0, 18, FieldKind::Text},
+        {QStringLiteral("Title"), 18, 33, FieldKind::Text},
+        {QStringLiteral("Author"), 51, 20, FieldKind::Text},
+        {QStringLiteral("Publisher"), 71, 16, FieldKind::Text},
+        {QStringLiteral("Edition"), 87, 4, FieldKind::Text},
+        {QStringLiteral("Price"), 91, 5, FieldKind::Text},
+        {QStringLiteral("CatalogReference"), 96, 14, FieldKind::Text},
+        {QStringLiteral("Spare"), 110, 18, FieldKind::Text},
+    });
+    return l;
+}
+
+QString BookRecord::fileName(const QString& dataPath, const QString& yearCode) {
+    return DataFileName(dataPath, QStringLiteral("BOOK.L"), yearCode);
+}
+
+bool BookRecord::isInUse() const {
+    for (int i = 0; i < 110; ++i) {
+        const auto c = static_cast<unsigned char>(raw().at(i));
+        if (c != ' ')
+            return c > ' ';
+    }
+    return false;
+}
+
+} // namespace qm

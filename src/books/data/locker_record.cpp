@@ -1,0 +1,66 @@
+#include "books/data/locker_record.h"
+#include "base/file_names.h"
+#include "base/runtime_numbers.h"
+
+namespace qm {
+
+const RecordLayout& LockerRecord::layout() {
+    static const RecordLayout l(kLength, {
+        {QStringLiteral("StudentNo"), 0, 4, FieldKind::Text},
+        {QStringLiteral("LockNo"), 4, 4, FieldKind::Text},
+        {QStringLiteral("Combination1"), 8, 8, FieldKind::Text},
+        {QStringLiteral("Combination2"), 16, 8, FieldKind::Text},
+        {QStringLiteral("Combination3"), 24, 8, FieldKind::Text},
+        {QStringLiteral("Combination4"), 32, 8, FieldKind::Text},
+        {QStringLiteral("Combination5"), 40, 8, FieldKind::Text},
+    });
+    return l;
+}
+
+QString LockerRecord::fileName(const QString& dataPath, const QString& yearCode) {
+    return DataFileName(dataPath, QStringLiteral("LOCKERS.L"), yearCode);
+}
+
+QString LockerRecord::studentNo() const { return m_rec.text(0); }
+void LockerRecord::setStudentNo(const QString& v) { m_rec.setText(0, v); }
+int LockerRecord::student() const { return toInt32(numericValue(studentNo())); }
+QString LockerRecord::lockNo() const { return m_rec.text(1); }
+void LockerRecord::setLockNo(const QString& v) { m_rec.setText(1, v); }
+
+QString LockerRecord::combination(int n) const {
+    return n >= 1 && n <= kCombinations ? m_rec.text(1 + n) : QString();
+}
+
+void LockerRecord::setCombination(int n, const QString& v) {
+    if (n >= 1 && n <= kCombinations)
+        m_rec.setText(1 + n, v);
+}
+
+bool LockerRecord::isUsed() const {
+    for (const char ch : raw()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c != ' ')
+            return c > ' ';
+    }
+    return false;
+}
+
+const RecordLayout& LockerHeader::layout() {
+    static const RecordLayout l(LockerRecord::kLength, {
+        {QStringLiteral("ActiveSet"), 0, 4, FieldKind::Text},
+        {QStringLiteral("Unused"), 4, 44, FieldKind::Text},
+    });
+    return l;
+}
+
+QString LockerHeader::activeSetText() const { return m_rec.text(0); }
+void LockerHeader::setActiveSet(int set) { m_rec.setText(0, QString::number(set)); }
+
+int LockerHeader::activeSet() const {
+    const QString t = activeSetText().trimmed();
+    if (t.size() != 1 || t[0] < u'1' || t[0] > u'5')
+        return 0;
+    return t[0].digitValue();
+}
+
+} // namespace qm

@@ -1,0 +1,334 @@
+// The text file device over long runs: the bytes of a run of many blocks, the old file kept
+// until a run that starts it over has ended (also when the process dies mid-run), Cancel
+// Printing between students, and the questions and output errors of a run shown with the
+// lines printed before them already written.
+#include "output/output_internal.h"
+#include "output/output_layer.h"
+#include "output/print_screen_frame.h"
+#include "output/register_output.h"
+#include "shell/screen_registry.h"
+#include "test_support.h"
+#include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace qm;
+using qm::test::Sandbox;
+
+namespace {
+const QString kOld = QStringLiteral("old report\r\n");
+
+// One student of a long report, printed as the reports print: a heading with a character
+// outside the basic plane, a box-drawn table, a continued line with a tab, a fixed-pitch line,
+// an empty line and a page end. The bytes the file must get are added to `expected` before
+// each line is handed over, so at any question during the line they match what was printed.
+void printStudent(int s, QByteArray& expected) {
+    auto line = [&](const QString& text) {
+        expected += text.toUtf8() + "\r\n";
+        PrintLine(text);
+    };
+    line(QStringLiteral("Student %1 \U0001D11E report card").arg(s, 4));
+    line(QStringLiteral("┌──────────┬──────┐"));
+    for (int c = 0; c < 6; ++c)
+        line(QStringLiteral("│Course %1  │ %2 │").arg(c, 2).arg(60 + (s * 7 + c * 11) % 40, 4));
+    line(QStringLiteral("└──────────┴──────┘"));
+    expected += "Homeroom:   7A\r\n";
+    PrintLine(QStringLiteral("Homeroom:+"));
+    OutputTab(12);
+    PrintLine(QStringLiteral("7A"));
+    expected += "ruled ═══\r\n";
+    PrintLineFixedPitch(QStringLiteral("ruled ═══"));
+    line(QString());
+    NewOutputPage();
+}
+
+// A run of students 1..count; a line longer than a whole block in the middle.
+QByteArray printStudents(int count) {
+    QByteArray expected;
+    for (int s = 1; s <= count && qep().PrintAborted != -1; ++s) {
+        printStudent(s, expected);
+        if (s == count / 2) {
+            const QString wide(150000, u'─');
+            expected += wide.toUtf8() + "\r\n";
+            PrintLine(wide);
+        }
+    }
+    return expected;
+}
+
+// Scripted answers that note, at every question, what the output file holds at that moment.
+class FileWatchingPrompts : public ScriptedPrompts {
+public:
+    QString path;
+    QList<QByteArray> onDisk; // at each question, in order
+    int message(const QString& text, MsgButtons b, MsgIcon i, const QString& title, int d) override {
+        note();
+        return ScriptedPrompts::message(text, b, i, title, d);
+    }
+    bool errorScreen(const ErrorScreenRequest& r) override {
+        note();
+        return ScriptedPrompts::errorScreen(r);
+    }
+    int choose(const QString& id, const QString& text, const QString& title, const QStringList& buttons) override {
+        note();
+        return ScriptedPrompts::choose(id, text, title, buttons);
+    }
+    void note() {
+        QFile f(path);
+        onDisk << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>"));
+    }
+};
+
+// A print screen whose report is the long one above, Cancel Printing pressed by a user while
+// student `cancelAt` prints.
+class LongReportScreen : public PrintScreenFrame {
+public:
+    LongReportScreen() : PrintScreenFrame(config()) { setObjectName(QStringLiteral("FRMPRNLONG")); }
+    int students = 0;
+    int cancelAt = 0;
+    int started = 0;
+    QByteArray expected;
+
+protected:
+    void runReport() override {
+        for (int s = 1; s <= students && qep().PrintAborted != -1; ++s) {
+            ++started;
+            showProgress(s);
+            if (s == cancelAt)
+                QTimer::singleShot(0, CMDCANPR, &QPushButton::click);
+            printStudent(s, expected);
+        }
+    }
+
+private:
+    static Config config() {
+        Config c;
+        c.caption = QStringLiteral("Long report");
+        c.hasRangePanel = false;
+        return c;
+    }
+};
+
+// Pending events after every line while a test acts between two lines.
+struct EventsEveryLine {
+    int was = eventSliceMilliseconds();
+    EventsEveryLine() { setEventSliceMilliseconds(0); }
+    ~EventsEveryLine() { setEventSliceMilliseconds(was); }
+};
+
+// Output files may grow to `bytes`; a write beyond fails as on a full disk.
+struct FileSizeLimit {
+    rlimit was{};
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &was);
+        rlimit now = was;
+        now.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &now);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+};
+
+// The child of the crash test: starts the file over, prints past several blocks and dies.
+int dieWhileWriting(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ScriptedPrompts answers;
+    answers.answer(1); // destroy it and start over
+    OpenOutput(qEnvironmentVariable("QM_DIE_WHILE_WRITING"), DeviceTextFile, 8.5, 11);
+    printStudents(400);
+    std::puts("printed");
+    std::fflush(stdout);
+    ::kill(::getpid(), SIGKILL);
+    return 1;
+}
+} // namespace
+
+class TestTextFileDevice : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        registerOutputScreens();
+        installLineDrawFontSubstitutions();
+        ScreenRegistry::add(QStringLiteral("FRMPRNLONG"), [] { return new LongReportScreen; });
+    }
+    void cleanup() {
+        ScreenRegistry::unload(QStringLiteral("FRMPRNLONG"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        discardScreenWindow();
+        discardPageView();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A run of many blocks leaves exactly the bytes of its lines, after the old ones when added.
+    void longRunBytes_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("before");
+        QTest::newRow("new file") << false << -1 << QByteArray();
+        QTest::newRow("added to") << true << 0 << kOld.toUtf8();
+        QTest::newRow("started over") << true << 1 << QByteArray();
+    }
+    void longRunBytes() {
+        QFETCH(bool, exists);
+        QFETCH(int, answer);
+        QFETCH(QByteArray, before);
+        Sandbox sb;
+        if (exists) {
+            sb.writeBytes(QStringLiteral("long.txt"), kOld.toUtf8());
+            sb.prompts.answer(answer);
+        }
+        OpenOutput(QStringLiteral("long.txt"), DeviceTextFile, 8.5, 11);
+        const QByteArray expected = printStudents(600);
+        QVERIFY(expected.size() > 6 * 64 * 1024);
+        CloseOutput();
+        QCOMPARE(sb.readBytes(QStringLiteral("long.txt")), before + expected);
+        QCOMPARE(sb.prompts.texts().count(QStringLiteral("Document printed to file")), 1);
+        // The folder holds the report and nothing left over from writing it.
+        QCOMPARE(QDir(sb.path()).entryList(QDir::Files), QStringList{QStringLiteral("long.txt")});
+    }
+
+    // A process that dies while it starts a file over leaves the old file as it was.
+    void deathMidRunKeepsTheOldFile() {
+        Sandbox sb;
+        sb.writeBytes(QStringLiteral("report.txt"), kOld.toUtf8());
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QM_DIE_WHILE_WRITING"), sb.path(QStringLiteral("report.txt")));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(child.readAllStandardOutput().contains("printed"));
+        QCOMPARE(sb.readBytes(QStringLiteral("report.txt")), kOld.toUtf8());
+    }
+
+    // Cancel Printing stops the report between students: the file holds every student that
+    // started, whole, and at Cancel's question what was printed before it is written (in the
+    // file itself when adding; beside the untouched old file when starting over).
+    void cancelBetweenStudents_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("visibleAtQuestion");
+        QTest::newRow("added to") << 0 << true;
+        QTest::newRow("started over") << 1 << false;
+    }
+    void cancelBetweenStudents() {
+        QFETCH(int, answer);
+        QFETCH(bool, visibleAtQuestion);
+        Sandbox sb;
+        FileWatchingPrompts watch;
+        watch.path = sb.path(QStringLiteral("DOCS/QEPOUT.DOC"));
+        sb.writeBytes(QStringLiteral("DOCS/QEPOUT.DOC"), kOld.toUtf8());
+        EventsEveryLine everyLine;
+        auto* w = dynamic_cast<LongReportScreen*>(ScreenRegistry::show(QStringLiteral("FRMPRNLONG")));
+        QVERIFY(w);
+        w->students = 500;
+        w->cancelAt = 237;
+        w->optprint[DeviceTextFile]->click();
+        watch.answer(answer);
+        w->cmdprint->click();
+
+        QCOMPARE(w->started, 237);
+        const QByteArray before = answer == 0 ? kOld.toUtf8() : QByteArray();
+        QCOMPARE(sb.readBytes(QStringLiteral("DOCS/QEPOUT.DOC")), before + w->expected);
+        QCOMPARE(watch.log.first().kind, QStringLiteral("FRMQEPFP"));
+        QCOMPARE(watch.texts().mid(1), (QStringList{QStringLiteral("Printout terminated."), QStringLiteral("Document printed to file")}));
+        // At the file-exists question the file was as it was; at Cancel's question the first
+        // line of student 237 was out, the rest of that student not yet.
+        QCOMPARE(watch.onDisk.at(0), kOld.toUtf8());
+        const qsizetype heading = w->expected.indexOf("Student  237");
+        const QByteArray printedAtCancel = w->expected.left(w->expected.indexOf("\r\n", heading) + 2);
+        QVERIFY(printedAtCancel.size() > 64 * 1024);
+        QCOMPARE(watch.onDisk.at(1), visibleAtQuestion ? before + printedAtCancel : kOld.toUtf8());
+    }
+
+    // The file-exists question comes before the run writes anything, with the file as it was;
+    // a question the report asks in mid-run finds every line printed before it written.
+    void questionsFindTheLinesWritten() {
+        Sandbox sb;
+        FileWatchingPrompts watch;
+        watch.path = sb.path(QStringLiteral("added.txt"));
+        sb.writeBytes(QStringLiteral("added.txt"), kOld.toUtf8());
+        watch.answer(0);
+        OpenOutput(QStringLiteral("added.txt"), DeviceTextFile, 8.5, 11);
+        QCOMPARE(watch.log.first().kind, QStringLiteral("FRMQEPFP"));
+        QByteArray expected;
+        for (int s = 1; s <= 3; ++s)
+            printStudent(s, expected);
+        prompts().message(QStringLiteral("A question of the report"));
+        QCOMPARE(watch.onDisk.last(), kOld.toUtf8() + expected);
+        printStudent(4, expected);
+        CloseOutput();
+        QCOMPARE(watch.onDisk.last(), kOld.toUtf8() + expected); // at "Document printed to file"
+    }
+
+    // A write that fails (the disk is full) is shown while the report runs: before the next
+    // question the report asks, or as the block that fails goes out, long before the end, and in
+    // place of "Document printed to file". The report stops at once; a file being started over
+    // keeps its old content.
+    void outputErrorShownAtOnce_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("questionAt");
+        QTest::newRow("added to, a question") << 0 << 150;
+        QTest::newRow("started over, a question") << 1 << 150;
+        QTest::newRow("added to, no question") << 0 << 0;
+        QTest::newRow("started over, no question") << 1 << 0;
+    }
+    void outputErrorShownAtOnce() {
+        QFETCH(int, answer);
+        QFETCH(int, questionAt);
+        constexpr int kLimit = 40 * 1024;
+        constexpr int kStudents = 2000;
+        Sandbox sb;
+        sb.writeBytes(QStringLiteral("full.txt"), kOld.toUtf8());
+        sb.prompts.answer(answer);
+        int started = 0;
+        {
+            FileSizeLimit limit(kLimit);
+            OpenOutput(QStringLiteral("full.txt"), DeviceTextFile, 8.5, 11);
+            QByteArray expected;
+            for (int s = 1; s <= kStudents && qep().PrintAborted != -1; ++s) {
+                ++started;
+                printStudent(s, expected);
+                if (s == questionAt)
+                    prompts().message(QStringLiteral("A question of the report"));
+            }
+            CloseOutput();
+        }
+        const QStringList texts = sb.prompts.texts();
+        const qsizetype fatal =
+            texts.indexOf(QRegularExpression(QStringLiteral("^An error has occurred\r\nin routine .*\r\nError number  57\r\n.*")));
+        QVERIFY2(fatal > 0, qPrintable(texts.join(u'|')));
+        QCOMPARE(sb.prompts.log.at(fatal - 1).kind, QStringLiteral("error"));
+        QVERIFY(!texts.contains(QStringLiteral("Document printed to file")));
+        QCOMPARE(qep().PrintAborted, int16_t(-1));
+        if (questionAt) {
+            QCOMPARE(texts.indexOf(QStringLiteral("A question of the report")), fatal + 1);
+            QCOMPARE(started, questionAt);
+        } else {
+            QVERIFY2(started < kStudents / 4, qPrintable(QString::number(started)));
+        }
+        const QByteArray after = sb.readBytes(QStringLiteral("full.txt"));
+        if (answer == 1)
+            QCOMPARE(after, kOld.toUtf8());
+        else
+            QVERIFY(after.startsWith(kOld.toUtf8()) && after.size() <= kLimit);
+    }
+};
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet("QM_DIE_WHILE_WRITING"))
+        return dieWhileWriting(argc, argv);
+    QApplication app(argc, argv);
+    TestTextFileDevice test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_text_file_device.moc"

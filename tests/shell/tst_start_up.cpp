@@ -1,0 +1,76 @@
+// Start-up from the school's ID file to the main menu: the splash is made, placed and shown only
+// when it has a delay to be seen for.
+#include "app/register_all.h"
+#include "menu_fixture.h"
+#include "shell/id_file.h"
+#include "shell/start_up.h"
+#include <QLabel>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+// Notes each showing of the start-up window and whether its version label was there.
+class SplashWatcher : public QObject {
+public:
+    int shown = 0;
+    bool hadLabel = false;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->objectName() == u"qepopen") {
+            ++shown;
+            hadLabel = static_cast<qepopen*>(o)->Label1 != nullptr;
+        }
+        return false;
+    }
+};
+} // namespace
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        registerAllScreens();
+        mapLineDrawFonts();
+    }
+    void cleanup() {
+        qunsetenv("QM_SPLASH_MS");
+        closeAllScreens();
+    }
+
+    void splashOnlyWithADelay_data() {
+        QTest::addColumn<QByteArray>("delay");
+        QTest::addColumn<bool>("splash");
+        QTest::newRow("no delay") << QByteArray("0") << false;
+        QTest::newRow("a delay") << QByteArray("1") << true;
+    }
+    void splashOnlyWithADelay() {
+        QFETCH(QByteArray, delay);
+        QFETCH(bool, splash);
+        Sandbox sb;
+        setSchoolItems();
+        writeProgramIdFile(QStringLiteral("QEP.DAT"));
+        resetProgramState();
+        qep().StartFolder = sb.path();
+        qputenv("QM_SPLASH_MS", delay);
+        SplashWatcher watcher;
+        qApp->installEventFilter(&watcher);
+        auto* open = qobject_cast<qepopen*>(ScreenRegistry::load(QStringLiteral("qepopen")));
+        QVERIFY(open);
+        const bool started = open->start();
+        qApp->removeEventFilter(&watcher);
+        QVERIFY(started);
+        QVERIFY(menuVisible());
+        QCOMPARE(qep().IdItems[1], QStringLiteral("Larchmont Test Academy"));
+        QVERIFY(!ScreenRegistry::find(QStringLiteral("qepopen"))); // the menu closed it
+        QCOMPARE(watcher.shown, splash ? 1 : 0);
+        QCOMPARE(watcher.hadLabel, splash);
+        // Only a splash that was placed leaves its position; the menu's is always kept.
+        const QString app = SettingsStore::programApplication();
+        QCOMPARE(SettingsStore::contains(app, QStringLiteral("QFOriPos"), QStringLiteral("open")), splash);
+        QVERIFY(SettingsStore::contains(app, QStringLiteral("QFOriPos"), QStringLiteral("Menu")));
+        QVERIFY(sb.prompts.log.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestStartUp)
+#include "tst_start_up.moc"
