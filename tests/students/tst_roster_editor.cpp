@@ -5,11 +5,14 @@
 #include "sample/sample.h"
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
+#include "shell/pictures.h"
 #include "shell/screen_registry.h"
 #include "students/data/report_card_record.h"
 #include "students/roster_editor.h"
 #include "test_support.h"
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -366,6 +369,43 @@ private slots:
         // A click into the field that has the focus places the caret as usual.
         QTest::mouseClick(w->txtbk[1], Qt::LeftButton, {}, QPoint(2, w->txtbk[1]->height() / 2));
         QVERIFY(!w->txtbk[1]->hasSelectedText());
+    }
+
+    // A double-click on the name fills the program's own picture window: the photograph under
+    // the first class code that has one, else the school's logo with "No Picture". The window is
+    // left loaded, as a session leaves it, so the leak check at exit covers it.
+    void doubleClickOnTheNameShowsThePhotograph() {
+        test::Sandbox sb;
+        writeRoster();
+        auto photo = [](const QString& name, QColor color) {
+            QDir().mkpath(QStringLiteral("pictures"));
+            QImage img(24, 32, QImage::Format_RGB32);
+            img.fill(color);
+            QVERIFY(img.save(QStringLiteral("pictures/") + name, name.endsWith(QLatin1String(".gif")) ? "PNG" : "JPG"));
+        };
+        photo(QStringLiteral("07_Zamora_Lucia.JPG"), Qt::red);
+        photo(QStringLiteral("02_Zamora_Lucia.JPG"), Qt::blue);
+        photo(QStringLiteral("rorovuv3.gif"), Qt::green);
+        qep().NextYearCode = QStringLiteral("00");
+        auto middle = [](const FRMPix* pix) {
+            const QImage img = pix->image().toImage();
+            return img.pixelColor(img.width() / 2, img.height() / 2);
+        };
+        FRMEEER* w = open();
+        typeNumber(w, QStringLiteral("1"));
+        w->SSCsn->click();
+        QTest::mouseDClick(w->txtbk[0], Qt::LeftButton);
+        auto* pix = qobject_cast<FRMPix*>(ScreenRegistry::find(QStringLiteral("FRMPix")));
+        QVERIFY(pix);
+        QVERIFY(pix->isVisible());
+        QCOMPARE(pix->LBLPIX->text(), w->txtbk[0]->text());
+        QVERIFY(middle(pix).blue() > 200 && middle(pix).red() < 80);
+        w->sscquit->click();
+        typeNumber(w, QStringLiteral("2"));
+        w->SSCsn->click();
+        QTest::mouseDClick(w->txtbk[0], Qt::LeftButton);
+        QCOMPARE(pix->LBLPIX->text(), QStringLiteral("No Picture"));
+        QVERIFY(middle(pix).green() > 200 && middle(pix).red() < 80);
     }
 
     void applyPlacesCourses() {
