@@ -10,10 +10,11 @@ void generateSampleSchool(const QString& startFolder) {
     writeCodeLists(data);
     writeStudents(data);
     writeClassListsAndMarks(data);
+    writeAttendance(data);
+    writeDetention(data);
     writeReportData(data);
     writeProgressReports(data);
     writeScheduling(data);
-    writeAttendance(data);
     writeBilling(data);
 }
 

@@ -23,7 +23,9 @@ void writeStudents(const QString& dataFolder);
 void writeAttendance(const QString& dataFolder);
 // Marks for the roster's course slots and the class lists built from the roster (after writeStudents).
 void writeClassListsAndMarks(const QString& dataFolder);
-// The report printouts' files: message, detentions and their summary.
+// The detention files of the current year (after the roster, teachers and attendance days).
+void writeDetention(const QString& dataFolder);
+// The report printouts' files: message and the detention summary (after writeDetention).
 void writeReportData(const QString& dataFolder);
 // The progress file of the current year (after the class lists).
 void writeProgressReports(const QString& dataFolder);
