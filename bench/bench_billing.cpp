@@ -97,6 +97,9 @@ private slots:
     // and flushed to the disk.
     void recordOnePayment() {
         RecordFile accounts(folder() + QStringLiteral("SBL.L98"), StudentAccount::kLength);
+        // Every run starts with free payment slots: repeated runs (-median) would fill them.
+        for (int n = 1; n <= accounts.count(); ++n)
+            zeroAccount(accounts, n);
         PaymentRequest r;
         r.packedDate = int16_t(fnrn(QStringLiteral("05/01/97")));
         r.amountText = QStringLiteral("0.01");
