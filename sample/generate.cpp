@@ -11,11 +11,12 @@ void generateSampleSchool(const QString& startFolder) {
     writeStudents(data);
     writeClassListsAndMarks(data);
     writePermanentRecords(data);
+    writeAttendance(data);
+    writeDetention(data);
     writeReportData(data);
     writeProgressReports(data);
     writeScheduling(data);
     writeBooks(data);
-    writeAttendance(data);
     writeBilling(data);
 }
 

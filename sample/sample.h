@@ -26,7 +26,9 @@ void writeClassListsAndMarks(const QString& dataFolder);
 // The permanent records of the class years: records, individual records with past years' grade
 // boxes and activity, exam and note lines, explanatory texts (after writeClassListsAndMarks).
 void writePermanentRecords(const QString& dataFolder);
-// The report printouts' files: message, detentions and their summary.
+// The detention files of the current year (after the roster, teachers and attendance days).
+void writeDetention(const QString& dataFolder);
+// The report printouts' files: message and the detention summary (after writeDetention).
 void writeReportData(const QString& dataFolder);
 // The progress file of the current year (after the class lists).
 void writeProgressReports(const QString& dataFolder);
