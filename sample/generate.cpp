@@ -10,12 +10,15 @@ void generateSampleSchool(const QString& startFolder) {
     writeCodeLists(data);
     writeStudents(data);
     writeClassListsAndMarks(data);
-    writeReportData(data);
-    writeProgressReports(data);
-    writeScheduling(data);
+    writePermanentRecords(data);
     adjustStudentsForAttendanceReports(data);
     writeAttendance(data);
     writeAttendanceReports(data);
+    writeDetention(data);
+    writeReportData(data);
+    writeProgressReports(data);
+    writeScheduling(data);
+    writeBooks(data);
     writeBilling(data);
 }
 

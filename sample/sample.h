@@ -28,7 +28,12 @@ void adjustStudentsForAttendanceReports(const QString& dataFolder);
 void writeAttendanceReports(const QString& dataFolder);
 // Marks for the roster's course slots and the class lists built from the roster (after writeStudents).
 void writeClassListsAndMarks(const QString& dataFolder);
-// The report printouts' files: message, detentions and their summary.
+// The permanent records of the class years: records, individual records with past years' grade
+// boxes and activity, exam and note lines, explanatory texts (after writeClassListsAndMarks).
+void writePermanentRecords(const QString& dataFolder);
+// The detention files of the current year (after the roster, teachers and attendance days).
+void writeDetention(const QString& dataFolder);
+// The report printouts' files: message and the detention summary (after writeDetention).
 void writeReportData(const QString& dataFolder);
 // The progress file of the current year (after the class lists).
 void writeProgressReports(const QString& dataFolder);
@@ -39,6 +44,10 @@ void writeBilling(const QString& dataFolder);
 // The scheduler's files: the report-card year's schedule file and the scheduling year's whole
 // set (after writeStudents).
 void writeScheduling(const QString& dataFolder);
+
+// The books year: the book list, the lockers (the roster's locker numbers with them) and the
+// finished schedule of that year (after writeScheduling).
+void writeBooks(const QString& dataFolder);
 
 // Everything, in order.
 void generateSampleSchool(const QString& startFolder);

@@ -2,9 +2,11 @@
 #include "attendance/register_attendance.h"
 #include "billing/register_billing.h"
 #include "codelists/register_codelists.h"
+#include "detention/register_detention.h"
 #include "launcher/launcher.h"
 #include "output/register_output.h"
 #include "records/progress_register.h"
+#include "records/register_records.h"
 #include "reports/register_reports.h"
 #include "scheduling/register_scheduling.h"
 #include "shell/register_screens.h"
@@ -18,7 +20,9 @@ void registerAllScreens() {
     registerCodeListScreens();
     registerAttendanceScreens();
     registerStudentScreens();
+    registerRecordScreens();
     registerReportScreens();
+    registerDetentionScreens();
     registerProgressScreens();
     registerBillingScreens();
     registerSchedulingScreens();

@@ -11,6 +11,7 @@
 #include "reports/record_card_labels.h"
 #include "reports/data/report_card_message.h"
 #include "reports/report_cards.h"
+#include "reports/student_file_choice.h"
 #include "reports/student_schedules.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -125,8 +127,9 @@ void FRMPRN2::buildPanels() {
     PICmess = panel(this, QStringLiteral("PICmess"));
     {
         auto* l = new QVBoxLayout(PICmess);
-        auto* caption = new QLabel(tr("The following message will appear on ALL reports: (Edit it as appropriate.)"), PICmess);
-        caption->setWordWrap(true);
+        // Two lines of their own: a wrapped label gives the layout no height to keep, and the
+        // box below then slid over the lock row.
+        auto* caption = new QLabel(tr("The following message will appear on ALL reports:\n(Edit it as appropriate.)"), PICmess);
         l->addWidget(caption);
         txtrcmess = named(new QPlainTextEdit(PICmess), QStringLiteral("txtrcmess"));
         txtrcmess->setFixedHeight(72);
@@ -188,6 +191,28 @@ void FRMPRN2::buildPanels() {
     }
     picschty->hide();
     panelArea()->addWidget(picschty);
+
+    m_panelsWatched = {picdetsu, picqrs, PICmess, picusef, picschty, FrmFName, rangePanel};
+    for (QWidget* p : m_panelsWatched)
+        p->installEventFilter(this);
+}
+
+bool FRMPRN2::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type t = event->type();
+    if ((t == QEvent::ShowToParent || t == QEvent::HideToParent) && m_panelsWatched.contains(static_cast<QWidget*>(watched))
+        && !m_fitPending) {
+        m_fitPending = true;
+        QTimer::singleShot(0, this, [this] { fitToPanels(); });
+    }
+    return PrintScreenFrame::eventFilter(watched, event);
+}
+
+void FRMPRN2::fitToPanels() {
+    m_fitPending = false;
+    if (!isVisible() || isMaximized() || isFullScreen())
+        return;
+    layout()->activate();
+    resize(width(), std::max(minimumSizeHint().height(), sizeHint().height()));
 }
 
 // --- Load -----------------------------------------------------------------------------------
@@ -215,10 +240,9 @@ bool FRMPRN2::setUpBookPath() {
     PICmess->hide();
     chkskip->show();
     picschty->show();
-    s.CurrentFileName = QStringLiteral("STUDENT.L") + s.BooksYearCode.str();
-    const bool roster = fileExists(s.DataPath + s.CurrentFileName);
-    s.CurrentFileName = QStringLiteral("SCHEDULE.L") + s.BooksYearCode.str();
-    const bool schedule = fileExists(s.DataPath + s.CurrentFileName);
+    const StudentFilesPresent present = probeStudentFiles(s.BooksYearCode.str());
+    const bool roster = present.roster;
+    const bool schedule = present.schedule;
     if (!roster && !schedule) {
         prompts().message(QStringLiteral("No data is available!"), MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("QEP"));
         exitScreen();
@@ -228,16 +252,11 @@ bool FRMPRN2::setUpBookPath() {
     optusef[std::size_t(kind - 1)]->setChecked(true);
     picusef->setVisible(roster && schedule);
     chooseStudentFile(kind);
+    // A missing district list leaves the list empty.
+    const QStringList districts = readDistrictLines(s.BooksYearCode.str());
     cmbd->clear();
-    try {
-        const QStringList districts = CodeListFile::readLines(fileOf(QStringLiteral("DISTRICT.L"), s.BooksYearCode.str()));
-        cmbd->addItem(QString());
-        for (int k = 1; k <= districts.size(); ++k)
-            cmbd->addItem(districts[k - 1].trimmed(), k);
-        cmbd->setCurrentIndex(1);
-    } catch (const QepError&) {
-        // A missing district list leaves the list empty.
-    }
+    if (!districts.isEmpty())
+        fillDistrictList(cmbd, districts);
     return true;
 }
 
@@ -297,23 +316,14 @@ void FRMPRN2::chooseStudentFile(int kind) {
     const bool reportCardYear = code().startsWith(QStringLiteral("PR")) || code() == u"SPPP";
     s.PrintYearCode = reportCardYear ? s.ReportCardYearCode.str() : s.BooksYearCode.str();
     StudentFileKind = kind;
-    const QString base = kind == 2 ? QStringLiteral("SCHEDULE.L") : QStringLiteral("STUDENT.L");
+    const QString base = studentFileBase(kind);
     if (runStep(17, [&] { m_studentFile.open(resolveFileName(fileOf(base, s.PrintYearCode.str())), ReportCardRecord::kLength); })
         != StepOutcome::Done)
         return;
     StudentCount = m_studentFile.count();
     RecordCount = StudentCount;
     txtsren[1]->setText(QString::number(StudentCount));
-    Cmbs->clear();
-    Cmbs->addItem(QStringLiteral("students"));
-    for (int n = 1; n <= StudentCount; ++n) {
-        const QByteArray raw = m_studentFile.read(n);
-        const QString recordName = ReportCardRecord(raw).name();
-        if (kind == 1 && nameIsFree(recordName))
-            Cmbs->addItem(u'~' + numberText(n) + QStringLiteral(" blank"), n);
-        else
-            Cmbs->addItem(recordName.trimmed(), n);
-    }
+    fillStudentList(Cmbs, m_studentFile, kind);
     lblmax->setText(QStringLiteral("max=") + QString::number(Cmbs->count() - 1));
     refreshRangeNames();
     chkalpha->show();

@@ -11,7 +11,7 @@ namespace qm {
 namespace {
 
 // The number a text begins with, rounded to a whole number.
-int leadingNumber(const QString& text) { return toInt16(numericValue(text)); }
+int progressLeadingNumber(const QString& text) { return toInt16(numericValue(text)); }
 
 const char16_t* const kStatusHeadings[4] = {u"     │   ", u" Progress", u"Deficient", u" Failing "};
 const char16_t* const kRatingHeadings[5] = {u"  │      ", u"Excellent", u"  Good   ", u"  Fair   ", u"  Poor   "};
@@ -97,7 +97,7 @@ void printProgressReport(const ReportRun& run, const ReportCardFields& f, const 
     QList<Block> blocks;
     bool compact = false;
     for (int k = 1; k <= 12; ++k) {
-        const int c = leadingNumber(f[ReportCardFields::courseIndex(k)]);
+        const int c = progressLeadingNumber(f[ReportCardFields::courseIndex(k)]);
         if (k == 12 && c > 0)
             compact = true;
         if (c == 0)
@@ -106,7 +106,7 @@ void printProgressReport(const ReportRun& run, const ReportCardFields& f, const 
         b.subject = leftIn(t.Courses.subject(c), 12);
         b.teacher = t.Courses.teacher(c);
         b.entry = p.entry(k, run.quarter);
-        const QString comment = t.comment(leadingNumber(b.entry.CommentNo));
+        const QString comment = t.comment(progressLeadingNumber(b.entry.CommentNo));
         b.comment1 = leftIn(comment.mid(0, 38), 38);
         b.comment2 = leftIn(comment.mid(38, 38), 38);
         blocks << b;
@@ -141,12 +141,12 @@ int progressStatusNumber(const QString& status) {
     else if (s.compare(QStringLiteral("F"), Qt::CaseInsensitive) == 0)
         v = 3;
     else
-        v = leadingNumber(s);
+        v = progressLeadingNumber(s);
     return v >= 0 && v <= 3 ? v : 0;
 }
 
 int progressRatingNumber(const QString& rating) {
-    const int v = leadingNumber(leftIn(rating, 1));
+    const int v = progressLeadingNumber(leftIn(rating, 1));
     return v >= 0 && v <= 4 ? v : 0;
 }
 

@@ -1,6 +1,7 @@
 #include "scheduling/register_scheduling.h"
 #include "scheduling/course_list_screen.h"
 #include "scheduling/schedule_configuration_screen.h"
+#include "scheduling/schedule_tool_screens.h"
 #include "scheduling/section_details_screen.h"
 #include "scheduling/section_grid_screen.h"
 #include "scheduling/student_requests_screen.h"
@@ -16,6 +17,11 @@ void registerSchedulingScreens() {
     ScreenRegistry::add(QStringLiteral("FRMSCES"), [] { return new FRMSCES; });
     ScreenRegistry::add(QStringLiteral("FRMSCED"), [] { return new FRMSCED; });
     ScreenRegistry::add(QStringLiteral("FRMSCTD"), [] { return new FRMSCTD; });
+    ScreenRegistry::add(QStringLiteral("FRMSTFP"), [] { return new FRMSTFP; });
+    ScreenRegistry::add(QStringLiteral("FRMSTWW"), [] { return new FRMSTWW; });
+    ScreenRegistry::add(QStringLiteral("FRMSTMC"), [] { return new FRMSTMC; });
+    ScreenRegistry::add(QStringLiteral("FRMSTCL"), [] { return new FRMSTCL; });
+    ScreenRegistry::add(QStringLiteral("FRMSTTW"), [] { return new FRMSTTW; });
 }
 
 } // namespace qm

@@ -1,0 +1,209 @@
+// The books year's files: the book list the course lists name by number, the lockers with
+// their combinations (most students hold one; the roster carries its number), and the finished
+// schedule the roster's courses came from, one section per course, so that schedules, lockers
+// and book requests print from either student file.
+#include "sample/sample.h"
+#include "base/record_file.h"
+#include "books/data/book_record.h"
+#include "books/data/locker_record.h"
+#include "codelists/data/code_list_file.h"
+#include "scheduling/data/scheduler_files.h"
+#include "students/data/report_card_record.h"
+#include <QDir>
+#include <QRegularExpression>
+
+namespace qm::sample {
+
+namespace {
+struct SampleBook {
+    const char* subject;
+    const char* title;
+    const char* author;
+    const char* publisher;
+    const char* edition;
+    const char* price;
+    const char* catalog;
+};
+// Book n is element n - 1; the course lists name them by these numbers.
+const SampleBook kBooks[] = {
+    {"English", "Voices of Story 9", "Marguerite Okafor", "Thornbury Press", "3rd", "54.95", "TP-0391-9"},
+    {"English", "Voices of Story 10", "Marguerite Okafor", "Thornbury Press", "3rd", "54.95", "TP-0392-7"},
+    {"English", "American Literature Anthology", "Silas Penhallow", "Greystone Educ.", "7th", "61.50", "GE-11-4410"},
+    {"English", "British Literature Anthology", "Silas Penhallow", "Greystone Educ.", "6th", "61.50", "GE-12-4420"},
+    {"English", "Rhetoric & Argument", "Delphine Achebe", "Northlight Books", "2nd", "48.00", "NL-2207"},
+    {"Mathematics", "Algebra Foundations", "Corwin Vasquez", "Meridian Learning", "5th", "72.25", "ML-ALG-105"},
+    {"Mathematics", "Shape and Proof", "Hollis Tranter", "Meridian Learning", "4th", "69.80", "ML-GEO-204"},
+    {"Mathematics", "Algebra Pathways II", "Corwin Vasquez", "Meridian Learning", "3rd", "72.25", "ML-ALG-203"},
+    {"Mathematics", "Functions & Limits", "Ines Kowalczyk", "Ardent & Sons", "2nd", "79.00", "AS-5510"},
+    {"Mathematics", "Calculus Companion", "Ines Kowalczyk", "Ardent & Sons", "4th", "88.50", "AS-5620"},
+    {"Mathematics", "Data in Context", "Rafferty Bloom", "Northlight Books", "1st", "57.40", "NL-3114"},
+    {"Science", "Our Restless Planet", "Odalys Fenwick", "Harbor Science", "2nd", "66.00", "HS-E-221"},
+    {"Science", "Living Systems", "Tobias Marchetti", "Harbor Science", "6th", "74.95", "HS-B-610"},
+    {"Science", "Matter and Change", "Priya Lindgren", "Harbor Science", "5th", "77.30", "HS-C-505"},
+    {"Science", "Motion and Energy", "Priya Lindgren", "Ardent & Sons", "3rd", "79.95", "AS-7730"},
+    {"Science", "Ecology Today", "Odalys Fenwick", "Greystone Educ.", "1st", "52.10", "GE-ES-1001"},
+    {"Science", "Advanced Life Science", "Tobias Marchetti", "Harbor Science", "2nd", "96.00", "HS-AB-220"},
+    {"Social Studies", "World Story, Volume 1", "Ambrose Delacroix", "Thornbury Press", "4th", "63.75", "TP-0551-1"},
+    {"Social Studies", "World Story, Volume 2", "Ambrose Delacroix", "Thornbury Press", "4th", "63.75", "TP-0552-X"},
+    {"Social Studies", "A Nation's Journey", "Wilhelmina Roark", "Greystone Educ.", "8th", "68.20", "GE-US-8800"},
+    {"Social Studies", "Civic Life & Markets", "Jonah Abernathy", "Northlight Books", "2nd", "58.60", "NL-4021"},
+    {"Religion", "Faith & Scripture", "Sr. Agnes Tumelty", "Cloister Lane", "1st", "32.00", "CL-R9"},
+    {"Religion", "Living the Gospel", "Sr. Agnes Tumelty", "Cloister Lane", "1st", "32.00", "CL-R10"},
+    {"Religion", "Morality Today", "Fr. Desmond Kiely", "Cloister Lane", "2nd", "34.50", "CL-R11"},
+    {"Religion", "World Religions", "Fr. Desmond Kiely", "Cloister Lane", "2nd", "36.50", "CL-R12"},
+    {"Languages", "Puentes 1", "Lucia Barranco", "Ardent & Sons", "3rd", "71.00", "AS-SP1-3"},
+    {"Languages", "Puentes 2", "Lucia Barranco", "Ardent & Sons", "3rd", "71.00", "AS-SP2-3"},
+    {"Languages", "Puentes 3", "Lucia Barranco", "Ardent & Sons", "2nd", "73.00", "AS-SP3-2"},
+    {"Languages", "En Route 1", "Margaux Delisle", "Meridian Learning", "2nd", "70.40", "ML-FR1-2"},
+    {"Languages", "En Route 2", "Margaux Delisle", "Meridian Learning", "2nd", "70.40", "ML-FR2-2"},
+    {"Languages", "Prima Via", "Cornelius Hale", "Cloister Lane", "5th", "45.00", "CL-LAT1"},
+    {"Health", "Healthy Choices", "Renata Osei", "Greystone Educ.", "3rd", "49.90", "GE-HL-300"},
+    {"Art", "Sketchbook Studio", "Ottoline Frayne", "Northlight Books", "1st", "29.95", "NL-ART-1"},
+    {"Music", "Choral Library", "Bastian Lowry", "Harmony House", "", "24.00", "HH-CH-09"},
+    {"Music", "Band Folio", "Bastian Lowry", "Harmony House", "", "26.00", "HH-BF-12"},
+    {"Computer Science", "Code & Logic", "Anika Thorsen", "Meridian Learning", "2nd", "64.00", "ML-CS-201"},
+    {"English", "Press Style Guide", "Delphine Achebe", "Northlight Books", "4th", "22.50", "NL-0440"},
+    {"Business", "Ledger Basics", "Hugo Feldmann", "Ardent & Sons", "6th", "58.00", "AS-ACC-6"},
+    {"Social Studies", "Mind & Behavior", "Renata Osei", "Greystone Educ.", "2nd", "66.40", "GE-PS-220"},
+    {"Drama", "Scenes & Monologues", "Ottoline Frayne", "Harmony House", "1st", "27.50", "HH-DR-01"},
+    {"Mathematics", "Algebra Foundations Workbook", "Corwin Vasquez", "Meridian Learning", "5th", "18.95", "ML-ALG-105W"},
+    {"Languages", "Puentes 1 Cuaderno", "Lucia Barranco", "Ardent & Sons", "3rd", "16.50", "AS-SP1-3C"},
+    {"English", "The Lantern Keeper (novel)", "Evander Quist", "Thornbury Press", "", "12.95", "TP-N-1187"},
+    {"Science", "Living Systems Lab Manual", "Tobias Marchetti", "Harbor Science", "6th", "21.00", "HS-B-610L"},
+    {"Science", "Matter and Change Lab Manual", "Priya Lindgren", "Harbor Science", "5th", "21.00", "HS-C-505L"},
+};
+
+QString booksFile(const QString& folder, const QString& base, const QString& year) { return QDir(folder).filePath(base + year); }
+
+void writeBookList(const QString& dataFolder, const QString& year) {
+    QList<QByteArray> records;
+    for (const SampleBook& b : kBooks) {
+        BookRecord r;
+        r.setField(BookRecord::Subject, QString::fromUtf8(b.subject));
+        r.setField(BookRecord::Title, QString::fromUtf8(b.title));
+        r.setField(BookRecord::Author, QString::fromUtf8(b.author));
+        r.setField(BookRecord::Publisher, QString::fromUtf8(b.publisher));
+        r.setField(BookRecord::Edition, QString::fromUtf8(b.edition));
+        r.setField(BookRecord::Price, QString::fromUtf8(b.price));
+        r.setField(BookRecord::CatalogReference, QString::fromUtf8(b.catalog));
+        records << r.raw();
+    }
+    writeRecordsAtomically(booksFile(dataFolder, QStringLiteral("BOOK.L"), year), records, BookRecord::kLength);
+}
+
+// Lockers numbered from 1 in roster order, a few spare at the end; combination set 2 is the
+// one in use this year.
+void writeLockers(const QString& dataFolder, const QString& year) {
+    QRandomGenerator g = seeded(18);
+    RecordFile roster(booksFile(dataFolder, QStringLiteral("STUDENT.L"), year), ReportCardRecord::kLength);
+    QList<QByteArray> records;
+    LockerHeader header;
+    header.setActiveSet(2);
+    records << header.raw();
+    auto combination = [&] {
+        return QStringLiteral("%1-%2-%3").arg(g.bounded(40), 2, 10, QLatin1Char('0')).arg(g.bounded(40), 2, 10, QLatin1Char('0'))
+            .arg(g.bounded(40), 2, 10, QLatin1Char('0'));
+    };
+    auto locker = [&](int student) {
+        LockerRecord l;
+        l.setStudentNo(student > 0 ? QString::number(student) : QString());
+        l.setLockNo(QString::number(4100 + int(records.size())));
+        for (int c = 1; c <= LockerRecord::kCombinations; ++c)
+            l.setCombination(c, combination());
+        records << l.raw();
+    };
+    for (int n = 1; n <= roster.count(); ++n) {
+        ReportCardRecord r(roster.read(n));
+        if (r.lockerNo().trimmed().isEmpty())
+            continue;
+        r.setLockerNo(QString::number(records.size()));
+        roster.write(n, r.raw());
+        locker(n);
+    }
+    for (int spare = 0; spare < 12; ++spare)
+        locker(0);
+    writeRecordsAtomically(booksFile(dataFolder, QStringLiteral("LOCKERS.L"), year), records, LockerRecord::kLength);
+}
+
+// The schedule the roster's courses came from: one section per course line, meeting in the
+// period its schedule text names on every day, and every request placed.
+void writeFinishedSchedule(const QString& dataFolder, const QString& year, const QString& nextYear) {
+    const QVector<CourseLine> lines = CourseList::read(booksFile(dataFolder, QStringLiteral("COURSE.L"), year));
+    const QList<QByteArray> nextCourses = readAllRecords(booksFile(dataFolder, QStringLiteral("QEPCL.L"), nextYear), CourseRecord::kLength);
+    const int days = 5, periods = 8;
+    static const QRegularExpression perRx(QStringLiteral("Per (\\d)"));
+    QList<CourseRecord> courses;
+    QList<SectionRecord> sections;
+    for (int c = 1; c <= lines.size(); ++c) {
+        const CourseLine& l = lines[c - 1];
+        CourseRecord r = c <= nextCourses.size() ? CourseRecord(nextCourses[c - 1]) : CourseRecord();
+        r.setField(CourseRecord::Subject, l.subject.trimmed());
+        r.setField(CourseRecord::Books, l.books.trimmed());
+        r.setField(CourseRecord::SectionCount, QStringLiteral("1"));
+        r.setFirstSection(c);
+        courses << r;
+        SectionRecord s = SectionRecord::newSection(r.code(), c, 1);
+        const QRegularExpressionMatch m = perRx.match(l.schedule);
+        if (m.hasMatch()) {
+            MeetingGrid grid;
+            for (int d = 1; d <= days; ++d)
+                grid.set((d - 1) * periods + m.captured(1).toInt(), true);
+            s.setMeetingGrid(grid);
+        }
+        s.setField(SectionRecord::Room, c == 1 ? QStringLiteral("HR") : QString::number(100 + c));
+        s.setField(SectionRecord::Teacher, c == 1 ? QStringLiteral("Office") : l.teacher.trimmed());
+        s.resetPlacements();
+        sections << s;
+    }
+
+    const QString schedulePath = booksFile(dataFolder, QStringLiteral("SCHEDULE.L"), year);
+    QList<QByteArray> students = readAllRecords(schedulePath, StudentSchedule::kLength);
+    for (int n = 1; n <= students.size(); ++n) {
+        StudentSchedule s(students[n - 1]);
+        QString grid = s.scheduleGrid();
+        for (int k = 1; k <= StudentSchedule::kRequests; ++k) {
+            const int c = s.requestedCourse(k);
+            if (c < 1 || c > sections.size())
+                continue;
+            SectionRecord& section = sections[c - 1];
+            s.placeRequest(k, c, placement_mark::MultiChoices);
+            // Two courses in one period: the week shows the first.
+            for (const int slot : section.meetingGrid().meetingSlots(days * periods))
+                if (grid.at(slot - 1) == u' ')
+                    grid[slot - 1] = ScheduleGrid::requestLetter(k);
+            section.appendToRoster(n, placement_mark::MultiChoices);
+        }
+        s.setScheduleGrid(grid);
+        students[n - 1] = s.raw();
+    }
+    for (SectionRecord& s : sections) {
+        s.setField(SectionRecord::PreferredSize, QString::number(std::max(24, s.scheduled())));
+        s.setField(SectionRecord::MaximumSize, QString::number(std::max(28, s.scheduled() + 4)));
+        s.setFlag(placement_mark::MultiPreferred);
+    }
+
+    QList<SlotRecord> slotList(SlotRecord::kSlots, SlotRecord::empty());
+    for (const SectionRecord& s : sections)
+        for (const int k : s.meetingGrid().meetingSlots())
+            slotList[k - 1].addEntry(s.slotEntry());
+    auto raws = [](const auto& list) {
+        QList<QByteArray> out;
+        for (const auto& r : list)
+            out << r.raw();
+        return out;
+    };
+    writeRecordsAtomically(booksFile(dataFolder, QStringLiteral("QEPCL.L"), year), raws(courses), CourseRecord::kLength);
+    writeRecordsAtomically(booksFile(dataFolder, QStringLiteral("MASTERC.L"), year), raws(sections), SectionRecord::kLength);
+    writeRecordsAtomically(booksFile(dataFolder, QStringLiteral("MASTERP.L"), year), raws(slotList), SlotRecord::kLength);
+    writeRecordsAtomically(schedulePath, students, StudentSchedule::kLength);
+}
+} // namespace
+
+void writeBooks(const QString& dataFolder) {
+    writeBookList(dataFolder, kYear1);
+    writeBookList(dataFolder, kYear2);
+    writeLockers(dataFolder, kYear1);
+    writeFinishedSchedule(dataFolder, kYear1, kYear2);
+}
+
+} // namespace qm::sample

@@ -1,0 +1,167 @@
+#include "records/data/permanent_individual_record.h"
+#include "base/encoding.h"
+#include "base/file_names.h"
+#include "base/qep_error.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace qm {
+
+namespace {
+QByteArray padBytes(QByteArray b, int width) {
+    if (b.size() > width)
+        b.truncate(width);
+    else if (b.size() < width)
+        b.append(QByteArray(width - b.size(), ' '));
+    return b;
+}
+} // namespace
+
+IndividualRecordFile IndividualRecordFile::fromTemplate(const QString& name30, const QString& parent30) {
+    QList<QByteArray> lines;
+    lines << QByteArray("G10 \"") + padBytes(toStored(name30), 30) + "\",\"" + padBytes(toStored(parent30), 30) + '"';
+    for (int rank = 11; rank <= 54; ++rank)
+        lines << padBytes("G" + QByteArray::number(rank), 78);
+    for (const char* l = kLetters + 1; *l; ++l)
+        lines << padBytes(QByteArray(1, *l), 79);
+    return IndividualRecordFile(lines);
+}
+
+IndividualRecordFile IndividualRecordFile::fromBytes(const QByteArray& data) {
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    const qsizetype n = data.size();
+    while (start < n) {
+        qsizetype end = data.indexOf('\n', start);
+        if (end < 0) {
+            lines << data.mid(start);
+            break;
+        }
+        qsizetype stop = end;
+        if (stop > start && data[stop - 1] == '\r')
+            --stop;
+        lines << data.mid(start, stop - start);
+        start = end + 1;
+    }
+    return IndividualRecordFile(lines);
+}
+
+QByteArray IndividualRecordFile::readBytes(const QString& storedPath) {
+    QFile f(resolveFileName(storedPath));
+    if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+IndividualRecordFile IndividualRecordFile::read(const QString& storedPath) {
+    QFile f(resolveFileName(storedPath));
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly)) {
+        const QepError e = QepError::fromFile(f);
+        throw QepError(e.number(), storedPath);
+    }
+    if (QFileInfo(f).isDir())
+        throw QepError(err::PathFileAccess, storedPath);
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw QepError(err::DeviceIo, storedPath);
+    return fromBytes(data);
+}
+
+bool IndividualRecordFile::isFree(const QString& storedPath) {
+    const QFileInfo fi(resolveFileName(storedPath));
+    return !fi.exists() || (fi.isFile() && fi.size() == 0);
+}
+
+QByteArray IndividualRecordFile::toBytes() const {
+    QByteArray out;
+    qsizetype size = 0;
+    for (const QByteArray& l : m_lines)
+        size += l.size() + 2;
+    out.reserve(size);
+    for (const QByteArray& l : m_lines) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+void IndividualRecordFile::write(const QString& storedPath) const {
+    QSaveFile f(resolveFileName(storedPath));
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly)) {
+        const QepError e = QepError::fromFile(f);
+        throw QepError(e.number(), storedPath);
+    }
+    const QByteArray data = toBytes();
+    if (f.write(data) != data.size() || !f.commit()) {
+        const int n = f.error() == QFileDevice::ResourceError ? err::DiskFull : err::DeviceIo;
+        throw QepError(n, storedPath);
+    }
+}
+
+void IndividualRecordFile::place(QByteArray& line, int column, const QByteArray& text, int width) {
+    const int at = column - 1;
+    if (at < 0 || at >= line.size())
+        return;
+    const int n = int(std::min<qsizetype>({qsizetype(width), text.size(), line.size() - at}));
+    if (n > 0)
+        std::memcpy(line.data() + at, text.constData(), size_t(n));
+}
+
+QByteArray IndividualRecordFile::boxTextAt(int year, int boxLine) const {
+    return line(boxLineNumber(year, boxLine)).mid(boxColumn(year) - 1, kBoxWidth);
+}
+
+bool IndividualRecordFile::hasRoomForBox(int year) const {
+    for (int b = 1; b <= kBoxLines; ++b) {
+        const int n = boxLineNumber(year, b);
+        if (n > m_lines.size())
+            return false;
+        const QByteArray& l = m_lines.at(n - 1);
+        if (!l.startsWith('G') || l.size() < boxColumn(year) + kBoxWidth - 1)
+            return false;
+    }
+    return true;
+}
+
+void IndividualRecordFile::placeBoxLine(int year, int boxLine, const QByteArray& text) {
+    const int n = boxLineNumber(year, boxLine);
+    if (n < 1 || n > m_lines.size())
+        return;
+    place(m_lines[n - 1], boxColumn(year), text, kBoxWidth);
+}
+
+int IndividualRecordFile::letterRank(const QByteArray& line) {
+    if (line.isEmpty())
+        return 0;
+    const char* p = std::strchr(kLetters, line.at(0));
+    return p && *p ? int(p - kLetters) + 1 : 0;
+}
+
+void IndividualRecordFile::sortLines() {
+    std::stable_sort(m_lines.begin(), m_lines.end(), [](const QByteArray& a, const QByteArray& b) {
+        const int ra = letterRank(a), rb = letterRank(b);
+        if ((ra > 0) != (rb > 0))
+            return ra > 0;
+        if (ra != rb)
+            return ra < rb;
+        if (ra > 0)
+            return QByteArrayView(a).sliced(1) < QByteArrayView(b).sliced(1);
+        return a < b;
+    });
+}
+
+bool writeIfUnchanged(const QString& storedPath, const QByteArray& readBytes, const IndividualRecordFile& content,
+                      const std::function<bool()>& ask) {
+    if (IndividualRecordFile::readBytes(storedPath) != readBytes && !(ask && ask()))
+        return false;
+    content.write(storedPath);
+    return true;
+}
+
+} // namespace qm

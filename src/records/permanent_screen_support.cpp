@@ -1,0 +1,74 @@
+#include "records/permanent_screen_support.h"
+#include "platform/prompts.h"
+#include "shell/error_screen.h"
+#include "shell/globals.h"
+#include "shell/screen_base.h"
+
+namespace qm {
+
+QFont lineDrawFont(int pointSize) {
+    QFont f(QStringLiteral("Terminal"), pointSize);
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    return f;
+}
+
+TransferErrorHook screenErrorHook(const bool* stopping) {
+    return [stopping](const QepError& e) {
+        if (stopping && *stopping)
+            return TransferStepVerdict::Stop;
+        QString name = e.fileName();
+        name = name.mid(std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/')) + 1);
+        qep().CurrentFileName = name;
+        const int verdict = showErrorScreen(e);
+        if (stopping && *stopping)
+            return TransferStepVerdict::Stop;
+        if (verdict == VerdictRetry)
+            return TransferStepVerdict::Retry;
+        if (verdict == VerdictSkip)
+            return TransferStepVerdict::Skip;
+        return TransferStepVerdict::Stop;
+    };
+}
+
+void RecordCardStudentList::addSorted(const QString& text, int number) {
+    int lo = 0, hi = count();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (QString::compare(itemText(mid), text, Qt::CaseInsensitive) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    insertItem(lo, text, number);
+}
+
+int RecordCardStudentList::nst(int number) const {
+    for (int i = 0; i < count(); ++i)
+        if (itemData(i).toInt() == number)
+            return i;
+    return 0;
+}
+
+void RecordCardStudentList::showPopup() {
+    emit droppedDown();
+    QComboBox::showPopup();
+}
+
+void reportToUser(const QString& text) {
+    prompts().message(text, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+}
+
+RunGuard::RunGuard(QepScreen* screen) : m_screen(screen), m_deleteOnClose(screen->testAttribute(Qt::WA_DeleteOnClose)) {
+    screen->setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+RunGuard::~RunGuard() {
+    if (!m_screen)
+        return;
+    m_screen->setAttribute(Qt::WA_DeleteOnClose, m_deleteOnClose);
+    if (m_screen->isUnloaded() && m_deleteOnClose)
+        m_screen->deleteLater();
+}
+
+} // namespace qm

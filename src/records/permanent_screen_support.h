@@ -1,0 +1,53 @@
+#pragma once
+// What the permanent-record screens share besides the chooser: the line-drawing font their
+// grids and views use, the error screen as a transfer's error hook, the message boxes they
+// report with, and a run that outlives a close of its screen.
+#include "records/data/permanent_transfers.h"
+#include <QComboBox>
+#include <QFont>
+#include <QPointer>
+#include <QWidget>
+
+namespace qm {
+
+class QepScreen;
+
+// "Terminal", which the program maps to an installed fixed-pitch font with box characters.
+QFont lineDrawFont(int pointSize = 10);
+// Shows the error screen for a failing step: 70 retries, 88 skips the student, anything else
+// (or a screen that is closing) ends the run.
+TransferErrorHook screenErrorHook(const bool* stopping);
+// An OK box with the exclamation icon and the title "QEP".
+void reportToUser(const QString& text);
+
+// The student list of the permanent-record screens: each entry carries its record number, and
+// the list says when it drops down.
+class RecordCardStudentList : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    void add(const QString& text, int number) { addItem(text, number); }
+    // Inserts in alphabetical place, letter case aside, as the old sorted lists kept them.
+    void addSorted(const QString& text, int number);
+    // The first position whose entry carries the number, 0 when none does.
+    int nst(int number) const;
+    int numberAt(int position) const { return itemData(position).toInt(); }
+    void showPopup() override;
+signals:
+    void droppedDown();
+};
+
+// Keeps a screen from being deleted while its run waits with events running: a close during the
+// run only stops it, and the screen goes once the run has returned.
+class RunGuard {
+public:
+    explicit RunGuard(QepScreen* screen);
+    ~RunGuard();
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+private:
+    QPointer<QepScreen> m_screen;
+    bool m_deleteOnClose;
+};
+
+} // namespace qm

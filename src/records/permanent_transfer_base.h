@@ -1,0 +1,85 @@
+#pragma once
+// FRMRCTB, "TB - Transfer Base data": copies each student's base data from the student data file
+// into the permanent record of the student's class year, making the record and its individual
+// record for a new student; where a record holds other values the differences panel asks which
+// to keep.
+#include "records/data/permanent_transfers.h"
+#include "shell/screen_base.h"
+#include <QVector>
+
+class QButtonGroup;
+class QCheckBox;
+class QEventLoop;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace qm {
+
+class FRMRCTB : public QepScreen {
+    Q_OBJECT
+public:
+    explicit FRMRCTB(QWidget* parent = nullptr);
+    ~FRMRCTB() override;
+
+    QLabel* Label3;
+    QLineEdit* txtstart;
+    QLabel* Label2;
+    QLineEdit* txtendnu;
+    QLabel* lblwarn;
+    QRadioButton* Option1;
+    QRadioButton* Option2;
+    QPushButton* sscsave;
+    QPushButton* sscquit;
+    QProgressBar* Gauge1;
+    QLabel* lblname;
+    QLabel* lbldone;
+    QLabel* Image1;
+    QFrame* frmdiffer;
+    QLabel* Label1;
+    QLabel* Label4;
+    QVector<QFrame*> SSPDiff;
+    QVector<QRadioButton*> optsdf;
+    QRadioButton* optsd;
+    QRadioButton* optprc;
+    QCheckBox* CHKIgnor;
+    QPushButton* CMDCont;
+    QPushButton* CMDSKIP;
+    QPushButton* CMDQuit;
+
+    bool isRunning() const { return m_running; }
+    bool isWaiting() const { return m_loop != nullptr; }
+    // Questions asked since the screen opened.
+    int questions() const { return m_questions; }
+    const PermanentTransferSummary& summary() const { return m_summary; }
+
+protected:
+    void load() override;
+    void queryUnload(bool& cancel, int reason) override;
+    void unload() override;
+
+private:
+    void run();
+    BaseChoice askDifferences(const BaseDifferences& d);
+    void showDifferences(bool on);
+    void pickAll(bool recordSide);
+    void endWait();
+
+    QString m_year;
+    bool m_running = false;
+    bool m_stopping = false;
+    bool m_continue = false;
+    bool m_skip = false;
+    bool m_quitRemaining = false;
+    bool m_pickEventsOn = true;
+    QEventLoop* m_loop = nullptr;
+    int m_questions = 0;
+    QButtonGroup* m_allGroup = nullptr;
+    QVector<QButtonGroup*> m_rowGroups;
+    PermanentTransferSummary m_summary;
+};
+
+} // namespace qm

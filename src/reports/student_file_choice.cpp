@@ -1,0 +1,59 @@
+#include "reports/student_file_choice.h"
+#include "base/file_names.h"
+#include "base/qep_error.h"
+#include "base/record_file.h"
+#include "base/runtime_numbers.h"
+#include "codelists/data/code_list_file.h"
+#include "shell/globals.h"
+#include "students/data/report_card_record.h"
+#include <QComboBox>
+#include <algorithm>
+
+namespace qm {
+
+StudentFilesPresent probeStudentFiles(const QString& yearCode) {
+    ProgramState& s = qep();
+    StudentFilesPresent p;
+    s.CurrentFileName = QStringLiteral("STUDENT.L") + yearCode;
+    p.roster = fileExists(s.DataPath + s.CurrentFileName);
+    s.CurrentFileName = QStringLiteral("SCHEDULE.L") + yearCode;
+    p.schedule = fileExists(s.DataPath + s.CurrentFileName);
+    return p;
+}
+
+QString studentFileBase(int kind) { return kind == 2 ? QStringLiteral("SCHEDULE.L") : QStringLiteral("STUDENT.L"); }
+
+void fillStudentList(QComboBox* list, const RecordFile& file, int kind) {
+    list->clear();
+    list->addItem(QStringLiteral("students"));
+    const int count = file.isOpen() ? file.count() : 0;
+    for (int n = 1; n <= count; ++n) {
+        const QString recordName = ReportCardRecord(file.read(n)).name();
+        if (kind == 1 && nameIsFree(recordName))
+            list->addItem(u'~' + numberText(n) + QStringLiteral(" blank"), n);
+        else
+            list->addItem(recordName.trimmed(), n);
+    }
+}
+
+QStringList readDistrictLines(const QString& yearCode) {
+    ProgramState& s = qep();
+    s.CurrentFileName = QStringLiteral("DISTRICT.L") + yearCode;
+    try {
+        return CodeListFile::readLines(s.DataPath + s.CurrentFileName);
+    } catch (const QepError&) {
+        return {};
+    }
+}
+
+void fillDistrictList(QComboBox* list, const QStringList& lines, int limit) {
+    list->clear();
+    list->addItem(QString());
+    const int n = limit > 0 ? std::min(limit, int(lines.size())) : int(lines.size());
+    for (int k = 1; k <= n; ++k)
+        list->addItem(lines[k - 1].trimmed(), k);
+    if (list->count() > 1)
+        list->setCurrentIndex(1);
+}
+
+} // namespace qm

@@ -1,0 +1,34 @@
+#pragma once
+// What the book printouts' print screens share about their students: which student files of
+// the books year exist, the list of the chosen file's students in the range panel, and the
+// district list.
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+
+namespace qm {
+
+class RecordFile;
+
+struct StudentFilesPresent {
+    bool roster = false;   // STUDENT.L
+    bool schedule = false; // SCHEDULE.L
+};
+// Tests both files of the year without creating either.
+StudentFilesPresent probeStudentFiles(const QString& yearCode);
+
+// "STUDENT.L" for kind 1, "SCHEDULE.L" for kind 2.
+QString studentFileBase(int kind);
+
+// The students of the open file: "students" first, then one entry per record whose item data is
+// its number; a free roster record shows as "~ n blank", a schedule record always by its name.
+void fillStudentList(QComboBox* list, const RecordFile& file, int kind);
+
+// The lines of DISTRICT.L of the year; none when the list is missing or unreadable.
+QStringList readDistrictLines(const QString& yearCode);
+// An empty first entry, then each line trimmed with its line number as item data (at most
+// `limit` lines, 0 all); entry 1 selected.
+void fillDistrictList(QComboBox* list, const QStringList& lines, int limit = 0);
+
+} // namespace qm

@@ -1,0 +1,68 @@
+// Test helper: another machine's work on a class year's permanent records.
+//   hold <dataPath> <key> <n> <field> <value>: locks record n, says "locked", waits for a line,
+//       then sets the field (as the base data editor saves it) and releases the lock.
+//   edit <file> <line> <text> <answer>: reads the individual record, says "loaded", waits for a
+//       line, replaces line <line> and saves as the editor does (answer y or n to a changed file).
+//   sort <dataPath> <key> <records>: a name sort that is killed after writing that many records.
+#include "base/qep_error.h"
+#include "records/data/permanent_individual_record.h"
+#include "records/data/permanent_record.h"
+#include "records/data/permanent_sorts.h"
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using namespace qm;
+
+int main(int argc, char* argv[]) {
+    if (argc < 2)
+        return 2;
+    const std::string mode = argv[1];
+    auto arg = [&](int i) { return i < argc ? QString::fromLocal8Bit(argv[i]) : QString(); };
+    std::string line;
+    try {
+        if (mode == "hold" && argc >= 7) {
+            PermanentRecordFile f;
+            f.open(arg(2), arg(3));
+            f.updateLocked(arg(4).toInt(), [&](PermanentRecord& r) {
+                std::printf("locked\n");
+                std::fflush(stdout);
+                std::getline(std::cin, line);
+                r.setText(arg(5).toInt(), arg(6));
+                return true;
+            });
+            std::printf("written\n");
+            return 0;
+        }
+        if (mode == "edit" && argc >= 6) {
+            const QByteArray before = IndividualRecordFile::readBytes(arg(2));
+            IndividualRecordFile file = IndividualRecordFile::fromBytes(before);
+            std::printf("loaded\n");
+            std::fflush(stdout);
+            std::getline(std::cin, line);
+            file.lines()[arg(3).toInt() - 1] = arg(4).toLatin1();
+            bool asked = false;
+            const bool written = writeIfUnchanged(arg(2), before, file, [&] {
+                asked = true;
+                return arg(5) == u"y";
+            });
+            std::printf("%s%s\n", asked ? "asked " : "", written ? "written" : "kept");
+            return 0;
+        }
+        if (mode == "sort" && argc >= 5) {
+            const int stopAt = arg(4).toInt();
+            sortStudentNames(arg(2), arg(3), [&](NameSortPhase phase, int done, int) {
+                if (phase == NameSortPhase::Writing && done > stopAt)
+                    std::raise(SIGKILL);
+                return true;
+            });
+            std::printf("sorted\n");
+            return 0;
+        }
+    } catch (const QepError& e) {
+        std::printf("error %d\n", e.number());
+        return 1;
+    }
+    return 2;
+}

@@ -1,0 +1,575 @@
+// The two transfers as the office runs them from the menu: base data into new and existing
+// records (codes, templates, the differences panel row by row, skip, quit, ignore, inactive
+// students, a name given twice, a code that cannot name a file, the screen closed while it waits,
+// another machine holding the record), then the year's grade box into the year's place (the
+// question per differing line, use PRC, skip, the messages that end the run, a record changed
+// on disk meanwhile, a record without room).
+#include "app/register_all.h"
+#include "base/line_draw.h"
+#include "permanent_fixture.h"
+#include "records/data/permanent_grade_box.h"
+#include "records/permanent_transfer_base.h"
+#include "records/permanent_transfer_grades.h"
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+Pupil pupil(const char* name, const char* cls = "97") {
+    Pupil p;
+    p.name = QLatin1String(name);
+    p.cls = QLatin1String(cls);
+    return p;
+}
+
+QByteArray expectedRecord(const char* code, const char* name, const char* parish) {
+    QByteArray r(512, ' ');
+    auto put = [&](int at, const char* s) { r.replace(at, int(qstrlen(s)), s); };
+    put(0, code);
+    put(9, name);
+    put(39, "1 Larkspur Ave");
+    put(69, "Millbrook Falls");
+    put(84, "NY");
+    put(86, "12984");
+    put(91, "5185550142");
+    put(103, "F");
+    put(104, "04/12/80");
+    put(142, "900-12-3456");
+    put(153, "Mr. & Mrs. Parent");
+    put(183, parish);
+    return r;
+}
+
+FRMRCTB* runBase(bool ignore = false) {
+    auto* w = openScreen<FRMRCTB>("FRMRCTB", "RCTB");
+    if (w) {
+        w->CHKIgnor->setChecked(ignore);
+        w->sscsave->click();
+    }
+    return w;
+}
+
+void changeRecord(const QString& key, int n, const std::function<void(PermanentRecord&)>& f) {
+    PermanentRecordFile file;
+    file.open(QString(), key);
+    PermanentRecord r = file.read(n);
+    f(r);
+    file.write(n, r);
+}
+
+// Prompts that run a step of another machine when the error screen first shows.
+class ErrorHookPrompts : public ScriptedPrompts {
+public:
+    std::function<void()> onError;
+    bool errorScreen(const ErrorScreenRequest& request) override {
+        if (onError) {
+            auto f = std::move(onError);
+            onError = nullptr;
+            f();
+        }
+        return ScriptedPrompts::errorScreen(request);
+    }
+};
+
+QList<QByteArray> boxAt(const IndividualRecordFile& f, int year) {
+    QList<QByteArray> box;
+    for (int b = 1; b <= 20; ++b)
+        box << f.boxTextAt(year, b);
+    return box;
+}
+} // namespace
+
+class TestPermanentTransfers : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerAllScreens(); }
+    void cleanup() {
+        ScreenRegistry::unload(QStringLiteral("FRMRCTB"));
+        ScreenRegistry::unload(QStringLiteral("FRMRCTG"));
+        QApplication::processEvents();
+    }
+
+    void baseDataMakesRecordsAndIndividualRecords() {
+        Sandbox sb;
+        Pupil jones = pupil("Jones, Mary", "98");
+        jones.parish = QStringLiteral("7"); // past the parish file's end
+        writeSchool({pupil("Smith, John A"), pupil(""), jones, pupil("Smith, Joan A")});
+        auto* w = openScreen<FRMRCTB>("FRMRCTB", "RCTB");
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Permanent Record Card - Transfer Base Data '97"));
+        QCOMPARE(w->Label3->text(), QStringLiteral("There are  4 Students.  Start with number: "));
+        QCOMPARE(w->txtendnu->text(), QStringLiteral("4"));
+        QVERIFY(!w->frmdiffer->isVisible());
+        w->sscsave->click();
+        QVERIFY(w->lbldone->isVisible());
+        QVERIFY(!w->Gauge1->isVisible());
+        QVERIFY(!w->sscsave->isEnabled());
+
+        QCOMPARE(sb.readBytes(QStringLiteral("S97/PERMREC.S97")),
+                 expectedRecord("S97SmJoA", "Smith, John A", "Holy Rosary") + expectedRecord("S97SmJoA1", "Smith, Joan A", "Holy Rosary"));
+        QCOMPARE(sb.readBytes(QStringLiteral("S98/PERMREC.S98")), expectedRecord("S98JoMa", "Jones, Mary", ""));
+        const auto tmpl = [](const char* name) {
+            return IndividualRecordFile::fromTemplate(QLatin1String(name), QStringLiteral("Mr. & Mrs. Parent")).toBytes();
+        };
+        QCOMPARE(sb.readBytes(QStringLiteral("S97/SmJoA.S97")), tmpl("Smith, John A"));
+        QCOMPARE(sb.readBytes(QStringLiteral("S97/SmJoA1.S97")), tmpl("Smith, Joan A"));
+        QCOMPARE(sb.readBytes(QStringLiteral("S98/JoMa.S98")), tmpl("Jones, Mary"));
+
+        // A second run finds every record by name and writes nothing new.
+        cleanup();
+        runBase();
+        QCOMPARE(recordCountOf(QStringLiteral("S97")), 2);
+        QCOMPARE(recordOf(QStringLiteral("S97"), 2).code(), QStringLiteral("S97SmJoA1"));
+        QVERIFY(sb.prompts.log.isEmpty());
+    }
+
+    void studentsOwnFileIsKept() {
+        Sandbox sb;
+        writeSchool({pupil("Smith, John A")});
+        IndividualRecordFile own = IndividualRecordFile::fromTemplate(QStringLiteral("Smith, John A"), QStringLiteral("Mr. & Mrs. Parent"));
+        own.lines() << "N01 kept from an earlier year";
+        QDir().mkpath(sb.path(QStringLiteral("S97")));
+        own.write(sb.path(QStringLiteral("S97/smjoa.s97")));
+        runBase();
+        QCOMPARE(recordOf(QStringLiteral("S97"), 1).code(), QStringLiteral("S97SmJoA "));
+        QCOMPARE(sb.readBytes(QStringLiteral("S97/smjoa.s97")), own.toBytes());
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("S97/SmJoA1.S97"))));
+    }
+
+    void differencesAreChosenRowByRow() {
+        Sandbox sb;
+        writeSchool({pupil("Smith, John A")});
+        runBase();
+        cleanup();
+        changeRecord(QStringLiteral("S97"), 1, [](PermanentRecord& r) {
+            r.setText(PermanentRecord::Address, QStringLiteral("9 Old Mill Rd"));
+            r.setText(PermanentRecord::City, QString());
+            r.setText(PermanentRecord::Parish, QStringLiteral("St. Brendan"));
+            r.setText(PermanentRecord::Phone, QStringLiteral("5185550142x9"));
+            r.setText(PermanentRecord::BirthPlace, QStringLiteral("Albany, NY"));
+        });
+        auto* w = openScreen<FRMRCTB>("FRMRCTB", "RCTB");
+        WaitAnswers<FRMRCTB> answers(w, [w](int) {
+            QVERIFY(w->frmdiffer->isVisible());
+            QCOMPARE(w->optsdf[1]->text(), QStringLiteral("1 Larkspur Ave").leftJustified(30));
+            QCOMPARE(w->optsdf[12]->text(), QStringLiteral("9 Old Mill Rd").leftJustified(30));
+            const QList<int> enabled{1, 10};
+            for (int r = 0; r < 11; ++r) {
+                QCOMPARE(w->optsdf[r]->isEnabled(), enabled.contains(r));
+                QVERIFY(w->optsdf[r]->isChecked());
+            }
+            w->optprc->click();
+            QVERIFY(w->optsdf[21]->isChecked());
+            w->optsd->click();
+            QVERIFY(w->optsdf[10]->isChecked());
+            w->optsdf[12]->click(); // a pick of its own clears "use all"
+            QVERIFY(!w->optsd->isChecked());
+            w->CMDCont->click();
+        });
+        w->sscsave->click();
+        QCOMPARE(answers.seen(), 1);
+        const PermanentRecord r = recordOf(QStringLiteral("S97"), 1);
+        QCOMPARE(r.text(PermanentRecord::Address).trimmed(), QStringLiteral("9 Old Mill Rd")); // kept
+        QCOMPARE(r.text(PermanentRecord::City).trimmed(), QStringLiteral("Millbrook Falls")); // a blank field is filled
+        QCOMPARE(r.text(PermanentRecord::Parish).trimmed(), QStringLiteral("Holy Rosary"));
+        QCOMPARE(r.text(PermanentRecord::Phone), QStringLiteral("5185550142  ")); // an extension is no difference
+        QCOMPARE(r.text(PermanentRecord::BirthPlace).trimmed(), QStringLiteral("Albany, NY"));
+        QVERIFY(!w->frmdiffer->isVisible());
+    }
+
+    void panelButtons_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<bool>("secondWritten");
+        QTest::newRow("use all PRC") << "prc" << "9 Old Mill Rd" << "" << true;
+        QTest::newRow("skip") << "skip" << "9 Old Mill Rd" << "" << true;
+        QTest::newRow("quit remaining") << "quit" << "9 Old Mill Rd" << "" << false;
+        QTest::newRow("continue") << "continue" << "1 Larkspur Ave" << "Millbrook Falls" << true;
+    }
+    void panelButtons() {
+        QFETCH(QString, action);
+        QFETCH(QString, address);
+        QFETCH(QString, city);
+        QFETCH(bool, secondWritten);
+        Sandbox sb;
+        writeSchool({pupil("Smith, John A")});
+        runBase();
+        cleanup();
+        changeRecord(QStringLiteral("S97"), 1, [](PermanentRecord& r) {
+            r.setText(PermanentRecord::Address, QStringLiteral("9 Old Mill Rd"));
+            r.setText(PermanentRecord::City, QString());
+        });
+        writeSchool({pupil("Smith, John A"), pupil("Adams, Ruth")});
+        auto* w = openScreen<FRMRCTB>("FRMRCTB", "RCTB");
+        WaitAnswers<FRMRCTB> answers(w, [&](int) {
+            if (action == u"prc")
+                w->optprc->click();
+            if (action == u"skip") {
+                w->CMDSKIP->click();
+                QVERIFY(w->isWaiting()); // only Continue ends the wait
+            }
+            if (action == u"quit")
+                w->CMDQuit->click();
+            else
+                w->CMDCont->click();
+        });
+        w->sscsave->click();
+        const PermanentRecord r = recordOf(QStringLiteral("S97"), 1);
+        QCOMPARE(r.text(PermanentRecord::Address).trimmed(), address);
+        QCOMPARE(r.text(PermanentRecord::City).trimmed(), city);
+        QCOMPARE(recordCountOf(QStringLiteral("S97")), secondWritten ? 2 : 1);
+        QVERIFY(w->lbldone->isVisible());
+    }
+
+    void ignoringDifferencesCopiesEverything() {
+        Sandbox sb;
+        writeSchool({pupil("Smith, John A")});
+        runBase();
+        cleanup();
+        changeRecord(QStringLiteral("S97"), 1, [](PermanentRecord& r) { r.setText(PermanentRecord::Address, QStringLiteral("9 Old Mill Rd")); });
+        FRMRCTB* w = runBase(true);
+        QCOMPARE(w->questions(), 0);
+        QCOMPARE(recordOf(QStringLiteral("S97"), 1).raw(), expectedRecord("S97SmJoA", "Smith, John A", "Holy Rosary"));
+    }
+
+    void inactiveStudents_data() {
+        QTest::addColumn<bool>("include");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void inactiveStudents() {
+        QFETCH(bool, include);
+        Sandbox sb;
+        writeSchool({pupil("@Smith, John A"), pupil("Adams, Ruth @")});
+        auto* w = openScreen<FRMRCTB>("FRMRCTB", "RCTB");
+        (include ? w->Option1 : w->Option2)->setChecked(true);
+        w->sscsave->click();
+        QCOMPARE(recordCountOf(QStringLiteral("S97")), include ? 2 : 0);
+        if (include) {
+            QCOMPARE(recordOf(QStringLiteral("S97"), 1).name(), QStringLiteral("Smith, John A").leftJustified(30));
+            QCOMPARE(recordOf(QStringLiteral("S97"), 1).code(), QStringLiteral("S97SmJoA "));
+            QCOMPARE(recordOf(QStringLiteral("S97"), 2).name(), QStringLiteral("Adams, Ruth").leftJustified(30));
+        }
+    }
+
+    void sameNameTwiceIsReportedNotShared() {
+        Sandbox sb;
+        writeSchool({pupil("Smith, John A"), pupil("Adams, Ruth"), pupil("Smith, John A")});
+        runBase();
+        QCOMPARE(recordCountOf(QStringLiteral("S97")), 2);
+        QCOMPARE(sb.prompts.log.size(), 1);
+        QVERIFY(sb.prompts.log[0].text.startsWith(QStringLiteral("Student  3 - Smith, John A has the same name")));
+    }
+
+    void unsafeCodesAreReportedAndSkipped() {
+        Sandbox sb;
+        writeSchool({pupil("A/B, Dee"), pupil("Smith, John A", "./"), pupil("Adams, Ruth")});
+        runBase();
+        QCOMPARE(sb.prompts.log.size(), 2);
+        QVERIFY(sb.prompts.log[0].text.contains(QStringLiteral("cannot name a folder or file")));
+        QCOMPARE(recordCountOf(QStringLiteral("S97")), 1);
+        QCOMPARE(QDir(sb.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("S97")});
+        QCOMPARE(QDir(sb.path(QStringLiteral("S97"))).entryList(QDir::Files).size(), 2);
+    }
+
+    void closingWhileTheRunWaitsEndsItCleanly() {
+        Sandbox sb;
+        writeSchool({pupil("Smith, John A"), pupil("Adams, Ruth")});
+        runBase();
+        cleanup();
+        changeRecord(QStringLiteral("S97"), 1, [](PermanentRecord& r) { r.setText(PermanentRecord::Address, QStringLiteral("9 Old Mill Rd")); });
+        const QByteArray before = sb.readBytes(QStringLiteral("S97/PERMREC.S97"));
+        writeSchool({pupil("Smith, John A"), pupil("Adams, Ruth"), pupil("Baker, Cy")});
+        QPointer<FRMRCTB> w = openScreen<FRMRCTB>("FRMRCTB", "RCTB");
+        WaitAnswers<FRMRCTB> answers(w, [w](int) { w->close(); });
+        w->sscsave->click();
+        QVERIFY(w.isNull() || w->isUnloaded());
+        QCOMPARE(sb.readBytes(QStringLiteral("S97/PERMREC.S97")), before);
+        QApplication::processEvents();
+        QVERIFY(ScreenRegistry::find(QStringLiteral("FRMRCTB")) == nullptr);
+    }
+
+    void anotherMachineHoldingTheRecordLosesNothing() {
+        Sandbox sb;
+        writeSchool({pupil("Smith, John A")});
+        runBase();
+        cleanup();
+        Pupil moved = pupil("Smith, John A");
+        moved.address = QStringLiteral("77 Quarry St");
+        writeSchool({moved});
+        QProcess editor;
+        editor.setWorkingDirectory(sb.path());
+        editor.start(QStringLiteral(PERMANENT_HELPER), {QStringLiteral("hold"), QString(), QStringLiteral("S97"), QStringLiteral("1"),
+                                                        QString::number(PermanentRecord::BirthPlace), QStringLiteral("Albany, NY")});
+        QVERIFY(editor.waitForReadyRead(10000));
+        QCOMPARE(editor.readLine().trimmed(), QByteArray("locked"));
+        ErrorHookPrompts prompts;
+        prompts.onError = [&] {
+            editor.write("go\n");
+            editor.closeWriteChannel();
+            QVERIFY(editor.waitForFinished(10000));
+        };
+        runBase(true);
+        QCOMPARE(prompts.log.size(), 1);
+        QCOMPARE(prompts.log[0].kind, QStringLiteral("error"));
+        QVERIFY(prompts.log[0].text.contains(QStringLiteral("Someone else is using the file")));
+        const PermanentRecord r = recordOf(QStringLiteral("S97"), 1);
+        QCOMPARE(r.text(PermanentRecord::BirthPlace).trimmed(), QStringLiteral("Albany, NY"));
+        QCOMPARE(r.text(PermanentRecord::Address).trimmed(), QStringLiteral("77 Quarry St"));
+    }
+
+    // ---- Grades ----
+
+    void gradeBoxesGoToTheYearsPlace() {
+        Sandbox sb;
+        QVector<Pupil> pupils;
+        for (const char* g : {"9", "A", "b", "3", "5"}) {
+            Pupil p = pupil(qPrintable(QStringLiteral("Pupil %1, Ann").arg(QLatin1String(g))));
+            p.grade = QLatin1String(g);
+            pupils << p;
+        }
+        writeSchool(pupils);
+        runBase();
+        cleanup();
+        auto* w = openScreen<FRMRCTG>("FRMRCTG", "RCTG");
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Permanent Record Card - Transfer Grades '97"));
+        QCOMPARE(w->txtendnu->text(), QStringLiteral("5"));
+        w->sscsave->click();
+        QCOMPARE(w->questions(), 0);
+        QVERIFY(w->lbldone->isVisible());
+        QCOMPARE(w->lbldone->text(), QStringLiteral("Your grades has been transferred."));
+        GradeBoxSettings s;
+        s.decimals = QStringLiteral("0 ");
+        s.yearCode = QStringLiteral("97");
+        const GradeBoxCourses courses(CourseList::read(QStringLiteral("COURSE.L97")));
+        const int years[] = {1, 2, 3, 3, 0};
+        for (int i = 0; i < 5; ++i) {
+            const PermanentRecord rec = recordOf(QStringLiteral("S97"), i + 1);
+            const QString path = PermanentRecordCode::storedPath(QString(), rec.code());
+            const IndividualRecordFile file = IndividualRecordFile::read(path);
+            const IndividualRecordFile tmpl = IndividualRecordFile::fromTemplate(rec.name(), QStringLiteral("Mr. & Mrs. Parent"));
+            if (years[i] == 0) {
+                QCOMPARE(file.toBytes(), tmpl.toBytes());
+                continue;
+            }
+            RecordFile roster(QStringLiteral("STUDENT.L97"), 512, RecordFile::Mode::ReadOnly);
+            QCOMPARE(boxAt(file, years[i]), grade_box::filled(GradeBoxMarks::fromRecord(ReportCardRecord(roster.read(i + 1))), courses, s));
+            for (int n = 1; n <= 52; ++n) {
+                QCOMPARE(file.line(n).size(), tmpl.line(n).size());
+                if (n < 3 || n == 23 || n > 43)
+                    QCOMPARE(file.line(n), tmpl.line(n));
+            }
+        }
+        // Line 19 carries the year's absences and tardies.
+        const IndividualRecordFile first = IndividualRecordFile::read(PermanentRecordCode::storedPath(QString(), recordOf(QStringLiteral("S97"), 1).code()));
+        QCOMPARE(fromLineDrawBytes(first.boxTextAt(1, 19)), QStringLiteral("         ║ Absent 2  ║ Tardy 1   ║"));
+        QCOMPARE(fromLineDrawBytes(first.boxTextAt(1, 3)), QStringLiteral("║  '97-'98   ║CA ║SE ║RE ║FA ║Crs║"));
+    }
+
+    void differingLinesAskOneByOne() {
+        Sandbox sb;
+        Pupil p = pupil("Smith, John A");
+        p.grade = QStringLiteral("9");
+        writeSchool({p});
+        runBase();
+        cleanup();
+        const QString path = sb.path(QStringLiteral("S97/SmJoA.S97"));
+        IndividualRecordFile f = IndividualRecordFile::read(path);
+        // An old box: its title, one course row and the absences differ; line 1 is the same frame.
+        const QList<QByteArray> blank = grade_box::blank(QString(), QStringLiteral("SE "), QStringLiteral("FE "));
+        for (int b = 1; b <= 20; ++b)
+            f.placeBoxLine(1, b, blank[b - 1]);
+        f.write(path);
+        auto* w = openScreen<FRMRCTG>("FRMRCTG", "RCTG");
+        QStringList firstView;
+        WaitAnswers<FRMRCTG> answers(w, [&](int k) {
+            QVERIFY(w->frmdiffer->isVisible());
+            if (k == 1) {
+                firstView = w->TXTdif->toPlainText().split(u'\n');
+                w->optprc->click(); // keep the record's title line
+            } else {
+                w->optsd->click();
+            }
+            w->CMDCont->click();
+        });
+        w->sscsave->click();
+        QCOMPARE(firstView.size(), 22);
+        QCOMPARE(firstView[0].size(), 75);
+        QVERIFY(firstView[2].startsWith(QStringLiteral("║~║ Smith, John A")));
+        QVERIFY(firstView[1].startsWith(QStringLiteral("║ ╓")));
+        const IndividualRecordFile after = IndividualRecordFile::read(path);
+        QCOMPARE(after.boxTextAt(1, 2), blank[1]); // kept at the first question
+        QVERIFY(answers.seen() > 2);
+        QCOMPARE(fromLineDrawBytes(after.boxTextAt(1, 6)).left(14), QStringLiteral("║English 11  ║"));
+    }
+
+    void gradesOfTwoStudentsOfOneNameAreNotMixed() {
+        Sandbox sb;
+        Pupil first = pupil("Smith, John A");
+        first.grade = QStringLiteral("9");
+        writeSchool({first});
+        runBase();
+        cleanup();
+        Pupil second = first;
+        second.grade = QStringLiteral("C");
+        writeSchool({first, pupil("Adams, Ruth"), second});
+        runBase(); // the second Smith is reported, not filed with the first
+        cleanup();
+        sb.prompts.log.clear();
+        auto* w = openScreen<FRMRCTG>("FRMRCTG", "RCTG");
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.log.size(), 1);
+        QVERIFY(sb.prompts.log[0].text.startsWith(QStringLiteral("Student  3 - Smith, John A has the same name")));
+        const IndividualRecordFile f = IndividualRecordFile::read(sb.path(QStringLiteral("S97/SmJoA.S97")));
+        QVERIFY(f.boxTextAt(1, 2).contains("Smith, John A"));
+        QCOMPARE(f.boxTextAt(4, 2), QByteArray(34, ' ')); // no senior box from the other student
+    }
+
+    void skipLeavesTheRecord() {
+        Sandbox sb;
+        Pupil p = pupil("Smith, John A");
+        p.grade = QStringLiteral("9");
+        writeSchool({p});
+        runBase();
+        cleanup();
+        const QString path = sb.path(QStringLiteral("S97/SmJoA.S97"));
+        IndividualRecordFile f = IndividualRecordFile::read(path);
+        f.placeBoxLine(1, 7, QByteArray("typed over a course row"));
+        f.write(path);
+        const QByteArray before = f.toBytes();
+        auto* w = openScreen<FRMRCTG>("FRMRCTG", "RCTG");
+        WaitAnswers<FRMRCTG> answers(w, [w](int) { w->CMDSKIP->click(); });
+        w->sscsave->click();
+        QCOMPARE(answers.seen(), 1);
+        QCOMPARE(sb.readBytes(QStringLiteral("S97/SmJoA.S97")), before);
+    }
+
+    void messagesThatEndTheRun_data() {
+        QTest::addColumn<QString>("rosterName");
+        QTest::addColumn<bool>("transferred");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no record") << "" << false
+                                   << QStringLiteral("Student  1 - ") + QStringLiteral("Smith, John A").leftJustified(30)
+                + QStringLiteral(" not found.\r\nYou must first run TB");
+        QTest::newRow("names differ")
+            << "Smith, Jon A" << true
+            << "There is a name mismatch:\r\nReport card shows Smith, Jon A\r\nPermanent record shows Smith, John A.  I cannot continue.\r\nRUN TB!";
+    }
+    void messagesThatEndTheRun() {
+        QFETCH(QString, rosterName);
+        QFETCH(bool, transferred);
+        QFETCH(QString, message);
+        Sandbox sb;
+        Pupil p = pupil("Smith, John A");
+        p.rosterName = rosterName;
+        writeSchool({p});
+        if (transferred) {
+            runBase();
+            cleanup();
+        }
+        QPointer<FRMRCTG> w = openScreen<FRMRCTG>("FRMRCTG", "RCTG");
+        w->sscsave->click();
+        QApplication::processEvents();
+        QCOMPARE(sb.prompts.texts(), QStringList{message});
+        QVERIFY(w.isNull() || w->isUnloaded());
+    }
+
+    void otherStudentsFileIsNamedButStillFilled() {
+        Sandbox sb;
+        Pupil p = pupil("Smith, John A");
+        p.grade = QStringLiteral("9");
+        writeSchool({p});
+        runBase();
+        cleanup();
+        const QString path = sb.path(QStringLiteral("S97/SmJoA.S97"));
+        IndividualRecordFile f = IndividualRecordFile::read(path);
+        f.lines()[0] = "G10 \"Smith, Joan A                 \",\"Mr. & Mrs. Parent             \"";
+        f.write(path);
+        auto* w = openScreen<FRMRCTG>("FRMRCTG", "RCTG");
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.texts(), QStringList{QStringLiteral("Mismatch in student name. check student ")
+                                                 + QStringLiteral("Smith, John A").leftJustified(30) + QStringLiteral("'s record.")});
+        QCOMPARE(fromLineDrawBytes(IndividualRecordFile::read(path).boxTextAt(1, 2)).mid(2, 13), QStringLiteral("Smith, John A"));
+    }
+
+    void recordChangedMeanwhileAsksBeforeReplacing_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("keep the other machine's") << int(MsgNo);
+        QTest::newRow("replace") << int(MsgYes);
+    }
+    void recordChangedMeanwhileAsksBeforeReplacing() {
+        QFETCH(int, answer);
+        Sandbox sb;
+        Pupil p = pupil("Smith, John A");
+        p.grade = QStringLiteral("9");
+        writeSchool({p});
+        runBase();
+        cleanup();
+        const QString path = sb.path(QStringLiteral("S97/SmJoA.S97"));
+        IndividualRecordFile f = IndividualRecordFile::read(path);
+        f.placeBoxLine(1, 7, QByteArray("typed over a course row"));
+        f.write(path);
+        IndividualRecordFile other = f;
+        other.lines() << "N01 written on another machine";
+        auto* w = openScreen<FRMRCTG>("FRMRCTG", "RCTG");
+        WaitAnswers<FRMRCTG> answers(w, [&](int) {
+            other.write(path);
+            w->CMDCont->click();
+        });
+        sb.prompts.answer(answer);
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.log.size(), 1);
+        QVERIFY(sb.prompts.log[0].text.contains(QStringLiteral("was changed on another machine")));
+        const IndividualRecordFile after = IndividualRecordFile::read(path);
+        QCOMPARE(after.lines().last(), answer == MsgYes ? f.lines().last() : QByteArray("N01 written on another machine"));
+    }
+
+    void recordWithoutRoomIsReported() {
+        Sandbox sb;
+        Pupil p = pupil("Smith, John A");
+        p.grade = QStringLiteral("B");
+        writeSchool({p});
+        runBase();
+        cleanup();
+        const QString path = sb.path(QStringLiteral("S97/SmJoA.S97"));
+        IndividualRecordFile f = IndividualRecordFile::read(path);
+        f.lines().move(f.lineCount() - 1, 30); // a note among the grade lines
+        f.write(path);
+        auto* w = openScreen<FRMRCTG>("FRMRCTG", "RCTG");
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.log.size(), 1);
+        QVERIFY(sb.prompts.log[0].text.contains(QStringLiteral("have no room")));
+        QCOMPARE(sb.readBytes(QStringLiteral("S97/SmJoA.S97")), f.toBytes());
+    }
+
+    void closingWhileAGradeQuestionWaits() {
+        Sandbox sb;
+        Pupil p = pupil("Smith, John A");
+        p.grade = QStringLiteral("9");
+        writeSchool({p, pupil("Adams, Ruth")});
+        runBase();
+        cleanup();
+        const QString path = sb.path(QStringLiteral("S97/SmJoA.S97"));
+        IndividualRecordFile f = IndividualRecordFile::read(path);
+        f.placeBoxLine(1, 7, QByteArray("typed over a course row"));
+        f.write(path);
+        QPointer<FRMRCTG> w = openScreen<FRMRCTG>("FRMRCTG", "RCTG");
+        WaitAnswers<FRMRCTG> answers(w, [w](int) { w->CMDQuit->click(); });
+        w->sscsave->click();
+        QVERIFY(w.isNull() || w->isUnloaded());
+        QCOMPARE(sb.readBytes(QStringLiteral("S97/SmJoA.S97")), f.toBytes());
+    }
+};
+
+QTEST_MAIN(TestPermanentTransfers)
+#include "tst_permanent_transfers.moc"
