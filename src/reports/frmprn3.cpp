@@ -5,10 +5,14 @@
 #include "base/serial_dates.h"
 #include "base/text_file.h"
 #include "output/output_layer.h"
+#include "reports/attendance_letters.h"
 #include "reports/detention_notices.h"
+#include "students/data/student_data_record.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "students/data/report_card_record.h"
+#include <QCheckBox>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -133,6 +137,135 @@ void FRMPRN3::buildPanels() {
     }
     PicDTMin->hide();
     panelArea()->addWidget(PicDTMin);
+    buildAttendancePanel();
+}
+
+void FRMPRN3::buildAttendancePanel() {
+    PicATPL = prn3Panel(this, QStringLiteral("PicATPL"));
+    auto* grid = new QGridLayout(PicATPL);
+    const char* const ranges[5] = {"Custom", "1st Quarter", "2nd Quarter", "3rd Quarter", "4th Quarter"};
+    for (int i = 0; i < 5; ++i) {
+        auto* o = new QRadioButton(QLatin1String(ranges[i]), PicATPL);
+        o->setObjectName(QStringLiteral("OptPLSE"));
+        o->setProperty("index", i);
+        grid->addWidget(o, i, 0);
+        connect(o, &QRadioButton::clicked, this, [this, i] { dayRangeClicked(i); });
+        OptPLSE[std::size_t(i)] = o;
+    }
+    PicSE = prn3Panel(PicATPL, QStringLiteral("PicSE"));
+    auto* se = new QGridLayout(PicSE);
+    const char* const days[2] = {"Starting Day", "Ending Day"};
+    for (int i = 0; i < 2; ++i) {
+        auto* box = new QLineEdit(PicSE);
+        box->setObjectName(QStringLiteral("TxtSE"));
+        box->setProperty("index", i);
+        box->setFixedWidth(60);
+        se->addWidget(box, i, 0);
+        se->addWidget(new QLabel(QLatin1String(days[i]), PicSE), i, 1);
+        TxtSE[std::size_t(i)] = box;
+    }
+    grid->addWidget(PicSE, 0, 1, 2, 1);
+    auto* modes = new QButtonGroup(this);
+    const char* const rangeModes[2] = {"Less than", "Greater than"};
+    for (int i = 0; i < 2; ++i) {
+        auto* o = new QRadioButton(QLatin1String(rangeModes[i]), PicATPL);
+        o->setObjectName(QStringLiteral("Optrange"));
+        o->setProperty("index", i);
+        modes->addButton(o);
+        grid->addWidget(o, 5 + i, 0);
+        connect(o, &QRadioButton::clicked, this, [this, i] { rangeModeClicked(i); });
+        Optrange[std::size_t(i)] = o;
+    }
+    PICType = prn3Panel(PicATPL, QStringLiteral("PICType"));
+    auto* types = new QVBoxLayout(PICType);
+    for (int i = 0; i < 2; ++i) {
+        auto* o = new QRadioButton(PICType);
+        o->setObjectName(QStringLiteral("OPTPStyp"));
+        o->setProperty("index", i);
+        types->addWidget(o);
+        OPTPStyp[std::size_t(i)] = o;
+    }
+    grid->addWidget(PICType, 5, 1, 2, 1);
+    chkicd = new QCheckBox(QStringLiteral("include class data"), PicATPL);
+    chkicd->setObjectName(QStringLiteral("chkicd"));
+    grid->addWidget(chkicd, 7, 0, 1, 2);
+    connect(chkicd, &QCheckBox::clicked, this, [this] { classDataClicked(); });
+    PicATPL->hide();
+    panelArea()->addWidget(PicATPL);
+}
+
+// The captions the limits take in each mode (attendance letters and lists).
+void FRMPRN3::rangeModeClicked(int index) {
+    static const char* const greater[8] = {"minimum absence", "minimum tardy", "minumum truancy", "minimum composite",
+                                           "min. unexcused class ab", "min. unex. class tardy", "min. unex. class depart",
+                                           "minimum class composite"};
+    static const char* const less[8] = {"maximum absence", "maximum tardy", "maximum truancy", "maximum composite",
+                                        "max. unexcused class ab", "max. unex. class tardy", "max. unex. class depart",
+                                        "maximum class composite"};
+    Optrange[std::size_t(index)]->setChecked(true);
+    for (int i = 0; i < 8; ++i)
+        LabDTSum[std::size_t(i)]->setText(QLatin1String(index == 1 ? greater[i] : less[i]));
+    PICType->setVisible(index == 1);
+}
+
+void FRMPRN3::dayRangeClicked(int index) {
+    OptPLSE[std::size_t(index)]->setChecked(true);
+    PicSE->setVisible(index == 0);
+}
+
+void FRMPRN3::classDataClicked() {
+    for (int i = 4; i < 8; ++i) {
+        TxtDtSum[std::size_t(i)]->setVisible(chkicd->isChecked());
+        LabDTSum[std::size_t(i)]->setVisible(chkicd->isChecked());
+    }
+}
+
+void FRMPRN3::setUpAttendanceLetters() {
+    ProgramState& s = qep();
+    setProperty("HelpContextID", 4600);
+    PicDTMin->show();
+    PicATPL->show();
+    OPTPStyp[0]->setText(QStringLiteral("Parential Letter"));
+    OPTPStyp[1]->setText(QStringLiteral("List"));
+    OPTPStyp[0]->setChecked(true);
+    dayRangeClicked(1);
+    rangeModeClicked(1);
+    chkicd->setChecked(false);
+    classDataClicked();
+    // The list and range are of the student data file of ID item 3's year, the file the letters read.
+    Cmbs->clear();
+    Cmbs->addItem(QStringLiteral("students"));
+    s.CurrentFileName = QStringLiteral("SDF.L") + s.item(3).left(2);
+    const QString path = s.DataPath + s.CurrentFileName;
+    StudentCount = 0;
+    if (fileExists(path)) {
+        RecordFile sdf(resolveFileName(path), StudentDataRecord::kLength, RecordFile::Mode::ReadOnly);
+        StudentCount = sdf.countAtMost(ReportCardRecord::kMaxRecords);
+        for (int n = 1; n <= StudentCount; ++n)
+            Cmbs->addItem(StudentDataRecord(sdf.read(n)).studentName().trimmed(), n);
+    }
+    Cmbs->setCurrentIndex(0);
+    txtsren[1]->setText(QString::number(StudentCount));
+}
+
+void FRMPRN3::printAttendanceLetters() {
+    AttendanceLettersOptions o;
+    const PrintRange r = range();
+    o.firstStudent = QString::number(r.first());
+    o.lastStudent = QString::number(r.one ? r.first() : r.last());
+    for (int i = 0; i < 5; ++i)
+        if (OptPLSE[std::size_t(i)]->isChecked())
+            o.dayRange = i;
+    o.firstDay = TxtSE[0]->text();
+    o.lastDay = TxtSE[1]->text();
+    o.lessThan = Optrange[0]->isChecked();
+    o.letters = OPTPStyp[0]->isChecked();
+    o.classData = chkicd->isChecked();
+    for (int i = 0; i < 8; ++i)
+        o.limits[std::size_t(i)] = TxtDtSum[std::size_t(i)]->text();
+    o.today = g_prn3Today();
+    o.showProgress = [this](int n) { showProgress(n); };
+    ATPL(o);
 }
 
 void FRMPRN3::setUp() {
@@ -142,6 +275,8 @@ void FRMPRN3::setUp() {
         setUpDetentionNotices();
     else if (code == u"DTPS")
         setUpDetentionSummaries();
+    else if (code == u"ATPL")
+        setUpAttendanceLetters();
     finishList();
     adjustSize();
 }
@@ -273,6 +408,8 @@ void FRMPRN3::runReport() {
         reportStep(1, [&] { DTPS(run); });
     else if (code == u"DTPN")
         reportStep(1, [&] { DTPN(run); });
+    else if (code == u"ATPL")
+        reportStep(1, [&] { printAttendanceLetters(); });
 }
 
 } // namespace qm

@@ -6,6 +6,7 @@
 #include "reports/detention_summaries.h"
 #include <array>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -33,6 +34,16 @@ public:
     QToolButton* SPBDateUp = nullptr;
     QToolButton* SPBDateDown = nullptr;
 
+    // The attendance letters and lists (ATPL).
+    QFrame* PicATPL = nullptr;
+    std::array<QRadioButton*, 5> OptPLSE{};  // 0 Custom, 1..4 the quarters
+    QFrame* PicSE = nullptr;
+    std::array<QLineEdit*, 2> TxtSE{};       // starting and ending day of a custom range
+    std::array<QRadioButton*, 2> Optrange{}; // 0 Less than, 1 Greater than
+    QFrame* PICType = nullptr;
+    std::array<QRadioButton*, 2> OPTPStyp{}; // 0 letter, 1 list
+    QCheckBox* chkicd = nullptr;
+
     int StudentCount = 0;
 
     // The summary kind's click: the panels it needs and the list of students or teachers.
@@ -41,6 +52,11 @@ public:
     void stepDueDate(int days);
     // What the detention printouts are handed by Print.
     DetentionPrintRun detentionRun() const;
+
+    // The ATPL controls' clicks.
+    void rangeModeClicked(int index);  // Optrange
+    void dayRangeClicked(int index);   // OptPLSE
+    void classDataClicked();           // chkicd
 
     // "Today" for the dates the screen fills in (tests fix it).
     static void setToday(QDate (*today)());
@@ -54,6 +70,9 @@ private:
     void buildPanels();
     void setUpDetentionNotices();
     void setUpDetentionSummaries();
+    void buildAttendancePanel();
+    void setUpAttendanceLetters();
+    void printAttendanceLetters();
     void fillStudentList(bool markFree);
     void fillTeacherList();
     void finishList();
