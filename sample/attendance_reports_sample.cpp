@@ -30,33 +30,40 @@ struct SampleMove {
 };
 } // namespace
 
+// The school takes a few pupils of the middle grades in its annex (every thirteenth freshman
+// of the roster as written), some from out of state, and a handful of families live across the
+// state line.
+namespace {
+const QString kAnnexGrades[] = {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("6"), QStringLiteral("5"),
+                                QStringLiteral("D"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("6")};
+
+// Calls f(n, annex index or -1, active count) for every active student of the roster.
+template <class F>
+void forAnnexStudents(RecordFile& roster, F&& f) {
+    int freshmen = 0, annex = 0, active = 0;
+    for (int n = 1; n <= roster.count(); ++n) {
+        const ReportCardRecord rc(roster.read(n));
+        if (rc.isFree() || rc.gradeValue() == 0 || rc.name().contains(u'@'))
+            continue;
+        ++active;
+        const bool inAnnex = rc.gradeValue() == 1 && ++freshmen % 13 == 0 && annex < int(std::size(kAnnexGrades));
+        f(n, inAnnex ? annex++ : -1, active);
+    }
+}
+} // namespace
+
 void adjustStudentsForAttendanceReports(const QString& dataFolder) {
     const QDir dir(dataFolder);
     RecordFile roster(dir.filePath(ReportCardRecord::fileName(QString(), kYear1)), ReportCardRecord::kLength);
     RecordFile data(dir.filePath(StudentDataRecord::fileName(QString(), kYear1)), StudentDataRecord::kLength);
-    // The school takes a few pupils of the middle grades in its annex, some from out of state,
-    // and a handful of families live across the state line.
-    const QString middleGrades[] = {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("6"), QStringLiteral("5"),
-                                    QStringLiteral("D"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("6")};
     const QString otherStates[] = {QStringLiteral("NJ"), QStringLiteral("CT"), QStringLiteral("PA")};
-    int freshmen = 0, annex = 0, active = 0;
-    for (int n = 1; n <= data.count(); ++n) {
-        ReportCardRecord rc(roster.read(n));
+    forAnnexStudents(roster, [&](int n, int annex, int active) {
         StudentDataRecord sd(data.read(n));
-        if (rc.isFree() || rc.gradeValue() == 0 || rc.name().contains(u'@'))
-            continue;
-        ++active;
-        if (rc.gradeValue() == 1 && ++freshmen % 13 == 0 && annex < int(std::size(middleGrades))) {
-            rc.setGradeCode(middleGrades[annex]);
-            if (annex % 2 == 0)
-                sd.setText(StudentDataRecord::Parent1State, otherStates[annex % 3]);
-            ++annex;
-        } else if (active % 11 == 0) {
-            sd.setText(StudentDataRecord::Parent1State, otherStates[active % 3]);
+        if (annex >= 0 ? annex % 2 == 0 : active % 11 == 0) {
+            sd.setText(StudentDataRecord::Parent1State, otherStates[(annex >= 0 ? annex : active) % 3]);
+            data.write(n, sd.raw());
         }
-        roster.write(n, rc.raw());
-        data.write(n, sd.raw());
-    }
+    });
     // Entries and exits: a transfer, a drop-out, an expulsion, a new student and one who left
     // and came back, each given to a student with no codes on the days it leaves empty, so the
     // roster's quarter counts stay as they are.
@@ -80,6 +87,17 @@ void adjustStudentsForAttendanceReports(const QString& dataFolder) {
             break;
         }
     }
+}
+
+void gradeAttendanceAnnex(const QString& dataFolder) {
+    RecordFile roster(QDir(dataFolder).filePath(ReportCardRecord::fileName(QString(), kYear1)), ReportCardRecord::kLength);
+    forAnnexStudents(roster, [&](int n, int annex, int) {
+        if (annex < 0)
+            return;
+        ReportCardRecord rc(roster.read(n));
+        rc.setGradeCode(kAnnexGrades[annex]);
+        roster.write(n, rc.raw());
+    });
 }
 
 void writeAttendanceReports(const QString& dataFolder) {

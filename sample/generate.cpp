@@ -9,9 +9,10 @@ void generateSampleSchool(const QString& startFolder) {
     writeIdFiles(startFolder);
     writeCodeLists(data);
     writeStudents(data);
+    adjustStudentsForAttendanceReports(data);
     writeClassListsAndMarks(data);
     writePermanentRecords(data);
-    adjustStudentsForAttendanceReports(data);
+    gradeAttendanceAnnex(data);
     writeAttendance(data);
     writeAttendanceReports(data);
     writeDetention(data);

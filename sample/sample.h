@@ -22,9 +22,11 @@ void writeCodeLists(const QString& dataFolder);
 void writeStudents(const QString& dataFolder);
 void writeAttendance(const QString& dataFolder);
 // What the attendance reports need besides: grades and states of every kind, entries and exits
-// (before writeAttendance, whose day files follow the day strings), then the class absence files
-// and a calendar note (after it).
+// (right after writeStudents, so every file built from the students agrees with them), then the
+// class absence files and a calendar note (after writeAttendance).
 void adjustStudentsForAttendanceReports(const QString& dataFolder);
+// The annex pupils' grades in the roster, once the permanent records of the high school are written.
+void gradeAttendanceAnnex(const QString& dataFolder);
 void writeAttendanceReports(const QString& dataFolder);
 // Marks for the roster's course slots and the class lists built from the roster (after writeStudents).
 void writeClassListsAndMarks(const QString& dataFolder);
