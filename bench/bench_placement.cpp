@@ -28,7 +28,7 @@ void writeBenchFile(const QString& path, const QList<QByteArray>& records, int l
 
 void writeFullSchool(const QString& folder) {
     QRandomGenerator rng(1998);
-    QList<QByteArray> courses, sections, slots, students;
+    QList<QByteArray> courses, sections, slotRecords, students;
     QList<int> coreOfGrade[4];
     QList<int> electives;
     const auto addCourse = [&](const QString& code, int count) {
@@ -64,7 +64,7 @@ void writeFullSchool(const QString& folder) {
     for (int e = 1; e <= 30; ++e)
         electives << addCourse(QStringLiteral("E%1").arg(e, 2, 10, QLatin1Char('0')), 1 + int(rng.bounded(5)));
     for (int k = 1; k <= SlotRecord::kSlots; ++k)
-        slots << SlotRecord::empty().raw();
+        slotRecords << SlotRecord::empty().raw();
     for (int n = 1; n <= kStudents; ++n) {
         StudentSchedule s = StudentSchedule::newStudent();
         s.setName(QStringLiteral("Student, Number %1").arg(n));
@@ -85,7 +85,7 @@ void writeFullSchool(const QString& folder) {
     }
     writeBenchFile(folder + QStringLiteral("QEPCL.L98"), courses, CourseRecord::kLength);
     writeBenchFile(folder + QStringLiteral("MASTERC.L98"), sections, SectionRecord::kLength);
-    writeBenchFile(folder + QStringLiteral("MASTERP.L98"), slots, SlotRecord::kLength);
+    writeBenchFile(folder + QStringLiteral("MASTERP.L98"), slotRecords, SlotRecord::kLength);
     writeBenchFile(folder + QStringLiteral("SCHEDULE.L98"), students, StudentSchedule::kLength);
 }
 

@@ -2,7 +2,8 @@
 // the scheduling year the menu opens on (the next school year) has a whole set: the course
 // list, sections meeting on the week of 5 days of 8 periods with their sizes, rooms and
 // teachers, the slot index, every student's requests and the conflict matrix. The sections
-// are laid out from the requests so that nearly every request can be placed.
+// are laid out from the requests so that nearly every request can be placed; the year is then
+// placed by the program's own reset, a few placements by hand and the three passes.
 #include "sample/sample.h"
 #include "base/record_file.h"
 #include "codelists/data/code_list_file.h"

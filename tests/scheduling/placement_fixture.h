@@ -12,7 +12,7 @@
 namespace qm::test {
 
 struct PlacementSection {
-    QList<int> slots;       // where it meets
+    QList<int> meets;       // the slots it meets in
     QString maximum = QStringLiteral("30");
     QString preferred = QStringLiteral("25");
     int scheduled = 0;
@@ -39,7 +39,7 @@ inline void writePlacementRecords(const QString& path, const QList<QByteArray>& 
 inline SectionRecord placementSection(const QString& code, int course, int number, const PlacementSection& spec) {
     SectionRecord s = SectionRecord::newSection(code, course, number);
     MeetingGrid g;
-    for (const int slot : spec.slots)
+    for (const int slot : spec.meets)
         g.set(slot, true);
     s.setMeetingGrid(g);
     s.resetPlacements();
@@ -90,10 +90,10 @@ inline void writePlacementYear(const QString& folder, const QList<PlacementCours
     writePlacementRecords(path("SCHEDULE.L"), studentRecs, StudentSchedule::kLength);
 }
 
-// A random small school on a week of `slots` slots: core courses of several sections, a few
+// A random small school on a week of `weekSlots` slots: core courses of several sections, a few
 // one-section courses, a course without sections, sections that meet nowhere or past the week,
 // blank and small maximums, students with up to seven requests, some placed by hand.
-inline void generateSmallSchool(const QString& folder, quint32 seed, int slots, int studentCount) {
+inline void generateSmallSchool(const QString& folder, quint32 seed, int weekSlots, int studentCount) {
     QRandomGenerator rng(seed);
     QList<PlacementCourse> courses;
     courses << PlacementCourse{QStringLiteral("ATT"), {PlacementSection{{}, QStringLiteral("999"), QStringLiteral("999"), 0}}};
@@ -107,7 +107,7 @@ inline void generateSmallSchool(const QString& folder, quint32 seed, int slots, 
             PlacementSection s;
             const int meetings = int(rng.bounded(4));
             for (int m = 0; m < meetings; ++m)
-                s.slots << 1 + int(rng.bounded(slots + (rng.bounded(8) == 0 ? 4 : 0)));
+                s.meets << 1 + int(rng.bounded(weekSlots + (rng.bounded(8) == 0 ? 4 : 0)));
             const int shape = int(rng.bounded(12));
             s.maximum = shape == 0 ? QString() : QString::number(2 + rng.bounded(9));
             s.preferred = QString::number(1 + rng.bounded(6));
@@ -130,7 +130,7 @@ inline void generateSmallSchool(const QString& folder, quint32 seed, int slots, 
                 ps.assignments[k] = QStringLiteral("   n");
             else if (state == 1 && !courses.value(ps.requests.last() - 1).sections.isEmpty()) {
                 // A placement by hand into a slot of its own.
-                const int slot = 1 + int(rng.bounded(slots));
+                const int slot = 1 + int(rng.bounded(weekSlots));
                 ps.assignments[k] = QStringLiteral("  %1m").arg(1 + rng.bounded(3)).right(4);
                 ps.grid[slot - 1] = QChar(64 + k);
             }

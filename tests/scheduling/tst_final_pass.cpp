@@ -129,12 +129,12 @@ struct FinalRun {
     PassResult result;
 };
 
-FinalRun runFinal(const QString& folder, int slots, const StudentWork& work = {}, int first = 1, int last = 999) {
+FinalRun runFinal(const QString& folder, int weekSlots, const StudentWork& work = {}, int first = 1, int last = 999) {
     FinalRun run;
     PassSetup setup;
     setup.dataPath = folder + u'/';
     setup.year = QStringLiteral("98");
-    setup.slotCount = slots;
+    setup.slotCount = weekSlots;
     setup.first = first;
     setup.last = last;
     setup.now = kRunTime;
@@ -149,8 +149,8 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-PlacementSection sec(QList<int> slots, int scheduled = 0, const QString& max = QStringLiteral("30")) {
-    return PlacementSection{slots, max, QStringLiteral("25"), scheduled};
+PlacementSection sec(QList<int> meets, int scheduled = 0, const QString& max = QStringLiteral("30")) {
+    return PlacementSection{meets, max, QStringLiteral("25"), scheduled};
 }
 
 const QString kName = QStringLiteral("Marlow, Ines");
@@ -317,21 +317,21 @@ private slots:
 
     void sameAsTheWalk_data() {
         QTest::addColumn<quint32>("seed");
-        QTest::addColumn<int>("slots");
+        QTest::addColumn<int>("weekSlots");
         for (quint32 seed = 1; seed <= 12; ++seed)
             QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << int(seed % 3 == 0 ? 6 : 12);
     }
     void sameAsTheWalk() {
         QFETCH(quint32, seed);
-        QFETCH(int, slots);
+        QFETCH(int, weekSlots);
         Sandbox sb;
         const QString a = sb.path(QStringLiteral("search")), b = sb.path(QStringLiteral("walk"));
         QDir().mkpath(a);
         QDir().mkpath(b);
-        generateSmallSchool(a, seed, slots, 40);
-        generateSmallSchool(b, seed, slots, 40);
-        const FinalRun fast = runFinal(a, slots);
-        const FinalRun literal = runFinal(b, slots, literalFinalPassStudent);
+        generateSmallSchool(a, seed, weekSlots, 40);
+        generateSmallSchool(b, seed, weekSlots, 40);
+        const FinalRun fast = runFinal(a, weekSlots);
+        const FinalRun literal = runFinal(b, weekSlots, literalFinalPassStudent);
         QCOMPARE(fast.log, literal.log);
         for (const char* name : {"MASTERC.L98", "SCHEDULE.L98", "QEPCL.L98", "MASTERP.L98"})
             QVERIFY2(fileBytes(a + u'/' + QLatin1String(name)) == fileBytes(b + u'/' + QLatin1String(name)), name);
@@ -340,8 +340,8 @@ private slots:
         QVERIFY(fast.log.size() > 3);
         QVERIFY(fileBytes(a + QStringLiteral("/SCHEDULE.L98")).contains("e"));
         // A second run over the placed school tries the requests marked "n" again, also alike.
-        const FinalRun fast2 = runFinal(a, slots);
-        const FinalRun literal2 = runFinal(b, slots, literalFinalPassStudent);
+        const FinalRun fast2 = runFinal(a, weekSlots);
+        const FinalRun literal2 = runFinal(b, weekSlots, literalFinalPassStudent);
         QCOMPARE(fast2.log, literal2.log);
         QVERIFY(fileBytes(a + QStringLiteral("/MASTERC.L98")) == fileBytes(b + QStringLiteral("/MASTERC.L98")));
         QVERIFY(fileBytes(a + QStringLiteral("/SCHEDULE.L98")) == fileBytes(b + QStringLiteral("/SCHEDULE.L98")));

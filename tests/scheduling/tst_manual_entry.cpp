@@ -12,6 +12,7 @@
 #include "test_support.h"
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -324,6 +325,7 @@ private slots:
         QCOMPARE(studentOf(sb.path(), 2).request(4).trimmed(), QString());
         // Changing the placed request's course gives its placement up.
         w->txtcn[4]->clear();
+        w->txtcn[2]->clear();
         w->txtcn[3]->setText(QStringLiteral("3"));
         w->TXTHR->setText(QStringLiteral("4B"));
         w->TXTDP[30]->setText(QStringLiteral("z"));

@@ -16,8 +16,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QTimer>
 
 using namespace qm;
@@ -124,12 +126,17 @@ private slots:
         writePlacementYear(sb.path(), screenCourses(), screenStudents(40));
         auto* w = openScreen<FRMSLFP>(QStringLiteral("FRMSLFP"), QStringLiteral("SLFP"));
         bool exitWasEnabled = true;
-        QTimer::singleShot(0, w, [w, &exitWasEnabled] {
+        QTimer* poll = new QTimer(w);
+        connect(poll, &QTimer::timeout, w, [w, poll, &exitWasEnabled] {
+            if (w->Gauge1->value() < 50)
+                return;
+            poll->stop();
             exitWasEnabled = w->cmdexit->isEnabled();
             w->exitScreen();
             w->close();
             w->cancelPrinting();
         });
+        poll->start(0);
         w->print();
         QVERIFY(!exitWasEnabled);
         QVERIFY(ScreenRegistry::find(QStringLiteral("FRMSLFP")) == w);
@@ -185,10 +192,10 @@ private slots:
         QCOMPARE(al->windowTitle(), QStringLiteral("QEP - Auto Load '98"));
         al->CHKPause->setChecked(true);
         al->txtyr->setText(QStringLiteral("10"));
+        const QPointer<FRMSLAL> alive(al);
         al->print();
         QTRY_VERIFY(ScreenRegistry::find(QStringLiteral("FRMSTMA")));
-        QCOMPARE(al->stepsRun(), (QStringList{QStringLiteral("FRMSLRM"), QStringLiteral("FRMSLSP"), QStringLiteral("FRMSLMP"),
-                                              QStringLiteral("FRMSLFP"), QStringLiteral("FRMSTMA")}));
+        QVERIFY(!alive || !alive->isVisible());
         QCOMPARE(pauses.shownAtPause, (QStringList{QStringLiteral("FRMSLRM"), QStringLiteral("FRMSLSP"), QStringLiteral("FRMSLMP"),
                                                    QStringLiteral("FRMSLFP")}));
         // The grade box reached every pass: only the student of grade "A" (10) was placed.

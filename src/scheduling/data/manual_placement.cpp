@@ -137,7 +137,8 @@ ByHandResult RemoveRequestByHand(const ByHandRequest& r, const ByHandQuestions& 
         SectionRecord s(sections.read(r.sectionId));
         const int n = std::max(0, s.scheduled() - 1);
         s.setScheduled(n);
-        if (n < s.maximumSize()) {
+        // Back within its maximum, a section is no longer overloaded.
+        if (n <= s.maximumSize()) {
             if (s.flag() == QChar(placement_mark::SingletonOverload))
                 s.setFlag(QChar(placement_mark::Singleton));
             else if (s.flag() == QChar(placement_mark::MultiOverloaded))

@@ -44,7 +44,8 @@ struct ByHandResult {
 ByHandResult PlaceRequestByHand(const ByHandRequest& r, const ByHandQuestions& ask);
 // Takes the request out: each "X" in the section's slots is asked about first (an empty
 // answer abandons the removal with nothing written); then the slots freed, "   n", the count
-// minus one, the flag relaxed and the roster's gap closed.
+// minus one, the roster's gap closed, and a flag of overload relaxed once the count is back
+// within the maximum ("o" to "s", "r" to "q", or "p" within the preferred size).
 ByHandResult RemoveRequestByHand(const ByHandRequest& r, const ByHandQuestions& ask);
 
 // The overload message of a placement by hand.
