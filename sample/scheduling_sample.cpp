@@ -257,7 +257,9 @@ void writeScheduling(const QString& dataFolder) {
     QList<PlannedSection> planned;
     QVector<int> periodLoad(kPeriods + 1, 0);
     auto isHalf = [&](int c) { return courses[c - 1].credits().trimmed() == u".5"; };
-    for (const StudentSchedule& s : students) {
+    QList<QPair<int, int>> unplanned; // student index, course
+    for (int si = 0; si < students.size(); ++si) {
+        const StudentSchedule& s = students[si];
         QList<int> wanted;
         for (int k = 1; k <= StudentSchedule::kRequests; ++k)
             if (s.requestedCourse(k) > 1)
@@ -286,8 +288,10 @@ void writeScheduling(const QString& dataFolder) {
                         }
                     }
                 }
-                if (p.period == 0)
-                    continue; // a ninth full course: the passes will report it
+                if (p.period == 0) {
+                    unplanned << qMakePair(si, c); // a ninth full course: no week holds it
+                    continue;
+                }
                 ++periodLoad[p.period];
                 planned << p;
                 best = int(planned.size()) - 1;
@@ -295,6 +299,17 @@ void writeScheduling(const QString& dataFolder) {
             ++planned[best].enrolled;
             used[planned[best].period] |= dayMask(planned[best].days);
         }
+    }
+    // A request no week can hold would leave its student wholly unplaced by the final pass;
+    // the office drops it before scheduling.
+    for (const auto& [si, c] : unplanned) {
+        StudentSchedule& s = students[si];
+        QStringList kept;
+        for (int k = 1; k <= StudentSchedule::kRequests; ++k)
+            if (s.requestedCourse(k) > 0 && s.requestedCourse(k) != c)
+                kept << s.request(k);
+        for (int k = 1; k <= StudentSchedule::kRequests; ++k)
+            s.setRequest(k, kept.value(k - 1));
     }
     std::stable_sort(planned.begin(), planned.end(), [](const PlannedSection& a, const PlannedSection& b) {
         return a.course < b.course || (a.course == b.course && a.period < b.period);
@@ -312,6 +327,10 @@ void writeScheduling(const QString& dataFolder) {
                 own << p;
         if (c == 1) {
             SectionRecord s = SectionRecord::newSection(course.code(), 1, 1);
+            // Attendance takes no period: it meets past the week, so every student fits it.
+            MeetingGrid g;
+            g.set(SlotRecord::kSlots, true);
+            s.setMeetingGrid(g);
             s.setField(SectionRecord::PreferredSize, QStringLiteral("999"));
             s.setField(SectionRecord::MaximumSize, QStringLiteral("999"));
             s.setField(SectionRecord::Room, QStringLiteral("HR"));

@@ -194,6 +194,7 @@ void FRMSTMA::buildScreen() {
         TXTDP[std::size_t(i)]->setAlignment(Qt::AlignCenter);
         TXTDP[std::size_t(i)]->hide();
     }
+    grid->setColumnStretch(ScheduleShape::kMaxPeriods + 1, 1);
     gridBox->addLayout(grid);
     Label11 = manualNamed(new QLabel(placement_mark::legend(), this), QStringLiteral("Label11"));
     Label11->setWordWrap(true);
@@ -664,6 +665,7 @@ void FRMSTMA::ScheduleRequestByHand() {
         SSCSCHED->setText(tr("Deschedule"));
         CMBCS->setEnabled(false);
         colourCells(kCyan, &meets, kRed);
+        showSectionInfo(m_sectionBuffer, true);
     } else {
         TxtSN[k]->setText(QStringLiteral("   "));
         LbLSN[k]->setText(QStringLiteral("n"));
