@@ -15,6 +15,7 @@ void generateSampleSchool(const QString& startFolder) {
     writeScheduling(data);
     writeAttendance(data);
     writeBilling(data);
+    writeAlumni(data);
 }
 
 } // namespace qm::sample

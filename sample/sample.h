@@ -35,6 +35,10 @@ void writeBilling(const QString& dataFolder);
 // set (after writeStudents).
 void writeScheduling(const QString& dataFolder);
 
+// The alumni files of the alumni year: the alumni, the day's payment and pledge logs and the
+// zip list (into the alumni folder).
+void writeAlumni(const QString& alumniFolder);
+
 // Everything, in order.
 void generateSampleSchool(const QString& startFolder);
 
