@@ -18,6 +18,7 @@ void generateSampleSchool(const QString& startFolder) {
     writeScheduling(data);
     writeBooks(data);
     writeBilling(data);
+    writeAlumni(data);
 }
 
 } // namespace qm::sample
