@@ -1,4 +1,5 @@
 #include "reports/frmprn3.h"
+#include "platform/prompts.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
@@ -273,6 +274,8 @@ void FRMPRN3::runReport() {
         reportStep(1, [&] { DTPS(run); });
     else if (code == u"DTPN")
         reportStep(1, [&] { DTPN(run); });
+    else // the billing printouts and the attendance letters come later
+        prompts().message(QStringLiteral("This report is not available yet."), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
 }
 
 } // namespace qm

@@ -135,7 +135,11 @@ private slots:
         Sandbox sb;
         setListFixtureItems();
         writeListFixtureSchool();
-        DayDateCalendar::fromStartDate(QDate(2026, 9, 8)).write(resolveFileName(fixtureFile(QStringLiteral("DAYDATE.L"))));
+        DayDateCalendar calendar; // every weekday from the first day of school
+        for (QDate d(2026, 9, 8); calendar.dates.size() < DayDateCalendar::kDaysInFile; d = d.addDays(1))
+            if (d.dayOfWeek() <= 5)
+                calendar.dates << d.toString(QStringLiteral("MM-dd-yyyy"));
+        calendar.write(resolveFileName(fixtureFile(QStringLiteral("DAYDATE.L"))));
         FRMPRN1::setToday(QDate(2026, 9, 14)); // a Monday, school day 5
         FRMPRN1* w = openPrintScreen1(QStringLiteral("ATPA"));
         QVERIFY(w->PicATDate->isVisibleTo(w));
