@@ -21,6 +21,7 @@ void generateSampleSchool(const QString& startFolder) {
     writeScheduling(data);
     writeBooks(data);
     writeBilling(data);
+    writeAlumni(data);
 }
 
 } // namespace qm::sample

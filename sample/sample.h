@@ -50,6 +50,9 @@ void writeScheduling(const QString& dataFolder);
 // The books year: the book list, the lockers (the roster's locker numbers with them) and the
 // finished schedule of that year (after writeScheduling).
 void writeBooks(const QString& dataFolder);
+// The alumni files of the alumni year: the alumni, the day's payment and pledge logs and the
+// zip list (into the alumni folder).
+void writeAlumni(const QString& alumniFolder);
 
 // Everything, in order.
 void generateSampleSchool(const QString& startFolder);

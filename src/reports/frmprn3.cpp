@@ -1,4 +1,5 @@
 #include "reports/frmprn3.h"
+#include "platform/prompts.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
@@ -410,6 +411,8 @@ void FRMPRN3::runReport() {
         reportStep(1, [&] { DTPN(run); });
     else if (code == u"ATPL")
         reportStep(1, [&] { printAttendanceLetters(); });
+    else // the billing printouts come later
+        prompts().message(QStringLiteral("This report is not available yet."), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
 }
 
 } // namespace qm
