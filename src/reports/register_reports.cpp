@@ -1,4 +1,5 @@
 #include "reports/register_reports.h"
+#include "reports/attendance_print_hooks.h"
 #include "reports/frmprn1.h"
 #include "reports/frmprn2.h"
 #include "reports/frmprn3.h"
@@ -14,6 +15,7 @@ void registerReportScreens() {
     ScreenRegistry::add(QStringLiteral("FRMPRN2"), [] { return new FRMPRN2; });
     ScreenRegistry::add(QStringLiteral("FRMPRN3"), [] { return new FRMPRN3; });
     ScreenRegistry::add(QStringLiteral("FRMPRN4"), [] { return new FRMPRN4; });
+    registerAttendancePrintouts();
     // The transcripts' missing class year names the year of print screen 1's scroll bar.
     errorScreenHooks().yearScrollValue = [] {
         const auto* w = qobject_cast<FRMPRN1*>(ScreenRegistry::find(QStringLiteral("FRMPRN1")));

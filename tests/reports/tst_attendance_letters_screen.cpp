@@ -1,10 +1,11 @@
-// The attendance letters and lists on print screen 3, opened through the registry: the panels
-// and captions of each mode and range, and a list printed from the screen matching the report
-// body's expected file.
+// The attendance printouts from their print screens, opened through the registry: the letters
+// and lists' panels and captions on print screen 3 and a list printed from it; the month report,
+// the calendar and the day's absentees printed from print screen 1 as the bodies print them.
 #include "attendance_report_fixture.h"
 #include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/register_output.h"
+#include "reports/frmprn1.h"
 #include "reports/frmprn3.h"
 #include "reports/register_reports.h"
 #include "shell/screen_registry.h"
@@ -30,10 +31,43 @@ private slots:
         FRMPRN3::setToday([] { return QDate(2026, 11, 2); });
     }
     void cleanup() {
+        ScreenRegistry::unload(QStringLiteral("FRMPRN1"));
         ScreenRegistry::unload(QStringLiteral("FRMPRN3"));
         discardScreenWindow();
         discardPageView();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void printScreen1Printouts_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ATPC months") << QStringLiteral("ATPC") << QStringLiteral("attendance_months_full.txt");
+        QTest::newRow("ATPD calendar") << QStringLiteral("ATPD") << QStringLiteral("attendance_calendar.txt");
+        QTest::newRow("ATPA names") << QStringLiteral("ATPA") << QStringLiteral("attendance_absentees_names.txt");
+    }
+    void printScreen1Printouts() {
+        QFETCH(QString, code);
+        QFETCH(QString, expected);
+        Sandbox sb;
+        writeAttendanceFixture();
+        FRMPRN1::setToday(QDate(2026, 9, 9)); // school day 2
+        qep().OptionCode = code;
+        auto* w = qobject_cast<FRMPRN1*>(ScreenRegistry::load(QStringLiteral("FRMPRN1")));
+        QVERIFY(w);
+        if (qEnvironmentVariableIsSet("QM_SHOTS_DIR"))
+            w->grab().save(qEnvironmentVariable("QM_SHOTS_DIR") + u'/' + code + QStringLiteral(".png"));
+        w->optprint[DeviceTextFile]->click();
+        w->TXTFNAME->setText(QStringLiteral("out.txt"));
+        QVERIFY(w->cmdprint->isEnabled());
+        w->cmdprint->click();
+        QByteArray want;
+        QFile f(fixturePath(QStringLiteral("reports/expected/") + expected));
+        if (f.open(QIODevice::ReadOnly))
+            want = f.readAll();
+        QByteArray got = sb.readBytes(QStringLiteral("data/out.txt"));
+        if (code == u"ATPD") // the footer's date is the day it printed
+            got = got.left(got.lastIndexOf("as of ")), want = want.left(want.lastIndexOf("as of "));
+        QCOMPARE(QString::fromUtf8(got), QString::fromUtf8(want));
     }
 
     void panelsAndPrint() {
@@ -56,6 +90,8 @@ private slots:
 
         w->chkicd->click();
         QVERIFY(w->TxtDtSum[7]->isVisibleTo(w));
+        if (qEnvironmentVariableIsSet("QM_SHOTS_DIR"))
+            w->grab().save(qEnvironmentVariable("QM_SHOTS_DIR") + QStringLiteral("/ATPL.png"));
         w->Optrange[0]->click();
         QCOMPARE(w->LabDTSum[0]->text(), QStringLiteral("maximum absence"));
         QVERIFY(!w->PICType->isVisibleTo(w));

@@ -152,6 +152,7 @@ private slots:
         QCOMPARE(w->LBLday->text(), QStringLiteral("09-11-2026 is day 4"));
         keepScreenshot(w, QStringLiteral("ATPA"));
         // Nothing plugged in: Print says so and prints nothing.
+        registerPrintScreen1Report(QStringLiteral("ATPA"), {});
         pressButton(w->optprint[DeviceTextFile]);
         w->TXTFNAME->setText(QStringLiteral("att.txt"));
         pressButton(w->cmdprint);
