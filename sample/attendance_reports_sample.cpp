@@ -7,6 +7,7 @@
 #include "students/data/student_data_record.h"
 #include <QDateTime>
 #include <QDir>
+#include <QSet>
 
 namespace qm::sample {
 
@@ -14,32 +15,40 @@ namespace {
 // The days the sample's day strings are coded on.
 constexpr int kReportDaysCoded = 100;
 
-void recountQuarters(ReportCardRecord& rc, const QString& days) {
-    for (int q = 1; q <= 2; ++q) {
-        int absent = 0, tardy = 0;
-        for (int d = (q - 1) * 45; d < q * 45; ++d) {
-            const QChar c = days[d];
-            if (QStringLiteral("ASIFWULR").contains(c))
-                ++absent;
-            else if (c == u'T' || c == u'G')
-                ++tardy;
-        }
-        rc.setAbsences(q, QString::number(absent));
-        rc.setTardies(q, QString::number(tardy));
-    }
+// True when the day string holds nothing on days first..last.
+bool blankDays(const QString& days, int first, int last) {
+    for (int d = first; d <= last; ++d)
+        if (days[d - 1] != u' ')
+            return false;
+    return true;
 }
 
-// A day string with a move on one day: the days before a first entry and after a final exit
-// hold nothing, as no attendance is taken for a student who is not enrolled.
-QString withMove(QString days, int day, QChar code, bool clearBefore, bool clearAfter, int until = 185) {
-    if (clearBefore)
-        for (int d = 1; d < day; ++d)
-            days[d - 1] = u' ';
-    if (clearAfter)
-        for (int d = day + 1; d <= until; ++d)
-            days[d - 1] = u' ';
-    days[day - 1] = code;
-    return days;
+struct SampleMove {
+    int day;
+    QChar code;
+    int blankFrom, blankTo; // days that must hold nothing, as no attendance is taken then
+};
+} // namespace
+
+// The school takes a few pupils of the middle grades in its annex (every thirteenth freshman
+// of the roster as written), some from out of state, and a handful of families live across the
+// state line.
+namespace {
+const QString kAnnexGrades[] = {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("6"), QStringLiteral("5"),
+                                QStringLiteral("D"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("6")};
+
+// Calls f(n, annex index or -1, active count) for every active student of the roster.
+template <class F>
+void forAnnexStudents(RecordFile& roster, F&& f) {
+    int freshmen = 0, annex = 0, active = 0;
+    for (int n = 1; n <= roster.count(); ++n) {
+        const ReportCardRecord rc(roster.read(n));
+        if (rc.isFree() || rc.gradeValue() == 0 || rc.name().contains(u'@'))
+            continue;
+        ++active;
+        const bool inAnnex = rc.gradeValue() == 1 && ++freshmen % 13 == 0 && annex < int(std::size(kAnnexGrades));
+        f(n, inAnnex ? annex++ : -1, active);
+    }
 }
 } // namespace
 
@@ -47,54 +56,48 @@ void adjustStudentsForAttendanceReports(const QString& dataFolder) {
     const QDir dir(dataFolder);
     RecordFile roster(dir.filePath(ReportCardRecord::fileName(QString(), kYear1)), ReportCardRecord::kLength);
     RecordFile data(dir.filePath(StudentDataRecord::fileName(QString(), kYear1)), StudentDataRecord::kLength);
-    // The school takes a few pupils of the middle grades in its annex, some from out of state,
-    // and a handful of families live across the state line.
-    const QString middleGrades[] = {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("6"), QStringLiteral("5"),
-                                    QStringLiteral("D"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("6")};
     const QString otherStates[] = {QStringLiteral("NJ"), QStringLiteral("CT"), QStringLiteral("PA")};
-    int freshmen = 0, annex = 0, active = 0;
-    QList<int> movers;
-    for (int n = 1; n <= data.count(); ++n) {
-        ReportCardRecord rc(roster.read(n));
+    forAnnexStudents(roster, [&](int n, int annex, int active) {
         StudentDataRecord sd(data.read(n));
-        if (rc.isFree() || rc.gradeValue() == 0 || rc.name().contains(u'@'))
-            continue;
-        ++active;
-        if (rc.gradeValue() == 1 && ++freshmen % 13 == 0 && annex < int(std::size(middleGrades))) {
-            rc.setGradeCode(middleGrades[annex]);
-            if (annex % 2 == 0)
-                sd.setText(StudentDataRecord::Parent1State, otherStates[annex % 3]);
-            ++annex;
-        } else if (active % 11 == 0) {
-            sd.setText(StudentDataRecord::Parent1State, otherStates[active % 3]);
+        if (annex >= 0 ? annex % 2 == 0 : active % 11 == 0) {
+            sd.setText(StudentDataRecord::Parent1State, otherStates[(annex >= 0 ? annex : active) % 3]);
+            data.write(n, sd.raw());
         }
-        if (active % 53 == 7)
-            movers << n;
-        roster.write(n, rc.raw());
-        data.write(n, sd.raw());
-    }
+    });
     // Entries and exits: a transfer, a drop-out, an expulsion, a new student and one who left
-    // and came back.
-    for (int i = 0; i < movers.size() && i < 5; ++i) {
-        const int n = movers[i];
-        ReportCardRecord rc(roster.read(n));
-        StudentDataRecord sd(data.read(n));
-        QString days = sd.dayString();
-        switch (i) {
-        case 0: days = withMove(days, 60, u'N', false, true); break;
-        case 1: days = withMove(days, 75, u'O', false, true); break;
-        case 2: days = withMove(days, 88, u'P', false, true); break;
-        case 3: days = withMove(days, 30, u'B', true, false); break;
-        default:
-            days = withMove(days, 40, u'N', false, true, 49);
-            days = withMove(days, 50, u'B', false, false);
+    // and came back, each given to a student with no codes on the days it leaves empty, so the
+    // roster's quarter counts stay as they are.
+    const SampleMove moves[] = {{60, u'N', 61, kReportDaysCoded}, {75, u'O', 76, kReportDaysCoded}, {88, u'P', 89, kReportDaysCoded},
+                                {30, u'B', 1, 30}, {40, u'N', 40, 49}, {50, u'B', 50, 50}};
+    QSet<int> moved;
+    for (size_t i = 0; i < std::size(moves); ++i) {
+        const SampleMove& m = moves[i];
+        const bool returning = m.code == u'B' && m.day == 50; // the student who left on day 40
+        for (int n = returning ? 1 : 1 + 37 * int(i); n <= data.count(); ++n) {
+            const ReportCardRecord rc(roster.read(n));
+            StudentDataRecord sd(data.read(n));
+            if (rc.isFree() || rc.gradeValue() == 0 || rc.name().contains(u'@') || (moved.contains(n) != returning)
+                || !blankDays(sd.dayString(), m.blankFrom, m.blankTo))
+                continue;
+            if (returning && sd.dayCode(40) != u'N')
+                continue;
+            sd.setDayCode(m.day, m.code);
+            data.write(n, sd.raw());
+            moved.insert(n);
             break;
         }
-        sd.setDayString(days.left(kReportDaysCoded).leftJustified(StudentDataRecord::kDayCount, u' '));
-        recountQuarters(rc, sd.dayString());
-        roster.write(n, rc.raw());
-        data.write(n, sd.raw());
     }
+}
+
+void gradeAttendanceAnnex(const QString& dataFolder) {
+    RecordFile roster(QDir(dataFolder).filePath(ReportCardRecord::fileName(QString(), kYear1)), ReportCardRecord::kLength);
+    forAnnexStudents(roster, [&](int n, int annex, int) {
+        if (annex < 0)
+            return;
+        ReportCardRecord rc(roster.read(n));
+        rc.setGradeCode(kAnnexGrades[annex]);
+        roster.write(n, rc.raw());
+    });
 }
 
 void writeAttendanceReports(const QString& dataFolder) {

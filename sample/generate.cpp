@@ -9,18 +9,21 @@ void generateSampleSchool(const QString& startFolder) {
     writeIdFiles(startFolder);
     writeCodeLists(data);
     writeStudents(data);
+    adjustStudentsForAttendanceReports(data);
     writeClassListsAndMarks(data);
     writePermanentRecords(data);
+    gradeAttendanceAnnex(data);
+    writeAttendance(data);
+    writeAttendanceReports(data);
+    writeDetention(data);
     writeReportData(data);
     writeProgressReports(data);
     writeScheduling(data);
     writeBooks(data);
-    adjustStudentsForAttendanceReports(data);
-    writeAttendance(data);
-    writeAttendanceReports(data);
     writeAfterSchoolRoster(data);
     writeUserDatabases(data);
     writeBilling(data);
+    writeAlumni(data);
 }
 
 } // namespace qm::sample

@@ -17,7 +17,7 @@ IdItemArray sampleItems() {
     it[7] = QStringLiteral("Dr. Marguerite Oyelaran");
     it[8] = QStringLiteral("Mr. Tobias Wrenfield");
     it[9] = kYear1;
-    it[10] = QStringLiteral("MTE");
+    it[10] = QStringLiteral("CA"); // the class average; the mid-term exam is item 84's column
     it[11] = QStringLiteral("(555) 014-2260");
     it[12] = QStringLiteral("418 Larkspur Avenue");
     it[13] = QStringLiteral("Millbrook Falls");

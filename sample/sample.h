@@ -22,16 +22,20 @@ void writeCodeLists(const QString& dataFolder);
 void writeStudents(const QString& dataFolder);
 void writeAttendance(const QString& dataFolder);
 // What the attendance reports need besides: grades and states of every kind, entries and exits
-// (before writeAttendance, whose day files follow the day strings), then the class absence files
-// and a calendar note (after it).
+// (right after writeStudents, so every file built from the students agrees with them), then the
+// class absence files and a calendar note (after writeAttendance).
 void adjustStudentsForAttendanceReports(const QString& dataFolder);
+// The annex pupils' grades in the roster, once the permanent records of the high school are written.
+void gradeAttendanceAnnex(const QString& dataFolder);
 void writeAttendanceReports(const QString& dataFolder);
 // Marks for the roster's course slots and the class lists built from the roster (after writeStudents).
 void writeClassListsAndMarks(const QString& dataFolder);
 // The permanent records of the class years: records, individual records with past years' grade
 // boxes and activity, exam and note lines, explanatory texts (after writeClassListsAndMarks).
 void writePermanentRecords(const QString& dataFolder);
-// The report printouts' files: message, detentions and their summary.
+// The detention files of the current year (after the roster, teachers and attendance days).
+void writeDetention(const QString& dataFolder);
+// The report printouts' files: message and the detention summary (after writeDetention).
 void writeReportData(const QString& dataFolder);
 // The progress file of the current year (after the class lists).
 void writeProgressReports(const QString& dataFolder);
@@ -51,6 +55,9 @@ void writeUserDatabases(const QString& dataFolder);
 // The books year: the book list, the lockers (the roster's locker numbers with them) and the
 // finished schedule of that year (after writeScheduling).
 void writeBooks(const QString& dataFolder);
+// The alumni files of the alumni year: the alumni, the day's payment and pledge logs and the
+// zip list (into the alumni folder).
+void writeAlumni(const QString& alumniFolder);
 
 // Everything, in order.
 void generateSampleSchool(const QString& startFolder);

@@ -2,11 +2,15 @@
 // the scheduling year the menu opens on (the next school year) has a whole set: the course
 // list, sections meeting on the week of 5 days of 8 periods with their sizes, rooms and
 // teachers, the slot index, every student's requests and the conflict matrix. The sections
-// are laid out from the requests so that nearly every request can be placed.
+// are laid out from the requests so that nearly every request can be placed; the year is then
+// placed by the program's own reset, a few placements by hand and the three passes.
 #include "sample/sample.h"
 #include "base/record_file.h"
 #include "codelists/data/code_list_file.h"
 #include "scheduling/data/course_table.h"
+#include "scheduling/data/manual_placement.h"
+#include "scheduling/data/placement_passes.h"
+#include "scheduling/data/schedule_resets.h"
 #include "scheduling/data/scheduler_files.h"
 #include "scheduling/data/section_edits.h"
 #include "students/data/report_card_record.h"
@@ -87,6 +91,125 @@ void writeReportCardYearSchedules(const QString& dataFolder) {
 }
 } // namespace
 
+namespace {
+// The year placed as the office would: a reset, a few placements by hand (one clash, one
+// section past its maximum), the three passes, then a few late requests no section can take.
+void placeSchedulingYear(const QString& folder, const QString& year, const QList<CourseRecord>& courses) {
+    const ScheduleShape shape(5, kPeriods);
+    ResetAll(folder, year);
+    RecordFile sections(folder + QStringLiteral("MASTERC.L") + year, SectionRecord::kLength);
+    RecordFile schedules(folder + QStringLiteral("SCHEDULE.L") + year, StudentSchedule::kLength);
+    const auto byHand = [&](int student, int k, int id) {
+        ByHandRequest r;
+        r.dataPath = folder;
+        r.year = year;
+        r.shape = shape;
+        r.student = student;
+        r.request = k;
+        r.sectionId = id;
+        const int c = SectionRecord(sections.read(id)).courseNumber();
+        r.courseSectionCount = c >= 1 && c <= courses.size() ? courses[c - 1].sectionCount() : 0;
+        PlaceRequestByHand(r, {});
+    };
+    const auto sectionsOf = [&](int c) {
+        QList<int> ids;
+        if (c >= 1 && c <= courses.size())
+            for (int i = 0; i < courses[c - 1].sectionCount(); ++i)
+                ids << courses[c - 1].firstSection() + i;
+        return ids;
+    };
+    // Clean placements by hand for students 3 and 8, and a clash: a student's second course
+    // put by hand into a section meeting when the first does.
+    for (const int n : {3, 8}) {
+        const StudentSchedule s(schedules.read(n));
+        if (!sectionsOf(s.requestedCourse(2)).isEmpty())
+            byHand(n, 2, sectionsOf(s.requestedCourse(2)).first());
+    }
+    bool clashed = false;
+    for (int n = 12; n <= schedules.count() && !clashed; ++n) {
+        const StudentSchedule s(schedules.read(n));
+        const QList<int> first = sectionsOf(s.requestedCourse(2)), second = sectionsOf(s.requestedCourse(3));
+        for (const int a : first) {
+            const MeetingGrid ga = SectionRecord(sections.read(a)).meetingGrid();
+            for (const int b : second) {
+                ScheduleGrid g;
+                g.mark(ga, u'B', 40);
+                if (b != a && !g.fits(SectionRecord(sections.read(b)).meetingGrid())) {
+                    byHand(n, 2, a);
+                    byHand(n, 3, b);
+                    clashed = true;
+                    break;
+                }
+            }
+            if (clashed)
+                break;
+        }
+    }
+    // A section of a course of several sections kept small, then given one student too many.
+    int small = 0;
+    QList<QPair<int, int>> wanting; // student, request
+    for (int c = 2; c <= courses.size() && !small; ++c) {
+        if (courses[c - 1].sectionCount() < 2)
+            continue;
+        wanting.clear();
+        for (int n = 20; n <= schedules.count() && wanting.size() < 3; ++n) {
+            const StudentSchedule s(schedules.read(n));
+            for (int k = 1; k <= StudentSchedule::kRequests; ++k)
+                if (s.requestedCourse(k) == c && s.assignedSection(k) == 0) {
+                    wanting << qMakePair(n, k);
+                    break;
+                }
+        }
+        if (wanting.size() == 3)
+            small = courses[c - 1].firstSection();
+    }
+    if (small) {
+        SectionRecord s(sections.read(small));
+        s.setField(SectionRecord::PreferredSize, QStringLiteral("2"));
+        s.setField(SectionRecord::MaximumSize, QStringLiteral("2"));
+        sections.write(small, s.raw());
+        for (const auto& [n, k] : wanting)
+            byHand(n, k, small);
+    }
+
+    PassSetup setup;
+    setup.dataPath = folder;
+    setup.year = year;
+    setup.slotCount = shape.slotCount();
+    setup.first = 1;
+    setup.last = schedules.count();
+    for (const PassKind kind : {PassKind::Singleton, PassKind::MultiSection, PassKind::Final})
+        runPlacementPass(kind, setup, {});
+
+    // Late requests: a one-section course meeting when the student is already busy.
+    int late = 0;
+    for (int n = 30; n <= schedules.count() && late < 4; n += 7) {
+        StudentSchedule s(schedules.read(n));
+        int free = 0;
+        for (int k = StudentSchedule::kRequests; k >= 1; --k)
+            if (s.requestedCourse(k) == 0)
+                free = k;
+        if (free == 0 || s.isFree())
+            continue;
+        for (int c = 2; c <= courses.size(); ++c) {
+            if (courses[c - 1].sectionCount() != 1)
+                continue;
+            bool asked = false;
+            for (int k = 1; k <= StudentSchedule::kRequests; ++k)
+                asked = asked || s.requestedCourse(k) == c;
+            if (asked || s.grid().fits(SectionRecord(sections.read(courses[c - 1].firstSection())).meetingGrid()))
+                continue;
+            s.setRequest(free, QString::number(c));
+            schedules.write(n, s.raw());
+            setup.first = setup.last = n;
+            runPlacementPass(PassKind::Final, setup, {});
+            ++late;
+            break;
+        }
+    }
+}
+} // namespace
+
 void writeScheduling(const QString& dataFolder) {
     writeReportCardYearSchedules(dataFolder);
 
@@ -134,7 +257,9 @@ void writeScheduling(const QString& dataFolder) {
     QList<PlannedSection> planned;
     QVector<int> periodLoad(kPeriods + 1, 0);
     auto isHalf = [&](int c) { return courses[c - 1].credits().trimmed() == u".5"; };
-    for (const StudentSchedule& s : students) {
+    QList<QPair<int, int>> unplanned; // student index, course
+    for (int si = 0; si < students.size(); ++si) {
+        const StudentSchedule& s = students[si];
         QList<int> wanted;
         for (int k = 1; k <= StudentSchedule::kRequests; ++k)
             if (s.requestedCourse(k) > 1)
@@ -163,8 +288,10 @@ void writeScheduling(const QString& dataFolder) {
                         }
                     }
                 }
-                if (p.period == 0)
-                    continue; // a ninth full course: the passes will report it
+                if (p.period == 0) {
+                    unplanned << qMakePair(si, c); // a ninth full course: no week holds it
+                    continue;
+                }
                 ++periodLoad[p.period];
                 planned << p;
                 best = int(planned.size()) - 1;
@@ -172,6 +299,17 @@ void writeScheduling(const QString& dataFolder) {
             ++planned[best].enrolled;
             used[planned[best].period] |= dayMask(planned[best].days);
         }
+    }
+    // A request no week can hold would leave its student wholly unplaced by the final pass;
+    // the office drops it before scheduling.
+    for (const auto& [si, c] : unplanned) {
+        StudentSchedule& s = students[si];
+        QStringList kept;
+        for (int k = 1; k <= StudentSchedule::kRequests; ++k)
+            if (s.requestedCourse(k) > 0 && s.requestedCourse(k) != c)
+                kept << s.request(k);
+        for (int k = 1; k <= StudentSchedule::kRequests; ++k)
+            s.setRequest(k, kept.value(k - 1));
     }
     std::stable_sort(planned.begin(), planned.end(), [](const PlannedSection& a, const PlannedSection& b) {
         return a.course < b.course || (a.course == b.course && a.period < b.period);
@@ -189,6 +327,10 @@ void writeScheduling(const QString& dataFolder) {
                 own << p;
         if (c == 1) {
             SectionRecord s = SectionRecord::newSection(course.code(), 1, 1);
+            // Attendance takes no period: it meets past the week, so every student fits it.
+            MeetingGrid g;
+            g.set(SlotRecord::kSlots, true);
+            s.setMeetingGrid(g);
             s.setField(SectionRecord::PreferredSize, QStringLiteral("999"));
             s.setField(SectionRecord::MaximumSize, QStringLiteral("999"));
             s.setField(SectionRecord::Room, QStringLiteral("HR"));
@@ -235,6 +377,7 @@ void writeScheduling(const QString& dataFolder) {
     writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("MASTERP.L"), year), raws(slotList), SlotRecord::kLength);
     writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("SCHEDULE.L"), year), raws(students), StudentSchedule::kLength);
     rebuildConflictMatrix(QDir(dataFolder).path() + u'/', year);
+    placeSchedulingYear(QDir(dataFolder).path() + u'/', year, courses);
 }
 
 } // namespace qm::sample

@@ -2,6 +2,7 @@
 #include "attendance/register_attendance.h"
 #include "billing/register_billing.h"
 #include "codelists/register_codelists.h"
+#include "detention/register_detention.h"
 #include "launcher/launcher.h"
 #include "output/register_output.h"
 #include "records/progress_register.h"
@@ -21,6 +22,7 @@ void registerAllScreens() {
     registerStudentScreens();
     registerRecordScreens();
     registerReportScreens();
+    registerDetentionScreens();
     registerProgressScreens();
     registerBillingScreens();
     registerSchedulingScreens();

@@ -108,12 +108,7 @@ CodeListScreen::CodeListScreen(CodeListConfig config, QWidget* parent)
     sspcontrol->setMouseTracking(true);
     sspcontrol->installEventFilter(this);
     auto* bar = new QHBoxLayout(sspcontrol);
-    QEPPIX = new QLabel(QStringLiteral("QEP"), sspcontrol);
-    QEPPIX->setObjectName(QStringLiteral("QEPPIX"));
-    QEPPIX->setFrameShape(QFrame::Box);
-    QEPPIX->setAlignment(Qt::AlignCenter);
-    QEPPIX->setMinimumSize(44, 28);
-    QEPPIX->setStyleSheet(QStringLiteral("font-weight: bold; color: #004080;"));
+    QEPPIX = makeLogo(sspcontrol, QStringLiteral("QEPPIX"));
     installLogo(QEPPIX);
     bar->addWidget(QEPPIX);
     sscfirst = makeButton(sspcontrol, "sscfirst", "&First");

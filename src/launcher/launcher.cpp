@@ -49,6 +49,11 @@ void FrmDemo::load() {
     ScreenRegistry::unload(QStringLiteral("qepopen"));
 }
 
+QString sampleIdFilePath(const QString& startFolder) {
+    const QString inFolder = QStringLiteral("demodata/QEPDEMO.DAT");
+    return QDir::toNativeSeparators(startFolder.isEmpty() ? inFolder : QDir(startFolder).filePath(inFolder));
+}
+
 static void showMainMenuAndClose(FrmDemo* launcher) {
     const bool loaded = ScreenRegistry::find(QStringLiteral("FRMQEP")) != nullptr;
     if (QWidget* menu = ScreenRegistry::show(QStringLiteral("FRMQEP"))) {
@@ -87,6 +92,7 @@ bool FrmDemo::useOwnData() {
         c = readIdFile(s.CurrentFileName);
         normaliseExamLabels(c.items);
         s.IdItems = c.items;
+        s.IdFileName = s.CurrentFileName;
     } catch (QepError& e) {
         showErrorScreen(e);
         return false;
@@ -101,10 +107,13 @@ bool FrmDemo::useOwnData() {
 bool FrmDemo::useSampleData() {
     ProgramState& s = qep();
     try {
-        s.CurrentFileName = s.DataPath + QStringLiteral("demodata\\QEPDEMO.DAT");
+        // The sample school's folder is found from the start folder: once the program runs on
+        // the sample, DataPath already is that folder.
+        s.CurrentFileName = sampleIdFilePath(s.StartFolder);
         IdFileContents c = readIdFile(s.CurrentFileName);
         normaliseExamLabels(c.items);
         s.IdItems = c.items;
+        s.IdFileName = s.CurrentFileName;
     } catch (QepError& e) {
         showErrorScreen(e);
         return false;

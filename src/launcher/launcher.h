@@ -26,6 +26,9 @@ protected:
     void queryUnload(bool& cancel, int reason) override;
 };
 
+// The sample school's ID file: "QEPDEMO.DAT" in the folder "demodata" of the start folder.
+QString sampleIdFilePath(const QString& startFolder);
+
 void registerLauncherScreens();
 
 } // namespace qm

@@ -6,22 +6,33 @@
 #include "output/output_layer.h"
 #include "output/page_view.h"
 #include "output/screen_window.h"
+#include "shell/form_position.h"
 #include "shell/globals.h"
 #include "shell/screen_base.h"
 #include "shell/screen_services.h"
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QTimer>
+#include <memory>
 
 namespace qm {
 namespace {
+// What printers commonly leave unprinted at a sheet's edges.
+constexpr double kPdfMarginInches = 0.25;
+
 QPointer<FRMPV>& pvPointer() {
     static QPointer<FRMPV> p;
     return p;
@@ -48,14 +59,10 @@ void renewPaperCaption(QWidget* screen) {
 }
 
 std::optional<QFont> realFontDialog(const QFont& initial, bool fixedPitchOnly, QWidget* parent) {
-    bool ok = false;
-    QFontDialog::FontDialogOptions options;
-    if (fixedPitchOnly)
-        options |= QFontDialog::MonospacedFonts;
-    const QFont f = QFontDialog::getFont(&ok, initial, parent, fixedPitchOnly ? QStringLiteral("Printer Fonts") : QStringLiteral("Font"), options);
-    if (!ok)
+    std::unique_ptr<QFontDialog> dialog(makeOutputFontDialog(initial, fixedPitchOnly, parent));
+    if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
-    return f;
+    return dialog->selectedFont();
 }
 
 bool realPrinterSetup(QWidget* parent) {
@@ -64,17 +71,131 @@ bool realPrinterSetup(QWidget* parent) {
     dlg.setWindowTitle(QStringLiteral("Printer Setup"));
     if (dlg.exec() != QDialog::Accepted)
         return false;
-    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
-        const QString name = QFileDialog::getSaveFileName(parent, QStringLiteral("Print to file"), resolveFileName(qep().DataPath),
-                                                          QStringLiteral("PDF files (*.pdf);;All files (*)"));
-        if (!name.isEmpty())
-            printer.setOutputFileName(name);
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        if (printer.pageLayout().margins(QPageLayout::Inch).left() < kPdfMarginInches)
+            usePdfPaper(printer);
+        if (printer.outputFileName().isEmpty()) {
+            const QString name = QFileDialog::getSaveFileName(parent, QStringLiteral("Print to file"), resolveFileName(qep().DataPath),
+                                                              QStringLiteral("PDF files (*.pdf);;All files (*)"));
+            if (!name.isEmpty())
+                printer.setOutputFileName(name);
+        }
     }
     return true;
 }
 
 void closeLater(QPointer<QWidget> screen);
+
+// The name box a word-processor run was offered, and the new document's name put into it.
+struct WordNameBox {
+    QPointer<QLineEdit> box;
+    QString offered;
+};
+WordNameBox& wordNameBox() {
+    static WordNameBox b;
+    return b;
+}
+
+// The next new document as the name box shows names: under the data folder as typed.
+QString offeredDocumentName() {
+    return QDir::toNativeSeparators(nativeSeparators(qep().DataPath + QStringLiteral("DOCS\\") + QFileInfo(newDocumentName()).fileName()));
+}
+
+// An output window opens beside the print screen it serves; where there is no room beside
+// it, the print screen is raised again so its buttons stay in reach.
+void showBeside(QWidget* window, QWidget* owner) {
+    const bool opening = !window->isVisible();
+    if (opening && owner && owner != window && owner->isVisible()) {
+        const bool clear = placeBeside(window, owner);
+        window->show();
+        if (!clear)
+            owner->raise();
+        return;
+    }
+    window->show();
+    window->raise();
+}
+
+// The print screen a window opened without one named belongs to: the active one.
+QWidget* activeScreen(QWidget* except) {
+    QWidget* w = QApplication::activeWindow();
+    return w && w != except ? w : nullptr;
+}
 } // namespace
+
+void usePdfPaper(QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    // The reports are laid out for 8.5 by 11 inch paper, whatever the locale's default.
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageMargins(QMarginsF(kPdfMarginInches, kPdfMarginInches, kPdfMarginInches, kPdfMarginInches), QPageLayout::Inch);
+}
+
+QString uprightStyleOf(const QString& family) {
+    // An oblique style is not "italic" to the font database; its font's style tells.
+    const QStringList styles = QFontDatabase::styles(family);
+    auto upright = [&family](const QString& st) { return QFontDatabase::font(family, st, 12).style() == QFont::StyleNormal; };
+    for (const QString& st : styles)
+        if (upright(st) && QFontDatabase::weight(family, st) == QFont::Normal)
+            return st;
+    for (const QString& st : styles)
+        if (upright(st))
+            return st;
+    return styles.value(0);
+}
+
+QFontDialog* makeOutputFontDialog(const QFont& initial, bool fixedPitchOnly, QWidget* parent) {
+    // The stored names ("MS LineDraw") are substitutes: the dialog is given the installed family
+    // with its upright style named, or it settles on whichever style it lists first (an oblique).
+    QFont shown = initial;
+    const QString installed = installedFontFamily(initial.family());
+    const QString family = installed.isEmpty() ? QString() : QFontInfo(QFont(installed)).family();
+    if (!family.isEmpty()) {
+        shown = QFont(family);
+        if (initial.pointSizeF() > 0)
+            shown.setPointSizeF(initial.pointSizeF());
+        shown.setStyleName(uprightStyleOf(family));
+    }
+    auto* dialog = new QFontDialog(parent);
+    dialog->setWindowTitle(fixedPitchOnly ? QStringLiteral("Printer Fonts") : QStringLiteral("Font"));
+    if (fixedPitchOnly)
+        dialog->setOption(QFontDialog::MonospacedFonts);
+    dialog->setCurrentFont(shown);
+    return dialog;
+}
+
+QString freeFileName(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return path;
+    const QFileInfo fi(path);
+    const QString suffix = fi.suffix().isEmpty() ? QString() : u'.' + fi.suffix();
+    const QString stem = fi.fileName().left(fi.fileName().size() - suffix.size());
+    for (int i = 2;; ++i) {
+        const QString candidate = fi.dir().filePath(stem + u'-' + QString::number(i) + suffix);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+QString nextPaperFileName(const QString& current) {
+    // The name chosen in the printer setup stays the name asked for; the names written since
+    // are its numbered neighbours.
+    static QString chosen, last;
+    if (current.isEmpty())
+        chosen.clear();
+    else if (current != last)
+        chosen = current;
+    const QString asked = chosen.isEmpty() ? resolveFileName(qep().DataPath + QStringLiteral("DOCS\\QEPPRINT.PDF")) : chosen;
+    last = freeFileName(asked);
+    return last;
+}
+
+void renewWordNameBox() {
+    WordNameBox& b = wordNameBox();
+    if (b.box && b.box->text() == b.offered) {
+        b.offered = offeredDocumentName();
+        b.box->setText(b.offered);
+    }
+}
 
 OutputDialogs& outputDialogs() {
     static OutputDialogs d{realFontDialog, realPrinterSetup};
@@ -83,15 +204,19 @@ OutputDialogs& outputDialogs() {
 
 FRMPV* pageViewWindow(bool create) {
     auto& p = pvPointer();
-    if (!p && create)
+    if (!p && create) {
         p = new FRMPV;
+        deleteWithApplication(p);
+    }
     return p.data();
 }
 
 FRMSCR* screenWindow(bool create) {
     auto& p = scrPointer();
-    if (!p && create)
+    if (!p && create) {
         p = new FRMSCR;
+        deleteWithApplication(p);
+    }
     return p.data();
 }
 
@@ -122,11 +247,11 @@ void SelectOutputDevice(QWidget* printScreen, int index) {
         frame->setVisible(fileDevice);
     switch (index) {
     case DevicePageView:
-        ShowPageView();
+        showBeside(pageViewWindow(true), printScreen);
         HideScreenWindow();
         break;
     case DeviceScreen:
-        ShowScreenWindow();
+        showBeside(screenWindow(true), printScreen);
         HidePageView();
         break;
     default:
@@ -135,9 +260,22 @@ void SelectOutputDevice(QWidget* printScreen, int index) {
         break;
     }
     if (name && index == DeviceTextFile)
-        name->setText(qep().DataPath + (qep().OptionCode == u"WPPC" ? QStringLiteral("DOCS\\CODES.DOC") : QStringLiteral("DOCS\\QEPOUT.DOC")));
-    else if (name && index == DeviceWordProcessor)
-        name->clear();
+        name->setText(defaultOutputFileName(qep().OptionCode == u"WPPC" ? QStringLiteral("CODES.DOC") : QStringLiteral("QEPOUT.DOC")));
+    else if (name && index == DeviceWordProcessor) {
+        // The box shows the document the run will write: a new one unless a name is typed.
+        wordNameBox() = {name, offeredDocumentName()};
+        name->setText(wordNameBox().offered);
+    }
+}
+
+QString defaultOutputFileName(const QString& name) {
+    return QDir::toNativeSeparators(nativeSeparators(qep().DataPath + QStringLiteral("DOCS\\") + name));
+}
+
+void placeOutputWindowsBeside(QWidget* printScreen) {
+    for (QWidget* w : {static_cast<QWidget*>(pageViewWindow(false)), static_cast<QWidget*>(screenWindow(false))})
+        if (w && printScreen && !placeBeside(w, printScreen))
+            printScreen->raise();
 }
 
 void PrinterSetupDialog(QWidget* window) { outputDialogs().printerSetup(window); }
@@ -167,8 +305,7 @@ void ChooseOutputFont(QWidget* screen) {
 
 void ShowScreenWindow() {
     FRMSCR* w = screenWindow(true);
-    w->show();
-    w->raise();
+    showBeside(w, activeScreen(w));
 }
 
 void HideScreenWindow() {
@@ -206,8 +343,7 @@ bool screenWindowLoaded() { return screenWindow(false) != nullptr; }
 
 void ShowPageView() {
     FRMPV* w = pageViewWindow(true);
-    w->show();
-    w->raise();
+    showBeside(w, activeScreen(w));
 }
 
 void HidePageView() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class QFontDialog;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -61,10 +62,29 @@ struct OutputDialogs {
     std::function<bool(QWidget* parent)> printerSetup;
 };
 OutputDialogs& outputDialogs();
+// The printer-font dialog as it opens: the stored font's installed family in its upright style.
+QFontDialog* makeOutputFontDialog(const QFont& initial, bool fixedPitchOnly, QWidget* parent);
+// The family's upright style of normal weight ("Book", "Regular"), else its first upright one.
+QString uprightStyleOf(const QString& family);
 
 // The family to draw a font name with: the name itself (or the installed font it maps to), else
 // the system's fixed-pitch font; empty when no fixed-pitch font is installed at all.
 QString installedFontFamily(const QString& name);
+
+// Makes the printer write PDF files on letter paper with the margin a printer keeps, so a PDF
+// printed later on paper loses nothing at its edges.
+void usePdfPaper(QPrinter& printer);
+// The paper device without a printer writes PDF files: the name of the next one, from the name
+// the printer holds (one chosen in the printer setup, or the one written last). A printout
+// never replaces another: a name in use gets a number ("QEPPRINT-2.PDF").
+QString nextPaperFileName(const QString& current);
+// A name beside the one given that no file has yet: itself when free, else with "-2", "-3" ...
+QString freeFileName(const QString& path);
+// The word processor's next new document ("DOCS\DOCUMENTn.ODT" in the data folder).
+QString newDocumentName();
+// After a run to the word processor: a name box still showing the new document's name it was
+// given shows the next new document's.
+void renewWordNameBox();
 
 // Counts the layer's calls that let events run; a print screen must not close under one.
 int outputCallDepth();

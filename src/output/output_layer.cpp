@@ -246,15 +246,6 @@ std::optional<QString> resolveOutputName(const QString& name) {
     return resolveFileName(dataPath + n);
 }
 
-QString newDocumentName() {
-    const QString folder = resolveFileName(qep().DataPath + QStringLiteral("DOCS"));
-    for (int i = 1;; ++i) {
-        const QString p = QDir(folder).filePath(QStringLiteral("DOCUMENT%1.ODT").arg(i));
-        if (!QFileInfo::exists(p))
-            return p;
-    }
-}
-
 WordDocument& word() {
     Layer& l = layer();
     if (!l.word)
@@ -431,6 +422,15 @@ void outputLine(const QString& line, bool fixedPitch) {
 }
 } // namespace
 
+QString newDocumentName() {
+    const QString folder = resolveFileName(qep().DataPath + QStringLiteral("DOCS"));
+    for (int i = 1;; ++i) {
+        const QString p = QDir(folder).filePath(QStringLiteral("DOCUMENT%1.ODT").arg(i));
+        if (!QFileInfo::exists(p))
+            return p;
+    }
+}
+
 OutputState& outputState() {
     static OutputState s;
     return s;
@@ -452,11 +452,8 @@ QPrinter& outputPrinter() {
     static QPrinter* p = [] {
         auto* printer = new QPrinter(QPrinter::HighResolution);
         // Without a printer the paper device writes a PDF file.
-        if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            // The reports are laid out for 8.5 by 11 inch paper, whatever the locale's default.
-            printer->setPageSize(QPageSize(QPageSize::Letter));
-        }
+        if (QPrinterInfo::availablePrinterNames().isEmpty())
+            usePdfPaper(*printer);
         return printer;
     }();
     return *p;
@@ -495,8 +492,8 @@ void keepPageBuffersInHeap() {
 bool PaperJob::begin() {
     keepPageBuffersInHeap();
     QPrinter& printer = outputPrinter();
-    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
-        const QString pdf = resolveFileName(qep().DataPath + QStringLiteral("DOCS\\QEPPRINT.PDF"));
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const QString pdf = nextPaperFileName(printer.outputFileName());
         QDir().mkpath(QFileInfo(pdf).absolutePath());
         printer.setOutputFileName(pdf);
     }
@@ -622,7 +619,8 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
     switch (device) {
     case DevicePageView: {
         FRMPV* w = pageViewWindow(true);
-        w->show();
+        if (!w->isVisible())
+            ShowPageView(); // beside the print screen
         st.ViewRatio = w->fitToPage(pageWidth, pageHeight);
         l.view.setSink(w->picpv);
         // A new or cleared view starts at the top; otherwise the run goes on below the last one.
@@ -637,7 +635,8 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
         break;
     }
     case DeviceScreen:
-        screenWindow(true)->show();
+        if (!screenWindow(true)->isVisible())
+            ShowScreenWindow(); // beside the print screen
         break;
     case DevicePaper: {
         l.paper = std::make_unique<PaperJob>();
@@ -907,8 +906,14 @@ void CloseOutput() {
             systemPrinter().setSink(nullptr);
             QCoreApplication::processEvents();
             // A report that ends with a page end leaves an empty last page; it still printed.
-            if ((content || outputState().PageCount > 0) && l.active && !l.dead)
-                prompts().message(QStringLiteral("Document printed"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
+            if ((content || outputState().PageCount > 0) && l.active && !l.dead) {
+                const QPrinter& printer = outputPrinter();
+                const QString text = printer.outputFormat() == QPrinter::PdfFormat
+                                         ? QStringLiteral("Document printed to the file ")
+                                               + QDir::toNativeSeparators(QFileInfo(printer.outputFileName()).absoluteFilePath()) + u'.'
+                                         : QStringLiteral("Document printed");
+                prompts().message(text, MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
+            }
         }
         break;
     case DeviceTextFile:
@@ -923,11 +928,15 @@ void CloseOutput() {
             if (!l.word->fileSave()) {
                 prompts().message(QStringLiteral("The document ") + l.word->path() + QStringLiteral(" could not be written."),
                                   MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
-            } else {
-                l.word->showOnDesktop();
+            } else if (l.word->showOnDesktop()) {
                 prompts().message(QStringLiteral("Document printed to WORD"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
+            } else {
+                prompts().message(QStringLiteral("The document could not be opened: no word processor was found to show it.") + kCrLf
+                                      + QStringLiteral("It is saved as ") + QDir::toNativeSeparators(l.word->path()) + u'.',
+                                  MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
             }
         }
+        renewWordNameBox();
         break;
     default:
         break;

@@ -91,6 +91,11 @@ bool outputRunActive();
 // The Click of a print screen's optprint(index): renews the paper caption, shows or hides the
 // page view, the screen window and the file-name frame, and proposes the file name.
 void SelectOutputDevice(QWidget* printScreen, int index);
+// The output file offered in the name box: the data folder's "DOCS" folder and the name, written
+// with the separator of this system.
+QString defaultOutputFileName(const QString& name = QStringLiteral("QEPOUT.DOC"));
+// Puts the output windows that are open beside the print screen (once it has its place).
+void placeOutputWindowsBeside(QWidget* printScreen);
 // The printer dialog; choosing "print to file" alone asks for the file.
 void PrinterSetupDialog(QWidget* window);
 // The printer dialog for a print screen, then its paper caption is renewed.

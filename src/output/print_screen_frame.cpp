@@ -209,7 +209,7 @@ void PrintScreenFrame::load() {
         s.ScreenFontSize = 9;
         SetScreenTextBold(false);
         renewPaperCaption();
-        TXTFNAME->setText(s.DataPath + QStringLiteral("DOCS\\QEPOUT.DOC"));
+        TXTFNAME->setText(defaultOutputFileName());
         ShowScreenWindow();
         if (m_config.clearWindowsOnLoad) {
             ClearScreenWindow();
@@ -224,6 +224,8 @@ void PrintScreenFrame::load() {
     }
     if (!m_config.placeWindowFirst && !isUnloaded())
         RestoreFormPosition(this);
+    if (!isUnloaded())
+        placeOutputWindowsBeside(this);
 }
 
 PrintRange PrintScreenFrame::range() const {

@@ -12,6 +12,7 @@
 #include "output/output_layer.h"
 #include "output/print_range.h"
 #include "platform/prompts.h"
+#include "reports/absentee_sorts.h"
 #include "reports/attendance_report_files.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
@@ -140,30 +141,19 @@ ClassAbsenceEntry classEntryOfDailyItem(const QString& item) {
 
 QString rightIn3(const QString& text) { return FormatTextField(text.trimmed(), QStringLiteral("@@@")); }
 
-// Names sort by the student's record; an entry without a course after every name.
-void sortClassEntriesByName(QVector<ClassAbsenceEntry>& entries, const ReportRecordFile& sdf) {
-    QVector<QPair<QString, ClassAbsenceEntry>> keyed;
-    keyed.reserve(entries.size());
-    for (ClassAbsenceEntry& e : entries) {
-        if (e.course() == 0)
-            e.CourseNo = QString(3, u' ');
-        const QString key = e.course() <= 0 ? QString(3, QChar(219)) + QString(27, u' ')
-                                            : StudentDataRecord(sdf.read(e.student())).studentName();
-        keyed.append({key, e});
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (int i = 0; i < keyed.size(); ++i)
-        entries[i] = keyed[i].second;
-}
-
-void sortClassEntriesBy(QVector<ClassAbsenceEntry>& entries, bool byCode) {
-    const auto key = [byCode](const ClassAbsenceEntry& e) {
-        if (!byCode)
-            return e.course();
-        const QChar c = e.code();
-        return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : 0;
-    };
-    std::stable_sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+// The print screen's sorts work on its own entry list.
+void sortClassEntries(QVector<ClassAbsenceEntry>& entries, const RecordFile& sdf, int sortBy) {
+    AbsenteeList list;
+    list.reserve(entries.size());
+    for (const ClassAbsenceEntry& e : entries)
+        list << AbsenteeEntry{e.CourseNo, e.StudentNo, e.Code, e.Explanation};
+    SortNam(list, sdf);
+    if (sortBy == 0)
+        SortCls(list, QStringLiteral("course"));
+    else if (sortBy == 2)
+        SortCls(list, QStringLiteral("code"));
+    for (int i = 0; i < list.size(); ++i)
+        entries[i] = ClassAbsenceEntry{list[i].Course, list[i].Student, list[i].Code, list[i].Explanation};
 }
 
 } // namespace
@@ -289,9 +279,11 @@ void ATPACL(const AbsenteeReportOptions& o) {
         return s >= 1 && s <= 999 ? StudentDataRecord(sdf.read(s)).studentName() : QString(30, u' ');
     };
 
-    sortClassEntriesByName(entries, sdf);
-    if (o.sortBy == 0 || o.sortBy == 2)
-        sortClassEntriesBy(entries, o.sortBy == 2);
+    {
+        // Opened as the sorts read it; a missing file is made empty, as a random-access open does.
+        const RecordFile names(resolveFileName(g.DataPath + StudentDataRecord::fileName(QString(), yy)), StudentDataRecord::kLength);
+        sortClassEntries(entries, names, o.sortBy);
+    }
     for (int i = 0; i < entries.size(); ++i) {
         const ClassAbsenceEntry& e = entries[i];
         const QString text = classCodeText(e.code(), both);

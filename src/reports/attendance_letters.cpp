@@ -4,19 +4,13 @@
 #include "output/output_layer.h"
 #include "platform/prompts.h"
 #include "reports/attendance_report_files.h"
+#include "reports/letter_names.h"
 #include "shell/globals.h"
 #include "students/data/student_data_record.h"
 
 namespace qm {
 
 namespace {
-
-// Fname: the given names the letters address the student by (the text after the first blank
-// of "Last, First M"), or the whole name when it has no blank after its third character.
-QString attendanceLetterGivenNames(const QString& name) {
-    const qsizetype p = name.indexOf(u' ') + 1;
-    return p >= 4 ? name.mid(p).trimmed() : name.trimmed();
-}
 
 // What a letter merges besides the ID items.
 struct AttendanceLetterData {
@@ -54,7 +48,7 @@ void letterHead(const AttendanceLetterData& d, int blanksAfterDate) {
 // ATLet: the attendance warning letter.
 void ATLet(const AttendanceLetterData& d) {
     const ProgramState& g = qep();
-    const QString given = attendanceLetterGivenNames(d.student.studentName());
+    const QString given = Fname(d.student.studentName());
     PrintLine(CenterIn80(g.item(1)));
     blankLines(10);
     letterHead(d, 1);
@@ -89,7 +83,7 @@ void ATLet(const AttendanceLetterData& d) {
 // ZWLet: the attendance notice.
 void ZWLet(const AttendanceLetterData& d) {
     const ProgramState& g = qep();
-    const QString given = attendanceLetterGivenNames(d.student.studentName());
+    const QString given = Fname(d.student.studentName());
     PrintLine(CenterIn80(g.item(1)));
     PrintLine(CenterIn80(g.item(12)));
     PrintLine(CenterIn80(g.item(13).trimmed() + QStringLiteral(", ") + g.item(14).trimmed() + QStringLiteral("  ") + g.item(15).trimmed()));

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -126,8 +127,9 @@ void FRMPRN2::buildPanels() {
     PICmess = panel(this, QStringLiteral("PICmess"));
     {
         auto* l = new QVBoxLayout(PICmess);
-        auto* caption = new QLabel(tr("The following message will appear on ALL reports: (Edit it as appropriate.)"), PICmess);
-        caption->setWordWrap(true);
+        // Two lines of their own: a wrapped label gives the layout no height to keep, and the
+        // box below then slid over the lock row.
+        auto* caption = new QLabel(tr("The following message will appear on ALL reports:\n(Edit it as appropriate.)"), PICmess);
         l->addWidget(caption);
         txtrcmess = named(new QPlainTextEdit(PICmess), QStringLiteral("txtrcmess"));
         txtrcmess->setFixedHeight(72);
@@ -189,6 +191,28 @@ void FRMPRN2::buildPanels() {
     }
     picschty->hide();
     panelArea()->addWidget(picschty);
+
+    m_panelsWatched = {picdetsu, picqrs, PICmess, picusef, picschty, FrmFName, rangePanel};
+    for (QWidget* p : m_panelsWatched)
+        p->installEventFilter(this);
+}
+
+bool FRMPRN2::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type t = event->type();
+    if ((t == QEvent::ShowToParent || t == QEvent::HideToParent) && m_panelsWatched.contains(static_cast<QWidget*>(watched))
+        && !m_fitPending) {
+        m_fitPending = true;
+        QTimer::singleShot(0, this, [this] { fitToPanels(); });
+    }
+    return PrintScreenFrame::eventFilter(watched, event);
+}
+
+void FRMPRN2::fitToPanels() {
+    m_fitPending = false;
+    if (!isVisible() || isMaximized() || isFullScreen())
+        return;
+    layout()->activate();
+    resize(width(), std::max(minimumSizeHint().height(), sizeHint().height()));
 }
 
 // --- Load -----------------------------------------------------------------------------------

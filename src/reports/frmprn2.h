@@ -53,6 +53,7 @@ public:
     void deleteMessage();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void setUp() override;
     void beforeOutput() override;
     void runReport() override;
@@ -60,6 +61,10 @@ protected:
 
 private:
     void buildPanels();
+    // The window's height follows the panels on view: it grows for one and shrinks back.
+    void fitToPanels();
+    QList<QWidget*> m_panelsWatched;
+    bool m_fitPending = false;
     bool setUpBookPath();
     void setUpReportCardPath();
     void setDetentionLabel(const QString& text, const QString& colour = {});

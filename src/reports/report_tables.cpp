@@ -8,10 +8,10 @@ namespace {
 QepError subscriptError(const QString& file) { return QepError(9, file, QStringLiteral("Subscript out of range")); }
 } // namespace
 
-CourseTable readCourseTable(const QString& storedPath) {
+CourseTable readCourseTable(const QString& storedPath, int maxCourses) {
     // The items as the course list is read everywhere; the reports pad the texts themselves.
     const QVector<QStringList> items = readCommaItems(CodeListFile::readLines(storedPath), CourseLine::kFields);
-    if (items.size() > CourseTable::kMaxCourses)
+    if (maxCourses > 0 && items.size() > maxCourses)
         throw subscriptError(storedPath);
     CourseTable t;
     t.count = int(items.size());

@@ -23,8 +23,9 @@ struct CourseTable {
     float credit(int c) const { return has(c) ? credits[c] : 0.0f; }
 };
 
-// Reads the course list; a missing file raises 53, a 501st line the subscript error 9.
-CourseTable readCourseTable(const QString& storedPath);
+// Reads the course list; a missing file raises 53, a line past maxCourses the subscript error
+// 9. With maxCourses 0 every line is read.
+CourseTable readCourseTable(const QString& storedPath, int maxCourses = CourseTable::kMaxCourses);
 // Reads a comment list (COMMENTS.L, PROGCOMM.L): element k-1 is line k; at most 99 lines,
 // a 100th raises the subscript error 9; a missing file raises 53.
 QStringList readCommentLines(const QString& storedPath);

@@ -1,5 +1,9 @@
 #include "scheduling/register_scheduling.h"
+#include "scheduling/auto_load_screen.h"
 #include "scheduling/course_list_screen.h"
+#include "scheduling/manual_entry_screen.h"
+#include "scheduling/placement_pass_screens.h"
+#include "scheduling/schedule_reset_screens.h"
 #include "scheduling/schedule_configuration_screen.h"
 #include "scheduling/schedule_tool_screens.h"
 #include "scheduling/section_details_screen.h"
@@ -22,6 +26,13 @@ void registerSchedulingScreens() {
     ScreenRegistry::add(QStringLiteral("FRMSTMC"), [] { return new FRMSTMC; });
     ScreenRegistry::add(QStringLiteral("FRMSTCL"), [] { return new FRMSTCL; });
     ScreenRegistry::add(QStringLiteral("FRMSTTW"), [] { return new FRMSTTW; });
+    ScreenRegistry::add(QStringLiteral("FRMSLSP"), [] { return new FRMSLSP; });
+    ScreenRegistry::add(QStringLiteral("FRMSLMP"), [] { return new FRMSLMP; });
+    ScreenRegistry::add(QStringLiteral("FRMSLFP"), [] { return new FRMSLFP; });
+    ScreenRegistry::add(QStringLiteral("FRMSLRA"), [] { return new FRMSLRA; });
+    ScreenRegistry::add(QStringLiteral("FRMSLRM"), [] { return new FRMSLRM; });
+    ScreenRegistry::add(QStringLiteral("FRMSLAL"), [] { return new FRMSLAL; });
+    ScreenRegistry::add(QStringLiteral("FRMSTMA"), [] { return new FRMSTMA; });
 }
 
 } // namespace qm

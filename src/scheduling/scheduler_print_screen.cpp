@@ -3,6 +3,7 @@
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
+#include "shell/error_screen.h"
 #include "shell/globals.h"
 #include <QApplication>
 #include <QLabel>
@@ -69,8 +70,23 @@ void SchedulerPrintScreen::beforeOutput() {
 
 void SchedulerPrintScreen::runReport() {
     if (m_setup.kind != Kind::Tool) {
-        run();
-        m_completed = true;
+        // Leaving mid-run would close the files under the run: Exit waits for its end.
+        const bool exitWas = cmdexit->isEnabled();
+        cmdexit->setEnabled(false);
+        if (mnuend)
+            mnuend->setEnabled(false);
+        try {
+            run();
+            m_completed = qep().PrintAborted != -1;
+        } catch (const QepError& e) {
+            m_completed = false;
+            if (!e.fileName().isEmpty())
+                qep().CurrentFileName = e.fileName();
+            showErrorScreen(e);
+        }
+        cmdexit->setEnabled(exitWas);
+        if (mnuend)
+            mnuend->setEnabled(true);
         return;
     }
     // A tool's run ends at its first error: the message names what failed, the output closes
@@ -106,6 +122,8 @@ void SchedulerPrintScreen::showGauge(double percent) {
 }
 
 void SchedulerPrintScreen::exitScreen() {
+    if (m_setup.kind != Kind::Tool && printing())
+        return;
     // A pass that the auto load drives closes its files and unloads itself; the auto load
     // decides what shows next.
     if (m_setup.kind == Kind::Pass && drivenByAutoLoad()) {

@@ -40,7 +40,8 @@ public:
     const Setup& setup() const { return m_setup; }
     // Opened by the auto load rather than under its own option code.
     bool drivenByAutoLoad() const;
-    // True when the last run ran to its end (not cancelled, no error).
+    // True when the last run ran to its end (not cancelled, no error). Exit, the menu's Exit and
+    // the close box do nothing while a pass or the auto load runs.
     bool runCompleted() const { return m_completed; }
 
     void exitScreen() override;

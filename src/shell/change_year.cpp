@@ -156,6 +156,7 @@ void FRMUTCY::save() {
         return;
     const QString oldFirst = s.CurrentYearCode;
     s.IdItems = items;
+    s.IdFileName = QStringLiteral("QEP.DAT");
     s.CurrentYearCode = yearCodeOf(items[3]);
     const int first = fullYearBy80(items[3]);
     applyYearsToMainMenu(QString::number(first), QString::number(first + 1), oldFirst);

@@ -213,10 +213,14 @@ FRMCTRL::FRMCTRL(QWidget* parent) : QepScreen(parent) {
 }
 
 void FRMCTRL::load() {
+    // The boxes show the values in force, read with the defaults their readers use: help is on
+    // until turned off, tips follow the running choice.
     const int where = placementChoice();
     SSCSavSt->setChecked(parseTruth(GetSetting(kControls, QStringLiteral("Save_Settings"), QStringLiteral("False"))));
-    sschelp->setChecked(parseTruth(GetSetting(kControls, QStringLiteral("Show_Help"), QStringLiteral("False"))));
-    SSCTips->setChecked(parseTruth(GetSetting(kControls, QStringLiteral("Tips"), QStringLiteral("False"))));
+    bool helpRead = false;
+    const bool help = parseTruth(GetSetting(kControls, QStringLiteral("Show_Help"), QString()), &helpRead);
+    sschelp->setChecked(!helpRead || help);
+    SSCTips->setChecked(parseTruth(GetSetting(kControls, QStringLiteral("Tips"), truthText(qep().ToolTipsOn))));
     const QString cd = GetSetting(QStringLiteral("Where"), QStringLiteral("CD"), QStringLiteral(" "));
     {
         const QSignalBlocker quiet(TXTcd);
@@ -224,6 +228,7 @@ void FRMCTRL::load() {
     }
     cdChanged(); // the opening runs the change action once
     OptWhere[std::clamp(where, 0, 2)]->setChecked(true);
+    m_opened = {where, SSCTips->isChecked(), SSCSavSt->isChecked(), sschelp->isChecked()};
 }
 
 void FRMCTRL::unload() {
@@ -231,10 +236,15 @@ void FRMCTRL::unload() {
     for (int i = 0; i < 3; ++i)
         if (OptWhere[i]->isChecked())
             where = i;
-    SaveSetting(kControls, QStringLiteral("Where"), QString::number(where));
-    SaveSetting(kControls, QStringLiteral("Tips"), truthText(SSCTips->isChecked()));
-    SaveSetting(kControls, QStringLiteral("Save_Settings"), truthText(SSCSavSt->isChecked()));
-    SaveSetting(kControls, QStringLiteral("Show_Help"), truthText(sschelp->isChecked()));
+    // Only what the user changed is written: closing the panel unchanged changes nothing.
+    if (where != m_opened.where)
+        SaveSetting(kControls, QStringLiteral("Where"), QString::number(where));
+    if (SSCTips->isChecked() != m_opened.tips)
+        SaveSetting(kControls, QStringLiteral("Tips"), truthText(SSCTips->isChecked()));
+    if (SSCSavSt->isChecked() != m_opened.saveSettings)
+        SaveSetting(kControls, QStringLiteral("Save_Settings"), truthText(SSCSavSt->isChecked()));
+    if (sschelp->isChecked() != m_opened.showHelp)
+        SaveSetting(kControls, QStringLiteral("Show_Help"), truthText(sschelp->isChecked()));
 }
 
 void FRMCTRL::setCdLocked(bool locked) {

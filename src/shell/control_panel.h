@@ -54,6 +54,14 @@ private:
     void cdButton();
     void lock();
     void setCdLocked(bool locked);
+
+    // The values the panel opened with.
+    struct Shown {
+        int where = 0;
+        bool tips = false;
+        bool saveSettings = false;
+        bool showHelp = true;
+    } m_opened;
 };
 
 } // namespace qm

@@ -144,8 +144,8 @@ void runOptionDispatcher(FRMQEP& menu) {
 
     const QString code = QLatin1String(o->code);
     const QString caption = QLatin1String(o->caption);
-    const bool runsMaster = code == u"UTDV";
-    if (!o->form && !runsMaster) {
+    // No screen serves it here: among these is "DV", whose program belongs to another platform.
+    if (!o->form) {
         notInThisVersion(caption);
         return;
     }
@@ -159,19 +159,6 @@ void runOptionDispatcher(FRMQEP& menu) {
     if (!hideAfterLoad)
         menu.hide();
     s.OptionCode = code;
-
-    if (runsMaster) {
-        // The older master program runs on its own; the menu waits in the task bar rather than
-        // leaving the program with no window, and comes back at once when the program is missing.
-        if (startMenuProgram(masterOlderProgram())) {
-            if (guard)
-                menu.showMinimized();
-        } else if (guard) {
-            menu.showNormal();
-        }
-        keepAWindow();
-        return;
-    }
 
     const QString form = QLatin1String(o->form);
     shown = ScreenRegistry::show(form);

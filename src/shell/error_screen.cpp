@@ -2,10 +2,12 @@
 #include "base/runtime_numbers.h"
 #include "platform/prompts.h"
 #include "shell/globals.h"
+#include "shell/screen_base.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QMessageBox>
+#include <QHBoxLayout>
+#include <QStyle>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -89,17 +91,51 @@ FRMTERR::FRMTERR(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FRMTERR"));
     setWindowTitle(QStringLiteral("QEP - Error"));
     auto* lay = new QVBoxLayout(this);
+    // The icon stands beside the text and the buttons under it, so nothing covers the message.
+    auto* body = new QHBoxLayout;
+    imgIcon = new QLabel(this);
+    imgIcon->setObjectName(QStringLiteral("imgIcon"));
+    imgIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    imgIcon->setAlignment(Qt::AlignTop);
+    imgIcon->hide();
+    body->addWidget(imgIcon, 0, Qt::AlignTop);
     Lbl1 = new QLabel(this);
     Lbl1->setObjectName(QStringLiteral("Lbl1"));
     Lbl1->setWordWrap(true);
     Lbl1->setMinimumWidth(360);
-    lay->addWidget(Lbl1);
+    Lbl1->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    body->addWidget(Lbl1, 1);
+    lay->addLayout(body);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setToolTip(QStringLiteral("Stop waiting for the file and give up this step."));
     cmdCancel->hide();
-    lay->addWidget(cmdCancel, 0, Qt::AlignRight);
+    buttons->addWidget(cmdCancel);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->hide();
+    buttons->addWidget(cmdOK);
+    lay->addLayout(buttons);
+    lay->setSizeConstraint(QLayout::SetMinAndMaxSize);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void FRMTERR::showAndAcknowledge(const QString& text, const QString& title) {
+    Lbl1->setText(QString(text).replace(kCrLf, QStringLiteral("\n")));
+    setWindowTitle(title);
+    imgIcon->show();
+    cmdCancel->hide();
+    cmdOK->show();
+    cmdOK->setDefault(true);
+    cmdOK->setFocus();
+    place();
+    exec();
+    imgIcon->hide();
+    cmdOK->hide();
+    setWindowTitle(QStringLiteral("QEP - Error"));
 }
 
 void FRMTERR::place() {
@@ -131,8 +167,10 @@ bool FRMTERR::showAndWait(const QString& text, int ms, bool cancellable) {
 namespace {
 FRMTERR* window() {
     static QPointer<FRMTERR> w;
-    if (!w && qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!w && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         w = new FRMTERR;
+        deleteWithApplication(w); // made once for the run; it goes with it
+    }
     return w;
 }
 
@@ -211,15 +249,16 @@ bool showErrorWindow(const ErrorScreenRequest& req) {
         break;
     }
     case ErrorScreenRequest::Wait::None:
+        if (!req.boxTitle.isEmpty()) {
+            // One window: the whole message, its title and one OK (no second, empty box over it).
+            w->showAndAcknowledge(req.text, req.boxTitle);
+            break;
+        }
         w->Lbl1->setText(QString(req.text).replace(kCrLf, QStringLiteral("\n")));
         w->cmdCancel->hide();
         w->place();
         w->show();
         QApplication::processEvents();
-        if (!req.boxTitle.isEmpty()) {
-            QMessageBox box(QMessageBox::Warning, req.boxTitle, QString(), QMessageBox::Ok, w);
-            box.exec();
-        }
         break;
     }
     w->hide();

@@ -57,13 +57,18 @@ void resetErrorRetryCount();
 void setRetryWaitMilliseconds(int ms);
 
 // The window itself: caption "QEP - Error", the label Lbl1, and a Cancel button shown while
-// it waits for a file in use.
+// it waits for a file in use. A message that asks to be acknowledged shows in this same window
+// with its title, an icon beside the text and one OK button.
 class FRMTERR : public QDialog {
     Q_OBJECT
 public:
     explicit FRMTERR(QWidget* parent = nullptr);
     QLabel* Lbl1;
+    QLabel* imgIcon;
     QPushButton* cmdCancel;
+    QPushButton* cmdOK;
+    // Shows the text under the title with the icon and OK, and waits for OK.
+    void showAndAcknowledge(const QString& text, const QString& title);
     // Shows the text and waits ms milliseconds letting events run; false when cancelled.
     bool showAndWait(const QString& text, int ms, bool cancellable);
     void place();

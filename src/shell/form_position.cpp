@@ -169,6 +169,49 @@ void SaveFormPosition(QWidget* w) {
     StoreFormPosition(w);
 }
 
+bool placeBeside(QWidget* window, const QWidget* owner) {
+    if (!window || !owner)
+        return true;
+    const QRect o = owner->frameGeometry();
+    QRect area;
+    if (QScreen* s = owner->screen())
+        area = s->availableGeometry();
+    if (area.isEmpty())
+        area = availableArea();
+    // The window's outer size: its frame once it has been shown, else its size alone.
+    const QSize size = window->isVisible() || window->testAttribute(Qt::WA_WState_Created) ? window->frameGeometry().size()
+                                                                                           : window->size();
+    auto clampIn = [&area, &size](QPoint p) {
+        p.setX(std::clamp(p.x(), area.left(), std::max(area.left(), area.right() - size.width() + 1)));
+        p.setY(std::clamp(p.y(), area.top(), std::max(area.top(), area.bottom() - size.height() + 1)));
+        return p;
+    };
+    const QPoint candidates[4] = {
+        {o.right() + 1, o.top()},
+        {o.left() - size.width(), o.top()},
+        {o.left(), o.bottom() + 1},
+        {o.left(), o.top() - size.height()},
+    };
+    QPoint best;
+    qint64 leastCover = -1;
+    for (const QPoint& c : candidates) {
+        const QPoint p = clampIn(c);
+        const QRect r(p, size);
+        const QRect cover = r.intersected(o);
+        const qint64 covered = cover.isEmpty() ? 0 : qint64(cover.width()) * cover.height();
+        if (covered == 0 && area.contains(r)) {
+            window->move(p);
+            return true;
+        }
+        if (leastCover < 0 || covered < leastCover) {
+            leastCover = covered;
+            best = p;
+        }
+    }
+    window->move(best);
+    return false;
+}
+
 void ResetFormPosition(QWidget* w) {
     const QString code = positionKeyFor(w);
     if (!codeKeepsPosition(code))

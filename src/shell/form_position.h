@@ -36,4 +36,9 @@ void ResetFormPosition(QWidget* screen);
 // Stores the screen's position now (the control panel's Save), whatever "Save_Settings" says.
 void StoreFormPosition(QWidget* screen);
 
+// Puts a window that serves a screen (an output window, the picture window) beside it, on the
+// side with room: right, left, below, above. Where no side has room, the side that covers the
+// least of the screen; false then, so the caller can raise the screen again.
+bool placeBeside(QWidget* window, const QWidget* owner);
+
 } // namespace qm

@@ -46,6 +46,8 @@ struct ProgramState {
     int16_t ReturnMenu = 0;
     int16_t ErrorVerdict = 0;
     QString CurrentFileName;
+    // The ID file the items in force came from (QEP.DAT, or the sample school's).
+    QString IdFileName;
     QString NotesFileName;
     QString HelpFileName;
     bool ToolTipsOn = false;

@@ -254,7 +254,8 @@ FRMUTEI::FRMUTEI(QWidget* parent) : QepScreen(parent) {
 
 void FRMUTEI::load() {
     ProgramState& s = qep();
-    m_fileName = idFileNameFromAnswer(prompts().input(QStringLiteral("Enter file name")));
+    // The school file in use is offered, so Enter opens it.
+    m_fileName = idFileNameFromAnswer(prompts().input(QStringLiteral("Enter file name"), QStringLiteral("Quillmere"), s.IdFileName));
     setWindowTitle(QStringLiteral("QEP - QEP ID File - ") + m_fileName);
     s.CurrentFileName = m_fileName;
     IdFileContents contents;
@@ -384,6 +385,7 @@ void FRMUTEI::save() {
     if (runStep(3, [&] { writeIdFile(name, items); }) != StepOutcome::Done)
         return; // the boxes keep the edits
     s.IdItems = items;
+    s.IdFileName = name;
     open_files::closeAll();
     SaveSetting(QStringLiteral("Where"), QStringLiteral("HD"), items[37].trimmed());
     const QString oldFirst = s.CurrentYearCode;

@@ -103,9 +103,10 @@ namespace {
 
 const QColor kMenuBlue(0, 0, 255);
 
+// Every access key of the window is its own: Alt+F is the File menu, Alt+S Start.
 const char* const kTabCaptions[kMenuTabCount] = {
-    "a&Lumni", "&Attendance", " &Books", "&Detention", "&Finance", "p&Ermanent record",
-    "&Quick view", "&Progress reports", "&Report cards", "&Schedules", "&Utilities", "&Word processing",
+    "a&Lumni", "&Attendance", " &Books", "&Detention", "Fi&nance", "p&Ermanent record",
+    "&Quick view", "&Progress reports", "&Report cards", "S&chedules", "&Utilities", "&Word processing",
 };
 
 const char* const kQuickViewCaptions[] = {"Report Card", "Schedule", "Data", "Progress Report", "Billing", "Detention"};
@@ -170,6 +171,8 @@ FRMQEP::FRMQEP(QWidget* parent) : QepScreen(parent) {
     setObjectName(QStringLiteral("FRMQEP"));
     setWindowTitle(QStringLiteral("Quillmere"));
     setRestoresPositionOnLoad(false);
+    // The menu's position is the menu's, whatever option ran last (the control panel's Save).
+    setPositionKey(QStringLiteral("Menu"));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kMenuBlue);
@@ -687,8 +690,8 @@ void FRMQEP::buildButtons() {
     CHKHelp->setFont(bold);
     cmdmmst = command("cmdmmst", QStringLiteral("&Start"));
     cmdVVid = command("cmdVVid", QStringLiteral("&View video"));
-    CMDBackup = command("CMDBackup", QStringLiteral("&Backup"));
-    CMDHELP = command("CMDHELP", QStringLiteral("&Help/Demo"));
+    CMDBackup = command("CMDBackup", QStringLiteral("Bac&kup"));
+    CMDHELP = command("CMDHELP", QStringLiteral("Help/De&mo"));
     CMDMMTER = command("CMDMMTER", QStringLiteral("&Terminate"));
     SSCCtrl = makeCornerButton(CMDBackup, "SSCCtrl");
     SSCMM = makeCornerButton(CMDHELP, "SSCMM");
@@ -1085,17 +1088,26 @@ void FRMQEP::viewVideo() {
             return;
         }
     }
+    // An option without a video of its own (the alumni tab's document options) looks for one
+    // under its code, so the button always answers: the video, or that it is missing.
+    if (const MenuOption* ticked = tickedOption(tab))
+        VidVew(QLatin1String(ticked->code));
 }
 
 QString FRMQEP::aboutText(const QString& executablePath) {
-    QString date;
+    // The program file's date, whole and with its century, in the office's own date order.
+    QString version = QCoreApplication::applicationVersion();
     const QFileInfo fi(executablePath);
-    if (fi.exists())
-        date = QLocale::system().toString(fi.lastModified().date(), QLocale::ShortFormat).section(u' ', 0, 0);
+    if (fi.exists()) {
+        QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+        if (!format.contains(QLatin1String("yyyy")))
+            format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+        version = QLocale::system().toString(fi.lastModified().date(), format);
+    }
     return QStringList{QStringLiteral("Quillmere (QEP)"), QString(),
                        QStringLiteral("School office administration, written for the office staff of one school."),
                        QStringLiteral("Questions and suggestions: ask the person who installed Quillmere for you."),
-                       QStringLiteral("this version is"), QStringLiteral("Win32") + QStringLiteral(" Version ") + date}
+                       QStringLiteral("this version is"), QStringLiteral("Version ") + version}
         .join(u'\n');
 }
 

@@ -38,7 +38,5 @@ std::span<const char* const> optionArrayNames();
 // The module's older stand-alone program the dispatcher falls back to when nothing of the
 // tab is ticked; empty for the Quick view tab.
 QString olderProgramFor(int tab, int subTab);
-// The program "DV - use DOS Version" starts.
-inline QString masterOlderProgram() { return QStringLiteral("QEPMM.EXE"); }
 
 } // namespace qm

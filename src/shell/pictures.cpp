@@ -1,13 +1,16 @@
 #include "shell/pictures.h"
 #include "base/file_names.h"
 #include "base/runtime_numbers.h"
+#include "shell/form_position.h"
 #include "shell/globals.h"
 #include "shell/screen_base.h"
 #include "shell/screen_registry.h"
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPointer>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -105,6 +108,8 @@ FRMPix::FRMPix(QWidget* parent) : QWidget(parent, Qt::Window) {
     }
     m_image = blank;
     resize(280, 340);
+    // The window stays loaded for the run and goes with it.
+    deleteWithApplication(this);
 }
 
 bool FRMPix::loadImage(const QString& path) {
@@ -143,27 +148,54 @@ void FRMPix::changeEvent(QEvent* event) {
         hide();
 }
 
-void ShowStudentPicture(const QString& name) {
+namespace {
+// Fills the picture window with what a lookup found and shows it beside the screen asking.
+void showInPictureWindow(const PictureLookup& found, const QString& caption) {
+    QWidget* owner = QApplication::activeWindow();
     auto* pix = qobject_cast<FRMPix*>(ScreenRegistry::load(QStringLiteral("FRMPix")));
     if (!pix)
         return;
-    const QString folder = picturesFolder();
-    const PictureLookup found = findStudentPicture(name, folder, pictureFileType(), qep().NextYearCode);
     if (found.result == PictureLookup::Result::NoPicture) {
         // The school's logo picture, else the program's own: never the last student's photograph
         // over "No Picture".
-        if (!pix->loadImage(resolveFileName(QDir(folder).filePath(QStringLiteral("rorovuv3.gif")))))
+        if (!pix->loadImage(resolveFileName(QDir(picturesFolder()).filePath(QStringLiteral("rorovuv3.gif")))))
             pix->setImage(logoPixmap(160));
         pix->LBLPIX->setText(QStringLiteral("No Picture"));
     } else {
         if (found.result == PictureLookup::Result::Photo)
             pix->loadImage(found.path);
-        pix->LBLPIX->setText(name);
+        pix->LBLPIX->setText(caption);
         pix->IMGPix->setVisible(true);
     }
+    if (owner && owner != pix && !pix->isVisible())
+        placeBeside(pix, owner);
     pix->show();
     pix->raise();
     pix->activateWindow();
+}
+} // namespace
+
+void ShowStudentPicture(const QString& name) {
+    showInPictureWindow(findStudentPicture(name, picturesFolder(), pictureFileType(), qep().NextYearCode), name);
+}
+
+void ShowPictureFile(const QString& path, const QString& caption) {
+    PictureLookup found;
+    const QString file = resolveFileName(path);
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        found.result = PictureLookup::Result::NoPicture;
+    } else if (QImageReader(file).canRead()) {
+        found.result = PictureLookup::Result::Photo;
+        found.path = file;
+    } else {
+        found.result = PictureLookup::Result::Unreadable;
+    }
+    showInPictureWindow(found, caption);
+}
+
+void HidePictureWindow() {
+    if (QWidget* pix = ScreenRegistry::find(QStringLiteral("FRMPix")))
+        pix->hide();
 }
 
 } // namespace qm

@@ -58,5 +58,10 @@ private:
 // Finds the student's photograph and shows it in FRMPix with the name under it, or the logo
 // with "No Picture" when there is none.
 void ShowStudentPicture(const QString& name);
+// Shows one photograph file in FRMPix with the caption under it; when the file does not exist,
+// the logo with "No Picture"; a file that does not load leaves the image as it was.
+void ShowPictureFile(const QString& path, const QString& caption);
+// Hides FRMPix when it is loaded.
+void HidePictureWindow();
 
 } // namespace qm

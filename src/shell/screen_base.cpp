@@ -2,19 +2,50 @@
 #include "shell/form_position.h"
 #include "shell/screen_services.h"
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMetaObject>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 namespace qm {
 
+namespace {
+QList<QPointer<QWidget>>& windowsToDelete() {
+    static QList<QPointer<QWidget>> list;
+    return list;
+}
+
+void deleteRemainingWindows() {
+    QList<QPointer<QWidget>> windows;
+    windows.swap(windowsToDelete());
+    for (const QPointer<QWidget>& w : windows)
+        delete w.data(); // a window deleted with another one before it has cleared its pointer
+}
+} // namespace
+
+void deleteWithApplication(QWidget* window) {
+    static const bool registered = [] {
+        qAddPostRoutine(deleteRemainingWindows);
+        return true;
+    }();
+    Q_UNUSED(registered);
+    QList<QPointer<QWidget>>& list = windowsToDelete();
+    list.removeAll(nullptr);
+    list << window;
+}
+
 QepScreen::QepScreen(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Closing deletes a screen later; one still open, or closed as the program ends, goes with it.
+    deleteWithApplication(this);
 }
 
 QepScreen::~QepScreen() = default;
@@ -94,6 +125,21 @@ void QepScreen::closeEvent(QCloseEvent* event) {
     if (m_keepsPosition && isVisible()) // a screen its load closed again was never placed
         SaveFormPosition(this);
     event->accept();
+}
+
+void QepScreen::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the focused button, as on every desktop; a button outside a dialog leaves
+    // Enter to its window.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button && button->isEnabled() && button->isVisible() && button->window() == this) {
+            event->accept();
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void QepScreen::installLogo(QWidget* logo) {

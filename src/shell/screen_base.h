@@ -6,6 +6,7 @@
 
 class QAbstractButton;
 class QCloseEvent;
+class QKeyEvent;
 class QLabel;
 class QPixmap;
 
@@ -60,6 +61,7 @@ protected:
     void setPositionKey(const QString& key);
 
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -73,6 +75,10 @@ private:
     int m_reason = ReasonUser;
     QWidget* m_logo = nullptr;
 };
+
+// A window that may still be open when the application ends (a screen, a window kept for the
+// run) is deleted as the application goes, so nothing of it outlives the program.
+void deleteWithApplication(QWidget* window);
 
 // Presses a button from code: runs its Click action exactly as a mouse click would.
 void pressButton(QAbstractButton* button);

@@ -110,7 +110,9 @@ void CountSave() {
 }
 
 void ShowNotesScreen(QWidget* screen) {
-    Q_UNUSED(screen);
+    // The menu runs under "Menu" whatever option ran before it came back; its notes say so.
+    if (screen && screen->objectName() == u"FRMQEP")
+        qep().OptionCode = QStringLiteral("Menu");
     ScreenRegistry::show(QStringLiteral("FRMCOMMENTS"));
 }
 

@@ -105,6 +105,7 @@ int readStartUpIdFile() {
             }
             normaliseExamLabels(c.items);
             s.IdItems = c.items;
+            s.IdFileName = s.CurrentFileName;
             return demo ? -1 : 0;
         } catch (QepError& e) {
             e.atStep(demo ? 5 : 4);

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,6 +42,68 @@ constexpr int kNextBelow = kReachableEntries - 15;
 
 // The lock box of a grid column: a quarter's two columns share one.
 int boxOfColumn(int column) { return column < 8 ? column / 2 : column - 4; }
+
+// A cell a ticked lock box closes: drawn grey and hatched, so it reads as locked and not as
+// one more magenta box waiting for a mark.
+class GradeEntryCell : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (isEnabled()) {
+            QLineEdit::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        const QRect r = rect().adjusted(0, 0, -1, -1);
+        p.fillRect(r, grade_entry_look::LockedBase);
+        p.fillRect(r, QBrush(QColor(0, 0, 0, 36), Qt::BDiagPattern));
+        p.setPen(QColor(150, 150, 150));
+        p.drawRect(r);
+        p.setPen(grade_entry_look::LockedText);
+        p.setFont(font());
+        p.drawText(r.adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+};
+
+// A heading over several grid columns: its words stand each over its own column (or pair of
+// columns), wherever the layout puts them, while the label keeps its whole text.
+class GradeEntryHeading : public QLabel {
+public:
+    GradeEntryHeading(const QString& text, const QString& name, QWidget* parent) : QLabel(text, parent) {
+        setObjectName(name);
+    }
+    // Word i is centred over anchors[i] (a pair: the span from the first's left to the second's right).
+    void setWords(const QStringList& words, const QVector<QPair<QWidget*, QWidget*>>& anchors) {
+        m_words = words;
+        m_anchors = anchors;
+        update();
+    }
+    void setWords(const QStringList& words) {
+        m_words = words;
+        update();
+    }
+    QSize minimumSizeHint() const override { return {0, fontMetrics().height() + 2}; }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        const QFontMetrics fm(font());
+        for (int i = 0; i < m_words.size() && i < m_anchors.size(); ++i) {
+            QWidget* a = m_anchors[i].first;
+            QWidget* b = m_anchors[i].second;
+            const int left = a->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+            const int right = b->mapTo(window(), QPoint(b->width(), 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+            const int w = fm.horizontalAdvance(m_words[i]);
+            p.drawText(QPoint((left + right - w) / 2, fm.ascent() + 1), m_words[i]);
+        }
+    }
+private:
+    QStringList m_words;
+    QVector<QPair<QWidget*, QWidget*>> m_anchors;
+};
 
 ClassRow emptyRow() {
     ClassRow r;
@@ -70,6 +134,7 @@ FRMEEEG::FRMEEEG(QWidget* parent) : QepScreen(parent) {
     SSCNEXT->installEventFilter(this);
     m_gridArea->installEventFilter(this);
     connect(m_grid, &CellGrid::cellFocused, this, [this](int) { TabPaging = QStringLiteral("YES"); });
+    connect(m_grid, &CellGrid::cellEdited, this, [this](int i) { showChanged(txtbk[i]); });
     resize(860, 640);
 }
 
@@ -103,11 +168,14 @@ void FRMEEEG::buildGrid(QWidget* area) {
         connect(cb, &QCheckBox::clicked, this, [this] { lockUpdate(); });
         Check1 << cb;
     }
-    Label8 = namedLabel(area, QStringLiteral("     1st Qu         2nd Qu        3rd Qu       4th Qu"), QStringLiteral("Label8"));
-    Label4 = namedLabel(area, QStringLiteral("Class sch Reg Final"), QStringLiteral("Label4"));
-    Label2 = namedLabel(area, QStringLiteral(" Grs.  E/C    Grs. E/C      Grs. E/C     Grs. E/C"), QStringLiteral("Label2"));
-    Label7 = namedLabel(area, QStringLiteral(" Abs  Tardy  Abs  Tardy  Abs  Tardy  Abs Tardy"), QStringLiteral("Label7"));
-    Label9 = namedLabel(area, QStringLiteral("Ave.  Exm Exm  Ave."), QStringLiteral("Label9"));
+    auto heading = [area](const char* text, const char* name) {
+        return new GradeEntryHeading(QString::fromLatin1(text), QString::fromLatin1(name), area);
+    };
+    Label8 = heading("     1st Qu         2nd Qu        3rd Qu       4th Qu", "Label8");
+    Label4 = heading("Class sch Reg Final", "Label4");
+    Label2 = heading(" Grs.  E/C    Grs. E/C      Grs. E/C     Grs. E/C", "Label2");
+    Label7 = heading(" Abs  Tardy  Abs  Tardy  Abs  Tardy  Abs Tardy", "Label7");
+    Label9 = heading("Ave.  Exm Exm  Ave.", "Label9");
     Label10 = namedLabel(area, QStringLiteral("St.#  Student Name"), QStringLiteral("Label10"));
     for (QLabel* l : {Label8, Label4, Label2, Label7, Label9, Label10})
         l->setFont(fixed);
@@ -132,7 +200,7 @@ void FRMEEEG::buildGrid(QWidget* area) {
         lblcour << num;
         lblstna << name;
         for (int c = 0; c < kCols; ++c) {
-            auto* cell = new QLineEdit(area);
+            auto* cell = new GradeEntryCell(area);
             cell->setObjectName(QStringLiteral("txtbk_%1").arg(r * kCols + c));
             cell->setFont(fixed);
             cell->setMaxLength(marks::width(c));
@@ -144,6 +212,23 @@ void FRMEEEG::buildGrid(QWidget* area) {
     }
     g->setRowStretch(kFirstRow + kRows, 1);
     g->setColumnStretch(colOf(11) + 1, 1);
+    // Each heading word over its own column of the first row.
+    auto over = [this](int first, int last) { return qMakePair<QWidget*, QWidget*>(txtbk[first], txtbk[last]); };
+    QVector<QPair<QWidget*, QWidget*>> quarters, pairCols, lastCols;
+    for (int q = 0; q < 4; ++q)
+        quarters << over(2 * q, 2 * q + 1);
+    for (int c = 0; c < 8; ++c)
+        pairCols << over(c, c);
+    for (int c = 8; c < kCols; ++c)
+        lastCols << over(c, c);
+    auto words = [](const QLabel* l) { return l->text().split(u' ', Qt::SkipEmptyParts); };
+    static_cast<GradeEntryHeading*>(Label8)->setWords({QStringLiteral("1st Qu"), QStringLiteral("2nd Qu"), QStringLiteral("3rd Qu"),
+                                                       QStringLiteral("4th Qu")},
+                                                      quarters);
+    static_cast<GradeEntryHeading*>(Label2)->setWords(words(Label2), pairCols);
+    static_cast<GradeEntryHeading*>(Label7)->setWords(words(Label7), pairCols);
+    static_cast<GradeEntryHeading*>(Label4)->setWords(words(Label4), lastCols);
+    static_cast<GradeEntryHeading*>(Label9)->setWords(words(Label9), lastCols);
     // Cells in index order, then Next.
     for (int i = 1; i < kCells; ++i)
         setTabOrder(txtbk[i - 1], txtbk[i]);
@@ -198,7 +283,7 @@ void FRMEEEG::buildSelection() {
     SSCsn = namedButton(frminpst, QStringLiteral("SSCsn"), QStringLiteral("&Edit"));
     SSCsn->setEnabled(false);
     SSCARA = namedButton(frminpst, QStringLiteral("SSCARA"), QStringLiteral("Auto-record Attendance"));
-    SSCExit = namedButton(frminpst, QStringLiteral("SSCExit"), QStringLiteral("&Quit"));
+    SSCExit = namedButton(frminpst, QStringLiteral("SSCExit"), QStringLiteral("Q&uit"));
     Image1 = makeLogo(frminpst, QStringLiteral("Image1"));
     installLogo(Image1);
     Image1->setToolTip(logoTip());
@@ -220,7 +305,8 @@ void FRMEEEG::buildSelection() {
     Label6 = namedLabel(Frmcour, QStringLiteral("Select a course"), QStringLiteral("Label6"));
     lstcour = new QListWidget(Frmcour);
     lstcour->setObjectName(QStringLiteral("lstcour"));
-    sscedits = namedButton(Frmcour, QStringLiteral("sscedits"), QStringLiteral("&Edit"));
+    // Each access key of the screen is its own: the course list's Edit is Alt+I.
+    sscedits = namedButton(Frmcour, QStringLiteral("sscedits"), QStringLiteral("Ed&it"));
     sscedits->setEnabled(false);
     SSCexitc = namedButton(Frmcour, QStringLiteral("SSCexitc"), QStringLiteral("E&xit"));
     Image2 = makeLogo(Frmcour, QStringLiteral("Image2"));
@@ -247,8 +333,8 @@ void FRMEEEG::buildSelection() {
         OPTqu << o;
     }
     OPTqu[0]->setChecked(true);
-    CMDBegin = namedButton(FrmautoA, QStringLiteral("CMDBegin"), QStringLiteral("&Begin"));
-    cmdexit = namedButton(FrmautoA, QStringLiteral("cmdexit"), QStringLiteral("E&xit"));
+    CMDBegin = namedButton(FrmautoA, QStringLiteral("CMDBegin"), QStringLiteral("Be&gin"));
+    cmdexit = namedButton(FrmautoA, QStringLiteral("cmdexit"), QStringLiteral("Exi&t"));
     Gauge1 = new QProgressBar(FrmautoA);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setRange(0, 100);
@@ -312,19 +398,26 @@ void FRMEEEG::load() {
     const bool mte10 = s.item(10).trimmed().toUpper() == u"MTE";
     const bool mte84 = s.item(84).trimmed().toUpper() == u"MTE";
     const bool fe85 = s.item(85).trimmed().toUpper() == u"FE";
-    QString heading;
+    QStringList parts;
     if (mte10)
         Check1[4]->setText(QStringLiteral("MidTEx"));
-    heading += mte10 ? QStringLiteral("Mid T ") : QStringLiteral("Class ");
+    parts << (mte10 ? QStringLiteral("Mid T ") : QStringLiteral("Class "));
     if (mte84)
         Check1[5]->setText(QStringLiteral("MidTEx"));
-    heading += mte84 ? QStringLiteral("MidT ") : QStringLiteral("sch ");
+    parts << (mte84 ? QStringLiteral("MidT ") : QStringLiteral("sch "));
     if (fe85)
         Check1[6]->setText(QStringLiteral("Fin Ex"));
-    heading += fe85 ? QStringLiteral("Fin ") : QStringLiteral("Reg ");
-    Label4->setText(heading + QStringLiteral("Final"));
-    if (mte10)
+    parts << (fe85 ? QStringLiteral("Fin ") : QStringLiteral("Reg "));
+    parts << QStringLiteral("Final");
+    Label4->setText(parts.join(QString()));
+    QStringList columnWords;
+    for (const QString& part : parts)
+        columnWords << part.trimmed();
+    static_cast<GradeEntryHeading*>(Label4)->setWords(columnWords);
+    if (mte10) {
         Label9->setText(QStringLiteral("Exm  Exm Exm  Ave."));
+        static_cast<GradeEntryHeading*>(Label9)->setWords(Label9->text().split(u' ', Qt::SkipEmptyParts));
+    }
 
     m_year = s.ReportCardYearCode.str();
     s.CurrentFileName = QStringLiteral("COURSE.L") + m_year;
@@ -381,7 +474,9 @@ void FRMEEEG::chooseTeacher() {
         return;
     ListOwner = classListOwner(item->text());
     Label1->setText(QStringLiteral("Your selection: ") + ListOwner);
-    qep().CurrentFileName = item->text().toUpper();
+    // Opening a course points CurrentFileName at the roster, so the teacher's file is kept here.
+    m_teacherFileName = item->text().toUpper();
+    qep().CurrentFileName = m_teacherFileName;
     SSCsn->setEnabled(true);
 }
 
@@ -391,7 +486,8 @@ void FRMEEEG::showCourses() {
     Frmcour->setTitle(ListOwner + QStringLiteral("'s Courses"));
     Frmcour->show();
     m_teacherFile = {};
-    const QString name = qep().DataPath + qep().CurrentFileName;
+    qep().CurrentFileName = m_teacherFileName;
+    const QString name = qep().DataPath + m_teacherFileName;
     runStep(2, [&] { m_teacherFile = readClassListFile(name); });
     lstcour->clear();
     for (const ClassListBlock& b : m_teacherFile.blocks)
@@ -454,11 +550,28 @@ void FRMEEEG::openCourse() {
             txtbk[r * kCols + c]->setText(filled ? ClassRows[r].marks[c].trimmed() : QString());
     }
     m_grid->resetTextColors();
+    for (QLineEdit* c : txtbk) {
+        QFont f = c->font();
+        f.setBold(false);
+        c->setFont(f);
+    }
     lockUpdate();
     SSCNEXT->setEnabled(m_classSize > kRows);
     SSCBACK->setEnabled(false);
     sscquit->setEnabled(true);
     sscsave->setEnabled(true);
+}
+
+void FRMEEEG::showChanged(QLineEdit* cell) {
+    // The grid marks a typed-into cell with red text; here it takes a colour that reads.
+    if (cell->palette().color(QPalette::Text) != cell_colors::TypedText)
+        return;
+    QPalette p = cell->palette();
+    p.setColor(QPalette::Text, grade_entry_look::ChangedText);
+    cell->setPalette(p);
+    QFont f = cell->font();
+    f.setBold(true);
+    cell->setFont(f);
 }
 
 void FRMEEEG::takePageBack() {
@@ -593,6 +706,7 @@ bool FRMEEEG::cellKey(int i, QKeyEvent* ke) {
         int code = '\\';
         CellKeyPress(this, txtbk, i, code, currentCell());
         cell->insert(QStringLiteral("\\"));
+        showChanged(cell);
         return true;
     }
     return false;
@@ -619,6 +733,12 @@ bool FRMEEEG::eventFilter(QObject* watched, QEvent* event) {
     const int i = cell ? int(txtbk.indexOf(cell)) : -1;
     if (i >= 0) {
         switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // A locked cell takes no click: it neither turns white nor becomes the current cell.
+            if (!cell->isEnabled())
+                return true;
+            break;
         case QEvent::KeyPress:
             if (cellKey(i, static_cast<QKeyEvent*>(event)))
                 return true;

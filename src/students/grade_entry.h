@@ -7,6 +7,7 @@
 #include "shell/screen_base.h"
 #include "students/data/class_lists.h"
 #include "students/data/grade_save.h"
+#include <QColor>
 #include <QVector>
 #include <array>
 
@@ -22,6 +23,15 @@ class QRadioButton;
 namespace qm {
 
 class CellGrid;
+
+namespace grade_entry_look {
+// A locked cell: grey, hatched, its text dimmed.
+inline const QColor LockedBase(216, 216, 216);
+inline const QColor LockedText(96, 96, 96);
+// A typed-into cell's text: bold dark blue, which reads on the magenta cells and on the white
+// focused one (red on magenta did not).
+inline const QColor ChangedText(0, 0, 139);
+} // namespace grade_entry_look
 
 class FRMEEEG : public QepScreen {
     Q_OBJECT
@@ -116,12 +126,14 @@ private:
     void beginAttendance();
     bool columnLocked(int column) const;
     void placeSelectionFrame();
+    void showChanged(QLineEdit* cell);
 
     QWidget* m_gridArea = nullptr;
     CellGrid* m_grid = nullptr;
     QString m_year;
     QVector<QString> CourseSubject, CourseTeacher;
     QString ListOwner;
+    QString m_teacherFileName; // the chosen class-list file, in capitals
     ClassListFileContents m_teacherFile;
     int SelectedCourse = 0;
     int m_classSize = 0;

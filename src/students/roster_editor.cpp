@@ -7,6 +7,7 @@
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
+#include "shell/pictures.h"
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
 #include "students/data/record_update.h"
@@ -16,6 +17,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,11 +221,7 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
     sspcontrol->setObjectName(QStringLiteral("sspcontrol"));
     sspcontrol->setFrameShape(QFrame::StyledPanel);
     auto* bar = new QHBoxLayout(sspcontrol);
-    QEPPIX = namedLabel(sspcontrol, QStringLiteral("QEP"), "QEPPIX");
-    QEPPIX->setFrameShape(QFrame::Box);
-    QEPPIX->setAlignment(Qt::AlignCenter);
-    QEPPIX->setMinimumSize(44, 28);
-    QEPPIX->setStyleSheet(QStringLiteral("font-weight: bold; color: #004080;"));
+    QEPPIX = makeLogo(sspcontrol, QStringLiteral("QEPPIX"));
     installLogo(QEPPIX);
     bar->addWidget(QEPPIX);
     sscsave = namedButton(sspcontrol, "sscsave", "&Save");
@@ -244,8 +242,10 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
 
     m_grid = new CellGrid(this, txtbk, cell_colors::Cyan, this);
     m_grid->setRecordButtonFlag(true);
-    for (QLineEdit* e : txtbk)
+    for (QLineEdit* e : txtbk) {
         e->installEventFilter(this);
+        connect(e, &QLineEdit::textEdited, this, [this, e] { m_editedCell = int(txtbk.indexOf(e)); });
+    }
     txtstnu->installEventFilter(this);
     lblgrade->installEventFilter(this);
     lblgrade->setMouseTracking(true);
@@ -577,13 +577,24 @@ bool FRMEEER::eventFilter(QObject* watched, QEvent* event) {
     if (cell < 0)
         return QepScreen::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::FocusIn: m_cellFocused = true; break;
+    case QEvent::FocusIn:
+        m_cellFocused = true;
+        m_clickFocusCell = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason ? cell : -1;
+        break;
+    case QEvent::MouseButtonRelease:
+        // A click that brought the cell the focus selects its text, as Tab and Enter do, so
+        // typing replaces it rather than mixing with it; a drag keeps the part it selected.
+        if (m_clickFocusCell == cell && !cellEdit->hasSelectedText())
+            cellEdit->selectAll();
+        m_clickFocusCell = -1;
+        break;
     case QEvent::MouseButtonDblClick:
         if (cell == 0)
-            showStudentPictureByName(txtbk[0]->text());
+            ShowStudentPicture(txtbk[0]->text());
         break;
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
+        m_editedCell = -1;
         if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             break;
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
@@ -600,10 +611,20 @@ bool FRMEEER::eventFilter(QObject* watched, QEvent* event) {
             showSlotLabels(cell - 2, toInt16(numericValue(cellEdit->text())));
         else if (cell == 2)
             lblgrade->setText(m_gradeNames.value(gradeValueOf(cellEdit->text())));
-        if (ke->key() != Qt::Key_Shift && cellEdit->hasFocus() && caretOf(cellEdit) >= cellEdit->maxLength()) {
+        if (!cellEdit->hasFocus() || caretOf(cellEdit) < cellEdit->maxLength())
+            break;
+        // A full cell: the code cells move on after the character that filled them; a key that
+        // typed nothing there (a full cell refuses it, or it only moved the caret) stays put,
+        // and the name never runs on into the homeroom.
+        const bool filledNow = m_editedCell == cell;
+        const bool typed = !ke->text().isEmpty() && ke->text().at(0).isPrint();
+        if (filledNow && cell != 0) {
             QApplication::beep();
             moveNext(cell);
+        } else if (typed && !filledNow) {
+            QApplication::beep();
         }
+        m_editedCell = -1;
         break;
     }
     default: break;

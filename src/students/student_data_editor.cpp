@@ -9,6 +9,7 @@
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
+#include "shell/pictures.h"
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
 #include "students/data/record_update.h"
@@ -23,8 +24,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,14 +34,6 @@
 namespace qm {
 
 namespace {
-QString pictureType() {
-    const ProgramState& s = qep();
-    if (!s.PictureFileType.trimmed().isEmpty())
-        return s.PictureFileType.trimmed();
-    const QString item = s.item(81).trimmed();
-    return item.isEmpty() ? QStringLiteral("JPG") : item;
-}
-
 void setTextColor(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
     p.setColor(QPalette::Text, c);
@@ -83,55 +74,6 @@ constexpr BoxDef kBoxes[25] = {
     {" Siblings", nullptr},
 };
 } // namespace
-
-bool showPhotoInPictureWindow(const QString& storedPath, const QString& caption) {
-    QWidget* pix = ScreenRegistry::load(QStringLiteral("FRMPix"));
-    if (!pix)
-        return false;
-    auto* img = pix->findChild<QLabel*>(QStringLiteral("imgpix"));
-    auto* cap = pix->findChild<QLabel*>(QStringLiteral("lblpix"));
-    const QString dataPath = qep().DataPath;
-    if (!storedPath.isEmpty() && fileExists(storedPath)) {
-        QImageReader reader(resolveFileName(storedPath));
-        const QImage image = reader.read();
-        if (img && !image.isNull()) {
-            img->setPixmap(QPixmap::fromImage(image));
-            img->setVisible(true);
-        }
-        if (cap)
-            cap->setText(caption);
-    } else {
-        QImageReader reader(resolveFileName(defaultPhotoFile(dataPath)));
-        const QImage image = reader.read(); // a missing default picture is no error
-        if (img && !image.isNull())
-            img->setPixmap(QPixmap::fromImage(image));
-        if (cap)
-            cap->setText(QStringLiteral("No Picture"));
-    }
-    pix->show();
-    pix->raise();
-    return true;
-}
-
-void hidePictureWindow() {
-    if (QWidget* pix = ScreenRegistry::find(QStringLiteral("FRMPix")))
-        pix->hide();
-}
-
-void showStudentPictureByName(const QString& name) {
-    const ProgramState& s = qep();
-    const int next = toInt16(numericValue(s.NextYearCode.str()));
-    for (int i = 1; i <= 15; ++i) {
-        const QString year = QStringLiteral("%1").arg((next + i) % 100, 2, 10, QLatin1Char('0'));
-        const QString file = studentPhotoFile(s.DataPath, studentPhotoBaseName(year, name), pictureType());
-        if (!file.isEmpty() && fileExists(file)) {
-            showPhotoInPictureWindow(file, name);
-            return;
-        }
-    }
-    const QString plain = studentPhotoFile(s.DataPath, studentPhotoBaseName(QString(), name), pictureType());
-    showPhotoInPictureWindow(plain, name);
-}
 
 FRMEEED::FRMEEED(QWidget* parent) : QepScreen(parent) {
     setObjectName(QStringLiteral("FRMEEED"));
@@ -269,11 +211,7 @@ FRMEEED::FRMEEED(QWidget* parent) : QepScreen(parent) {
     sspcontrol->setObjectName(QStringLiteral("sspcontrol"));
     sspcontrol->setFrameShape(QFrame::StyledPanel);
     auto* bar = new QHBoxLayout(sspcontrol);
-    QEPPIX = namedLabel(sspcontrol, QStringLiteral("QEP"), "QEPPIX");
-    QEPPIX->setFrameShape(QFrame::Box);
-    QEPPIX->setAlignment(Qt::AlignCenter);
-    QEPPIX->setMinimumSize(44, 28);
-    QEPPIX->setStyleSheet(QStringLiteral("font-weight: bold; color: #004080;"));
+    QEPPIX = makeLogo(sspcontrol, QStringLiteral("QEPPIX"));
     installLogo(QEPPIX);
     bar->addWidget(QEPPIX);
     sscsave = namedButton(sspcontrol, "sscsave", "&Save", "Saves changes and exits");
@@ -479,7 +417,7 @@ void FRMEEED::load() {
 
 void FRMEEED::unload() {
     m_file.close();
-    hidePictureWindow();
+    HidePictureWindow();
 }
 
 QString FRMEEED::listName(QComboBox* list, int number) const {
@@ -735,7 +673,7 @@ void FRMEEED::quitStudent() {
     txtstnu->setFocus();
     txtstnu->setSelection(0, 3);
     SSCsn->setEnabled(numericValue(txtstnu->text()) != 0);
-    hidePictureWindow();
+    HidePictureWindow();
 }
 
 void FRMEEED::applyPick() {
@@ -766,11 +704,12 @@ void FRMEEED::showAttendance() {
 
 void FRMEEED::showPhoto() {
     if (!CHKPix->isChecked()) {
-        hidePictureWindow();
+        HidePictureWindow();
         return;
     }
     const QString base = studentPhotoBaseName(m_data.text(StudentDataRecord::Class), m_data.studentName());
-    showPhotoInPictureWindow(studentPhotoFile(qep().DataPath, base, pictureType()), txtbk[0]->text());
+    // The picture window's own display, so what it shows cannot drift from the name lookup's.
+    ShowPictureFile(studentPhotoFile(qep().DataPath, base, pictureFileType()), txtbk[0]->text());
 }
 
 void FRMEEED::moveNext(int box) {
@@ -853,7 +792,7 @@ bool FRMEEED::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::MouseButtonDblClick:
         if (box == 0)
-            showStudentPictureByName(txtbk[0]->text());
+            ShowStudentPicture(txtbk[0]->text());
         break;
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);

@@ -21,15 +21,6 @@ namespace qm {
 class CellGrid;
 class StudentPickList;
 
-// Shows a picture file in the picture window FRMPix, when the program has one: the file when
-// it exists (caption given), else the default picture with "No Picture". Returns false when
-// there is no picture window.
-bool showPhotoInPictureWindow(const QString& storedPath, const QString& caption);
-void hidePictureWindow();
-// The photograph of a student by the name shown ("Last, First"), under the class years the
-// pictures screen names files with.
-void showStudentPictureByName(const QString& name);
-
 class FRMEEED : public QepScreen {
     Q_OBJECT
 public:

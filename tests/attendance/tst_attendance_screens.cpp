@@ -7,6 +7,7 @@
 #include "attendance/calendar_editor.h"
 #include "attendance_fixture.h"
 #include "base/text_file.h"
+#include "output/print_screen_frame.h"
 #include "shell/grid_cells.h"
 #include "shell/dispatcher.h"
 #include "shell/menu_fixture.h"
@@ -114,10 +115,16 @@ private slots:
         QVERIFY(!m->isVisible());
         QCOMPARE(qep().ReportCardYearCode.str(), QStringLiteral("98")); // the menu's year buttons
 
-        // A print screen that is not built yet: said so, and the panel stays.
+        // The print buttons open their print screen under the report's code.
         p->CMDATPA->click();
-        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("\"Print Daily Attendance\" is not available yet."));
-        QVERIFY(p->isVisible());
+        QCoreApplication::processEvents();
+        auto* prn = qobject_cast<PrintScreenFrame*>(ScreenRegistry::find(QStringLiteral("FRMPRN1")));
+        QVERIFY(prn && prn->isVisible());
+        QCOMPARE(qep().OptionCode.str(), QStringLiteral("ATPA"));
+        prn->exitScreen();
+        QCoreApplication::processEvents();
+        p = qobject_cast<FRMATT*>(ScreenRegistry::find(QStringLiteral("FRMATT")));
+        QVERIFY(p && p->isVisible());
 
         p->CMDATED->click();
         QCOMPARE(qep().OptionCode.str(), QStringLiteral("ATED"));

@@ -161,7 +161,16 @@ private slots:
         QVERIFY(b->isEnabled());
         b->click();
         QApplication::processEvents();
-        if (ScreenRegistry::has(QStringLiteral("FRMPRN3")) && code != u"BLPC")
+        if (code == u"BLPC") {
+            // The payment codes print from print screen 1.
+            QWidget* w = ScreenRegistry::find(QStringLiteral("FRMPRN1"));
+            QVERIFY(w && w->isVisible());
+            QCOMPARE(qep().OptionCode.str(), code);
+            QVERIFY(sb.prompts.texts().isEmpty());
+            ScreenRegistry::unload(QStringLiteral("FRMPRN1"));
+            return;
+        }
+        if (ScreenRegistry::has(QStringLiteral("FRMPRN3")))
             QSKIP("the billing print screen is built now");
         QCOMPARE(sb.prompts.texts(), QStringList{QStringLiteral("\"%1\" is not available yet.").arg(caption)});
         QCOMPARE(qep().OptionCode.str(), code);

@@ -5,6 +5,9 @@
 #include "shell/screen_registry.h"
 #include "shell/start_up.h"
 #include "test_support.h"
+#include "shell/main_menu.h"
+#include <QApplication>
+#include <QFileInfo>
 #include <QPushButton>
 
 using namespace qm;
@@ -77,6 +80,45 @@ private slots:
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("QEP.DAT"))));
         ScreenRegistry::unload(QStringLiteral("FRMQEP"));
         QApplication::processEvents();
+    }
+
+    // On the sample school the data folder already is the sample's folder: Help/Demo, then
+    // "Use Sample Data", finds the sample's ID file from the start folder and opens the menu.
+    void sampleDataFromHelpDemoOnTheSampleSchool() {
+        test::Sandbox sb;
+        sample::writeIdFiles(sb.path());
+        QCOMPARE(readStartUpIdFile(), -1);
+        auto* menu = qobject_cast<FRMQEP*>(ScreenRegistry::show(QStringLiteral("FRMQEP")));
+        QVERIFY(menu);
+        QCOMPARE(qep().DataPath, QStringLiteral("demodata\\"));
+        menu->CMDHELP->click();
+        auto* demo = qobject_cast<FrmDemo*>(ScreenRegistry::find(QStringLiteral("FrmDemo")));
+        QVERIFY(demo);
+        QVERIFY(!menu->isVisible());
+        demo->SSPUseSD->click();
+        QApplication::processEvents();
+        QCOMPARE(sb.prompts.texts(), QStringList());
+        QVERIFY(!ScreenRegistry::find(QStringLiteral("FrmDemo")));
+        QVERIFY(menu->isVisible());
+        QVERIFY(menu->windowTitle().startsWith(QStringLiteral("Quillmere - Harrowgate")));
+        QCOMPARE(qep().DataPath, QStringLiteral("demodata\\"));
+        // The ID-file editor then offers the file in use.
+        QVERIFY(QFileInfo(qep().IdFileName).isFile());
+        ScreenRegistry::unload(QStringLiteral("FRMQEP"));
+        QApplication::processEvents();
+    }
+
+    void sampleIdFileFromTheStartFolder_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a folder") << "/srv/school" << "/srv/school/demodata/QEPDEMO.DAT";
+        QTest::newRow("ending in a separator") << "/srv/school/" << "/srv/school/demodata/QEPDEMO.DAT";
+        QTest::newRow("none known") << "" << "demodata/QEPDEMO.DAT";
+    }
+    void sampleIdFileFromTheStartFolder() {
+        QFETCH(QString, start);
+        QFETCH(QString, path);
+        QCOMPARE(sampleIdFilePath(start), path);
     }
 };
 

@@ -10,6 +10,8 @@
 #include "print_screen_fixture.h"
 #include "test_support.h"
 #include <QAction>
+#include <QFontDialog>
+#include <memory>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -46,6 +48,25 @@ QList<QStringList> pdfPages(const QString& pdf) {
         pages << lines;
     }
     return pages;
+}
+
+// The left edge, in points, of the leftmost word on the first page.
+double pdfLeftmostWord(const QString& pdf) {
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\""));
+    double least = 1e9;
+    for (auto it = word.globalMatch(html); it.hasNext();)
+        least = std::min(least, it.next().captured(1).toDouble());
+    return least;
+}
+
+// The messages of the run that say where paper output went.
+QStringList paperMessages(const qm::ScriptedPrompts& p) {
+    QStringList out;
+    for (const QString& t : p.texts())
+        if (t.startsWith(QStringLiteral("Document printed")))
+            out << t;
+    return out;
 }
 
 int pdfPageCount(const QString& pdf) {
@@ -146,7 +167,7 @@ private slots:
             QCOMPARE(text[p].first(), QStringLiteral("LINE %1").arg(next, 3, 10, QLatin1Char('0')));
             next += n;
         }
-        QCOMPARE(sb.prompts.texts().count(QStringLiteral("Document printed")), 1);
+        QCOMPARE(paperMessages(sb.prompts), QStringList{QStringLiteral("Document printed to the file ") + QDir::toNativeSeparators(pdf) + u'.'});
     }
 
     // The wide pledge cards print with no page break of the layer's own.
@@ -183,9 +204,9 @@ private slots:
         QVERIFY(pages[0].contains(QStringLiteral("┌──────────┬──────┐")));
         QVERIFY(QRegularExpression(QStringLiteral("^Homeroom: +7A$")).match(pages[0].last()).hasMatch());
         // The run ended on a page end; it printed, so it says so once, and leaving says nothing more.
-        QCOMPARE(sb.prompts.texts().count(QStringLiteral("Document printed")), 1);
+        QCOMPARE(paperMessages(sb.prompts).size(), 1);
         ClosePrintForm(&screen);
-        QCOMPARE(sb.prompts.texts().count(QStringLiteral("Document printed")), 1);
+        QCOMPARE(paperMessages(sb.prompts).size(), 1);
     }
 
     void paperRunThatEndsOnAPageEndPrintsNoBlankPage() {
@@ -195,7 +216,7 @@ private slots:
         PrintLine(QStringLiteral("one"));
         NewOutputPage();
         CloseOutput();
-        QCOMPARE(sb.prompts.texts().count(QStringLiteral("Document printed")), 1);
+        QCOMPARE(paperMessages(sb.prompts).size(), 1);
         QCOMPARE(pdfPageCount(sb.path(QStringLiteral("empty.pdf"))), 1);
     }
 
@@ -271,10 +292,14 @@ private slots:
         TestPrintScreen screen;
         screen.report = [] { qm::test::sampleReport(2, 1); };
         screen.choose(DeviceWordProcessor);
-        QCOMPARE(screen.TXTFNAME->text(), QString());
+        QCOMPARE(screen.TXTFNAME->text(), QStringLiteral("data/DOCS/DOCUMENT1.ODT")); // the name a run will use
         screen.TXTFNAME->setText(QStringLiteral("cards.odt"));
         screen.cmdprint->click();
-        QCOMPARE(sb.prompts.texts().count(QStringLiteral("Document printed to WORD")), 1);
+        // No word processor shows it here: the message says so and where the document is.
+        const QString saved = QStringLiteral("The document could not be opened: no word processor was found to show it.\r\nIt is saved as ")
+                              + QDir::toNativeSeparators(sb.path(QStringLiteral("data/cards.odt"))) + u'.';
+        QCOMPARE(sb.prompts.texts().count(saved), 1);
+        QVERIFY(!sb.prompts.texts().contains(QStringLiteral("Document printed to WORD")));
         const auto first = WordDocument::readParagraphs(sb.path(QStringLiteral("data/cards.odt")));
         QVERIFY(first.has_value());
         QCOMPARE(first->at(0).text, QStringLiteral("REPORT CARD - Ada Quill"));
@@ -295,7 +320,7 @@ private slots:
         QCOMPARE(second->at(16).text, QStringLiteral("REPORT CARD - Ada Quill"));
         QVERIFY(second->at(16).pageBreakBefore);
         ClosePrintForm(&screen);
-        QCOMPARE(sb.prompts.texts().count(QStringLiteral("Document printed to WORD")), 2);
+        QCOMPARE(sb.prompts.texts().count(saved), 2);
     }
 
     void wordWithoutNameMakesANewDocument() {
@@ -354,9 +379,10 @@ private slots:
         QTest::newRow("page view") << 0 << "PRPR" << true << false << false << "typed";
         QTest::newRow("screen") << 1 << "PRPR" << false << true << false << "typed";
         QTest::newRow("paper") << 2 << "PRPR" << false << false << false << "typed";
-        QTest::newRow("file") << 3 << "PRPR" << false << false << true << "D:\\DOCS\\QEPOUT.DOC";
-        QTest::newRow("file under WPPC") << 3 << "WPPC" << false << false << true << "D:\\DOCS\\CODES.DOC";
-        QTest::newRow("WORD") << 4 << "PRPR" << false << false << true << "";
+        // Offered with the separator of this system.
+        QTest::newRow("file") << 3 << "PRPR" << false << false << true << "D:/DOCS/QEPOUT.DOC";
+        QTest::newRow("file under WPPC") << 3 << "WPPC" << false << false << true << "D:/DOCS/CODES.DOC";
+        QTest::newRow("WORD") << 4 << "PRPR" << false << false << true << "D:/DOCS/DOCUMENT1.ODT";
     }
     void deviceChoice() {
         QFETCH(int, device);
@@ -377,6 +403,57 @@ private slots:
         QCOMPARE(screen.FrmFName->isVisibleTo(&screen), fileFrame);
         QCOMPARE(screen.TXTFNAME->text(), fileName);
         QCOMPARE(screen.optprint[2]->text(), PrinterDeviceName().left(15));
+    }
+
+    // Without a printer the PDF keeps the margin a printer keeps, so nothing is clipped at the
+    // left when it is printed on paper later.
+    void pdfPaperKeepsALeftMargin() {
+        Sandbox sb;
+        const QString pdf = sb.path(QStringLiteral("margin.pdf"));
+        usePdfPaper(outputPrinter());
+        outputPrinter().setOutputFileName(pdf);
+        OpenOutput(QString(), DevicePaper, 8.5, 11);
+        SetOutputFontName(QStringLiteral("MS LineDraw"));
+        SetOutputFontSize(12);
+        PrintLine(QStringLiteral("Edge of the page"));
+        CloseOutput();
+        const double left = pdfLeftmostWord(pdf);
+        QVERIFY2(left >= 18 - 0.5 && left < 72, qPrintable(QString::number(left))); // a quarter inch
+    }
+
+    // The printer-font dialog opens on the stored font's installed family, upright.
+    void fontDialogOpensUpright_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("line-draw name") << "MS LineDraw";
+        QTest::newRow("installed family") << "DejaVu Sans Mono";
+    }
+    void fontDialogOpensUpright() {
+        QFETCH(QString, stored);
+        QFont initial(stored);
+        initial.setPointSizeF(12);
+        std::unique_ptr<QFontDialog> dialog(makeOutputFontDialog(initial, true, nullptr));
+        const QFont shown = dialog->currentFont();
+        QCOMPARE(shown.family(), QStringLiteral("DejaVu Sans Mono"));
+        QVERIFY2(shown.style() == QFont::StyleNormal, qPrintable(shown.styleName()));
+        QVERIFY(!shown.styleName().contains(QStringLiteral("Oblique")) && !shown.styleName().contains(QStringLiteral("Italic")));
+        QCOMPARE(shown.pointSizeF(), 12.0);
+    }
+
+    // The word processor's name box shows the document the run writes; after a run to a new
+    // document it shows the next one.
+    void wordNameBoxShowsTheNameUsed() {
+        Sandbox sb;
+        qep().DataPath = QStringLiteral("data\\");
+        TestPrintScreen screen;
+        screen.report = [] { qm::test::sampleReport(1, 1); };
+        screen.choose(DeviceWordProcessor);
+        QCOMPARE(screen.TXTFNAME->text(), QStringLiteral("data/DOCS/DOCUMENT1.ODT"));
+        screen.cmdprint->click();
+        QVERIFY(WordDocument::readParagraphs(sb.path(QStringLiteral("data/DOCS/DOCUMENT1.ODT"))).has_value());
+        QCOMPARE(screen.TXTFNAME->text(), QStringLiteral("data/DOCS/DOCUMENT2.ODT"));
+        screen.TXTFNAME->setText(QStringLiteral("mine.odt")); // a typed name stays
+        screen.cmdprint->click();
+        QCOMPARE(screen.TXTFNAME->text(), QStringLiteral("mine.odt"));
     }
 
     // The font dialog's choice becomes the print font and goes to the device of the last run;

@@ -55,7 +55,7 @@ private slots:
         qep().DataPath = QStringLiteral("data\\");
         TestPrintScreen screen;
         screen.choose(DeviceTextFile);
-        QCOMPARE(screen.TXTFNAME->text(), QStringLiteral("data\\DOCS\\QEPOUT.DOC"));
+        QCOMPARE(screen.TXTFNAME->text(), QStringLiteral("data/DOCS/QEPOUT.DOC"));
         QVERIFY(screen.FrmFName->isVisibleTo(&screen));
         screen.cmdprint->click();
         const QByteArray got = sb.readBytes(QStringLiteral("data/DOCS/QEPOUT.DOC"));

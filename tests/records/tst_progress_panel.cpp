@@ -89,18 +89,20 @@ private slots:
         }
     }
 
-    // "Print Entry Sheets" and "Print Comments" say their option is not available yet; the
-    // panel stays.
-    void printScreenNotBuilt() {
-        Sandbox sb;
-        FRMSTPRO* p = openFromMenu(sb);
-        QVERIFY(p);
-        p->CMDSPPE->click();
-        QCOMPARE(qep().OptionCode.str(), QStringLiteral("SPPE"));
-        p->CMDSPPC->click();
-        QCOMPARE(qep().OptionCode.str(), QStringLiteral("SPPC"));
-        QCOMPARE(sb.prompts.texts(), (QStringList{"\"Print Entry Sheets\" is not available yet.", "\"Print Comments\" is not available yet."}));
-        QVERIFY(panel() == p && p->isVisible());
+    // "Print Entry Sheets" and "Print Comments" open print screen 1 for their option.
+    void printScreenOpensForEachOption() {
+        for (const QString code : {QStringLiteral("SPPE"), QStringLiteral("SPPC")}) {
+            Sandbox sb;
+            FRMSTPRO* p = openFromMenu(sb);
+            QVERIFY(p);
+            (code == u"SPPE" ? p->CMDSPPE : p->CMDSPPC)->click();
+            QApplication::processEvents();
+            QWidget* w = ScreenRegistry::find(QStringLiteral("FRMPRN1"));
+            QVERIFY(w && w->isVisible());
+            QCOMPARE(qep().OptionCode.str(), code);
+            QVERIFY(sb.prompts.texts().filter(QStringLiteral("not available yet")).isEmpty());
+            ScreenRegistry::unload(QStringLiteral("FRMPRN1"));
+        }
     }
 
     // Back to the main menu: a screen started afterwards returns to the menu.

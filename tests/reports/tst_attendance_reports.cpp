@@ -291,6 +291,27 @@ private slots:
         QCOMPARE(monthLinesOf(got), expected);
     }
 
+    // The attendance screen writes a day of up to 500 rows; the report lists every one.
+    void aDayOf500Entries() {
+        Sandbox sb;
+        writeAttendanceFixture();
+        {
+            RecordFile sdf(resolveFileName(fixtureFile(QStringLiteral("SDF.L"))), StudentDataRecord::kLength);
+            for (int n = 1; n <= 500; ++n) {
+                StudentDataRecord r;
+                r.setText(StudentDataRecord::StudentName, QStringLiteral("Pupil %1, Sam").arg(n, 3, 10, QLatin1Char('0')));
+                sdf.write(n, r.raw());
+            }
+        }
+        QStringList lines;
+        for (int n = 1; n <= 500; ++n)
+            lines << QString::number(1000 + n) + u'A';
+        writeTextLines(attendanceFixtureFile(AttendanceDayFile::relativeName(kFixtureYear, 9)), lines);
+        const QString got = QString::fromUtf8(printAttendance(sb, [] { ATPA(absenteeOptions(0, 9)); }));
+        QCOMPARE(got.count(QStringLiteral(", Sam")), 500);
+        QVERIFY(got.contains(QStringLiteral("Pupil 500, Sam")));
+    }
+
     void cancelStopsBeforeTheMonthTable() {
         Sandbox sb;
         writeAttendanceFixture();

@@ -4,6 +4,7 @@
 #include "base/record_file.h"
 #include "output/output_internal.h"
 #include "output/output_layer.h"
+#include "output/page_view.h"
 #include "output/register_output.h"
 #include "platform/word_document.h"
 #include "report_fixture.h"
@@ -23,6 +24,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include "platform/settings_store.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -81,7 +84,7 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Quillmere - PR2"));
         QCOMPARE(qep().ActivePrintForm, int16_t(2));
-        QCOMPARE(w->TXTFNAME->text(), QStringLiteral("data\\DOCS\\QEPOUT.DOC"));
+        QCOMPARE(w->TXTFNAME->text(), QStringLiteral("data/DOCS/QEPOUT.DOC"));
         QVERIFY(w->optprint[1]->isChecked());
         // Without a printer (as here) the paper button prints to a PDF file.
         QCOMPARE(w->optprint[2]->text(), PrinterDeviceName().left(15));
@@ -144,7 +147,7 @@ private slots:
         QVERIFY(w);
         pressButton(w->optprint[std::size_t(device)]);
         if (device == DeviceTextFile)
-            QCOMPARE(w->TXTFNAME->text(), QStringLiteral("data\\DOCS\\QEPOUT.DOC"));
+            QCOMPARE(w->TXTFNAME->text(), QStringLiteral("data/DOCS/QEPOUT.DOC"));
         if (device == DeviceWordProcessor)
             w->TXTFNAME->setText(QStringLiteral("DOCS\\REPORT.ODT"));
         w->txtsren[1]->setText(QStringLiteral("2"));
@@ -177,7 +180,9 @@ private slots:
             for (const auto& p : *paragraphs)
                 all += p.text + u'\n';
             QVERIFY2(all.contains(mark), qPrintable(all.left(400)));
-            QVERIFY(sb.prompts.texts().contains(QStringLiteral("Document printed to WORD")));
+            // No word processor opens it here: the message names the document saved.
+            QVERIFY(sb.prompts.texts().last().endsWith(QStringLiteral("It is saved as ")
+                                                       + QDir::toNativeSeparators(sb.path(QStringLiteral("data/DOCS/REPORT.ODT"))) + u'.'));
             break;
         }
         }
@@ -456,6 +461,102 @@ private slots:
         w->chkdet->setChecked(false);
         w->detentionBoxClicked();
         QVERIFY(!w->picdetsu->isVisibleTo(w));
+    }
+
+    // With the detention panel and the word processor's name frame on view nothing lies over
+    // the message box, its lock row or its buttons; the window shrinks back as they hide.
+    void panelsNeverOverlap() {
+        Sandbox sb;
+        setFixtureItems();
+        qep().setItem(52, QStringLiteral("1"));
+        writeFixtureSchool();
+        FRMPRN2* w = openScreen(QStringLiteral("PRPR"));
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QApplication::processEvents();
+        const int plainHeight = w->height();
+        w->chkdet->setChecked(true);
+        w->detentionBoxClicked();
+        pressButton(w->optprint[DeviceWordProcessor]);
+        QApplication::processEvents();
+        QVERIFY(w->picdetsu->isVisible());
+        QVERIFY(w->FrmFName->isVisible());
+        if (const QString dir = qEnvironmentVariable("QM_SCREENSHOTS"); !dir.isEmpty())
+            w->grab().save(QDir(dir).filePath(QStringLiteral("frmprn2_detention_word.png")));
+        // Every control on view has at least its own height, and no two of them meet.
+        QList<QWidget*> shown;
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisible() || c->isWindow())
+                continue;
+            QVERIFY2(c->height() >= c->minimumSizeHint().height(), qPrintable(c->objectName() + u' ' + c->metaObject()->className()));
+            shown << c;
+        }
+        for (QWidget* a : {static_cast<QWidget*>(w->txtrcmess), static_cast<QWidget*>(w->chklockm), static_cast<QWidget*>(w->cmdmess),
+                           static_cast<QWidget*>(w->cmddelme)})
+            for (QWidget* b : std::initializer_list<QWidget*>{w->picdetsu, w->picqrs, w->FrmFName, w->rangePanel}) {
+                const QRect ra(a->mapTo(w, QPoint(0, 0)), a->size());
+                const QRect rb(b->mapTo(w, QPoint(0, 0)), b->size());
+                QVERIFY2(!ra.intersects(rb), qPrintable(a->objectName() + QStringLiteral(" meets ") + b->objectName()));
+            }
+        const QRect text(w->txtrcmess->mapTo(w, QPoint(0, 0)), w->txtrcmess->size());
+        for (QWidget* b : {static_cast<QWidget*>(w->chklockm), static_cast<QWidget*>(w->cmdmess)})
+            QVERIFY(!text.intersects(QRect(b->mapTo(w, QPoint(0, 0)), b->size())));
+        w->chkdet->setChecked(false);
+        w->detentionBoxClicked();
+        pressButton(w->optprint[DevicePaper]);
+        QTRY_COMPARE(w->height(), plainHeight);
+    }
+
+    // Two paper printouts without a printer: two files, each named in its message; the first
+    // is never replaced by the second.
+    void twoPaperPrintoutsKeepBoth() {
+        Sandbox sb;
+        setFixtureItems();
+        writeFixtureSchool();
+        usePdfPaper(outputPrinter());
+        outputPrinter().setOutputFileName(QString());
+        FRMPRN2* w = openScreen(QStringLiteral("PRPN"));
+        QVERIFY(w);
+        pressButton(w->optprint[DevicePaper]);
+        pressButton(w->cmdprint);
+        const QString first = sb.path(QStringLiteral("data/DOCS/QEPPRINT.PDF"));
+        QVERIFY(QFileInfo::exists(first));
+        const QByteArray firstBytes = sb.readBytes(QStringLiteral("data/DOCS/QEPPRINT.PDF"));
+        pressButton(w->cmdprint);
+        const QString second = sb.path(QStringLiteral("data/DOCS/QEPPRINT-2.PDF"));
+        QVERIFY(QFileInfo::exists(second));
+        QCOMPARE(sb.readBytes(QStringLiteral("data/DOCS/QEPPRINT.PDF")), firstBytes);
+        QStringList said;
+        for (const QString& t : sb.prompts.texts())
+            if (t.startsWith(QStringLiteral("Document printed")))
+                said << t;
+        QCOMPARE(said, (QStringList{QStringLiteral("Document printed to the file ") + QDir::toNativeSeparators(first) + u'.',
+                                    QStringLiteral("Document printed to the file ") + QDir::toNativeSeparators(second) + u'.'}));
+    }
+
+    // The output windows open beside the print screen, not over its buttons.
+    void outputWindowsBesideTheScreen() {
+        Sandbox sb;
+        setFixtureItems();
+        writeFixtureSchool();
+        SaveSetting(QStringLiteral("Controls"), QStringLiteral("Where"), QStringLiteral("0")); // upper left
+        auto* w = qobject_cast<FRMPRN2*>([] {
+            qep().OptionCode = QStringLiteral("PRPN");
+            return ScreenRegistry::show(QStringLiteral("FRMPRN2"));
+        }());
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->resize(360, w->height()); // room beside it on the screen
+        pressButton(w->optprint[DevicePageView]);
+        QWidget* view = pageViewWindow(false);
+        QVERIFY(view);
+        QVERIFY(view && view->isVisible());
+        const QRect area = w->screen()->availableGeometry();
+        if (w->frameGeometry().width() + view->frameGeometry().width() <= area.width())
+            QVERIFY2(!view->frameGeometry().intersects(w->frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2 over %3,%4").arg(view->x()).arg(view->y()).arg(w->x()).arg(w->width())));
+        QVERIFY(area.contains(view->frameGeometry().topLeft()));
     }
 
     void detentionTypeThreeOpensNoFile() {

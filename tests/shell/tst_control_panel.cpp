@@ -93,14 +93,16 @@ private slots:
         QCOMPARE(p->SSCCDLOC->text(), QStringLiteral("Change CD location"));
     }
 
-    // However it closes, the panel writes its choices.
+    // However it closes, the panel writes the choices the user changed.
     void closingWritesSettings() {
         test::Sandbox sb;
         FRMCTRL* p = openPanel(nullptr);
         QVERIFY(p->OptWhere[0]->isChecked()); // no settings: upper left
+        QVERIFY(p->sschelp->isChecked());     // help shows until it is turned off
         p->OptWhere[2]->setChecked(true);
         p->SSCSavSt->setChecked(true);
         p->SSCTips->click();
+        p->sschelp->setChecked(false);
         QVERIFY(qep().ToolTipsOn); // at once
         p->close();
         flushDeletes();
@@ -108,6 +110,35 @@ private slots:
         QCOMPARE(GetSetting(QStringLiteral("Controls"), QStringLiteral("Save_Settings")), QStringLiteral("True"));
         QCOMPARE(GetSetting(QStringLiteral("Controls"), QStringLiteral("Tips")), QStringLiteral("True"));
         QCOMPARE(GetSetting(QStringLiteral("Controls"), QStringLiteral("Show_Help")), QStringLiteral("False"));
+    }
+
+    // The panel shows the values in force; opened and closed unchanged it changes nothing, so
+    // the menu's help buttons and the tips are as they were at the next start.
+    void closingUnchangedChangesNothing_data() {
+        QTest::addColumn<QStringList>("stored"); // key=value under "Controls"
+        QTest::addColumn<bool>("tipsOn");          // ToolTipsOn of the run
+        QTest::newRow("nothing stored") << QStringList{} << false;
+        QTest::newRow("nothing stored, tips on in the run") << QStringList{} << true;
+        QTest::newRow("all stored") << QStringList{"Where=1", "Tips=True", "Save_Settings=True", "Show_Help=False"} << true;
+        QTest::newRow("unreadable values") << QStringList{"Where=x", "Show_Help=maybe"} << false;
+    }
+    void closingUnchangedChangesNothing() {
+        QFETCH(QStringList, stored);
+        QFETCH(bool, tipsOn);
+        test::Sandbox sb;
+        for (const QString& kv : stored)
+            SaveSetting(QStringLiteral("Controls"), kv.section(u'=', 0, 0), kv.section(u'=', 1));
+        qep().ToolTipsOn = tipsOn;
+        const QByteArray before = allSettingsBytes();
+        FRMCTRL* p = openPanel(nullptr);
+        if (stored.isEmpty()) {
+            QVERIFY(p->sschelp->isChecked());
+            QCOMPARE(p->SSCTips->isChecked(), tipsOn);
+        }
+        QTest::mouseClick(p->SSCEXIT, Qt::LeftButton);
+        flushDeletes();
+        QCOMPARE(allSettingsBytes(), before);
+        QCOMPARE(qep().ToolTipsOn, tipsOn);
     }
 
     // The panel moves, centres, maximises, resets and saves the screen beneath.

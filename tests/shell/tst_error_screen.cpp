@@ -1,5 +1,10 @@
 #include "shell/error_screen.h"
+#include "shell/shell_prompts.h"
 #include "test_support.h"
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace qm;
 
@@ -107,6 +112,55 @@ private slots:
         QCOMPARE(runStep(5, [] { throw QepError(52); }), StepOutcome::Left);
         // A missing file on a roster screen is a warning where the load accepts one.
         QCOMPARE(runStep(2, [] { throw QepError(53); }, {.acceptWarning = true}), StepOutcome::Warned);
+    }
+
+    // The program's own error window: the whole message readable in one window with one OK,
+    // nothing laid over the text (no second box, no icon or button on it).
+    void wholeMessageInOneWindow() {
+        test::Sandbox sb;
+        static ShellPrompts shell;
+        setPrompts(&shell);
+        qep().OptionCode = QStringLiteral("PRPR");
+        const QString file = QStringLiteral("/srv/school/office/data/long-folder-name/STUDENT.L26");
+        qep().CurrentFileName = file;
+        struct Seen {
+            QStringList windows;
+            QString title, text;
+            bool overlap = true, wholeHeight = false;
+            int okButtons = 0;
+        } seen;
+        QTimer::singleShot(50, [&seen] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    seen.windows << w->metaObject()->className();
+            auto* e = qobject_cast<FRMTERR*>(QApplication::activeModalWidget());
+            if (!e)
+                return;
+            seen.title = e->windowTitle();
+            seen.text = e->Lbl1->text();
+            const QRect label = e->Lbl1->geometry();
+            seen.overlap = label.intersects(e->imgIcon->geometry()) || label.intersects(e->cmdOK->geometry());
+            seen.wholeHeight = label.height() >= e->Lbl1->heightForWidth(label.width());
+            for (QPushButton* b : e->findChildren<QPushButton*>())
+                if (b->isVisible())
+                    seen.okButtons += b->text() == u"OK" ? 1 : 100;
+            if (const QString dir = qEnvironmentVariable("QM_SCREENSHOTS"); !dir.isEmpty())
+                e->grab().save(QDir(dir).filePath(QStringLiteral("error_screen.png")));
+            e->cmdOK->click();
+        });
+        QepError e(53, file);
+        e.atStep(4);
+        QCOMPARE(showErrorScreen(e), 99);
+        setPrompts(&sb.prompts);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<FRMTERR*>(w))
+                delete w;
+        QCOMPARE(seen.windows, QStringList{QStringLiteral("qm::FRMTERR")});
+        QCOMPARE(seen.title, QStringLiteral("QEP - Error"));
+        QCOMPARE(seen.text, QStringLiteral("The file ") + file + QStringLiteral(" does not exist and is needed.  Please create it and reselect this routine."));
+        QVERIFY(!seen.overlap);
+        QVERIFY(seen.wholeHeight);
+        QCOMPARE(seen.okButtons, 1);
     }
 
     void permissionIsNotInUse() {

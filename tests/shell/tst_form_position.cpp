@@ -229,6 +229,44 @@ private slots:
         QCOMPARE(setting("QFUsrPos", "EEEG"), QStringLiteral("00150001500300003000"));
         QCOMPARE(setting("QFUsrPos", "FRMCOMMENTS").left(10), QStringLiteral("0300001500"));
     }
+
+    // A window that serves a screen goes beside it where there is room, and covers as little
+    // of it as it can where there is none.
+    void besideItsScreen_data() {
+        QTest::addColumn<QRect>("owner");  // relative to the available area's top left
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("side"); // right, left, below, or "least" when none has room
+        QTest::newRow("room on the right") << QRect(0, 0, 300, 200) << QSize(200, 150) << "right";
+        QTest::newRow("room on the left only") << QRect(500, 0, 290, 200) << QSize(200, 150) << "left";
+        QTest::newRow("room below only") << QRect(100, 0, 600, 250) << QSize(300, 200) << "below";
+        QTest::newRow("no room anywhere") << QRect(0, 0, 700, 500) << QSize(300, 300) << "least";
+    }
+    void besideItsScreen() {
+        QFETCH(QRect, owner);
+        QFETCH(QSize, window);
+        QFETCH(QString, side);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(area.width() >= 790 && area.height() >= 550);
+        QWidget screen;
+        screen.setGeometry(owner.translated(area.topLeft()));
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QWidget w;
+        w.resize(window);
+        const bool clear = placeBeside(&w, &screen);
+        const QRect placed(w.pos(), window);
+        const QRect o = screen.frameGeometry();
+        QCOMPARE(clear, side != u"least");
+        QVERIFY(area.contains(placed));
+        if (side == u"right")
+            QCOMPARE(placed.left(), o.right() + 1);
+        else if (side == u"left")
+            QCOMPARE(placed.right(), o.left() - 1);
+        else if (side == u"below")
+            QCOMPARE(placed.top(), o.bottom() + 1);
+        else
+            QVERIFY(placed.intersected(o).width() * placed.intersected(o).height() < window.width() * window.height());
+    }
 };
 
 QTEST_MAIN(TestFormPosition)

@@ -5,6 +5,7 @@
 #include "shell/id_file.h"
 #include "shell/id_file_editor.h"
 #include "shell/screen_registry.h"
+#include "shell/start_up.h"
 #include "test_support.h"
 #include <QButtonGroup>
 #include <QLabel>
@@ -146,6 +147,19 @@ private slots:
     }
 
     // A file that is not there: the error screen, and the editor goes back to the menu.
+    // The first question offers the school file in use: on the sample school, Enter opens it.
+    void offersTheFileInUse() {
+        test::Sandbox sb;
+        writeTextLines(QStringLiteral("QEPDEMO.DAT"), idLines());
+        QCOMPARE(readStartUpIdFile(), -1); // no QEP.DAT: the sample school's
+        auto* w = qobject_cast<FRMUTEI*>(ScreenRegistry::show(QStringLiteral("FRMUTEI"))); // Enter: the default
+        QVERIFY(w);
+        QCOMPARE(sb.prompts.log.first().text, QStringLiteral("Enter file name"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - QEP ID File - QEPDEMO.DAT"));
+        QCOMPARE(w->txtbk[1]->text(), QStringLiteral("Hollowbrook School"));
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("QEP.DAT"))));
+    }
+
     void missingFile() {
         test::Sandbox sb;
         FRMUTEI* w = openEditor(sb, QStringLiteral("nothere"));

@@ -1,7 +1,9 @@
 // The main menu window: its load (base years, Quick View choices, restricted modes, the
 // items it settles), its buttons and panels, Terminate's save-count rule, the tool tips and
 // the videos.
+#include "access_keys.h"
 #include "menu_fixture.h"
+#include "shell/control_panel.h"
 #include "platform/settings_store.h"
 #include "shell/dispatcher.h"
 #include "shell/id_file.h"
@@ -11,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -139,6 +142,10 @@ private slots:
     void viewVideo();
     void topicButtonPlaysItsVideo();
     void missingVideoIsReported();
+    void accessKeys_data();
+    void accessKeys();
+    void enterPressesTheFocusedButton();
+    void logoWorksUnderMenu();
 
 private:
     RowMenu m_rows;
@@ -653,10 +660,14 @@ void TestMainMenu::aboutBox() {
     QCOMPARE(lines.first(), QStringLiteral("Quillmere (QEP)"));
     QCOMPARE(lines.at(1), QString());
     QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("this version is"));
-    QVERIFY(lines.last().startsWith(QStringLiteral("Win32 Version ")));
-    QVERIFY(lines.last().size() > 14);
-    // A date that cannot be read leaves it empty.
-    QVERIFY(FRMQEP::aboutText(QStringLiteral("/no/such/program")).endsWith(QStringLiteral("Win32 Version ")));
+    // The program file's whole date, its year in four digits; no other platform named.
+    const QDate built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date();
+    QVERIFY(lines.last().startsWith(QStringLiteral("Version ")));
+    QVERIFY2(lines.last().contains(QString::number(built.year())), qPrintable(lines.last()));
+    QVERIFY2(lines.last().contains(QString::number(built.day())), qPrintable(lines.last()));
+    for (const char* other : {"Win32", "Windows", "DOS"})
+        QVERIFY(!text.contains(QLatin1String(other)));
+    QCOMPARE(FRMQEP::aboutText(QStringLiteral("/no/such/program")).split(u'\n').last(), QStringLiteral("Version "));
 }
 
 void TestMainMenu::optionTips_data() {
@@ -881,9 +892,10 @@ void TestMainMenu::viewVideo_data() {
     QTest::newRow("districts, report cards") << 8 << 1 << "OPTQEPER" << 8 << "BKED";
     QTest::newRow("merge with document") << 11 << -1 << "OPTQEPWP" << 12 << "WPWP";
     QTest::newRow("transfer courses") << 10 << -1 << "OPTQEPUT" << 4 << "UTTF";
-    QTest::newRow("alumni word merge: none") << 0 << 0 << "OPTQEPAL" << 10 << "";
-    QTest::newRow("fix notes: none") << 0 << 1 << "OPTQEPLU" << 11 << "";
-    QTest::newRow("pictures: none") << 10 << -1 << "OPTQEPUT" << 8 << "";
+    // Options without a topic of their own look under their code.
+    QTest::newRow("alumni word merge: its code") << 0 << 0 << "OPTQEPAL" << 10 << "ALWM";
+    QTest::newRow("fix notes: its code") << 0 << 1 << "OPTQEPLU" << 11 << "LUFN";
+    QTest::newRow("pictures: its code") << 10 << -1 << "OPTQEPUT" << 8 << "UTPX";
     QTest::newRow("quick view tab") << 6 << -1 << "OPTQEPER" << 6 << "VIEW";
 }
 
@@ -942,6 +954,91 @@ void TestMainMenu::missingVideoIsReported() {
     QCOMPARE(sb.prompts.log.first().title, QStringLiteral("QEP"));
     QVERIFY(sb.prompts.log.first().text.startsWith(QStringLiteral("The video ATOV is not available.")));
     QVERIFY(m->isVisible());
+
+    // The alumni tab as it opens ticks a document option with no topic of its own: "View video"
+    // still says which video is missing rather than doing nothing.
+    m->selectTab(0, 0);
+    m->cmdVVid->click();
+    QCOMPARE(sb.prompts.log.size(), 2);
+    QVERIFY(sb.prompts.log.last().text.startsWith(QStringLiteral("The video WPED is not available.")));
+}
+
+// Each underlined letter of the menu belongs to one control and does what that control shows.
+void TestMainMenu::accessKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("tab");     // the tab it brings forward, -1: none
+    QTest::addColumn<QString>("form"); // the screen it opens, empty: none
+    QTest::newRow("Alt+S: Start") << int(Qt::Key_S) << -1 << "FRMEEEG";
+    QTest::newRow("Alt+C: Schedules") << int(Qt::Key_C) << 9 << "";
+    QTest::newRow("Alt+B: Books") << int(Qt::Key_B) << 2 << "";
+    QTest::newRow("Alt+K: Backup") << int(Qt::Key_K) << -1 << "FRMUTBK";
+    QTest::newRow("Alt+N: Finance") << int(Qt::Key_N) << 4 << "";
+    QTest::newRow("Alt+M: Help/Demo") << int(Qt::Key_M) << -1 << "FrmDemo";
+}
+
+void TestMainMenu::accessKeys() {
+    QFETCH(int, key);
+    QFETCH(int, tab);
+    QFETCH(QString, form);
+    Sandbox sb;
+    setSchoolItems();
+    FRMQEP* m = loadMenu();
+    QVERIFY2(clashingAccessKeys(m).isEmpty(), qPrintable(clashingAccessKeys(m)));
+    m->selectTab(8, 1);
+    m->option(QStringLiteral("OPTQEPER"), 6)->click(); // EG - Grades
+    m->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m));
+    QTest::keyClick(m, Qt::Key(key), Qt::AltModifier);
+    // A button's access key presses it after its short pressed look.
+    if (tab >= 0)
+        QTRY_COMPARE(m->SSTQEP->currentIndex(), tab);
+    if (form.isEmpty()) {
+        QTest::qWait(200);
+        QCOMPARE(shownScreens().size(), 0);
+    } else {
+        QTRY_COMPARE(shownScreens().size(), 1);
+        QCOMPARE(shownScreens().first().form, form);
+    }
+}
+
+void TestMainMenu::enterPressesTheFocusedButton() {
+    Sandbox sb;
+    setSchoolItems();
+    FRMQEP* m = loadMenu();
+    m->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m));
+    m->tabButtons[4]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(m->tabButtons[4], Qt::Key_Return);
+    QCOMPARE(m->SSTQEP->currentIndex(), 4);
+    m->CMDBackup->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(m->CMDBackup, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(shownScreens().size(), 1);
+    QCOMPARE(shownScreens().first().form, QStringLiteral("FRMUTBK"));
+}
+
+// Back from an option the menu runs under "Menu": a note from its logo is headed so, and the
+// control panel's Save keeps the menu's own position, not the last option's.
+void TestMainMenu::logoWorksUnderMenu() {
+    Sandbox sb;
+    setSchoolItems();
+    FRMQEP* m = loadMenu();
+    qep().OptionCode = QStringLiteral("PRPR"); // as the last option left it
+    QTest::mouseClick(m->Image1, Qt::LeftButton);
+    QCOMPARE(shownScreens().size(), 1);
+    QCOMPARE(shownScreens().first().form, QStringLiteral("FRMCOMMENTS"));
+    QCOMPARE(shownScreens().first().optionCode, QStringLiteral("Menu"));
+
+    qep().OptionCode = QStringLiteral("PRPR");
+    m->resize(700, 500);
+    QTimer::singleShot(0, [] {
+        if (auto* p = qobject_cast<FRMCTRL*>(ScreenRegistry::find(QStringLiteral("FRMCTRL"))))
+            p->SSCSavCr->click();
+    });
+    QTest::mouseClick(m->Image1, Qt::LeftButton, Qt::ControlModifier);
+    QCOMPARE(GetSetting(QStringLiteral("QFUsrPos"), QStringLiteral("PRPR"), QStringLiteral("none")), QStringLiteral("none"));
+    const QString stored = GetSetting(QStringLiteral("QFUsrPos"), QStringLiteral("Menu"), QStringLiteral("none"));
+    QVERIFY(stored != u"none");
+    QCOMPARE(stored.mid(10, 5).toInt(), m->width() * 15); // the menu's width, in twips
 }
 
 QTEST_MAIN(TestMainMenu)

@@ -68,8 +68,7 @@ private slots:
     void olderProgramFallback_data();
     void olderProgramFallback();
     void fallbackWithMissingBatchFileKeepsMenu();
-    void dosVersionStartsMasterProgram();
-    void dosVersionMissingProgramBringsMenuBack();
+    void dosVersionIsNotPartOfThisVersion();
     void screenThatClosesInItsLoadLeavesMenuShown();
     void screenLeftWithoutClosingProcedureBringsMenuBack();
 
@@ -533,7 +532,9 @@ void TestOptionTable::fallbackWithMissingBatchFileKeepsMenu() {
     QVERIFY(!m->isMinimized());
 }
 
-void TestOptionTable::dosVersionStartsMasterProgram() {
+// "DV" names another platform's program: the clear box of the options this version lacks,
+// never a missing-file error, and never a program of that name run from the program folder.
+void TestOptionTable::dosVersionIsNotPartOfThisVersion() {
     Sandbox sb;
     setSchoolItems();
     writeMarkerProgram(sb.path(QStringLiteral("QEPMM.EXE")), QStringLiteral("mm.ran"));
@@ -541,26 +542,14 @@ void TestOptionTable::dosVersionStartsMasterProgram() {
     m->selectTab(10);
     m->option(QStringLiteral("OPTQEPUT"), 6)->click();
     m->cmdmmst->click();
-    QTRY_VERIFY(QFile::exists(sb.path(QStringLiteral("mm.ran"))));
-    QCOMPARE(qep().OptionCode.str(), QStringLiteral("UTDV"));
-    QVERIFY(shownScreens().isEmpty());
-    // No screen is open: the menu waits in the task bar instead of vanishing.
-    QVERIFY(m->isVisible());
-    QVERIFY(m->isMinimized());
-}
-
-void TestOptionTable::dosVersionMissingProgramBringsMenuBack() {
-    Sandbox sb;
-    setSchoolItems();
-    FRMQEP* m = loadMenu();
-    m->selectTab(10);
-    m->option(QStringLiteral("OPTQEPUT"), 6)->click();
-    m->cmdmmst->click();
     QCOMPARE(sb.prompts.log.size(), 1);
-    QCOMPARE(sb.prompts.log.first().kind, QStringLiteral("error"));
-    QVERIFY(sb.prompts.log.first().text.contains(QStringLiteral("QEPMM.EXE")));
+    QCOMPARE(sb.prompts.log.first().kind, QStringLiteral("message"));
+    QCOMPARE(sb.prompts.log.first().text, QStringLiteral("\"DV - use DOS Version\" is not part of this version of Quillmere."));
+    QTest::qWait(100);
+    QVERIFY(!QFile::exists(sb.path(QStringLiteral("mm.ran"))));
     QVERIFY(m->isVisible());
     QVERIFY(!m->isMinimized());
+    QCOMPARE(qep().OptionCode.str(), QStringLiteral("Menu"));
 }
 
 void TestOptionTable::screenThatClosesInItsLoadLeavesMenuShown() {

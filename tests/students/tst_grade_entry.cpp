@@ -1,6 +1,7 @@
 // Grade entry through the screen registry: teachers and courses, the grid of a course and of
 // the homeroom, column locks and Enter steps, paging, keys, averages, the save, the close
 // question and "Record Attendance".
+#include "access_keys.h"
 #include "app/register_all.h"
 #include "base/record_file.h"
 #include "shell/grid_cells.h"
@@ -9,7 +10,10 @@
 #include "students/data/quarter_attendance.h"
 #include "test_support.h"
 #include "tst_grade_fixture.h"
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <cmath>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +81,22 @@ void chooseCourse(FRMEEEG* s, const QString& file, int entry) {
 
 QLineEdit* cell(FRMEEEG* s, int row, int col) { return s->txtbk[row * 12 + col]; }
 
+// WCAG contrast ratio of two colours.
+double contrast(const QColor& a, const QColor& b) {
+    auto lum = [](const QColor& c) {
+        auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+    };
+    const double x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The colour a cell shows in its middle, as drawn.
+QColor drawnColor(QWidget* w) {
+    const QImage img = w->grab().toImage();
+    return img.pixelColor(img.width() - 4, img.height() / 2);
+}
+
 // Pictures of the screen for looking at it (QM_SCREENSHOTS names a folder).
 void shot(QWidget* w, const QString& name) {
     const QString dir = qEnvironmentVariable("QM_SCREENSHOTS");
@@ -122,6 +142,129 @@ private slots:
         shot(s, QStringLiteral("grade_entry_selection"));
         s->SSCexitc->click();
         QVERIFY(!s->Frmcour->isVisible());
+        s->close();
+    }
+
+    // Opening a course points the shared file name at the roster: the teacher's second Edit
+    // must still read the teacher's own file.
+    void secondCourseOfATeacher() {
+        Sandbox sb;
+        writeSchool(sb);
+        FRMEEEG* s = openScreen();
+        chooseCourse(s, QStringLiteral("SMITH.G98"), 1);
+        QCOMPARE(s->selectedCourse(), 2);
+        s->sscquit->click();
+        s->SSCsn->click();
+        QStringList courses;
+        for (int i = 0; i < s->lstcour->count(); ++i)
+            courses << s->lstcour->item(i)->text();
+        QCOMPARE(courses, (QStringList{"Attendance", "Algebra", "Biology"}));
+        s->lstcour->setCurrentRow(2);
+        s->sscedits->click();
+        QCOMPARE(s->selectedCourse(), 3);
+        QCOMPARE(s->windowTitle(), QStringLiteral("QEP - Grade Entry '98 -- Biology / MR. SMITH"));
+        s->sscquit->click();
+        s->close();
+    }
+
+    // Each underlined letter belongs to one control, and does what that control shows; Enter
+    // presses the focused button.
+    void accessKeysAndEnter() {
+        Sandbox sb;
+        writeSchool(sb);
+        FRMEEEG* s = openScreen();
+        QVERIFY2(clashingAccessKeys(s).isEmpty(), qPrintable(clashingAccessKeys(s)));
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        s->flbteas->setCurrentRow(1); // SMITH
+        // A button's access key presses it after its short pressed look.
+        QTest::keyClick(s, Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(s->Frmcour->isVisible());
+        s->lstcour->setCurrentRow(2);
+        QTest::keyClick(s, Qt::Key_I, Qt::AltModifier); // the course list's Edit
+        QTRY_COMPARE(s->selectedCourse(), 3);
+        QTest::keyClick(s, Qt::Key_Q, Qt::AltModifier); // drops the course, not the screen
+        QTRY_VERIFY(s->frminpst->isVisible());
+        QVERIFY(!s->isUnloaded());
+        s->SSCsn->setFocus();
+        s->Frmcour->hide();
+        QTest::keyClick(s->SSCsn, Qt::Key_Return);
+        QVERIFY(s->Frmcour->isVisible());
+        s->close();
+    }
+
+    // A ticked lock box closes its columns: they look locked, and a click neither whitens them
+    // nor makes them the current cell. Typed marks keep a cue that reads on the grid.
+    void lockedCellsAndTypedMarks() {
+        Sandbox sb;
+        writeSchool(sb);
+        FRMEEEG* s = openScreen();
+        chooseCourse(s, QStringLiteral("SMITH.G98"), 1);
+        s->Check1[0]->click(); // the first quarter opens
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        QLineEdit* open = cell(s, 0, 0);
+        QLineEdit* locked = cell(s, 0, 2);
+        const QColor lockedLook = drawnColor(locked);
+        QCOMPARE(drawnColor(open), cell_colors::Magenta);
+        QVERIFY(lockedLook.saturationF() < 0.2); // grey, nothing like an open cell
+
+        open->setFocus();
+        QCOMPARE(s->currentCell(), 0);
+        QTest::mouseClick(locked, Qt::LeftButton);
+        QCOMPARE(cellBackground(locked), cell_colors::Magenta);
+        QCOMPARE(drawnColor(locked), lockedLook);
+        QCOMPARE(s->currentCell(), 0);
+        QVERIFY(open->hasFocus());
+
+        QTest::keyClicks(open, QStringLiteral("9"));
+        const QColor typed = open->palette().color(QPalette::Text);
+        QVERIFY(typed != QApplication::palette().color(QPalette::Text)); // still marked as typed
+        QVERIFY(open->font().bold());
+        QVERIFY(contrast(typed, cell_colors::Magenta) >= 4.5);
+        QVERIFY(contrast(typed, cell_colors::Focused) >= 4.5);
+        QTest::keyClick(open, Qt::Key_Return); // on to the effort mark: the typed cell shows magenta again
+        QVERIFY(cell(s, 0, 1)->hasFocus());
+        shot(s, QStringLiteral("grade_entry_locked_and_typed"));
+        s->sscquit->click();
+        s->close();
+    }
+
+    // The homeroom's absence and tardy headings: each word over its own column.
+    void homeroomHeadingsOverTheirColumns() {
+        Sandbox sb;
+        writeSchool(sb);
+        FRMEEEG* s = openScreen();
+        chooseCourse(s, QStringLiteral("SMITH.G98"), 0);
+        QCOMPARE(s->Label7->text(), QStringLiteral(" Abs  Tardy  Abs  Tardy  Abs  Tardy  Abs Tardy"));
+        const QImage img = s->Label7->grab().toImage();
+        const QColor background = img.pixelColor(0, 0);
+        // The runs of columns holding ink: one per word.
+        QList<QPair<int, int>> words;
+        int start = -1;
+        for (int x = 0; x <= img.width(); ++x) {
+            bool ink = false;
+            for (int y = 0; x < img.width() && y < img.height() && !ink; ++y)
+                ink = img.pixelColor(x, y) != background;
+            if (ink && start < 0)
+                start = x;
+            if (!ink && start >= 0) {
+                if (words.isEmpty() || start - words.last().second > 3)
+                    words << qMakePair(start, x - 1);
+                else
+                    words.last().second = x - 1;
+                start = -1;
+            }
+        }
+        QCOMPARE(words.size(), 8);
+        for (int c = 0; c < 8; ++c) {
+            QLineEdit* col = cell(s, 0, c);
+            const int left = col->mapTo(s, QPoint(0, 0)).x() - s->Label7->mapTo(s, QPoint(0, 0)).x();
+            const int middle = (words[c].first + words[c].second) / 2;
+            QVERIFY2(middle >= left && middle < left + col->width(),
+                     qPrintable(QStringLiteral("word %1 centred at %2, column from %3 to %4").arg(c).arg(middle).arg(left).arg(left + col->width())));
+        }
+        s->sscquit->click();
         s->close();
     }
 

@@ -5,11 +5,14 @@
 #include "sample/sample.h"
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
+#include "shell/pictures.h"
 #include "shell/screen_registry.h"
 #include "students/data/report_card_record.h"
 #include "students/roster_editor.h"
 #include "test_support.h"
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -318,6 +321,91 @@ private slots:
         QCOMPARE(r.absences(1), QStringLiteral("12"));
         QCOMPARE(r.tardies(1), QStringLiteral("10"));
         QCOMPARE(r.tardies(2), QStringLiteral("0 "));
+    }
+
+    // A full name cell takes no more: what is typed past it goes nowhere, least of all over the
+    // homeroom after it. The code cells still move on when the character that fills them is typed.
+    void fullNameCellRefusesMore_data() {
+        QTest::addColumn<bool>("newStudent");
+        QTest::newRow("existing student") << false;
+        QTest::newRow("new student") << true;
+    }
+    void fullNameCellRefusesMore() {
+        QFETCH(bool, newStudent);
+        test::Sandbox sb;
+        writeRoster();
+        FRMEEER* w = open();
+        if (newStudent) {
+            w->sscnn->click();
+        } else {
+            typeNumber(w, QStringLiteral("1"));
+            w->SSCsn->click();
+        }
+        const QString homeroom = w->txtbk[1]->text();
+        typeInto(w, 0, QStringLiteral("Vanderhoeven-Castellanos, Maximiliana"));
+        QCOMPARE(w->txtbk[0]->text(), QStringLiteral("Vanderhoeven-Castellanos, Maxi"));
+        QVERIFY(w->txtbk[0]->hasFocus());
+        QCOMPARE(w->txtbk[1]->text(), homeroom);
+        typeInto(w, 2, QStringLiteral("3"));
+        QVERIFY(w->txtbk[3]->hasFocus()); // the grade code is full: on to the first course
+    }
+
+    // A click that brings a field the focus selects its text, as Tab and Enter do: typing then
+    // replaces it instead of mixing old and new.
+    void clickSelectsTheField() {
+        test::Sandbox sb;
+        writeRoster();
+        FRMEEER* w = open();
+        typeNumber(w, QStringLiteral("2"));
+        w->SSCsn->click();
+        w->txtbk[5]->setFocus();
+        QApplication::processEvents();
+        QCOMPARE(w->txtbk[1]->text(), QStringLiteral("10B"));
+        QTest::mouseClick(w->txtbk[1], Qt::LeftButton, {}, QPoint(4, w->txtbk[1]->height() / 2));
+        QVERIFY(w->txtbk[1]->hasFocus());
+        QCOMPARE(w->txtbk[1]->selectedText(), QStringLiteral("10B"));
+        QTest::keyClicks(w->txtbk[1], QStringLiteral("9C"));
+        QCOMPARE(w->txtbk[1]->text(), QStringLiteral("9C"));
+        // A click into the field that has the focus places the caret as usual.
+        QTest::mouseClick(w->txtbk[1], Qt::LeftButton, {}, QPoint(2, w->txtbk[1]->height() / 2));
+        QVERIFY(!w->txtbk[1]->hasSelectedText());
+    }
+
+    // A double-click on the name fills the program's own picture window: the photograph under
+    // the first class code that has one, else the school's logo with "No Picture". The window is
+    // left loaded, as a session leaves it, so the leak check at exit covers it.
+    void doubleClickOnTheNameShowsThePhotograph() {
+        test::Sandbox sb;
+        writeRoster();
+        auto photo = [](const QString& name, QColor color) {
+            QDir().mkpath(QStringLiteral("pictures"));
+            QImage img(24, 32, QImage::Format_RGB32);
+            img.fill(color);
+            QVERIFY(img.save(QStringLiteral("pictures/") + name, name.endsWith(QLatin1String(".gif")) ? "PNG" : "JPG"));
+        };
+        photo(QStringLiteral("07_Zamora_Lucia.JPG"), Qt::red);
+        photo(QStringLiteral("02_Zamora_Lucia.JPG"), Qt::blue);
+        photo(QStringLiteral("rorovuv3.gif"), Qt::green);
+        qep().NextYearCode = QStringLiteral("00");
+        auto middle = [](const FRMPix* pix) {
+            const QImage img = pix->image().toImage();
+            return img.pixelColor(img.width() / 2, img.height() / 2);
+        };
+        FRMEEER* w = open();
+        typeNumber(w, QStringLiteral("1"));
+        w->SSCsn->click();
+        QTest::mouseDClick(w->txtbk[0], Qt::LeftButton);
+        auto* pix = qobject_cast<FRMPix*>(ScreenRegistry::find(QStringLiteral("FRMPix")));
+        QVERIFY(pix);
+        QVERIFY(pix->isVisible());
+        QCOMPARE(pix->LBLPIX->text(), w->txtbk[0]->text());
+        QVERIFY(middle(pix).blue() > 200 && middle(pix).red() < 80);
+        w->sscquit->click();
+        typeNumber(w, QStringLiteral("2"));
+        w->SSCsn->click();
+        QTest::mouseDClick(w->txtbk[0], Qt::LeftButton);
+        QCOMPARE(pix->LBLPIX->text(), QStringLiteral("No Picture"));
+        QVERIFY(middle(pix).green() > 200 && middle(pix).red() < 80);
     }
 
     void applyPlacesCourses() {

@@ -3,6 +3,7 @@
 // parish lists, the enrollment date, and the attendance list and photograph of a student.
 #include "app/register_all.h"
 #include "base/record_file.h"
+#include "shell/pictures.h"
 #include "shell/screen_registry.h"
 #include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
@@ -75,19 +76,18 @@ QByteArray rosterRecord(int n) {
     return f.read(n);
 }
 
-// The picture window as the shell shows it: an image and a caption.
-class PixStub : public QWidget {
-public:
-    PixStub() {
-        setObjectName(QStringLiteral("FRMPix"));
-        img = new QLabel(this);
-        img->setObjectName(QStringLiteral("imgpix"));
-        cap = new QLabel(this);
-        cap->setObjectName(QStringLiteral("lblpix"));
-    }
-    QLabel* img;
-    QLabel* cap;
-};
+void writePhoto(const QString& path, QColor color) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage img(24, 32, QImage::Format_RGB32);
+    img.fill(color);
+    QVERIFY(img.save(path, path.endsWith(QLatin1String(".gif")) ? "PNG" : "JPG"));
+}
+
+// The colour in the middle of what the picture window holds.
+QColor shownColor(const FRMPix* pix) {
+    const QImage img = pix->image().toImage();
+    return img.pixelColor(img.width() / 2, img.height() / 2);
+}
 } // namespace
 
 class TestStudentDataEditor : public QObject {
@@ -118,13 +118,11 @@ class TestStudentDataEditor : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        registerAllScreens();
-        ScreenRegistry::add(QStringLiteral("FRMPix"), [] { return new PixStub; });
-    }
+    void initTestCase() { registerAllScreens(); }
     void cleanup() {
         ScreenRegistry::unload(QStringLiteral("FRMEEED"));
-        ScreenRegistry::unload(QStringLiteral("FRMPix"));
+        // The picture window lives for the run; a test's run ends here.
+        delete ScreenRegistry::find(QStringLiteral("FRMPix"));
     }
 
     void loadBuildsTheLists() {
@@ -428,28 +426,53 @@ private slots:
         QCOMPARE(w->txtstnu->text(), QString());
     }
 
+    // "Picture" fills the program's own picture window: the photograph of the record's class
+    // and name, or the school's logo with "No Picture"; unticked, the window goes.
     void photographFollowsThePictureBox() {
         test::Sandbox sb;
         writeFiles();
-        QDir().mkpath(QStringLiteral("pictures"));
-        QImage img(8, 8, QImage::Format_RGB32);
-        img.fill(Qt::blue);
-        QVERIFY(img.save(QStringLiteral("pictures/30_Zamora_Lucia.JPG"), "JPG"));
+        writePhoto(QStringLiteral("pictures/30_Zamora_Lucia.JPG"), Qt::blue);
+        writePhoto(QStringLiteral("pictures/rorovuv3.gif"), Qt::green);
         qep().PictureFileType = QStringLiteral("JPG");
         FRMEEED* w = open();
         w->CHKPix->setChecked(true);
         openNumber(w, QStringLiteral("1"));
-        auto* pix = dynamic_cast<PixStub*>(ScreenRegistry::find(QStringLiteral("FRMPix")));
+        auto* pix = qobject_cast<FRMPix*>(ScreenRegistry::find(QStringLiteral("FRMPix")));
         QVERIFY(pix);
         QVERIFY(pix->isVisible());
-        QCOMPARE(pix->cap->text().trimmed(), QStringLiteral("Zamora, Lucia"));
-        QVERIFY(!pix->img->pixmap().isNull());
+        QCOMPARE(pix->LBLPIX->text().trimmed(), QStringLiteral("Zamora, Lucia"));
+        QVERIFY(shownColor(pix).blue() > 200 && shownColor(pix).red() < 80);
+        if (const QString dir = qEnvironmentVariable("QM_SCREENSHOTS"); !dir.isEmpty()) {
+            w->grab().save(QDir(dir).filePath(QStringLiteral("student_data_picture_editor.png")));
+            pix->grab().save(QDir(dir).filePath(QStringLiteral("student_data_picture_present.png")));
+        }
         w->sscquit->click();
         QVERIFY(!pix->isVisible());
         openNumber(w, QStringLiteral("3"));
-        QCOMPARE(pix->cap->text(), QStringLiteral("No Picture"));
+        QVERIFY(pix->isVisible());
+        QCOMPARE(pix->LBLPIX->text(), QStringLiteral("No Picture"));
+        QVERIFY(shownColor(pix).green() > 200 && shownColor(pix).red() < 80);
+        if (const QString dir = qEnvironmentVariable("QM_SCREENSHOTS"); !dir.isEmpty())
+            pix->grab().save(QDir(dir).filePath(QStringLiteral("student_data_picture_absent.png")));
         w->CHKPix->click(); // unticked: hidden
         QVERIFY(!pix->isVisible());
+    }
+
+    // A double-click on the name looks the photograph up as the picture window does: under the
+    // class codes in their order, the lowest first.
+    void doubleClickOnTheNameTriesTheClassCodes() {
+        test::Sandbox sb;
+        writeFiles();
+        writePhoto(QStringLiteral("pictures/05_Zamora_Lucia.JPG"), Qt::red);
+        writePhoto(QStringLiteral("pictures/03_Zamora_Lucia.JPG"), Qt::blue);
+        FRMEEED* w = open();
+        openNumber(w, QStringLiteral("1"));
+        QTest::mouseDClick(w->txtbk[0], Qt::LeftButton);
+        auto* pix = qobject_cast<FRMPix*>(ScreenRegistry::find(QStringLiteral("FRMPix")));
+        QVERIFY(pix);
+        QVERIFY(pix->isVisible());
+        QCOMPARE(pix->LBLPIX->text(), w->txtbk[0]->text());
+        QVERIFY(shownColor(pix).blue() > 200 && shownColor(pix).red() < 80);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "base/file_names.h"
 #include "base/runtime_numbers.h"
 #include "base/text_file.h"
+#include <functional>
 
 namespace qm {
 namespace {
@@ -85,6 +86,78 @@ QString detentionFileName(const QString& dataPath, const QString& yearCode) {
 }
 QString oldDetentionFileName(const QString& dataPath, const QString& yearCode) {
     return DataFileName(dataPath, QStringLiteral("DETOLD.L"), yearCode);
+}
+
+QString fitField(const QString& value, int width) { return value.left(width).leftJustified(width, u' '); }
+
+QStringList fitFields(const QStringList& fields, const int* widths) {
+    QStringList out;
+    for (int i = 0; i < fields.size(); ++i)
+        out << fitField(fields[i], widths[std::min<qsizetype>(i, 7)]);
+    return out;
+}
+
+QStringList fitFields(const QStringList& fields) { return fitFields(fields, kEntryFieldWidths); }
+
+bool slotInUse(const QStringList& fields) {
+    static const QString threshold = QString(51, u' ') + u'!';
+    return fields.join(QString()) > threshold;
+}
+
+QString trimmedLine(const QStringList& fields) {
+    QStringList t;
+    for (const QString& f : fields)
+        t << f.trimmed();
+    return t.join(u',');
+}
+
+QString paddedLine(const QStringList& fields) { return fitFields(fields).join(u','); }
+
+QString consolidatedOldLine(const QStringList& fields, const QString& date) {
+    QStringList f = fitFields(fields.mid(0, kEntryFields));
+    while (f.size() < kEntryFields)
+        f << fitField(QString(), kEntryFieldWidths[f.size()]);
+    f[3] += kConsolidatedEnding;
+    return f.join(u',') + QStringLiteral(",0,") + date;
+}
+
+namespace {
+// Items of a comma-separated file read one after the other across its lines, `per` to a slot.
+QVector<QStringList> readItemSlots(const QString& storedPath, int per, const int* widths,
+                                   const std::function<bool(const QStringList&)>& stop) {
+    QVector<QStringList> out;
+    if (!fileExists(storedPath))
+        return out;
+    const QStringList lines = readTextLines(storedPath);
+    QStringList slot;
+    for (const QString& line : lines) {
+        for (const QString& item : splitInputFields(line)) {
+            slot << fitField(item, widths[slot.size()]);
+            if (slot.size() == per) {
+                if (stop && stop(slot))
+                    return out;
+                out << slot;
+                slot.clear();
+            }
+        }
+    }
+    if (!slot.isEmpty()) {
+        while (slot.size() < per)
+            slot << fitField(QString(), widths[slot.size()]);
+        if (!stop || !stop(slot))
+            out << slot;
+    }
+    return out;
+}
+} // namespace
+
+QVector<QStringList> readEntrySlots(const QString& storedPath) {
+    return readItemSlots(storedPath, kEntryFields, kEntryFieldWidths,
+                         [](const QStringList& slot) { return slot[0].trimmed() == u"end"; });
+}
+
+QVector<QStringList> readOldEntrySlots(const QString& storedPath) {
+    return readItemSlots(storedPath, kOldEntryFields, kOldEditorFieldWidths, {});
 }
 
 QList<DetentionEntry> readDetentionEntries(const QString& storedPath) {

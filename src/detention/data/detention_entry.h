@@ -4,6 +4,8 @@
 // lines; the current file may end with the closing line "end,,,,,", which reads as student 0.
 #include <QChar>
 #include <QList>
+#include <QStringList>
+#include <QVector>
 #include <QString>
 #include <cstdint>
 
@@ -48,6 +50,32 @@ int16_t FNO(const QString& letter);
 // "M" marks an entry consolidating several others.
 inline bool isConsolidation(const QString& offense) { return offense == u"M"; }
 
+// The fields as the screens hold them: fixed-width texts, cut or blank-padded to these widths
+// (student 3, offense 1, minutes 4, text 33, teacher 3, date; then minutes fulfilled and the
+// date attended of an old entry).
+inline constexpr int kEntryFieldWidths[8] = {3, 1, 4, 33, 3, 10, 3, 10};
+inline constexpr int kEntryFields = 6;
+inline constexpr int kOldEntryFields = 8;
+// The old-entries editor's widths: its text field holds a consolidated entry's whole text.
+inline constexpr int kOldEditorFieldWidths[8] = {3, 1, 4, 46, 3, 10, 3, 10};
+// A consolidated entry's text in DETOLD.L: the 33-character text and this ending.
+inline const QString kConsolidatedEnding = QStringLiteral(" Consolidated");
+
+// A value stored into a fixed field: cut to the width or padded with blanks.
+QString fitField(const QString& value, int width);
+// The slot's fields, each fitted to its width (six or eight fields).
+QStringList fitFields(const QStringList& fields);
+QStringList fitFields(const QStringList& fields, const int* widths);
+// A slot holds an entry when its fields, joined, sort above 51 blanks and "!".
+bool slotInUse(const QStringList& fields);
+// Fields joined by commas, each without its outer blanks (the editors' saves).
+QString trimmedLine(const QStringList& fields);
+// Fields joined by commas at their widths (the add-entries save's lines, 59 characters).
+QString paddedLine(const QStringList& fields);
+// The consolidation's old-entry line: the six fields at their widths with the ending after
+// the text, minutes fulfilled 0 and the consolidation's date.
+QString consolidatedOldLine(const QStringList& fields, const QString& date);
+
 // DataPath & "DETNEW.L" / "DETOLD.L" & year code.
 QString detentionFileName(const QString& dataPath, const QString& yearCode);
 QString oldDetentionFileName(const QString& dataPath, const QString& yearCode);
@@ -56,5 +84,15 @@ QString oldDetentionFileName(const QString& dataPath, const QString& yearCode);
 // file raises QepError 53.
 QList<DetentionEntry> readDetentionEntries(const QString& storedPath);
 QList<OldDetentionEntry> readOldDetentionEntries(const QString& storedPath);
+
+// The entry screen's reading of DETNEW.L: six items per slot, an item ending at a comma or a
+// line end, until a slot whose student field reads "end" (that slot is not kept). A missing
+// file gives nothing; a file that ends inside a slot keeps the slots read before it.
+QVector<QStringList> readEntrySlots(const QString& storedPath);
+// The old-entries editor's reading of DETOLD.L: eight items per entry, read the same way
+// (a short line takes its missing items from the next), no line skipped. The text field keeps
+// a consolidated entry's whole text. An entry cut short by the end of the file is kept, empty
+// where its items are missing.
+QVector<QStringList> readOldEntrySlots(const QString& storedPath);
 
 } // namespace qm

@@ -70,9 +70,6 @@ ConflictCounts ConflictCounts::count(int courseCount, const QList<Requests>& stu
             }
         }
     }
-    for (const qint32 v : c.m_raw)
-        if (v > 32767)
-            throw QepError(6, QString(), QStringLiteral("Overflow"));
     return c;
 }
 

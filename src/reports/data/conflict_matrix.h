@@ -50,7 +50,8 @@ public:
     using Requests = std::array<int, 20>;
 
     // Counts the requests of every student record (blank ones included). A request above 250
-    // (or below 0) raises QepError 9, a count past 16 bits QepError 6.
+    // (or below 0) raises QepError 9. Counts are not held to 16 bits: a large school's count
+    // prints whole rather than ending the build.
     static ConflictCounts count(int courseCount, const QList<Requests>& students);
 
     int courseCount() const { return m_courses; }

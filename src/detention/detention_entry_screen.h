@@ -1,0 +1,117 @@
+#pragma once
+// FRMDETNEW: detention entries. "DTEN" edits every current entry of DETNEW.L and saves them
+// whole; "DTAE" takes new entries (typed, picked from the lists, or given to the tardy students
+// of an attendance day) and merges them into DETNEW.L, consolidating students with too many.
+#include "attendance/data/day_date_calendar.h"
+#include "shell/screen_base.h"
+#include <QDate>
+#include <QVector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace qm {
+
+class PagedGrid;
+
+class FRMDETNEW : public QepScreen {
+    Q_OBJECT
+public:
+    static constexpr int ListCapacity = 500;
+    static constexpr int RowsPerPage = 5;
+    static constexpr int CellsPerRow = 6;
+
+    explicit FRMDETNEW(QWidget* parent = nullptr);
+    ~FRMDETNEW() override;
+
+    PagedGrid* grid() const { return m_grid; }
+    QVector<QLabel*> lblstud, lbloff, lblteach;
+    QComboBox* Cmbs;
+    QComboBox* CMBT;
+    QComboBox* cmbO;
+    QLabel* lblsn;
+    QPushButton* SSCsn;
+    QPushButton* sscsave;
+    QPushButton* sscquit;
+    QLabel* QEPPIX;
+    QLabel* MhState4;
+    // The detention date ("DTAE").
+    QGroupBox* FRMDate;
+    QLineEdit* TXTDate;
+    QToolButton* SPBDateUp;
+    QToolButton* SPBDateDown;
+    QPushButton* SSCSTART;
+    QPushButton* SSCExit;
+    // The attendance day of the tardiness entries.
+    QPushButton* cmddet;
+    QGroupBox* FrmAttDt;
+    QLineEdit* Text2;
+    QToolButton* SPBAttDtUp;
+    QToolButton* SPBAttDtDown;
+    QPushButton* SSCAttSt;
+    QPushButton* SSCAttEx;
+    QLabel* LblAttDt;
+    QLabel* LBLday;
+    // Consolidation.
+    QCheckBox* ChkCons;
+    QLineEdit* TxtMax;
+    QToolButton* SPBmaxUp;
+    QToolButton* SPBmaxDown;
+
+    const QString& selectedSchoolDay() const { return SelectedSchoolDay; }
+    const QString& selectedDate() const { return SelectedDate; }
+    int studentCount() const { return StudentCount; }
+    // Entries of DETNEW.L beyond what the screen holds, kept for the save.
+    const QVector<QStringList>& entriesBeyondScreen() const { return m_beyond; }
+
+    // fnd: the school day of a typed month and day (0 when the calendar does not list it).
+    int fnd(bool showMessage, const QString& text);
+    // nst: the student list's position of a student number.
+    int nst(int student) const;
+    void Apply();
+    void Start();
+    void attendanceDateDown();
+    void attendanceDateUp();
+    void startAssignment();
+    // AssignTardyDetentions: an entry for every student coded T on SelectedSchoolDay.
+    bool AssignTardyDetentions();
+    void consolidateClicked();
+    void maximumStep(int by);
+    void SaveDetentionEntries();
+    void Quit();
+    // The slot texts, the page on view stored first.
+    QVector<QStringList> slotsInUse();
+
+    static void setToday(QDate (*today)());
+
+protected:
+    void load() override;
+    void unload() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rowShown(int screenRow, int row);
+    void keyReleasedInCell(int cell);
+    void cellLeft(int cell);
+    void pick(QComboBox* list, int index);
+    void showFoundDay(int day);
+    int steppingSearch(const QString& monthDay);
+    void placeFrames();
+
+    PagedGrid* m_grid = nullptr;
+    QString YearCode;
+    QString SelectedDate;
+    QString SelectedSchoolDay;
+    int SpinDirection = 255;
+    int StudentCount = 0;
+    DayDateCalendar m_calendar;
+    QVector<QStringList> m_beyond;
+    bool m_adding = false;
+};
+
+} // namespace qm

@@ -1,0 +1,15 @@
+#include "detention/register_detention.h"
+#include "detention/detention_attendance_screen.h"
+#include "detention/detention_entry_screen.h"
+#include "detention/old_entries_screen.h"
+#include "shell/screen_registry.h"
+
+namespace qm {
+
+void registerDetentionScreens() {
+    ScreenRegistry::add(QStringLiteral("FRMDETNEW"), [] { return new FRMDETNEW; });
+    ScreenRegistry::add(QStringLiteral("FRMDTEO"), [] { return new FRMDTEO; });
+    ScreenRegistry::add(QStringLiteral("FRMDTRA"), [] { return new FRMDTRA; });
+}
+
+} // namespace qm

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace qm {
+// The detention screens, by form name.
+void registerDetentionScreens();
+} // namespace qm

@@ -1,0 +1,29 @@
+#pragma once
+// The transcripts of one class year from its permanent records: the school's heading, the
+// student's base data, the grade boxes of the individual record and, on a second side, the
+// graduation box, the description ratings, the competency examinations and the remaining
+// entries of the individual record.
+#include "output/print_range.h"
+#include <QString>
+#include <QStringList>
+
+namespace qm {
+
+class RecordFile;
+
+struct TranscriptOptions {
+    enum Content { Complete, GradesOnly, ExcludeSentAndNotes };
+    RecordFile* permanentRecords = nullptr; // the class year's file, opened by "Use"
+    PrintRange range;                       // record numbers of the file
+    Content content = Complete;
+    bool pauseForSecondSide = false;
+    QString printedOn;                      // "Transcript printed on"
+};
+
+// "Use": opens the permanent records of the class year key (QepError 76 when its folder does
+// not exist) and gives the trimmed name of each record, record n at index n - 1.
+QStringList openPermanentRecords(RecordFile& file, const QString& dataPath, const QString& key);
+
+void printTranscripts(const TranscriptOptions& options);
+
+} // namespace qm

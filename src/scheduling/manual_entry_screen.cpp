@@ -1,0 +1,847 @@
+#include "scheduling/manual_entry_screen.h"
+#include "base/file_names.h"
+#include "base/open_files.h"
+#include "base/qep_error.h"
+#include "base/record_file.h"
+#include "base/runtime_numbers.h"
+#include "platform/prompts.h"
+#include "scheduling/data/manual_placement.h"
+#include "scheduling/data/section_edits.h"
+#include "shell/error_screen.h"
+#include "shell/globals.h"
+#include "shell/screen_services.h"
+#include "students/data/record_update.h"
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+const QString kCyan = QStringLiteral("#00ffff");
+const QString kRed = QStringLiteral("#ff0000");
+const QString kGrey = QStringLiteral("#808080");
+
+void paint(QWidget* w, const QString& background, const QString& text = QStringLiteral("black")) {
+    w->setStyleSheet(QStringLiteral("background: %1; color: %2;").arg(background, text));
+}
+
+template <class W>
+W* manualNamed(W* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+}
+
+QString manualFile(const QString& base, const QString& year) {
+    return resolveFileName(DataFileName(qep().DataPath, base, year));
+}
+
+} // namespace
+
+FRMSTMA::FRMSTMA(QWidget* parent) : QepScreen(parent) {
+    setObjectName(QStringLiteral("FRMSTMA"));
+    m_courses.resize(CourseRecord::kMaxCourses + 1);
+    buildScreen();
+}
+
+void FRMSTMA::buildScreen() {
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    root->addLayout(top);
+
+    // The chooser.
+    auto* frame1 = manualNamed(new QFrame(this), QStringLiteral("Frame1"));
+    frame1->setFrameShape(QFrame::StyledPanel);
+    auto* f1 = new QGridLayout(frame1);
+    QLabel* logo = makeLogo(frame1);
+    installLogo(logo);
+    f1->addWidget(logo, 0, 0, 3, 1);
+    TXTstnu = manualNamed(new QLineEdit(frame1), QStringLiteral("TXTstnu"));
+    TXTstnu->setMaxLength(3);
+    TXTstnu->setFixedWidth(50);
+    CMBS = manualNamed(new QComboBox(frame1), QStringLiteral("CMBS"));
+    CMBS->setMinimumWidth(220);
+    lblstn = manualNamed(new QLabel(frame1), QStringLiteral("lblstn"));
+    lblstn->setMinimumWidth(30);
+    SSCBack = manualNamed(new QPushButton(tr("&Back"), frame1), QStringLiteral("SSCBack"));
+    SSCNext = manualNamed(new QPushButton(tr("&Next"), frame1), QStringLiteral("SSCNext"));
+    SSCSN = manualNamed(new QPushButton(tr("&Edit"), frame1), QStringLiteral("SSCSN"));
+    sscnn = manualNamed(new QPushButton(tr("&New student"), frame1), QStringLiteral("sscnn"));
+    sscsave = manualNamed(new QPushButton(tr("&Save"), frame1), QStringLiteral("sscsave"));
+    sscquit = manualNamed(new QPushButton(tr("&Exit"), frame1), QStringLiteral("sscquit"));
+    LBLMS = manualNamed(new QLabel(frame1), QStringLiteral("LBLMS"));
+    f1->addWidget(new QLabel(tr("Student #"), frame1), 0, 1);
+    f1->addWidget(TXTstnu, 0, 2);
+    f1->addWidget(CMBS, 0, 3, 1, 3);
+    f1->addWidget(lblstn, 0, 6);
+    f1->addWidget(LBLMS, 0, 7);
+    f1->addWidget(SSCBack, 1, 1);
+    f1->addWidget(SSCNext, 1, 2);
+    f1->addWidget(SSCSN, 1, 3);
+    f1->addWidget(sscnn, 1, 4);
+    f1->addWidget(sscsave, 1, 5);
+    f1->addWidget(sscquit, 1, 6);
+    TXTStudent = manualNamed(new QLineEdit(frame1), QStringLiteral("TXTStudent"));
+    TXTStudent->setMaxLength(30);
+    TXTGRADE = manualNamed(new QLineEdit(frame1), QStringLiteral("TXTGRADE"));
+    TXTGRADE->setMaxLength(1);
+    TXTGRADE->setFixedWidth(30);
+    LBLGRADE = manualNamed(new QLabel(frame1), QStringLiteral("LBLGRADE"));
+    TXTHR = manualNamed(new QLineEdit(frame1), QStringLiteral("TXTHR"));
+    TXTHR->setMaxLength(3);
+    TXTHR->setFixedWidth(50);
+    auto* who = new QHBoxLayout;
+    who->addWidget(new QLabel(tr("Name"), frame1));
+    who->addWidget(TXTStudent, 1);
+    who->addWidget(new QLabel(tr("Grade"), frame1));
+    who->addWidget(TXTGRADE);
+    who->addWidget(LBLGRADE);
+    who->addWidget(new QLabel(tr("Hr"), frame1));
+    who->addWidget(TXTHR);
+    f1->addLayout(who, 2, 1, 1, 7);
+    top->addWidget(frame1, 1);
+
+    // The look-ups.
+    auto* look = new QGridLayout;
+    TXTCNN = manualNamed(new QLineEdit(this), QStringLiteral("TXTCNN"));
+    TXTCNN->setFixedWidth(50);
+    CMBC = manualNamed(new QComboBox(this), QStringLiteral("CMBC"));
+    LbLMC = manualNamed(new QLabel(this), QStringLiteral("LbLMC"));
+    txtsecn = manualNamed(new QLineEdit(this), QStringLiteral("txtsecn"));
+    txtsecn->setFixedWidth(50);
+    CMBT = manualNamed(new QComboBox(this), QStringLiteral("CMBT"));
+    lblmax = manualNamed(new QLabel(this), QStringLiteral("lblmax"));
+    look->addWidget(TXTCNN, 0, 0);
+    look->addWidget(CMBC, 0, 1);
+    look->addWidget(LbLMC, 0, 2);
+    look->addWidget(txtsecn, 1, 0);
+    look->addWidget(CMBT, 1, 1);
+    look->addWidget(lblmax, 1, 2);
+    top->addLayout(look);
+
+    // The requests: five columns of four, each a course box and a section box.
+    auto* req = new QGridLayout;
+    req->setHorizontalSpacing(4);
+    req->addWidget(new QLabel(tr("Courses  Requested  "), this), 0, 0, 1, 10);
+    for (int col = 0; col < 5; ++col) {
+        for (int row = 0; row < 4; ++row) {
+            const int k = col * 4 + row + 1;
+            auto* letter = new QLabel(QString(QChar(64 + k)), this);
+            txtcn[k] = manualNamed(new QLineEdit(this), QStringLiteral("txtcn"));
+            txtcn[k]->setProperty("index", k);
+            txtcn[k]->setFixedWidth(40);
+            txtcn[k]->setMaxLength(3);
+            txtcn[k]->installEventFilter(this);
+            LBLCn[k] = manualNamed(new QLabel(this), QStringLiteral("LBLCn"));
+            LBLCn[k]->setProperty("index", k);
+            LBLCn[k]->setFixedWidth(48);
+            TxtSN[k] = manualNamed(new QLineEdit(this), QStringLiteral("TxtSN"));
+            TxtSN[k]->setProperty("index", k);
+            TxtSN[k]->setFixedWidth(40);
+            TxtSN[k]->setReadOnly(true);
+            LbLSN[k] = manualNamed(new QLabel(this), QStringLiteral("LbLSN"));
+            LbLSN[k]->setProperty("index", k);
+            LbLSN[k]->setFixedWidth(80);
+            auto* cell = new QHBoxLayout;
+            cell->setSpacing(2);
+            cell->addWidget(letter);
+            cell->addWidget(txtcn[k]);
+            cell->addWidget(LBLCn[k]);
+            cell->addWidget(TxtSN[k]);
+            cell->addWidget(LbLSN[k]);
+            req->addLayout(cell, row + 1, col);
+            connect(txtcn[k], &QLineEdit::textChanged, this, [this, k] { requestChanged(k); });
+            connect(TxtSN[k], &QLineEdit::textChanged, this, [this, k] { sectionBoxChanged(k); });
+        }
+    }
+    root->addLayout(req);
+
+    auto* middle = new QHBoxLayout;
+    root->addLayout(middle, 1);
+    // The grid: days are rows, periods columns.
+    auto* gridBox = new QVBoxLayout;
+    lblper = manualNamed(new QLabel(this), QStringLiteral("lblper"));
+    lblper->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 9));
+    gridBox->addWidget(lblper);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(1);
+    grid->addWidget(new QLabel(tr("DAY"), this), 0, 0);
+    for (int p = 1; p <= ScheduleShape::kMaxPeriods; ++p) {
+        auto* h = new QLabel(QString::number(p), this);
+        h->setObjectName(QStringLiteral("periodNumber"));
+        h->setAlignment(Qt::AlignCenter);
+        grid->addWidget(h, 0, p);
+    }
+    for (int d = 0; d < ScheduleShape::kMaxDays; ++d) {
+        lblday[std::size_t(d)] = manualNamed(new QLabel(QString(QChar(u'A' + d)), this), QStringLiteral("lblday"));
+        grid->addWidget(lblday[std::size_t(d)], d + 1, 0);
+    }
+    for (int i = 0; i < 120; ++i) {
+        TXTDP[std::size_t(i)] = manualNamed(new QLineEdit(this), QStringLiteral("TXTDP"));
+        TXTDP[std::size_t(i)]->setProperty("index", i);
+        TXTDP[std::size_t(i)]->setMaxLength(1);
+        TXTDP[std::size_t(i)]->setFixedSize(24, 22);
+        TXTDP[std::size_t(i)]->setAlignment(Qt::AlignCenter);
+        TXTDP[std::size_t(i)]->hide();
+    }
+    grid->setColumnStretch(ScheduleShape::kMaxPeriods + 1, 1);
+    gridBox->addLayout(grid);
+    Label11 = manualNamed(new QLabel(placement_mark::legend(), this), QStringLiteral("Label11"));
+    Label11->setWordWrap(true);
+    Label11->setMaximumWidth(640);
+    Label9 = manualNamed(new QLabel(tr("NOT SCHEDULED"), this), QStringLiteral("Label9"));
+    gridBox->addWidget(Label11);
+    gridBox->addWidget(Label9);
+    gridBox->addStretch();
+    middle->addLayout(gridBox, 1);
+    setProperty("gridLayout", QVariant::fromValue<void*>(grid));
+
+    // Manual entry: the section panel and the target panel.
+    auto* side = new QVBoxLayout;
+    PicME = manualNamed(new QFrame(this), QStringLiteral("PicME"));
+    PicME->setFrameShape(QFrame::StyledPanel);
+    auto* me = new QVBoxLayout(PicME);
+    CMBCS = manualNamed(new QComboBox(PicME), QStringLiteral("CMBCS"));
+    SSCSCHED = manualNamed(new QPushButton(tr("Schedule"), PicME), QStringLiteral("SSCSCHED"));
+    SSCSCHED->setEnabled(false);
+    LBLCour = manualNamed(new QLabel(tr("First, click the course you wish to use, then select the section."), PicME),
+                          QStringLiteral("LBLCour"));
+    LBLCour->setWordWrap(true);
+    LBLCour->setMinimumWidth(200);
+    me->addWidget(CMBCS);
+    me->addWidget(SSCSCHED);
+    me->addWidget(LBLCour);
+    side->addWidget(PicME);
+    PICSLME = manualNamed(new QFrame(this), QStringLiteral("PICSLME"));
+    PICSLME->setFrameShape(QFrame::StyledPanel);
+    auto* sl = new QGridLayout(PICSLME);
+    const QStringList kinds{tr("&All"), tr("incomplete"), tr("problem")};
+    for (int i = 0; i < 3; ++i) {
+        Opttype[std::size_t(i)] = manualNamed(new QRadioButton(kinds[i], PICSLME), QStringLiteral("Opttype"));
+        Opttype[std::size_t(i)]->setProperty("index", i);
+        sl->addWidget(Opttype[std::size_t(i)], 0, i);
+    }
+    Opttype[0]->setChecked(true);
+    SSC2bk = manualNamed(new QPushButton(tr("&Back"), PICSLME), QStringLiteral("SSC2bk"));
+    SSC2ed = manualNamed(new QPushButton(tr("&Edit"), PICSLME), QStringLiteral("SSC2ed"));
+    SSC2NE = manualNamed(new QPushButton(tr("&Next"), PICSLME), QStringLiteral("SSC2NE"));
+    sl->addWidget(SSC2bk, 1, 0);
+    sl->addWidget(SSC2ed, 1, 1);
+    sl->addWidget(SSC2NE, 1, 2);
+    side->addWidget(PICSLME);
+    TXTSTUDS = manualNamed(new QPlainTextEdit(this), QStringLiteral("TXTSTUDS"));
+    TXTSTUDS->setReadOnly(true);
+    TXTSTUDS->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 8));
+    TXTSTUDS->setMaximumWidth(260);
+    TXTSTUDS->hide();
+    side->addWidget(TXTSTUDS, 1);
+    side->addStretch();
+    middle->addLayout(side);
+
+    connect(TXTstnu, &QLineEdit::textChanged, this, [this] { numberTyped(); });
+    connect(CMBS, &QComboBox::activated, this, [this](int i) { nameChosen(i); });
+    connect(SSCBack, &QPushButton::clicked, this, [this] { stepStudent(-1); });
+    connect(SSCNext, &QPushButton::clicked, this, [this] { stepStudent(1); });
+    connect(SSCSN, &QPushButton::clicked, this, [this] { ShowStudentSchedule(); });
+    connect(SSC2ed, &QPushButton::clicked, this, [this] { ShowStudentSchedule(); });
+    connect(SSC2bk, &QPushButton::clicked, this, [this] { FindTargetSchedule(false); });
+    connect(SSC2NE, &QPushButton::clicked, this, [this] { FindTargetSchedule(true); });
+    connect(CMBCS, &QComboBox::activated, this, [this](int i) { ChooseSection(i); });
+    connect(SSCSCHED, &QPushButton::clicked, this, [this] { ScheduleRequestByHand(); });
+    connect(sscsave, &QPushButton::clicked, this, [this] { SaveStudentSchedule(); });
+    connect(sscnn, &QPushButton::clicked, this, [this] { newStudent(); });
+    connect(sscquit, &QPushButton::clicked, this, [this] { exitScreen(); });
+    connect(TXTGRADE, &QLineEdit::textChanged, this, [this] { LBLGRADE->setText(gradeName(TXTGRADE->text())); });
+    connect(TXTCNN, &QLineEdit::textChanged, this, [this] {
+        const int n = toInt16(numericValue(TXTCNN->text()));
+        if (n >= 0 && n < CMBC->count())
+            CMBC->setCurrentIndex(n);
+    });
+    connect(CMBC, &QComboBox::activated, this, [this](int i) { TXTCNN->setText(QString::number(i)); });
+    connect(txtsecn, &QLineEdit::textChanged, this, [this] {
+        const int n = toInt16(numericValue(txtsecn->text()));
+        if (n >= 0 && n < CMBT->count())
+            CMBT->setCurrentIndex(n);
+    });
+    connect(CMBT, &QComboBox::activated, this, [this](int i) { txtsecn->setText(QString::number(i)); });
+}
+
+QString FRMSTMA::gradeName(const QString& grade) const {
+    const QString g = grade.trimmed();
+    const int n = g.isEmpty() || !g[0].isDigit() ? 0 : leadingNumber(g);
+    return m_gradeNames.value(n);
+}
+
+void FRMSTMA::load() {
+    ProgramState& s = qep();
+    m_manualEntry = s.OptionCode.str() == u"SLME";
+    m_year = s.SchedulingYearCode.str();
+    m_shape = ScheduleShape::fromItems(s.item(22), s.item(23));
+    setWindowTitle((m_manualEntry ? QStringLiteral("QEP - Manual Entry'") : QStringLiteral("QEP - Manual Adjustments'")) + m_year);
+    PicME->setVisible(m_manualEntry);
+    PICSLME->setVisible(m_manualEntry);
+    if (s.item(41).trimmed().startsWith(u'E'))
+        m_gradeNames = {QStringLiteral("Faculty"), QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third"),
+                        QStringLiteral("Fourth"), QStringLiteral("Fifth"), QStringLiteral("Sixth"), QStringLiteral("Seventh"),
+                        QStringLiteral("Eighth"), QStringLiteral("Freshman"), QStringLiteral("Sophomore"), QStringLiteral("Junior"),
+                        QStringLiteral("Senior"), QStringLiteral("Kindergarden"), QStringLiteral("Pre-K"), QStringLiteral("Nursery")};
+    else
+        m_gradeNames = {QStringLiteral("Faculty"), QStringLiteral("Freshman"), QStringLiteral("Sophomore"), QStringLiteral("Junior"),
+                        QStringLiteral("Senior"), QStringLiteral("Fifth"), QStringLiteral("Sixth"), QStringLiteral("Seventh"),
+                        QStringLiteral("Eighth"), {}, {}, {}, {}, {}, {}, {}};
+    try {
+        loadFiles();
+    } catch (const QepError& e) {
+        // The screen cannot work without its files: it says why and closes; the menu comes back.
+        s.CurrentFileName = e.fileName();
+        showErrorScreen(e);
+        QTimer::singleShot(0, this, [this] { CloseFormToMenu(this); });
+        return;
+    }
+    // The grid of the week.
+    auto* grid = static_cast<QGridLayout*>(property("gridLayout").value<void*>());
+    const int days = std::min(m_shape.days(), ScheduleShape::kMaxDays);
+    const int periods = std::min(m_shape.periods(), ScheduleShape::kMaxPeriods);
+    for (int d = 1; d <= days; ++d)
+        for (int p = 1; p <= periods; ++p) {
+            const int slot = m_shape.slot(d, p).number;
+            if (slot < 1 || slot > 120)
+                continue;
+            QLineEdit* c = TXTDP[std::size_t(slot - 1)];
+            c->setReadOnly(m_manualEntry);
+            paint(c, kCyan);
+            grid->addWidget(c, d, p);
+            c->show();
+        }
+    for (int d = 0; d < ScheduleShape::kMaxDays; ++d)
+        lblday[std::size_t(d)]->setVisible(d < days);
+    for (QLabel* h : findChildren<QLabel*>(QStringLiteral("periodNumber")))
+        h->setVisible(h->text().toInt() <= periods);
+    lblper->setText(QStringLiteral("PERIOD"));
+    SSCSN->setEnabled(false);
+    SSC2ed->setEnabled(false);
+    sscsave->setEnabled(false);
+    SSCBack->setEnabled(false);
+    SSC2bk->setEnabled(false);
+    colourRows();
+    clearStudent();
+}
+
+void FRMSTMA::loadFiles() {
+    // A missing file is reported, not made empty.
+    RecordFile courses(manualFile(QStringLiteral("QEPCL.L"), m_year), CourseRecord::kLength, RecordFile::Mode::ReadOnly);
+    RecordFile sections(manualFile(QStringLiteral("MASTERC.L"), m_year), SectionRecord::kLength, RecordFile::Mode::ReadOnly);
+    RecordFile schedules(manualFile(QStringLiteral("SCHEDULE.L"), m_year), StudentSchedule::kLength, RecordFile::Mode::ReadOnly);
+    CMBC->clear();
+    CMBC->addItem(QStringLiteral("Courses"));
+    m_courseCount = courses.count();
+    for (int c = 1; c <= m_courseCount; ++c) {
+        const CourseRecord r(courses.read(c));
+        if (c <= CourseRecord::kMaxCourses)
+            m_courses[c] = {r.firstSection(), r.sectionCount(), r.code()};
+        CMBC->addItem(r.code(), c);
+    }
+    LbLMC->setText(QStringLiteral("max=") + QString::number(m_courseCount));
+    CMBT->clear();
+    CMBT->addItem(QStringLiteral("Sections"));
+    m_sectionNames = {QString()};
+    for (int id = 1; id <= sections.count(); ++id) {
+        const SectionRecord s(sections.read(id));
+        const QString name = shownField(s.courseCode()) + u's' + shownField(s.sectionNumberText());
+        m_sectionNames << name;
+        CMBT->addItem(name, id);
+    }
+    lblmax->setText(QStringLiteral("max=") + QString::number(sections.count()));
+    CMBS->clear();
+    CMBS->addItem(QStringLiteral("Students"));
+    m_studentCount = schedules.count();
+    m_loadedCount = m_studentCount;
+    QList<QPair<QString, int>> names;
+    for (int n = 1; n <= m_studentCount; ++n)
+        names << qMakePair(shownField(StudentSchedule(schedules.read(n)).name()), n);
+    std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [name, n] : names)
+        CMBS->addItem(name, n);
+    LBLMS->setText(QStringLiteral("max=") + QString::number(m_studentCount));
+}
+
+QString FRMSTMA::sectionName(int id) const { return m_sectionNames.value(id); }
+
+SectionRecord FRMSTMA::readSection(int id) const {
+    RecordFile f(manualFile(QStringLiteral("MASTERC.L"), m_year), SectionRecord::kLength, RecordFile::Mode::ReadOnly);
+    return id >= 1 && id <= f.count() ? SectionRecord(f.read(id)) : SectionRecord();
+}
+
+void FRMSTMA::enableSteps(int number) {
+    SSCBack->setEnabled(number > 1);
+    SSC2bk->setEnabled(number > 1);
+    SSCNext->setEnabled(number < m_studentCount);
+    SSC2NE->setEnabled(number < m_studentCount);
+}
+
+void FRMSTMA::numberTyped() {
+    int n = toInt16(numericValue(TXTstnu->text()));
+    if (n > m_studentCount) {
+        n = 1;
+        const QSignalBlocker block(TXTstnu);
+        TXTstnu->setText(QStringLiteral("1"));
+    }
+    lblstn->setText(n > 0 ? QString::number(n) : TXTstnu->text());
+    enableSteps(n);
+    for (int i = 1; i < CMBS->count(); ++i)
+        if (CMBS->itemData(i).toInt() == n) {
+            CMBS->setCurrentIndex(i);
+            nameChosen(i);
+            break;
+        }
+    SSCSN->setEnabled(n > 0);
+    SSC2ed->setEnabled(n > 0);
+}
+
+void FRMSTMA::nameChosen(int index) {
+    if (index <= 0)
+        return;
+    lblstn->setText(QString::number(CMBS->itemData(index).toInt()));
+    TXTStudent->setText(CMBS->itemText(index));
+    SSCSN->setEnabled(true);
+    SSC2ed->setEnabled(true);
+}
+
+void FRMSTMA::stepStudent(int delta) {
+    const int n = std::clamp(toInt16(numericValue(TXTstnu->text())) + delta, 1, std::max(1, m_studentCount));
+    TXTstnu->setText(QString::number(n));
+    ShowStudentSchedule();
+}
+
+void FRMSTMA::ShowStudentSchedule() {
+    const int n = toInt16(numericValue(lblstn->text()));
+    if (n < 1 || n > m_studentCount)
+        return;
+    SSCSN->setEnabled(false);
+    SSCBack->setEnabled(false);
+    SSCNext->setEnabled(false);
+    sscsave->setEnabled(true);
+    m_current = n;
+    m_isNew = false;
+    RecordFile f(manualFile(QStringLiteral("SCHEDULE.L"), m_year), StudentSchedule::kLength, RecordFile::Mode::ReadOnly);
+    m_buffer = StudentSchedule(f.read(n));
+    m_asRead = m_buffer;
+    TXTStudent->setEnabled(true);
+    TXTGRADE->setEnabled(true);
+    // Another student: the request and section chosen for the last one no longer apply.
+    clearChoice();
+    showRecord(m_buffer);
+}
+
+void FRMSTMA::showRecord(const StudentSchedule& s) {
+    TXTStudent->setText(shownField(s.name()));
+    TXTHR->setText(s.homeroom());
+    TXTGRADE->setText(s.grade().trimmed());
+    LBLGRADE->setText(gradeName(s.grade()));
+    for (int k = 1; k <= StudentSchedule::kRequests; ++k) {
+        const int id = s.assignedSection(k);
+        const int course = s.requestedCourse(k);
+        {
+            const QSignalBlocker block(TxtSN[k]);
+            TxtSN[k]->setText(id != 0 ? QString::number(id) : QString());
+        }
+        LbLSN[k]->setText(id != 0 ? QString(s.placementMark(k)) + u'-' + sectionName(id) : QString());
+        txtcn[k]->setText(course != 0 ? QString::number(course) : QString());
+    }
+    const QString g = s.scheduleGrid();
+    for (int i = 0; i < std::min(m_shape.slotCount(), 120); ++i)
+        TXTDP[std::size_t(i)]->setText(QString(i < g.size() ? g[i] : QChar(u' ')));
+}
+
+void FRMSTMA::requestChanged(int k) {
+    const int c = toInt16(numericValue(txtcn[k]->text()));
+    if (c == 0) {
+        LBLCn[k]->clear();
+        txtcn[k]->setStyleSheet(QStringLiteral("color: blue;"));
+        return;
+    }
+    LBLCn[k]->setText(c >= 1 && c <= m_courseCount && c < CMBC->count() ? CMBC->itemText(c) : QString());
+    const bool open = toInt16(numericValue(TxtSN[k]->text())) == 0;
+    txtcn[k]->setStyleSheet(open ? QStringLiteral("color: black;") : QStringLiteral("color: blue;"));
+}
+
+void FRMSTMA::sectionBoxChanged(int k) {
+    const int id = toInt16(numericValue(TxtSN[k]->text()));
+    if (id > 0)
+        LbLSN[k]->setText(QStringLiteral(" -") + sectionName(id));
+}
+
+void FRMSTMA::colourCells(const QString& colour, const MeetingGrid* meets, const QString& meetColour) {
+    for (int i = 0; i < std::min(m_shape.slotCount(), 120); ++i) {
+        const bool hit = meets && meets->meets(i + 1);
+        paint(TXTDP[std::size_t(i)], hit ? meetColour : colour, hit && meetColour == u"black" ? QStringLiteral("white") : QStringLiteral("black"));
+    }
+}
+
+void FRMSTMA::colourRows() {
+    for (int k = 1; k <= StudentSchedule::kRequests; ++k) {
+        paint(LBLCn[k], k == m_request ? kRed : kCyan);
+        paint(LbLSN[k], k == m_request ? kRed : kGrey, QStringLiteral("white"));
+        TxtSN[k]->setStyleSheet(k == m_request ? QStringLiteral("background: %1;").arg(kRed) : QStringLiteral("background: white;"));
+    }
+}
+
+void FRMSTMA::clearChoice() {
+    m_request = 0;
+    m_section = 0;
+    m_firstSection = 0;
+    CMBCS->clear();
+    SSCSCHED->setText(tr("Schedule"));
+    SSCSCHED->setEnabled(false);
+    LBLCour->setText(tr("First, click the course you wish to use, then select the section."));
+    TXTSTUDS->hide();
+    for (int k = 1; k <= StudentSchedule::kRequests; ++k)
+        txtcn[k]->setReadOnly(false);
+    colourRows();
+    colourCells(kCyan);
+}
+
+void FRMSTMA::clearStudent() {
+    for (int k = 1; k <= StudentSchedule::kRequests; ++k) {
+        txtcn[k]->clear();
+        txtcn[k]->setStyleSheet(QStringLiteral("color: blue;"));
+        LBLCn[k]->clear();
+        TxtSN[k]->clear();
+        LbLSN[k]->clear();
+    }
+    TXTGRADE->clear();
+    TXTHR->clear();
+    for (int i = 0; i < 120; ++i)
+        TXTDP[std::size_t(i)]->clear();
+}
+
+bool FRMSTMA::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress)
+        for (int k = 1; k <= StudentSchedule::kRequests; ++k)
+            if (watched == txtcn[k]) {
+                if (m_manualEntry)
+                    ChooseRequest(k);
+                break;
+            }
+    return QepScreen::eventFilter(watched, event);
+}
+
+void FRMSTMA::showSectionInfo(const SectionRecord& s, bool withHeading) {
+    QString info;
+    if (withHeading)
+        info = s.courseCode() + s.flag() + QStringLiteral("-c") + s.field(SectionRecord::CourseNumber) + QStringLiteral(" ID = ")
+               + QString::number(m_section);
+    else
+        info = QStringLiteral("ID = ") + QString::number(m_section);
+    info += QStringLiteral("\n# Scheduled = ") + shownField(s.field(SectionRecord::Scheduled))
+            + QStringLiteral("\nPreferred # = ") + shownField(s.field(SectionRecord::PreferredSize))
+            + QStringLiteral("\nMaximum # = ") + shownField(s.field(SectionRecord::MaximumSize));
+    LBLCour->setText(info);
+}
+
+void FRMSTMA::ChooseRequest(int k) {
+    if (!m_manualEntry || k < 1 || k > StudentSchedule::kRequests)
+        return;
+    TXTSTUDS->hide();
+    m_request = k;
+    colourRows();
+    const int c = toInt16(numericValue(txtcn[k]->text()));
+    if (c == 0)
+        return;
+    const CourseSectionTable::Entry e = m_courses.value(c);
+    m_firstSection = e.first;
+    const SectionRecord first = readSection(e.first);
+    const int n = first.courseNumber() > 0 && first.courseNumber() <= CourseRecord::kMaxCourses ? first.courseNumber() : c;
+    const CourseSectionTable::Entry own = m_courses.value(n);
+    CMBCS->clear();
+    CMBCS->addItem(QStringLiteral("Sections"));
+    for (int id = own.first; id <= own.first + own.count - 1 && own.first > 0; ++id) {
+        const SectionRecord s = readSection(id);
+        CMBCS->addItem(s.courseCode() + u's' + s.sectionNumberText(), id);
+    }
+    CMBCS->setCurrentIndex(0);
+    if (m_buffer.assignment(k).left(3).trimmed().isEmpty()) {
+        LBLCour->setText(QStringLiteral("\n   Selection section."));
+        SSCSCHED->setText(tr("Schedule"));
+        SSCSCHED->setEnabled(false);
+        CMBCS->setEnabled(true);
+        txtcn[k]->setReadOnly(false);
+        colourCells(kCyan);
+        return;
+    }
+    m_section = toInt16(numericValue(TxtSN[k]->text()));
+    m_sectionBuffer = readSection(m_section);
+    const int entry = m_section - m_firstSection + 1;
+    if (entry >= 0 && entry < CMBCS->count())
+        CMBCS->setCurrentIndex(entry);
+    showSectionInfo(m_sectionBuffer, true);
+    SSCSCHED->setText(tr("Deschedule"));
+    SSCSCHED->setEnabled(true);
+    txtcn[k]->setReadOnly(true);
+    CMBCS->setEnabled(false);
+    const MeetingGrid meets = m_sectionBuffer.meetingGrid();
+    colourCells(kCyan, &meets, QStringLiteral("black"));
+}
+
+void FRMSTMA::ChooseSection(int listIndex) {
+    if (listIndex <= 0) {
+        colourCells(kCyan);
+        SSCSCHED->setEnabled(false);
+    } else {
+        m_section = CMBCS->itemData(listIndex).toInt();
+        m_sectionBuffer = readSection(m_section);
+        const MeetingGrid meets = m_sectionBuffer.meetingGrid();
+        colourCells(kCyan, &meets, kRed);
+        SSCSCHED->setEnabled(m_current > 0 && m_request > 0);
+    }
+    showSectionInfo(m_sectionBuffer, false);
+    QString roster = QStringLiteral("Scheduled: ") + m_sectionBuffer.field(SectionRecord::Roster);
+    const QString overflow = m_sectionBuffer.field(SectionRecord::RosterOverflow);
+    if (overflow.indexOf(u'*') >= 2)
+        roster += overflow;
+    TXTSTUDS->setPlainText(roster);
+    TXTSTUDS->show();
+}
+
+void FRMSTMA::ScheduleRequestByHand() {
+    // Nothing to act on before a student is opened and a request and section are chosen.
+    if (m_current < 1 || m_request < 1 || m_section < 1 || m_isNew)
+        return;
+    TXTSTUDS->hide();
+    const int k = m_request;
+    ByHandRequest r;
+    r.dataPath = qep().DataPath;
+    r.year = m_year;
+    r.shape = m_shape;
+    r.student = m_current;
+    r.request = k;
+    r.sectionId = m_section;
+    r.courseSectionCount = m_courses.value(m_sectionBuffer.courseNumber()).count;
+    ByHandQuestions ask;
+    ask.message = [](const QString& t) { prompts().message(t, MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP")); };
+    ask.input = [](const QString& t) { return prompts().input(t, QStringLiteral("QEP"), QStringLiteral(" ")); };
+    const bool placing = SSCSCHED->text() == tr("Schedule");
+    ByHandResult res;
+    try {
+        if (placing) {
+            r.requestText = txtcn[k]->text();
+            res = PlaceRequestByHand(r, ask);
+        } else {
+            res = RemoveRequestByHand(r, ask);
+        }
+    } catch (const QepError& e) {
+        showErrorScreen(e);
+        return;
+    }
+    if (!res.written)
+        return;
+    // What the file now holds is what this screen read; typed changes stay in the boxes.
+    m_buffer = res.student;
+    for (int q = 1; q <= StudentSchedule::kRequests; ++q)
+        m_asRead.setAssignment(q, res.student.assignment(q));
+    m_asRead.setRequest(k, res.student.request(k));
+    m_asRead.setScheduleGrid(res.student.scheduleGrid());
+    m_sectionBuffer = res.section;
+    const QString g = res.student.scheduleGrid();
+    const MeetingGrid meets = res.section.meetingGrid();
+    for (int i = 0; i < std::min(m_shape.slotCount(), 120); ++i)
+        if (meets.meets(i + 1))
+            TXTDP[std::size_t(i)]->setText(QString(g[i]) == u" " ? QString() : QString(g[i]));
+    const QSignalBlocker block(TxtSN[k]);
+    if (placing) {
+        TxtSN[k]->setText(numberText(m_section).right(3));
+        LbLSN[k]->setText(QString(res.student.placementMark(k)) + u'-' + sectionName(m_section));
+        txtcn[k]->setStyleSheet(QStringLiteral("color: red;"));
+        SSCSCHED->setText(tr("Deschedule"));
+        CMBCS->setEnabled(false);
+        colourCells(kCyan, &meets, kRed);
+        showSectionInfo(m_sectionBuffer, true);
+    } else {
+        TxtSN[k]->setText(QStringLiteral("   "));
+        LbLSN[k]->setText(QStringLiteral("n"));
+        txtcn[k]->setStyleSheet(QStringLiteral("color: black;"));
+        SSCSCHED->setText(tr("Schedule"));
+        CMBCS->setEnabled(true);
+        txtcn[k]->setReadOnly(false);
+        colourCells(kCyan);
+    }
+}
+
+bool FRMSTMA::isTarget(const StudentSchedule& s) const {
+    const bool problem = Opttype[2]->isChecked();
+    for (int k = 1; k <= StudentSchedule::kRequests; ++k) {
+        if (s.requestedCourse(k) == 0)
+            continue;
+        const int id = s.assignedSection(k);
+        if (id == 0)
+            return true;
+        if (!problem)
+            continue;
+        const QChar mark = s.placementMark(k);
+        if (mark == u' ' || mark == u'n' || mark == u'c')
+            return true;
+        const QChar flag = readSection(id).flag();
+        if (flag == u'_' || flag == u'o' || flag == u'r' || flag == u'n')
+            return true;
+    }
+    return false;
+}
+
+void FRMSTMA::FindTargetSchedule(bool next) {
+    if (next)
+        SSC2bk->setEnabled(true);
+    const int b = toInt16(numericValue(TXTstnu->text()));
+    int target = next ? b + 1 : b - 1;
+    if (!Opttype[0]->isChecked()) {
+        RecordFile f(manualFile(QStringLiteral("SCHEDULE.L"), m_year), StudentSchedule::kLength, RecordFile::Mode::ReadOnly);
+        // The search starts at the neighbour; Next past the end starts again at 1.
+        int start = next ? b + 1 : b - 1;
+        if (next && start > m_studentCount)
+            start = 1;
+        if (!next && start < 1)
+            start = 1;
+        target = 0;
+        if (next) {
+            for (int n = start; n <= m_studentCount && target == 0; ++n)
+                if (isTarget(StudentSchedule(f.read(n))))
+                    target = n;
+        } else {
+            for (int n = start; n >= 1 && target == 0; --n)
+                if (isTarget(StudentSchedule(f.read(n))))
+                    target = n;
+        }
+        if (target == 0) {
+            if (next) {
+                prompts().message(QStringLiteral("No target schedules found from ") + numberText(start) + QStringLiteral(" to ")
+                                      + numberText(m_studentCount),
+                                  MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
+            } else {
+                prompts().message(QStringLiteral("No target schedules found from 1 to") + numberText(start), MsgButtons::Ok,
+                                  MsgIcon::Information, QStringLiteral("QEP"));
+                SSC2bk->setEnabled(false);
+            }
+            return;
+        }
+    }
+    if (!next && target < 2) {
+        target = 1;
+        SSC2bk->setEnabled(false);
+    }
+    if (next && target > m_studentCount)
+        target = m_studentCount;
+    TXTstnu->setText(QString::number(target));
+    ShowStudentSchedule();
+}
+
+void FRMSTMA::SaveStudentSchedule() {
+    if (m_current < 1)
+        return;
+    StudentSchedule edited = m_asRead;
+    edited.setName(TXTStudent->text().trimmed());
+    edited.setGrade(TXTGRADE->text().trimmed());
+    edited.setHomeroom(TXTHR->text());
+    for (int k = 1; k <= StudentSchedule::kRequests; ++k) {
+        edited.setRequest(k, txtcn[k]->text());
+        if (toInt16(numericValue(TxtSN[k]->text())) == 0 && edited.assignedSection(k) != 0)
+            edited.setAssignment(k, Assignment());
+    }
+    const QList<int> twice = repeatedRequests(edited);
+    if (!twice.isEmpty()) {
+        prompts().message(QStringLiteral("Course ") + QString::number(twice.first())
+                              + QStringLiteral(" is requested more than once.  Change one of the requests before saving."),
+                          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+        return;
+    }
+    // The grid letters typed into cells; an emptied cell keeps the stored letter.
+    QString grid = m_asRead.scheduleGrid();
+    QList<int> typed;
+    for (int i = 0; i < std::min(m_shape.slotCount(), 120); ++i) {
+        const QString t = TXTDP[std::size_t(i)]->text();
+        if (!t.isEmpty() && t[0] != grid[i]) {
+            grid[i] = t[0].toUpper();
+            typed << i;
+        }
+    }
+    edited.setScheduleGrid(grid);
+    CountSave();
+    TXTSTUDS->hide();
+    sscsave->setEnabled(false);
+    int saved = m_current;
+    try {
+        const RequestSaveResult r = saveStudentRequests(qep().DataPath, m_year, m_current, m_asRead, edited, m_isNew);
+        saved = r.student;
+        if (!typed.isEmpty() && !m_isNew) {
+            RecordFile f(manualFile(QStringLiteral("SCHEDULE.L"), m_year), StudentSchedule::kLength);
+            updateRecordLocked(f, saved, [&](QByteArray& raw) {
+                StudentSchedule s(raw);
+                QString g = s.scheduleGrid();
+                for (const int i : typed)
+                    g[i] = grid[i];
+                s.setScheduleGrid(g);
+                raw = s.raw();
+                return true;
+            });
+        }
+    } catch (const QepError& e) {
+        showErrorScreen(e);
+        sscsave->setEnabled(true);
+        return;
+    }
+    if (m_isNew) {
+        // The new student joins the list under the number it was saved to.
+        m_studentCount = std::max(m_studentCount, saved);
+        int at = 1;
+        while (at < CMBS->count() && CMBS->itemText(at) < edited.name().trimmed())
+            ++at;
+        CMBS->insertItem(at, edited.name().trimmed(), saved);
+        LBLMS->setText(QStringLiteral("max=") + QString::number(m_studentCount));
+        m_isNew = false;
+        m_current = saved;
+        lblstn->setText(QString::number(saved));
+    }
+    const int n = toInt16(numericValue(lblstn->text()));
+    enableSteps(n);
+    SSCSN->setEnabled(toInt16(numericValue(TXTstnu->text())) > 0);
+    SSC2ed->setEnabled(true);
+    clearChoice();
+    clearStudent();
+    for (int i = 0; i < std::min(m_shape.slotCount(), 120); ++i)
+        paint(TXTDP[std::size_t(i)], kCyan);
+}
+
+void FRMSTMA::newStudent() {
+    m_isNew = true;
+    lblstn->setText(QString::number(m_studentCount + 1));
+    m_current = m_studentCount + 1;
+    m_asRead = StudentSchedule::newStudent();
+    m_buffer = m_asRead;
+    clearChoice();
+    TXTStudent->setEnabled(true);
+    TXTGRADE->setEnabled(true);
+    TXTStudent->clear();
+    TXTGRADE->clear();
+    for (int k = 1; k <= StudentSchedule::kRequests; ++k)
+        TxtSN[k]->clear();
+    sscsave->setEnabled(true);
+}
+
+void FRMSTMA::exitScreen() { CloseFormToMenu(this); }
+
+void FRMSTMA::queryUnload(bool& cancel, int reason) {
+    if (reason == ReasonUser) {
+        cancel = true;
+        exitScreen();
+    }
+}
+
+} // namespace qm

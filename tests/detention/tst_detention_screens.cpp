@@ -1,0 +1,300 @@
+// The detention screens opened as the menu opens them, over a small school: adding typed,
+// picked and tardy-day entries; editing and saving all entries (an overlong file kept whole);
+// the old-entries editor; recording attendance with its report.
+#include "app/register_all.h"
+#include "attendance/data/attendance_day_file.h"
+#include "attendance/data/day_date_calendar.h"
+#include "base/record_file.h"
+#include "base/serial_dates.h"
+#include "base/text_file.h"
+#include "detention/data/detention_entry.h"
+#include "detention/detention_attendance_screen.h"
+#include "detention/detention_entry_screen.h"
+#include "detention/old_entries_screen.h"
+#include "shell/grid_cells.h"
+#include "shell/menu_fixture.h"
+#include "shell/paged_grid.h"
+#include "students/data/report_card_record.h"
+#include "test_support.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+QDate fixedDetentionToday() { return QDate(2026, 10, 21); }
+
+void writeDetentionSchool() {
+    ProgramState& s = qep();
+    setSchoolItems();
+    s.IdItems[3] = QStringLiteral("26");
+    s.CurrentYearCode = QStringLiteral("26");
+    s.DataPath.clear();
+    RecordFile roster(QStringLiteral("STUDENT.L26"), ReportCardRecord::kLength);
+    const char* names[] = {"Ashdown, Mira", "Bellweather, Otto", "Castellan, Rhea", "Dunmore, Felix", "Everly, Sage"};
+    const char* rooms[] = {"7A", "7A", "8B", "8B", "6C"};
+    for (int n = 1; n <= 5; ++n) {
+        ReportCardRecord r;
+        r.setName(QString::fromLatin1(names[n - 1]));
+        r.setHomeroom(QString::fromLatin1(rooms[n - 1]));
+        roster.write(n, r.raw());
+    }
+    writeTextLines(QStringLiteral("TEACHERS.L26"), {"Office", "Mr. Penrose", "Ms. Quill"});
+    // School days from Tuesday 09-08-2026, weekdays only.
+    DayDateCalendar cal;
+    int serial = fndn(126, 9, 8);
+    for (int d = 1; d <= DayDateCalendar::kDaysInFile; ++d) {
+        cal.dates << fnro(serial).replace(u'/', u'-').left(6) + QStringLiteral("20") + fnro(serial).right(2);
+        serial = nextWeekday(serial);
+    }
+    cal.write(QStringLiteral("DAYDATE.L26"));
+    QDir().mkpath(QStringLiteral("ABS26"));
+    AttendanceDayFile::write(QStringLiteral("ABS26/ABSTARDY.3"), {AttendanceEntry::of(2, u'T', QStringLiteral("missed the bus")),
+                                                                  AttendanceEntry::of(3, u'A'), AttendanceEntry::of(5, u'T')});
+    AttendanceDayFile::write(QStringLiteral("ABS26/ABSTARDY.4"), {});
+}
+
+template <class S>
+S* openDetentionScreen(const char* form, const char* code) {
+    qep().OptionCode = QString::fromLatin1(code);
+    auto* w = qobject_cast<S*>(ScreenRegistry::show(QString::fromLatin1(form)));
+    if (w) {
+        QApplication::setActiveWindow(w);
+        [[maybe_unused]] bool active = QTest::qWaitForWindowActive(w);
+    }
+    return w;
+}
+
+void typeInto(QLineEdit* cell, const QString& text) {
+    cell->setFocus();
+    cell->selectAll();
+    QTest::keyClicks(cell, text);
+}
+} // namespace
+
+class TestDetentionScreens : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        registerAllScreens();
+        setRetryWaitMilliseconds(0);
+        FRMDETNEW::setToday(&fixedDetentionToday);
+        FRMDTRA::setToday(&fixedDetentionToday);
+    }
+    void init() { InsertMode::instance().set(false); }
+    void cleanup() { closeAllScreens(); }
+
+    void addEntriesTypedPickedAndTardy() {
+        Sandbox sb;
+        writeDetentionSchool();
+        writeTextLines(QStringLiteral("DETNEW.L26"), {"4,L,60,late,1,09/20/26", "end,,,,,"});
+        auto* w = openDetentionScreen<FRMDETNEW>("FRMDETNEW", "DTAE");
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Add Entries '26"));
+        QVERIFY(w->FRMDate->isVisibleTo(w));
+        QCOMPARE(w->TXTDate->text(), QStringLiteral("10/21/26"));
+        pressButton(w->SSCSTART);
+        PagedGrid* g = w->grid();
+        // Typed: student 1, offense w gives W and its 300 minutes, the detention date.
+        typeInto(g->txtbk[0], QStringLiteral("1"));
+        typeInto(g->txtbk[1], QStringLiteral("w"));
+        g->txtbk[2]->setFocus();
+        QCOMPARE(g->txtbk[1]->text(), QStringLiteral("W"));
+        QCOMPARE(g->txtbk[2]->text(), QStringLiteral("300"));
+        QCOMPARE(g->txtbk[5]->text(), QStringLiteral("10/21/26"));
+        QCOMPARE(w->lblstud[0]->text(), QStringLiteral("Ashdown, Mira"));
+        // Picked: the second row takes student 4 and "B-by office >60" from the lists.
+        g->focusCell(6);
+        w->Cmbs->activated(w->Cmbs->findText(QStringLiteral("Dunmore, Felix")));
+        QCOMPARE(w->lblsn->text(), QStringLiteral("S 4"));
+        pressButton(w->SSCsn);
+        w->cmbO->setCurrentIndex(12);
+        w->cmbO->activated(12);
+        pressButton(w->SSCsn);
+        QCOMPARE(g->txtbk[6]->text(), QStringLiteral("4"));
+        QCOMPARE(g->txtbk[7]->text(), QStringLiteral("B"));
+        QCOMPARE(g->txtbk[8]->text(), QStringLiteral("60"));
+        // Tardy: day 3 has two students coded T; the entries carry that day's date.
+        pressButton(w->cmddet);
+        w->Text2->setText(QStringLiteral("09-10"));
+        QCOMPARE(w->fnd(false, w->Text2->text()), 3);
+        pressButton(w->SSCAttSt);
+        const QVector<QStringList> entries = w->slotsInUse();
+        QCOMPARE(entries.size(), 4);
+        QCOMPARE(trimmedLine(entries[2]), QStringLiteral("2,T,15,missed the bus,1,09/10/26"));
+        QCOMPARE(trimmedLine(entries[3]), QStringLiteral("5,T,15,,1,09/10/26"));
+        pressButton(w->sscsave);
+        QVERIFY(w->isUnloaded());
+        QStringList brief;
+        for (const QString& l : readTextLines(QStringLiteral("DETNEW.L26")))
+            brief << l.section(u',', 0, 0).trimmed() + u'/' + l.section(u',', 1, 1);
+        QCOMPARE(brief, (QStringList{"5/T", "1/W", "2/T", "4/B", "4/L"}));
+    }
+
+    void tardyDayWithoutAttendance_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("no day file") << "09-14" << true;
+        QTest::newRow("an empty day file: taken, nobody tardy") << "09-11" << false;
+    }
+    void tardyDayWithoutAttendance() {
+        QFETCH(QString, date);
+        QFETCH(bool, warned);
+        Sandbox sb;
+        writeDetentionSchool();
+        auto* w = openDetentionScreen<FRMDETNEW>("FRMDETNEW", "DTAE");
+        pressButton(w->SSCSTART);
+        pressButton(w->cmddet);
+        w->Text2->setText(date);
+        w->fnd(false, date);
+        pressButton(w->SSCAttSt);
+        QCOMPARE(sb.prompts.texts().join(u'|').contains(QStringLiteral("WARNING it does not appear")), warned);
+        QVERIFY(!slotInUse(w->slotsInUse().value(0)));
+        QVERIFY(w->cmddet->isEnabled());
+    }
+
+    void steppingDates() {
+        Sandbox sb;
+        writeDetentionSchool();
+        auto* w = openDetentionScreen<FRMDETNEW>("FRMDETNEW", "DTAE");
+        // Today (10-21) is day 32; a weekend gives the message and no day.
+        QCOMPARE(w->selectedSchoolDay(), QStringLiteral("32"));
+        QCOMPARE(w->fnd(true, QStringLiteral("09-12")), 0);
+        QVERIFY(!w->SSCAttSt->isEnabled());
+        QCOMPARE(sb.prompts.texts().last(), QStringLiteral("NO MATCH 09-12-2026\nis not listed as a school day.\nSelect ED or reenter today's date (MM-DD)."));
+        // Down from day 1 wraps to the last of days 1 to 185; an empty calendar ends the search.
+        w->Text2->setText(QStringLiteral("09-08"));
+        w->fnd(false, QStringLiteral("09-08"));
+        w->SPBAttDtDown->click();
+        QVERIFY2(w->LBLday->text().endsWith(QStringLiteral(" is day 185")), qPrintable(w->LBLday->text()));
+        w->SPBAttDtUp->click();
+        QVERIFY2(w->LBLday->text().endsWith(QStringLiteral(" is day 1")), qPrintable(w->LBLday->text()));
+    }
+
+    void editAllEntriesKeepsWhatTheScreenCannotShow() {
+        Sandbox sb;
+        writeDetentionSchool();
+        QStringList lines;
+        for (int i = 1; i <= 503; ++i)
+            lines << QStringLiteral("%1,t,60,entry %2,1,09/15/26").arg(1 + i % 5).arg(i);
+        lines << QStringLiteral("end,,,,,");
+        writeTextLines(QStringLiteral("DETNEW.L26"), lines);
+        auto* w = openDetentionScreen<FRMDETNEW>("FRMDETNEW", "DTEN");
+        QVERIFY(w);
+        QVERIFY(sb.prompts.texts().join(u'|').contains(QStringLiteral("holds 503 entries")));
+        QCOMPARE(w->grid()->txtbk[1]->text(), QStringLiteral("T"));
+        QVERIFY(!w->FRMDate->isVisibleTo(w));
+        typeInto(w->grid()->txtbk[3], QStringLiteral("changed"));
+        QVERIFY(w->sscsave->isEnabled());
+        pressButton(w->sscsave);
+        const QStringList saved = readTextLines(QStringLiteral("DETNEW.L26"));
+        QCOMPARE(saved.size(), 504);
+        QCOMPARE(saved[0], QStringLiteral("2,T,60,changed,1,09/15/26"));
+        QCOMPARE(saved[1], QStringLiteral("3,T,60,entry 2,1,09/15/26"));
+        QCOMPARE(saved[5], QStringLiteral("2,t,60,entry 6,1,09/15/26"));
+        QCOMPARE(saved[502], QStringLiteral("4,t,60,entry 503,1,09/15/26"));
+        QCOMPARE(saved.last(), QStringLiteral("end,,,,,"));
+    }
+
+    void insertRefusedWhileLastSlotUsed() {
+        Sandbox sb;
+        writeDetentionSchool();
+        QStringList lines;
+        for (int i = 1; i <= 500; ++i)
+            lines << QStringLiteral("1,L,60,e%1,1,09/15/26").arg(i);
+        writeTextLines(QStringLiteral("DETNEW.L26"), lines);
+        auto* w = openDetentionScreen<FRMDETNEW>("FRMDETNEW", "DTEN");
+        w->grid()->focusCell(0);
+        QVERIFY(!w->grid()->sscinsert->isEnabled());
+    }
+
+    void oldEntriesEditor() {
+        Sandbox sb;
+        writeDetentionSchool();
+        writeTextLines(QStringLiteral("DETOLD.L26"),
+                       {consolidatedOldLine({"1", "L", "60", "late", "1", "09/10/26"}, "10/02/26"), "2,f,60,fight,2,09/11/26,60,09/14/26",
+                        "0,,,,,,,"});
+        auto* w = openDetentionScreen<FRMDTEO>("FRMDTEO", "DTEO");
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Old Detentions '26"));
+        QCOMPARE(w->lblcount->text(), QStringLiteral("3"));
+        QCOMPARE(w->ListCapacity, 103);
+        QCOMPARE(w->grid()->txtbk[9]->text(), QStringLiteral("F"));
+        QCOMPARE(w->grid()->lblpage->text(), QStringLiteral("pg.  1"));
+        // Rows past the table take no typing.
+        pressButton(w->grid()->ssclast);
+        for (int i = 0; i < 20; ++i)
+            pressButton(w->grid()->SSCNEXT);
+        const int top = w->grid()->pageTop();
+        for (int r = 0; r < 5; ++r)
+            QCOMPARE(w->grid()->isCellLocked(r * 8), top + r + 1 > 103);
+        pressButton(w->grid()->sscfirst);
+        typeInto(w->grid()->txtbk[16], QStringLiteral("4"));
+        pressButton(w->sscsave);
+        QVERIFY(w->isUnloaded());
+        QCOMPARE(readTextLines(QStringLiteral("DETOLD.L26")),
+                 (QStringList{"1,L,60,late" + QString(29, u' ') + " Consolidated,1,09/10/26,0,10/02/26", "2,F,60,fight,2,09/11/26,60,09/14/26",
+                              "4,,,,,,,"}));
+    }
+
+    void recordAttendance() {
+        Sandbox sb;
+        writeDetentionSchool();
+        writeTextLines(QStringLiteral("DETNEW.L26"), {"1,L,60,late,1,09/20/26", "1,F,60,fight,2,09/21/26", "3,L,60,x,1,09/20/26",
+                                                      "4,L,30,y,1,09/20/26", "end,,,,,"});
+        auto* w = openDetentionScreen<FRMDTRA>("FRMDTRA", "DTRA");
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Record Attendance '26"));
+        QCOMPARE(w->TXTDate->text(), QStringLiteral("10/21/26"));
+        QVERIFY(!w->TXTnogo->isVisible());
+        PagedGrid* g = w->grid();
+        // Student 1 over two rows (70 and 60), student 4 partly, student 3 absent with a penalty.
+        typeInto(g->txtbk[0], QStringLiteral("1"));
+        typeInto(g->txtbk[1], QStringLiteral("70"));
+        typeInto(g->txtbk[2], QStringLiteral("4"));
+        typeInto(g->txtbk[3], QStringLiteral("10"));
+        typeInto(g->txtbk[4], QStringLiteral("1"));
+        typeInto(g->txtbk[5], QStringLiteral("60"));
+        w->CHKSkipP->setChecked(true);
+        sb.prompts.answer(QStringLiteral("45"));
+        pressButton(w->sscsave);
+        QCOMPARE(readTextLines(QStringLiteral("DETNEW.L26")),
+                 (QStringList{"3,L, 60 ,x, 1 ,09/20/26", "3,A, 45,,2,10/21/26", "4,L, 20 ,y, 1 ,09/20/26", "end,,,,,"}));
+        QCOMPARE(readTextLines(QStringLiteral("DETOLD.L26")),
+                 (QStringList{"1,L, 60 ,late, 1 ,09/20/26,60 ,10/21/26", "1,F, 60 ,fight, 2 ,09/21/26,10 ,10/21/26",
+                              "1,F, 50 ,fight, 2 ,09/21/26,60 ,10/21/26", "4,L, 30 ,y, 1 ,09/20/26,10 ,10/21/26"}));
+        const QString report = w->TXTnogo->toPlainText();
+        QVERIFY(report.startsWith(QStringLiteral("Non attendance penalty imposed for:\n\n 3 - Castellan, Rhea - 45")));
+        QVERIFY(report.contains(QStringLiteral("went to  10 minutes over what was due.")));
+        QVERIFY(report.endsWith(QStringLiteral("Operation Completed.\nCLICK QUIT to EXIT!")));
+        // A second save in this visit would charge the same minutes again: the list is closed.
+        QVERIFY(!g->txtbk[6]->isEnabled());
+        QVERIFY(!w->sscsave->isEnabled());
+        QVERIFY(!w->isUnloaded());
+        pressButton(w->sscquit);
+        QVERIFY(w->isUnloaded());
+    }
+
+    void attendanceWithoutEntryFile() {
+        Sandbox sb;
+        writeDetentionSchool();
+        auto* w = openDetentionScreen<FRMDTRA>("FRMDTRA", "DTRA");
+        typeInto(w->grid()->txtbk[0], QStringLiteral("1"));
+        typeInto(w->grid()->txtbk[1], QStringLiteral("60"));
+        pressButton(w->sscsave);
+        QVERIFY(sb.prompts.texts().join(u'|').contains(QStringLiteral("DETNEW.L26")));
+        QCOMPARE(w->TXTnogo->toPlainText(), QStringLiteral("Non attendance penalty imposed for:\n"));
+        QVERIFY(!QFile::exists(QStringLiteral("DETNEW.L26")));
+        QVERIFY(!w->sscsave->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestDetentionScreens)
+#include "tst_detention_screens.moc"
