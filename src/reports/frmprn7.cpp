@@ -23,9 +23,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -67,6 +69,36 @@ QFrame* prn7Panel(QWidget* parent, const QString& name) {
 QString prn7Code() { return qep().OptionCode.str(); }
 
 const QColor kGridNormal(0, 128, 128);
+// The database letters: red when defined, grey when not; the key under Label2 shows both.
+const QColor kDbUndefined(128, 128, 128);
+const QColor kDbDefined(255, 0, 0);
+
+// Two colour patches, each under its word of the label above, placed by the label's font.
+class DbColourKey : public QWidget {
+public:
+    DbColourKey(QLabel* caption, QWidget* parent) : QWidget(parent), m_caption(caption) { setFixedHeight(14); }
+    QSize sizeHint() const override { return {m_caption->sizeHint().width(), 14}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QFontMetrics fm(m_caption->font());
+        const QString text = m_caption->text();
+        const auto patch = [&](qsizetype at, const QString& word, const QColor& colour) {
+            if (at < 0)
+                return;
+            const int x = fm.horizontalAdvance(text.left(at));
+            p.fillRect(QRect(x, 1, fm.horizontalAdvance(word), height() - 2), colour);
+            p.setPen(Qt::black);
+            p.drawRect(QRect(x, 1, fm.horizontalAdvance(word) - 1, height() - 3));
+        };
+        patch(text.indexOf(QStringLiteral("Not Defined")), QStringLiteral("Not Defined"), kDbUndefined);
+        patch(text.lastIndexOf(QStringLiteral("Defined")), QStringLiteral("Defined"), kDbDefined);
+    }
+
+private:
+    QLabel* m_caption;
+};
 const QColor kGridFocus(0, 255, 255);
 
 const char* const kLegendLines[] = {
@@ -110,11 +142,18 @@ void FRMPRN7::buildPanels() {
     order->addWidget(OptLT[1]);
     rangeExtras()->addLayout(order);
 
-    // The database choice covers the screen for "DBPD" until "&Use".
+    // The database choice covers the screen for "DBPD" until "&Use": not in a layout, it lies
+    // over everything below the menu.
     FRMDBPD = prn7Named(new QGroupBox(this), QStringLiteral("FRMDBPD"));
+    FRMDBPD->setAutoFillBackground(true);
     {
-        auto* l = new QVBoxLayout(FRMDBPD);
-        l->addWidget(prn7Named(new QLabel(tr("Select the database you wish to use."), FRMDBPD), QStringLiteral("Label5")));
+        auto* l = new QGridLayout(FRMDBPD);
+        Image1 = makeLogo(FRMDBPD, QStringLiteral("Image1"));
+        Image1->setToolTip(logoTip());
+        Image1->setContextMenuPolicy(Qt::DefaultContextMenu);
+        Image1->installEventFilter(this);
+        l->addWidget(Image1, 0, 0, 2, 1, Qt::AlignTop);
+        l->addWidget(prn7Named(new QLabel(tr("Select the database you wish to use."), FRMDBPD), QStringLiteral("Label5")), 0, 1);
         auto* g = new QGridLayout;
         for (int i = 0; i < 26; ++i) {
             Option1[std::size_t(i)] = prn7Named(new QRadioButton(QStringLiteral("&") + QChar(65 + i), FRMDBPD), QStringLiteral("Option1"));
@@ -124,21 +163,27 @@ void FRMPRN7::buildPanels() {
             Option1[std::size_t(i)]->installEventFilter(this);
         }
         Option1[0]->setChecked(true);
-        l->addLayout(g);
-        auto* key = prn7Named(new QLabel(QStringLiteral("             Not Defined            Defined"), FRMDBPD), QStringLiteral("Label2"));
-        l->addWidget(key);
+        l->addLayout(g, 1, 1);
+        auto* keyBox = new QVBoxLayout;
+        keyBox->setSpacing(1);
+        Label2 = prn7Named(new QLabel(QStringLiteral("             Not Defined            Defined"), FRMDBPD), QStringLiteral("Label2"));
+        dbColourKey = new DbColourKey(Label2, FRMDBPD);
+        keyBox->addWidget(Label2);
+        keyBox->addWidget(dbColourKey);
+        l->addLayout(keyBox, 2, 1);
         auto* row = new QHBoxLayout;
         SSCED = prn7Named(new QPushButton(tr("&Use"), FRMDBPD), QStringLiteral("SSCED"));
         SSCExit = prn7Named(new QPushButton(tr("&Quit"), FRMDBPD), QStringLiteral("SSCExit"));
         row->addWidget(SSCED);
         row->addWidget(SSCExit);
         row->addStretch();
-        l->addLayout(row);
+        l->addLayout(row, 3, 1);
+        l->setRowStretch(4, 1);
+        l->setColumnStretch(2, 1);
         connect(SSCED, &QPushButton::clicked, this, [this] { useDatabase(); });
         connect(SSCExit, &QPushButton::clicked, this, [this] { CloseFormToMenu(this); });
     }
     FRMDBPD->hide();
-    panelArea()->addWidget(FRMDBPD);
 
     PicPRPD = prn7Panel(this, QStringLiteral("PicPRPD"));
     auto* prpd = new QVBoxLayout(PicPRPD);
@@ -369,7 +414,7 @@ void FRMPRN7::setUp() {
         for (int i = 0; i < 26; ++i) {
             const bool defined = QFile::exists(resolveFileName(UserDatabaseStructure::fileName(s.DataPath, QChar(65 + i), year)));
             Option1[std::size_t(i)]->setEnabled(defined);
-            Option1[std::size_t(i)]->setStyleSheet(defined ? QStringLiteral("color: red;") : QString());
+            Option1[std::size_t(i)]->setStyleSheet(QStringLiteral("color: %1;").arg((defined ? kDbDefined : kDbUndefined).name()));
         }
         FRMDBPD->show();
         PicPRPD->show();
@@ -446,6 +491,24 @@ void FRMPRN7::setUp() {
     }
     showPage();
     adjustSize();
+    if (c == u"DBPD")
+        placeDatabaseFrame();
+}
+
+void FRMPRN7::placeDatabaseFrame() {
+    if (!FRMDBPD->isVisibleTo(this))
+        return;
+    const int top = menuBar && menuBar->isVisibleTo(this) ? menuBar->height() : 0;
+    const QSize need = FRMDBPD->sizeHint();
+    if (width() < need.width() || height() < top + need.height())
+        resize(std::max(width(), need.width()), std::max(height(), top + need.height()));
+    FRMDBPD->setGeometry(0, top, width(), std::max(0, height() - top));
+    FRMDBPD->raise();
+}
+
+void FRMPRN7::resizeEvent(QResizeEvent* event) {
+    PrintScreenFrame::resizeEvent(event);
+    placeDatabaseFrame();
 }
 
 void FRMPRN7::buildStudentList(const QString& base) {
@@ -647,6 +710,9 @@ bool FRMPRN7::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     }
+    // The frame's logo answers as the screen's own.
+    if (watched == Image1)
+        return PrintScreenFrame::eventFilter(QEPPIX, event);
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (QRadioButton* b : Option1)
             if (watched == b && b->isEnabled()) {

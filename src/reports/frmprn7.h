@@ -53,6 +53,9 @@ public:
     QPushButton *sscb = nullptr, *sscN = nullptr, *SSCsn = nullptr;
     std::array<QRadioButton*, 3> OptWho{};
     QGroupBox* FRMDBPD = nullptr;
+    QLabel* Image1 = nullptr;  // the frame's own logo: the frame lies over QEPPIX
+    QLabel* Label2 = nullptr;
+    QWidget* dbColourKey = nullptr;
     std::array<QRadioButton*, 26> Option1{};
     QPushButton* SSCED = nullptr;
     QPushButton* SSCExit = nullptr;
@@ -97,8 +100,11 @@ protected:
     void deviceChosen() override;
     QString rangeEntryName(int index) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The database frame lies over the whole screen below the menu until "&Use".
+    void placeDatabaseFrame();
     void buildPanels();
     void buildStudentList(const QString& base);
     void printTypeClicked(int i);

@@ -1,5 +1,6 @@
 #include "reports/hunt_and_pick.h"
 #include "base/record_file.h"
+#include "base/field_format.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
 #include "platform/prompts.h"

@@ -1,5 +1,6 @@
 #include "reports/rank_in_class.h"
 #include "base/qep_error.h"
+#include "base/field_format.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
 #include "output/print_range.h"

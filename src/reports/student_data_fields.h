@@ -3,7 +3,9 @@
 // (1..26), each text exactly as stored, in record order: 1 the student's name, 2..8 the first
 // parent, 9..12 district, religion, parish and social security number, 13 the birth date,
 // 14..20 the second parent, 21..22 the emergency contact, 23 class, 24 sex, 25 brothers and
-// sisters, 26 the day string. The enrollment date is not among them.
+// sisters, 26 the day string. The enrollment date is not among them. The student data
+// printouts use the same view a little wider: 0 the student number, 27 the enrollment date,
+// 28 the after-school homeroom.
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -12,7 +14,8 @@ namespace qm {
 
 class StudentDataFields {
 public:
-    static constexpr int kCount = 27; // element 0 is never written
+    static constexpr int kCount = 27; // what cvsdata fills; element 0 is never written by it
+    static constexpr int kSize = 29;  // with the printouts' elements 27 and 28
 
     QString& operator[](int i) { return m_f[std::size_t(i)]; }
     const QString& operator[](int i) const { return m_f[std::size_t(i)]; }
@@ -20,7 +23,7 @@ public:
     QString value(int i) const { return i >= 0 && i < kCount ? m_f[std::size_t(i)] : QString(); }
 
 private:
-    std::array<QString, kCount> m_f;
+    std::array<QString, kSize> m_f;
 };
 
 // cvsdata: unpacks one StudentDataRecord (the 512 bytes of the record buffer) into the fields.

@@ -1,5 +1,6 @@
 // The free-form student data print: the items of the parameter grid in order, positive ones
 // across, negative ones on a new line, 0 ending the line.
+#include "base/field_format.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
 #include "reports/student_data_run.h"

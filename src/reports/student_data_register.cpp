@@ -2,6 +2,7 @@
 // class attendance of those days and the year's totals.
 #include "attendance/data/attendance_day_file.h"
 #include "attendance/data/class_absence_file.h"
+#include "base/field_format.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
 #include "reports/report_text.h"

@@ -2,6 +2,7 @@
 #include "afterschool/data/after_school_student.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
+#include "base/field_format.h"
 #include "base/runtime_numbers.h"
 #include "codelists/data/code_list_file.h"
 #include "output/output_layer.h"

@@ -5,6 +5,7 @@
 // themselves (data sheet and its "~" export, mailing labels, attendance register, free form).
 // Widget-free: the screen fills a StudentDataRun from its controls; tests fill one directly.
 #include "output/print_range.h"
+#include "reports/student_data_fields.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -15,14 +16,6 @@ namespace qm {
 
 class RecordFile;
 
-// StudentDataFields: one student unpacked, element k = legend item k + 1, each at its stored
-// width (0 the number with its leading blank, 1..27 the record's fields, 28 the after-school
-// homeroom). Elements keep their text until the next student overwrites them.
-struct StudentDataFields {
-    std::array<QString, 29> f{};
-    QString& operator[](int i) { return f[std::size_t(i)]; }
-    const QString& operator[](int i) const { return f[std::size_t(i)]; }
-};
 // CVSDF: a StudentDataRecord's 27 fields into elements 1..27; cvasd: an AfterSchoolStudent's,
 // with the grade into 27 and the homeroom into 28. An empty element becomes one blank.
 void CVSDF(const QByteArray& raw, StudentDataFields& fields);

@@ -1,6 +1,7 @@
 // The designed student data sheet: an 80-column box per student with the family's contacts and
 // the attendance summary; with "SL" one "~"-separated line per student under a heading.
 #include "afterschool/data/after_school_student.h"
+#include "base/field_format.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
 #include "reports/report_text.h"

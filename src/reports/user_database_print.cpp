@@ -1,5 +1,6 @@
 #include "reports/user_database_print.h"
 #include "base/record_file.h"
+#include "base/field_format.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
 #include "reports/data/alpha_order_list.h"

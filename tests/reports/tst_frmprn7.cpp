@@ -195,6 +195,12 @@ private slots:
         FRMPRN7* w = openPrn7(QStringLiteral("DBPD"));
         QVERIFY(!w->Option1[0]->isEnabled());
         QVERIFY(w->Option1[2]->isEnabled());
+        // Until "&Use" the frame lies over the panels, its own logo in place of the screen's.
+        w->show();
+        QVERIFY(w->FRMDBPD->geometry().contains(w->PicPRPD->geometry()));
+        QVERIFY(w->FRMDBPD->geometry().contains(w->QEPPIX->geometry()));
+        QCOMPARE(w->Image1->toolTip(), w->QEPPIX->toolTip());
+        prn7Shot(w, QStringLiteral("frmprn7_DBPD_choice"));
         // Print and "&Use" before a defined letter is chosen give a message, not a failure.
         w->optprint[3]->click();
         w->TXTFNAME->setText(QStringLiteral("db.txt"));
@@ -205,6 +211,7 @@ private slots:
         w->useDatabase();
         QVERIFY(!w->FRMDBPD->isVisibleTo(w));
         QVERIFY(w->TxtOut->toPlainText().startsWith(QStringLiteral(" 0)blank line     ( 0)") + QChar(0x2502)));
+        prn7Shot(w, QStringLiteral("frmprn7_DBPD_used"));
         w->TXTFNAME->setText(QStringLiteral("db2.txt"));
         w->txtsren[0]->setText(QStringLiteral("1"));
         w->txtsren[1]->setText(QStringLiteral("2"));

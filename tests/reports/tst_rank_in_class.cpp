@@ -1,6 +1,7 @@
 // Rank in class over a small graduating class: the averages from the individual records, ranks
 // with ties, only the standing bytes of each record changed, wide numbers stored whole, a Code
-// that would name a file outside the class folder refused, and both printed orders.
+// that would name a file outside the class folder refused, both printed orders, and a record
+// another machine holds while the compute comes to it.
 #include "base/record_file.h"
 #include "output/output_layer.h"
 #include "output/print_range.h"
@@ -10,6 +11,7 @@
 #include "reports/rank_in_class.h"
 #include "test_support.h"
 #include <QDir>
+#include <QProcess>
 
 using namespace qm;
 using namespace qm::test;
@@ -56,6 +58,17 @@ void writeRankClass() {
         rankIndividual(codes[i], avg[i][0], avg[i][1], avg[i][2], 0);
     }
 }
+
+// The error screen's first showing lets the other machine finish first.
+class RankLockPrompts : public ScriptedPrompts {
+public:
+    std::function<void()> onError;
+    bool errorScreen(const ErrorScreenRequest& request) override {
+        if (onError)
+            std::exchange(onError, nullptr)();
+        return ScriptedPrompts::errorScreen(request);
+    }
+};
 
 QString rankRun(Sandbox& sb, int action, bool rankOrder) {
     RankInClassRun run;
@@ -107,6 +120,36 @@ private slots:
         const qsizetype tieB = byRank.indexOf(QStringLiteral("  2  Castell, Dara"));
         const qsizetype unranked = byRank.indexOf(QStringLiteral("  0  Dunmore, Eli"));
         QVERIFY(unranked >= 0 && first > unranked && tieA > first && tieB > tieA);
+    }
+
+    // Another machine holds Castell's record while it changes her address: the compute meets
+    // error 70, retries once the other lets go, and the record keeps both changes.
+    void computeMeetsAnotherMachinesLock() {
+        Sandbox sb;
+        writeRankClass();
+        QProcess other;
+        other.setWorkingDirectory(sb.path());
+        other.start(QStringLiteral(PERMANENT_HELPER), {QStringLiteral("hold"), QStringLiteral("data\\"), QStringLiteral("H27"),
+                                                       QStringLiteral("3"), QString::number(PermanentRecord::Address),
+                                                       QStringLiteral("5 Copse Lane")});
+        QVERIFY(other.waitForReadyRead(30000));
+        QCOMPARE(other.readLine().trimmed(), QByteArray("locked"));
+        RankLockPrompts prompts;
+        prompts.onError = [&] {
+            other.write("go\n");
+            other.closeWriteChannel();
+            QVERIFY(other.waitForFinished(30000));
+        };
+        rankRun(sb, 1, false);
+        QCOMPARE(other.readAll().trimmed(), QByteArray("written"));
+        const auto errors = std::count_if(prompts.log.begin(), prompts.log.end(), [](const auto& a) { return a.kind == u"error"; });
+        QVERIFY2(errors == 1, qPrintable(prompts.texts().join(u'|')));
+        QVERIFY(prompts.log[0].text.contains(QStringLiteral("Someone else is using the file")));
+        const QByteArray after = sb.readBytes(QStringLiteral("data/H27/PERMREC.H27"));
+        const PermanentRecord held(after.mid(2 * 512, 512));
+        QCOMPARE(held.text(PermanentRecord::Address).trimmed(), QStringLiteral("5 Copse Lane"));
+        QCOMPARE(after.mid(2 * 512 + 288, 13), QByteArray(" 90     2  4 "));
+        QCOMPARE(after.mid(288, 13), QByteArray(" 95     1  4 "));
     }
 
     void wideNumbersStoredWhole_data() {
