@@ -829,7 +829,8 @@ std::optional<PaperHeights> OutputPaperHeights() {
     Layer& l = layer();
     if (qep().OutputDevice != DevicePaper || !l.paper || !l.paper->active())
         return std::nullopt;
-    return PaperHeights{double(int(outputPrinter().paperRect(QPrinter::Point).height() * 20)) / 20, l.paper->printableHeight()};
+    return PaperHeights{double(int(outputPrinter().paperRect(QPrinter::Point).height() * 20)) / 20, l.paper->printableHeight(),
+                        systemPrinter().y()};
 }
 
 double PrintPositionedRow(double top, const QStringList& lines) {

@@ -66,11 +66,13 @@ void PrintLineFixedPitch(const QString& line);
 // Moves to a character column of the open line.
 void OutputTab(int column);
 void NewOutputPage();
-// Paper rows placed by height (label stock): the page's height, as a whole number of twips, and
-// the printable height, both in points; nothing unless the run prints on paper.
+// Paper rows placed by height (label stock): the page's height, as a whole number of twips, the
+// printable height and the print position on the current page, all in points; nothing unless
+// the run prints on paper.
 struct PaperHeights {
     double page = 0;
     double printable = 0;
+    double position = 0;
 };
 std::optional<PaperHeights> OutputPaperHeights();
 // Prints the lines as one row whose first line stands at top (points, as the print position

@@ -41,6 +41,10 @@ void MailingLabels::FlushLabelRow() {
         row << u' ' + l;
     const std::optional<PaperHeights> paper = m_run.device == DevicePaper ? OutputPaperHeights() : std::nullopt;
     if (paper) {
+        // The first row of a sheet that another printout of this document already wrote on
+        // would print over that text: the labels start on the next sheet.
+        if (st.LabelRowsOnPage == 0 && paper->position > 0)
+            NewOutputPage();
         const double top = (paper->page - paper->printable) / 2 + st.LabelRowsOnPage * 72 + 0.4;
         st.placedRowTops << PrintPositionedRow(top, row);
         ++st.LabelRowsOnPage;

@@ -269,6 +269,40 @@ private slots:
             QFile::copy(pdf, qEnvironmentVariable("QM_SHOTS_DIR") + QStringLiteral("/labels.pdf"));
     }
 
+    // Labels after data sheets in one paper document start on a sheet of their own, at the
+    // first row's height, rather than over the sheets' text.
+    void labelsAfterSheetsOnPaper() {
+        Sandbox sb;
+        sdSchool(sb);
+        QPrinter& p = outputPrinter();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = sb.path(QStringLiteral("mixed.pdf"));
+        p.setOutputFileName(pdf);
+        qep().OptionCode = QStringLiteral("PRPD");
+        RecordFile file(resolveFileName(fixtureFile(QStringLiteral("SDF.L"))), 512);
+        StudentDataScreenState st;
+        SdOptions sheets;
+        sheets.end = QStringLiteral("1");
+        StudentDataRun run = sdRun(file, st, sheets);
+        run.device = DevicePaper;
+        OpenOutput(QString(), DevicePaper, 8.5, 11);
+        PrintStudentData(run);
+        SdOptions labels;
+        labels.type = MailingLabelsType;
+        labels.end = QStringLiteral("2");
+        run = sdRun(file, st, labels);
+        run.device = DevicePaper;
+        const double firstRow = OutputPaperHeights().value().page / 2 - OutputPaperHeights().value().printable / 2 + 0.4;
+        sb.prompts.answer(MsgYes);
+        PrintStudentData(run);
+        QCOMPARE(st.placedRowTops.size(), 2);
+        QCOMPARE(st.placedRowTops[0], firstRow);
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), qsizetype(2));
+    }
+
     // The sheets on paper: the box lines stand in the line-drawing font, page after page.
     void sheetsToPaper() {
         Sandbox sb;
