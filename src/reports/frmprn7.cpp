@@ -325,16 +325,18 @@ void FRMPRN7::buildPanels() {
         for (QLineEdit* box : txtpar)
             box->installEventFilter(this); // after the grid's own filter, so it runs first
         LblPD = prn7Named(new QLabel(tr("period day (eg 2A)"), PicDP), QStringLiteral("LblPD"));
-        l->addWidget(LblPD, 2, 0, 1, 4);
+        // The paging buttons in a row of their own, so the boxes above keep even columns.
+        auto* paging = new QHBoxLayout;
+        paging->addWidget(LblPD);
+        paging->addStretch();
         sscfirst = prn7Named(new QPushButton(tr("&First"), PicDP), QStringLiteral("sscfirst"));
         sscback = prn7Named(new QPushButton(tr("&Back"), PicDP), QStringLiteral("sscback"));
         sscnext = prn7Named(new QPushButton(tr("&Next"), PicDP), QStringLiteral("sscnext"));
         ssclast = prn7Named(new QPushButton(tr("&Last"), PicDP), QStringLiteral("ssclast"));
         sscback->setEnabled(false);
-        l->addWidget(sscfirst, 2, 4, 1, 2);
-        l->addWidget(sscback, 2, 6);
-        l->addWidget(sscnext, 2, 7);
-        l->addWidget(ssclast, 2, 8, 1, 2);
+        for (QPushButton* b : {sscfirst, sscback, sscnext, ssclast})
+            paging->addWidget(b);
+        l->addLayout(paging, 2, 0, 1, 10);
         connect(sscfirst, &QPushButton::clicked, this, [this] { pageFirst(); });
         connect(sscback, &QPushButton::clicked, this, [this] { pageBack(); });
         connect(sscnext, &QPushButton::clicked, this, [this] { pageNext(); });

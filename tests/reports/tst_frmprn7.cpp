@@ -237,6 +237,7 @@ private slots:
         w->OptWho[2]->click();
         w->useCourse();
         QVERIFY(w->TxtOut->toPlainText().contains(QStringLiteral("Total # of students =  3")));
+        prn7Shot(w, QStringLiteral("frmprn7_STHP_used"));
         w->optprint[3]->click();
         w->TXTFNAME->setText(QStringLiteral("hp.txt"));
         w->txtpar[0]->setText(QStringLiteral("2a"));
