@@ -480,6 +480,9 @@ void FRMPRN1::setUp() {
         }
         cmdprint->setEnabled(false);
         SelectedQuarter = 1;
+        // A class year can pass 99 students: " 108" must fit the end box whole.
+        for (QLineEdit* box : txtsren)
+            box->setMaxLength(6);
     } else if (c == u"PRPA" || c == u"SPPE") {
         setUpClassLists();
     } else if (c == u"ATPA" || c == u"ASPA") {
@@ -795,10 +798,14 @@ bool FRMPRN1::eventFilter(QObject* watched, QEvent* event) {
 
 void FRMPRN1::useClassYear() {
     ProgramState& s = qep();
-    const QString key = s.item(2).left(1) + QString::number(VSCYr->value()).right(2);
+    const QString key = ClassYearKey::fromYear(s.item(2), QString::number(VSCYr->value()));
+    // The class year open until now is closed here, so nothing may print until this one is read.
+    cmdprint->setEnabled(false);
+    rangePanel->hide();
     m_permanent.close();
     QStringList names;
-    if (runStep(1, [&] { names = openPermanentRecords(m_permanent, s.DataPath, key); }) != StepOutcome::Done)
+    if (runStep(1, [&] { names = openPermanentRecords(m_permanent, s.DataPath, key); }, StepPolicy{.offerSkip = true})
+        == StepOutcome::Left)
         return;
     RecordCount = int(names.size());
     if (RecordCount == 0) {
@@ -810,7 +817,7 @@ void FRMPRN1::useClassYear() {
     Cmbs->clear();
     Cmbs->addItem(QString());
     for (int n = 1; n <= names.size(); ++n)
-        Cmbs->addItem(names[n - 1].trimmed(), n);
+        Cmbs->addItem(names[n - 1], n);
     Cmbs->setCurrentIndex(1);
     pickFromList(1);
     txtsren[1]->setText(numberText(int(Cmbs->count() - 1)));
