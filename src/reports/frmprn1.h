@@ -123,6 +123,9 @@ public:
     void chooseSummary(int index);   // OptHF
     void chooseQuarter(int index);   // optQrs
     void useClassYear();             // CMDYR
+    // The class year VSCYr stands at, and moving it there.
+    int classYear() const;
+    void setClassYear(int year);
     void stepTranscriptDate(int direction);
     void dateScrolled(int value);    // HScDate
     void dateTyped();                // txtdate lost focus, double click or Enter

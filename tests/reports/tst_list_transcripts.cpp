@@ -379,18 +379,25 @@ private slots:
         QVERIFY(!w->picqrs->isVisibleTo(w) && !w->rangePanel->isVisibleTo(w));
         QVERIFY(!w->cmdprint->isEnabled());
         QCOMPARE(w->txtdueda->text(), QStringLiteral("06/22/27"));
-        QCOMPARE(w->VSCYr->maximum(), 2034);
+        QCOMPARE(-w->VSCYr->minimum(), 2034);
+        QCOMPARE(-w->VSCYr->maximum(), 1980);
         QCOMPARE(w->LblYR->text(), QStringLiteral("2027"));
+        // The top arrow goes to later years, the bottom one to earlier years.
+        w->VSCYr->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QCOMPARE(w->LblYR->text(), QStringLiteral("2028"));
+        w->VSCYr->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        w->VSCYr->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(w->classYear(), 2026);
 
         // A year never recorded: its folder is missing.
-        w->VSCYr->setValue(2031);
+        w->setClassYear(2031);
         QCOMPARE(w->LblYR->text(), QStringLiteral("2031"));
         pressButton(w->CMDYR);
         QCOMPARE(sb.prompts.log.value(0).kind, QStringLiteral("error"));
         QCOMPARE(sb.prompts.log.value(0).text, QStringLiteral("\r\n\r\nThe 2031 data has not been recorded."));
         QVERIFY(!w->cmdprint->isEnabled());
 
-        w->VSCYr->setValue(2027);
+        w->setClassYear(2027);
         pressButton(w->CMDYR);
         QVERIFY(w->cmdprint->isEnabled());
         QVERIFY(w->rangePanel->isVisibleTo(w) && w->PicRC->isVisibleTo(w));
@@ -425,7 +432,7 @@ private slots:
 
         // A folder without students: said so, nothing left to print.
         sb.prompts.log.clear();
-        w->VSCYr->setValue(2028);
+        w->setClassYear(2028);
         pressButton(w->CMDYR);
         QCOMPARE(sb.prompts.texts().last(), QStringLiteral("There are no students recorded for this year."));
         QVERIFY(!w->cmdprint->isEnabled() && !w->rangePanel->isVisibleTo(w));
@@ -443,7 +450,7 @@ private slots:
         qep().ReportCardYearCode = qep().CurrentYearCode.str();
         FRMPRN1::setToday(QDate(2026, 12, 14));
         FRMPRN1* w = openTranscriptScreen();
-        w->VSCYr->setValue(2027);
+        w->setClassYear(2027);
         pressButton(w->CMDYR);
         QVERIFY(w->cmdprint->isEnabled());
         QVERIFY(w->RecordCount > 10);
