@@ -15,7 +15,7 @@
 namespace qm {
 
 namespace {
-using PR = PermanentRecord;
+using TranscriptRec = PermanentRecord;
 
 // The individual record's lines the transcript prints: the grade boxes are lines 2 to 45.
 constexpr int kTranscriptGradeLines = 45;
@@ -70,7 +70,7 @@ std::optional<QString> transcriptEntryText(char type, const QByteArray& line) {
     }
 }
 
-QString diplomaWord(const QString& diploma) {
+QString transcriptDiplomaWord(const QString& diploma) {
     if (diploma == u"R")
         return QStringLiteral("Regents");
     if (diploma == u"S")
@@ -80,9 +80,10 @@ QString diplomaWord(const QString& diploma) {
     return QStringLiteral("______");
 }
 
-void printTranscriptHeading(const ProgramState& s, int linesDown) {
-    if (linesDown > 0) {
-        for (int i = 0; i < linesDown; ++i)
+// Item 64 above 0 moves the transcript down that many lines in place of the heading.
+void printTranscriptHeading(const ProgramState& s, double item64) {
+    if (item64 > 0) {
+        for (int i = 0, n = toInt16(item64); i < n; ++i)
             PrintLine(QString());
         return;
     }
@@ -94,38 +95,38 @@ void printTranscriptHeading(const ProgramState& s, int linesDown) {
     PrintLineFixedPitch(transcriptRule(u'═', 79));
 }
 
-void printStudentLines(const PR& r) {
+void printTranscriptStudentLines(const TranscriptRec& r) {
+    using R = TranscriptRec;
+    const auto f = [&r](int field) { return r.text(field); };
     const QString name30 = u'!' + QString(30, u'@');
-    PrintLineFixedPitch(FormatTextField(r.text(PR::Name), name30) + QStringLiteral(" │Parent:  ") + r.text(PR::Parent).trimmed());
-    PrintLineFixedPitch(FormatTextField(r.text(PR::Address), name30) + QStringLiteral(" │Phone #:  ") + r.text(PR::Phone)
-                        + QStringLiteral("     Sex: ") + r.text(PR::Sex));
-    PrintLineFixedPitch(FormatTextField(r.text(PR::City).trimmed() + QStringLiteral(", ") + r.text(PR::State) + QStringLiteral("  ")
-                                            + r.text(PR::ZipCode),
-                                        name30)
-                        + QStringLiteral(" │SS#: ") + r.text(PR::SocialSecurityNo) + QStringLiteral("    Birth Date: ") + r.text(PR::BirthDate));
+    PrintLineFixedPitch(FormatTextField(f(R::Name), name30) + QStringLiteral(" │Parent:  ") + f(R::Parent).trimmed());
+    PrintLineFixedPitch(FormatTextField(f(R::Address), name30) + QStringLiteral(" │Phone #:  ") + f(R::Phone) + QStringLiteral("     Sex: ")
+                        + f(R::Sex));
+    const QString place = f(R::City).trimmed() + QStringLiteral(", ") + f(R::State) + QStringLiteral("  ") + f(R::ZipCode);
+    PrintLineFixedPitch(FormatTextField(place, name30) + QStringLiteral(" │SS#: ") + f(R::SocialSecurityNo) + QStringLiteral("    Birth Date: ")
+                        + f(R::BirthDate));
     PrintLineFixedPitch(QString(21, u' ') + transcriptRule(u'─', 10) + u'│' + transcriptRule(u'─', 10));
-    PrintLineFixedPitch(QStringLiteral("Parish: ") + FormatTextField(r.text(PR::Parish), u'!' + QString(20, u'@'))
-                        + QStringLiteral("   │Birth Place: ") + r.text(PR::BirthPlace));
+    PrintLineFixedPitch(QStringLiteral("Parish: ") + FormatTextField(f(R::Parish), u'!' + QString(20, u'@')) + QStringLiteral("   │Birth Place: ")
+                        + f(R::BirthPlace));
     PrintLineFixedPitch(QString());
 }
 
-void printSecondSide(const PR& r) {
-    const QString top = u'┌' + transcriptRule(u'─', 36) + u'┐';
-    PrintLineFixedPitch(top + QStringLiteral(" Graduated:  ") + r.text(PR::GraduationDate));
-    PrintLineFixedPitch(QStringLiteral("│ YEAR │ AVERAGE │ RANK │ CLASS SIZE │ Received a ") + diplomaWord(r.text(PR::Diploma))
+void printTranscriptSecondSide(const TranscriptRec& r) {
+    using R = TranscriptRec;
+    const auto f = [&r](int field) { return r.text(field); };
+    PrintLineFixedPitch(u'┌' + transcriptRule(u'─', 36) + u'┐' + QStringLiteral(" Graduated:  ") + f(R::GraduationDate));
+    PrintLineFixedPitch(QStringLiteral("│ YEAR │ AVERAGE │ RANK │ CLASS SIZE │ Received a ") + transcriptDiplomaWord(f(R::Diploma))
                         + QStringLiteral(" diploma"));
-    PrintLineFixedPitch(QStringLiteral("│Junior│  ") + r.text(PR::JuniorAverage).left(5) + QStringLiteral("  │ ") + r.text(PR::JuniorRank)
-                        + QStringLiteral("  │   ") + r.text(PR::JuniorTotal) + QStringLiteral("      │ College entered:  ")
-                        + r.text(PR::CollegeEntered));
-    PrintLineFixedPitch(QStringLiteral("│Senior│  ") + r.text(PR::SeniorAverage).left(5) + QStringLiteral("  │ ") + r.text(PR::SeniorRank)
-                        + QStringLiteral("  │   ") + r.text(PR::SeniorTotal) + QStringLiteral("      │ Date entered on:  ")
-                        + r.text(PR::CollegeDate));
+    PrintLineFixedPitch(QStringLiteral("│Junior│  ") + f(R::JuniorAverage).left(5) + QStringLiteral("  │ ") + f(R::JuniorRank) + QStringLiteral("  │   ")
+                        + f(R::JuniorTotal) + QStringLiteral("      │ College entered:  ") + f(R::CollegeEntered));
+    PrintLineFixedPitch(QStringLiteral("│Senior│  ") + f(R::SeniorAverage).left(5) + QStringLiteral("  │ ") + f(R::SeniorRank) + QStringLiteral("  │   ")
+                        + f(R::SeniorTotal) + QStringLiteral("      │ Date entered on:  ") + f(R::CollegeDate));
     PrintLineFixedPitch(u'└' + transcriptRule(u'─', 36) + u'┘');
     PrintLineFixedPitch(QString());
     PrintLineFixedPitch(transcriptRule(u'─', 35) + u'┬' + transcriptRule(u'─', 41));
     PrintLineFixedPitch(QStringLiteral("   Student description summary     │         New York State Regents"));
     PrintLineFixedPitch(QStringLiteral("      (high = 5 low = 1 )          │        Competency Examinations"));
-    PrintLineFixedPitch(QStringLiteral("    made by ") + r.text(PR::DescriptionYear) + QStringLiteral(" year teachers       │"));
+    PrintLineFixedPitch(QStringLiteral("    made by ") + r.text(TranscriptRec::DescriptionYear) + QStringLiteral(" year teachers       │"));
 
     struct RatingLine {
         int rating;
@@ -133,14 +134,14 @@ void printSecondSide(const PR& r) {
         int testDate; // -1: no test on this line
     };
     static const RatingLine kRatings[8] = {
-        {PR::Participation, u"-Participation in discussion      │ EXAM               DATE     GRADE", -1},
-        {PR::ClassActivities, u"-Involvement in class activities  │ Mathematics       ", PR::MathDate},
-        {PR::IndependentStudy, u"-Pursuit of independent study     │ Writing           ", PR::WritingDate},
-        {PR::Evenness, u"-Evenness of Performance          │ Reading           ", PR::ReadingDate},
-        {PR::QuestioningAttitude, u"-Critical & questioning attitude  │ Science           ", PR::ScienceDate},
-        {PR::Understanding, u"-Depth of understanding           │ Global Studies    ", PR::GlobalDate},
-        {PR::Responsibility, u"-Personal responsibility          │ US History & Gov. ", PR::UsHistoryDate},
-        {PR::Consideration, u"-Consideration for others         │", -1},
+        {TranscriptRec::Participation, u"-Participation in discussion      │ EXAM               DATE     GRADE", -1},
+        {TranscriptRec::ClassActivities, u"-Involvement in class activities  │ Mathematics       ", TranscriptRec::MathDate},
+        {TranscriptRec::IndependentStudy, u"-Pursuit of independent study     │ Writing           ", TranscriptRec::WritingDate},
+        {TranscriptRec::Evenness, u"-Evenness of Performance          │ Reading           ", TranscriptRec::ReadingDate},
+        {TranscriptRec::QuestioningAttitude, u"-Critical & questioning attitude  │ Science           ", TranscriptRec::ScienceDate},
+        {TranscriptRec::Understanding, u"-Depth of understanding           │ Global Studies    ", TranscriptRec::GlobalDate},
+        {TranscriptRec::Responsibility, u"-Personal responsibility          │ US History & Gov. ", TranscriptRec::UsHistoryDate},
+        {TranscriptRec::Consideration, u"-Consideration for others         │", -1},
     };
     for (const RatingLine& l : kRatings) {
         QString line = r.text(l.rating) + QString::fromUtf16(l.text);
@@ -152,7 +153,7 @@ void printSecondSide(const PR& r) {
     PrintLineFixedPitch(transcriptRule(u'─', 35) + u'┴' + transcriptRule(u'─', 41));
 }
 
-void printRemainingEntries(const IndividualRecordFile& file, TranscriptOptions::Content content) {
+void printTranscriptEntries(const IndividualRecordFile& file, TranscriptOptions::Content content) {
     char block = 'G', previous = ' ';
     for (int n = kTranscriptGradeLines + 1; n <= file.lineCount(); ++n) {
         const QByteArray line = file.line(n);
@@ -180,7 +181,7 @@ void printRemainingEntries(const IndividualRecordFile& file, TranscriptOptions::
 
 // The student's individual record, named from the record's Code. A Code that would name a
 // file outside the class year's folder is refused as a bad file name.
-IndividualRecordFile openIndividualRecord(const ProgramState& s, const PR& r) {
+IndividualRecordFile openTranscriptIndividualRecord(const ProgramState& s, const TranscriptRec& r) {
     const QString code = r.code();
     const QString stored = PermanentRecordCode::storedPath(s.DataPath, code);
     qep().CurrentFileName = stored;
@@ -194,24 +195,26 @@ IndividualRecordFile openIndividualRecord(const ProgramState& s, const PR& r) {
 
 // The name printed at the end: the code's ninth character and the name, as the run's key of
 // 32 characters (code and name) holds them from its ninth character on.
-QString transcriptKeyName(const PR& r) { return (r.code() + r.name()).left(32).mid(8, 30); }
+QString transcriptKeyName(const TranscriptRec& r) { return (r.code() + r.name()).left(32).mid(8, 30); }
 
-void printTranscript(const ProgramState& s, const TranscriptOptions& o, const PR& r, const IndividualRecordFile& file) {
+void printTranscript(const ProgramState& s, const TranscriptOptions& o, const TranscriptRec& r, const IndividualRecordFile& file) {
     const double item64 = numericValue(s.item(64));
-    printTranscriptHeading(s, item64 > 0 ? toInt16(item64) : 0);
-    printStudentLines(r);
+    printTranscriptHeading(s, item64);
+    printTranscriptStudentLines(r);
     for (int n = 2; n <= kTranscriptGradeLines; ++n)
         PrintLineFixedPitch(transcriptSlice(file.line(n), 5, 79));
-    PrintLineFixedPitch(QStringLiteral("Entered: ") + r.text(PR::EntranceDate) + QStringLiteral("     Last school attended: ") + r.text(PR::LastSchool));
-    PrintLineFixedPitch(QStringLiteral("Withdrew: ") + r.text(PR::WithdrawalDate) + QStringLiteral("    Transferred to: ") + r.text(PR::TransferredTo));
+    PrintLineFixedPitch(QStringLiteral("Entered: ") + r.text(TranscriptRec::EntranceDate) + QStringLiteral("     Last school attended: ")
+                        + r.text(TranscriptRec::LastSchool));
+    PrintLineFixedPitch(QStringLiteral("Withdrew: ") + r.text(TranscriptRec::WithdrawalDate) + QStringLiteral("    Transferred to: ")
+                        + r.text(TranscriptRec::TransferredTo));
     if (o.content == TranscriptOptions::GradesOnly)
         return;
     if (item64 == 0)
         NewOutputPage();
     if (o.pauseForSecondSide)
         prompts().message(QStringLiteral("Page one printed. Flip page."), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
-    printSecondSide(r);
-    printRemainingEntries(file, o.content);
+    printTranscriptSecondSide(r);
+    printTranscriptEntries(file, o.content);
     PrintLineFixedPitch(QString());
     PrintLineFixedPitch(transcriptRule(u'═', 80));
     PrintLineFixedPitch(transcriptKeyName(r));
@@ -247,12 +250,12 @@ void printTranscripts(const TranscriptOptions& o) {
     for (const int n : o.range.numbers()) {
         if (qep().PrintAborted == -1)
             return;
-        PR record;
+        TranscriptRec record;
         std::optional<IndividualRecordFile> file;
         // A record whose individual record is skipped on the error screen prints nothing.
-        reportStep(n, [&] {
+        reportStep(4, [&] {
             record = o.permanentRecords->read(n);
-            file = openIndividualRecord(s, record);
+            file = openTranscriptIndividualRecord(s, record);
         });
         if (file)
             printTranscript(s, o, record, *file);
