@@ -17,7 +17,7 @@
 #include "reports/frmprn1.h"
 #include "reports/register_reports.h"
 #include "reports/transcripts.h"
-#include "sample/sample.h"
+#include "sample_school_copy.h"
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
 #include "shell/screen_registry.h"
@@ -444,7 +444,7 @@ private slots:
     // class prints without an error; two of them on paper.
     void sampleSchoolClassYear() {
         Sandbox sb;
-        sample::generateSampleSchool(sb.path());
+        copySampleSchool(sb.path());
         qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
         setFoldersFromItems();
         qep().ReportCardYearCode = qep().CurrentYearCode.str();
