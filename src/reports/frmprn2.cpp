@@ -251,9 +251,11 @@ void FRMPRN2::setUpReportCardPath() {
         if (runStep(13, [&] { m_tables.CommentLines = readCommentLines(fileOf(QStringLiteral("PROGCOMM.L"), year)); })
             == StepOutcome::Left)
             return;
+        // Read only: a missing progress file is the error screen's 53, never a new empty file.
         if (runStep(13, [&] {
                 m_progressFile.close();
-                m_progressFile.open(resolveFileName(fileOf(QStringLiteral("PRREPORT.L"), year)), ProgressReportRecord::kLength);
+                m_progressFile.open(resolveFileName(fileOf(QStringLiteral("PRREPORT.L"), year)), ProgressReportRecord::kLength,
+                                    RecordFile::Mode::ReadOnly);
             }) == StepOutcome::Left)
             return;
         m_tables.SchoolCityLine = s.item(13).trimmed() + QStringLiteral(", ") + s.item(14).trimmed() + u' ' + s.item(15);
@@ -287,8 +289,7 @@ void FRMPRN2::chooseStudentFile(int kind) {
     s.PrintYearCode = reportCardYear ? s.ReportCardYearCode.str() : s.BooksYearCode.str();
     StudentFileKind = kind;
     const QString base = studentFileBase(kind);
-    if (runStep(17, [&] { m_studentFile.open(resolveFileName(fileOf(base, s.PrintYearCode.str())), ReportCardRecord::kLength); })
-        != StepOutcome::Done)
+    if (runStep(17, [&] { openStudentFileForReading(m_studentFile, fileOf(base, s.PrintYearCode.str())); }) != StepOutcome::Done)
         return;
     StudentCount = m_studentFile.count();
     RecordCount = StudentCount;
@@ -399,7 +400,7 @@ void FRMPRN2::runReport() {
         const QString base = StudentFileKind == 2 ? QStringLiteral("SCHEDULE.L") : QStringLiteral("STUDENT.L");
         reportStep(7, [&] {
             m_studentFile.close();
-            m_studentFile.open(resolveFileName(fileOf(base, s.BooksYearCode.str())), ReportCardRecord::kLength);
+            openStudentFileForReading(m_studentFile, fileOf(base, s.BooksYearCode.str()));
         });
     }
     ReportRun run = makeRun();

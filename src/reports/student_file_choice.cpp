@@ -23,6 +23,11 @@ StudentFilesPresent probeStudentFiles(const QString& yearCode) {
 
 QString studentFileBase(int kind) { return kind == 2 ? QStringLiteral("SCHEDULE.L") : QStringLiteral("STUDENT.L"); }
 
+void openStudentFileForReading(RecordFile& file, const QString& storedPath) {
+    const bool exists = fileExists(storedPath);
+    file.open(resolveFileName(storedPath), ReportCardRecord::kLength, exists ? RecordFile::Mode::ReadOnly : RecordFile::Mode::ReadWrite);
+}
+
 void fillStudentList(QComboBox* list, const RecordFile& file, int kind) {
     list->clear();
     list->addItem(QStringLiteral("students"));

@@ -21,6 +21,10 @@ StudentFilesPresent probeStudentFiles(const QString& yearCode);
 // "STUDENT.L" for kind 1, "SCHEDULE.L" for kind 2.
 QString studentFileBase(int kind);
 
+// Opens a student file of 512-byte records for the print screens: read only when it exists; a
+// missing one is made empty, which the report-card print screen's file choice relies on.
+void openStudentFileForReading(RecordFile& file, const QString& storedPath);
+
 // The students of the open file: "students" first, then one entry per record whose item data is
 // its number; a free roster record shows as "~ n blank", a schedule record always by its name.
 void fillStudentList(QComboBox* list, const RecordFile& file, int kind);
