@@ -101,14 +101,9 @@ FRMRCTB::FRMRCTB(QWidget* parent) : PermanentTransferScreen(parent) {
 FRMRCTB::~FRMRCTB() = default;
 
 void FRMRCTB::load() {
-    ProgramState& st = qep();
-    if (st.OptionCode.str() != u"RCTB")
+    const int n = openFor(QStringLiteral("RCTB"), QStringLiteral("Transfer Base Data"));
+    if (n < 0)
         return;
-    m_year = st.CurrentYearCode.str();
-    const QFileInfo sdf(resolveFileName(StudentDataRecord::fileName(st.DataPath, m_year)));
-    const int n = int(std::min<qint64>(sdf.exists() ? sdf.size() / StudentDataRecord::kLength : 0, 32767));
-    setWindowTitle(QStringLiteral("QEP - Permanent Record Card - Transfer Base Data '") + m_year);
-    Label3->setText(QStringLiteral("There are ") + numberText(n) + QStringLiteral(" Students.  Start with number: "));
     txtendnu->setText(QString::number(n));
     showDifferences(false);
 }

@@ -29,12 +29,6 @@ public:
     QVector<QFrame*> SSPDiff;
     QVector<QRadioButton*> optsdf;
 
-    bool isRunning() const { return m_running; }
-    bool isWaiting() const { return m_loop != nullptr; }
-    // Questions asked since the screen opened.
-    int questions() const { return m_questions; }
-    const PermanentTransferSummary& summary() const { return m_summary; }
-
 protected:
     void load() override;
     void queryUnload(bool& cancel, int reason) override;
@@ -47,17 +41,9 @@ private:
     void pickAll(bool recordSide);
     void endWait();
 
-    QString m_year;
-    bool m_running = false;
-    bool m_stopping = false;
-    bool m_continue = false;
-    bool m_skip = false;
     bool m_quitRemaining = false;
     bool m_pickEventsOn = true;
-    QEventLoop* m_loop = nullptr;
-    int m_questions = 0;
     QVector<QButtonGroup*> m_rowGroups;
-    PermanentTransferSummary m_summary;
 };
 
 } // namespace qm

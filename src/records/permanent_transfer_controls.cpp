@@ -1,7 +1,12 @@
 #include "records/permanent_transfer_controls.h"
+#include "base/file_names.h"
+#include "base/runtime_numbers.h"
+#include "shell/globals.h"
 #include "shell/widget_helpers.h"
+#include "students/data/student_data_record.h"
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +17,18 @@
 #include <QVBoxLayout>
 
 namespace qm {
+
+int PermanentTransferScreen::openFor(const QString& optionCode, const QString& title) {
+    ProgramState& st = qep();
+    if (st.OptionCode.str() != optionCode)
+        return -1;
+    m_year = st.CurrentYearCode.str();
+    const QFileInfo sdf(resolveFileName(StudentDataRecord::fileName(st.DataPath, m_year)));
+    const int n = int(std::min<qint64>(sdf.exists() ? sdf.size() / StudentDataRecord::kLength : 0, 32767));
+    setWindowTitle(QStringLiteral("QEP - Permanent Record Card - ") + title + QStringLiteral(" '") + m_year);
+    Label3->setText(QStringLiteral("There are ") + numberText(n) + QStringLiteral(" Students.  Start with number: "));
+    return n;
+}
 
 QHBoxLayout* PermanentTransferScreen::buildRunControls(QVBoxLayout* outer, const RunTexts& texts) {
     auto* range = new QHBoxLayout;

@@ -2,10 +2,12 @@
 // What both record-card transfer screens are built from: the student range with the logo, the
 // inactive-student question with Save and Quit, the progress row, and the differences frame's
 // question, its "use" choice and its Continue, Skip and Quit buttons.
+#include "records/data/permanent_transfers.h"
 #include "shell/screen_base.h"
 
 class QButtonGroup;
 class QCheckBox;
+class QEventLoop;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -44,7 +46,17 @@ public:
     QPushButton* CMDSKIP = nullptr;
     QPushButton* CMDQuit = nullptr;
 
+    bool isRunning() const { return m_running; }
+    bool isWaiting() const { return m_loop != nullptr; }
+    // Questions asked since the screen opened.
+    int questions() const { return m_questions; }
+    const PermanentTransferSummary& summary() const { return m_summary; }
+
 protected:
+    // The opening for its own option code: the year, the caption "QEP - Permanent Record Card - "
+    // and the title, and the student data file's record count in Label3. Gives that count, or
+    // -1 under another option code.
+    int openFor(const QString& optionCode, const QString& title);
     struct RunTexts {
         QString endNumber; // txtendnu's text until the load sets it
         QString saveTip;
@@ -61,6 +73,15 @@ protected:
     void finishDifferences(QVBoxLayout* outer, const QString& newCaption, const QString& recordCaption);
     // optsd and optprc, one choice of the two.
     QButtonGroup* m_useGroup = nullptr;
+
+    QString m_year;
+    bool m_running = false;
+    bool m_stopping = false;
+    bool m_continue = false;
+    bool m_skip = false;
+    QEventLoop* m_loop = nullptr;
+    int m_questions = 0;
+    PermanentTransferSummary m_summary;
 
 private:
     QVBoxLayout* m_differencesBody = nullptr;

@@ -77,17 +77,12 @@ FRMRCTG::FRMRCTG(QWidget* parent) : PermanentTransferScreen(parent) {
 FRMRCTG::~FRMRCTG() = default;
 
 void FRMRCTG::load() {
-    ProgramState& st = qep();
-    if (st.OptionCode.str() != u"RCTG")
+    const int n = openFor(QStringLiteral("RCTG"), QStringLiteral("Transfer Grades"));
+    if (n < 0)
         return;
-    m_year = st.CurrentYearCode.str();
-    const QFileInfo sdf(resolveFileName(StudentDataRecord::fileName(st.DataPath, m_year)));
-    const int n = int(std::min<qint64>(sdf.exists() ? sdf.size() / StudentDataRecord::kLength : 0, 32767));
-    setWindowTitle(QStringLiteral("QEP - Permanent Record Card - Transfer Grades '") + m_year);
-    Label3->setText(QStringLiteral("There are ") + numberText(n) + QStringLiteral(" Students.  Start with number: "));
     showDifferences(false);
     txtendnu->setText(QString::number(n));
-    m_passMark = GradeBoxSettings::passMarkOf(st.item(56));
+    m_passMark = GradeBoxSettings::passMarkOf(qep().item(56));
 }
 
 void FRMRCTG::queryUnload(bool&, int reason) {

@@ -28,12 +28,6 @@ public:
     QLabel* Label4;
     QPlainTextEdit* TXTdif;
 
-    bool isRunning() const { return m_running; }
-    bool isWaiting() const { return m_loop != nullptr; }
-    // Questions asked since the screen opened.
-    int questions() const { return m_questions; }
-    const PermanentTransferSummary& summary() const { return m_summary; }
-
 protected:
     void load() override;
     void queryUnload(bool& cancel, int reason) override;
@@ -44,15 +38,7 @@ private:
     GradeBoxAnswer ask(const GradeBoxQuestion& q);
     void showDifferences(bool on);
 
-    QString m_year;
     int m_passMark = 65;
-    bool m_running = false;
-    bool m_stopping = false;
-    bool m_continue = false;
-    bool m_skip = false;
-    QEventLoop* m_loop = nullptr;
-    int m_questions = 0;
-    PermanentTransferSummary m_summary;
 };
 
 } // namespace qm
