@@ -48,22 +48,7 @@ void FRMPRN4::buildPanels() {
     rangeExtras()->addWidget(chkdet);
     connect(chkdet, &QCheckBox::clicked, this, [this] { compositeClicked(); });
 
-    picusef = namedPanel(this, QStringLiteral("picusef"));
-    {
-        auto* l = new QHBoxLayout(picusef);
-        l->addWidget(new QLabel(tr("Use the"), picusef));
-        optusef[0] = namedControl(new QRadioButton(tr("report card"), picusef), QStringLiteral("optusef"));
-        optusef[1] = namedControl(new QRadioButton(tr("schedule"), picusef), QStringLiteral("optusef"));
-        for (int i = 0; i < 2; ++i) {
-            optusef[std::size_t(i)]->setProperty("index", i);
-            l->addWidget(optusef[std::size_t(i)]);
-            connect(optusef[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { chooseStudentFile(i + 1); });
-        }
-        optusef[0]->setChecked(true);
-        l->addWidget(new QLabel(tr("file"), picusef));
-        l->addStretch();
-    }
-    picusef->hide();
+    picusef = buildStudentFileChoice(this, optusef, [this](int kind) { chooseStudentFile(kind); });
     panelArea()->addWidget(picusef);
 
     picschty = namedPanel(this, QStringLiteral("picschty"));
