@@ -32,6 +32,19 @@ QList<QByteArray> rawRecords(const QList<Record>& list) {
     return out;
 }
 
+// A year's course list, sections, the slot index they give, and the students' schedules.
+void writeScheduleSet(const QString& dataFolder, const QString& year, const QList<CourseRecord>& courses,
+                      const QList<SectionRecord>& sections, const QList<StudentSchedule>& students) {
+    QList<SlotRecord> slotList(SlotRecord::kSlots, SlotRecord::empty());
+    for (const SectionRecord& s : sections)
+        for (const int k : s.meetingGrid().meetingSlots())
+            slotList[k - 1].addEntry(s.slotEntry());
+    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("QEPCL.L"), year), rawRecords(courses), CourseRecord::kLength);
+    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("MASTERC.L"), year), rawRecords(sections), SectionRecord::kLength);
+    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("MASTERP.L"), year), rawRecords(slotList), SlotRecord::kLength);
+    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("SCHEDULE.L"), year), rawRecords(students), StudentSchedule::kLength);
+}
+
 // Four-letter codes of the sample's courses, by subject.
 QString courseCode(const QString& subject) {
     static const QHash<QString, QString> codes{
@@ -158,14 +171,7 @@ void writeReportCardYearSchedule(const QString& dataFolder, QList<StudentSchedul
         s.setFlag(placement_mark::MultiPreferred);
     }
 
-    QList<SlotRecord> slotList(SlotRecord::kSlots, SlotRecord::empty());
-    for (const SectionRecord& s : sections)
-        for (const int k : s.meetingGrid().meetingSlots())
-            slotList[k - 1].addEntry(s.slotEntry());
-    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("QEPCL.L"), year), rawRecords(courses), CourseRecord::kLength);
-    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("MASTERC.L"), year), rawRecords(sections), SectionRecord::kLength);
-    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("MASTERP.L"), year), rawRecords(slotList), SlotRecord::kLength);
-    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("SCHEDULE.L"), year), rawRecords(students), StudentSchedule::kLength);
+    writeScheduleSet(dataFolder, year, courses, sections, students);
 }
 } // namespace
 
@@ -439,15 +445,7 @@ void writeScheduling(const QString& dataFolder) {
         }
     }
 
-    QList<SlotRecord> slotList(SlotRecord::kSlots, SlotRecord::empty());
-    for (const SectionRecord& s : sections)
-        for (const int k : s.meetingGrid().meetingSlots())
-            slotList[k - 1].addEntry(s.slotEntry());
-
-    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("QEPCL.L"), year), rawRecords(courses), CourseRecord::kLength);
-    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("MASTERC.L"), year), rawRecords(sections), SectionRecord::kLength);
-    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("MASTERP.L"), year), rawRecords(slotList), SlotRecord::kLength);
-    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("SCHEDULE.L"), year), rawRecords(students), StudentSchedule::kLength);
+    writeScheduleSet(dataFolder, year, courses, sections, students);
     rebuildConflictMatrix(QDir(dataFolder).path() + u'/', year);
     placeSchedulingYear(QDir(dataFolder).path() + u'/', year, courses);
 
