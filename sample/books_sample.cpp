@@ -1,16 +1,12 @@
-// The books year's files: the book list the course lists name by number, the lockers with
-// their combinations (most students hold one; the roster carries its number), and the finished
-// schedule the roster's courses came from, one section per course, so that schedules, lockers
-// and book requests print from either student file.
+// The books year's files: the book list the course lists name by number and the lockers with
+// their combinations (most students hold one; the roster carries its number).
 #include "sample/sample.h"
 #include "base/record_file.h"
 #include "books/data/book_record.h"
 #include "books/data/locker_record.h"
-#include "codelists/data/code_list_file.h"
 #include "scheduling/data/scheduler_files.h"
 #include "students/data/report_card_record.h"
 #include <QDir>
-#include <QRegularExpression>
 
 namespace qm::sample {
 
@@ -91,11 +87,12 @@ void writeBookList(const QString& dataFolder, const QString& year) {
     writeRecordsAtomically(booksFile(dataFolder, QStringLiteral("BOOK.L"), year), records, BookRecord::kLength);
 }
 
-// Lockers numbered from 1 in roster order, a few spare at the end; combination set 2 is the
-// one in use this year.
+// A locker for each locker number of the roster (numbered from 1 in roster order), a few spare
+// at the end; combination set 2 is the one in use this year.
 void writeLockers(const QString& dataFolder, const QString& year) {
     QRandomGenerator g = seeded(18);
-    RecordFile roster(booksFile(dataFolder, QStringLiteral("STUDENT.L"), year), ReportCardRecord::kLength);
+    RecordFile roster(booksFile(dataFolder, QStringLiteral("STUDENT.L"), year), ReportCardRecord::kLength,
+                      RecordFile::Mode::ReadOnly);
     QList<QByteArray> records;
     LockerHeader header;
     header.setActiveSet(2);
@@ -112,98 +109,20 @@ void writeLockers(const QString& dataFolder, const QString& year) {
             l.setCombination(c, combination());
         records << l.raw();
     };
-    for (int n = 1; n <= roster.count(); ++n) {
-        ReportCardRecord r(roster.read(n));
-        if (r.lockerNo().trimmed().isEmpty())
-            continue;
-        r.setLockerNo(QString::number(records.size()));
-        roster.write(n, r.raw());
-        locker(n);
-    }
+    for (int n = 1; n <= roster.count(); ++n)
+        if (!ReportCardRecord(roster.read(n)).lockerNo().trimmed().isEmpty())
+            locker(n);
     for (int spare = 0; spare < 12; ++spare)
         locker(0);
     writeRecordsAtomically(booksFile(dataFolder, QStringLiteral("LOCKERS.L"), year), records, LockerRecord::kLength);
 }
 
-// The schedule the roster's courses came from: one section per course line, meeting in the
-// period its schedule text names on every day, and every request placed.
-void writeFinishedSchedule(const QString& dataFolder, const QString& year, const QString& nextYear) {
-    const QVector<CourseLine> lines = CourseList::read(booksFile(dataFolder, QStringLiteral("COURSE.L"), year));
-    const QList<QByteArray> nextCourses = readAllRecords(booksFile(dataFolder, QStringLiteral("QEPCL.L"), nextYear), CourseRecord::kLength);
-    const int days = 5, periods = 8;
-    static const QRegularExpression perRx(QStringLiteral("Per (\\d)"));
-    QList<CourseRecord> courses;
-    QList<SectionRecord> sections;
-    for (int c = 1; c <= lines.size(); ++c) {
-        const CourseLine& l = lines[c - 1];
-        CourseRecord r = c <= nextCourses.size() ? CourseRecord(nextCourses[c - 1]) : CourseRecord();
-        r.setField(CourseRecord::Subject, l.subject.trimmed());
-        r.setField(CourseRecord::Books, l.books.trimmed());
-        r.setField(CourseRecord::SectionCount, QStringLiteral("1"));
-        r.setFirstSection(c);
-        courses << r;
-        SectionRecord s = SectionRecord::newSection(r.code(), c, 1);
-        const QRegularExpressionMatch m = perRx.match(l.schedule);
-        if (m.hasMatch()) {
-            MeetingGrid grid;
-            for (int d = 1; d <= days; ++d)
-                grid.set((d - 1) * periods + m.captured(1).toInt(), true);
-            s.setMeetingGrid(grid);
-        }
-        s.setField(SectionRecord::Room, c == 1 ? QStringLiteral("HR") : QString::number(100 + c));
-        s.setField(SectionRecord::Teacher, c == 1 ? QStringLiteral("Office") : l.teacher.trimmed());
-        s.resetPlacements();
-        sections << s;
-    }
-
-    const QString schedulePath = booksFile(dataFolder, QStringLiteral("SCHEDULE.L"), year);
-    QList<QByteArray> students = readAllRecords(schedulePath, StudentSchedule::kLength);
-    for (int n = 1; n <= students.size(); ++n) {
-        StudentSchedule s(students[n - 1]);
-        QString grid = s.scheduleGrid();
-        for (int k = 1; k <= StudentSchedule::kRequests; ++k) {
-            const int c = s.requestedCourse(k);
-            if (c < 1 || c > sections.size())
-                continue;
-            SectionRecord& section = sections[c - 1];
-            s.placeRequest(k, c, placement_mark::MultiChoices);
-            // Two courses in one period: the week shows the first.
-            for (const int slot : section.meetingGrid().meetingSlots(days * periods))
-                if (grid.at(slot - 1) == u' ')
-                    grid[slot - 1] = ScheduleGrid::requestLetter(k);
-            section.appendToRoster(n, placement_mark::MultiChoices);
-        }
-        s.setScheduleGrid(grid);
-        students[n - 1] = s.raw();
-    }
-    for (SectionRecord& s : sections) {
-        s.setField(SectionRecord::PreferredSize, QString::number(std::max(24, s.scheduled())));
-        s.setField(SectionRecord::MaximumSize, QString::number(std::max(28, s.scheduled() + 4)));
-        s.setFlag(placement_mark::MultiPreferred);
-    }
-
-    QList<SlotRecord> slotList(SlotRecord::kSlots, SlotRecord::empty());
-    for (const SectionRecord& s : sections)
-        for (const int k : s.meetingGrid().meetingSlots())
-            slotList[k - 1].addEntry(s.slotEntry());
-    auto raws = [](const auto& list) {
-        QList<QByteArray> out;
-        for (const auto& r : list)
-            out << r.raw();
-        return out;
-    };
-    writeRecordsAtomically(booksFile(dataFolder, QStringLiteral("QEPCL.L"), year), raws(courses), CourseRecord::kLength);
-    writeRecordsAtomically(booksFile(dataFolder, QStringLiteral("MASTERC.L"), year), raws(sections), SectionRecord::kLength);
-    writeRecordsAtomically(booksFile(dataFolder, QStringLiteral("MASTERP.L"), year), raws(slotList), SlotRecord::kLength);
-    writeRecordsAtomically(schedulePath, students, StudentSchedule::kLength);
-}
 } // namespace
 
 void writeBooks(const QString& dataFolder) {
     writeBookList(dataFolder, kYear1);
     writeBookList(dataFolder, kYear2);
     writeLockers(dataFolder, kYear1);
-    writeFinishedSchedule(dataFolder, kYear1, kYear2);
 }
 
 } // namespace qm::sample

@@ -43,8 +43,8 @@ void writeProgressReports(const QString& dataFolder);
 // Tuition billing: codes, cycle messages, the students' accounts and the journals of their payments.
 void writeBilling(const QString& dataFolder);
 
-// The scheduler's files: the report-card year's schedule file and the scheduling year's whole
-// set (after writeStudents).
+// The scheduler's files: the scheduling year's whole set, then the report-card year's finished
+// schedule with its courses and sections (after writeStudents).
 void writeScheduling(const QString& dataFolder);
 
 // The after-school children with hours on the program's calendar (after writeStudents and the
@@ -52,8 +52,7 @@ void writeScheduling(const QString& dataFolder);
 void writeAfterSchoolRoster(const QString& dataFolder);
 // Two of the school's own databases with designed pages (after writeStudents).
 void writeUserDatabases(const QString& dataFolder);
-// The books year: the book list, the lockers (the roster's locker numbers with them) and the
-// finished schedule of that year (after writeScheduling).
+// The books year: the book list and a locker for each of the roster's locker numbers.
 void writeBooks(const QString& dataFolder);
 // The alumni files of the alumni year: the alumni, the day's payment and pledge logs and the
 // zip list (into the alumni folder).

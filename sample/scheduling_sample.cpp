@@ -1,5 +1,5 @@
-// The scheduler's files. The report-card year keeps the schedule file its student lists read;
-// the scheduling year the menu opens on (the next school year) has a whole set: the course
+// The scheduler's files. The report-card year has the finished schedule its roster's courses
+// came from (its student lists, book requests and lockers read it); the scheduling year the menu opens on (the next school year) has a whole set: the course
 // list, sections meeting on the week of 5 days of 8 periods with their sizes, rooms and
 // teachers, the slot index, every student's requests and the conflict matrix. The sections
 // are laid out from the requests so that nearly every request can be placed; the year is then
@@ -16,12 +16,34 @@
 #include "students/data/report_card_record.h"
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace qm::sample {
 
 namespace {
 QString yearFile(const QString& folder, const QString& base, const QString& year) { return QDir(folder).filePath(base + year); }
+
+template <class Record>
+QList<QByteArray> rawRecords(const QList<Record>& list) {
+    QList<QByteArray> out;
+    for (const Record& r : list)
+        out << r.raw();
+    return out;
+}
+
+// A year's course list, sections, the slot index they give, and the students' schedules.
+void writeScheduleSet(const QString& dataFolder, const QString& year, const QList<CourseRecord>& courses,
+                      const QList<SectionRecord>& sections, const QList<StudentSchedule>& students) {
+    QList<SlotRecord> slotList(SlotRecord::kSlots, SlotRecord::empty());
+    for (const SectionRecord& s : sections)
+        for (const int k : s.meetingGrid().meetingSlots())
+            slotList[k - 1].addEntry(s.slotEntry());
+    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("QEPCL.L"), year), rawRecords(courses), CourseRecord::kLength);
+    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("MASTERC.L"), year), rawRecords(sections), SectionRecord::kLength);
+    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("MASTERP.L"), year), rawRecords(slotList), SlotRecord::kLength);
+    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("SCHEDULE.L"), year), rawRecords(students), StudentSchedule::kLength);
+}
 
 // Four-letter codes of the sample's courses, by subject.
 QString courseCode(const QString& subject) {
@@ -69,9 +91,10 @@ constexpr int kPeriods = 8;
 constexpr int kPreferred = 24;
 constexpr int kMaximum = 28;
 
-void writeReportCardYearSchedules(const QString& dataFolder) {
+// The report-card year's students with the roster's courses as their requests.
+QList<StudentSchedule> reportCardYearRequests(const QString& dataFolder) {
     RecordFile roster(yearFile(dataFolder, QStringLiteral("STUDENT.L"), kYear1), ReportCardRecord::kLength);
-    RecordFile schedules(yearFile(dataFolder, QStringLiteral("SCHEDULE.L"), kYear1), StudentSchedule::kLength);
+    QList<StudentSchedule> students;
     for (int n = 1; n <= roster.count(); ++n) {
         const ReportCardRecord r(roster.read(n));
         StudentSchedule s = StudentSchedule::newStudent();
@@ -86,8 +109,69 @@ void writeReportCardYearSchedules(const QString& dataFolder) {
                     s.setRequest(++request, course);
             }
         }
-        schedules.write(n, s.raw());
+        students << s;
     }
+    return students;
+}
+
+// The report-card year's finished schedule, the one its roster's courses came from, so that
+// schedules, lockers and book requests print from either student file: one section per course
+// line meeting in the period its schedule text names on every day, every request placed. The
+// course records take the scheduling year's codes and credits.
+void writeReportCardYearSchedule(const QString& dataFolder, QList<StudentSchedule> students) {
+    const QString year = kYear1;
+    const QVector<CourseLine> lines = CourseList::read(yearFile(dataFolder, QStringLiteral("COURSE.L"), year));
+    const QList<QByteArray> nextCourses = readAllRecords(yearFile(dataFolder, QStringLiteral("QEPCL.L"), kYear2), CourseRecord::kLength);
+    const int days = 5, periods = 8;
+    static const QRegularExpression perRx(QStringLiteral("Per (\\d)"));
+    QList<CourseRecord> courses;
+    QList<SectionRecord> sections;
+    for (int c = 1; c <= lines.size(); ++c) {
+        const CourseLine& l = lines[c - 1];
+        CourseRecord r = c <= nextCourses.size() ? CourseRecord(nextCourses[c - 1]) : CourseRecord();
+        r.setField(CourseRecord::Subject, l.subject.trimmed());
+        r.setField(CourseRecord::Books, l.books.trimmed());
+        r.setField(CourseRecord::SectionCount, QStringLiteral("1"));
+        r.setFirstSection(c);
+        courses << r;
+        SectionRecord s = SectionRecord::newSection(r.code(), c, 1);
+        const QRegularExpressionMatch m = perRx.match(l.schedule);
+        if (m.hasMatch()) {
+            MeetingGrid grid;
+            for (int d = 1; d <= days; ++d)
+                grid.set((d - 1) * periods + m.captured(1).toInt(), true);
+            s.setMeetingGrid(grid);
+        }
+        s.setField(SectionRecord::Room, c == 1 ? QStringLiteral("HR") : QString::number(100 + c));
+        s.setField(SectionRecord::Teacher, c == 1 ? QStringLiteral("Office") : l.teacher.trimmed());
+        s.resetPlacements();
+        sections << s;
+    }
+
+    for (int n = 1; n <= students.size(); ++n) {
+        StudentSchedule& s = students[n - 1];
+        QString grid = s.scheduleGrid();
+        for (int k = 1; k <= StudentSchedule::kRequests; ++k) {
+            const int c = s.requestedCourse(k);
+            if (c < 1 || c > sections.size())
+                continue;
+            SectionRecord& section = sections[c - 1];
+            s.placeRequest(k, c, placement_mark::MultiChoices);
+            // Two courses in one period: the week shows the first.
+            for (const int slot : section.meetingGrid().meetingSlots(days * periods))
+                if (grid.at(slot - 1) == u' ')
+                    grid[slot - 1] = ScheduleGrid::requestLetter(k);
+            section.appendToRoster(n, placement_mark::MultiChoices);
+        }
+        s.setScheduleGrid(grid);
+    }
+    for (SectionRecord& s : sections) {
+        s.setField(SectionRecord::PreferredSize, QString::number(std::max(24, s.scheduled())));
+        s.setField(SectionRecord::MaximumSize, QString::number(std::max(28, s.scheduled() + 4)));
+        s.setFlag(placement_mark::MultiPreferred);
+    }
+
+    writeScheduleSet(dataFolder, year, courses, sections, students);
 }
 } // namespace
 
@@ -211,7 +295,7 @@ void placeSchedulingYear(const QString& folder, const QString& year, const QList
 } // namespace
 
 void writeScheduling(const QString& dataFolder) {
-    writeReportCardYearSchedules(dataFolder);
+    const QList<StudentSchedule> reportCardYear = reportCardYearRequests(dataFolder);
 
     // The scheduling year's courses: last year's code list, the homeroom turned attendance.
     const QString year = kYear2;
@@ -361,23 +445,12 @@ void writeScheduling(const QString& dataFolder) {
         }
     }
 
-    QList<SlotRecord> slotList(SlotRecord::kSlots, SlotRecord::empty());
-    for (const SectionRecord& s : sections)
-        for (const int k : s.meetingGrid().meetingSlots())
-            slotList[k - 1].addEntry(s.slotEntry());
-
-    auto raws = [](const auto& list) {
-        QList<QByteArray> out;
-        for (const auto& r : list)
-            out << r.raw();
-        return out;
-    };
-    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("QEPCL.L"), year), raws(courses), CourseRecord::kLength);
-    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("MASTERC.L"), year), raws(sections), SectionRecord::kLength);
-    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("MASTERP.L"), year), raws(slotList), SlotRecord::kLength);
-    writeRecordsAtomically(yearFile(dataFolder, QStringLiteral("SCHEDULE.L"), year), raws(students), StudentSchedule::kLength);
+    writeScheduleSet(dataFolder, year, courses, sections, students);
     rebuildConflictMatrix(QDir(dataFolder).path() + u'/', year);
     placeSchedulingYear(QDir(dataFolder).path() + u'/', year, courses);
+
+    // The report-card year last: its course records take the placed scheduling year's.
+    writeReportCardYearSchedule(dataFolder, reportCardYear);
 }
 
 } // namespace qm::sample

@@ -225,7 +225,8 @@ void writeStudents(const QString& dataFolder) {
         if (students[i].grade > 0)
             familyMembers[students[i].family] << QStringLiteral("%1 (%2)").arg(students[i].first).arg(8 + students[i].grade);
 
-    int locker = 1000;
+    // Lockers numbered from 1 in roster order; the books year gives each its lock.
+    int locker = 0;
     for (int i = 0; i < students.size(); ++i) {
         const int n = i + 1;
         const Student& s = students[i];

@@ -1,6 +1,6 @@
 #pragma once
 // Every data file the program holds open is listed here, so that leaving a screen can
-// close all of them at once, as the original closed every file number.
+// close all of them at once, as a reset of every file number does.
 #include <QSet>
 
 namespace qm {

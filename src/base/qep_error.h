@@ -38,7 +38,7 @@ public:
     QepError& atStep(int step) { m_step = step; return *this; }
     const char* what() const noexcept override;
 
-    // The description the original runtime gave for an error number.
+    // The standard description of an error number.
     static QString standardDescription(int number);
     // Maps a failure of a Qt file operation (and errno where Qt keeps it) to an error number.
     static QepError fromFile(const QFileDevice& file, int fallback = err::PathFileAccess);

@@ -1,5 +1,5 @@
 #pragma once
-// The arithmetic of the original runtime that stored files and printed reports rely on:
+// The arithmetic that stored files and printed reports rely on:
 // the lenient reading of numbers stored as text, the number-to-text form with its leading
 // blank, and half-to-even conversion to 16-bit integers.
 #include <QString>

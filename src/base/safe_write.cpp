@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <dirent.h>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,12 +64,21 @@ QepError writeError(int e, const QString& path) {
 
 QStringList leftoverTemporaryFiles(const QString& path) {
     const QFileInfo fi(path);
-    const QString prefix = fi.fileName() + kTemporaryMark;
+    const QByteArray prefix = QFile::encodeName(fi.fileName() + kTemporaryMark);
     QStringList out;
     const QDir dir = fi.absoluteDir();
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (name.startsWith(prefix))
-            out << dir.filePath(name);
+    // Every save looks here, and a data folder holds hundreds of files: read the names only,
+    // without the sorting and the file information of a directory listing.
+    DIR* d = ::opendir(QFile::encodeName(dir.path()).constData());
+    if (!d)
+        return out;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name(e->d_name);
+        if (name.size() > std::size_t(prefix.size()) && name.starts_with(std::string_view(prefix.constData(), std::size_t(prefix.size()))))
+            out << dir.filePath(QFile::decodeName(e->d_name));
+    }
+    ::closedir(d);
+    out.sort();
     return out;
 }
 

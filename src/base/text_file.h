@@ -23,7 +23,7 @@ void appendTextLines(const QString& storedPath, const QStringList& lines);
 // field in double quotes keeps its commas, a line of nothing gives one empty field.
 QStringList splitInputFields(const QString& line);
 
-// Sequential reading as the original's "Line Input" and "Input" did: line by line, or field by
+// Sequential reading of the stored text files: line by line, or field by
 // field across lines; reading past the end raises QepError 62.
 class TextReader : public ClosableFile {
 public:

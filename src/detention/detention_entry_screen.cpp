@@ -58,93 +58,42 @@ QString stepDetentionMonthDay(const QString& monthDay, const QString& yearCode, 
 
 void FRMDETNEW::setToday(QDate (*today)()) { g_detentionToday = today ? today : &QDate::currentDate; }
 
-FRMDETNEW::FRMDETNEW(QWidget* parent) : QepScreen(parent) {
+FRMDETNEW::FRMDETNEW(QWidget* parent) : DetentionEntryBase(CellsPerRow, parent) {
     setObjectName(QStringLiteral("FRMDETNEW"));
     setClosePrompt(ClosePrompt::AskSave);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     const int charW = QFontMetrics(fixed).horizontalAdvance(u'W');
 
     m_grid = new PagedGrid(this, {ListCapacity, RowsPerPage, {3, 1, 4, 33, 3, 10}, {}, cell_colors::Cyan});
-    m_grid->rowInUse = [this](int k) { return slotInUse(m_grid->row(k)); };
-    m_grid->filterTyped = [](int cell, const QString& typed) -> QString {
-        if (cell % CellsPerRow != 1)
-            return typed;
-        const QChar up = QChar(typed.at(0).unicode() & 95);
-        return QStringLiteral("LTWIORFCDSXBAM").contains(up) ? QString(up) : QString();
-    };
+    wireGrid();
     connect(m_grid, &PagedGrid::rowShown, this, &FRMDETNEW::rowShown);
-    connect(m_grid, &PagedGrid::keyReleased, this, [this](int cell, QKeyEvent*) { keyReleasedInCell(cell); });
     connect(m_grid, &PagedGrid::cellLeft, this, &FRMDETNEW::cellLeft);
-    connect(m_grid, &PagedGrid::edited, this, [this] { sscsave->setEnabled(true); });
 
     auto* outer = new QVBoxLayout(this);
     auto* middle = new QHBoxLayout;
     auto* gridArea = new QWidget(this);
     auto* g = new QGridLayout(gridArea);
-    g->setVerticalSpacing(1);
-    g->addWidget(namedLabel(gridArea, QStringLiteral(" Student #")), 0, 0, 1, 2);
-    g->addWidget(namedLabel(gridArea, QStringLiteral("Offense Code")), 0, 2, 1, 2);
-    g->addWidget(namedLabel(gridArea, QStringLiteral("Minutes")), 0, 4);
-    g->addWidget(namedLabel(gridArea, QStringLiteral(" Explanatory Text")), 1, 0, 1, 2);
-    g->addWidget(namedLabel(gridArea, QStringLiteral("Assigned By")), 1, 2, 1, 2);
-    g->addWidget(namedLabel(gridArea, QStringLiteral("Date Committed")), 1, 4);
+    addGridHeadings(g, gridArea, QStringLiteral("Minutes"), QStringLiteral("Date Committed"), 1);
     const int widths[6] = {4, 2, 5, 34, 4, 11};
+    sizeCellsAndMakeNames(gridArea, widths, 18);
     for (int r = 0; r < RowsPerPage; ++r) {
-        for (int c = 0; c < CellsPerRow; ++c) {
-            QLineEdit* e = m_grid->txtbk[r * CellsPerRow + c];
-            e->setFont(fixed);
-            e->setFixedWidth(charW * widths[c] + 12);
-        }
-        auto* stud = namedLabel(gridArea, QString(), QStringLiteral("lblstud"));
-        auto* off = namedLabel(gridArea, QString(), QStringLiteral("lbloff"));
-        auto* teach = namedLabel(gridArea, QString(), QStringLiteral("lblteach"));
-        for (QLabel* l : {stud, off, teach}) {
-            l->setProperty("index", r);
-            l->setMinimumWidth(charW * 18);
-        }
-        lblstud << stud;
-        lbloff << off;
-        lblteach << teach;
         const int row = 2 + 3 * r;
         QVector<QLineEdit*>& t = m_grid->txtbk;
         g->addWidget(t[r * 6 + 0], row, 0);
-        g->addWidget(stud, row, 1);
+        g->addWidget(lblstud[r], row, 1);
         g->addWidget(t[r * 6 + 1], row, 2);
-        g->addWidget(off, row, 3);
+        g->addWidget(lbloff[r], row, 3);
         g->addWidget(t[r * 6 + 2], row, 4);
         g->addWidget(t[r * 6 + 3], row + 1, 0, 1, 2);
         g->addWidget(t[r * 6 + 4], row + 1, 2);
-        g->addWidget(teach, row + 1, 3);
+        g->addWidget(lblteach[r], row + 1, 3);
         g->addWidget(t[r * 6 + 5], row + 1, 4);
         g->setRowMinimumHeight(row + 2, 6);
     }
     middle->addWidget(gridArea);
 
     auto* side = new QVBoxLayout;
-    Cmbs = new QComboBox(this);
-    Cmbs->setObjectName(QStringLiteral("Cmbs"));
-    Cmbs->setPlaceholderText(QStringLiteral("Students"));
-    CMBT = new QComboBox(this);
-    CMBT->setObjectName(QStringLiteral("CMBT"));
-    CMBT->setPlaceholderText(QStringLiteral("Teachers"));
-    cmbO = new QComboBox(this);
-    cmbO->setObjectName(QStringLiteral("cmbO"));
-    cmbO->setPlaceholderText(QStringLiteral("Offenses"));
-    for (QComboBox* c : {Cmbs, CMBT, cmbO}) {
-        c->setMinimumContentsLength(26);
-        side->addWidget(c);
-        connect(c, qOverload<int>(&QComboBox::activated), this, [this, c](int i) { pick(c, i); });
-    }
-    auto* applyRow = new QHBoxLayout;
-    lblsn = namedLabel(this, QString(), QStringLiteral("lblsn"));
-    lblsn->setMinimumWidth(charW * 8);
-    lblsn->setFrameShape(QFrame::Panel);
-    lblsn->setFrameShadow(QFrame::Sunken);
-    SSCsn = namedButton(this, QStringLiteral("SSCsn"), QStringLiteral("&Apply"),
-                        QStringLiteral("Click here to insert the data to the selected entry."));
-    applyRow->addWidget(lblsn);
-    applyRow->addWidget(SSCsn);
-    side->addLayout(applyRow);
+    addPickLists(side, charW * 8, QStringLiteral("Click here to insert the data to the selected entry."));
     side->addWidget(m_grid->lblpage);
     cmddet = namedButton(this, QStringLiteral("cmddet"), QStringLiteral(" Assign       if    Tardy"),
                          QStringLiteral("Assign detention to every student marked tardy on an attendance day."));
@@ -242,7 +191,6 @@ FRMDETNEW::FRMDETNEW(QWidget* parent) : QepScreen(parent) {
     cmddet->hide();
     ChkCons->hide();
 
-    connect(SSCsn, &QPushButton::clicked, this, &FRMDETNEW::Apply);
     connect(sscsave, &QPushButton::clicked, this, &FRMDETNEW::SaveDetentionEntries);
     connect(sscquit, &QPushButton::clicked, this, &FRMDETNEW::Quit);
     connect(SSCSTART, &QPushButton::clicked, this, &FRMDETNEW::Start);
@@ -337,9 +285,7 @@ void FRMDETNEW::load() {
     m_grid->sscfirst->setEnabled(true);
     m_grid->ssclast->setEnabled(true);
     m_grid->SSCNEXT->setEnabled(true);
-    FitComboDropWidth(this, Cmbs);
-    FitComboDropWidth(this, CMBT);
-    FitComboDropWidth(this, cmbO);
+    fitPickLists();
     if (m_adding) {
         placeFrames();
         FRMDate->show();
@@ -360,25 +306,7 @@ void FRMDETNEW::Start() {
     m_grid->focusCell(0);
 }
 
-int FRMDETNEW::nst(int student) const { return studentListPosition(Cmbs, StudentCount, student); }
-
-void FRMDETNEW::rowShown(int screenRow, int row) {
-    const QStringList& f = m_grid->row(row);
-    lblteach[screenRow]->setText(listEntry(CMBT, entryValue(f[4])));
-    lblstud[screenRow]->setText(listEntry(Cmbs, nst(entryValue(f[0]))));
-    lbloff[screenRow]->setText(listEntry(cmbO, FNO(f[1].trimmed())).mid(2));
-}
-
-void FRMDETNEW::keyReleasedInCell(int cell) {
-    const int r = cell / CellsPerRow;
-    const QString text = m_grid->txtbk[cell]->text();
-    switch (cell % CellsPerRow) {
-    case 0: lblstud[r]->setText(listEntry(Cmbs, nst(entryValue(text)))); break;
-    case 1: lbloff[r]->setText(listEntry(cmbO, FNO(text))); break;
-    case 4: lblteach[r]->setText(listEntry(CMBT, entryValue(text))); break;
-    default: break;
-    }
-}
+void FRMDETNEW::rowShown(int screenRow, int row) { showRowNames(screenRow, m_grid->row(row)); }
 
 void FRMDETNEW::cellLeft(int cell) {
     if (!m_adding)
@@ -389,40 +317,6 @@ void FRMDETNEW::cellLeft(int cell) {
         t[r * 6 + 5]->setText(TXTDate->text());
     if (cell % CellsPerRow == 1 && t[r * 6 + 2]->text().isEmpty() && lbloff[r]->text().contains(u'>'))
         t[r * 6 + 2]->setText(lbloff[r]->text().section(u'>', 1).left(3));
-}
-
-void FRMDETNEW::pick(QComboBox* list, int index) {
-    if (index < 0)
-        return;
-    if (list == Cmbs)
-        lblsn->setText(QStringLiteral("S ") + QString::number(Cmbs->itemData(index).toInt()));
-    else if (list == CMBT)
-        lblsn->setText(QStringLiteral("T ") + QString::number(index));
-    else
-        lblsn->setText(QStringLiteral("O-") + cmbO->itemText(index).left(1));
-    SSCsn->setEnabled(true);
-}
-
-void FRMDETNEW::Apply() {
-    const QString pending = lblsn->text();
-    const int r = m_grid->currentCell() / CellsPerRow;
-    QVector<QLineEdit*>& t = m_grid->txtbk;
-    if (pending.startsWith(u'S')) {
-        t[r * 6]->setText(pending.mid(2));
-        lblstud[r]->setText(listEntry(Cmbs, nst(entryValue(pending.mid(2)))));
-        sscsave->setEnabled(true);
-    } else if (pending.startsWith(u'T')) {
-        t[r * 6 + 4]->setText(pending.mid(2));
-        lblteach[r]->setText(listEntry(CMBT, entryValue(pending.mid(2))));
-        sscsave->setEnabled(true);
-    } else if (pending.startsWith(u'O')) {
-        t[r * 6 + 1]->setText(pending.mid(2));
-        const QString text = cmbO->currentText();
-        lbloff[r]->setText(text);
-        if (!text.endsWith(u'?'))
-            t[r * 6 + 2]->setText(text.section(u'>', 1));
-        sscsave->setEnabled(true);
-    }
 }
 
 int FRMDETNEW::fnd(bool showMessage, const QString& text) {

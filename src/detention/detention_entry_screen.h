@@ -3,7 +3,7 @@
 // whole; "DTAE" takes new entries (typed, picked from the lists, or given to the tardy students
 // of an attendance day) and merges them into DETNEW.L, consolidating students with too many.
 #include "attendance/data/day_date_calendar.h"
-#include "shell/screen_base.h"
+#include "detention/detention_entry_base.h"
 #include <QDate>
 #include <QVector>
 
@@ -19,7 +19,7 @@ namespace qm {
 
 class PagedGrid;
 
-class FRMDETNEW : public QepScreen {
+class FRMDETNEW : public DetentionEntryBase {
     Q_OBJECT
 public:
     static constexpr int ListCapacity = 500;
@@ -29,16 +29,6 @@ public:
     explicit FRMDETNEW(QWidget* parent = nullptr);
     ~FRMDETNEW() override;
 
-    PagedGrid* grid() const { return m_grid; }
-    QVector<QLabel*> lblstud, lbloff, lblteach;
-    QComboBox* Cmbs;
-    QComboBox* CMBT;
-    QComboBox* cmbO;
-    QLabel* lblsn;
-    QPushButton* SSCsn;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
-    QLabel* QEPPIX;
     QLabel* MhState4;
     // The detention date ("DTAE").
     QGroupBox* FRMDate;
@@ -71,9 +61,6 @@ public:
 
     // fnd: the school day of a typed month and day (0 when the calendar does not list it).
     int fnd(bool showMessage, const QString& text);
-    // nst: the student list's position of a student number.
-    int nst(int student) const;
-    void Apply();
     void Start();
     void attendanceDateDown();
     void attendanceDateUp();
@@ -96,19 +83,15 @@ protected:
 
 private:
     void rowShown(int screenRow, int row);
-    void keyReleasedInCell(int cell);
     void cellLeft(int cell);
-    void pick(QComboBox* list, int index);
     void showFoundDay(int day);
     int steppingSearch(const QString& monthDay);
     void placeFrames();
 
-    PagedGrid* m_grid = nullptr;
     QString YearCode;
     QString SelectedDate;
     QString SelectedSchoolDay;
     int SpinDirection = 255;
-    int StudentCount = 0;
     DayDateCalendar m_calendar;
     QVector<QStringList> m_beyond;
     bool m_adding = false;

@@ -12,7 +12,6 @@
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,51 +21,20 @@
 
 namespace qm {
 
-namespace {
-int oldEntryValue(const QString& text) { return toInt32(numericValue(text)); }
-} // namespace
-
-FRMDTEO::FRMDTEO(QWidget* parent) : QepScreen(parent) {
+FRMDTEO::FRMDTEO(QWidget* parent) : DetentionEntryBase(CellsPerRow, parent) {
     setObjectName(QStringLiteral("FRMDTEO"));
     setClosePrompt(ClosePrompt::AskSave);
     auto* outer = new QVBoxLayout(this);
     auto* middle = new QHBoxLayout;
     m_gridArea = new QWidget(this);
     m_gridLayout = new QGridLayout(m_gridArea);
-    m_gridLayout->setVerticalSpacing(1);
     const QString bar = QString(QChar(0xA6));
-    m_gridLayout->addWidget(namedLabel(m_gridArea, QStringLiteral(" Student #")), 0, 0, 1, 2);
-    m_gridLayout->addWidget(namedLabel(m_gridArea, QStringLiteral("Offense Code")), 0, 2, 1, 2);
-    m_gridLayout->addWidget(namedLabel(m_gridArea, QStringLiteral("Minutes: Assigned ") + bar + QStringLiteral(" Fulfilled")), 0, 4, 1, 2);
-    m_gridLayout->addWidget(namedLabel(m_gridArea, QStringLiteral(" Explanatory Text")), 1, 0, 1, 2);
-    m_gridLayout->addWidget(namedLabel(m_gridArea, QStringLiteral("Assigned By")), 1, 2, 1, 2);
-    m_gridLayout->addWidget(namedLabel(m_gridArea, QStringLiteral("Date: Committed ") + bar + QStringLiteral(" Fulfilled")), 1, 4, 1, 2);
+    addGridHeadings(m_gridLayout, m_gridArea, QStringLiteral("Minutes: Assigned ") + bar + QStringLiteral(" Fulfilled"),
+                    QStringLiteral("Date: Committed ") + bar + QStringLiteral(" Fulfilled"), 2);
     middle->addWidget(m_gridArea);
 
     auto* side = new QVBoxLayout;
-    Cmbs = new QComboBox(this);
-    Cmbs->setObjectName(QStringLiteral("Cmbs"));
-    Cmbs->setPlaceholderText(QStringLiteral("Students"));
-    CMBT = new QComboBox(this);
-    CMBT->setObjectName(QStringLiteral("CMBT"));
-    CMBT->setPlaceholderText(QStringLiteral("Teachers"));
-    cmbO = new QComboBox(this);
-    cmbO->setObjectName(QStringLiteral("cmbO"));
-    cmbO->setPlaceholderText(QStringLiteral("Offenses"));
-    for (QComboBox* c : {Cmbs, CMBT, cmbO}) {
-        c->setMinimumContentsLength(26);
-        side->addWidget(c);
-        connect(c, qOverload<int>(&QComboBox::activated), this, [this, c](int i) { pick(c, i); });
-    }
-    auto* applyRow = new QHBoxLayout;
-    lblsn = namedLabel(this, QString(), QStringLiteral("lblsn"));
-    lblsn->setMinimumWidth(80);
-    lblsn->setFrameShape(QFrame::Panel);
-    lblsn->setFrameShadow(QFrame::Sunken);
-    SSCsn = namedButton(this, QStringLiteral("SSCsn"), QStringLiteral("&Apply"));
-    applyRow->addWidget(lblsn);
-    applyRow->addWidget(SSCsn);
-    side->addLayout(applyRow);
+    addPickLists(side, 80, QString());
     auto* countRow = new QHBoxLayout;
     countRow->addWidget(namedLabel(this, QStringLiteral("Entries:")));
     lblcount = namedLabel(this, QString(), QStringLiteral("lblcount"));
@@ -93,7 +61,6 @@ FRMDTEO::FRMDTEO(QWidget* parent) : QepScreen(parent) {
     barLayout->addWidget(sscsave);
     m_bar = panel;
     outer->addWidget(panel);
-    connect(SSCsn, &QPushButton::clicked, this, &FRMDTEO::Apply);
     connect(sscsave, &QPushButton::clicked, this, &FRMDTEO::Save);
     connect(sscquit, &QPushButton::clicked, this, &FRMDTEO::Quit);
 }
@@ -101,53 +68,29 @@ FRMDTEO::FRMDTEO(QWidget* parent) : QepScreen(parent) {
 FRMDTEO::~FRMDTEO() = default;
 
 void FRMDTEO::buildGrid() {
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    const int charW = QFontMetrics(fixed).horizontalAdvance(u'W');
     const QVector<int> widths{kOldEditorFieldWidths, kOldEditorFieldWidths + 8};
     m_grid = new PagedGrid(this, {ListCapacity, RowsPerPage, widths, {}, cell_colors::DarkCyan});
     m_grid->pagePrefix = QStringLiteral("pg. ");
     m_grid->homeEndPaging = true;
     m_grid->keyboardFocusColor = cell_colors::Cyan;
     m_grid->leftCellColor = cell_colors::DarkCyan;
-    m_grid->rowInUse = [this](int k) { return slotInUse(m_grid->row(k)); };
-    m_grid->filterTyped = [](int cell, const QString& typed) -> QString {
-        if (cell % CellsPerRow != 1)
-            return typed;
-        const QChar up = QChar(typed.at(0).unicode() & 95);
-        return QStringLiteral("LTWIORFCDSXBAM").contains(up) ? QString(up) : QString();
-    };
+    wireGrid();
     connect(m_grid, &PagedGrid::rowShown, this, &FRMDTEO::rowShown);
-    connect(m_grid, &PagedGrid::keyReleased, this, [this](int cell, QKeyEvent*) { keyReleasedInCell(cell); });
-    connect(m_grid, &PagedGrid::edited, this, [this] { sscsave->setEnabled(true); });
     const int cellChars[8] = {4, 2, 5, 34, 4, 11, 4, 11};
+    sizeCellsAndMakeNames(m_gridArea, cellChars, 16);
     for (int r = 0; r < RowsPerPage; ++r) {
-        for (int c = 0; c < CellsPerRow; ++c) {
-            QLineEdit* e = m_grid->txtbk[r * CellsPerRow + c];
-            e->setFont(fixed);
-            e->setFixedWidth(charW * cellChars[c] + 12);
-        }
-        auto* stud = namedLabel(m_gridArea, QString(), QStringLiteral("lblstud"));
-        auto* off = namedLabel(m_gridArea, QString(), QStringLiteral("lbloff"));
-        auto* teach = namedLabel(m_gridArea, QString(), QStringLiteral("lblteach"));
-        for (QLabel* l : {stud, off, teach}) {
-            l->setProperty("index", r);
-            l->setMinimumWidth(charW * 16);
-        }
-        lblstud << stud;
-        lbloff << off;
-        lblteach << teach;
         const int row = 2 + 3 * r;
         QVector<QLineEdit*>& t = m_grid->txtbk;
         const int b = r * CellsPerRow;
         m_gridLayout->addWidget(t[b + 0], row, 0);
-        m_gridLayout->addWidget(stud, row, 1);
+        m_gridLayout->addWidget(lblstud[r], row, 1);
         m_gridLayout->addWidget(t[b + 1], row, 2);
-        m_gridLayout->addWidget(off, row, 3);
+        m_gridLayout->addWidget(lbloff[r], row, 3);
         m_gridLayout->addWidget(t[b + 2], row, 4);
         m_gridLayout->addWidget(t[b + 6], row, 5);
         m_gridLayout->addWidget(t[b + 3], row + 1, 0, 1, 2);
         m_gridLayout->addWidget(t[b + 4], row + 1, 2);
-        m_gridLayout->addWidget(teach, row + 1, 3);
+        m_gridLayout->addWidget(lblteach[r], row + 1, 3);
         m_gridLayout->addWidget(t[b + 5], row + 1, 4);
         m_gridLayout->addWidget(t[b + 7], row + 1, 5);
         m_gridLayout->setRowMinimumHeight(row + 2, 6);
@@ -202,9 +145,7 @@ void FRMDTEO::load() {
         m_grid->ssclast->setEnabled(true);
     }
     m_grid->SSCNEXT->setEnabled(true);
-    FitComboDropWidth(this, Cmbs);
-    FitComboDropWidth(this, CMBT);
-    FitComboDropWidth(this, cmbO);
+    fitPickLists();
     sscquit->setFocus();
 }
 
@@ -212,8 +153,6 @@ void FRMDTEO::unload() {
     if (m_grid)
         m_grid->clearRows();
 }
-
-int FRMDTEO::nst(int student) const { return studentListPosition(Cmbs, StudentCount, student); }
 
 void FRMDTEO::rowShown(int screenRow, int row) {
     // Rows past the table take no typing.
@@ -225,59 +164,7 @@ void FRMDTEO::rowShown(int screenRow, int row) {
         lbloff[screenRow]->clear();
         return;
     }
-    const QStringList& f = m_grid->row(row);
-    lblteach[screenRow]->setText(listEntry(CMBT, oldEntryValue(f[4])));
-    lblstud[screenRow]->setText(listEntry(Cmbs, nst(oldEntryValue(f[0]))));
-    lbloff[screenRow]->setText(listEntry(cmbO, FNO(f[1].trimmed())).mid(2));
-}
-
-void FRMDTEO::keyReleasedInCell(int cell) {
-    const int r = cell / CellsPerRow;
-    const QString text = m_grid->txtbk[cell]->text();
-    switch (cell % CellsPerRow) {
-    case 0: lblstud[r]->setText(listEntry(Cmbs, nst(oldEntryValue(text)))); break;
-    case 1: lbloff[r]->setText(listEntry(cmbO, FNO(text))); break;
-    case 4: lblteach[r]->setText(listEntry(CMBT, oldEntryValue(text))); break;
-    default: break;
-    }
-}
-
-void FRMDTEO::pick(QComboBox* list, int index) {
-    if (index < 0)
-        return;
-    if (list == Cmbs)
-        lblsn->setText(QStringLiteral("S ") + QString::number(Cmbs->itemData(index).toInt()));
-    else if (list == CMBT)
-        lblsn->setText(QStringLiteral("T ") + QString::number(index));
-    else
-        lblsn->setText(QStringLiteral("O-") + cmbO->itemText(index).left(1));
-}
-
-void FRMDTEO::Apply() {
-    if (!m_grid)
-        return;
-    const QString pending = lblsn->text();
-    const int r = m_grid->currentCell() / CellsPerRow;
-    QVector<QLineEdit*>& t = m_grid->txtbk;
-    const int b = r * CellsPerRow;
-    if (m_grid->isCellLocked(b))
-        return;
-    if (pending.startsWith(u'S')) {
-        t[b]->setText(pending.mid(2));
-        lblstud[r]->setText(listEntry(Cmbs, nst(oldEntryValue(pending.mid(2)))));
-    } else if (pending.startsWith(u'T')) {
-        t[b + 4]->setText(pending.mid(2));
-        lblteach[r]->setText(listEntry(CMBT, oldEntryValue(pending.mid(2))));
-    } else if (pending.startsWith(u'O')) {
-        t[b + 1]->setText(pending.mid(2));
-        const QString text = cmbO->currentText();
-        lbloff[r]->setText(text);
-        if (!text.endsWith(u'?'))
-            t[b + 2]->setText(text.section(u'>', 1));
-    } else {
-        return;
-    }
-    sscsave->setEnabled(true);
+    showRowNames(screenRow, m_grid->row(row));
 }
 
 void FRMDTEO::Save() {

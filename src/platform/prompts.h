@@ -14,7 +14,7 @@ namespace qm {
 
 enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
-// The answers carry the original runtime's values.
+// The answers carry the numbers the screens test for (1 OK, 2 Cancel, 6 Yes, 7 No...).
 enum MsgResult : int { MsgOk = 1, MsgCancel = 2, MsgAbort = 3, MsgRetry = 4, MsgIgnore = 5, MsgYes = 6, MsgNo = 7 };
 
 // What the error screen shows: a text in its window, optionally a box with an empty prompt

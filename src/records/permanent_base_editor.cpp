@@ -275,25 +275,11 @@ void FRMRCEB::showYearPanel() {
 
 void FRMRCEB::openYear() {
     const QString key = chooser->key(qep().item(2));
-    qep().CurrentFileName = QStringLiteral("PERMREC.") + key;
-    m_file.close();
-    if (runStep(3, [&] {
-            m_file.open(qep().DataPath, key);
-            m_count = m_file.count();
-        }) != StepOutcome::Done)
+    if (!openClassYearList(m_file, key, m_count, Cmbs, true, lblmax))
         return;
     m_key = key;
     FRMopen->setVisible(false);
     sscquit->setEnabled(true);
-    Cmbs->blockSignals(true);
-    Cmbs->clear();
-    runStep(5, [&] {
-        for (int k = 1; k <= m_count; ++k)
-            Cmbs->addSorted(m_file.read(k).name().trimmed(), k);
-    });
-    Cmbs->setCurrentIndex(-1);
-    Cmbs->blockSignals(false);
-    lblmax->setText(QStringLiteral("max=") + QString::number(Cmbs->count()));
     m_typedFlag = false;
     frminpst->setVisible(true);
     placePanels();

@@ -357,6 +357,15 @@ bool FRMRCET::cellKey(int i, QKeyEvent* e) {
         txtbk[target]->setFocus();
         CurrentCell = target;
     };
+    // Down leaves the last line shown for the first; the grid's own Down does not wrap.
+    const PagedCells page{.rows = PageSize, .columns = 1, .back = sscback, .next = sscnext,
+                          .moveTo = moveTo,
+                          .backPage = [this] { stepBack(); },
+                          .nextPage = [this] { stepNext(); },
+                          .firstPage = [this] { stepFirst(); },
+                          .lastPage = [this] { stepLast(); }};
+    if (e->key() != Qt::Key_Down && pagedCellKey(page, i, e->key()))
+        return true;
     switch (e->key()) {
     case Qt::Key_Insert:
         InsertMode::instance().toggle();
@@ -373,28 +382,6 @@ bool FRMRCET::cellKey(int i, QKeyEvent* e) {
             moveTo(0);
         } else if (i + 1 >= visibleCells() && i + 1 < PageSize)
             moveTo(0);
-        return true;
-    case Qt::Key_Up:
-        if (i > 0)
-            moveTo(i - 1);
-        else if (sscback->isEnabled()) {
-            stepBack();
-            moveTo(PageSize - 1);
-        }
-        return true;
-    case Qt::Key_Home:
-        stepFirst();
-        return true;
-    case Qt::Key_End:
-        stepLast();
-        return true;
-    case Qt::Key_PageUp:
-        if (sscback->isEnabled())
-            stepBack();
-        return true;
-    case Qt::Key_PageDown:
-        if (sscnext->isEnabled())
-            stepNext();
         return true;
     default:
         break;

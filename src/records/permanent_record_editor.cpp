@@ -233,25 +233,11 @@ void FRMRCED::unload() { m_file.close(); }
 
 void FRMRCED::begin() {
     const QString key = chooser->key(qep().item(2));
-    qep().CurrentFileName = QStringLiteral("PERMREC.") + key;
-    m_file.close();
-    if (runStep(3, [&] {
-            m_file.open(qep().DataPath, key);
-            m_count = m_file.count();
-        }) != StepOutcome::Done)
+    if (!openClassYearList(m_file, key, m_count, Cmbs, false, lblmax))
         return;
     m_key = key;
     FRMopen->setVisible(false);
     sscquit->setEnabled(true);
-    Cmbs->blockSignals(true);
-    Cmbs->clear();
-    runStep(5, [&] {
-        for (int i = 1; i <= m_count; ++i)
-            Cmbs->add(m_file.read(i).name().trimmed(), i);
-    });
-    Cmbs->setCurrentIndex(-1);
-    Cmbs->blockSignals(false);
-    lblmax->setText(QStringLiteral("max=") + QString::number(Cmbs->count()));
     frminpst->setVisible(true);
     txtstnu->setFocus();
 }
@@ -556,6 +542,14 @@ void FRMRCED::moveTo(int i) {
 
 bool FRMRCED::boxKey(int i, QKeyEvent* e) {
     const int P = pageSize(), cpl = cellsPerLine();
+    const PagedCells page{.rows = P / cpl, .columns = cpl, .back = SSCBACK, .next = SSCNEXT,
+                          .moveTo = [this](int t) { moveTo(t); },
+                          .backPage = [this] { stepBack(); },
+                          .nextPage = [this] { stepNext(); },
+                          .firstPage = [this] { stepFirst(); },
+                          .lastPage = [this] { stepLast(); }};
+    if (pagedCellKey(page, i, e->key()))
+        return true;
     switch (e->key()) {
     case Qt::Key_Insert:
         InsertMode::instance().toggle();
@@ -573,36 +567,6 @@ bool FRMRCED::boxKey(int i, QKeyEvent* e) {
         }
         return true;
     }
-    case Qt::Key_Down:
-        if (i + cpl < P)
-            moveTo(i + cpl);
-        else if (SSCNEXT->isEnabled()) {
-            stepNext();
-            moveTo(i + cpl - P);
-        }
-        return true;
-    case Qt::Key_Up:
-        if (i - cpl >= 0)
-            moveTo(i - cpl);
-        else if (SSCBACK->isEnabled()) {
-            stepBack();
-            moveTo(i - cpl + P);
-        }
-        return true;
-    case Qt::Key_Home:
-        stepFirst();
-        return true;
-    case Qt::Key_End:
-        stepLast();
-        return true;
-    case Qt::Key_PageUp:
-        if (SSCBACK->isEnabled())
-            stepBack();
-        return true;
-    case Qt::Key_PageDown:
-        if (SSCNEXT->isEnabled())
-            stepNext();
-        return true;
     default:
         break;
     }

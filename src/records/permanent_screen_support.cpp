@@ -3,6 +3,8 @@
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/screen_base.h"
+#include "records/data/permanent_record.h"
+#include <QLabel>
 
 namespace qm {
 
@@ -53,6 +55,32 @@ int RecordCardStudentList::nst(int number) const {
 void RecordCardStudentList::showPopup() {
     emit droppedDown();
     QComboBox::showPopup();
+}
+
+bool openClassYearList(PermanentRecordFile& file, const QString& key, int& count, RecordCardStudentList* list,
+                       bool alphabetical, QLabel* lblmax) {
+    qep().CurrentFileName = QStringLiteral("PERMREC.") + key;
+    file.close();
+    if (runStep(3, [&] {
+            file.open(qep().DataPath, key);
+            count = file.count();
+        }) != StepOutcome::Done)
+        return false;
+    list->blockSignals(true);
+    list->clear();
+    runStep(5, [&] {
+        for (int k = 1; k <= count; ++k) {
+            const QString name = file.read(k).name().trimmed();
+            if (alphabetical)
+                list->addSorted(name, k);
+            else
+                list->add(name, k);
+        }
+    });
+    list->setCurrentIndex(-1);
+    list->blockSignals(false);
+    lblmax->setText(QStringLiteral("max=") + QString::number(list->count()));
+    return true;
 }
 
 void reportToUser(const QString& text) {

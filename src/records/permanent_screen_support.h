@@ -8,8 +8,11 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLabel;
+
 namespace qm {
 
+class PermanentRecordFile;
 class QepScreen;
 
 // "Terminal", which the program maps to an installed fixed-pitch font with box characters.
@@ -36,6 +39,12 @@ public:
 signals:
     void droppedDown();
 };
+
+// Opens the class year `key`'s record file for an editor and lists its students in `list`,
+// alphabetically or in record order, with "max=" and their count in `lblmax`. False when the
+// file would not open (the error screen has spoken).
+bool openClassYearList(PermanentRecordFile& file, const QString& key, int& count, RecordCardStudentList* list,
+                       bool alphabetical, QLabel* lblmax);
 
 // Keeps a screen from being deleted while its run waits with events running: a close during the
 // run only stops it, and the screen goes once the run has returned.

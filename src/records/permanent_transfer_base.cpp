@@ -3,6 +3,7 @@
 #include "base/runtime_numbers.h"
 #include "records/data/permanent_record.h"
 #include "records/permanent_screen_support.h"
+#include "records/permanent_transfer_controls.h"
 #include "shell/globals.h"
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
@@ -29,72 +30,16 @@ const char* const kBaseRowCaptions[base_rows::kCount] = {"Name",        "Address
                                                          "Sex",         "Birth Date", "SS#", "Parent", "Parish"};
 }
 
-FRMRCTB::FRMRCTB(QWidget* parent) : QepScreen(parent) {
+FRMRCTB::FRMRCTB(QWidget* parent) : PermanentTransferScreen(parent) {
     setObjectName(QStringLiteral("FRMRCTB"));
     setWindowTitle(QStringLiteral("Quillmere"));
     auto* outer = new QVBoxLayout(this);
 
-    auto* range = new QHBoxLayout;
-    Label3 = namedLabel(this, QString(), QStringLiteral("Label3"));
-    txtstart = new QLineEdit(QStringLiteral("1"), this);
-    txtstart->setObjectName(QStringLiteral("txtstart"));
-    txtstart->setMaximumWidth(60);
-    Label2 = namedLabel(this, QStringLiteral("End with: "), QStringLiteral("Label2"));
-    txtendnu = new QLineEdit(this);
-    txtendnu->setObjectName(QStringLiteral("txtendnu"));
-    txtendnu->setMaximumWidth(60);
-    range->addWidget(Label3);
-    range->addWidget(txtstart);
-    range->addSpacing(12);
-    range->addWidget(Label2);
-    range->addWidget(txtendnu);
-    range->addStretch();
-    Image1 = makeLogo(this, QStringLiteral("Image1"));
-    installLogo(Image1);
-    range->addWidget(Image1);
-    outer->addLayout(range);
-
-    auto* inactive = new QHBoxLayout;
-    lblwarn = namedLabel(this, QStringLiteral("Include inactive students?"), QStringLiteral("lblwarn"));
-    Option1 = new QRadioButton(QStringLiteral("&Yes"), this);
-    Option1->setObjectName(QStringLiteral("Option1"));
-    Option2 = new QRadioButton(QStringLiteral("&No"), this);
-    Option2->setObjectName(QStringLiteral("Option2"));
-    Option1->setChecked(true);
-    inactive->addWidget(lblwarn);
-    inactive->addWidget(Option1);
-    inactive->addWidget(Option2);
-    inactive->addStretch();
-    sscsave = namedButton(this, QStringLiteral("sscsave"), QStringLiteral("&Save"), QStringLiteral("Transfers the base data"));
-    sscquit = namedButton(this, QStringLiteral("sscquit"), QStringLiteral("&Quit"), QStringLiteral("Return to main menu"));
-    inactive->addWidget(sscsave);
-    inactive->addWidget(sscquit);
-    outer->addLayout(inactive);
-
-    auto* progress = new QHBoxLayout;
-    Gauge1 = new QProgressBar(this);
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setRange(0, 100);
-    Gauge1->setValue(0);
-    lblname = namedLabel(this, QString(), QStringLiteral("lblname"));
+    buildRunControls(outer, {QString(), QStringLiteral("Transfers the base data"), QStringLiteral("Your base data has been transferred."), 2});
     lblname->setFont(lineDrawFont(9));
-    lbldone = namedLabel(this, QStringLiteral("Your base data has been transferred."), QStringLiteral("lbldone"));
-    lbldone->setVisible(false);
-    progress->addWidget(Gauge1, 1);
-    progress->addWidget(lblname, 2);
-    progress->addWidget(lbldone, 2);
-    outer->addLayout(progress);
 
-    frmdiffer = new QFrame(this);
-    frmdiffer->setObjectName(QStringLiteral("frmdiffer"));
-    frmdiffer->setFrameShape(QFrame::StyledPanel);
-    auto* diff = new QVBoxLayout(frmdiffer);
-    Label1 = namedLabel(frmdiffer,
-                        QStringLiteral("This record already exists and the Student Data File and Permanent Record Card Data "
-                                       "Differ.  Indicate which I should use on the Permanent Record Card."),
-                        QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
-    diff->addWidget(Label1);
+    auto* diff = beginDifferences(QStringLiteral("This record already exists and the Student Data File and Permanent Record Card Data "
+                                                 "Differ.  Indicate which I should use on the Permanent Record Card."));
     Label4 = namedLabel(frmdiffer,
                         QStringLiteral("Student Data File Value                                  Permanent Record Card Value"),
                         QStringLiteral("Label4"));
@@ -122,10 +67,10 @@ FRMRCTB::FRMRCTB(QWidget* parent) : QepScreen(parent) {
             optsdf[r + side * base_rows::kCount] = o;
             connect(o, &QRadioButton::clicked, this, [this] {
                 if (m_pickEventsOn) {
-                    m_allGroup->setExclusive(false);
+                    m_useGroup->setExclusive(false);
                     optsd->setChecked(false);
                     optprc->setChecked(false);
-                    m_allGroup->setExclusive(true);
+                    m_useGroup->setExclusive(true);
                 }
             });
         }
@@ -135,33 +80,7 @@ FRMRCTB::FRMRCTB(QWidget* parent) : QepScreen(parent) {
         rows->addWidget(panel, r, 1);
     }
     diff->addLayout(rows);
-    auto* all = new QHBoxLayout;
-    optsd = new QRadioButton(QStringLiteral("use all SDF"), frmdiffer);
-    optsd->setObjectName(QStringLiteral("optsd"));
-    optprc = new QRadioButton(QStringLiteral("use all PRC"), frmdiffer);
-    optprc->setObjectName(QStringLiteral("optprc"));
-    m_allGroup = new QButtonGroup(frmdiffer);
-    m_allGroup->addButton(optsd);
-    m_allGroup->addButton(optprc);
-    CHKIgnor = new QCheckBox(QStringLiteral("Check here to ignore differences and update all student records"), frmdiffer);
-    CHKIgnor->setObjectName(QStringLiteral("CHKIgnor"));
-    all->addWidget(optsd);
-    all->addWidget(optprc);
-    all->addSpacing(20);
-    all->addWidget(CHKIgnor);
-    all->addStretch();
-    diff->addLayout(all);
-    auto* buttons = new QHBoxLayout;
-    CMDCont = namedButton(frmdiffer, QStringLiteral("CMDCont"), QStringLiteral("&Continue"));
-    CMDSKIP = namedButton(frmdiffer, QStringLiteral("CMDSKIP"), QStringLiteral("S&kip this student"));
-    CMDQuit = namedButton(frmdiffer, QStringLiteral("CMDQuit"), QStringLiteral("&Quit remaining transfers"));
-    buttons->addWidget(CMDCont);
-    buttons->addWidget(CMDSKIP);
-    buttons->addWidget(CMDQuit);
-    buttons->addStretch();
-    diff->addLayout(buttons);
-    outer->addWidget(frmdiffer);
-    frmdiffer->setVisible(false);
+    finishDifferences(outer, QStringLiteral("use all SDF"), QStringLiteral("use all PRC"));
 
     connect(sscsave, &QPushButton::clicked, this, &FRMRCTB::run);
     connect(sscquit, &QPushButton::clicked, this, [this] { CloseFormToMenu(this); });
@@ -182,14 +101,9 @@ FRMRCTB::FRMRCTB(QWidget* parent) : QepScreen(parent) {
 FRMRCTB::~FRMRCTB() = default;
 
 void FRMRCTB::load() {
-    ProgramState& st = qep();
-    if (st.OptionCode.str() != u"RCTB")
+    const int n = openFor(QStringLiteral("RCTB"), QStringLiteral("Transfer Base Data"));
+    if (n < 0)
         return;
-    m_year = st.CurrentYearCode.str();
-    const QFileInfo sdf(resolveFileName(StudentDataRecord::fileName(st.DataPath, m_year)));
-    const int n = int(std::min<qint64>(sdf.exists() ? sdf.size() / StudentDataRecord::kLength : 0, 32767));
-    setWindowTitle(QStringLiteral("QEP - Permanent Record Card - Transfer Base Data '") + m_year);
-    Label3->setText(QStringLiteral("There are ") + numberText(n) + QStringLiteral(" Students.  Start with number: "));
     txtendnu->setText(QString::number(n));
     showDifferences(false);
 }
@@ -240,10 +154,10 @@ BaseChoice FRMRCTB::askDifferences(const BaseDifferences& d) {
         left->setChecked(true);
         m_pickEventsOn = true;
     }
-    m_allGroup->setExclusive(false);
+    m_useGroup->setExclusive(false);
     optsd->setChecked(false);
     optprc->setChecked(false);
-    m_allGroup->setExclusive(true);
+    m_useGroup->setExclusive(true);
     m_continue = m_skip = m_quitRemaining = false;
     showDifferences(true);
     CMDCont->setFocus();

@@ -4,7 +4,7 @@
 // record for a new student; where a record holds other values the differences panel asks which
 // to keep.
 #include "records/data/permanent_transfers.h"
-#include "shell/screen_base.h"
+#include "records/permanent_transfer_controls.h"
 #include <QVector>
 
 class QButtonGroup;
@@ -19,42 +19,15 @@ class QRadioButton;
 
 namespace qm {
 
-class FRMRCTB : public QepScreen {
+class FRMRCTB : public PermanentTransferScreen {
     Q_OBJECT
 public:
     explicit FRMRCTB(QWidget* parent = nullptr);
     ~FRMRCTB() override;
 
-    QLabel* Label3;
-    QLineEdit* txtstart;
-    QLabel* Label2;
-    QLineEdit* txtendnu;
-    QLabel* lblwarn;
-    QRadioButton* Option1;
-    QRadioButton* Option2;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
-    QProgressBar* Gauge1;
-    QLabel* lblname;
-    QLabel* lbldone;
-    QLabel* Image1;
-    QFrame* frmdiffer;
-    QLabel* Label1;
     QLabel* Label4;
     QVector<QFrame*> SSPDiff;
     QVector<QRadioButton*> optsdf;
-    QRadioButton* optsd;
-    QRadioButton* optprc;
-    QCheckBox* CHKIgnor;
-    QPushButton* CMDCont;
-    QPushButton* CMDSKIP;
-    QPushButton* CMDQuit;
-
-    bool isRunning() const { return m_running; }
-    bool isWaiting() const { return m_loop != nullptr; }
-    // Questions asked since the screen opened.
-    int questions() const { return m_questions; }
-    const PermanentTransferSummary& summary() const { return m_summary; }
 
 protected:
     void load() override;
@@ -68,18 +41,9 @@ private:
     void pickAll(bool recordSide);
     void endWait();
 
-    QString m_year;
-    bool m_running = false;
-    bool m_stopping = false;
-    bool m_continue = false;
-    bool m_skip = false;
     bool m_quitRemaining = false;
     bool m_pickEventsOn = true;
-    QEventLoop* m_loop = nullptr;
-    int m_questions = 0;
-    QButtonGroup* m_allGroup = nullptr;
     QVector<QButtonGroup*> m_rowGroups;
-    PermanentTransferSummary m_summary;
 };
 
 } // namespace qm

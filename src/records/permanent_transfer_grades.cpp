@@ -26,73 +26,18 @@
 
 namespace qm {
 
-FRMRCTG::FRMRCTG(QWidget* parent) : QepScreen(parent) {
+FRMRCTG::FRMRCTG(QWidget* parent) : PermanentTransferScreen(parent) {
     setObjectName(QStringLiteral("FRMRCTG"));
     setWindowTitle(QStringLiteral("Quillmere"));
     auto* outer = new QVBoxLayout(this);
 
-    auto* range = new QHBoxLayout;
-    Label3 = namedLabel(this, QString(), QStringLiteral("Label3"));
-    txtstart = new QLineEdit(QStringLiteral("1"), this);
-    txtstart->setObjectName(QStringLiteral("txtstart"));
-    txtstart->setMaximumWidth(60);
-    Label2 = namedLabel(this, QStringLiteral("End with: "), QStringLiteral("Label2"));
-    txtendnu = new QLineEdit(QStringLiteral("999"), this);
-    txtendnu->setObjectName(QStringLiteral("txtendnu"));
-    txtendnu->setMaximumWidth(60);
-    range->addWidget(Label3);
-    range->addWidget(txtstart);
-    range->addSpacing(12);
-    range->addWidget(Label2);
-    range->addWidget(txtendnu);
-    range->addStretch();
-    Image1 = makeLogo(this, QStringLiteral("Image1"));
-    installLogo(Image1);
-    range->addWidget(Image1);
-    outer->addLayout(range);
-
-    auto* inactive = new QHBoxLayout;
-    lblwarn = namedLabel(this, QStringLiteral("Include inactive students?"), QStringLiteral("lblwarn"));
-    Option1 = new QRadioButton(QStringLiteral("&Yes"), this);
-    Option1->setObjectName(QStringLiteral("Option1"));
-    Option2 = new QRadioButton(QStringLiteral("&No"), this);
-    Option2->setObjectName(QStringLiteral("Option2"));
-    Option1->setChecked(true);
-    inactive->addWidget(lblwarn);
-    inactive->addWidget(Option1);
-    inactive->addWidget(Option2);
-    inactive->addStretch();
-    sscsave = namedButton(this, QStringLiteral("sscsave"), QStringLiteral("&Save"), QStringLiteral("Transfers the grades"));
-    sscquit = namedButton(this, QStringLiteral("sscquit"), QStringLiteral("&Quit"), QStringLiteral("Return to main menu"));
-    inactive->addWidget(sscsave);
-    inactive->addWidget(sscquit);
-    outer->addLayout(inactive);
-
-    auto* progress = new QHBoxLayout;
-    Gauge1 = new QProgressBar(this);
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setRange(0, 100);
-    Gauge1->setValue(0);
+    QHBoxLayout* progress =
+        buildRunControls(outer, {QStringLiteral("999"), QStringLiteral("Transfers the grades"), QStringLiteral("Your grades has been transferred.")});
     LblprNu = namedLabel(this, QString(), QStringLiteral("LblprNu"));
-    lblname = namedLabel(this, QString(), QStringLiteral("lblname"));
-    lbldone = namedLabel(this, QStringLiteral("Your grades has been transferred."), QStringLiteral("lbldone"));
-    lbldone->setVisible(false);
-    progress->addWidget(Gauge1, 1);
-    progress->addWidget(LblprNu);
-    progress->addWidget(lblname, 1);
-    progress->addWidget(lbldone, 1);
-    outer->addLayout(progress);
+    progress->insertWidget(1, LblprNu);
 
-    frmdiffer = new QFrame(this);
-    frmdiffer->setObjectName(QStringLiteral("frmdiffer"));
-    frmdiffer->setFrameShape(QFrame::StyledPanel);
-    auto* diff = new QVBoxLayout(frmdiffer);
-    Label1 = namedLabel(frmdiffer,
-                        QStringLiteral("This record already exists and the Report Card and Permanent Record Card Data Differ.  "
-                                       "Indicate which I should use on the Permanent Record Card."),
-                        QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
-    diff->addWidget(Label1);
+    auto* diff = beginDifferences(QStringLiteral("This record already exists and the Report Card and Permanent Record Card Data Differ.  "
+                                                 "Indicate which I should use on the Permanent Record Card."));
     TXTdif = new QPlainTextEdit(frmdiffer);
     TXTdif->setObjectName(QStringLiteral("TXTdif"));
     TXTdif->setReadOnly(true);
@@ -108,34 +53,10 @@ FRMRCTG::FRMRCTG(QWidget* parent) : QepScreen(parent) {
     Label4->setFont(TXTdif->font());
     diff->addWidget(Label4);
     diff->addWidget(TXTdif);
-    auto* choice = new QHBoxLayout;
-    CHKIgnor = new QCheckBox(QStringLiteral("Check here to ignore differences and update all student records"), frmdiffer);
-    CHKIgnor->setObjectName(QStringLiteral("CHKIgnor"));
-    optsd = new QRadioButton(QStringLiteral("use Report Card"), frmdiffer);
-    optsd->setObjectName(QStringLiteral("optsd"));
+    finishDifferences(outer, QStringLiteral("use Report Card"), QStringLiteral("use PRC"));
     optsd->setChecked(true);
-    optprc = new QRadioButton(QStringLiteral("use PRC"), frmdiffer);
-    optprc->setObjectName(QStringLiteral("optprc"));
-    auto* group = new QButtonGroup(frmdiffer);
-    group->addButton(optsd);
-    group->addButton(optprc);
-    choice->addWidget(optsd);
-    choice->addWidget(optprc);
-    choice->addSpacing(20);
-    choice->addWidget(CHKIgnor);
-    choice->addStretch();
-    diff->addLayout(choice);
-    auto* buttons = new QHBoxLayout;
-    CMDCont = namedButton(frmdiffer, QStringLiteral("CMDCont"), QStringLiteral("&Continue"));
-    CMDSKIP = namedButton(frmdiffer, QStringLiteral("CMDSKIP"), QStringLiteral("S&kip this student"));
-    CMDQuit = namedButton(frmdiffer, QStringLiteral("CMDQuit"), QStringLiteral("&Quit remaining transfers"));
-    buttons->addWidget(CMDCont);
-    buttons->addWidget(CMDSKIP);
-    buttons->addWidget(CMDQuit);
-    buttons->addStretch();
-    diff->addLayout(buttons);
-    outer->addWidget(frmdiffer);
-    frmdiffer->setVisible(false);
+    // Tab reaches the ignore box before the choice.
+    QWidget::setTabOrder(TXTdif, CHKIgnor);
 
     connect(sscsave, &QPushButton::clicked, this, &FRMRCTG::run);
     connect(sscquit, &QPushButton::clicked, this, [this] { CloseFormToMenu(this); });
@@ -156,17 +77,12 @@ FRMRCTG::FRMRCTG(QWidget* parent) : QepScreen(parent) {
 FRMRCTG::~FRMRCTG() = default;
 
 void FRMRCTG::load() {
-    ProgramState& st = qep();
-    if (st.OptionCode.str() != u"RCTG")
+    const int n = openFor(QStringLiteral("RCTG"), QStringLiteral("Transfer Grades"));
+    if (n < 0)
         return;
-    m_year = st.CurrentYearCode.str();
-    const QFileInfo sdf(resolveFileName(StudentDataRecord::fileName(st.DataPath, m_year)));
-    const int n = int(std::min<qint64>(sdf.exists() ? sdf.size() / StudentDataRecord::kLength : 0, 32767));
-    setWindowTitle(QStringLiteral("QEP - Permanent Record Card - Transfer Grades '") + m_year);
-    Label3->setText(QStringLiteral("There are ") + numberText(n) + QStringLiteral(" Students.  Start with number: "));
     showDifferences(false);
     txtendnu->setText(QString::number(n));
-    m_passMark = GradeBoxSettings::passMarkOf(st.item(56));
+    m_passMark = GradeBoxSettings::passMarkOf(qep().item(56));
 }
 
 void FRMRCTG::queryUnload(bool&, int reason) {

@@ -4,7 +4,7 @@
 // text at a line of the box, the old and the new box are shown side by side and the user goes on
 // or skips the student.
 #include "records/data/permanent_transfers.h"
-#include "shell/screen_base.h"
+#include "records/permanent_transfer_controls.h"
 
 class QCheckBox;
 class QEventLoop;
@@ -18,42 +18,15 @@ class QRadioButton;
 
 namespace qm {
 
-class FRMRCTG : public QepScreen {
+class FRMRCTG : public PermanentTransferScreen {
     Q_OBJECT
 public:
     explicit FRMRCTG(QWidget* parent = nullptr);
     ~FRMRCTG() override;
 
-    QLabel* Label3;
-    QLineEdit* txtstart;
-    QLabel* Label2;
-    QLineEdit* txtendnu;
-    QLabel* lblwarn;
-    QRadioButton* Option1;
-    QRadioButton* Option2;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
-    QProgressBar* Gauge1;
     QLabel* LblprNu;
-    QLabel* lblname;
-    QLabel* lbldone;
-    QLabel* Image1;
-    QFrame* frmdiffer;
-    QLabel* Label1;
     QLabel* Label4;
     QPlainTextEdit* TXTdif;
-    QCheckBox* CHKIgnor;
-    QRadioButton* optsd;
-    QRadioButton* optprc;
-    QPushButton* CMDCont;
-    QPushButton* CMDSKIP;
-    QPushButton* CMDQuit;
-
-    bool isRunning() const { return m_running; }
-    bool isWaiting() const { return m_loop != nullptr; }
-    // Questions asked since the screen opened.
-    int questions() const { return m_questions; }
-    const PermanentTransferSummary& summary() const { return m_summary; }
 
 protected:
     void load() override;
@@ -65,15 +38,7 @@ private:
     GradeBoxAnswer ask(const GradeBoxQuestion& q);
     void showDifferences(bool on);
 
-    QString m_year;
     int m_passMark = 65;
-    bool m_running = false;
-    bool m_stopping = false;
-    bool m_continue = false;
-    bool m_skip = false;
-    QEventLoop* m_loop = nullptr;
-    int m_questions = 0;
-    PermanentTransferSummary m_summary;
 };
 
 } // namespace qm

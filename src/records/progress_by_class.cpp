@@ -588,6 +588,14 @@ bool FRMSPER::cellKey(int c, QKeyEvent* ke) {
     const int R = kPageSize;
     const int C = CellsPerRow;
     const int F = FirstCellIndex;
+    const PagedCells page{.first = F, .rows = R, .columns = C, .back = SSCBACK, .next = SSCNEXT,
+                          .moveTo = [this](int t) { moveTo(t); },
+                          .backPage = [this] { pageStep(false); },
+                          .nextPage = [this] { pageStep(true); },
+                          .firstPage = nullptr, // Home and End stay the cell's own
+                          .lastPage = nullptr};
+    if (pagedCellKey(page, c, ke->key()))
+        return true;
     switch (ke->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
@@ -611,34 +619,6 @@ bool FRMSPER::cellKey(int c, QKeyEvent* ke) {
             t += EnterStep[t % C];
         }
     }
-    case Qt::Key_Down: {
-        const int t = c - F + C;
-        if (t < R * C) {
-            moveTo(F + t);
-        } else if (SSCNEXT->isEnabled()) {
-            pageStep(true);
-            moveTo(F + t - R * C);
-        }
-        return true;
-    }
-    case Qt::Key_Up: {
-        const int t = c - F - C;
-        if (t >= 0) {
-            moveTo(F + t);
-        } else if (SSCBACK->isEnabled()) {
-            pageStep(false);
-            moveTo(F + t + R * C);
-        }
-        return true;
-    }
-    case Qt::Key_PageUp:
-        if (SSCBACK->isEnabled())
-            pageStep(false);
-        return true;
-    case Qt::Key_PageDown:
-        if (SSCNEXT->isEnabled())
-            pageStep(true);
-        return true;
     case Qt::Key_Insert: InsertMode::instance().toggle(); return true;
     default: break;
     }
@@ -679,19 +659,13 @@ bool FRMSPER::eventFilter(QObject* watched, QEvent* event) {
             if (cellKey(i, static_cast<QKeyEvent*>(event)))
                 return true;
             break;
-        case QEvent::KeyRelease: {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            const int k = ke->key();
-            const bool modifier = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta;
-            // A full cell moves on as Enter does.
-            if (!ke->isAutoRepeat() && !modifier && !cell->hasSelectedText() && cell->cursorPosition() >= cell->maxLength()) {
-                QApplication::beep();
+        case QEvent::KeyRelease:
+            if (cellFilledUp(cell, static_cast<QKeyEvent*>(event))) {
                 QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
                 cellKey(i, &enter);
                 return true;
             }
             break;
-        }
         default: break;
         }
     }

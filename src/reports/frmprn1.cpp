@@ -259,10 +259,9 @@ void FRMPRN1::buildTranscriptPanels() {
     auto* y = new QHBoxLayout(PicYr);
     y->addWidget(new QLabel(tr("Class of"), PicYr));
     VSCYr = prn1Named(new QScrollBar(Qt::Vertical, PicYr), QStringLiteral("VSCYr"));
-    // The larger year at the top.
-    VSCYr->setInvertedAppearance(true);
-    VSCYr->setInvertedControls(true);
-    VSCYr->setMinimum(1980);
+    // The bar holds the year negated, so that the larger year is at the top and the top arrow
+    // and the wheel's turn upwards both go to later years.
+    VSCYr->setRange(-1980, -1980);
     VSCYr->setFixedHeight(48);
     LblYR = prn1Named(new QLabel(PicYr), QStringLiteral("LblYR"));
     CMDYR = prn1Named(new QPushButton(tr("Use"), PicYr), QStringLiteral("CMDYR"));
@@ -270,7 +269,7 @@ void FRMPRN1::buildTranscriptPanels() {
     y->addWidget(VSCYr);
     y->addWidget(CMDYR);
     y->addStretch();
-    connect(VSCYr, &QScrollBar::valueChanged, this, [this](int v) { LblYR->setText(QString::number(v)); });
+    connect(VSCYr, &QScrollBar::valueChanged, this, [this](int v) { LblYR->setText(QString::number(-v)); });
     connect(CMDYR, &QPushButton::clicked, this, [this] { useClassYear(); });
     panelArea()->addWidget(PicYr);
 
@@ -470,16 +469,19 @@ void FRMPRN1::setUp() {
         picqrs->hide();
         const int yy = toInt16(numericValue(s.item(3)));
         const int first = yy > 80 ? 1900 + yy : 2000 + yy;
-        VSCYr->setMaximum(first + 8);
+        VSCYr->setMinimum(-(first + 8));
         const int year = today().year();
         LblYR->setText(QString::number(year));
         {
             // A year beyond the top stays shown in the label; the bar stops at its end.
             const QSignalBlocker block(VSCYr);
-            VSCYr->setValue(year);
+            setClassYear(year);
         }
         cmdprint->setEnabled(false);
         SelectedQuarter = 1;
+        // A class year can pass 99 students: " 108" must fit the end box whole.
+        for (QLineEdit* box : txtsren)
+            box->setMaxLength(6);
     } else if (c == u"PRPA" || c == u"SPPE") {
         setUpClassLists();
     } else if (c == u"ATPA" || c == u"ASPA") {
@@ -611,6 +613,9 @@ void FRMPRN1::chooseQuarter(int i) {
     optQrs[std::size_t(i)]->setChecked(true);
     SelectedQuarter = i == 5 ? 0 : i + 1;
 }
+
+int FRMPRN1::classYear() const { return -VSCYr->value(); }
+void FRMPRN1::setClassYear(int year) { VSCYr->setValue(-year); }
 
 void FRMPRN1::stepTranscriptDate(int direction) {
     const QDate d = QDate::fromString(txtdueda->text().trimmed(), QStringLiteral("MM/dd/yy"));
@@ -795,10 +800,14 @@ bool FRMPRN1::eventFilter(QObject* watched, QEvent* event) {
 
 void FRMPRN1::useClassYear() {
     ProgramState& s = qep();
-    const QString key = s.item(2).left(1) + QString::number(VSCYr->value()).right(2);
+    const QString key = ClassYearKey::fromYear(s.item(2), QString::number(classYear()));
+    // The class year open until now is closed here, so nothing may print until this one is read.
+    cmdprint->setEnabled(false);
+    rangePanel->hide();
     m_permanent.close();
     QStringList names;
-    if (runStep(1, [&] { names = openPermanentRecords(m_permanent, s.DataPath, key); }) != StepOutcome::Done)
+    if (runStep(1, [&] { names = openPermanentRecords(m_permanent, s.DataPath, key); }, StepPolicy{.offerSkip = true})
+        == StepOutcome::Left)
         return;
     RecordCount = int(names.size());
     if (RecordCount == 0) {
@@ -810,7 +819,7 @@ void FRMPRN1::useClassYear() {
     Cmbs->clear();
     Cmbs->addItem(QString());
     for (int n = 1; n <= names.size(); ++n)
-        Cmbs->addItem(names[n - 1].trimmed(), n);
+        Cmbs->addItem(names[n - 1], n);
     Cmbs->setCurrentIndex(1);
     pickFromList(1);
     txtsren[1]->setText(numberText(int(Cmbs->count() - 1)));

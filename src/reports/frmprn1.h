@@ -7,6 +7,7 @@
 #include "attendance/data/day_date_calendar.h"
 #include "base/record_file.h"
 #include "output/print_screen_frame.h"
+#include "records/data/permanent_record.h"
 #include "reports/report_tables.h"
 #include <QDate>
 #include <array>
@@ -106,7 +107,7 @@ public:
     std::array<int, 5> QuarterEnds{};
     int CurrentCell = 0;
     RecordFile& lockerFile() { return m_lockers; }
-    RecordFile& permanentRecordFile() { return m_permanent; }
+    PermanentRecordFile& permanentRecordFile() { return m_permanent; }
 
     // The day the date panel counts from; tests set it.
     static void setToday(const QDate& today);
@@ -122,6 +123,9 @@ public:
     void chooseSummary(int index);   // OptHF
     void chooseQuarter(int index);   // optQrs
     void useClassYear();             // CMDYR
+    // The class year VSCYr stands at, and moving it there.
+    int classYear() const;
+    void setClassYear(int year);
     void stepTranscriptDate(int direction);
     void dateScrolled(int value);    // HScDate
     void dateTyped();                // txtdate lost focus, double click or Enter
@@ -152,7 +156,7 @@ private:
     void runTranscripts();
 
     RecordFile m_lockers;
-    RecordFile m_permanent;
+    PermanentRecordFile m_permanent;
     bool m_skipping = false;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/prompts.h"
 #include "records/data/progress_report_record.h"
 #include "reports/name_list.h"
+#include "reports/print_screen_parts.h"
 #include "reports/progress_reports.h"
 #include "reports/record_card_labels.h"
 #include "reports/data/report_card_message.h"
@@ -34,37 +35,6 @@
 namespace qm {
 
 namespace {
-PrintScreenFrame::Config prn2Config() {
-    PrintScreenFrame::Config c;
-    c.caption = QStringLiteral("Quillmere - PR2");
-    c.activePrintForm = 2;
-    c.firstFontName = QStringLiteral("Arial");
-    c.placeWindowFirst = false;
-    c.rangePanelName = QStringLiteral("picstrend");
-    c.rangeOptionCaptions = {QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("One")};
-    c.startCaption = QStringLiteral("starting #");
-    c.oneCaption = QStringLiteral("print #");
-    c.endCaption = QStringLiteral("ending #");
-    c.listCaption = QStringLiteral("Students");
-    c.backName = QStringLiteral("SSCBack");
-    c.nextName = QStringLiteral("SSCNext");
-    c.endLabelName = QStringLiteral("lblen");
-    c.maxLabelName = QStringLiteral("lblmax");
-    return c;
-}
-
-template <class W>
-W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
-QFrame* panel(QWidget* parent, const QString& name) {
-    auto* f = named(new QFrame(parent), name);
-    f->setFrameShape(QFrame::StyledPanel);
-    return f;
-}
-
 QString code() { return qep().OptionCode.str(); }
 QString fileOf(const QString& base, const QString& year) {
     qep().CurrentFileName = base + year;
@@ -72,7 +42,7 @@ QString fileOf(const QString& base, const QString& year) {
 }
 } // namespace
 
-FRMPRN2::FRMPRN2(QWidget* parent) : PrintScreenFrame(prn2Config(), parent) {
+FRMPRN2::FRMPRN2(QWidget* parent) : PrintScreenFrame(studentRangeFrameConfig(QStringLiteral("Quillmere - PR2"), 2), parent) {
     setObjectName(QStringLiteral("FRMPRN2"));
     txtsren[0]->setText(QStringLiteral("st"));
     txtsren[1]->setText(QStringLiteral("end"));
@@ -86,9 +56,9 @@ FRMPRN2::FRMPRN2(QWidget* parent) : PrintScreenFrame(prn2Config(), parent) {
 FRMPRN2::~FRMPRN2() = default;
 
 void FRMPRN2::buildPanels() {
-    chkalpha = named(new QCheckBox(tr("Alpha order"), rangePanel), QStringLiteral("chkalpha"));
-    chkskip = named(new QCheckBox(tr("skip inactive students"), rangePanel), QStringLiteral("chkskip"));
-    chkdet = named(new QCheckBox(tr("include detention summary"), rangePanel), QStringLiteral("chkdet"));
+    chkalpha = namedControl(new QCheckBox(tr("Alpha order"), rangePanel), QStringLiteral("chkalpha"));
+    chkskip = namedControl(new QCheckBox(tr("skip inactive students"), rangePanel), QStringLiteral("chkskip"));
+    chkdet = namedControl(new QCheckBox(tr("include detention summary"), rangePanel), QStringLiteral("chkdet"));
     chkalpha->hide();
     chkdet->hide();
     rangeExtras()->addWidget(chkalpha);
@@ -96,25 +66,25 @@ void FRMPRN2::buildPanels() {
     rangeExtras()->addWidget(chkdet);
     connect(chkdet, &QCheckBox::clicked, this, [this] { detentionBoxClicked(); });
 
-    picdetsu = panel(this, QStringLiteral("picdetsu"));
+    picdetsu = namedPanel(this, QStringLiteral("picdetsu"));
     {
         auto* l = new QHBoxLayout(picdetsu);
         l->addWidget(new QLabel(tr("Detention summary as of:"), picdetsu));
-        lbldetda = named(new QLabel(QStringLiteral("* Not Recorded *"), picdetsu), QStringLiteral("lbldetda"));
+        lbldetda = namedControl(new QLabel(QStringLiteral("* Not Recorded *"), picdetsu), QStringLiteral("lbldetda"));
         lbldetda->setAutoFillBackground(true);
         l->addWidget(lbldetda);
-        cmddetsu = named(new QPushButton(tr("create new summary"), picdetsu), QStringLiteral("cmddetsu"));
+        cmddetsu = namedControl(new QPushButton(tr("create new summary"), picdetsu), QStringLiteral("cmddetsu"));
         l->addWidget(cmddetsu);
         connect(cmddetsu, &QPushButton::clicked, this, [this] { createDetentionSummary(); });
     }
     picdetsu->hide();
     panelArea()->addWidget(picdetsu);
 
-    picqrs = panel(this, QStringLiteral("picqrs"));
+    picqrs = namedPanel(this, QStringLiteral("picqrs"));
     {
         auto* l = new QHBoxLayout(picqrs);
         for (int i = 0; i < 5; ++i) {
-            optQrs[std::size_t(i)] = named(new QRadioButton(QStringLiteral("Qr%1").arg(i + 1), picqrs), QStringLiteral("optQrs"));
+            optQrs[std::size_t(i)] = namedControl(new QRadioButton(QStringLiteral("Qr%1").arg(i + 1), picqrs), QStringLiteral("optQrs"));
             optQrs[std::size_t(i)]->setProperty("index", i);
             l->addWidget(optQrs[std::size_t(i)]);
         }
@@ -124,22 +94,22 @@ void FRMPRN2::buildPanels() {
     picqrs->hide();
     panelArea()->addWidget(picqrs);
 
-    PICmess = panel(this, QStringLiteral("PICmess"));
+    PICmess = namedPanel(this, QStringLiteral("PICmess"));
     {
         auto* l = new QVBoxLayout(PICmess);
         // Two lines of their own: a wrapped label gives the layout no height to keep, and the
         // box below then slid over the lock row.
         auto* caption = new QLabel(tr("The following message will appear on ALL reports:\n(Edit it as appropriate.)"), PICmess);
         l->addWidget(caption);
-        txtrcmess = named(new QPlainTextEdit(PICmess), QStringLiteral("txtrcmess"));
+        txtrcmess = namedControl(new QPlainTextEdit(PICmess), QStringLiteral("txtrcmess"));
         txtrcmess->setFixedHeight(72);
         l->addWidget(txtrcmess);
         auto* row = new QHBoxLayout;
-        chklockm = named(new QCheckBox(tr("message locked"), PICmess), QStringLiteral("chklockm"));
+        chklockm = namedControl(new QCheckBox(tr("message locked"), PICmess), QStringLiteral("chklockm"));
         chklockm->setChecked(true);
         txtrcmess->setReadOnly(true);
-        cmdmess = named(new QPushButton(tr("save message"), PICmess), QStringLiteral("cmdmess"));
-        cmddelme = named(new QPushButton(tr("delete message"), PICmess), QStringLiteral("cmddelme"));
+        cmdmess = namedControl(new QPushButton(tr("save message"), PICmess), QStringLiteral("cmdmess"));
+        cmddelme = namedControl(new QPushButton(tr("delete message"), PICmess), QStringLiteral("cmddelme"));
         row->addWidget(chklockm);
         row->addStretch();
         row->addWidget(cmdmess);
@@ -160,29 +130,14 @@ void FRMPRN2::buildPanels() {
     }
     panelArea()->addWidget(PICmess);
 
-    picusef = panel(this, QStringLiteral("picusef"));
-    {
-        auto* l = new QHBoxLayout(picusef);
-        l->addWidget(new QLabel(tr("Use the"), picusef));
-        optusef[0] = named(new QRadioButton(tr("report card"), picusef), QStringLiteral("optusef"));
-        optusef[1] = named(new QRadioButton(tr("schedule"), picusef), QStringLiteral("optusef"));
-        for (int i = 0; i < 2; ++i) {
-            optusef[std::size_t(i)]->setProperty("index", i);
-            l->addWidget(optusef[std::size_t(i)]);
-            connect(optusef[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { chooseStudentFile(i + 1); });
-        }
-        optusef[0]->setChecked(true);
-        l->addWidget(new QLabel(tr("file"), picusef));
-        l->addStretch();
-    }
-    picusef->hide();
+    picusef = buildStudentFileChoice(this, optusef, [this](int kind) { chooseStudentFile(kind); });
     panelArea()->addWidget(picusef);
 
-    picschty = panel(this, QStringLiteral("picschty"));
+    picschty = namedPanel(this, QStringLiteral("picschty"));
     {
         auto* l = new QHBoxLayout(picschty);
-        CHKDist = named(new QCheckBox(tr("Specify district"), picschty), QStringLiteral("CHKDist"));
-        cmbd = named(new QComboBox(picschty), QStringLiteral("cmbd"));
+        CHKDist = namedControl(new QCheckBox(tr("Specify district"), picschty), QStringLiteral("CHKDist"));
+        cmbd = namedControl(new QComboBox(picschty), QStringLiteral("cmbd"));
         cmbd->setEnabled(false);
         cmbd->setMinimumWidth(200);
         l->addWidget(CHKDist);
@@ -281,9 +236,11 @@ void FRMPRN2::setUpReportCardPath() {
         if (runStep(13, [&] { m_tables.CommentLines = readCommentLines(fileOf(QStringLiteral("PROGCOMM.L"), year)); })
             == StepOutcome::Left)
             return;
+        // Read only: a missing progress file is the error screen's 53, never a new empty file.
         if (runStep(13, [&] {
                 m_progressFile.close();
-                m_progressFile.open(resolveFileName(fileOf(QStringLiteral("PRREPORT.L"), year)), ProgressReportRecord::kLength);
+                m_progressFile.open(resolveFileName(fileOf(QStringLiteral("PRREPORT.L"), year)), ProgressReportRecord::kLength,
+                                    RecordFile::Mode::ReadOnly);
             }) == StepOutcome::Left)
             return;
         m_tables.SchoolCityLine = s.item(13).trimmed() + QStringLiteral(", ") + s.item(14).trimmed() + u' ' + s.item(15);
@@ -317,8 +274,7 @@ void FRMPRN2::chooseStudentFile(int kind) {
     s.PrintYearCode = reportCardYear ? s.ReportCardYearCode.str() : s.BooksYearCode.str();
     StudentFileKind = kind;
     const QString base = studentFileBase(kind);
-    if (runStep(17, [&] { m_studentFile.open(resolveFileName(fileOf(base, s.PrintYearCode.str())), ReportCardRecord::kLength); })
-        != StepOutcome::Done)
+    if (runStep(17, [&] { openStudentFileForReading(m_studentFile, fileOf(base, s.PrintYearCode.str())); }) != StepOutcome::Done)
         return;
     StudentCount = m_studentFile.count();
     RecordCount = StudentCount;
@@ -429,7 +385,7 @@ void FRMPRN2::runReport() {
         const QString base = StudentFileKind == 2 ? QStringLiteral("SCHEDULE.L") : QStringLiteral("STUDENT.L");
         reportStep(7, [&] {
             m_studentFile.close();
-            m_studentFile.open(resolveFileName(fileOf(base, s.BooksYearCode.str())), ReportCardRecord::kLength);
+            openStudentFileForReading(m_studentFile, fileOf(base, s.BooksYearCode.str()));
         });
     }
     ReportRun run = makeRun();

@@ -8,6 +8,7 @@
 #include "output/output_layer.h"
 #include "reports/attendance_letters.h"
 #include "reports/detention_notices.h"
+#include "reports/print_screen_parts.h"
 #include "students/data/student_data_record.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
@@ -31,29 +32,11 @@ namespace {
 QDate (*g_prn3Today)() = &QDate::currentDate;
 
 PrintScreenFrame::Config prn3Config() {
-    PrintScreenFrame::Config c;
-    c.caption = QStringLiteral("Quillmere - PR3");
-    c.activePrintForm = 3;
-    c.firstFontName = QStringLiteral("Arial");
-    c.placeWindowFirst = false;
-    c.rangePanelName = QStringLiteral("picstrend");
-    c.rangeOptionCaptions = {QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("One")};
-    c.startCaption = QStringLiteral("starting #");
-    c.oneCaption = QStringLiteral("print #");
-    c.endCaption = QStringLiteral("ending #");
+    PrintScreenFrame::Config c = studentRangeFrameConfig(QStringLiteral("Quillmere - PR3"), 3);
     c.listCaption = QStringLiteral("students");
     c.backName = QStringLiteral("SSCBACK");
     c.nextName = QStringLiteral("SSCNEXT");
-    c.endLabelName = QStringLiteral("lblen");
-    c.maxLabelName = QStringLiteral("lblmax");
     return c;
-}
-
-QFrame* prn3Panel(QWidget* parent, const QString& name) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setFrameShape(QFrame::StyledPanel);
-    return f;
 }
 
 const char* const kMinimumCaptions[8] = {"Minimum # of detentions", "Minimun minutes due", "Minimum minutes served",
@@ -104,7 +87,7 @@ void FRMPRN3::buildPanels() {
     connect(SPBDateUp, &QToolButton::clicked, this, [this] { stepDueDate(1); });
     connect(SPBDateDown, &QToolButton::clicked, this, [this] { stepDueDate(-1); });
 
-    PICDtSum = prn3Panel(this, QStringLiteral("PICDtSum"));
+    PICDtSum = namedPanel(this, QStringLiteral("PICDtSum"));
     auto* kinds = new QVBoxLayout(PICDtSum);
     for (int i = 0; i < 4; ++i) {
         auto* o = new QRadioButton(QLatin1String(kSummaryKinds[i]), PICDtSum);
@@ -118,7 +101,7 @@ void FRMPRN3::buildPanels() {
     PICDtSum->hide();
     panelArea()->addWidget(PICDtSum);
 
-    PicDTMin = prn3Panel(this, QStringLiteral("PicDTMin"));
+    PicDTMin = namedPanel(this, QStringLiteral("PicDTMin"));
     auto* mins = new QGridLayout(PicDTMin);
     for (int i = 0; i < 8; ++i) {
         auto* box = new QLineEdit(PicDTMin);
@@ -142,7 +125,7 @@ void FRMPRN3::buildPanels() {
 }
 
 void FRMPRN3::buildAttendancePanel() {
-    PicATPL = prn3Panel(this, QStringLiteral("PicATPL"));
+    PicATPL = namedPanel(this, QStringLiteral("PicATPL"));
     auto* grid = new QGridLayout(PicATPL);
     const char* const ranges[5] = {"Custom", "1st Quarter", "2nd Quarter", "3rd Quarter", "4th Quarter"};
     for (int i = 0; i < 5; ++i) {
@@ -153,7 +136,7 @@ void FRMPRN3::buildAttendancePanel() {
         connect(o, &QRadioButton::clicked, this, [this, i] { dayRangeClicked(i); });
         OptPLSE[std::size_t(i)] = o;
     }
-    PicSE = prn3Panel(PicATPL, QStringLiteral("PicSE"));
+    PicSE = namedPanel(PicATPL, QStringLiteral("PicSE"));
     auto* se = new QGridLayout(PicSE);
     const char* const days[2] = {"Starting Day", "Ending Day"};
     for (int i = 0; i < 2; ++i) {
@@ -177,7 +160,7 @@ void FRMPRN3::buildAttendancePanel() {
         connect(o, &QRadioButton::clicked, this, [this, i] { rangeModeClicked(i); });
         Optrange[std::size_t(i)] = o;
     }
-    PICType = prn3Panel(PicATPL, QStringLiteral("PICType"));
+    PICType = namedPanel(PicATPL, QStringLiteral("PICType"));
     auto* types = new QVBoxLayout(PICType);
     for (int i = 0; i < 2; ++i) {
         auto* o = new QRadioButton(PICType);

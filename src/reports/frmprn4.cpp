@@ -4,6 +4,7 @@
 #include "output/output_layer.h"
 #include "platform/prompts.h"
 #include "reports/book_printouts.h"
+#include "reports/print_screen_parts.h"
 #include "reports/student_file_choice.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
@@ -22,40 +23,10 @@
 namespace qm {
 
 namespace {
-PrintScreenFrame::Config prn4Config() {
-    PrintScreenFrame::Config c;
-    c.caption = QStringLiteral("Quillmere - PR4");
-    c.activePrintForm = 4;
-    c.placeWindowFirst = false;
-    c.rangePanelName = QStringLiteral("picstrend");
-    c.rangeOptionCaptions = {QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("One")};
-    c.startCaption = QStringLiteral("starting #");
-    c.oneCaption = QStringLiteral("print #");
-    c.endCaption = QStringLiteral("ending #");
-    c.listCaption = QStringLiteral("Students");
-    c.backName = QStringLiteral("SSCBack");
-    c.nextName = QStringLiteral("SSCNext");
-    c.endLabelName = QStringLiteral("lblen");
-    c.maxLabelName = QStringLiteral("lblmax");
-    return c;
-}
-
-template <class W>
-W* prn4Named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
-QFrame* prn4Panel(QWidget* parent, const QString& name) {
-    auto* f = prn4Named(new QFrame(parent), name);
-    f->setFrameShape(QFrame::StyledPanel);
-    return f;
-}
-
 QString prn4Code() { return qep().OptionCode.str(); }
 } // namespace
 
-FRMPRN4::FRMPRN4(QWidget* parent) : PrintScreenFrame(prn4Config(), parent) {
+FRMPRN4::FRMPRN4(QWidget* parent) : PrintScreenFrame(studentRangeFrameConfig(QStringLiteral("Quillmere - PR4"), 4), parent) {
     setObjectName(QStringLiteral("FRMPRN4"));
     txtsren[0]->setText(QStringLiteral("st"));
     txtsren[1]->setText(QStringLiteral("end"));
@@ -67,9 +38,9 @@ FRMPRN4::FRMPRN4(QWidget* parent) : PrintScreenFrame(prn4Config(), parent) {
 FRMPRN4::~FRMPRN4() = default;
 
 void FRMPRN4::buildPanels() {
-    chkskip = prn4Named(new QCheckBox(tr("skip inactive students"), rangePanel), QStringLiteral("chkskip"));
-    chkdet = prn4Named(new QCheckBox(tr("include detention summary"), rangePanel), QStringLiteral("chkdet"));
-    CHKPUB = prn4Named(new QCheckBox(tr("Sort by publisher"), rangePanel), QStringLiteral("CHKPUB"));
+    chkskip = namedControl(new QCheckBox(tr("skip inactive students"), rangePanel), QStringLiteral("chkskip"));
+    chkdet = namedControl(new QCheckBox(tr("include detention summary"), rangePanel), QStringLiteral("chkdet"));
+    CHKPUB = namedControl(new QCheckBox(tr("Sort by publisher"), rangePanel), QStringLiteral("CHKPUB"));
     chkdet->hide();
     CHKPUB->hide();
     rangeExtras()->addWidget(chkskip);
@@ -77,30 +48,15 @@ void FRMPRN4::buildPanels() {
     rangeExtras()->addWidget(chkdet);
     connect(chkdet, &QCheckBox::clicked, this, [this] { compositeClicked(); });
 
-    picusef = prn4Panel(this, QStringLiteral("picusef"));
-    {
-        auto* l = new QHBoxLayout(picusef);
-        l->addWidget(new QLabel(tr("Use the"), picusef));
-        optusef[0] = prn4Named(new QRadioButton(tr("report card"), picusef), QStringLiteral("optusef"));
-        optusef[1] = prn4Named(new QRadioButton(tr("schedule"), picusef), QStringLiteral("optusef"));
-        for (int i = 0; i < 2; ++i) {
-            optusef[std::size_t(i)]->setProperty("index", i);
-            l->addWidget(optusef[std::size_t(i)]);
-            connect(optusef[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { chooseStudentFile(i + 1); });
-        }
-        optusef[0]->setChecked(true);
-        l->addWidget(new QLabel(tr("file"), picusef));
-        l->addStretch();
-    }
-    picusef->hide();
+    picusef = buildStudentFileChoice(this, optusef, [this](int kind) { chooseStudentFile(kind); });
     panelArea()->addWidget(picusef);
 
-    picschty = prn4Panel(this, QStringLiteral("picschty"));
+    picschty = namedPanel(this, QStringLiteral("picschty"));
     {
         auto* l = new QVBoxLayout(picschty);
         auto* row = new QHBoxLayout;
-        CHKDist = prn4Named(new QCheckBox(tr("Specify district"), picschty), QStringLiteral("CHKDist"));
-        cmbd = prn4Named(new QComboBox(picschty), QStringLiteral("cmbd"));
+        CHKDist = namedControl(new QCheckBox(tr("Specify district"), picschty), QStringLiteral("CHKDist"));
+        cmbd = namedControl(new QComboBox(picschty), QStringLiteral("cmbd"));
         cmbd->setEnabled(false);
         cmbd->setMinimumWidth(200);
         row->addWidget(CHKDist);
@@ -108,11 +64,11 @@ void FRMPRN4::buildPanels() {
         l->addLayout(row);
         connect(CHKDist, &QCheckBox::toggled, cmbd, &QComboBox::setEnabled);
 
-        picPS = prn4Panel(picschty, QStringLiteral("picPS"));
+        picPS = namedPanel(picschty, QStringLiteral("picPS"));
         auto* ps = new QHBoxLayout(picPS);
         auto* layoutBox = new QVBoxLayout;
-        optschty[0] = prn4Named(new QRadioButton(tr("Full"), picPS), QStringLiteral("optschty"));
-        optschty[1] = prn4Named(new QRadioButton(tr("Quick"), picPS), QStringLiteral("optschty"));
+        optschty[0] = namedControl(new QRadioButton(tr("Full"), picPS), QStringLiteral("optschty"));
+        optschty[1] = namedControl(new QRadioButton(tr("Quick"), picPS), QStringLiteral("optschty"));
         for (int i = 0; i < 2; ++i) {
             optschty[std::size_t(i)]->setProperty("index", i);
             layoutBox->addWidget(optschty[std::size_t(i)]);
@@ -120,22 +76,22 @@ void FRMPRN4::buildPanels() {
         }
         optschty[0]->setChecked(true);
         ps->addLayout(layoutBox);
-        PICSLB = prn4Panel(picPS, QStringLiteral("PICSLB"));
+        PICSLB = namedPanel(picPS, QStringLiteral("PICSLB"));
         auto* inc = new QVBoxLayout(PICSLB);
         inc->addWidget(new QLabel(tr("Include:"), PICSLB));
-        CHKSched = prn4Named(new QCheckBox(tr("Schedules"), PICSLB), QStringLiteral("CHKSched"));
-        CHKlock = prn4Named(new QCheckBox(tr("Lockers"), PICSLB), QStringLiteral("CHKlock"));
-        CHKBooks = prn4Named(new QCheckBox(tr("Books"), PICSLB), QStringLiteral("CHKBooks"));
+        CHKSched = namedControl(new QCheckBox(tr("Schedules"), PICSLB), QStringLiteral("CHKSched"));
+        CHKlock = namedControl(new QCheckBox(tr("Lockers"), PICSLB), QStringLiteral("CHKlock"));
+        CHKBooks = namedControl(new QCheckBox(tr("Books"), PICSLB), QStringLiteral("CHKBooks"));
         CHKSched->setChecked(true);
         inc->addWidget(CHKSched);
         inc->addWidget(CHKlock);
         inc->addWidget(CHKBooks);
         connect(CHKSched, &QCheckBox::clicked, this, [this] { schedulesClicked(); });
         ps->addWidget(PICSLB);
-        PICTG = prn4Panel(picPS, QStringLiteral("PICTG"));
+        PICTG = namedPanel(picPS, QStringLiteral("PICTG"));
         auto* tg = new QVBoxLayout(PICTG);
-        OPTTG[0] = prn4Named(new QRadioButton(tr("Text format"), PICTG), QStringLiteral("OPTTG"));
-        OPTTG[1] = prn4Named(new QRadioButton(tr("Graphic format"), PICTG), QStringLiteral("OPTTG"));
+        OPTTG[0] = namedControl(new QRadioButton(tr("Text format"), PICTG), QStringLiteral("OPTTG"));
+        OPTTG[1] = namedControl(new QRadioButton(tr("Graphic format"), PICTG), QStringLiteral("OPTTG"));
         for (int i = 0; i < 2; ++i) {
             OPTTG[std::size_t(i)]->setProperty("index", i);
             tg->addWidget(OPTTG[std::size_t(i)]);
@@ -147,31 +103,31 @@ void FRMPRN4::buildPanels() {
     }
     panelArea()->addWidget(picschty);
 
-    PICDist = prn4Panel(this, QStringLiteral("PICDist"));
+    PICDist = namedPanel(this, QStringLiteral("PICDist"));
     {
         auto* g = new QGridLayout(PICDist);
         g->addWidget(new QLabel(tr("Select districts to be included in composite"), PICDist), 0, 0, 1, 6);
         for (int n = 1; n <= kDistrictBoxes; ++n) {
-            auto* box = prn4Named(new QCheckBox(PICDist), QStringLiteral("CHKMD"));
+            auto* box = namedControl(new QCheckBox(PICDist), QStringLiteral("CHKMD"));
             box->setProperty("index", n);
             box->hide();
             CHKMD[std::size_t(n)] = box;
             // Six columns of eight: boxes 1 to 8 fill the first column.
             g->addWidget(box, 1 + (n - 1) % 8, (n - 1) / 8);
         }
-        cmdCLMD = prn4Named(new QPushButton(tr("Clear all"), PICDist), QStringLiteral("cmdCLMD"));
+        cmdCLMD = namedControl(new QPushButton(tr("Clear all"), PICDist), QStringLiteral("cmdCLMD"));
         g->addWidget(cmdCLMD, 9, 5);
         connect(cmdCLMD, &QPushButton::clicked, this, [this] { clearDistrictBoxes(); });
     }
     PICDist->hide();
     panelArea()->addWidget(PICDist);
 
-    PicSCIP = prn4Panel(this, QStringLiteral("PicSCIP"));
+    PicSCIP = namedPanel(this, QStringLiteral("PicSCIP"));
     {
         auto* l = new QHBoxLayout(PicSCIP);
         l->addWidget(new QLabel(tr("Do you want"), PicSCIP));
-        OptIP[0] = prn4Named(new QRadioButton(tr("Incompletes"), PicSCIP), QStringLiteral("OptIP"));
-        OptIP[1] = prn4Named(new QRadioButton(tr("Problems"), PicSCIP), QStringLiteral("OptIP"));
+        OptIP[0] = namedControl(new QRadioButton(tr("Incompletes"), PicSCIP), QStringLiteral("OptIP"));
+        OptIP[1] = namedControl(new QRadioButton(tr("Problems"), PicSCIP), QStringLiteral("OptIP"));
         for (int i = 0; i < 2; ++i) {
             OptIP[std::size_t(i)]->setProperty("index", i);
             l->addWidget(OptIP[std::size_t(i)]);

@@ -21,7 +21,7 @@ void registerReportScreens() {
     // The transcripts' missing class year names the year of print screen 1's scroll bar.
     errorScreenHooks().yearScrollValue = [] {
         const auto* w = qobject_cast<FRMPRN1*>(ScreenRegistry::find(QStringLiteral("FRMPRN1")));
-        return w && w->VSCYr ? w->VSCYr->value() : 1998;
+        return w && w->VSCYr ? w->classYear() : 1998;
     };
 }
 

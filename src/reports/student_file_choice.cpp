@@ -6,7 +6,12 @@
 #include "codelists/data/code_list_file.h"
 #include "shell/globals.h"
 #include "students/data/report_card_record.h"
+#include "reports/print_screen_parts.h"
 #include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
 #include <algorithm>
 
 namespace qm {
@@ -21,7 +26,30 @@ StudentFilesPresent probeStudentFiles(const QString& yearCode) {
     return p;
 }
 
+QFrame* buildStudentFileChoice(QWidget* parent, std::array<QRadioButton*, 2>& optusef, const std::function<void(int kind)>& choose) {
+    QFrame* picusef = namedPanel(parent, QStringLiteral("picusef"));
+    auto* l = new QHBoxLayout(picusef);
+    l->addWidget(new QLabel(QStringLiteral("Use the"), picusef));
+    optusef[0] = namedControl(new QRadioButton(QStringLiteral("report card"), picusef), QStringLiteral("optusef"));
+    optusef[1] = namedControl(new QRadioButton(QStringLiteral("schedule"), picusef), QStringLiteral("optusef"));
+    for (int i = 0; i < 2; ++i) {
+        optusef[std::size_t(i)]->setProperty("index", i);
+        l->addWidget(optusef[std::size_t(i)]);
+        QObject::connect(optusef[std::size_t(i)], &QRadioButton::clicked, picusef, [choose, i] { choose(i + 1); });
+    }
+    optusef[0]->setChecked(true);
+    l->addWidget(new QLabel(QStringLiteral("file"), picusef));
+    l->addStretch();
+    picusef->hide();
+    return picusef;
+}
+
 QString studentFileBase(int kind) { return kind == 2 ? QStringLiteral("SCHEDULE.L") : QStringLiteral("STUDENT.L"); }
+
+void openStudentFileForReading(RecordFile& file, const QString& storedPath) {
+    const bool exists = fileExists(storedPath);
+    file.open(resolveFileName(storedPath), ReportCardRecord::kLength, exists ? RecordFile::Mode::ReadOnly : RecordFile::Mode::ReadWrite);
+}
 
 void fillStudentList(QComboBox* list, const RecordFile& file, int kind) {
     list->clear();

@@ -4,8 +4,13 @@
 // district list.
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <functional>
 
 class QComboBox;
+class QFrame;
+class QRadioButton;
+class QWidget;
 
 namespace qm {
 
@@ -18,8 +23,16 @@ struct StudentFilesPresent {
 // Tests both files of the year without creating either.
 StudentFilesPresent probeStudentFiles(const QString& yearCode);
 
+// The hidden panel picusef: "Use the" "report card" or "schedule" "file", the options optusef
+// (the report card chosen); a click on one chooses kind 1 or 2.
+QFrame* buildStudentFileChoice(QWidget* parent, std::array<QRadioButton*, 2>& optusef, const std::function<void(int kind)>& choose);
+
 // "STUDENT.L" for kind 1, "SCHEDULE.L" for kind 2.
 QString studentFileBase(int kind);
+
+// Opens a student file of 512-byte records for the print screens: read only when it exists; a
+// missing one is made empty, which the report-card print screen's file choice relies on.
+void openStudentFileForReading(RecordFile& file, const QString& storedPath);
 
 // The students of the open file: "students" first, then one entry per record whose item data is
 // its number; a free roster record shows as "~ n blank", a schedule record always by its name.

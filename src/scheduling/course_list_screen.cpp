@@ -487,44 +487,9 @@ void FRMSCCOU::Quit() {
 }
 
 bool FRMSCCOU::cellKey(int cell, QKeyEvent* e) {
-    const int key = e->key();
-    if (key == Qt::Key_Insert) {
-        InsertMode::instance().toggle();
+    if (pagedGridKey(pagedCellsOf(this, itemsperpg, itpr, &FRMSCCOU::moveToCell), cell, e))
         return true;
-    }
     const int row = cell / itpr, col = cell % itpr;
-    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (plain) {
-        switch (key) {
-        case Qt::Key_Down:
-            if (row < itemsperpg - 1) {
-                moveToCell(cell + itpr);
-            } else if (sscnext->isEnabled()) {
-                Next();
-                moveToCell(col);
-            }
-            return true;
-        case Qt::Key_Up:
-            if (row > 0) {
-                moveToCell(cell - itpr);
-            } else if (sscback->isEnabled()) {
-                Back();
-                moveToCell((itemsperpg - 1) * itpr + col);
-            }
-            return true;
-        case Qt::Key_Home: First(); return true;
-        case Qt::Key_End: Last(); return true;
-        case Qt::Key_PageUp:
-            if (sscback->isEnabled())
-                Back();
-            return true;
-        case Qt::Key_PageDown:
-            if (sscnext->isEnabled())
-                Next();
-            return true;
-        default: break;
-        }
-    }
     const int code = typedCharacter(e);
     if (code == 0)
         return false;

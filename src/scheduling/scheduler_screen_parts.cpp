@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace qm {
 
@@ -99,6 +100,16 @@ void SchedulerCell::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     if (afterFocusIn)
         afterFocusIn(e->reason());
+}
+
+bool pagedGridKey(const PagedCells& grid, int cell, const QKeyEvent* e) {
+    if (e->key() == Qt::Key_Insert) {
+        InsertMode::instance().toggle();
+        return true;
+    }
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    return pagedCellKey(grid, cell, e->key());
 }
 
 } // namespace qm

@@ -235,44 +235,9 @@ void FRMSCED::Save() {
 void FRMSCED::Quit() { CloseFormToMenu(this); }
 
 bool FRMSCED::cellKey(int cell, QKeyEvent* e) {
-    const int key = e->key();
-    if (key == Qt::Key_Insert) {
-        InsertMode::instance().toggle();
+    if (pagedGridKey(pagedCellsOf(this, kRowsPerPage, kCellsPerRow, &FRMSCED::moveTo), cell, e))
         return true;
-    }
-    const int row = cell / kCellsPerRow, col = cell % kCellsPerRow;
-    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (plain) {
-        switch (key) {
-        case Qt::Key_Down:
-            if (row < kRowsPerPage - 1) {
-                moveTo(cell + kCellsPerRow);
-            } else if (sscnext->isEnabled()) {
-                Next();
-                moveTo(col);
-            }
-            return true;
-        case Qt::Key_Up:
-            if (row > 0) {
-                moveTo(cell - kCellsPerRow);
-            } else if (sscback->isEnabled()) {
-                Back();
-                moveTo((kRowsPerPage - 1) * kCellsPerRow + col);
-            }
-            return true;
-        case Qt::Key_Home: First(); return true;
-        case Qt::Key_End: Last(); return true;
-        case Qt::Key_PageUp:
-            if (sscback->isEnabled())
-                Back();
-            return true;
-        case Qt::Key_PageDown:
-            if (sscnext->isEnabled())
-                Next();
-            return true;
-        default: break;
-        }
-    }
+    const int col = cell % kCellsPerRow;
     const int code = typedCharacter(e);
     if (code == 0)
         return false;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 
 namespace qm {
 
@@ -194,6 +195,60 @@ bool CellGrid::eventFilter(QObject* watched, QEvent* event) {
     default: break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool pagedCellKey(const PagedCells& grid, int cell, int key) {
+    const int onPage = grid.rows * grid.columns;
+    switch (key) {
+    case Qt::Key_Down: {
+        const int t = cell - grid.first + grid.columns;
+        if (t < onPage) {
+            grid.moveTo(grid.first + t);
+        } else if (grid.next->isEnabled()) {
+            grid.nextPage();
+            grid.moveTo(grid.first + t - onPage);
+        }
+        return true;
+    }
+    case Qt::Key_Up: {
+        const int t = cell - grid.first - grid.columns;
+        if (t >= 0) {
+            grid.moveTo(grid.first + t);
+        } else if (grid.back->isEnabled()) {
+            grid.backPage();
+            grid.moveTo(grid.first + t + onPage);
+        }
+        return true;
+    }
+    case Qt::Key_PageUp:
+        if (grid.back->isEnabled())
+            grid.backPage();
+        return true;
+    case Qt::Key_PageDown:
+        if (grid.next->isEnabled())
+            grid.nextPage();
+        return true;
+    case Qt::Key_Home:
+        if (!grid.firstPage)
+            return false;
+        grid.firstPage();
+        return true;
+    case Qt::Key_End:
+        if (!grid.lastPage)
+            return false;
+        grid.lastPage();
+        return true;
+    default: return false;
+    }
+}
+
+bool cellFilledUp(const QLineEdit* cell, const QKeyEvent* release) {
+    const int k = release->key();
+    const bool modifier = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta;
+    if (release->isAutoRepeat() || modifier || cell->hasSelectedText() || cell->cursorPosition() < cell->maxLength())
+        return false;
+    QApplication::beep();
+    return true;
 }
 
 } // namespace qm

@@ -5,11 +5,13 @@
 #include <QColor>
 #include <QObject>
 #include <QVector>
+#include <functional>
 
 class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace qm {
@@ -68,6 +70,26 @@ void FitComboDropWidth(QWidget* screen, QComboBox* combo);
 // The character code a key press delivers to the grid procedures (8 Backspace, 13 Enter,
 // 27 Escape, 1 to 26 Ctrl with a letter, 32 and above printable); 0 for keys that deliver none.
 int keyPressCode(const QKeyEvent* event);
+
+// A grid shown a page at a time: `rows` rows of `columns` cells from txtbk index `first` on,
+// and the buttons that turn its pages.
+struct PagedCells {
+    int first = 0;
+    int rows = 0;
+    int columns = 0;
+    const QPushButton* back = nullptr;
+    const QPushButton* next = nullptr;
+    std::function<void(int cell)> moveTo;
+    std::function<void()> backPage, nextPage;
+    std::function<void()> firstPage, lastPage; // Home and End, where the grid has them
+};
+// Down and Up move a row, at the page's edge turning the page while its button is on and
+// keeping the column; Page Up and Page Down turn the page while its button is on; Home and End
+// go to the first and the last page. True when the key was one of them.
+bool pagedCellKey(const PagedCells& grid, int cell, int key);
+// A key let go in a cell filled to its greatest length (neither a modifier nor a repeat, with
+// nothing selected): beeps and gives true, for the cell to move on as Enter does.
+bool cellFilledUp(const QLineEdit* cell, const QKeyEvent* release);
 
 // Wires a txtbk array to the procedures above: focus-in runs MoveCellFocus, a key press
 // CellKeyPress, a click LeaveCell; the Insert key toggles the program-wide insert mode.

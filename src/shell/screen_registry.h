@@ -1,7 +1,7 @@
 #pragma once
 // Screens register here by form name; the dispatcher, the panels and the screens that open
 // another screen all go through it, so no subsystem links another to open its screen.
-// A form has at most one loaded instance, as the original's forms did.
+// A form has at most one loaded instance: the screens find each other by name.
 #include <QString>
 #include <QStringList>
 #include <functional>

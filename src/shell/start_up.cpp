@@ -145,7 +145,7 @@ bool qepopen::start() {
         Label1->setText(versionLabelText(QCoreApplication::applicationFilePath()));
         show();
         QApplication::processEvents();
-        // The splash stays up a moment with the interface held, as the original's busy delay did.
+        // The splash stays up a moment with the interface held, so the start does not flicker past.
         QThread::msleep(static_cast<unsigned long>(delay));
         while (HoldFlag == 1)
             QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);

@@ -656,6 +656,14 @@ void FRMEEEG::moveTo(int t) {
 
 bool FRMEEEG::cellKey(int i, QKeyEvent* ke) {
     QLineEdit* cell = txtbk[i];
+    const PagedCells page{.rows = kRows, .columns = kCols, .back = SSCBACK, .next = SSCNEXT,
+                          .moveTo = [this](int t) { moveTo(t); },
+                          .backPage = [this] { previousPage(); },
+                          .nextPage = [this] { nextPage(); },
+                          .firstPage = nullptr, // Home and End stay the cell's own
+                          .lastPage = nullptr};
+    if (pagedCellKey(page, i, ke->key()))
+        return true;
     switch (ke->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
@@ -669,36 +677,6 @@ bool FRMEEEG::cellKey(int i, QKeyEvent* ke) {
         moveTo(t);
         return true;
     }
-    case Qt::Key_Down: {
-        int t = i + kCols;
-        if (t >= kCells) {
-            if (!SSCNEXT->isEnabled())
-                return true;
-            nextPage();
-            t -= kCells;
-        }
-        moveTo(t);
-        return true;
-    }
-    case Qt::Key_Up: {
-        int t = i - kCols;
-        if (t < 0) {
-            if (!SSCBACK->isEnabled())
-                return true;
-            previousPage();
-            t += kCells;
-        }
-        moveTo(t);
-        return true;
-    }
-    case Qt::Key_PageUp:
-        if (SSCBACK->isEnabled())
-            previousPage();
-        return true;
-    case Qt::Key_PageDown:
-        if (SSCNEXT->isEnabled())
-            nextPage();
-        return true;
     default: break;
     }
     if (ke->text() == u",") {
@@ -743,19 +721,13 @@ bool FRMEEEG::eventFilter(QObject* watched, QEvent* event) {
             if (cellKey(i, static_cast<QKeyEvent*>(event)))
                 return true;
             break;
-        case QEvent::KeyRelease: {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            const int k = ke->key();
-            const bool modifier = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta;
-            // A full cell moves on as Enter does.
-            if (!ke->isAutoRepeat() && !modifier && !cell->hasSelectedText() && cell->cursorPosition() == cell->maxLength()) {
-                QApplication::beep();
+        case QEvent::KeyRelease:
+            if (cellFilledUp(cell, static_cast<QKeyEvent*>(event))) {
                 QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
                 cellKey(i, &enter);
                 return true;
             }
             break;
-        }
         case QEvent::FocusOut: setCellBackground(cell, cell_colors::Magenta); break;
         default: break;
         }

@@ -7,6 +7,7 @@
 #include "base/text_file.h"
 #include "sample/sample.h"
 #include "students/data/student_data_record.h"
+#include "sample_school_copy.h"
 #include "test_support.h"
 
 using namespace qm;
@@ -17,7 +18,7 @@ class TestAttendanceSample : public QObject {
 private slots:
     void dayFilesAgreeWithTheDayStrings() {
         Sandbox sb;
-        sample::generateSampleSchool(sb.path());
+        copySampleSchool(sb.path());
         const QString data = sb.path(QStringLiteral("demodata")) + u'/';
         RecordFile sdf(data + QStringLiteral("SDF.L26"), 512, RecordFile::Mode::ReadOnly);
         QVector<QString> days(sdf.count() + 1);

@@ -13,6 +13,7 @@
 #include "billing/data/student_account.h"
 #include "billing/zero_accounts.h"
 #include "sample/sample.h"
+#include "sample_school_copy.h"
 #include "shell/dispatcher.h"
 #include "shell/id_file.h"
 #include "shell/menu_fixture.h"
@@ -61,7 +62,7 @@ class TestBillingSample : public QObject {
     FRMQEP* m_menu = nullptr;
 
     void openSampleMenu(test::Sandbox& sb) {
-        sample::generateSampleSchool(sb.path());
+        test::copySampleSchool(sb.path());
         qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
         m_menu = test::loadMenu();
         QVERIFY(m_menu);
@@ -83,7 +84,7 @@ private slots:
     // The sample's journals hold exactly the payments its accounts hold, date by date.
     void sampleJournalsMatchTheAccounts() {
         test::Sandbox sb;
-        sample::generateSampleSchool(sb.path());
+        test::copySampleSchool(sb.path());
         RecordFile accounts(sb.path(demo(QStringLiteral("SBL.L26"))), StudentAccount::kLength, RecordFile::Mode::ReadOnly);
         RecordFile data(sb.path(demo(QStringLiteral("SDF.L26"))), 512, RecordFile::Mode::ReadOnly);
         QVERIFY(accounts.count() > 300);

@@ -6,6 +6,7 @@
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
 #include "shell/screen_registry.h"
+#include "sample_school_copy.h"
 #include "test_support.h"
 #include <QApplication>
 #include <QLabel>
@@ -148,7 +149,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, file);
         test::Sandbox sb;
-        sample::generateSampleSchool(sb.path());
+        test::copySampleSchool(sb.path());
         qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
         qep().ReportCardYearCode = moduleYearCode(true);
         qep().BooksYearCode = moduleYearCode(true);

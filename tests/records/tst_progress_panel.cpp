@@ -5,6 +5,7 @@
 #include "progress_fixture.h"
 #include "records/progress_panel.h"
 #include "sample/sample.h"
+#include "sample_school_copy.h"
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
 #include "shell/menu_fixture.h"
@@ -25,7 +26,7 @@ FRMSTPRO* panel() { return qobject_cast<FRMSTPRO*>(ScreenRegistry::find(QStringL
 
 // The sample school and its main menu, the panel opened by the progress tab's "Show Me".
 FRMSTPRO* openFromMenu(Sandbox& sb) {
-    sample::generateSampleSchool(sb.path());
+    copySampleSchool(sb.path());
     qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
     setFoldersFromItems();
     FRMQEP* m = loadMenu();

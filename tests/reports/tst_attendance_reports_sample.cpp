@@ -8,6 +8,7 @@
 #include "reports/attendance_cumulative.h"
 #include "sample/sample.h"
 #include "students/data/student_data_record.h"
+#include "sample_school_copy.h"
 #include "test_support.h"
 
 using namespace qm;
@@ -18,7 +19,7 @@ class TestAttendanceReportsSample : public QObject {
 private slots:
     void sampleSchoolServesTheReports() {
         Sandbox sb;
-        sample::generateSampleSchool(sb.path());
+        copySampleSchool(sb.path());
         const QString data = sb.path(sample::kDataFolderName) + u'/';
         RecordFile sdf(data + QStringLiteral("SDF.L26"), StudentDataRecord::kLength, RecordFile::Mode::ReadOnly);
         int files = 0, entries = 0;

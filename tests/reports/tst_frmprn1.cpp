@@ -13,6 +13,7 @@
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
 #include "shell/screen_registry.h"
+#include "sample_school_copy.h"
 #include "test_support.h"
 #include <QComboBox>
 #include <QLabel>
@@ -40,7 +41,7 @@ void keepScreenshot(QWidget* w, const QString& name) {
 }
 
 void openSampleSchool(const Sandbox& sb) {
-    sample::generateSampleSchool(sb.path());
+    copySampleSchool(sb.path());
     qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
     setFoldersFromItems();
     ProgramState& s = qep();

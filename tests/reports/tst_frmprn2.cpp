@@ -14,6 +14,7 @@
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
 #include "shell/screen_registry.h"
+#include "sample_school_copy.h"
 #include "test_support.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -260,7 +261,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QStringList, marks);
         Sandbox sb;
-        sample::generateSampleSchool(sb.path());
+        copySampleSchool(sb.path());
         qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
         setFoldersFromItems();
         ProgramState& s = qep();
@@ -306,6 +307,33 @@ private slots:
         pressButton(w->optprint[DeviceTextFile]);
         pressButton(w->cmdprint);
         QVERIFY(w->Frame1->isVisibleTo(w));
+    }
+
+    // The print screen only reads: a missing progress file is reported, never made.
+    void missingProgressFileIsNotCreated_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("progress reports") << QStringLiteral("SPPP") << true;
+        QTest::newRow("report cards") << QStringLiteral("PRPR") << false;
+    }
+    void missingProgressFileIsNotCreated() {
+        QFETCH(QString, code);
+        QFETCH(bool, reported);
+        Sandbox sb;
+        setFixtureItems();
+        writeFixtureSchool();
+        QVERIFY(QFile::remove(sb.path(QStringLiteral("data/PRREPORT.L26"))));
+        const QByteArray roster = sb.readBytes(QStringLiteral("data/STUDENT.L26"));
+        FRMPRN2* w = openScreen(code);
+        QVERIFY(w);
+        QVERIFY(!QFileInfo::exists(sb.path(QStringLiteral("data/PRREPORT.L26"))));
+        bool errorShown = false;
+        for (const auto& a : sb.prompts.log)
+            errorShown = errorShown || (a.kind == u"error" && a.text.contains(QStringLiteral("PRREPORT.L26")));
+        QCOMPARE(errorShown, reported);
+        // The roster list is there all the same, and the roster untouched.
+        QCOMPARE(w->StudentCount, 6);
+        QCOMPARE(sb.readBytes(QStringLiteral("data/STUDENT.L26")), roster);
     }
 
     void bookNamesWithoutData() {

@@ -13,6 +13,7 @@
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
 #include "shell/screen_registry.h"
+#include "sample_school_copy.h"
 #include "test_support.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -266,7 +267,7 @@ private slots:
         QFETCH(bool, graphic);
         QFETCH(QStringList, marks);
         Sandbox sb;
-        sample::generateSampleSchool(sb.path());
+        copySampleSchool(sb.path());
         qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
         setFoldersFromItems();
         ProgramState& s = qep();

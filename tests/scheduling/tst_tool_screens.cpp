@@ -10,6 +10,7 @@
 #include "scheduling/register_scheduling.h"
 #include "scheduling/schedule_tool_screens.h"
 #include "sample/sample.h"
+#include "sample_school_copy.h"
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
 #include "shell/screen_registry.h"
@@ -222,7 +223,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, mark);
         Sandbox sb;
-        sample::generateSampleSchool(sb.path());
+        copySampleSchool(sb.path());
         qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
         setFoldersFromItems();
         qep().SchedulingYearCode = qep().IdItems[4].left(2);

@@ -9,6 +9,7 @@
 #include "shell/screen_registry.h"
 #include "students/data/report_card_record.h"
 #include "students/roster_editor.h"
+#include "sample_school_copy.h"
 #include "test_support.h"
 #include <QApplication>
 #include <QDir>
@@ -465,7 +466,7 @@ private slots:
     // The sample school: a student found by the name list, edited and saved; one added.
     void sampleSchoolRoundTrip() {
         test::Sandbox sb;
-        sample::generateSampleSchool(sb.path());
+        test::copySampleSchool(sb.path());
         qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
         qep().ReportCardYearCode = moduleYearCode(true);
         setFoldersFromItems();

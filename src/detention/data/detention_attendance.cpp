@@ -13,7 +13,7 @@ namespace qm {
 namespace {
 int valueOfField(const QString& s) { return toInt32(numericValue(s)); }
 
-// A number with one blank before and one after, as the original wrote numbers to a file.
+// A number with one blank before and one after, as the stored files hold numbers.
 QString spacedNumber(int v) { return numberText(v) + u' '; }
 
 struct ReadEntry {

@@ -22,7 +22,7 @@ namespace qm {
 
 namespace {
 
-// Blanks only, as the original's Trim removed them (not tabs or zero bytes).
+// Blanks only (not tabs or zero bytes): the stored files pad with blanks.
 QString trimBlanks(const QString& s) {
     qsizetype a = 0, b = s.size();
     while (a < b && s[a] == u' ')
@@ -355,7 +355,7 @@ ClassListFileContents parseClassList(const QStringList& lines) {
                 b.students << c.numbers[p - 1];
             c.blocks << b;
         } else {
-            // A lone 0 closes an empty block with course 0, as the original's reader counted it.
+            // A lone 0 closes an empty block with course 0, as the stored lists count it.
             c.blocks << ClassListBlock{0, start, n + 1, {}};
         }
         start = n + 1;

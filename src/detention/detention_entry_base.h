@@ -1,0 +1,65 @@
+#pragma once
+// What both detention entry editors are: a paged grid of entries, each screen row with the
+// student, offense and teacher names its numbers stand for, and beside it the three lists
+// whose pick Apply puts into the current entry.
+#include "shell/screen_base.h"
+#include <QVector>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace qm {
+
+class PagedGrid;
+
+class DetentionEntryBase : public QepScreen {
+    Q_OBJECT
+public:
+    DetentionEntryBase(int cellsPerRow, QWidget* parent);
+
+    PagedGrid* grid() const { return m_grid; }
+    QVector<QLabel*> lblstud, lbloff, lblteach;
+    QComboBox* Cmbs = nullptr;
+    QComboBox* CMBT = nullptr;
+    QComboBox* cmbO = nullptr;
+    QLabel* lblsn = nullptr;
+    QPushButton* SSCsn = nullptr;
+    QPushButton* sscsave = nullptr;
+    QPushButton* sscquit = nullptr;
+    QLabel* QEPPIX = nullptr;
+
+    // nst: the student list's position of a student number.
+    int nst(int student) const;
+    // Puts the picked student, teacher or offense into the current entry.
+    void Apply();
+
+protected:
+    // The two heading lines over the grid; the last heads span `lastSpan` columns.
+    static void addGridHeadings(QGridLayout* g, QWidget* area, const QString& minutesHead, const QString& dateHead,
+                                int lastSpan);
+    // The offense letter filter, the entries in use, the names following typed numbers and Save
+    // coming on with an edit.
+    void wireGrid();
+    // Sizes the grid's cells (`cellChars` characters each) in the fixed font and makes each
+    // screen row's three name labels in `area`.
+    void sizeCellsAndMakeNames(QWidget* area, const int* cellChars, int nameChars);
+    // The three lists, then the picked item with Apply, into `side`.
+    void addPickLists(QVBoxLayout* side, int pickedWidth, const QString& applyTip);
+    void fitPickLists();
+    // The names of a screen row's student, offense and teacher from the entry's fields.
+    void showRowNames(int screenRow, const QStringList& fields);
+
+    PagedGrid* m_grid = nullptr;
+    int StudentCount = 0;
+
+private:
+    void showTypedName(int cell);
+    void pick(QComboBox* list, int index);
+
+    int m_cellsPerRow;
+};
+
+} // namespace qm
