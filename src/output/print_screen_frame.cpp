@@ -16,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -136,7 +138,9 @@ void PrintScreenFrame::buildFrame() {
     for (int i = 0; i < 2; ++i) {
         txtsren[std::size_t(i)] = named(new QLineEdit(rangePanel), QStringLiteral("txtsren"));
         txtsren[std::size_t(i)]->setProperty("index", i);
-        txtsren[std::size_t(i)]->setMaxLength(3);
+        // Three characters typed, as the boxes are drawn; a count the screen puts in (" 108", a
+        // blank and the number) stays whole, which a maximum length would cut.
+        txtsren[std::size_t(i)]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,3}")), txtsren[std::size_t(i)]));
         txtsren[std::size_t(i)]->setFixedWidth(48);
         txtsren[std::size_t(i)]->installEventFilter(this);
         connect(txtsren[std::size_t(i)], &QLineEdit::textChanged, this, [this] { refreshRangeNames(); });

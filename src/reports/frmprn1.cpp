@@ -479,9 +479,6 @@ void FRMPRN1::setUp() {
         }
         cmdprint->setEnabled(false);
         SelectedQuarter = 1;
-        // A class year can pass 99 students: " 108" must fit the end box whole.
-        for (QLineEdit* box : txtsren)
-            box->setMaxLength(6);
     } else if (c == u"PRPA" || c == u"SPPE") {
         setUpClassLists();
     } else if (c == u"ATPA" || c == u"ASPA") {

@@ -399,6 +399,13 @@ private slots:
         QCOMPARE(w->lblen->text(), QStringLiteral("Castellano, Diego"));
         w->txtsren[1]->setText(QStringLiteral("999"));
         QCOMPARE(w->lblen->text(), QString());
+        // Three characters are typed; a count the screen puts in stays whole.
+        w->txtsren[1]->clear();
+        QTest::keyClicks(w->txtsren[1], QStringLiteral("1234"));
+        QCOMPARE(w->txtsren[1]->text(), QStringLiteral("123"));
+        w->txtsren[1]->setText(QStringLiteral(" 108"));
+        QCOMPARE(w->txtsren[1]->text(), QStringLiteral(" 108"));
+        w->txtsren[1]->setText(QStringLiteral("999"));
         // A range beyond the roster prints the students it holds.
         pressButton(w->optprint[DeviceTextFile]);
         w->TXTFNAME->setText(QStringLiteral("names.txt"));
