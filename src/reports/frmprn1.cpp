@@ -17,6 +17,7 @@
 #include "reports/locker_book_lists.h"
 #include "reports/payment_code_lists.h"
 #include "reports/print_screen1_hooks.h"
+#include "reports/print_screen_parts.h"
 #include "reports/school_day_lookup.h"
 #include "reports/transcripts.h"
 #include "shell/error_screen.h"
@@ -58,21 +59,14 @@ PrintScreenFrame::Config prn1Config() {
     return c;
 }
 
-template <class W>
-W* prn1Named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
 QFrame* prn1Panel(QWidget* parent, const QString& name) {
-    auto* f = prn1Named(new QFrame(parent), name);
-    f->setFrameShape(QFrame::StyledPanel);
+    auto* f = namedPanel(parent, name);
     f->hide();
     return f;
 }
 
 QRadioButton* prn1Option(QWidget* parent, const QString& name, const QString& caption, int index) {
-    auto* b = prn1Named(new QRadioButton(caption, parent), name);
+    auto* b = namedControl(new QRadioButton(caption, parent), name);
     b->setProperty("index", index);
     return b;
 }
@@ -140,26 +134,26 @@ void FRMPRN1::buildHonoursPanel() {
     kinds->addStretch();
     l->addLayout(kinds);
 
-    PICHonor = prn1Named(new QFrame(PicHF), QStringLiteral("PICHonor"));
+    PICHonor = namedControl(new QFrame(PicHF), QStringLiteral("PICHonor"));
     auto* h = new QVBoxLayout(PICHonor);
     h->setContentsMargins(0, 0, 0, 0);
-    SSCFilter = prn1Named(new QCheckBox(tr("Filter Students"), PICHonor), QStringLiteral("SSCFilter"));
+    SSCFilter = namedControl(new QCheckBox(tr("Filter Students"), PICHonor), QStringLiteral("SSCFilter"));
     h->addWidget(SSCFilter);
-    PICyes = prn1Named(new QFrame(PICHonor), QStringLiteral("PICyes"));
+    PICyes = namedControl(new QFrame(PICHonor), QStringLiteral("PICyes"));
     auto* g = new QGridLayout(PICyes);
     g->setContentsMargins(0, 0, 0, 0);
     g->addWidget(new QLabel(tr("Honor Role Title"), PICyes), 0, 0);
-    TXTTitle = prn1Named(new QLineEdit(PICyes), QStringLiteral("TXTTitle"));
+    TXTTitle = namedControl(new QLineEdit(PICyes), QStringLiteral("TXTTitle"));
     g->addWidget(TXTTitle, 0, 1);
     const char* filterCaptions[3] = {"Use Data File", "Target item #", "Target value"};
     for (int i = 0; i < 3; ++i) {
-        Label11[std::size_t(i)] = prn1Named(new QLabel(QString::fromLatin1(filterCaptions[i]), PICyes), QStringLiteral("Label11"));
+        Label11[std::size_t(i)] = namedControl(new QLabel(QString::fromLatin1(filterCaptions[i]), PICyes), QStringLiteral("Label11"));
         Label11[std::size_t(i)]->setProperty("index", i);
         g->addWidget(Label11[std::size_t(i)], i + 1, 0);
     }
-    TxtFData = prn1Named(new QLineEdit(QStringLiteral("Base"), PICyes), QStringLiteral("TxtFData"));
-    TxtNum = prn1Named(new QLineEdit(PICyes), QStringLiteral("TxtNum"));
-    TxtFEQ = prn1Named(new QLineEdit(PICyes), QStringLiteral("TxtFEQ"));
+    TxtFData = namedControl(new QLineEdit(QStringLiteral("Base"), PICyes), QStringLiteral("TxtFData"));
+    TxtNum = namedControl(new QLineEdit(PICyes), QStringLiteral("TxtNum"));
+    TxtFEQ = namedControl(new QLineEdit(PICyes), QStringLiteral("TxtFEQ"));
     g->addWidget(TxtFData, 1, 1);
     g->addWidget(TxtNum, 2, 1);
     g->addWidget(TxtFEQ, 3, 1);
@@ -177,12 +171,12 @@ void FRMPRN1::buildHonoursPanel() {
     connect(SSCFilter, &QCheckBox::toggled, PICyes, &QWidget::setVisible);
     l->addWidget(PICHonor);
 
-    ChkAve = prn1Named(new QCheckBox(tr("Print averages"), PicHF), QStringLiteral("ChkAve"));
+    ChkAve = namedControl(new QCheckBox(tr("Print averages"), PicHF), QStringLiteral("ChkAve"));
     ChkAve->hide();
     l->addWidget(ChkAve);
     auto* fg = new QHBoxLayout;
-    LblFG = prn1Named(new QLabel(tr("Highest failing grade"), PicHF), QStringLiteral("LblFG"));
-    TxtFG = prn1Named(new QLineEdit(QStringLiteral("64"), PicHF), QStringLiteral("TxtFG"));
+    LblFG = namedControl(new QLabel(tr("Highest failing grade"), PicHF), QStringLiteral("LblFG"));
+    TxtFG = namedControl(new QLineEdit(QStringLiteral("64"), PicHF), QStringLiteral("TxtFG"));
     TxtFG->setFixedWidth(48);
     LblFG->hide();
     TxtFG->hide();
@@ -192,8 +186,8 @@ void FRMPRN1::buildHonoursPanel() {
     l->addLayout(fg);
     auto* td = new QGridLayout;
     for (int i = 0; i < 6; ++i) {
-        LblTD[std::size_t(i)] = prn1Named(new QLabel(QStringLiteral("Date #%1").arg(i + 1), PicHF), QStringLiteral("LblTD"));
-        TxtTD[std::size_t(i)] = prn1Named(new QLineEdit(QStringLiteral("01/01/98"), PicHF), QStringLiteral("TxtTD"));
+        LblTD[std::size_t(i)] = namedControl(new QLabel(QStringLiteral("Date #%1").arg(i + 1), PicHF), QStringLiteral("LblTD"));
+        TxtTD[std::size_t(i)] = namedControl(new QLineEdit(QStringLiteral("01/01/98"), PicHF), QStringLiteral("TxtTD"));
         LblTD[std::size_t(i)]->setProperty("index", i);
         TxtTD[std::size_t(i)]->setProperty("index", i);
         TxtTD[std::size_t(i)]->setFixedWidth(80);
@@ -202,10 +196,10 @@ void FRMPRN1::buildHonoursPanel() {
         td->addWidget(LblTD[std::size_t(i)], i / 2, 2 * (i % 2));
         td->addWidget(TxtTD[std::size_t(i)], i / 2, 2 * (i % 2) + 1);
     }
-    LblSN = prn1Named(new QLabel(tr("Start with student ID #"), PicHF), QStringLiteral("LblSN"));
-    TxtSN = prn1Named(new QLineEdit(QStringLiteral("1"), PicHF), QStringLiteral("TxtSN"));
-    lblend = prn1Named(new QLabel(tr("End with Student ID #"), PicHF), QStringLiteral("lblend"));
-    TxtEn = prn1Named(new QLineEdit(PicHF), QStringLiteral("TxtEn"));
+    LblSN = namedControl(new QLabel(tr("Start with student ID #"), PicHF), QStringLiteral("LblSN"));
+    TxtSN = namedControl(new QLineEdit(QStringLiteral("1"), PicHF), QStringLiteral("TxtSN"));
+    lblend = namedControl(new QLabel(tr("End with Student ID #"), PicHF), QStringLiteral("lblend"));
+    TxtEn = namedControl(new QLineEdit(PicHF), QStringLiteral("TxtEn"));
     for (QWidget* w : {static_cast<QWidget*>(LblSN), static_cast<QWidget*>(TxtSN), static_cast<QWidget*>(lblend),
                        static_cast<QWidget*>(TxtEn)})
         w->hide();
@@ -214,7 +208,7 @@ void FRMPRN1::buildHonoursPanel() {
     td->addWidget(lblend, 3, 2);
     td->addWidget(TxtEn, 3, 3);
     l->addLayout(td);
-    CHKInd = prn1Named(new QCheckBox(tr("Include Individual Results"), PicHF), QStringLiteral("CHKInd"));
+    CHKInd = namedControl(new QCheckBox(tr("Include Individual Results"), PicHF), QStringLiteral("CHKInd"));
     CHKInd->hide();
     l->addWidget(CHKInd);
     panelArea()->addWidget(PicHF);
@@ -233,17 +227,17 @@ void FRMPRN1::buildHonoursPanel() {
 }
 
 void FRMPRN1::buildTranscriptPanels() {
-    FRMDate = prn1Named(new QGroupBox(tr("Transcript printed on"), this), QStringLiteral("FRMDate"));
+    FRMDate = namedControl(new QGroupBox(tr("Transcript printed on"), this), QStringLiteral("FRMDate"));
     auto* d = new QHBoxLayout(FRMDate);
-    txtdueda = prn1Named(new QLineEdit(FRMDate), QStringLiteral("txtdueda"));
+    txtdueda = namedControl(new QLineEdit(FRMDate), QStringLiteral("txtdueda"));
     txtdueda->setFixedWidth(90);
     d->addWidget(txtdueda);
-    SPBDate = prn1Named(new QWidget(FRMDate), QStringLiteral("SPBDate"));
+    SPBDate = namedControl(new QWidget(FRMDate), QStringLiteral("SPBDate"));
     auto* spin = new QVBoxLayout(SPBDate);
     spin->setContentsMargins(0, 0, 0, 0);
     spin->setSpacing(0);
-    SPBDateUp = prn1Named(new QToolButton(SPBDate), QStringLiteral("SPBDateUp"));
-    SPBDateDown = prn1Named(new QToolButton(SPBDate), QStringLiteral("SPBDateDown"));
+    SPBDateUp = namedControl(new QToolButton(SPBDate), QStringLiteral("SPBDateUp"));
+    SPBDateDown = namedControl(new QToolButton(SPBDate), QStringLiteral("SPBDateDown"));
     SPBDateUp->setArrowType(Qt::UpArrow);
     SPBDateDown->setArrowType(Qt::DownArrow);
     spin->addWidget(SPBDateUp);
@@ -258,13 +252,13 @@ void FRMPRN1::buildTranscriptPanels() {
     PicYr = prn1Panel(this, QStringLiteral("PicYr"));
     auto* y = new QHBoxLayout(PicYr);
     y->addWidget(new QLabel(tr("Class of"), PicYr));
-    VSCYr = prn1Named(new QScrollBar(Qt::Vertical, PicYr), QStringLiteral("VSCYr"));
+    VSCYr = namedControl(new QScrollBar(Qt::Vertical, PicYr), QStringLiteral("VSCYr"));
     // The bar holds the year negated, so that the larger year is at the top and the top arrow
     // and the wheel's turn upwards both go to later years.
     VSCYr->setRange(-1980, -1980);
     VSCYr->setFixedHeight(48);
-    LblYR = prn1Named(new QLabel(PicYr), QStringLiteral("LblYR"));
-    CMDYR = prn1Named(new QPushButton(tr("Use"), PicYr), QStringLiteral("CMDYR"));
+    LblYR = namedControl(new QLabel(PicYr), QStringLiteral("LblYR"));
+    CMDYR = namedControl(new QPushButton(tr("Use"), PicYr), QStringLiteral("CMDYR"));
     y->addWidget(LblYR);
     y->addWidget(VSCYr);
     y->addWidget(CMDYR);
@@ -281,7 +275,7 @@ void FRMPRN1::buildTranscriptPanels() {
         rc->addWidget(OptRC[std::size_t(i)]);
     }
     OptRC[0]->setChecked(true);
-    ChkPause = prn1Named(new QCheckBox(tr("Pause for 2nd side"), PicRC), QStringLiteral("ChkPause"));
+    ChkPause = namedControl(new QCheckBox(tr("Pause for 2nd side"), PicRC), QStringLiteral("ChkPause"));
     rc->addWidget(ChkPause);
     rangeExtras()->addWidget(PicRC);
 }
@@ -298,9 +292,9 @@ void FRMPRN1::buildClassListControls() {
     blocks->addStretch();
     rangeExtras()->addLayout(blocks);
     auto* checks = new QHBoxLayout;
-    ssconlyct = prn1Named(new QCheckBox(tr("only count"), rangePanel), QStringLiteral("ssconlyct"));
-    ssccount = prn1Named(new QCheckBox(tr("add count"), rangePanel), QStringLiteral("ssccount"));
-    SSCParent = prn1Named(new QCheckBox(tr("Include Parent"), rangePanel), QStringLiteral("SSCParent"));
+    ssconlyct = namedControl(new QCheckBox(tr("only count"), rangePanel), QStringLiteral("ssconlyct"));
+    ssccount = namedControl(new QCheckBox(tr("add count"), rangePanel), QStringLiteral("ssccount"));
+    SSCParent = namedControl(new QCheckBox(tr("Include Parent"), rangePanel), QStringLiteral("SSCParent"));
     ssconlyct->hide();
     ssccount->hide();
     SSCParent->hide();
@@ -318,16 +312,16 @@ void FRMPRN1::buildClassListControls() {
 void FRMPRN1::buildAttendancePanels() {
     PicATDate = prn1Panel(this, QStringLiteral("PicATDate"));
     auto* a = new QGridLayout(PicATDate);
-    lbldate = prn1Named(new QLabel(tr("Select the Date"), PicATDate), QStringLiteral("lbldate"));
-    txtdate = prn1Named(new QLineEdit(PicATDate), QStringLiteral("txtdate"));
+    lbldate = namedControl(new QLabel(tr("Select the Date"), PicATDate), QStringLiteral("lbldate"));
+    txtdate = namedControl(new QLineEdit(PicATDate), QStringLiteral("txtdate"));
     txtdate->setFixedWidth(64);
     txtdate->installEventFilter(this);
-    HScDate = prn1Named(new QScrollBar(Qt::Horizontal, PicATDate), QStringLiteral("HScDate"));
+    HScDate = namedControl(new QScrollBar(Qt::Horizontal, PicATDate), QStringLiteral("HScDate"));
     HScDate->setRange(kDateScrollMinimum, kDateScrollMaximum);
     HScDate->setSingleStep(1);
     HScDate->setPageStep(7);
     HScDate->setValue(0);
-    LBLday = prn1Named(new QLabel(PicATDate), QStringLiteral("LBLday"));
+    LBLday = namedControl(new QLabel(PicATDate), QStringLiteral("LBLday"));
     a->addWidget(lbldate, 0, 0);
     a->addWidget(txtdate, 0, 1);
     a->addWidget(HScDate, 1, 0, 1, 3);
@@ -342,7 +336,7 @@ void FRMPRN1::buildAttendancePanels() {
     }
     OptLstyp[0]->setChecked(true);
     a->addLayout(types, 0, 3, 3, 1);
-    SSPClass = prn1Named(new QFrame(PicATDate), QStringLiteral("SSPClass"));
+    SSPClass = namedControl(new QFrame(PicATDate), QStringLiteral("SSPClass"));
     auto* sort = new QHBoxLayout(SSPClass);
     sort->addWidget(new QLabel(tr("Sort by:"), SSPClass));
     const char* sorts[3] = {"Class", "Student", "Code"};
@@ -352,14 +346,14 @@ void FRMPRN1::buildAttendancePanels() {
         connect(SSOC[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { chooseSortBy(i); });
     }
     SSOC[0]->setChecked(true);
-    sscpart = prn1Named(new QCheckBox(tr("+Parent"), SSPClass), QStringLiteral("sscpart"));
+    sscpart = namedControl(new QCheckBox(tr("+Parent"), SSPClass), QStringLiteral("sscpart"));
     sscpart->setEnabled(false);
     sort->addWidget(sscpart);
     SSPClass->hide();
     a->addWidget(SSPClass, 3, 0, 1, 4);
     panelArea()->addWidget(PicATDate);
 
-    CHKCalNt = prn1Named(new QCheckBox(tr("Include Calendar Notes"), this), QStringLiteral("CHKCalNt"));
+    CHKCalNt = namedControl(new QCheckBox(tr("Include Calendar Notes"), this), QStringLiteral("CHKCalNt"));
     CHKCalNt->hide();
     panelArea()->addWidget(CHKCalNt);
 
@@ -376,19 +370,19 @@ void FRMPRN1::buildAttendancePanels() {
     kinds->addStretch();
     s->addLayout(kinds);
     auto* district = new QHBoxLayout;
-    LBLTDist = prn1Named(new QLabel(tr("Target District"), PICsum), QStringLiteral("LBLTDist"));
-    cmbd = prn1Named(new QComboBox(PICsum), QStringLiteral("cmbd"));
+    LBLTDist = namedControl(new QLabel(tr("Target District"), PICsum), QStringLiteral("LBLTDist"));
+    cmbd = namedControl(new QComboBox(PICsum), QStringLiteral("cmbd"));
     cmbd->setPlaceholderText(tr("Districts"));
     cmbd->setMinimumWidth(200);
     district->addWidget(LBLTDist);
     district->addWidget(cmbd, 1);
     s->addLayout(district);
-    PICAT6N = prn1Named(new QFrame(PICsum), QStringLiteral("PICAT6N"));
+    PICAT6N = namedControl(new QFrame(PICsum), QStringLiteral("PICAT6N"));
     auto* g = new QGridLayout(PICAT6N);
     const char* numberCaptions[2] = {"Start with Student #", "End with Student #"};
     for (int i = 0; i < 2; ++i) {
         g->addWidget(new QLabel(QString::fromLatin1(numberCaptions[i]), PICAT6N), 0, 2 * i);
-        TXTSNU[std::size_t(i)] = prn1Named(new QLineEdit(PICAT6N), QStringLiteral("TXTSNU"));
+        TXTSNU[std::size_t(i)] = namedControl(new QLineEdit(PICAT6N), QStringLiteral("TXTSNU"));
         TXTSNU[std::size_t(i)]->setProperty("index", i);
         g->addWidget(TXTSNU[std::size_t(i)], 0, 2 * i + 1);
     }
@@ -400,7 +394,7 @@ void FRMPRN1::buildAttendancePanels() {
         g->addWidget(new QLabel(QString::fromLatin1(rows[r]), PICAT6N), r + 2, 0);
         for (int c = 0; c < 3; ++c) {
             const int i = 3 * r + c;
-            QLineEdit* cell = prn1Named(new QLineEdit(PICAT6N), QStringLiteral("txtbk"));
+            QLineEdit* cell = namedControl(new QLineEdit(PICAT6N), QStringLiteral("txtbk"));
             cell->setProperty("index", i);
             cell->installEventFilter(this);
             txtbk[std::size_t(i)] = cell;
@@ -410,7 +404,7 @@ void FRMPRN1::buildAttendancePanels() {
     PICAT6N->hide();
     s->addWidget(PICAT6N);
     panelArea()->addWidget(PICsum);
-    ChkSum = prn1Named(new QCheckBox(tr("Summary only"), this), QStringLiteral("ChkSum"));
+    ChkSum = namedControl(new QCheckBox(tr("Summary only"), this), QStringLiteral("ChkSum"));
     ChkSum->hide();
     panelArea()->addWidget(ChkSum);
 }
@@ -434,12 +428,12 @@ void FRMPRN1::buildListPanels() {
     }
     optlock[2]->setChecked(true);
     g->addWidget(new QLabel(tr("start with locker #"), piclock), 3, 0);
-    txtstlo = prn1Named(new QLineEdit(QStringLiteral("1"), piclock), QStringLiteral("txtstlo"));
+    txtstlo = namedControl(new QLineEdit(QStringLiteral("1"), piclock), QStringLiteral("txtstlo"));
     g->addWidget(txtstlo, 3, 1);
     g->addWidget(new QLabel(tr("end with locker #"), piclock), 4, 0);
-    txtenlo = prn1Named(new QLineEdit(QStringLiteral("end"), piclock), QStringLiteral("txtenlo"));
+    txtenlo = namedControl(new QLineEdit(QStringLiteral("end"), piclock), QStringLiteral("txtenlo"));
     g->addWidget(txtenlo, 4, 1);
-    lockerMax = prn1Named(new QLabel(QStringLiteral("maximum=9999"), piclock), QStringLiteral("lblmax"));
+    lockerMax = namedControl(new QLabel(QStringLiteral("maximum=9999"), piclock), QStringLiteral("lblmax"));
     g->addWidget(lockerMax, 5, 0, 1, 2);
     panelArea()->addWidget(piclock);
 }

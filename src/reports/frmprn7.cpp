@@ -5,6 +5,7 @@
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
 #include "platform/prompts.h"
+#include "reports/print_screen_parts.h"
 #include "reports/rank_in_class.h"
 #include "scheduling/data/scheduler_files.h"
 #include "scheduling/data/student_schedule.h"
@@ -52,18 +53,6 @@ PrintScreenFrame::Config prn7Config() {
     c.endLabelName = QStringLiteral("lblen");
     c.maxLabelName = QStringLiteral("LblMaxS");
     return c;
-}
-
-template <class W>
-W* prn7Named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
-QFrame* prn7Panel(QWidget* parent, const QString& name) {
-    auto* f = prn7Named(new QFrame(parent), name);
-    f->setFrameShape(QFrame::StyledPanel);
-    return f;
 }
 
 QString prn7Code() { return qep().OptionCode.str(); }
@@ -127,11 +116,11 @@ FRMPRN7::FRMPRN7(QWidget* parent) : PrintScreenFrame(prn7Config(), parent) {
 FRMPRN7::~FRMPRN7() = default;
 
 void FRMPRN7::buildPanels() {
-    ChkSkip = prn7Named(new QCheckBox(tr("Skip inactives"), rangePanel), QStringLiteral("ChkSkip"));
+    ChkSkip = namedControl(new QCheckBox(tr("Skip inactives"), rangePanel), QStringLiteral("ChkSkip"));
     rangeExtras()->addWidget(ChkSkip);
     auto* order = new QHBoxLayout;
-    OptLT[0] = prn7Named(new QRadioButton(tr("Numeric order"), rangePanel), QStringLiteral("OptLT"));
-    OptLT[1] = prn7Named(new QRadioButton(tr("Alpha order"), rangePanel), QStringLiteral("OptLT"));
+    OptLT[0] = namedControl(new QRadioButton(tr("Numeric order"), rangePanel), QStringLiteral("OptLT"));
+    OptLT[1] = namedControl(new QRadioButton(tr("Alpha order"), rangePanel), QStringLiteral("OptLT"));
     // A group of their own: the range options share the panel.
     auto* orderGroup = new QButtonGroup(rangePanel);
     orderGroup->addButton(OptLT[0]);
@@ -144,7 +133,7 @@ void FRMPRN7::buildPanels() {
 
     // The database choice covers the screen for "DBPD" until "&Use": not in a layout, it lies
     // over everything below the menu.
-    FRMDBPD = prn7Named(new QGroupBox(this), QStringLiteral("FRMDBPD"));
+    FRMDBPD = namedControl(new QGroupBox(this), QStringLiteral("FRMDBPD"));
     FRMDBPD->setAutoFillBackground(true);
     {
         auto* l = new QGridLayout(FRMDBPD);
@@ -153,10 +142,10 @@ void FRMPRN7::buildPanels() {
         Image1->setContextMenuPolicy(Qt::DefaultContextMenu);
         Image1->installEventFilter(this);
         l->addWidget(Image1, 0, 0, 2, 1, Qt::AlignTop);
-        l->addWidget(prn7Named(new QLabel(tr("Select the database you wish to use."), FRMDBPD), QStringLiteral("Label5")), 0, 1);
+        l->addWidget(namedControl(new QLabel(tr("Select the database you wish to use."), FRMDBPD), QStringLiteral("Label5")), 0, 1);
         auto* g = new QGridLayout;
         for (int i = 0; i < 26; ++i) {
-            Option1[std::size_t(i)] = prn7Named(new QRadioButton(QStringLiteral("&") + QChar(65 + i), FRMDBPD), QStringLiteral("Option1"));
+            Option1[std::size_t(i)] = namedControl(new QRadioButton(QStringLiteral("&") + QChar(65 + i), FRMDBPD), QStringLiteral("Option1"));
             Option1[std::size_t(i)]->setProperty("index", i);
             g->addWidget(Option1[std::size_t(i)], i / 9, i % 9);
             connect(Option1[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { DatabaseLetter = QChar(65 + i); });
@@ -166,14 +155,14 @@ void FRMPRN7::buildPanels() {
         l->addLayout(g, 1, 1);
         auto* keyBox = new QVBoxLayout;
         keyBox->setSpacing(1);
-        Label2 = prn7Named(new QLabel(QStringLiteral("             Not Defined            Defined"), FRMDBPD), QStringLiteral("Label2"));
+        Label2 = namedControl(new QLabel(QStringLiteral("             Not Defined            Defined"), FRMDBPD), QStringLiteral("Label2"));
         dbColourKey = new DbColourKey(Label2, FRMDBPD);
         keyBox->addWidget(Label2);
         keyBox->addWidget(dbColourKey);
         l->addLayout(keyBox, 2, 1);
         auto* row = new QHBoxLayout;
-        SSCED = prn7Named(new QPushButton(tr("&Use"), FRMDBPD), QStringLiteral("SSCED"));
-        SSCExit = prn7Named(new QPushButton(tr("&Quit"), FRMDBPD), QStringLiteral("SSCExit"));
+        SSCED = namedControl(new QPushButton(tr("&Use"), FRMDBPD), QStringLiteral("SSCED"));
+        SSCExit = namedControl(new QPushButton(tr("&Quit"), FRMDBPD), QStringLiteral("SSCExit"));
         row->addWidget(SSCED);
         row->addWidget(SSCExit);
         row->addStretch();
@@ -185,53 +174,53 @@ void FRMPRN7::buildPanels() {
     }
     FRMDBPD->hide();
 
-    PicPRPD = prn7Panel(this, QStringLiteral("PicPRPD"));
+    PicPRPD = namedPanel(this, QStringLiteral("PicPRPD"));
     auto* prpd = new QVBoxLayout(PicPRPD);
-    PICType = prn7Panel(PicPRPD, QStringLiteral("PICType"));
+    PICType = namedPanel(PicPRPD, QStringLiteral("PICType"));
     {
         auto* l = new QHBoxLayout(PICType);
         const char* captions[4] = {"Free form", "Designed", "Mailing Labels", "Attendance Register"};
         for (int i = 0; i < 4; ++i) {
-            OPTPStyp[std::size_t(i)] = prn7Named(new QRadioButton(tr(captions[i]), PICType), QStringLiteral("OPTPStyp"));
+            OPTPStyp[std::size_t(i)] = namedControl(new QRadioButton(tr(captions[i]), PICType), QStringLiteral("OPTPStyp"));
             OPTPStyp[std::size_t(i)]->setProperty("index", i);
             l->addWidget(OPTPStyp[std::size_t(i)]);
             connect(OPTPStyp[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { printTypeClicked(i); });
         }
         OPTPStyp[1]->setChecked(true);
-        SSCSL = prn7Named(new QCheckBox(QStringLiteral("SL"), PICType), QStringLiteral("SSCSL"));
+        SSCSL = namedControl(new QCheckBox(QStringLiteral("SL"), PICType), QStringLiteral("SSCSL"));
         l->addWidget(SSCSL);
         connect(SSCSL, &QCheckBox::clicked, this, [this] { PicNL->setVisible(!SSCSL->isChecked() && OPTPStyp[2]->isChecked()); });
     }
     prpd->addWidget(PICType);
-    PicNL = prn7Panel(PicPRPD, QStringLiteral("PicNL"));
+    PicNL = namedPanel(PicPRPD, QStringLiteral("PicNL"));
     {
         auto* l = new QHBoxLayout(PicNL);
         for (int i = 0; i < 3; ++i) {
-            OptNl[std::size_t(i)] = prn7Named(new QRadioButton(QString::number(i + 1), PicNL), QStringLiteral("OptNl"));
+            OptNl[std::size_t(i)] = namedControl(new QRadioButton(QString::number(i + 1), PicNL), QStringLiteral("OptNl"));
             l->addWidget(OptNl[std::size_t(i)]);
             connect(OptNl[std::size_t(i)], &QRadioButton::clicked, this, [this, i] {
                 LabelWidth = i == 2 ? 32 : 40;
                 LabelsAcross = i + 1;
             });
         }
-        l->addWidget(prn7Named(new QLabel(tr("Labels across page"), PicNL), QStringLiteral("Label6")));
+        l->addWidget(namedControl(new QLabel(tr("Labels across page"), PicNL), QStringLiteral("Label6")));
         l->addStretch();
     }
     PicNL->hide();
     prpd->addWidget(PicNL);
     auto* target = new QHBoxLayout;
-    LblTIN = prn7Named(new QLabel(tr("Target Item #"), PicPRPD), QStringLiteral("LblTIN"));
-    TxtTIN = prn7Named(new QLineEdit(PicPRPD), QStringLiteral("TxtTIN"));
+    LblTIN = namedControl(new QLabel(tr("Target Item #"), PicPRPD), QStringLiteral("LblTIN"));
+    TxtTIN = namedControl(new QLineEdit(PicPRPD), QStringLiteral("TxtTIN"));
     TxtTIN->setFixedWidth(40);
-    LbLTV = prn7Named(new QLabel(tr("Target="), PicPRPD), QStringLiteral("LbLTV"));
-    TXTTV = prn7Named(new QLineEdit(PicPRPD), QStringLiteral("TXTTV"));
+    LbLTV = namedControl(new QLabel(tr("Target="), PicPRPD), QStringLiteral("LbLTV"));
+    TXTTV = namedControl(new QLineEdit(PicPRPD), QStringLiteral("TXTTV"));
     TXTTV->setFixedWidth(73);
-    LblSN = prn7Named(new QLabel(tr("Start End"), PicPRPD), QStringLiteral("LblSN"));
+    LblSN = namedControl(new QLabel(tr("Start End"), PicPRPD), QStringLiteral("LblSN"));
     for (int i = 0; i < 2; ++i) {
-        TxtTSN[std::size_t(i)] = prn7Named(new QLineEdit(PicPRPD), QStringLiteral("TxtTSN"));
+        TxtTSN[std::size_t(i)] = namedControl(new QLineEdit(PicPRPD), QStringLiteral("TxtTSN"));
         TxtTSN[std::size_t(i)]->setFixedWidth(56);
     }
-    ChkSn = prn7Named(new QCheckBox(tr("include seq #"), PicPRPD), QStringLiteral("ChkSn"));
+    ChkSn = namedControl(new QCheckBox(tr("include seq #"), PicPRPD), QStringLiteral("ChkSn"));
     for (QWidget* w : std::initializer_list<QWidget*>{LblTIN, TxtTIN, LbLTV, TXTTV, LblSN, TxtTSN[0], TxtTSN[1], ChkSn})
         target->addWidget(w);
     target->addStretch();
@@ -244,32 +233,32 @@ void FRMPRN7::buildPanels() {
     panelArea()->addWidget(PicPRPD);
 
     // The hunt-and-pick panel.
-    PicSLHP = prn7Panel(this, QStringLiteral("PicSLHP"));
+    PicSLHP = namedPanel(this, QStringLiteral("PicSLHP"));
     {
         auto* l = new QGridLayout(PicSLHP);
-        LblDir = prn7Named(new QLabel(tr("BEGIN BY SELECTING A COURSE"), PicSLHP), QStringLiteral("LblDir"));
+        LblDir = namedControl(new QLabel(tr("BEGIN BY SELECTING A COURSE"), PicSLHP), QStringLiteral("LblDir"));
         l->addWidget(LblDir, 0, 0, 1, 5);
-        l->addWidget(prn7Named(new QLabel(tr("Course"), PicSLHP), QStringLiteral("Label3")), 1, 0);
-        txtstnu = prn7Named(new QLineEdit(PicSLHP), QStringLiteral("txtstnu"));
+        l->addWidget(namedControl(new QLabel(tr("Course"), PicSLHP), QStringLiteral("Label3")), 1, 0);
+        txtstnu = namedControl(new QLineEdit(PicSLHP), QStringLiteral("txtstnu"));
         txtstnu->setMaxLength(3);
         txtstnu->setFixedWidth(48);
         l->addWidget(txtstnu, 1, 1);
-        sscb = prn7Named(new QPushButton(tr("&Back"), PicSLHP), QStringLiteral("sscb"));
-        sscN = prn7Named(new QPushButton(tr("&Next"), PicSLHP), QStringLiteral("sscN"));
-        SSCsn = prn7Named(new QPushButton(tr("Use"), PicSLHP), QStringLiteral("SSCsn"));
+        sscb = namedControl(new QPushButton(tr("&Back"), PicSLHP), QStringLiteral("sscb"));
+        sscN = namedControl(new QPushButton(tr("&Next"), PicSLHP), QStringLiteral("sscN"));
+        SSCsn = namedControl(new QPushButton(tr("Use"), PicSLHP), QStringLiteral("SSCsn"));
         SSCsn->setEnabled(false);
         l->addWidget(sscb, 1, 2);
         l->addWidget(sscN, 1, 3);
         l->addWidget(SSCsn, 1, 4);
-        Cmbc = prn7Named(new QComboBox(PicSLHP), QStringLiteral("Cmbc"));
+        Cmbc = namedControl(new QComboBox(PicSLHP), QStringLiteral("Cmbc"));
         Cmbc->setPlaceholderText(tr("Course Name"));
         Cmbc->setMinimumWidth(220);
         l->addWidget(Cmbc, 2, 0, 1, 4);
-        l->addWidget(prn7Named(new QLabel(QStringLiteral("max=999"), PicSLHP), QStringLiteral("lblmax")), 2, 4);
-        l->addWidget(prn7Named(new QLabel(tr("Use students who are"), PicSLHP), QStringLiteral("Label1")), 3, 0, 1, 2);
+        l->addWidget(namedControl(new QLabel(QStringLiteral("max=999"), PicSLHP), QStringLiteral("lblmax")), 2, 4);
+        l->addWidget(namedControl(new QLabel(tr("Use students who are"), PicSLHP), QStringLiteral("Label1")), 3, 0, 1, 2);
         const char* who[3] = {"Scheduled", "Not Scheduled", "Both"};
         for (int i = 0; i < 3; ++i) {
-            OptWho[std::size_t(i)] = prn7Named(new QRadioButton(tr(who[i]), PicSLHP), QStringLiteral("OptWho"));
+            OptWho[std::size_t(i)] = namedControl(new QRadioButton(tr(who[i]), PicSLHP), QStringLiteral("OptWho"));
             l->addWidget(OptWho[std::size_t(i)], 3, 2 + i);
             connect(OptWho[std::size_t(i)], &QRadioButton::clicked, this, [this] {
                 if (SSCsn->isEnabled())
@@ -301,12 +290,12 @@ void FRMPRN7::buildPanels() {
     panelArea()->addWidget(PicSLHP);
 
     // The parameter grid.
-    PicDP = prn7Panel(this, QStringLiteral("PicDP"));
+    PicDP = namedPanel(this, QStringLiteral("PicDP"));
     {
         auto* l = new QGridLayout(PicDP);
         for (int j = 0; j < 10; ++j) {
-            auto* lab = prn7Named(new QLabel(QString::number(j + 1), PicDP), QStringLiteral("lblpar"));
-            auto* box = prn7Named(new QLineEdit(PicDP), QStringLiteral("txtpar"));
+            auto* lab = namedControl(new QLabel(QString::number(j + 1), PicDP), QStringLiteral("lblpar"));
+            auto* box = namedControl(new QLineEdit(PicDP), QStringLiteral("txtpar"));
             box->setProperty("index", j);
             box->setFixedWidth(44);
             setCellBackground(box, kGridNormal);
@@ -324,15 +313,15 @@ void FRMPRN7::buildPanels() {
         });
         for (QLineEdit* box : txtpar)
             box->installEventFilter(this); // after the grid's own filter, so it runs first
-        LblPD = prn7Named(new QLabel(tr("period day (eg 2A)"), PicDP), QStringLiteral("LblPD"));
+        LblPD = namedControl(new QLabel(tr("period day (eg 2A)"), PicDP), QStringLiteral("LblPD"));
         // The paging buttons in a row of their own, so the boxes above keep even columns.
         auto* paging = new QHBoxLayout;
         paging->addWidget(LblPD);
         paging->addStretch();
-        sscfirst = prn7Named(new QPushButton(tr("&First"), PicDP), QStringLiteral("sscfirst"));
-        sscback = prn7Named(new QPushButton(tr("&Back"), PicDP), QStringLiteral("sscback"));
-        sscnext = prn7Named(new QPushButton(tr("&Next"), PicDP), QStringLiteral("sscnext"));
-        ssclast = prn7Named(new QPushButton(tr("&Last"), PicDP), QStringLiteral("ssclast"));
+        sscfirst = namedControl(new QPushButton(tr("&First"), PicDP), QStringLiteral("sscfirst"));
+        sscback = namedControl(new QPushButton(tr("&Back"), PicDP), QStringLiteral("sscback"));
+        sscnext = namedControl(new QPushButton(tr("&Next"), PicDP), QStringLiteral("sscnext"));
+        ssclast = namedControl(new QPushButton(tr("&Last"), PicDP), QStringLiteral("ssclast"));
         sscback->setEnabled(false);
         for (QPushButton* b : {sscfirst, sscback, sscnext, ssclast})
             paging->addWidget(b);
@@ -345,33 +334,33 @@ void FRMPRN7::buildPanels() {
     PicDP->hide();
     panelArea()->addWidget(PicDP);
 
-    TxtOut = prn7Named(new QPlainTextEdit(this), QStringLiteral("TxtOut"));
+    TxtOut = namedControl(new QPlainTextEdit(this), QStringLiteral("TxtOut"));
     TxtOut->setFont(QFont(QStringLiteral("Terminal"), 9));
     TxtOut->setLineWrapMode(QPlainTextEdit::NoWrap);
     TxtOut->setMinimumSize(640, 150);
     TxtOut->hide();
     panelArea()->addWidget(TxtOut);
-    LblPause = prn7Named(new QLabel(tr("Please be patient. I must first learn the order."), this), QStringLiteral("LblPause"));
+    LblPause = namedControl(new QLabel(tr("Please be patient. I must first learn the order."), this), QStringLiteral("LblPause"));
     LblPause->hide();
     panelArea()->addWidget(LblPause);
 
     // The rank-in-class panel.
-    PicRCRC = prn7Panel(this, QStringLiteral("PicRCRC"));
+    PicRCRC = namedPanel(this, QStringLiteral("PicRCRC"));
     {
         auto* l = new QGridLayout(PicRCRC);
         const char* what[3] = {"Print", "Compute", "Compute and Print"};
         for (int i = 0; i < 3; ++i) {
-            OptRCPC[std::size_t(i)] = prn7Named(new QRadioButton(tr(what[i]), PicRCRC), QStringLiteral("OptRCPC"));
+            OptRCPC[std::size_t(i)] = namedControl(new QRadioButton(tr(what[i]), PicRCRC), QStringLiteral("OptRCPC"));
             l->addWidget(OptRCPC[std::size_t(i)], 0, i);
             connect(OptRCPC[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { Frame1->setVisible(i != 1); });
         }
         OptRCPC[0]->setChecked(true);
         auto* years = new QButtonGroup(PicRCRC);
         auto* orders = new QButtonGroup(PicRCRC);
-        OptRCyr[0] = prn7Named(new QRadioButton(tr("Junior year"), PicRCRC), QStringLiteral("OptRCyr"));
-        OptRCyr[1] = prn7Named(new QRadioButton(tr("Senior year"), PicRCRC), QStringLiteral("OptRCyr"));
-        OptRCOr[0] = prn7Named(new QRadioButton(tr("Name order"), PicRCRC), QStringLiteral("OptRCOr"));
-        OptRCOr[1] = prn7Named(new QRadioButton(tr("Rank order"), PicRCRC), QStringLiteral("OptRCOr"));
+        OptRCyr[0] = namedControl(new QRadioButton(tr("Junior year"), PicRCRC), QStringLiteral("OptRCyr"));
+        OptRCyr[1] = namedControl(new QRadioButton(tr("Senior year"), PicRCRC), QStringLiteral("OptRCyr"));
+        OptRCOr[0] = namedControl(new QRadioButton(tr("Name order"), PicRCRC), QStringLiteral("OptRCOr"));
+        OptRCOr[1] = namedControl(new QRadioButton(tr("Rank order"), PicRCRC), QStringLiteral("OptRCOr"));
         for (int i = 0; i < 2; ++i) {
             years->addButton(OptRCyr[std::size_t(i)]);
             orders->addButton(OptRCOr[std::size_t(i)]);
@@ -383,10 +372,10 @@ void FRMPRN7::buildPanels() {
             whatGroup->addButton(b);
         OptRCyr[1]->setChecked(true);
         OptRCOr[0]->setChecked(true);
-        lblbegyr = prn7Named(new QLabel(PicRCRC), QStringLiteral("lblbegyr"));
-        HSCYEAR = prn7Named(new QScrollBar(Qt::Horizontal, PicRCRC), QStringLiteral("HSCYEAR"));
-        lblendyr = prn7Named(new QLabel(PicRCRC), QStringLiteral("lblendyr"));
-        lblyear = prn7Named(new QLabel(PicRCRC), QStringLiteral("lblyear"));
+        lblbegyr = namedControl(new QLabel(PicRCRC), QStringLiteral("lblbegyr"));
+        HSCYEAR = namedControl(new QScrollBar(Qt::Horizontal, PicRCRC), QStringLiteral("HSCYEAR"));
+        lblendyr = namedControl(new QLabel(PicRCRC), QStringLiteral("lblendyr"));
+        lblyear = namedControl(new QLabel(PicRCRC), QStringLiteral("lblyear"));
         l->addWidget(lblbegyr, 3, 0);
         l->addWidget(HSCYEAR, 3, 1);
         l->addWidget(lblendyr, 3, 2);

@@ -14,6 +14,7 @@
 #include "shell/main_menu.h"
 #include "shell/screen_registry.h"
 #include "sample_school_copy.h"
+#include "print_screen_test.h"
 #include "test_support.h"
 #include <QComboBox>
 #include <QLabel>
@@ -27,10 +28,7 @@ using namespace qm;
 using namespace qm::test;
 
 namespace {
-FRMPRN1* openPrintScreen1(const QString& code) {
-    qep().OptionCode = code;
-    return qobject_cast<FRMPRN1*>(ScreenRegistry::load(QStringLiteral("FRMPRN1")));
-}
+FRMPRN1* openPrintScreen1(const QString& code) { return openPrintScreen<FRMPRN1>(QStringLiteral("FRMPRN1"), code); }
 
 void keepScreenshot(QWidget* w, const QString& name) {
     const QString keep = qEnvironmentVariable("QM_SCREENSHOT_DIR");
@@ -61,9 +59,7 @@ private slots:
         installLineDrawFontSubstitutions();
     }
     void cleanup() {
-        ScreenRegistry::unload(QStringLiteral("FRMPRN1"));
-        discardScreenWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closePrintScreen(QStringLiteral("FRMPRN1"));
     }
 
     // The class lists' teacher list and course table, read at load.

@@ -15,6 +15,7 @@
 #include "shell/main_menu.h"
 #include "shell/screen_registry.h"
 #include "sample_school_copy.h"
+#include "print_screen_test.h"
 #include "test_support.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,10 +33,7 @@ using namespace qm;
 using namespace qm::test;
 
 namespace {
-FRMPRN2* openScreen(const QString& code) {
-    qep().OptionCode = code;
-    return qobject_cast<FRMPRN2*>(ScreenRegistry::load(QStringLiteral("FRMPRN2")));
-}
+FRMPRN2* openScreen(const QString& code) { return openPrintScreen<FRMPRN2>(QStringLiteral("FRMPRN2"), code); }
 
 QString fileText(const Sandbox& sb, const QString& name) { return QString::fromUtf8(sb.readBytes(name)); }
 } // namespace
@@ -50,10 +48,7 @@ private slots:
         WordDocument::setDesktopEnabled(false);
     }
     void cleanup() {
-        ScreenRegistry::unload(QStringLiteral("FRMPRN2"));
-        discardScreenWindow();
-        discardPageView();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closePrintScreen(QStringLiteral("FRMPRN2"));
     }
 
     void panelsByCode_data() {

@@ -9,6 +9,7 @@
 #include "reports/frmprn3.h"
 #include "reports/register_reports.h"
 #include "shell/screen_registry.h"
+#include "print_screen_test.h"
 #include "test_support.h"
 #include <QComboBox>
 #include <QFrame>
@@ -25,10 +26,7 @@ using namespace qm::test;
 namespace {
 QDate prn3FixedToday() { return QDate(2026, 10, 21); }
 
-FRMPRN3* openPrn3(const QString& code) {
-    qep().OptionCode = code;
-    return qobject_cast<FRMPRN3*>(ScreenRegistry::load(QStringLiteral("FRMPRN3")));
-}
+FRMPRN3* openPrn3(const QString& code) { return openPrintScreen<FRMPRN3>(QStringLiteral("FRMPRN3"), code); }
 } // namespace
 
 class TestFrmPrn3 : public QObject {
@@ -42,10 +40,7 @@ private slots:
         FRMPRN3::setToday(&prn3FixedToday);
     }
     void cleanup() {
-        ScreenRegistry::unload(QStringLiteral("FRMPRN3"));
-        discardScreenWindow();
-        discardPageView();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closePrintScreen(QStringLiteral("FRMPRN3"));
     }
 
     void summaryKinds() {

@@ -14,6 +14,7 @@
 #include "shell/main_menu.h"
 #include "shell/screen_registry.h"
 #include "sample_school_copy.h"
+#include "print_screen_test.h"
 #include "test_support.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,10 +28,7 @@ using namespace qm;
 using namespace qm::test;
 
 namespace {
-FRMPRN4* openPrn4(const QString& code) {
-    qep().OptionCode = code;
-    return qobject_cast<FRMPRN4*>(ScreenRegistry::load(QStringLiteral("FRMPRN4")));
-}
+FRMPRN4* openPrn4(const QString& code) { return openPrintScreen<FRMPRN4>(QStringLiteral("FRMPRN4"), code); }
 
 void keepPrn4Shot(QWidget* w, const QString& name) {
     const QString keep = qEnvironmentVariable("QM_SCREENSHOT_DIR");
@@ -52,10 +50,7 @@ private slots:
         WordDocument::setDesktopEnabled(false);
     }
     void cleanup() {
-        ScreenRegistry::unload(QStringLiteral("FRMPRN4"));
-        discardScreenWindow();
-        discardPageView();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closePrintScreen(QStringLiteral("FRMPRN4"));
     }
 
     void panelsByCode_data() {

@@ -12,6 +12,7 @@
 #include "scheduling/data/student_schedule.h"
 #include "shell/screen_registry.h"
 #include "student_data_fixture.h"
+#include "print_screen_test.h"
 #include "test_support.h"
 #include "userdb/data/user_database.h"
 #include <QCheckBox>
@@ -27,10 +28,7 @@ using namespace qm;
 using namespace qm::test;
 
 namespace {
-FRMPRN7* openPrn7(const QString& code) {
-    qep().OptionCode = code;
-    return qobject_cast<FRMPRN7*>(ScreenRegistry::load(QStringLiteral("FRMPRN7")));
-}
+FRMPRN7* openPrn7(const QString& code) { return openPrintScreen<FRMPRN7>(QStringLiteral("FRMPRN7"), code); }
 
 void prn7Shot(QWidget* w, const QString& name) {
     const QString dir = qEnvironmentVariable("QM_SHOTS_DIR");
@@ -74,10 +72,7 @@ private slots:
         installLineDrawFontSubstitutions();
     }
     void cleanup() {
-        ScreenRegistry::unload(QStringLiteral("FRMPRN7"));
-        discardScreenWindow();
-        discardPageView();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closePrintScreen(QStringLiteral("FRMPRN7"));
     }
 
     void panelsByCode_data() {

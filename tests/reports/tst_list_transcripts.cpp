@@ -21,6 +21,7 @@
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
 #include "shell/screen_registry.h"
+#include "print_screen_test.h"
 #include "test_support.h"
 #include <QComboBox>
 #include <QPrinter>
@@ -215,10 +216,7 @@ public:
     }
 };
 
-FRMPRN1* openTranscriptScreen() {
-    qep().OptionCode = QStringLiteral("RCPT");
-    return qobject_cast<FRMPRN1*>(ScreenRegistry::load(QStringLiteral("FRMPRN1")));
-}
+FRMPRN1* openTranscriptScreen() { return openPrintScreen<FRMPRN1>(QStringLiteral("FRMPRN1"), QStringLiteral("RCPT")); }
 } // namespace
 
 Q_DECLARE_METATYPE(Items)
@@ -233,9 +231,7 @@ private slots:
         installLineDrawFontSubstitutions();
     }
     void cleanup() {
-        ScreenRegistry::unload(QStringLiteral("FRMPRN1"));
-        discardScreenWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closePrintScreen(QStringLiteral("FRMPRN1"));
     }
 
     void golden_data() {
