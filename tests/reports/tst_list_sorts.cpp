@@ -12,6 +12,7 @@ using namespace qm;
 using namespace qm::test;
 
 Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 // Student data records 1..n with these names.
@@ -197,8 +198,6 @@ private slots:
         QCOMPARE(at6nDateOf(QStringLiteral("2/29"), QStringLiteral("28")), std::optional<QString>(QStringLiteral("02-29")));
     }
 };
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 QTEST_GUILESS_MAIN(TestListSorts)
 #include "tst_list_sorts.moc"
