@@ -7,6 +7,7 @@
 #include "shell/widget_helpers.h"
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -158,6 +159,38 @@ void DetentionEntryBase::Apply() {
         return;
     }
     sscsave->setEnabled(true);
+}
+
+QFrame* DetentionEntryBase::makeControlBar(bool quitFirst, QHBoxLayout** layoutOut) {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("sspcontrol"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QHBoxLayout(panel);
+    QEPPIX = makeLogo(panel);
+    installLogo(QEPPIX);
+    layout->addWidget(QEPPIX);
+    const auto makeSave = [&] {
+        sscsave = namedButton(panel, QStringLiteral("sscsave"), QStringLiteral("&Save"),
+                              QStringLiteral("Click here to exit this routine, recording/saving the data."));
+    };
+    const auto makeQuit = [&] {
+        sscquit = namedButton(panel, QStringLiteral("sscquit"), QStringLiteral("&Quit"),
+                              QStringLiteral("Click here to exit this routine abandoning any changes."));
+    };
+    if (quitFirst) {
+        makeQuit();
+        makeSave();
+        layout->addWidget(sscquit);
+        layout->addWidget(sscsave);
+    } else {
+        makeSave();
+        makeQuit();
+        layout->addWidget(sscsave);
+        layout->addWidget(sscquit);
+    }
+    if (layoutOut)
+        *layoutOut = layout;
+    return panel;
 }
 
 } // namespace qm

@@ -6,6 +6,8 @@
 #include <QVector>
 
 class QComboBox;
+class QFrame;
+class QHBoxLayout;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -49,6 +51,9 @@ protected:
     // The three lists, then the picked item with Apply, into `side`.
     void addPickLists(QVBoxLayout* side, int pickedWidth, const QString& applyTip);
     void fitPickLists();
+    // The control bar under the grid, "sspcontrol": the logo, then Save and Quit made and laid
+    // out in the order given (their tab order); `layout` takes what the screen adds after them.
+    QFrame* makeControlBar(bool quitFirst, QHBoxLayout** layout = nullptr);
     // The names of a screen row's student, offense and teacher from the entry's fields.
     void showRowNames(int screenRow, const QStringList& fields);
 

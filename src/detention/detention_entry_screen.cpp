@@ -118,19 +118,9 @@ FRMDETNEW::FRMDETNEW(QWidget* parent) : DetentionEntryBase(CellsPerRow, parent) 
     middle->addLayout(side);
     outer->addLayout(middle);
 
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("sspcontrol"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto* bar = new QHBoxLayout(panel);
-    QEPPIX = makeLogo(panel);
-    installLogo(QEPPIX);
-    bar->addWidget(QEPPIX);
-    sscsave = namedButton(panel, QStringLiteral("sscsave"), QStringLiteral("&Save"),
-                          QStringLiteral("Click here to exit this routine, recording/saving the data."));
-    sscquit = namedButton(panel, QStringLiteral("sscquit"), QStringLiteral("&Quit"),
-                          QStringLiteral("Click here to exit this routine abandoning any changes."));
-    for (QPushButton* b : {sscsave, sscquit, m_grid->sscinsert, m_grid->sscdelete, m_grid->sscfirst, m_grid->ssclast,
-                           m_grid->SSCBACK, m_grid->SSCNEXT})
+    QHBoxLayout* bar = nullptr;
+    auto* panel = makeControlBar(false, &bar);
+    for (QPushButton* b : {m_grid->sscinsert, m_grid->sscdelete, m_grid->sscfirst, m_grid->ssclast, m_grid->SSCBACK, m_grid->SSCNEXT})
         bar->addWidget(b);
     bar->addStretch();
     MhState4 = makeInsertModeIndicator(panel);

@@ -45,20 +45,8 @@ FRMDTEO::FRMDTEO(QWidget* parent) : DetentionEntryBase(CellsPerRow, parent) {
     middle->addLayout(side);
     outer->addLayout(middle);
 
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("sspcontrol"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto* barLayout = new QHBoxLayout(panel);
-    QEPPIX = makeLogo(panel);
-    installLogo(QEPPIX);
-    barLayout->addWidget(QEPPIX);
-    sscquit = namedButton(panel, QStringLiteral("sscquit"), QStringLiteral("&Quit"),
-                          QStringLiteral("Click here to exit this routine abandoning any changes."));
-    sscsave = namedButton(panel, QStringLiteral("sscsave"), QStringLiteral("&Save"),
-                          QStringLiteral("Click here to exit this routine, recording/saving the data."));
+    auto* panel = makeControlBar(true);
     sscsave->setEnabled(false);
-    barLayout->addWidget(sscquit);
-    barLayout->addWidget(sscsave);
     m_bar = panel;
     outer->addWidget(panel);
     connect(sscsave, &QPushButton::clicked, this, &FRMDTEO::Save);
