@@ -56,17 +56,6 @@ QString warningText(int previous) {
                          "a note to your calandar explaining the deleted day.");
 }
 
-// The month and day one calendar day on or back, the year taken from the month within the
-// school year (so the stepping wraps within it).
-QString stepMonthDay(const QString& monthDay, const QString& yearCode, int step) {
-    const auto md = parseMonthDay(monthDay);
-    if (!md)
-        return {};
-    const int y = calendarYearOfMonth(yearCode, md->month).toInt() - 1900;
-    if (!isValidDate(y, md->month, md->day))
-        return {};
-    return monthDayOfSerial(fndn(y, md->month, md->day) + step);
-}
 } // namespace
 
 void FRMATEA::setToday(QDate (*today)()) { g_attendanceToday = today ? today : &QDate::currentDate; }
@@ -434,7 +423,7 @@ int FRMATEA::stepToSchoolDay(const QString& typed) {
             setDayLabel(ChosenDate + QStringLiteral(" is day ") + DayText);
             return day;
         }
-        text = stepMonthDay(text, YearCode, SpinForward ? 1 : -1);
+        text = stepSchoolMonthDay(text, YearCode, SpinForward ? 1 : -1);
     }
     DayText = QStringLiteral("0");
     setDayLabel(QStringLiteral("PLEASE ENTER DATE."));
@@ -450,7 +439,7 @@ void FRMATEA::spinDown() {
         return;
     }
     SpinForward = false;
-    TXTDate->setText(stepMonthDay(ChosenDate.left(5), YearCode, -1));
+    TXTDate->setText(stepSchoolMonthDay(ChosenDate.left(5), YearCode, -1));
     stepToSchoolDay(TXTDate->text());
 }
 
@@ -458,7 +447,7 @@ void FRMATEA::spinUp() {
     SpinForward = true;
     const int day = DayText.toInt();
     if (day >= DayDateCalendar::kSchoolDays) {
-        TXTDate->setText(stepMonthDay(ChosenDate.left(5), YearCode, 1));
+        TXTDate->setText(stepSchoolMonthDay(ChosenDate.left(5), YearCode, 1));
         stepToSchoolDay(TXTDate->text());
         return;
     }

@@ -43,17 +43,6 @@ QToolButton* arrowButton(QWidget* parent, const QString& name, Qt::ArrowType arr
     return b;
 }
 
-// The month and day one calendar day on or back, its year taken afresh from its month, so
-// that stepping wraps within the school year.
-QString stepDetentionMonthDay(const QString& monthDay, const QString& yearCode, int step) {
-    const auto md = parseMonthDay(monthDay);
-    if (!md)
-        return {};
-    const int y = calendarYearOfMonth(yearCode, md->month).toInt() - 1900;
-    if (!isValidDate(y, md->month, md->day))
-        return {};
-    return monthDayOfSerial(fndn(y, md->month, md->day) + step);
-}
 } // namespace
 
 void FRMDETNEW::setToday(QDate (*today)()) { g_detentionToday = today ? today : &QDate::currentDate; }
@@ -349,7 +338,7 @@ int FRMDETNEW::steppingSearch(const QString& monthDay) {
             showFoundDay(day);
             return day;
         }
-        text = stepDetentionMonthDay(text, YearCode, SpinDirection == 255 ? 1 : -1);
+        text = stepSchoolMonthDay(text, YearCode, SpinDirection == 255 ? 1 : -1);
     }
     SelectedSchoolDay = QStringLiteral("0");
     LblAttDt->setText(QStringLiteral("PLEASE ENTER DATE."));
@@ -365,7 +354,7 @@ void FRMDETNEW::attendanceDateDown() {
         return;
     }
     SpinDirection = 0;
-    Text2->setText(stepDetentionMonthDay(Text2->text(), YearCode, -1));
+    Text2->setText(stepSchoolMonthDay(Text2->text(), YearCode, -1));
     steppingSearch(Text2->text());
 }
 
@@ -373,7 +362,7 @@ void FRMDETNEW::attendanceDateUp() {
     SpinDirection = 255;
     const int day = SelectedSchoolDay.toInt();
     if (day >= DayDateCalendar::kSchoolDays) {
-        Text2->setText(stepDetentionMonthDay(Text2->text(), YearCode, 1));
+        Text2->setText(stepSchoolMonthDay(Text2->text(), YearCode, 1));
         steppingSearch(Text2->text());
         return;
     }

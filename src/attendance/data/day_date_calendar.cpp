@@ -149,6 +149,16 @@ QString monthDayText(int month, int day) {
 
 QString monthDayOfSerial(int serial) { return monthDayText(serialMonth(serial), serialDayOfMonth(serial)); }
 
+QString stepSchoolMonthDay(const QString& monthDay, const QString& yearCode, int step) {
+    const auto md = parseMonthDay(monthDay);
+    if (!md)
+        return {};
+    const int y = calendarYearOfMonth(yearCode, md->month).toInt() - 1900;
+    if (!isValidDate(y, md->month, md->day))
+        return {};
+    return monthDayOfSerial(fndn(y, md->month, md->day) + step);
+}
+
 QString normalizedMonthDay(const QString& text) {
     const auto md = parseMonthDay(text);
     return md ? monthDayText(md->month, md->day) : text;

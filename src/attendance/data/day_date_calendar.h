@@ -72,6 +72,9 @@ std::optional<MonthDay> parseMonthDay(const QString& text);
 // "MM-DD".
 QString monthDayText(int month, int day);
 QString monthDayOfSerial(int serial);
+// The "MM-DD" one calendar day on or back (step +1 or -1), its year taken from its month within
+// the school year, so stepping wraps within the year; empty for text that is no date.
+QString stepSchoolMonthDay(const QString& monthDay, const QString& yearCode, int step);
 // The "MM-DD" form of a typed month and day; text that is no month and day stays as typed.
 QString normalizedMonthDay(const QString& text);
 // The date a typed month and day names in the school year: "MM-DD-" and August to December's
