@@ -17,6 +17,7 @@
 #include "sample_school_copy.h"
 #include "print_screen_test.h"
 #include "test_support.h"
+#include "word_document_text.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -170,12 +171,9 @@ private slots:
             QVERIFY(sb.prompts.texts().contains(QStringLiteral("Document printed to file")));
             break;
         case DeviceWordProcessor: {
-            const auto paragraphs = WordDocument::readParagraphs(sb.path(QStringLiteral("data/DOCS/REPORT.ODT")));
-            QVERIFY(paragraphs.has_value());
-            QString all;
-            for (const auto& p : *paragraphs)
-                all += p.text + u'\n';
-            QVERIFY2(all.contains(mark), qPrintable(all.left(400)));
+            const auto all = wordDocumentText(sb.path(QStringLiteral("data/DOCS/REPORT.ODT")));
+            QVERIFY(all.has_value());
+            QVERIFY2(all->contains(mark), qPrintable(all->left(400)));
             // No word processor opens it here: the message names the document saved.
             QVERIFY(sb.prompts.texts().last().endsWith(QStringLiteral("It is saved as ")
                                                        + QDir::toNativeSeparators(sb.path(QStringLiteral("data/DOCS/REPORT.ODT"))) + u'.'));

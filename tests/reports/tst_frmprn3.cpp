@@ -11,6 +11,7 @@
 #include "shell/screen_registry.h"
 #include "print_screen_test.h"
 #include "test_support.h"
+#include "word_document_text.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -160,12 +161,9 @@ private slots:
             QVERIFY(QString::fromUtf8(sb.readBytes(QStringLiteral("data/DOCS/QEPOUT.DOC"))).contains(mark));
             break;
         case DeviceWordProcessor: {
-            const auto paragraphs = WordDocument::readParagraphs(sb.path(QStringLiteral("data/DOCS/REPORT.ODT")));
-            QVERIFY(paragraphs.has_value());
-            QString all;
-            for (const auto& p : *paragraphs)
-                all += p.text + u'\n';
-            QVERIFY(all.contains(mark));
+            const auto all = wordDocumentText(sb.path(QStringLiteral("data/DOCS/REPORT.ODT")));
+            QVERIFY(all.has_value());
+            QVERIFY(all->contains(mark));
             break;
         }
         }

@@ -16,6 +16,7 @@
 #include "sample_school_copy.h"
 #include "print_screen_test.h"
 #include "test_support.h"
+#include "word_document_text.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -234,12 +235,9 @@ private slots:
             QVERIFY(sb.prompts.texts().contains(QStringLiteral("Document printed to file")));
             break;
         case DeviceWordProcessor: {
-            const auto paragraphs = WordDocument::readParagraphs(sb.path(QStringLiteral("data/books.odt")));
-            QVERIFY(paragraphs.has_value());
-            QString all;
-            for (const auto& p : *paragraphs)
-                all += p.text + u'\n';
-            QVERIFY2(all.contains(mark), qPrintable(all.left(300)));
+            const auto all = wordDocumentText(sb.path(QStringLiteral("data/books.odt")));
+            QVERIFY(all.has_value());
+            QVERIFY2(all->contains(mark), qPrintable(all->left(300)));
             break;
         }
         }

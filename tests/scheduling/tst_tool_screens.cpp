@@ -15,6 +15,7 @@
 #include "shell/main_menu.h"
 #include "shell/screen_registry.h"
 #include "tool_fixture.h"
+#include "word_document_text.h"
 #include <QLabel>
 #include <QPrinter>
 #include <QLineEdit>
@@ -148,12 +149,9 @@ private slots:
             QVERIFY(sb.prompts.texts().contains(QStringLiteral("Document printed to file")));
             break;
         case DeviceWordProcessor: {
-            const auto paragraphs = WordDocument::readParagraphs(sb.path(QStringLiteral("tool.odt")));
-            QVERIFY(paragraphs.has_value());
-            QString all;
-            for (const auto& p : *paragraphs)
-                all += p.text + u'\n';
-            QVERIFY2(all.contains(mark.trimmed()), qPrintable(all.left(300)));
+            const auto all = wordDocumentText(sb.path(QStringLiteral("tool.odt")));
+            QVERIFY(all.has_value());
+            QVERIFY2(all->contains(mark.trimmed()), qPrintable(all->left(300)));
             break;
         }
         }
