@@ -31,17 +31,6 @@ private:
     int m_fd;
 };
 
-// A lock on the whole file, held through the open file description until it is closed, so it
-// goes away with a writer that is killed.
-bool lockWholeFile(int fd) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 0;
-    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
-}
-
 // The name still leads to the file this descriptor holds (no one removed or replaced it).
 bool nameHoldsFile(int fd, const QByteArray& name) {
     struct stat a {}, b {};
@@ -61,6 +50,15 @@ QepError writeError(int e, const QString& path) {
 }
 
 } // namespace
+
+bool lockWholeFile(int fd) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
 
 QStringList leftoverTemporaryFiles(const QString& path) {
     const QFileInfo fi(path);

@@ -30,6 +30,10 @@ private:
     int m_fd = -1;
 };
 
+// A write lock on the whole open file, held through its open file description until it is
+// closed, so it goes away with a holder that is killed; false while another holds it.
+bool lockWholeFile(int fd);
+
 // Replaces the file at path (a native path, already resolved) by data. The old file stays
 // whole until the rename; its permissions are kept. Raises QepError (52 for a bad name, 75 when
 // the path is a folder, the errno's number otherwise) and then leaves the old file as it was.

@@ -1,6 +1,7 @@
 #include "detention/data/detention_lock.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
+#include "base/safe_write.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -13,15 +14,6 @@ namespace qm {
 
 namespace {
 int g_detentionLockWait = 1000;
-
-bool tryLockWhole(int fd) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 0;
-    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
-}
 
 bool nameStillLeadsTo(int fd, const QByteArray& name) {
     struct stat a {}, b {};
@@ -46,7 +38,7 @@ DetentionFilesLock::DetentionFilesLock(const std::vector<File>& files, int waitM
                 releaseAll();
                 throw e == ENOENT ? QepError(err::FileNotFound, f.shownName) : QepError::fromErrno(e, f.shownName);
             }
-            if (tryLockWhole(fd)) {
+            if (lockWholeFile(fd)) {
                 // A save that replaced the file while this one waited leaves the old file
                 // locked here: the name now leads to the new one, which is locked afresh.
                 if (nameStillLeadsTo(fd, native)) {
