@@ -328,21 +328,9 @@ void FRMBLEP::buildPayments() {
     txtdate = new QLineEdit(FRMDATE);
     txtdate->setObjectName(QStringLiteral("txtdate"));
     txtdate->setMaximumWidth(100);
-    SPBDate = new QWidget(FRMDATE);
-    SPBDate->setObjectName(QStringLiteral("SPBDate"));
-    auto* spin = new QVBoxLayout(SPBDate);
-    spin->setContentsMargins(0, 0, 0, 0);
-    spin->setSpacing(0);
-    SPBDateUp = new QToolButton(SPBDate);
-    SPBDateUp->setObjectName(QStringLiteral("SPBDateUp"));
-    SPBDateUp->setArrowType(Qt::UpArrow);
-    SPBDateDown = new QToolButton(SPBDate);
-    SPBDateDown->setObjectName(QStringLiteral("SPBDateDown"));
-    SPBDateDown->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {SPBDateUp, SPBDateDown}) {
+    SPBDate = makeSpinArrows(FRMDATE, QStringLiteral("SPBDate"), &SPBDateUp, &SPBDateDown);
+    for (QToolButton* b : {SPBDateUp, SPBDateDown})
         b->setFixedSize(22, 13);
-        spin->addWidget(b);
-    }
     sscbegin = namedButton(FRMDATE, QStringLiteral("sscbegin"), QStringLiteral("&Begin"));
     sscqube = namedButton(FRMDATE, QStringLiteral("sscqube"), QStringLiteral("&Quit"));
     auto* logo = makeLogo(FRMDATE, QStringLiteral("QEPPIX1"));

@@ -23,6 +23,7 @@
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/tool_tips.h"
+#include "shell/widget_helpers.h"
 #include "students/data/report_card_record.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -232,16 +233,7 @@ void FRMPRN1::buildTranscriptPanels() {
     txtdueda = namedControl(new QLineEdit(FRMDate), QStringLiteral("txtdueda"));
     txtdueda->setFixedWidth(90);
     d->addWidget(txtdueda);
-    SPBDate = namedControl(new QWidget(FRMDate), QStringLiteral("SPBDate"));
-    auto* spin = new QVBoxLayout(SPBDate);
-    spin->setContentsMargins(0, 0, 0, 0);
-    spin->setSpacing(0);
-    SPBDateUp = namedControl(new QToolButton(SPBDate), QStringLiteral("SPBDateUp"));
-    SPBDateDown = namedControl(new QToolButton(SPBDate), QStringLiteral("SPBDateDown"));
-    SPBDateUp->setArrowType(Qt::UpArrow);
-    SPBDateDown->setArrowType(Qt::DownArrow);
-    spin->addWidget(SPBDateUp);
-    spin->addWidget(SPBDateDown);
+    SPBDate = makeSpinArrows(FRMDate, QStringLiteral("SPBDate"), &SPBDateUp, &SPBDateDown);
     connect(SPBDateUp, &QToolButton::clicked, this, [this] { stepTranscriptDate(1); });
     connect(SPBDateDown, &QToolButton::clicked, this, [this] { stepTranscriptDate(-1); });
     d->addWidget(SPBDate);

@@ -12,6 +12,7 @@
 #include "students/data/student_data_record.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
+#include "shell/widget_helpers.h"
 #include "students/data/report_card_record.h"
 #include <QCheckBox>
 #include <QButtonGroup>
@@ -64,19 +65,7 @@ void FRMPRN3::buildPanels() {
     txtdueda = new QLineEdit(QStringLiteral("MM/DD/YY"), rangePanel);
     txtdueda->setObjectName(QStringLiteral("txtdueda"));
     txtdueda->setFixedWidth(90);
-    SPBDate = new QWidget(rangePanel);
-    SPBDate->setObjectName(QStringLiteral("SPBDate"));
-    auto* spin = new QVBoxLayout(SPBDate);
-    spin->setContentsMargins(0, 0, 0, 0);
-    spin->setSpacing(0);
-    SPBDateUp = new QToolButton(SPBDate);
-    SPBDateUp->setObjectName(QStringLiteral("SPBDateUp"));
-    SPBDateUp->setArrowType(Qt::UpArrow);
-    SPBDateDown = new QToolButton(SPBDate);
-    SPBDateDown->setObjectName(QStringLiteral("SPBDateDown"));
-    SPBDateDown->setArrowType(Qt::DownArrow);
-    spin->addWidget(SPBDateUp);
-    spin->addWidget(SPBDateDown);
+    SPBDate = makeSpinArrows(rangePanel, QStringLiteral("SPBDate"), &SPBDateUp, &SPBDateDown);
     due->addWidget(lbldueda);
     due->addWidget(txtdueda);
     due->addWidget(SPBDate);

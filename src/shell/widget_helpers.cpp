@@ -1,4 +1,6 @@
 #include "shell/widget_helpers.h"
+#include <QVBoxLayout>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,5 +23,22 @@ QLabel* namedLabel(QWidget* parent, const QString& text, const QString& name) {
 }
 
 int caretOf(const QLineEdit* e) { return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition(); }
+
+QWidget* makeSpinArrows(QWidget* parent, const QString& name, QToolButton** up, QToolButton** down) {
+    auto* pair = new QWidget(parent);
+    pair->setObjectName(name);
+    auto* spin = new QVBoxLayout(pair);
+    spin->setContentsMargins(0, 0, 0, 0);
+    spin->setSpacing(0);
+    *up = new QToolButton(pair);
+    (*up)->setObjectName(name + QStringLiteral("Up"));
+    (*up)->setArrowType(Qt::UpArrow);
+    *down = new QToolButton(pair);
+    (*down)->setObjectName(name + QStringLiteral("Down"));
+    (*down)->setArrowType(Qt::DownArrow);
+    spin->addWidget(*up);
+    spin->addWidget(*down);
+    return pair;
+}
 
 } // namespace qm

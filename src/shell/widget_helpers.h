@@ -5,12 +5,15 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace qm {
 
 QPushButton* namedButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip = {});
 QLabel* namedLabel(QWidget* parent, const QString& text, const QString& name = {});
+// A spin control's arrow pair, stacked: the widget `name` holding `<name>Up` and `<name>Down`.
+QWidget* makeSpinArrows(QWidget* parent, const QString& name, QToolButton** up, QToolButton** down);
 // Where typing lands in a line edit: the selection's start, else the caret.
 int caretOf(const QLineEdit* e);
 
