@@ -3,6 +3,7 @@
 // which rebuilds MATRIX.L as it prints, and every teacher's class lists. A round that writes
 // nothing, or that meets any question but the run's closing message, fails.
 #include "base/record_file.h"
+#include "base/safe_write.h"
 #include "base/text_file.h"
 #include "output/output_layer.h"
 #include "reports/class_list_printout.h"

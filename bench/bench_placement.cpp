@@ -5,6 +5,7 @@
 // not walked) beside the combinations the search looks at; and the whole auto load (the reset
 // of all but manual placements and the three passes).
 #include "base/record_file.h"
+#include "base/safe_write.h"
 #include "scheduling/data/placement_passes.h"
 #include "scheduling/data/schedule_resets.h"
 #include <QDir>

@@ -5,6 +5,7 @@
 // requests of every student, each printed to a new text file per round; a round that writes
 // nothing or meets any question but the closing message fails.
 #include "base/record_file.h"
+#include "base/safe_write.h"
 #include "base/text_file.h"
 #include "books/data/book_record.h"
 #include "books/data/locker_record.h"

@@ -2,6 +2,7 @@
 // requests each): the section-set update that renumbers every student's placements, and the
 // transfer of every student into the report-card roster under record locks.
 #include "base/record_file.h"
+#include "base/safe_write.h"
 #include "reports/data/conflict_matrix.h"
 #include "scheduling/data/course_table.h"
 #include "scheduling/data/report_card_transfer.h"

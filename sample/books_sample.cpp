@@ -2,6 +2,7 @@
 // their combinations (most students hold one; the roster carries its number).
 #include "sample/sample.h"
 #include "base/record_file.h"
+#include "base/safe_write.h"
 #include "books/data/book_record.h"
 #include "books/data/locker_record.h"
 #include "scheduling/data/scheduler_files.h"

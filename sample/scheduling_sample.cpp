@@ -6,6 +6,7 @@
 // placed by the program's own reset, a few placements by hand and the three passes.
 #include "sample/sample.h"
 #include "base/record_file.h"
+#include "base/safe_write.h"
 #include "codelists/data/code_list_file.h"
 #include "scheduling/data/course_table.h"
 #include "scheduling/data/manual_placement.h"

@@ -4,7 +4,7 @@
 #include "base/file_names.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
-#include "students/data/record_update.h"
+#include "base/record_update.h"
 #include "students/data/student_data_record.h"
 #include <QFileInfo>
 #include <QMap>

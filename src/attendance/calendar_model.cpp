@@ -6,7 +6,7 @@
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
 #include "base/text_file.h"
-#include "students/data/record_update.h"
+#include "base/record_update.h"
 #include "students/data/student_data_record.h"
 #include <QDir>
 #include <QFile>

@@ -167,4 +167,15 @@ void PendingWrite::commit() {
 
 void writeFileWhole(const QString& path, const QByteArray& data) { PendingWrite(path, data).commit(); }
 
+void writeRecordsAtomically(const QString& path, const QList<QByteArray>& records, int recordLength) {
+    QByteArray all;
+    all.reserve(qsizetype(records.size()) * recordLength);
+    for (const QByteArray& r : records) {
+        all += r.left(recordLength);
+        if (r.size() < recordLength)
+            all += QByteArray(recordLength - r.size(), '\0');
+    }
+    writeFileWhole(path, all);
+}
+
 } // namespace qm

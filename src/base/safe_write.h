@@ -4,6 +4,7 @@
 // file until the rename, so a temporary file that nobody holds was left by a save that was
 // killed; the next save of the same file removes such leftovers.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,9 @@ bool lockWholeFile(int fd);
 // whole until the rename; its permissions are kept. Raises QepError (52 for a bad name, 75 when
 // the path is a folder, the errno's number otherwise) and then leaves the old file as it was.
 void writeFileWhole(const QString& path, const QByteArray& data);
+// The same for a file of fixed records: each record cut or padded with zero bytes to
+// recordLength.
+void writeRecordsAtomically(const QString& path, const QList<QByteArray>& records, int recordLength);
 
 // The leftovers of killed saves of this file, and their removal (a temporary file that a live
 // writer holds is left alone). Returns how many were removed.

@@ -2,6 +2,7 @@
 #include "base/file_names.h"
 #include "base/open_files.h"
 #include "base/qep_error.h"
+#include "base/safe_write.h"
 #include "base/text_file.h"
 #include "codelists/data/code_list_file.h"
 #include "platform/prompts.h"

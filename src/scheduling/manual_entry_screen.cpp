@@ -10,7 +10,7 @@
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/screen_services.h"
-#include "students/data/record_update.h"
+#include "base/record_update.h"
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>

@@ -10,7 +10,7 @@
 #include "shell/pictures.h"
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
-#include "students/data/record_update.h"
+#include "base/record_update.h"
 #include "students/student_data_editor.h"
 #include <QApplication>
 #include <QFontDatabase>

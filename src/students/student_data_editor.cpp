@@ -12,7 +12,7 @@
 #include "shell/pictures.h"
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
-#include "students/data/record_update.h"
+#include "base/record_update.h"
 #include "students/data/report_card_record.h"
 #include "students/data/student_attendance.h"
 #include "students/data/student_photo.h"

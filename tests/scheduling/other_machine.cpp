@@ -6,7 +6,7 @@
 #include "base/record_file.h"
 #include "scheduling/data/scheduler_files.h"
 #include "scheduling/data/section_edits.h"
-#include "students/data/record_update.h"
+#include "base/record_update.h"
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The roster and student data records against byte-exact fixtures, and the rules that come
 // with them: slot addressing, record counts, free and inactive names, grade names, merge
 // codes, the enrollment-date codec, the attendance view and the photograph names.
-#include "students/data/record_update.h"
+#include "base/record_update.h"
 #include "students/data/report_card_record.h"
 #include "students/data/student_attendance.h"
 #include "students/data/student_data_record.h"

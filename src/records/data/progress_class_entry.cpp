@@ -3,7 +3,7 @@
 #include "records/data/progress_report_record.h"
 #include "students/data/grade_save.h"
 #include "students/data/quarter_attendance.h"
-#include "students/data/record_update.h"
+#include "base/record_update.h"
 #include "students/data/report_card_record.h"
 #include <QDate>
 

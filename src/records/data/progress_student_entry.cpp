@@ -1,7 +1,7 @@
 #include "records/data/progress_student_entry.h"
 #include "base/record_file.h"
 #include "records/data/progress_report_record.h"
-#include "students/data/record_update.h"
+#include "base/record_update.h"
 #include "students/data/report_card_record.h"
 
 namespace qm {

@@ -4,7 +4,7 @@
 #include "base/runtime_numbers.h"
 #include "base/text_file.h"
 #include "codelists/data/code_list_file.h"
-#include "students/data/record_update.h"
+#include "base/record_update.h"
 
 namespace qm {
 

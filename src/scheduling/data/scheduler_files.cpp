@@ -254,24 +254,6 @@ QByteArray readSchedulerRecord(const RecordFile& file, int n) {
     return file.read(n);
 }
 
-void writeRecordsAtomically(const QString& path, const QList<QByteArray>& records, int recordLength) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw QepError::fromFile(f);
-    for (const QByteArray& r : records) {
-        QByteArray b = r.left(recordLength);
-        if (b.size() < recordLength)
-            b.append(zeroBytes(recordLength - int(b.size())));
-        if (f.write(b) != b.size()) {
-            const QepError e = QepError::fromFile(f);
-            f.cancelWriting();
-            throw e;
-        }
-    }
-    if (!f.commit())
-        throw QepError::fromFile(f);
-}
-
 QList<QByteArray> readAllRecords(const QString& path, int recordLength) {
     QList<QByteArray> out;
     QFile f(path);

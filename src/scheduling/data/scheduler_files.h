@@ -196,9 +196,6 @@ public:
 
 // Record n of a scheduler file: past the end of the file it reads as zero bytes.
 QByteArray readSchedulerRecord(const RecordFile& file, int n);
-// Rewrites a whole file of fixed records through a temporary file in the same folder and a
-// rename, so a failure leaves the old file as it was. Raises QepError.
-void writeRecordsAtomically(const QString& path, const QList<QByteArray>& records, int recordLength);
 // Every whole record of a file, or none when the file is missing.
 QList<QByteArray> readAllRecords(const QString& path, int recordLength);
 

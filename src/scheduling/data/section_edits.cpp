@@ -2,7 +2,7 @@
 #include "base/file_names.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
-#include "students/data/record_update.h"
+#include "base/record_update.h"
 
 namespace qm {
 

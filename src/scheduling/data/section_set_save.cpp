@@ -1,6 +1,7 @@
 #include "scheduling/data/section_set_save.h"
 #include "base/file_names.h"
 #include "base/runtime_numbers.h"
+#include "base/safe_write.h"
 #include "reports/data/conflict_matrix.h"
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "students/data/record_update.h"
+#include "base/record_update.h"
 #include "base/record.h"
 #include "base/record_file.h"
 

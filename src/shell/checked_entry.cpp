@@ -1,0 +1,299 @@
+#include "shell/checked_entry.h"
+#include "base/serial_dates.h"
+#include "platform/prompts.h"
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+qint64 scaleOf(int decimals) {
+    qint64 s = 1;
+    for (int i = 0; i < decimals; ++i)
+        s *= 10;
+    return s;
+}
+
+QString scaledText(qint64 v, int decimals) {
+    if (decimals == 0)
+        return QString::number(v);
+    const qint64 s = scaleOf(decimals);
+    const qint64 a = v < 0 ? -v : v;
+    return QStringLiteral("%1%2.%3").arg(v < 0 ? QStringLiteral("-") : QString()).arg(a / s)
+        .arg(a % s, decimals, 10, QLatin1Char('0'));
+}
+
+// The program's own sentence is lower-cased after the field's name; a typed value is not.
+QString withField(const EntryCheck& check, const QString& message, bool ownSentence = true) {
+    if (check.field.isEmpty())
+        return message;
+    QString m = message;
+    if (ownSentence && !m.isEmpty())
+        m[0] = m[0].toLower();
+    return check.field + QStringLiteral(": ") + m;
+}
+
+QString rangeMessage(const EntryCheck& check) {
+    if (check.kind == EntryCheck::Kind::Whole)
+        return withField(check, QStringLiteral("Enter a whole number from %1 to %2.").arg(check.min).arg(check.max));
+    const QString what = check.decimals == 2 ? QStringLiteral("an amount") : QStringLiteral("a number");
+    QString m = QStringLiteral("Enter %1 from %2 to %3").arg(what, scaledText(check.min, check.decimals),
+                                                             scaledText(check.max, check.decimals));
+    if (check.decimals == 0)
+        m += QStringLiteral(" without decimals");
+    else if (check.decimals != 2)
+        m += QStringLiteral(" with at most %1 decimals").arg(check.decimals);
+    return withField(check, m + u'.');
+}
+
+} // namespace
+
+EntryCheck EntryCheck::whole(qint64 min, qint64 max, const QString& field) {
+    EntryCheck c;
+    c.kind = Kind::Whole;
+    c.min = min;
+    c.max = max;
+    c.field = field;
+    return c;
+}
+
+EntryCheck EntryCheck::decimal(double min, double max, int decimals, const QString& field) {
+    EntryCheck c;
+    c.kind = Kind::Decimal;
+    c.decimals = decimals;
+    c.min = std::llround(min * double(scaleOf(decimals)));
+    c.max = std::llround(max * double(scaleOf(decimals)));
+    c.field = field;
+    return c;
+}
+
+EntryCheck EntryCheck::date(const QString& field) {
+    EntryCheck c;
+    c.kind = Kind::Date;
+    c.field = field;
+    return c;
+}
+
+EntryCheck EntryCheck::code(const QStringList& codes, const QString& expected, const QString& field) {
+    EntryCheck c;
+    c.kind = Kind::Code;
+    c.codes = codes;
+    c.expected = expected;
+    c.field = field;
+    return c;
+}
+
+EntryCheck EntryCheck::text(int maxLength, const QString& field) {
+    EntryCheck c;
+    c.kind = Kind::Text;
+    c.maxLength = maxLength;
+    c.field = field;
+    return c;
+}
+
+bool parseEntryNumber(const QString& text, int decimals, qint64& value) {
+    const QString t = text.trimmed();
+    int i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        negative = t[i++] == u'-';
+    qint64 whole = 0, fraction = 0;
+    int wholeDigits = 0, fractionDigits = 0;
+    for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i, ++wholeDigits) {
+        if (whole > (qint64(1) << 50))
+            return false;
+        whole = whole * 10 + (t[i].unicode() - u'0');
+    }
+    if (i < t.size() && t[i] == u'.') {
+        for (++i; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i, ++fractionDigits) {
+            if (fractionDigits >= decimals)
+                return false;
+            fraction = fraction * 10 + (t[i].unicode() - u'0');
+        }
+    }
+    if (i != t.size() || wholeDigits + fractionDigits == 0)
+        return false;
+    for (int d = fractionDigits; d < decimals; ++d)
+        fraction *= 10;
+    value = whole * scaleOf(decimals) + fraction;
+    if (negative)
+        value = -value;
+    return true;
+}
+
+QString entryProblem(const QString& text, const EntryCheck& check) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        if (check.blankAllowed)
+            return {};
+        switch (check.kind) {
+        case EntryCheck::Kind::Whole:
+        case EntryCheck::Kind::Decimal:
+            return rangeMessage(check);
+        case EntryCheck::Kind::Date:
+            break;
+        case EntryCheck::Kind::Code:
+            return withField(check, QStringLiteral("Enter %1.").arg(check.expected));
+        case EntryCheck::Kind::Text:
+            return withField(check, QStringLiteral("This box may not be left empty."));
+        }
+    }
+    switch (check.kind) {
+    case EntryCheck::Kind::Whole:
+    case EntryCheck::Kind::Decimal: {
+        qint64 v = 0;
+        const int places = check.kind == EntryCheck::Kind::Whole ? 0 : check.decimals;
+        if (!parseEntryNumber(t, places, v) || v < check.min || v > check.max)
+            return rangeMessage(check);
+        return {};
+    }
+    case EntryCheck::Kind::Date:
+        if (serialOfDateText(t) >= 0)
+            return {};
+        return check.field.isEmpty()
+                   ? QStringLiteral("CAUTION: The date you enter must be in the form MM/DD/YY.")
+                   : QStringLiteral("CAUTION: The date you enter for %1 must be in the form MM/DD/YY.").arg(check.field);
+    case EntryCheck::Kind::Code:
+        for (const QString& c : check.codes)
+            if (c.trimmed().compare(t, Qt::CaseInsensitive) == 0)
+                return {};
+        return withField(check, QStringLiteral("%1 is not %2.").arg(t, check.expected), false);
+    case EntryCheck::Kind::Text:
+        if (check.maxLength > 0 && text.size() > check.maxLength)
+            return withField(check, QStringLiteral("This box holds at most %1 characters.").arg(check.maxLength));
+        return {};
+    }
+    return {};
+}
+
+bool entryAcceptsChar(const EntryCheck& check, QChar c) {
+    switch (check.kind) {
+    case EntryCheck::Kind::Whole:
+        return c.isSpace() || (c >= u'0' && c <= u'9') || (check.min < 0 && (c == u'-' || c == u'+'));
+    case EntryCheck::Kind::Decimal:
+        return c.isSpace() || (c >= u'0' && c <= u'9') || (check.decimals > 0 && c == u'.') ||
+               (check.min < 0 && (c == u'-' || c == u'+'));
+    case EntryCheck::Kind::Date:
+        return c.isSpace() || (c >= u'0' && c <= u'9') || c == u'/' || c == u'-';
+    case EntryCheck::Kind::Code:
+    case EntryCheck::Kind::Text:
+        return true;
+    }
+    return true;
+}
+
+bool acceptEntry(const QString& text, const EntryCheck& check) {
+    const QString problem = entryProblem(text, check);
+    if (problem.isEmpty())
+        return true;
+    prompts().message(problem, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Quillmere"));
+    return false;
+}
+
+QString announceCut(const QString& text, const EntryCheck& check) {
+    if (check.maxLength <= 0 || text.size() <= check.maxLength)
+        return text;
+    const QString kept = text.left(check.maxLength);
+    prompts().message(withField(check, QStringLiteral("This box holds at most %1 characters; \"%2\" is kept.")
+                                           .arg(check.maxLength).arg(kept)),
+                      MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Quillmere"));
+    return kept;
+}
+
+namespace {
+
+// Lives as a child of its box, so the check goes with the box.
+class EntryFilter : public QObject {
+public:
+    EntryFilter(QLineEdit* box, const EntryCheck& check) : QObject(box), m_box(box), m_check(check) {
+        setObjectName(QStringLiteral("qmEntryCheck"));
+        box->installEventFilter(this);
+    }
+    EntryCheck m_check;
+    QLineEdit* box() const { return m_box; }
+
+    // Shows the message and puts the focus back; false when the box's value is refused.
+    bool verify() {
+        if (m_inMessage)
+            return true;
+        const QString problem = entryProblem(m_box->text(), m_check);
+        if (problem.isEmpty())
+            return true;
+        m_inMessage = true;
+        prompts().message(problem, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Quillmere"));
+        m_inMessage = false;
+        QPointer<QLineEdit> box = m_box;
+        QTimer::singleShot(0, m_box, [box] {
+            if (box && box->isVisible() && box->isEnabled()) {
+                box->setFocus(Qt::OtherFocusReason);
+                box->selectAll();
+            }
+        });
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            const QString typed = ke->text();
+            if (!typed.isEmpty() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                typed.at(0).unicode() >= 32) {
+                for (QChar c : typed)
+                    if (!entryAcceptsChar(m_check, c)) {
+                        QApplication::beep();
+                        return true;
+                    }
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            // A question box or another window taking the focus is not leaving the box.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                QWidget* next = QApplication::focusWidget();
+                if (!(next && next->property("qmLeavesUnchecked").toBool()) && m_box->isVisible())
+                    verify();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* m_box;
+    bool m_inMessage = false;
+};
+
+EntryFilter* filterOf(QLineEdit* box) {
+    return box->findChild<EntryFilter*>(QStringLiteral("qmEntryCheck"), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+void checkEntryOn(QLineEdit* box, const EntryCheck& check) {
+    if (EntryFilter* f = filterOf(box))
+        f->m_check = check;
+    else
+        new EntryFilter(box, check);
+    if (check.kind == EntryCheck::Kind::Text && check.maxLength > 0 && box->maxLength() > check.maxLength)
+        box->setMaxLength(check.maxLength);
+}
+
+bool checkEntriesOf(QObject* screen) {
+    for (QLineEdit* box : screen->findChildren<QLineEdit*>()) {
+        EntryFilter* f = filterOf(box);
+        if (f && box->isVisibleTo(box->window()) && box->isEnabled() && !f->verify())
+            return false;
+    }
+    return true;
+}
+
+void leaveUnchecked(QWidget* button) {
+    button->setProperty("qmLeavesUnchecked", true);
+}
+
+} // namespace qm

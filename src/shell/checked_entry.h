@@ -1,0 +1,65 @@
+#pragma once
+// Every number, date, amount and code the user types is checked where it is typed, here: a
+// box refuses characters its kind never holds, and leaving it (or pressing Save) with a value
+// outside its range shows one message that says what is expected.
+#include <QString>
+#include <QStringList>
+
+class QLineEdit;
+class QObject;
+class QWidget;
+
+namespace qm {
+
+struct EntryCheck {
+    enum class Kind { Whole, Decimal, Date, Code, Text };
+    Kind kind = Kind::Text;
+    // Whole: the range. Decimal: the range in units of 10^-decimals (cents for money).
+    qint64 min = 0;
+    qint64 max = 0;
+    int decimals = 0;
+    bool blankAllowed = true;
+    // Code: the codes accepted (compared without regard to case and surrounding blanks).
+    QStringList codes;
+    // Text: the most characters the field holds; 0 for no limit.
+    int maxLength = 0;
+    // The field's name as the user knows it, put before the message ("Credits: ...").
+    QString field;
+    // Code: how the accepted codes are described ("a course number from 1 to 47").
+    QString expected;
+
+    static EntryCheck whole(qint64 min, qint64 max, const QString& field = {});
+    // Amounts and other decimals: min and max in whole units, decimals the places allowed.
+    static EntryCheck decimal(double min, double max, int decimals, const QString& field = {});
+    static EntryCheck money(double min, double max, const QString& field = {}) { return decimal(min, max, 2, field); }
+    // MM/DD/YY, MM-DD-YY or MMDDYY, a date the calendar has.
+    static EntryCheck date(const QString& field = {});
+    static EntryCheck code(const QStringList& codes, const QString& expected, const QString& field = {});
+    static EntryCheck text(int maxLength, const QString& field = {});
+    EntryCheck& required() { blankAllowed = false; return *this; }
+};
+
+// The message for text, or an empty string when it is acceptable.
+QString entryProblem(const QString& text, const EntryCheck& check);
+// Whether a typed character can ever stand in a box of this kind (numbers refuse letters).
+bool entryAcceptsChar(const EntryCheck& check, QChar c);
+// A typed whole number or decimal read by the same rule the check uses: the value in units of
+// 10^-decimals; false when the text is none.
+bool parseEntryNumber(const QString& text, int decimals, qint64& value);
+
+// Shows the message (through the prompts interface) when text is not acceptable.
+bool acceptEntry(const QString& text, const EntryCheck& check);
+// A text longer than the field: announces the cut and gives the text that is kept.
+QString announceCut(const QString& text, const EntryCheck& check);
+
+// Wires a text box (a grid cell too): characters its kind never holds are refused as typed;
+// on leaving it with a value the check refuses, the message is shown and the box takes the
+// focus back with its text selected. The check can be changed later through the same call.
+void checkEntryOn(QLineEdit* box, const EntryCheck& check);
+// Checks every box wired above that is a child of screen, in tab order, before a save: the
+// first refused is focused after its message; true when all are acceptable.
+bool checkEntriesOf(QObject* screen);
+// A button (Quit, Exit) that leaves without saving: moving the focus to it checks nothing.
+void leaveUnchecked(QWidget* button);
+
+} // namespace qm

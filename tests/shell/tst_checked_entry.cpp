@@ -1,0 +1,122 @@
+// Typed values: what each kind of box accepts, the message that says what is expected, letters
+// refused as typed, and the focus kept on a refused box when it is left.
+#include "shell/checked_entry.h"
+#include "test_support.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace qm;
+
+Q_DECLARE_METATYPE(qm::EntryCheck)
+
+class TestCheckedEntry : public QObject {
+    Q_OBJECT
+private slots:
+    void problems_data() {
+        QTest::addColumn<EntryCheck>("check");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const EntryCheck start = EntryCheck::whole(1, 453);
+        QTest::newRow("whole in range") << start << " 12 " << "";
+        QTest::newRow("whole letters") << start << "abc" << "Enter a whole number from 1 to 453.";
+        QTest::newRow("whole above") << start << "454" << "Enter a whole number from 1 to 453.";
+        QTest::newRow("whole decimal") << start << "4.5" << "Enter a whole number from 1 to 453.";
+        QTest::newRow("whole blank allowed") << start << "  " << "";
+        QTest::newRow("whole blank required") << EntryCheck(start).required() << "" << "Enter a whole number from 1 to 453.";
+        QTest::newRow("field named") << EntryCheck::whole(0, 9, QStringLiteral("Credits")) << "x"
+                                     << "Credits: enter a whole number from 0 to 9.";
+        const EntryCheck amount = EntryCheck::money(-9999.99, 99999.99);
+        QTest::newRow("amount") << amount << "1250.5" << "";
+        QTest::newRow("amount negative") << amount << "-12.25" << "";
+        QTest::newRow("amount three places") << amount << "1.255" << "Enter an amount from -9999.99 to 99999.99.";
+        QTest::newRow("amount text") << amount << "abc" << "Enter an amount from -9999.99 to 99999.99.";
+        QTest::newRow("amount too large") << amount << "100000" << "Enter an amount from -9999.99 to 99999.99.";
+        QTest::newRow("lone point") << amount << "." << "Enter an amount from -9999.99 to 99999.99.";
+        QTest::newRow("hours") << EntryCheck::decimal(0, 24, 1) << "7.5" << "";
+        QTest::newRow("hours two places") << EntryCheck::decimal(0, 24, 1) << "7.25"
+                                          << "Enter a number from 0.0 to 24.0 with at most 1 decimals.";
+        QTest::newRow("date") << EntryCheck::date() << "02/28/26" << "";
+        QTest::newRow("date six digits") << EntryCheck::date() << "022826" << "";
+        QTest::newRow("date no such day") << EntryCheck::date() << "02/30/26"
+                                          << "CAUTION: The date you enter must be in the form MM/DD/YY.";
+        QTest::newRow("date garbled") << EntryCheck::date() << "10/202/3"
+                                      << "CAUTION: The date you enter must be in the form MM/DD/YY.";
+        QTest::newRow("date named") << EntryCheck::date(QStringLiteral("Start date")) << "13/45/26"
+                                    << "CAUTION: The date you enter for Start date must be in the form MM/DD/YY.";
+        const EntryCheck yn = EntryCheck::code({QStringLiteral("Y"), QStringLiteral("N")}, QStringLiteral("Y or N"),
+                                               QStringLiteral("Gradeable"));
+        QTest::newRow("code") << yn << "y" << "";
+        QTest::newRow("code outside") << yn << "Q" << "Gradeable: Q is not Y or N.";
+        QTest::newRow("text fits") << EntryCheck::text(5) << "abcde" << "";
+        QTest::newRow("text long") << EntryCheck::text(5) << "abcdef" << "This box holds at most 5 characters.";
+        QTest::newRow("text required") << EntryCheck::text(5).required() << " " << "This box may not be left empty.";
+    }
+    void problems() {
+        QFETCH(EntryCheck, check);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QCOMPARE(entryProblem(text, check), message);
+    }
+
+    void numbersRefuseLetters() {
+        QVERIFY(!entryAcceptsChar(EntryCheck::whole(1, 9), u'a'));
+        QVERIFY(!entryAcceptsChar(EntryCheck::whole(1, 9), u'-'));
+        QVERIFY(entryAcceptsChar(EntryCheck::whole(-9, 9), u'-'));
+        QVERIFY(!entryAcceptsChar(EntryCheck::whole(0, 9), u'.'));
+        QVERIFY(entryAcceptsChar(EntryCheck::money(0, 9), u'.'));
+        QVERIFY(entryAcceptsChar(EntryCheck::date(), u'/'));
+        QVERIFY(!entryAcceptsChar(EntryCheck::date(), u'x'));
+    }
+
+    void cutIsAnnounced() {
+        test::Sandbox sandbox;
+        sandbox.prompts.answer(1);
+        QCOMPARE(announceCut(QStringLiteral("abcdefgh"), EntryCheck::text(5, QStringLiteral("Explanation"))),
+                 QStringLiteral("abcde"));
+        QCOMPARE(sandbox.prompts.texts(),
+                 QStringList{QStringLiteral("Explanation: this box holds at most 5 characters; \"abcde\" is kept.")});
+        QCOMPARE(announceCut(QStringLiteral("abc"), EntryCheck::text(5)), QStringLiteral("abc"));
+        QCOMPARE(sandbox.prompts.log.size(), 1);
+    }
+
+    void boxRefusesAndKeepsFocus() {
+        test::Sandbox sandbox;
+        QWidget screen;
+        auto* lay = new QVBoxLayout(&screen);
+        auto* number = new QLineEdit(&screen);
+        auto* other = new QLineEdit(&screen);
+        auto* quit = new QPushButton(QStringLiteral("&Quit"), &screen);
+        lay->addWidget(number);
+        lay->addWidget(other);
+        lay->addWidget(quit);
+        checkEntryOn(number, EntryCheck::whole(1, 453));
+        leaveUnchecked(quit);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+
+        number->setFocus();
+        QTest::keyClicks(number, QStringLiteral("4a5"));
+        QCOMPARE(number->text(), QStringLiteral("45"));
+
+        number->setText(QStringLiteral("999"));
+        sandbox.prompts.answer(1);
+        other->setFocus();
+        QCOMPARE(sandbox.prompts.texts(), QStringList{QStringLiteral("Enter a whole number from 1 to 453.")});
+        QTRY_COMPARE(QApplication::focusWidget(), number);
+        QCOMPARE(number->selectedText(), QStringLiteral("999"));
+
+        // Leaving for Quit asks nothing; a save checks every box of the screen.
+        quit->setFocus();
+        QCOMPARE(sandbox.prompts.log.size(), 1);
+        sandbox.prompts.answer(1);
+        QVERIFY(!checkEntriesOf(&screen));
+        QCOMPARE(sandbox.prompts.log.size(), 2);
+        number->setText(QStringLiteral("453"));
+        QVERIFY(checkEntriesOf(&screen));
+    }
+};
+
+QTEST_MAIN(TestCheckedEntry)
+#include "tst_checked_entry.moc"
