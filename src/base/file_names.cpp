@@ -122,14 +122,29 @@ QString openablePath(const QString& storedPath) {
 }
 
 bool isProgramDataFileName(const QString& name) {
-    QString last = nativeSeparators(name.trimmed());
-    last = last.mid(last.lastIndexOf(u'/') + 1).trimmed().toUpper();
-    if (last == u"QEP.DAT" || last == u"QEPDEMO.DAT")
+    const QStringList parts = nativeSeparators(name.trimmed()).split(u'/', Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return false;
+    const QString last = parts.last().trimmed().toUpper();
+    const QString folder = parts.size() > 1 ? parts[parts.size() - 2].trimmed().toUpper() : QString();
+    if (last == u"QEP.DAT" || last == u"QEPDEMO.DAT" || last == u"COMMENTS.QEP")
+        return true;
+    // Saves' temporary files.
+    if (last.contains(QStringLiteral(".QMTMP-")) || last.contains(QStringLiteral(".QMSET-")))
         return true;
     const qsizetype dot = last.lastIndexOf(u'.');
     if (dot <= 0)
         return false;
+    // Day files, class absence files, hours files, payment journals and permanent records
+    // (with the ".DEL" of a day set aside), whatever follows their first dot.
+    static const QStringList stems = {QStringLiteral("ABSTARDY"), QStringLiteral("CLASSABS"), QStringLiteral("ASPHOURS"),
+                                      QStringLiteral("PAYMENTS"), QStringLiteral("PERMREC")};
+    if (stems.contains(last.left(last.indexOf(u'.'))))
+        return true;
     const QString ext = last.mid(dot + 1);
+    // A previous version kept by a save, and a class year's records (extension: its folder).
+    if (ext == u"OLD" || (!folder.isEmpty() && ext == folder))
+        return true;
     if (ext.isEmpty() || ext.size() > 3 || (ext[0] != u'L' && ext[0] != u'G'))
         return false;
     // The year code after the letter: digits (or the blanks of a short code), or nothing.

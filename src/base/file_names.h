@@ -43,10 +43,13 @@ void checkOpenableName(const QString& path);
 // resolveFileName for a path about to be opened: checked first, then resolved.
 QString openablePath(const QString& storedPath);
 
-// True when the last part of the name is one the program keeps its own data under: the ID
-// files (QEP.DAT, QEPDEMO.DAT), the per-year record files, code lists and calendar (a ".L"
-// extension with the year code after it: STUDENT.L98, COURSE.L98, DAYDATE.L98) and the class
-// lists (".G" and the year code). Names typed for notes or report output must not be these.
+// True when the name (any letter case, in any folder) is one the program keeps its own data
+// under: the ID files (QEP.DAT, QEPDEMO.DAT), the per-year record files, code lists and calendar
+// (".L" and the year code: STUDENT.L98, COURSE.L98, DAYDATE.L98), the class lists (".G" and the
+// year code), the day, class absence and hours files, the payment journals, the permanent
+// records (PERMREC and the records whose extension is their folder's name), the comments notes,
+// kept ".OLD" versions and the saves' temporary files. Names typed for notes or report output
+// must not be these.
 bool isProgramDataFileName(const QString& name);
 
 } // namespace qm

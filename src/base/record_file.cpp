@@ -2,6 +2,9 @@
 #include "base/commit_record.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
+#include "base/record.h"
+#include "base/text_file.h"
+#include <QHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -43,6 +46,12 @@ void RecordFile::open(const QString& path, int recordLength, Mode mode) {
     }
     m_fd = fd;
     registerOpen();
+    try {
+        checkRecordFileShape(*this);
+    } catch (...) {
+        close();
+        throw;
+    }
 }
 
 void RecordFile::close() {
@@ -176,6 +185,83 @@ void RecordFile::unlock(int n) {
 }
 
 bool RecordFile::isLocked(int n) const { return m_locks.contains(n); }
+
+namespace {
+QVector<RecordFileShape>& shapes() {
+    static QVector<RecordFileShape> s;
+    return s;
+}
+
+struct PassedCheck {
+    qint64 size = -1;
+    qint64 mtime = 0;
+    quint64 inode = 0;
+    bool operator==(const PassedCheck&) const = default;
+};
+QHash<QString, PassedCheck>& passedChecks() {
+    static QHash<QString, PassedCheck> h;
+    return h;
+}
+
+// No file of the program holds more; a larger one would take minutes to read through.
+constexpr int kMostRecords = 100000;
+
+const RecordFileShape* shapeOf(const QString& path) {
+    const QString name = QFileInfo(path).fileName().toUpper();
+    for (const RecordFileShape& s : shapes()) {
+        if (!name.startsWith(s.stem))
+            continue;
+        if (s.anyEnding || name.size() - s.stem.size() <= 2)
+            return &s;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void registerRecordFileShape(const RecordFileShape& shape) {
+    RecordFileShape s = shape;
+    s.stem = s.stem.toUpper();
+    shapes().append(s);
+}
+
+void checkRecordFileShape(const RecordFile& file) {
+    const RecordFileShape* shape = shapeOf(file.path());
+    if (!shape || !shape->layout)
+        return;
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(file.path());
+    if (::stat(native.constData(), &st) != 0)
+        return;
+    const PassedCheck now{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino)};
+    const QString key = QFileInfo(file.path()).absoluteFilePath();
+    if (passedChecks().value(key) == now)
+        return;
+    const int len = shape->layout->length();
+    if (now.size % len != 0 && !shape->partTailAllowed)
+        throw damagedFile(file.path(), QStringLiteral("ends inside a record (%1 bytes, records of %2)").arg(now.size).arg(len));
+    const int n = file.count();
+    if (n > kMostRecords)
+        throw damagedFile(file.path(), QStringLiteral("holds %1 records, more than any file of the program").arg(n));
+    if (shape->exactRecords > 0 && n != shape->exactRecords && n != 0)
+        throw damagedFile(file.path(), QStringLiteral("holds %1 records instead of %2").arg(n).arg(shape->exactRecords));
+    QVector<FieldDef> textFields;
+    for (const FieldDef& f : shape->layout->fields())
+        if ((f.kind == FieldKind::Text || f.kind == FieldKind::Number) && !f.name.startsWith(QStringLiteral("Reserved"))
+            && !f.name.startsWith(QStringLiteral("Spare")))
+            textFields << f;
+    for (int r = 1; r <= n; ++r) {
+        const QByteArray rec = file.read(r);
+        for (const FieldDef& f : std::as_const(textFields)) {
+            for (int i = f.offset; i < f.offset + f.width && i < rec.size(); ++i) {
+                const uchar c = uchar(rec[i]);
+                if (c != 0 && c < 32)
+                    throw damagedFile(file.path(), QStringLiteral("holds bytes that are no text in record %1").arg(r));
+            }
+        }
+    }
+    passedChecks().insert(key, now);
+}
 
 void lockRecordPatiently(RecordFile& file, int n, int waitMs) {
     QElapsedTimer t;

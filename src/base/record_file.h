@@ -58,6 +58,26 @@ private:
     QList<int> m_locks;
 };
 
+class RecordLayout;
+
+// What the readers know of each of the program's record files, so that opening a damaged one
+// raises QepError 321 naming it before a screen shows it or a save rewrites anything: a part
+// record at its end, a text field holding control bytes (fields named "Reserved" or "Spare",
+// which keep whatever they held, aside), or another number of records than a file of a fixed
+// size has. Each record class registers its file once.
+struct RecordFileShape {
+    QString stem;            // "STUDENT.L": the stem and a year code of up to two characters
+    bool anyEnding = false;  // "PERMREC.": the stem and any ending
+    const RecordLayout* layout = nullptr;
+    int exactRecords = 0;    // 0: any number
+    bool partTailAllowed = false; // a short last record is allowed (written over by the next, or
+                                  // read with blanks after its end)
+};
+void registerRecordFileShape(const RecordFileShape& shape);
+// The check itself, for the file open in `file` (done by open(); a file whose size and time are
+// those it had when it last passed is not read again).
+void checkRecordFileShape(const RecordFile& file);
+
 // Takes record n's lock, waiting up to waitMs for a lock held elsewhere to go; raises QepError
 // 70 after that, as a lock that stays held does.
 void lockRecordPatiently(RecordFile& file, int n, int waitMs = 1000);

@@ -36,7 +36,15 @@ QepError folderInPlaceOfFile(const QString& storedPath, const QString& path) {
 }
 } // namespace
 
-QStringList readTextLines(const QString& storedPath) {
+namespace {
+QStringList readStoredLines(const QString& storedPath, bool wholeLines);
+} // namespace
+
+QStringList readTextLines(const QString& storedPath) { return readStoredLines(storedPath, false); }
+QStringList readWholeTextLines(const QString& storedPath) { return readStoredLines(storedPath, true); }
+
+namespace {
+QStringList readStoredLines(const QString& storedPath, bool wholeLines) {
     const QString path = openablePath(storedPath);
     if (QFileInfo(path).isDir())
         throw folderInPlaceOfFile(storedPath, path);
@@ -46,10 +54,31 @@ QStringList readTextLines(const QString& storedPath) {
         QepError e = QepError::fromFile(f);
         throw QepError(e.number(), storedPath);
     }
-    const QByteArray data = f.readAll();
+    QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw QepError(err::DeviceIo, storedPath);
+    checkStoredText(data, storedPath);
+    if (data.endsWith('\x1a'))
+        data.chop(1);
+    if (wholeLines && !data.isEmpty() && !data.endsWith('\n'))
+        throw damagedFile(storedPath, QStringLiteral("stops inside its last line"));
     return splitStoredLines(data);
+}
+} // namespace
+
+void checkStoredText(const QByteArray& data, const QString& storedPath) {
+    // An old editor's end-of-file mark may close a text file.
+    const qsizetype end = data.endsWith('\x1a') ? data.size() - 1 : data.size();
+    for (qsizetype i = 0; i < end; ++i) {
+        const uchar c = uchar(data[i]);
+        if (c < 32 && c != '\t' && c != '\r' && c != '\n' && c != '\f')
+            throw damagedFile(storedPath, QStringLiteral("is not a text file"));
+    }
+}
+
+QepError damagedFile(const QString& storedPath, const QString& why) {
+    const QString name = storedPath.section(u'\\', -1).section(u'/', -1);
+    return QepError(err::InvalidFileFormat, storedPath, QStringLiteral("%1 %2: the file is damaged").arg(name, why));
 }
 
 QByteArray storedTextBytes(const QStringList& lines) {

@@ -3,6 +3,7 @@
 // LF and a missing final line end. A file rewritten whole goes through a temporary file and a
 // rename, so a failed write leaves the old file whole.
 #include "base/open_files.h"
+#include "base/qep_error.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -13,8 +14,16 @@ namespace qm {
 QStringList splitStoredLines(const QByteArray& data);
 // The bytes of a text file holding the lines: each stored and followed by CR LF.
 QByteArray storedTextBytes(const QStringList& lines);
-// Reads every line of a file; a missing file raises QepError 53.
+// Reads every line of a file; a missing file raises QepError 53, one that is not text (it holds
+// control bytes other than tab, form feed and line ends) the damaged-file error.
 QStringList readTextLines(const QString& storedPath);
+// The same for a file only this program writes, whose every line ends with its line end: one
+// that stops inside a line was cut short, and is damaged.
+QStringList readWholeTextLines(const QString& storedPath);
+// The damaged-file error (QepError 321) naming the file and saying what is wrong with it.
+QepError damagedFile(const QString& storedPath, const QString& why);
+// Raises it for bytes that are not those of a text file.
+void checkStoredText(const QByteArray& data, const QString& storedPath);
 // Rewrites the file whole: each line followed by CR LF. With keepOld, the previous version
 // is kept under the same name with the extension ".OLD".
 void writeTextLines(const QString& storedPath, const QStringList& lines, bool keepOld = false);

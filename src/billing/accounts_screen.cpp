@@ -454,13 +454,19 @@ bool FRMBLEP::loadFiles() {
     FitComboDropWidth(this, cmbp);
     FitComboDropWidth(this, cmbd);
 
-    s.CurrentFileName = QStringLiteral("SBL.L") + m_year;
-    if (runStep(6, [&] { m_accountsFile.open(resolveFileName(StudentAccount::fileName(s.BillsPath, m_year)), StudentAccount::kLength); })
-        != StepOutcome::Done)
-        return false;
+    // Only read here, the student data file is never made by this screen; the account file only
+    // by individual accounts, which add accounts, and only once the students are there.
     s.CurrentFileName = QStringLiteral("SDF.L") + m_year;
-    if (runStep(6, [&] { m_dataFile.open(resolveFileName(StudentDataRecord::fileName(s.DataPath, m_year)), StudentDataRecord::kLength); })
-        != StepOutcome::Done)
+    if (runStep(6, [&] {
+            m_dataFile.open(resolveFileName(StudentDataRecord::fileName(s.DataPath, m_year)), StudentDataRecord::kLength,
+                            RecordFile::Mode::ReadOnly);
+        }) != StepOutcome::Done)
+        return false;
+    s.CurrentFileName = QStringLiteral("SBL.L") + m_year;
+    if (runStep(6, [&] {
+            m_accountsFile.open(resolveFileName(StudentAccount::fileName(s.BillsPath, m_year)), StudentAccount::kLength,
+                                m_mode == u"BLEP" ? RecordFile::Mode::ReadWriteExisting : RecordFile::Mode::ReadWrite);
+        }) != StepOutcome::Done)
         return false;
     if (runStep(7, [&] { fillStudentList(); }) != StepOutcome::Done)
         return false;

@@ -76,7 +76,7 @@ void FRMBLZA::Begin() {
         m_year = s.CurrentYearCode;
     s.CurrentFileName = QStringLiteral("SBL.L") + m_year;
     RecordFile accounts;
-    if (runStep(2, [&] { accounts.open(resolveFileName(StudentAccount::fileName(s.BillsPath, m_year)), StudentAccount::kLength); })
+    if (runStep(2, [&] { accounts.open(resolveFileName(StudentAccount::fileName(s.BillsPath, m_year)), StudentAccount::kLength, RecordFile::Mode::ReadWriteExisting); })
         != StepOutcome::Done)
         return;
     const int n = accounts.count();

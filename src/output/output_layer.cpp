@@ -230,6 +230,13 @@ const QString kCrLf = QStringLiteral("\r\n");
 // The name of one of the program's own data files is refused with a message (no result), so a
 // report never writes into the roster, a code list or the ID file.
 std::optional<QString> resolveOutputName(const QString& name) {
+    if (nativeSeparators(name.trimmed()).split(u'/').contains(QStringLiteral(".."))) {
+        prompts().message(QStringLiteral("%1 climbs out of its folder with \"..\".  A report is written in the data folder, "
+                                         "or in the folder its name gives, never above it.  Please choose another file name.")
+                              .arg(name.trimmed()),
+                          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+        return std::nullopt;
+    }
     if (isProgramDataFileName(name)) {
         prompts().message(QStringLiteral("%1 is the name of one of the program's data files.  Please choose another file "
                                          "name for the report.")

@@ -345,7 +345,7 @@ bool FRMSPER::openFiles() {
     m_roster.close();
     m_progress.close();
     s.CurrentFileName = QStringLiteral("STUDENT.L") + m_year;
-    if (runStep(4, [&] { m_roster.open(resolveFileName(ReportCardRecord::fileName(s.DataPath, m_year)), ReportCardRecord::kLength); })
+    if (runStep(4, [&] { m_roster.open(resolveFileName(ReportCardRecord::fileName(s.DataPath, m_year)), ReportCardRecord::kLength, RecordFile::Mode::ReadWriteExisting); })
         != StepOutcome::Done)
         return false;
     s.CurrentFileName = QStringLiteral("PRREPORT.L") + m_year;
@@ -733,7 +733,7 @@ void FRMSPER::beginAttendance() {
     // The run's own files: the screen may be left while the run lets events through.
     RecordFile roster, progress;
     s.CurrentFileName = QStringLiteral("STUDENT.L") + m_year;
-    if (runStep(1, [&] { roster.open(resolveFileName(ReportCardRecord::fileName(s.DataPath, m_year)), ReportCardRecord::kLength); })
+    if (runStep(1, [&] { roster.open(resolveFileName(ReportCardRecord::fileName(s.DataPath, m_year)), ReportCardRecord::kLength, RecordFile::Mode::ReadWriteExisting); })
         != StepOutcome::Done)
         return;
     QVector<int> ends;
@@ -742,7 +742,7 @@ void FRMSPER::beginAttendance() {
         return; // nothing was counted
     s.CurrentFileName = QStringLiteral("PRREPORT.L") + m_year;
     if (runStep(4, [&] {
-            progress.open(resolveFileName(ProgressReportRecord::fileName(s.DataPath, m_year)), ProgressReportRecord::kLength);
+            progress.open(resolveFileName(ProgressReportRecord::fileName(s.DataPath, m_year)), ProgressReportRecord::kLength, RecordFile::Mode::ReadWriteExisting);
         }) != StepOutcome::Done)
         return;
     RosterCount = roster.count();

@@ -240,7 +240,7 @@ void FRMSPES::load() {
     setWindowTitle(QStringLiteral("QEP - Student Progress Report '") + m_year);
     readCourses();
     s.CurrentFileName = QStringLiteral("STUDENT.L") + m_year;
-    if (runStep(5, [&] { m_roster.open(resolveFileName(ReportCardRecord::fileName(s.DataPath, m_year)), ReportCardRecord::kLength); })
+    if (runStep(5, [&] { m_roster.open(resolveFileName(ReportCardRecord::fileName(s.DataPath, m_year)), ReportCardRecord::kLength, RecordFile::Mode::ReadWriteExisting); })
         != StepOutcome::Done) {
         CloseFormToMenu(this);
         return;
@@ -251,7 +251,7 @@ void FRMSPES::load() {
         return;
     }
     s.CurrentFileName = QStringLiteral("PRREPORT.L") + m_year;
-    if (runStep(7, [&] { m_progress.open(resolveFileName(ProgressReportRecord::fileName(s.DataPath, m_year)), ProgressReportRecord::kLength); })
+    if (runStep(7, [&] { m_progress.open(resolveFileName(ProgressReportRecord::fileName(s.DataPath, m_year)), ProgressReportRecord::kLength, RecordFile::Mode::ReadWriteExisting); })
         != StepOutcome::Done) {
         CloseFormToMenu(this);
         return;

@@ -462,7 +462,7 @@ void FRMPRN7::setUp() {
         Cmbc->addItem(QString(), 0);
         runStep(1, [&] {
             s.CurrentFileName = QStringLiteral("QEPCL.L") + s.SchedulingYearCode.str();
-            RecordFile courses(resolveFileName(CourseRecord::fileName(s.DataPath, s.SchedulingYearCode.str())), CourseRecord::kLength);
+            RecordFile courses(resolveFileName(CourseRecord::fileName(s.DataPath, s.SchedulingYearCode.str())), CourseRecord::kLength, RecordFile::Mode::ReadOnly);
             const int n = courses.count();
             for (int l = 1; l <= n; ++l) {
                 const CourseRecord r(courses.read(l));
@@ -506,7 +506,7 @@ void FRMPRN7::buildStudentList(const QString& base) {
     ProgramState& s = qep();
     m_studentFile.close();
     s.CurrentFileName = base + s.ReportCardYearCode.str();
-    runStep(1, [&] { m_studentFile.open(resolveFileName(s.DataPath + s.CurrentFileName), StudentDataRecord::kLength); });
+    runStep(1, [&] { m_studentFile.open(resolveFileName(s.DataPath + s.CurrentFileName), StudentDataRecord::kLength, RecordFile::Mode::ReadOnly); });
     Cmbs->clear();
     Cmbs->addItem(QString());
     StudentCount = m_studentFile.isOpen() ? m_studentFile.count() : 0;
@@ -749,7 +749,7 @@ void FRMPRN7::useCourse() {
     const StepOutcome o = runStep(1, [&] {
         s.CurrentFileName = QStringLiteral("SCHEDULE.L") + s.SchedulingYearCode.str();
         m_scheduleFile.close();
-        m_scheduleFile.open(resolveFileName(StudentSchedule::fileName(s.DataPath, s.SchedulingYearCode.str())), StudentSchedule::kLength);
+        m_scheduleFile.open(resolveFileName(StudentSchedule::fileName(s.DataPath, s.SchedulingYearCode.str())), StudentSchedule::kLength, RecordFile::Mode::ReadOnly);
         m_selection = selectHuntStudents(m_scheduleFile, int(numericValue(txtstnu->text())), huntRule(), m_shape);
     });
     if (o != StepOutcome::Done)

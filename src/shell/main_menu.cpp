@@ -1,4 +1,5 @@
 #include "shell/main_menu.h"
+#include "base/commit_record.h"
 #include "base/file_names.h"
 #include "base/open_files.h"
 #include "base/qep_error.h"
@@ -55,6 +56,42 @@ void setFoldersFromItems() {
     s.BillsPath = folderFromItem(s.IdItems[55]);
     s.AlumniYearCode = yearCodeOf(s.IdItems[9]);
     s.AlumniPath = folderFromItem(s.IdItems[53]);
+}
+
+void checkFoldersAtStart() {
+    ProgramState& s = qep();
+    clearWatchedSaveFolders();
+    struct Folder {
+        int item;
+        QString path;
+        QString what;
+    };
+    QStringList finished;
+    for (const Folder& f : {Folder{38, s.DataPath, QStringLiteral("data")}, Folder{55, s.BillsPath, QStringLiteral("bills")},
+                            Folder{53, s.AlumniPath, QStringLiteral("alumni")}}) {
+        // A screen would otherwise make its files wherever a mistyped item points.
+        if (!f.path.isEmpty() && !QFileInfo(resolveFileName(f.path)).isDir()) {
+            prompts().message(QStringLiteral("The %1 folder %2 (item %3 of the ID file) does not exist.  Please correct the "
+                                             "item with the ID file editor (Utilities, EI) before using the options that keep their files there.")
+                                  .arg(f.what, f.path)
+                                  .arg(f.item),
+                              MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP - Warning"));
+            continue;
+        }
+        watchSaveFolder(f.path);
+        try {
+            for (const QString& file : settleInterruptedSaves(f.path).finished)
+                if (const QString name = QFileInfo(file).fileName(); !finished.contains(name))
+                    finished << name;
+        } catch (const QepError&) {
+            // Left for the first screen that opens one of its files.
+        }
+    }
+    if (!finished.isEmpty())
+        prompts().message(QStringLiteral("A save that was cut short (the program or the machine stopped during it) has been "
+                                         "finished now.  These files were completed: ")
+                              + finished.join(QStringLiteral(", ")),
+                          MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
 }
 
 namespace {
@@ -923,6 +960,7 @@ void FRMQEP::load() {
     askBaseYears();
 
     setFoldersFromItems();
+    checkFoldersAtStart();
     setWindowTitle(QStringLiteral("Quillmere - ") + it[1]);
     for (YearPair p : {YearPair::Books, YearPair::ReportCards, YearPair::Schedules, YearPair::Documents})
         setYearCodeOf(p);

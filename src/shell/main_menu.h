@@ -26,6 +26,10 @@ struct MenuOption;
 
 // The folders and year codes the main menu's load sets from the ID items.
 void setFoldersFromItems();
+// At start: each folder item (data, bills, alumni) must name a folder that is there, or the
+// person is told; saves cut short in them are finished (and said so), and every later open of
+// a file under them finishes any first.
+void checkFoldersAtStart();
 // Module year codes from the Year buttons: first button selected takes item 3, else item 4.
 QString moduleYearCode(bool firstButtonSelected);
 // Sets the four module year codes from the loaded main menu's Year buttons (the layout's

@@ -124,8 +124,17 @@ private slots:
         const QString p = at(QStringLiteral("lines.txt"));
         writeRaw(p, QByteArray("one\r\ntwo\nthr\xE9\r\n\r\nlast"));
         QCOMPARE(readTextLines(p), (QStringList{"one", "two", "thré", "", "last"}));
+        // An old editor's end mark closes a text file; other control bytes make it no text file.
+        writeRaw(p, QByteArray("x\r\n\x1a"));
+        QCOMPARE(readTextLines(p), QStringList{QStringLiteral("x")});
         writeRaw(p, QByteArray("a\0b\r\n", 5));
-        QCOMPARE(readTextLines(p).value(0).size(), 3);
+        try {
+            readTextLines(p);
+            QFAIL("read a file that is no text");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), int(err::InvalidFileFormat));
+            QVERIFY2(e.description().startsWith(QStringLiteral("lines.txt ")), qPrintable(e.description()));
+        }
     }
 
     void rewriteWritesCrLfAndKeepsOld() {
@@ -334,6 +343,17 @@ private slots:
         QTest::newRow("class list") << "SMITH.G98" << true;
         QTest::newRow("ID file") << "qep.dat" << true;
         QTest::newRow("sample ID file") << "QEPDEMO.DAT" << true;
+        QTest::newRow("day file in its folder") << "ABS26\\ABSTARDY.12" << true;
+        QTest::newRow("class absence file, lower case") << "abs26/classabs.7" << true;
+        QTest::newRow("day file set aside") << "ABS26\\ABSTARDY.12.DEL" << true;
+        QTest::newRow("hours file") << "ASP26\\ASPHOURS.3" << true;
+        QTest::newRow("payment journal") << "BILLS26\\PAYMENTS.5" << true;
+        QTest::newRow("permanent record") << "H30\\PERMREC.H30" << true;
+        QTest::newRow("individual record, lower case") << "h30/abim.h30" << true;
+        QTest::newRow("kept previous version") << "COURSE.OLD" << true;
+        QTest::newRow("comments notes") << "comments.QEP" << true;
+        QTest::newRow("temporary file of a save") << "SDF.L26.qmset-ab12cd34-1" << true;
+        QTest::newRow("report in a class year folder") << "H30\\LIST.TXT" << false;
         QTest::newRow("note") << "mynote" << false;
         QTest::newRow("report") << "DOCS\\QEPOUT.DOC" << false;
         QTest::newRow("log") << "run.log" << false;

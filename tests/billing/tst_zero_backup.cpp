@@ -221,13 +221,15 @@ private slots:
     }
 
     // No account file: it is made empty and the run is done at once.
+    // Nothing to zero: the missing account file is named, and not made.
     void noAccountFile() {
         test::Sandbox sb;
         QDir().mkpath(sb.path(QStringLiteral("bills")));
         auto* w = open<FRMBLZA>("FRMBLZA", QStringLiteral("BLZA"));
         w->SSCSave->click();
-        QVERIFY(w->lbldone->isVisible());
-        QVERIFY(QFileInfo::exists(sb.path(QStringLiteral("bills/SBL.L98"))));
+        QVERIFY(!w->lbldone->isVisible());
+        QVERIFY(!QFileInfo::exists(sb.path(QStringLiteral("bills/SBL.L98"))));
+        QVERIFY2(sb.prompts.texts().join(u'|').contains(QStringLiteral("SBL.L98")), qPrintable(sb.prompts.texts().join(u'|')));
     }
 
     // ---- Backup ---------------------------------------------------------------------------

@@ -47,12 +47,20 @@ private slots:
         QCOMPARE(entrySlots[6], (QStringList{"7  ", "t", "60  ", QStringLiteral("text 7").leftJustified(33), "1  ", "09/07/26  "}));
         QVERIFY(readEntrySlots(sb.path(QStringLiteral("missing"))).isEmpty());
 
-        // A short last line keeps what it has; the add-entries shape reads back without blanks.
-        writeTextLines(sb.path(QStringLiteral("short")), {paddedLine({"12", "B", "60", "by office", "2", "10/01/26"}), "13,T"});
-        const QVector<QStringList> s2 = readEntrySlots(sb.path(QStringLiteral("short")));
-        QCOMPARE(s2.size(), 2);
+        // The add-entries shape reads back without blanks; a file ending inside an entry was cut
+        // short, and is named as damaged.
+        writeTextLines(sb.path(QStringLiteral("DETNEW.L27")), {paddedLine({"12", "B", "60", "by office", "2", "10/01/26"})});
+        const QVector<QStringList> s2 = readEntrySlots(sb.path(QStringLiteral("DETNEW.L27")));
+        QCOMPARE(s2.size(), 1);
         QCOMPARE(trimmedLine(s2[0]), QStringLiteral("12,B,60,by office,2,10/01/26"));
-        QCOMPARE(trimmedLine(s2[1]), QStringLiteral("13,T,,,,"));
+        appendTextLines(sb.path(QStringLiteral("DETNEW.L27")), {"13,T"});
+        try {
+            readEntrySlots(sb.path(QStringLiteral("DETNEW.L27")));
+            QFAIL("read a file cut short");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), int(err::InvalidFileFormat));
+            QVERIFY(e.description().contains(QStringLiteral("DETNEW.L27")));
+        }
     }
 
     void oldEntriesReading() {

@@ -182,6 +182,11 @@ private slots:
         QTest::newRow("class list") << QStringLiteral("SMITH.G26") << int(DeviceTextFile);
         QTest::newRow("ID file, absolute") << QStringLiteral("@QEP.DAT") << int(DeviceTextFile);
         QTest::newRow("word processor") << QStringLiteral("COURSE.L26") << int(DeviceWordProcessor);
+        QTest::newRow("payment journal") << QStringLiteral("BILLS26\\PAYMENTS.5") << int(DeviceTextFile);
+        QTest::newRow("day file") << QStringLiteral("ABS26\\abstardy.12") << int(DeviceTextFile);
+        QTest::newRow("class absence file") << QStringLiteral("ABS26\\ClassAbs.12") << int(DeviceTextFile);
+        QTest::newRow("permanent record") << QStringLiteral("H30\\PERMREC.H30") << int(DeviceTextFile);
+        QTest::newRow("individual record") << QStringLiteral("H30\\AbIm.H30") << int(DeviceTextFile);
     }
     void dataFileNamesAreRefusedForOutput() {
         QFETCH(QString, typed);
@@ -189,7 +194,8 @@ private slots:
         Sandbox sb;
         qep().DataPath = QStringLiteral("data\\");
         const QByteArray kept(512, 's');
-        for (const char* name : {"data/STUDENT.L26", "data/SMITH.G26", "data/COURSE.L26", "QEP.DAT"})
+        for (const char* name : {"data/STUDENT.L26", "data/SMITH.G26", "data/COURSE.L26", "QEP.DAT", "data/BILLS26/PAYMENTS.5",
+                                 "data/ABS26/ABSTARDY.12", "data/ABS26/ClassAbs.12", "data/H30/PERMREC.H30", "data/H30/AbIm.H30"})
             sb.writeBytes(QLatin1String(name), kept);
         typed.replace(QStringLiteral("@"), sb.path() + u'/');
         OpenOutput(typed, device, 8.5, 11);
@@ -199,8 +205,23 @@ private slots:
         CloseOutput();
         QCOMPARE(sb.prompts.texts().value(0), typed + QStringLiteral(" is the name of one of the program's data files.  "
                                                                      "Please choose another file name for the report."));
-        for (const char* name : {"data/STUDENT.L26", "data/SMITH.G26", "data/COURSE.L26", "QEP.DAT"})
+        for (const char* name : {"data/STUDENT.L26", "data/SMITH.G26", "data/COURSE.L26", "QEP.DAT", "data/BILLS26/PAYMENTS.5",
+                                 "data/ABS26/ABSTARDY.12", "data/ABS26/ClassAbs.12", "data/H30/PERMREC.H30", "data/H30/AbIm.H30"})
             QCOMPARE(sb.readBytes(QLatin1String(name)), kept);
+    }
+
+    // A name climbing out of the data folder is refused with the rule in the message.
+    void namesClimbingOutAreRefused() {
+        Sandbox sb;
+        qep().DataPath = QStringLiteral("data\\");
+        QDir().mkpath(sb.path(QStringLiteral("data")));
+        const QString typed = QStringLiteral("..\\outside.txt");
+        OpenOutput(typed, DeviceTextFile, 8.5, 11);
+        QCOMPARE(qep().PrintAborted, int16_t(-1));
+        PrintLine(QStringLiteral("a line"));
+        CloseOutput();
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("outside.txt"))));
+        QVERIFY2(sb.prompts.texts().value(0).contains(QStringLiteral("never above it")), qPrintable(sb.prompts.texts().value(0)));
     }
 
     // A write that fails and is not retried ends the report, not the program. The line is held

@@ -1,4 +1,5 @@
 #include "afterschool/data/after_school_student.h"
+#include "base/record_file.h"
 #include "base/encoding.h"
 #include "base/runtime_numbers.h"
 #include <cmath>
@@ -117,5 +118,12 @@ QString fileName(const QString& dataPath, const QString& yearCode, int day) {
     return dataPath + relativeName(yearCode, day);
 }
 } // namespace HoursDayFile
+
+namespace {
+const bool registeredAfterSchoolShape = [] {
+    registerRecordFileShape({QStringLiteral("ASDF.L"), false, &AfterSchoolStudent::layout()});
+    return true;
+}();
+} // namespace
 
 } // namespace qm

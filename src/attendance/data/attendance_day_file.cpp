@@ -1,4 +1,5 @@
 #include "attendance/data/attendance_day_file.h"
+#include <algorithm>
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
@@ -93,7 +94,7 @@ std::optional<QVector<AttendanceEntry>> AttendanceDayFile::read(const QString& s
         return std::nullopt;
     QStringList lines;
     try {
-        lines = readTextLines(storedPath);
+        lines = readWholeTextLines(storedPath);
     } catch (const QepError& e) {
         // It is there, so whatever kept it from being read is no "file not found".
         if (e.number() != err::FileNotFound)
@@ -101,8 +102,13 @@ std::optional<QVector<AttendanceEntry>> AttendanceDayFile::read(const QString& s
         throw QepError(err::PathFileAccess, storedPath);
     }
     QVector<AttendanceEntry> out;
-    for (int i = 0; i < lines.size() && i < kMaxLines; ++i)
-        out << AttendanceEntry::parse(lines[i]);
+    for (int i = 0; i < lines.size() && i < kMaxLines; ++i) {
+        // Every line the program writes starts with the student number plus 1000.
+        const QString& l = lines[i];
+        if (!l.isEmpty() && (l.size() < 4 || !std::all_of(l.begin(), l.begin() + 4, [](QChar c) { return c.isDigit(); })))
+            throw damagedFile(storedPath, QStringLiteral("has a line %1 that names no student").arg(i + 1));
+        out << AttendanceEntry::parse(l);
+    }
     return out;
 }
 

@@ -92,4 +92,11 @@ QVector<PaymentEntry> PaymentJournal::read(const QString& storedPath) {
     return out;
 }
 
+namespace {
+const bool registeredJournalShape = [] {
+    registerRecordFileShape({QStringLiteral("PAYMENTS."), true, &PaymentEntry::layout(), 0, true});
+    return true;
+}();
+} // namespace
+
 } // namespace qm

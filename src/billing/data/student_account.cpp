@@ -1,4 +1,5 @@
 #include "billing/data/student_account.h"
+#include "base/record_file.h"
 #include "base/runtime_numbers.h"
 #include "billing/data/packed_date.h"
 #include "students/data/student_data_record.h"
@@ -201,5 +202,12 @@ std::optional<QStringList> parentBlockOf(const QString& billTo, const StudentDat
         return QStringList{QStringLiteral("Both parents billed"), {}, {}, {}, {}, {}, {}};
     return std::nullopt;
 }
+
+namespace {
+const bool registeredAccountShape = [] {
+    registerRecordFileShape({QStringLiteral("SBL.L"), false, &StudentAccount::layout()});
+    return true;
+}();
+} // namespace
 
 } // namespace qm

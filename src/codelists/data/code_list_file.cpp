@@ -34,9 +34,7 @@ QString CodeListFile::fileName(const QString& folder, const QString& baseName, c
 
 namespace {
 QepError damagedCodeList(const QString& storedPath, const QString& what) {
-    return QepError(err::InvalidFileFormat, storedPath,
-                    QStringLiteral("%1 %2, far more than a code list holds: the file is damaged")
-                        .arg(QFileInfo(nativeSeparators(storedPath)).fileName(), what));
+    return damagedFile(storedPath, what + QStringLiteral(", far more than a code list holds"));
 }
 } // namespace
 

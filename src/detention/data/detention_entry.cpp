@@ -128,7 +128,7 @@ QVector<QStringList> readItemSlots(const QString& storedPath, int per, const int
     QVector<QStringList> out;
     if (!fileExists(storedPath))
         return out;
-    const QStringList lines = readTextLines(storedPath);
+    const QStringList lines = readWholeTextLines(storedPath);
     QStringList slot;
     for (const QString& line : lines) {
         for (const QString& item : splitInputFields(line)) {
@@ -141,12 +141,9 @@ QVector<QStringList> readItemSlots(const QString& storedPath, int per, const int
             }
         }
     }
-    if (!slot.isEmpty()) {
-        while (slot.size() < per)
-            slot << fitField(QString(), widths[slot.size()]);
-        if (!stop || !stop(slot))
-            out << slot;
-    }
+    // Every entry the program writes is whole: one the file ends inside was cut short.
+    if (!slot.isEmpty())
+        throw damagedFile(storedPath, QStringLiteral("ends inside entry %1").arg(out.size() + 1));
     return out;
 }
 } // namespace
@@ -162,18 +159,19 @@ QVector<QStringList> readOldEntrySlots(const QString& storedPath) {
 
 QList<DetentionEntry> readDetentionEntries(const QString& storedPath) {
     QList<DetentionEntry> out;
-    for (const QString& line : readTextLines(storedPath)) {
-        DetentionEntry e = DetentionEntry::fromLine(line);
+    const QStringList lines = readWholeTextLines(storedPath);
+    for (int i = 0; i < lines.size(); ++i) {
+        DetentionEntry e = DetentionEntry::fromLine(lines[i]);
         if (e.StudentNo != 0)
             out << e;
     }
     return out;
 }
-
 QList<OldDetentionEntry> readOldDetentionEntries(const QString& storedPath) {
     QList<OldDetentionEntry> out;
-    for (const QString& line : readTextLines(storedPath)) {
-        OldDetentionEntry e = OldDetentionEntry::fromLine(line);
+    const QStringList lines = readWholeTextLines(storedPath);
+    for (int i = 0; i < lines.size(); ++i) {
+        OldDetentionEntry e = OldDetentionEntry::fromLine(lines[i]);
         if (e.StudentNo != 0)
             out << e;
     }

@@ -81,18 +81,17 @@ QString detentionFileName(const QString& dataPath, const QString& yearCode);
 QString oldDetentionFileName(const QString& dataPath, const QString& yearCode);
 
 // Every line of the file that names a student (student number not 0), in file order. A missing
-// file raises QepError 53.
+// file raises QepError 53, one that stops inside a line the damaged-file error.
 QList<DetentionEntry> readDetentionEntries(const QString& storedPath);
 QList<OldDetentionEntry> readOldDetentionEntries(const QString& storedPath);
 
 // The entry screen's reading of DETNEW.L: six items per slot, an item ending at a comma or a
 // line end, until a slot whose student field reads "end" (that slot is not kept). A missing
-// file gives nothing; a file that ends inside a slot keeps the slots read before it.
+// file gives nothing; a file that stops inside a line or a slot is damaged (QepError 321).
 QVector<QStringList> readEntrySlots(const QString& storedPath);
 // The old-entries editor's reading of DETOLD.L: eight items per entry, read the same way
 // (a short line takes its missing items from the next), no line skipped. The text field keeps
-// a consolidated entry's whole text. An entry cut short by the end of the file is kept, empty
-// where its items are missing.
+// a consolidated entry's whole text. An entry cut short by the end of the file is damaged.
 QVector<QStringList> readOldEntrySlots(const QString& storedPath);
 
 } // namespace qm

@@ -1,4 +1,7 @@
 #include "records/data/permanent_individual_record.h"
+#include "base/text_file.h"
+#include <cctype>
+#include <cstring>
 #include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
@@ -50,15 +53,35 @@ IndividualRecordFile IndividualRecordFile::fromBytes(const QByteArray& data) {
     return IndividualRecordFile(lines);
 }
 
+namespace {
+// Every line the program writes starts with its letter and a two-digit rank; a line that does
+// not (a file cut short, or no record at all) makes the file damaged.
+void checkIndividualRecord(const QByteArray& data, const QString& storedPath) {
+    if (!data.isEmpty() && !data.endsWith('\n'))
+        throw damagedFile(storedPath, QStringLiteral("stops inside its last line"));
+    const IndividualRecordFile file = IndividualRecordFile::fromBytes(data);
+    for (int i = 0; i < file.lineCount(); ++i) {
+        const QByteArray& l = file.lines().at(i);
+        if (l.isEmpty())
+            continue;
+        if (l.size() < 3 || !std::strchr(IndividualRecordFile::kLetters, l[0]) || !std::isdigit(uchar(l[1]))
+            || !std::isdigit(uchar(l[2])) || l.contains('\0'))
+            throw damagedFile(storedPath, QStringLiteral("has a line %1 that is no line of a record").arg(i + 1));
+    }
+}
+} // namespace
+
 QByteArray IndividualRecordFile::readBytes(const QString& storedPath) {
-    QFile f(resolveFileName(storedPath));
+    QFile f(openablePath(storedPath));
     if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly))
         return {};
-    return f.readAll();
+    const QByteArray data = f.readAll();
+    checkIndividualRecord(data, storedPath);
+    return data;
 }
 
 IndividualRecordFile IndividualRecordFile::read(const QString& storedPath) {
-    QFile f(resolveFileName(storedPath));
+    QFile f(openablePath(storedPath));
     errno = 0;
     if (!f.open(QIODevice::ReadOnly)) {
         const QepError e = QepError::fromFile(f);
@@ -69,6 +92,7 @@ IndividualRecordFile IndividualRecordFile::read(const QString& storedPath) {
     const QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw QepError(err::DeviceIo, storedPath);
+    checkIndividualRecord(data, storedPath);
     return fromBytes(data);
 }
 

@@ -1,4 +1,5 @@
 #include "records/data/permanent_record.h"
+#include "base/record_file.h"
 #include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
@@ -85,6 +86,9 @@ QString padTo(const QString& s, int width) {
 
 bool isSafeNamePart(const QString& part) {
     if (part.isEmpty() || part == u"." || part.contains(QStringLiteral("..")))
+        return false;
+    // A shared folder drops a name's last dots and blanks: the name would lead to another file.
+    if (part.endsWith(u'.') || part.endsWith(u' '))
         return false;
     for (QChar c : part) {
         const char16_t u = c.unicode();
@@ -258,5 +262,13 @@ PermanentRecord PermanentRecordFile::updateLocked(int n, const std::function<boo
         m_file.write(n, r.raw());
     return r;
 }
+
+namespace {
+const bool registeredPermanentShape = [] {
+    // A short last record is one with blanks after its end, not damage.
+    registerRecordFileShape({QStringLiteral("PERMREC."), true, &PermanentRecord::layout(), 0, true});
+    return true;
+}();
+} // namespace
 
 } // namespace qm

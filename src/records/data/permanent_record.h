@@ -11,7 +11,8 @@
 namespace qm {
 
 // Characters a key or Code may carry: they become folder and file names that saves rewrite,
-// so no separators, no ".." and nothing a shared folder refuses.
+// so no separators, no "..", no last dot or blank (a shared folder drops them) and nothing a
+// shared folder refuses.
 bool isSafeNamePart(const QString& part);
 // True when the stored path lies inside the data folder (the current folder when empty).
 bool staysInsideDataFolder(const QString& dataPath, const QString& storedPath);

@@ -168,4 +168,11 @@ int extendProgressFile(RecordFile& progress, const RecordFile& roster) {
     return made;
 }
 
+namespace {
+const bool registeredProgressShape = [] {
+    registerRecordFileShape({QStringLiteral("PRREPORT.L"), false, &ProgressReportRecord::layout()});
+    return true;
+}();
+} // namespace
+
 } // namespace qm

@@ -1,4 +1,5 @@
 #include "reports/data/conflict_matrix.h"
+#include "base/record_file.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include <QFile>
@@ -123,5 +124,12 @@ QList<ConflictRow> readConflictMatrix(const QString& path) {
         out.push_back(ConflictRow(all.mid(p, ConflictRow::kLength)));
     return out;
 }
+
+namespace {
+const bool registeredMatrixShape = [] {
+    registerRecordFileShape({QStringLiteral("MATRIX.L"), false, &ConflictRow::layout()});
+    return true;
+}();
+} // namespace
 
 } // namespace qm

@@ -267,4 +267,13 @@ QList<QByteArray> readAllRecords(const QString& path, int recordLength) {
     return out;
 }
 
+namespace {
+const bool registeredSchedulerShapes = [] {
+    registerRecordFileShape({QStringLiteral("QEPCL.L"), false, &CourseRecord::layout()});
+    registerRecordFileShape({QStringLiteral("MASTERC.L"), false, &SectionRecord::layout()});
+    registerRecordFileShape({QStringLiteral("MASTERP.L"), false, &SlotRecord::layout(), SlotRecord::kSlots});
+    return true;
+}();
+} // namespace
+
 } // namespace qm

@@ -1,4 +1,5 @@
 #include "scheduling/data/student_schedule.h"
+#include "base/record_file.h"
 #include "base/file_names.h"
 #include "scheduling/data/scheduler_files.h"
 
@@ -99,5 +100,12 @@ void StudentSchedule::setGrid(const ScheduleGrid& g) { setScheduleGrid(g.text())
 
 bool StudentSchedule::isFree() const { return QString::compare(name(), QStringLiteral("A"), Qt::CaseSensitive) < 0; }
 bool StudentSchedule::isInactive() const { return name().contains(u'@'); }
+
+namespace {
+const bool registeredScheduleShape = [] {
+    registerRecordFileShape({QStringLiteral("SCHEDULE.L"), false, &StudentSchedule::layout()});
+    return true;
+}();
+} // namespace
 
 } // namespace qm

@@ -138,4 +138,11 @@ QString gradeName(int v, const QString& schoolLevel) {
     return QLatin1String(schoolLevel == u"E" ? elementary[v] : high[v]);
 }
 
+namespace {
+const bool registeredRosterShape = [] {
+    registerRecordFileShape({QStringLiteral("STUDENT.L"), false, &ReportCardRecord::layout()});
+    return true;
+}();
+} // namespace
+
 } // namespace qm

@@ -1,4 +1,5 @@
 #include "students/data/student_data_record.h"
+#include "base/record_file.h"
 #include "students/data/report_card_record.h"
 #include <QDate>
 
@@ -121,5 +122,12 @@ QString dateenr(const QString& stored) {
         month = QStringLiteral("1") + QChar(u'0' + (m.unicode() - u'A'));
     return month + u'/' + s.mid(1, 2) + u'/' + s.right(2);
 }
+
+namespace {
+const bool registeredStudentDataShape = [] {
+    registerRecordFileShape({QStringLiteral("SDF.L"), false, &StudentDataRecord::layout()});
+    return true;
+}();
+} // namespace
 
 } // namespace qm
