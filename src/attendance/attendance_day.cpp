@@ -4,7 +4,11 @@
 #include "base/file_names.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
-#include "base/record_update.h"
+#include "base/commit_record.h"
+#include "base/line_merge.h"
+#include "base/safe_write.h"
+#include "base/text_file.h"
+#include "attendance/data/day_date_calendar.h"
 #include "students/data/student_data_record.h"
 #include <QFileInfo>
 #include <QMap>
@@ -130,8 +134,8 @@ void SortAttendanceList(QVector<AttendanceRow>& rows, const QString& studentData
 DaySaveResult SaveDayAttendance(QVector<AttendanceRow>& rows, int day, bool newDay, const QString& studentDataPath,
                                 const QString& dayFilePath, const DaySaveHooks& hooks) {
     DaySaveResult result;
-    const int last = std::min<int>(lastRowInUse(rows), int(rows.size()));
     const QString sdfName = QFileInfo(studentDataPath).fileName().section(u'\\', -1);
+    const QString dayName = dayFilePath.section(u'\\', -2);
     try {
         if (newDay)
             SortAttendanceList(rows, studentDataPath);
@@ -140,92 +144,8 @@ DaySaveResult SaveDayAttendance(QVector<AttendanceRow>& rows, int day, bool newD
                              .arg(sdfName, dayReason(e));
         return result;
     }
-
-    std::unique_ptr<RecordFile> sdf;
-    try {
-        sdf = std::make_unique<RecordFile>(resolveFileName(studentDataPath), StudentDataRecord::kLength);
-    } catch (const QepError& e) {
-        result.failure = QStringLiteral("The day was not saved: %1 could not be opened (%2). Nothing was changed.")
-                             .arg(sdfName, dayReason(e));
-        return result;
-    }
-    const int count = sdf->count();
-
-    // The character each student's day string ends with: blank for a student taken off a row
-    // read from the file, then the code of the student's last row.
-    QMap<int, QChar> wanted;
-    for (int i = 0; i < last; ++i) {
-        const AttendanceRow& r = rows[i];
-        const int asRead = toInt32(numericValue(r.numberAsRead));
-        if (asRead > 1000 && r.numberAsRead != r.number && asRead - 1000 <= count)
-            wanted[asRead - 1000] = u' ';
-    }
-    for (int i = 0; i < last; ++i) {
-        const AttendanceRow& r = rows[i];
-        const int v = r.numberValue();
-        if (v > 1000 && v - 1000 <= count)
-            wanted[v - 1000] = r.code.isNull() ? QChar(u' ') : r.code;
-    }
-
-    struct Changed {
-        int student;
-        QChar before;
-        QChar after;
-    };
-    QVector<Changed> changed;
-    auto putBack = [&] {
-        for (int i = int(changed.size()) - 1; i >= 0; --i) {
-            const Changed& c = changed[i];
-            for (;;) {
-                try {
-                    updateRecordLocked(*sdf, c.student, [&](QByteArray& rec) {
-                        StudentDataRecord r(rec);
-                        if (r.dayCode(day) != c.after)
-                            return false; // changed since by someone else: theirs stands
-                        r.setDayCode(day, c.before);
-                        rec = r.raw();
-                        return true;
-                    });
-                    break;
-                } catch (const QepError& e) {
-                    if (e.number() == err::FileInUse && hooks.retry && hooks.retry(e))
-                        continue;
-                    break;
-                }
-            }
-        }
-    };
-
-    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
-        const int n = it.key();
-        const QChar code = it.value();
-        for (;;) {
-            try {
-                updateRecordLocked(*sdf, n, [&](QByteArray& rec) {
-                    StudentDataRecord r(rec);
-                    const QChar before = r.dayCode(day);
-                    if (before == code)
-                        return false;
-                    r.setDayCode(day, code);
-                    rec = r.raw();
-                    changed.append({n, before, code});
-                    return true;
-                });
-                break;
-            } catch (const QepError& e) {
-                if (e.number() == err::FileInUse && hooks.retry && hooks.retry(e))
-                    continue;
-                putBack();
-                result.failure = QStringLiteral("The day was not saved: student record %1 of %2 could not be changed (%3). "
-                                                "Nothing was changed.")
-                                     .arg(n)
-                                     .arg(sdfName, dayReason(e));
-                return result;
-            }
-        }
-    }
-
-    QVector<AttendanceEntry> entries;
+    const int last = std::min<int>(lastRowInUse(rows), int(rows.size()));
+    QStringList mine;
     for (int i = 0; i < last; ++i) {
         const AttendanceRow& r = rows[i];
         if (r.numberValue() <= 1000)
@@ -234,20 +154,117 @@ DaySaveResult SaveDayAttendance(QVector<AttendanceRow>& rows, int day, bool newD
         e.number = r.number;
         e.code = r.code.isNull() ? QChar(u' ') : r.code;
         e.explanation = r.explanation;
-        entries << e;
+        mine << e.line();
     }
-    try {
-        AttendanceDayFile::write(dayFilePath, entries);
-    } catch (const QepError& e) {
-        putBack();
-        result.failure = QStringLiteral("The day was not saved: %1 could not be written (%2). Nothing was changed.")
-                             .arg(dayFilePath, dayReason(e));
-        return result;
+
+    // The day alone while it is saved, and no calendar change meanwhile.
+    std::unique_ptr<FileLock> dayLock;
+    QString step = hooks.calendarPath;
+    for (;;) {
+        try {
+            if (!hooks.calendarPath.isEmpty()) {
+                step = hooks.calendarPath.section(u'\\', -1);
+                dayLock = lockCalendarDay(hooks.calendarPath, day, true);
+                if (!hooks.dayDate.isEmpty()) {
+                    const QString now = DayDateCalendar::read(hooks.calendarPath).dates.value(day - 1);
+                    if (now != hooks.dayDate) {
+                        result.calendarChanged = true;
+                        result.failure = QStringLiteral("The day was not saved: the calendar was changed on another machine "
+                                                        "while you worked, and day %1 is no longer %2. Nothing was changed; "
+                                                        "choose the day again.")
+                                             .arg(day)
+                                             .arg(hooks.dayDate);
+                        return result;
+                    }
+                }
+            }
+            step = sdfName;
+            RecordFile sdf(resolveFileName(studentDataPath), StudentDataRecord::kLength);
+            const int count = sdf.count();
+
+            // What another machine saved in the day meanwhile stays; this screen's rows go on top.
+            step = dayName;
+            const std::optional<QVector<AttendanceEntry>> current = AttendanceDayFile::read(dayFilePath);
+            QStringList theirs, base;
+            for (const AttendanceEntry& e : current.value_or(QVector<AttendanceEntry>()))
+                theirs << e.line();
+            if (hooks.asRead)
+                for (const AttendanceEntry& e : *hooks.asRead)
+                    base << e.line();
+            else
+                base = theirs;
+            const LineMerge merged = mergeLines(base, mine, theirs);
+            QVector<AttendanceRow> mergedRows;
+            for (const QString& l : merged.lines) {
+                const AttendanceEntry e = AttendanceEntry::parse(l);
+                AttendanceRow r;
+                r.number = e.number;
+                r.code = e.code;
+                r.explanation = e.explanation.leftJustified(AttendanceEntry::kExplanationWidth, u' ', true);
+                mergedRows << r;
+            }
+            if (newDay && merged.othersChanged)
+                SortAttendanceList(mergedRows, studentDataPath);
+
+            // Each student's day-string character: the code of the student's last row, blank
+            // for a student no row names any more.
+            QMap<int, QChar> wanted;
+            for (const QStringList* list : {&base, &theirs})
+                for (const QString& l : *list)
+                    if (const int n = AttendanceEntry::parse(l).student(); n > 0 && n <= count)
+                        wanted[n] = u' ';
+            QVector<AttendanceEntry> entries;
+            for (const AttendanceRow& r : std::as_const(mergedRows)) {
+                if (r.numberValue() <= 1000)
+                    continue;
+                AttendanceEntry e;
+                e.number = r.number;
+                e.code = r.code;
+                e.explanation = r.explanation;
+                entries << e;
+                if (const int n = r.student(); n <= count)
+                    wanted[n] = r.code.isNull() ? QChar(u' ') : r.code;
+            }
+            if (entries.size() > AttendanceDayFile::kMaxLines) {
+                result.failure = QStringLiteral("The day was not saved: with the rows saved on another machine meanwhile it "
+                                                "would hold %1 rows, more than %2. Nothing was changed.")
+                                     .arg(entries.size())
+                                     .arg(AttendanceDayFile::kMaxLines);
+                return result;
+            }
+
+            // The day file and the characters together, each record under its lock.
+            CommitRecord set(QFileInfo(resolveFileName(studentDataPath)).absolutePath());
+            QStringList lines;
+            for (const AttendanceEntry& e : std::as_const(entries))
+                lines << e.line();
+            set.writeFile(resolveFileName(dayFilePath), storedTextBytes(lines));
+            const int dayOffset = StudentDataRecord::offset(StudentDataRecord::DayString) + day - 1;
+            int changed = 0;
+            if (day >= 1 && day <= StudentDataRecord::width(StudentDataRecord::DayString)) {
+                for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+                    if (StudentDataRecord(sdf.read(it.key())).dayCode(day) == it.value())
+                        continue;
+                    set.writeBytes(sdf, it.key(), dayOffset, toStored(QString(it.value())));
+                    ++changed;
+                }
+            }
+            set.commit();
+            if (newDay)
+                rows = mergedRows;
+            result.saved = true;
+            result.recordsChanged = changed;
+            result.linesWritten = int(entries.size());
+            result.notApplied = merged.notApplied;
+            result.othersKept = merged.othersChanged;
+            return result;
+        } catch (const QepError& e) {
+            if (e.number() == err::FileInUse && hooks.retry && hooks.retry(e))
+                continue;
+            result.failure = QStringLiteral("The day was not saved: %1 (%2). Nothing was changed.").arg(step, dayReason(e));
+            return result;
+        }
     }
-    result.saved = true;
-    result.recordsChanged = int(changed.size());
-    result.linesWritten = int(entries.size());
-    return result;
 }
 
 } // namespace qm

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 
@@ -53,19 +54,30 @@ void SortAttendanceList(QVector<AttendanceRow>& rows, const QString& studentData
 struct DaySaveHooks {
     // A student record is locked by another machine: true tries again, false gives up.
     std::function<bool(const QepError&)> retry;
+    // The day file as the screen read it (empty for a new day). Without it the file is taken
+    // to be as the screen read it, and another machine's rows saved meanwhile are not kept.
+    const QVector<AttendanceEntry>* asRead = nullptr;
+    // The calendar and the date ("MM-DD-YYYY") the day was chosen by: the save holds the day's
+    // lock in the calendar and refuses when the day has another date there now.
+    QString calendarPath;
+    QString dayDate;
 };
 
 struct DaySaveResult {
     bool saved = false;
     QString failure; // what failed, in words for the person
+    bool calendarChanged = false; // the day no longer has the date it was chosen by
     int recordsChanged = 0;
     int linesWritten = 0;
+    bool othersKept = false;  // another machine had saved rows of the day meanwhile; they stay
+    QStringList notApplied;   // this screen's rows that changed rows the other machine changed
 };
 
-// Makes the day permanent: sorts a day not yet recorded, sets (and, for students taken off
-// the list, blanks) character `day` of each day string, each record under its lock with only
-// that character changed, then replaces the day file whole. A failure puts the characters
-// already set back and leaves the day file as it was.
+// Makes the day permanent: sorts a day not yet recorded, merges what another machine saved in
+// the day file since the screen read it, then writes the day file and character `day` of each
+// named student's day string (the code of the student's last row; blank for one no row names
+// any more) together through one commit record, each record under its lock with only that
+// character changed. A failure changes nothing.
 DaySaveResult SaveDayAttendance(QVector<AttendanceRow>& rows, int day, bool newDay, const QString& studentDataPath,
                                 const QString& dayFilePath, const DaySaveHooks& hooks = {});
 

@@ -6,7 +6,9 @@
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
 #include "base/text_file.h"
-#include "base/record_update.h"
+#include "base/commit_record.h"
+#include "base/record.h"
+#include "base/safe_write.h"
 #include "students/data/student_data_record.h"
 #include <QDir>
 #include <QFile>
@@ -85,19 +87,6 @@ QChar applyDayStringEdit(QString& days, const CalendarEdit& e) {
     days.remove(e.day - 1, 1);
     days.append(u' ');
     return removed;
-}
-
-void undoDayStringEdit(QString& days, const CalendarEdit& e, QChar saved) {
-    if (e.day < 1 || e.day > kDayStringLength)
-        return;
-    days = days.leftJustified(kDayStringLength, u' ', true);
-    if (e.kind == CalendarEdit::Insert) {
-        days.remove(e.day - 1, 1);
-        days.append(saved);
-    } else {
-        days.insert(e.day - 1, saved);
-        days.truncate(kDayStringLength);
-    }
 }
 
 CalendarModel::CalendarModel(CalendarKind kind, QString dataPath, QString yearCode)
@@ -194,6 +183,29 @@ void CalendarModel::startNewCalendar(int startSerial) {
 QStringList CalendarModel::fileLines() const { return editorCalendarLines(quarterTexts, cells, m_year); }
 
 CalendarSaveResult CalendarModel::save(const CalendarSaveHooks& hooks) {
+    // No day is loaded or saved on any machine while the days move.
+    std::unique_ptr<FileLock> calendarLock;
+    for (;;) {
+        try {
+            calendarLock = lockWholeCalendar(calendarFile());
+            break;
+        } catch (const QepError& e) {
+            if (e.number() == err::FileInUse && hooks.retry && hooks.retry(e))
+                continue;
+            CalendarSaveResult result;
+            result.failure = QStringLiteral("The calendar was not saved: %1 (%2). Nothing was changed.").arg(calendarName(), reasonOf(e));
+            return result;
+        }
+    }
+    for (;;) {
+        bool lockedElsewhere = false;
+        CalendarSaveResult result = saveUnderLock(hooks, lockedElsewhere);
+        if (!lockedElsewhere)
+            return result;
+    }
+}
+
+CalendarSaveResult CalendarModel::saveUnderLock(const CalendarSaveHooks& hooks, bool& lockedElsewhere) {
     CalendarSaveResult result;
     QVector<CalendarEdit> edits;
     if (!m_newCalendar)
@@ -282,109 +294,53 @@ CalendarSaveResult CalendarModel::save(const CalendarSaveHooks& hooks) {
     const QString rosterName = (attendance ? StudentDataRecord::fileName(QString(), m_year)
                                            : AfterSchoolStudent::fileName(QString(), m_year));
     const QString rosterPath = resolveFileName(m_dataPath + rosterName);
+    const FieldDef dayField = attendance ? StudentDataRecord::layout().field(StudentDataRecord::DayString)
+                                         : AfterSchoolStudent::layout().field(AfterSchoolStudent::DayString);
+    const DayStringRecord dayStrings{m_kind};
     std::unique_ptr<RecordFile> roster;
-    if (!edits.isEmpty() && QFileInfo::exists(rosterPath)) {
-        try {
-            roster = std::make_unique<RecordFile>(rosterPath, StudentDataRecord::kLength);
-        } catch (const QepError& e) {
-            result.failure = QStringLiteral("The calendar was not saved: %1 could not be opened (%2). Nothing was changed.")
-                                 .arg(rosterName, reasonOf(e));
+    QString step = rosterName;
+    try {
+        if (!edits.isEmpty() && QFileInfo::exists(rosterPath))
+            roster = std::make_unique<RecordFile>(rosterPath, StudentDataRecord::kLength, RecordFile::Mode::ReadWriteExisting);
+
+        // 3. One set: the day files moved, every day string shifted in place (its field alone,
+        // each record under its lock), the calendar replaced; all of it or none.
+        CommitRecord set(m_dataPath);
+        const QDir dir(folderPath);
+        for (const PlannedRename& r : renames) {
+            step = shown(r.from);
+            set.moveFile(dir.filePath(r.from), dir.filePath(r.to));
+        }
+        if (roster) {
+            step = rosterName;
+            const int count = roster->count();
+            for (int n = 1; n <= count; ++n) {
+                const QByteArray rec = roster->read(n);
+                QString days = dayStrings.get(rec);
+                const QString before = days;
+                for (const CalendarEdit& e : edits)
+                    applyDayStringEdit(days, e);
+                if (days == before)
+                    continue;
+                set.writeBytes(*roster, n, dayField.offset, dayStrings.set(rec, days).mid(dayField.offset, dayField.width));
+                ++result.recordsChanged;
+            }
+        }
+        step = calendarName();
+        set.writeFile(resolveFileName(calendarFile()), storedTextBytes(fileLines()));
+        set.commit();
+    } catch (const QepError& e) {
+        if (e.number() == err::FileInUse && hooks.retry && hooks.retry(e)) {
+            lockedElsewhere = true;
             return result;
         }
-    }
-
-    // Undoing, in reverse, whatever was done when a later step fails.
-    int renamesDone = 0;
-    QVector<QPair<int, QVector<QChar>>> shifted; // record, the characters each edit removed
-    const DayStringRecord dayStrings{m_kind};
-    auto undo = [&]() -> QStringList {
-        QStringList left;
-        for (int i = int(shifted.size()) - 1; i >= 0; --i) {
-            const int n = shifted[i].first;
-            const QVector<QChar>& saved = shifted[i].second;
-            for (;;) {
-                try {
-                    updateRecordLocked(*roster, n, [&](QByteArray& rec) {
-                        QString days = dayStrings.get(rec);
-                        for (int j = int(edits.size()) - 1; j >= 0; --j)
-                            undoDayStringEdit(days, edits[j], saved[j]);
-                        rec = dayStrings.set(rec, days);
-                        return true;
-                    });
-                    break;
-                } catch (const QepError& e) {
-                    if (e.number() == err::FileInUse && hooks.retry && hooks.retry(e))
-                        continue;
-                    left << QStringLiteral("record %1 of %2").arg(n).arg(rosterName);
-                    break;
-                }
-            }
-        }
-        for (int i = renamesDone - 1; i >= 0; --i) {
-            const QDir dir(folderPath);
-            if (!QFile::rename(dir.filePath(renames[i].to), dir.filePath(renames[i].from)))
-                left << shown(renames[i].to);
-        }
-        return left;
-    };
-    auto failed = [&](const QString& what) {
-        const QStringList left = undo();
-        result.failure = QStringLiteral("The calendar was not saved: ") + what
-            + (left.isEmpty() ? QStringLiteral(" Nothing was changed.")
-                              : QStringLiteral(" These could not be put back as they were: ") + left.join(QStringLiteral(", "))
-                      + u'.');
-        result.filesRenamed = 0;
-        result.recordsChanged = 0;
+        result = CalendarSaveResult();
+        result.failure = e.number() == err::FileInUse
+            ? QStringLiteral("The calendar was not saved: %1. Nothing was changed.").arg(reasonOf(e))
+            : QStringLiteral("The calendar was not saved: %1 could not be changed (%2). Nothing was changed.").arg(step, reasonOf(e));
         return result;
-    };
-
-    // 3. The day files, in the order planned; a rename never replaces a file.
-    const QDir dir(folderPath);
-    for (const PlannedRename& r : renames) {
-        if (QFileInfo::exists(dir.filePath(r.to)) || !QFile::rename(dir.filePath(r.from), dir.filePath(r.to)))
-            return failed(QStringLiteral("%1 could not be renamed %2.").arg(shown(r.from), r.to));
-        ++renamesDone;
     }
-    result.filesRenamed = renamesDone;
-
-    // 4. Every day string, each record under its lock, only its day string changed.
-    if (roster) {
-        const int count = roster->count();
-        for (int n = 1; n <= count; ++n) {
-            QVector<QChar> saved;
-            bool changed = false;
-            for (;;) {
-                try {
-                    saved.clear();
-                    updateRecordLocked(*roster, n, [&](QByteArray& rec) {
-                        QString days = dayStrings.get(rec);
-                        const QString before = days;
-                        for (const CalendarEdit& e : edits)
-                            saved << applyDayStringEdit(days, e);
-                        changed = days != before;
-                        if (changed)
-                            rec = dayStrings.set(rec, days);
-                        return changed;
-                    });
-                    break;
-                } catch (const QepError& e) {
-                    if (e.number() == err::FileInUse && hooks.retry && hooks.retry(e))
-                        continue;
-                    return failed(QStringLiteral("record %1 of %2 could not be changed (%3).").arg(n).arg(rosterName, reasonOf(e)));
-                }
-            }
-            if (changed)
-                shifted.append({n, saved});
-        }
-        result.recordsChanged = int(shifted.size());
-    }
-
-    // 5. The calendar itself, replaced whole.
-    try {
-        writeTextLines(calendarFile(), fileLines());
-    } catch (const QepError& e) {
-        return failed(QStringLiteral("%1 could not be written (%2).").arg(calendarName(), reasonOf(e)));
-    }
+    result.filesRenamed = int(renames.size());
     result.saved = true;
     m_log.clear();
     return result;

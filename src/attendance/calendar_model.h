@@ -90,12 +90,13 @@ public:
     // The calendar's file as Save writes it.
     QStringList fileLines() const;
 
-    // Moves the day files and shifts the day strings by the logged edits, then writes the
-    // calendar. When anything fails, everything done is undone and the result says what
-    // failed; a collision of day-file names is found before anything is changed.
+    // Moves the day files, shifts the day strings by the logged edits and writes the calendar,
+    // all through one commit record and under the calendar's whole lock: every change is made
+    // or none is. A collision of day-file names is found before anything is changed.
     CalendarSaveResult save(const CalendarSaveHooks& hooks = {});
 
 private:
+    CalendarSaveResult saveUnderLock(const CalendarSaveHooks& hooks, bool& lockedElsewhere);
     CalendarKind m_kind;
     QString m_dataPath;
     QString m_year;
@@ -108,7 +109,5 @@ private:
 // drops the last character; a delete removes s and ends the string with a blank. Edits past
 // 185 change nothing. Returns the character dropped or removed.
 QChar applyDayStringEdit(QString& days, const CalendarEdit& e);
-// The inverse, given the character the edit dropped or removed.
-void undoDayStringEdit(QString& days, const CalendarEdit& e, QChar saved);
 
 } // namespace qm

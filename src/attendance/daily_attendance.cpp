@@ -5,6 +5,7 @@
 #include "base/open_files.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
+#include "base/safe_write.h"
 #include "base/serial_dates.h"
 #include "platform/prompts.h"
 #include "shell/error_screen.h"
@@ -526,16 +527,30 @@ void FRMATEA::BuildAttendanceList() {
     NumberAsRead.fill(QString());
     std::optional<QVector<AttendanceEntry>> entries;
     // A day file there but unreadable must never become an empty list a save would write.
+    bool moved = false;
     if (runStep(3, [&] {
             const QString folder = DayDateCalendar::attendanceFolder(s.DataPath, YearCode);
             if (!QFileInfo::exists(resolveFileName(folder)))
                 QDir().mkpath(resolveFileName(folder));
-            entries = AttendanceDayFile::read(s.DataPath + m_dayFile);
+            // Not while another machine saves this day or moves the calendar's days.
+            const QString calendar = DayDateCalendar::fileName(s.DataPath, YearCode);
+            const auto lock = lockCalendarDay(calendar, day, false);
+            moved = DayDateCalendar::read(calendar).dates.value(day - 1) != ChosenDate;
+            if (!moved)
+                entries = AttendanceDayFile::read(s.DataPath + m_dayFile);
         }) != StepOutcome::Done) {
         leave();
         return;
     }
+    if (moved) {
+        prompts().message(QStringLiteral("The calendar was changed on another machine: ") + ChosenDate
+                              + QStringLiteral(" is no longer day ") + DayText + QStringLiteral(".  Please choose the day again."),
+                          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+        leave();
+        return;
+    }
     NewDay = !entries.has_value();
+    m_readEntries = entries.value_or(QVector<AttendanceEntry>());
     if (NewDay) {
         Check1[0]->setChecked(false);
         Check1[2]->setChecked(false);
@@ -699,15 +714,27 @@ void FRMATEA::Save() {
     QVector<AttendanceRow> list = rows();
     DaySaveHooks hooks;
     hooks.retry = [](const QepError& e) { return showErrorScreen(e) == VerdictRetry; };
+    hooks.asRead = &m_readEntries;
+    hooks.calendarPath = DayDateCalendar::fileName(s.DataPath, YearCode);
+    hooks.dayDate = ChosenDate;
     s.CurrentFileName = QStringLiteral("SDF.L") + YearCode;
     const DaySaveResult r = SaveDayAttendance(list, DayText.toInt(), NewDay,
                                               StudentDataRecord::fileName(s.DataPath, YearCode), s.DataPath + m_dayFile, hooks);
     if (!r.saved) {
+        prompts().message(r.failure, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+        if (r.calendarChanged) {
+            leave();
+            return;
+        }
         setRows(list);
         m_grid->showPage();
-        prompts().message(r.failure, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
         return;
     }
+    if (!r.notApplied.isEmpty())
+        prompts().message(QStringLiteral("This day was saved on another machine while you worked, and its rows are kept.  "
+                                         "These rows of yours changed rows that machine had changed, and were not saved:\n")
+                              + r.notApplied.join(u'\n'),
+                          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
     m_grid->clearRows();
     CloseFormToMenu(this);
 }

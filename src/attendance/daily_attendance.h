@@ -129,6 +129,7 @@ private:
     int LinesRead = 0;
     int StudentCount = 0;
     QString m_dayFile; // relative to the data folder
+    QVector<AttendanceEntry> m_readEntries; // the day file as read, for the save's merge
     QVector<QString> NumberAsRead; // index k - 1 for row k
     DayDateCalendar m_calendar;
     bool m_dateLeftRunning = false;

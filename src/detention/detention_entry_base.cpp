@@ -1,4 +1,5 @@
 #include "detention/detention_entry_base.h"
+#include "platform/prompts.h"
 #include "base/runtime_numbers.h"
 #include "detention/data/detention_entry.h"
 #include "detention/detention_lists.h"
@@ -191,6 +192,17 @@ QFrame* DetentionEntryBase::makeControlBar(bool quitFirst, QHBoxLayout** layoutO
     if (layoutOut)
         *layoutOut = layout;
     return panel;
+}
+
+void DetentionEntryBase::tellNotApplied(const QString& shownFile, const QStringList& lines) {
+    if (lines.isEmpty())
+        return;
+    prompts().message(shownFile
+                          + QStringLiteral(" was changed on another machine while you worked, and its changes are kept.  "
+                                           "These entries of yours changed entries that machine had served or changed, "
+                                           "and were not saved:\n")
+                          + lines.join(u'\n'),
+                      MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
 }
 
 } // namespace qm

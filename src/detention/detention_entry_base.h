@@ -56,6 +56,9 @@ protected:
     QFrame* makeControlBar(bool quitFirst, QHBoxLayout** layout = nullptr);
     // The names of a screen row's student, offense and teacher from the entry's fields.
     void showRowNames(int screenRow, const QStringList& fields);
+    // After a save merged another machine's changes: the entries of this screen left out
+    // because that machine had served or changed the entries they changed.
+    static void tellNotApplied(const QString& shownFile, const QStringList& lines);
 
     PagedGrid* m_grid = nullptr;
     int StudentCount = 0;

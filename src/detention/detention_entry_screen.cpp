@@ -251,6 +251,7 @@ void FRMDETNEW::load() {
         QVector<QStringList> entrySlots;
         s.CurrentFileName = detentionShownName(YearCode);
         runStep(8, [&] { entrySlots = readEntrySlots(DataFileName(s.DataPath, QStringLiteral("DETNEW.L"), YearCode)); });
+        m_readSlots = entrySlots;
         for (int k = 1; k <= ListCapacity && k <= entrySlots.size(); ++k)
             for (int f = 0; f < CellsPerRow; ++f)
                 m_grid->setField(k, f, entrySlots[k - 1][f]);
@@ -449,8 +450,11 @@ void FRMDETNEW::SaveDetentionEntries() {
     const QVector<QStringList> entrySlots = slotsInUse();
     if (!m_adding) {
         s.CurrentFileName = detentionShownName(YearCode);
-        if (runStep(1, [&] { SaveReplacedEntries(s.DataPath, YearCode, replaceAllLines(entrySlots, m_beyond)); }) != StepOutcome::Done)
+        LineMerge saved;
+        if (runStep(1, [&] { saved = SaveReplacedEntries(s.DataPath, YearCode, m_readSlots, entrySlots + m_beyond); })
+            != StepOutcome::Done)
             return;
+        tellNotApplied(detentionShownName(YearCode), saved.notApplied);
         Quit();
         return;
     }
@@ -475,6 +479,7 @@ void FRMDETNEW::SaveDetentionEntries() {
 void FRMDETNEW::Quit() {
     m_grid->clearRows();
     m_beyond.clear();
+    m_readSlots.clear();
     CloseFormToMenu(this);
 }
 

@@ -94,6 +94,7 @@ private:
     int SpinDirection = 255;
     DayDateCalendar m_calendar;
     QVector<QStringList> m_beyond;
+    QVector<QStringList> m_readSlots; // DETNEW.L as read, for the save's merge
     bool m_adding = false;
 };
 

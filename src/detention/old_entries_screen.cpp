@@ -112,6 +112,7 @@ void FRMDTEO::load() {
     QVector<QStringList> entries;
     s.CurrentFileName = oldDetentionShownName(YearCode);
     runStep(6, [&] { entries = readOldEntrySlots(DataFileName(s.DataPath, QStringLiteral("DETOLD.L"), YearCode)); });
+    m_readEntries = entries;
     EntriesRead = int(entries.size());
     ListCapacity = EntriesRead + 100;
     lblcount->setText(QString::number(EntriesRead));
@@ -164,8 +165,10 @@ void FRMDTEO::Save() {
     for (int k = 1; k <= n; ++k)
         entries << m_grid->row(k);
     s.CurrentFileName = oldDetentionShownName(YearCode);
-    if (runStep(5, [&] { SaveOldEntries(s.DataPath, YearCode, entries); }) != StepOutcome::Done)
+    LineMerge saved;
+    if (runStep(5, [&] { saved = SaveOldEntries(s.DataPath, YearCode, m_readEntries, entries); }) != StepOutcome::Done)
         return;
+    tellNotApplied(oldDetentionShownName(YearCode), saved.notApplied);
     Quit();
 }
 

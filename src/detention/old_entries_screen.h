@@ -44,6 +44,7 @@ private:
     QWidget* m_gridArea = nullptr;
     QWidget* m_bar = nullptr;
     QString YearCode;
+    QVector<QStringList> m_readEntries; // DETOLD.L as read, for the save's merge
 };
 
 } // namespace qm

@@ -3,7 +3,9 @@
 // other byte changed) and the day file, reports a failure with nothing changed, and lets two
 // machines save two days for the same students at once.
 #include "attendance/attendance_day.h"
+#include "attendance/calendar_model.h"
 #include "attendance_fixture.h"
+#include "base/safe_write.h"
 #include <QProcess>
 
 using namespace qm;
@@ -257,6 +259,45 @@ private slots:
             QCOMPARE(sb.readBytes(QStringLiteral("SDF.L98")), before); // student 1's code put back
             release();
         }
+    }
+
+    // A day is saved by the date it was chosen by: while a calendar save holds the calendar the
+    // day waits (and gives up when told to), and once the days moved it is refused, nothing
+    // changed; chosen again, it lands on the date's new day.
+    void daySaveFollowsTheCalendar() {
+        Sandbox sb;
+        writeNamedStudents({QStringLiteral("One, A"), QStringLiteral("Two, B"), QStringLiteral("Three, C")});
+        weekdayCalendar().write(QStringLiteral("DAYDATE.L98"));
+        QDir().mkdir(QStringLiteral("ABS98"));
+        const QString date = weekdayCalendar().dates[11];
+        DaySaveHooks hooks;
+        hooks.calendarPath = QStringLiteral("DAYDATE.L98");
+        hooks.dayDate = date;
+        QVector<AttendanceRow> l = list({row(2, u'A')});
+        {
+            // The calendar save of another machine (another open file description here).
+            const auto held = lockWholeCalendar(QStringLiteral("DAYDATE.L98"));
+            QList<int> errors;
+            hooks.retry = [&](const QepError& e) {
+                errors << e.number();
+                return false;
+            };
+            QVERIFY(!SaveDayAttendance(l, 12, true, QStringLiteral("SDF.L98"), kDayFile, hooks).saved);
+            QCOMPARE(errors, QList<int>{70});
+        }
+        hooks.retry = {};
+        CalendarModel calendar(CalendarKind::Attendance, QString(), kYear);
+        QVERIFY(calendar.load());
+        QVERIFY(calendar.insertDay(3));
+        QVERIFY(calendar.save().saved);
+        const QByteArray students = sb.readBytes(QStringLiteral("SDF.L98"));
+        const DaySaveResult moved = SaveDayAttendance(l, 12, true, QStringLiteral("SDF.L98"), kDayFile, hooks);
+        QVERIFY(!moved.saved);
+        QVERIFY(moved.calendarChanged);
+        QVERIFY(!AttendanceDayFile::exists(kDayFile));
+        QCOMPARE(sb.readBytes(QStringLiteral("SDF.L98")), students);
+        QVERIFY(SaveDayAttendance(l, 13, true, QStringLiteral("SDF.L98"), QStringLiteral("ABS98\\ABSTARDY.13"), hooks).saved);
+        QCOMPARE(readRecord(QStringLiteral("SDF.L98"), 2).at(322 + 12), 'A');
     }
 
     // Two machines save two days for the same 300 students at the same moment: both days'

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -444,6 +445,36 @@ private slots:
         QCOMPARE(w->grid()->txtbk[1]->text(), QStringLiteral("A"));
         QCOMPARE(w->grid()->txtbk[2]->text(), QStringLiteral("bus"));
         QCOMPARE(w->grid()->txtbk[3]->text(), QStringLiteral("7"));
+    }
+
+    // Two machines add rows to one new day: the rows the other saved meanwhile stay in the day
+    // file, and every student's day string holds the code the file gives.
+    void anotherMachinesRowsOfTheDayStay() {
+        Sandbox sb;
+        const QVector<QByteArray> recs = writeSchool();
+        FRMATEA* w = openDay(QStringLiteral("09-01"));
+        QVERIFY(w->newDay());
+        typeInCell(w, 0, QStringLiteral("7"));
+        QTest::keyClick(w->grid()->txtbk[0], Qt::Key_Return);
+        QTest::keyClick(w->grid()->txtbk[1], Qt::Key_A);
+        QProcess other;
+        other.start(QStringLiteral(DAY_SAVE_HELPER), {sb.path(), kYear, QStringLiteral("1"), QStringLiteral("T"), QStringLiteral("3")});
+        QVERIFY(other.waitForFinished(60000));
+        QCOMPARE(other.exitCode(), 0);
+        w->sscsave->click();
+        QVERIFY(w->isUnloaded());
+        const QStringList lines = readTextLines(QStringLiteral("ABS98/ABSTARDY.1"));
+        QCOMPARE(lines.size(), 4);
+        for (const QString& want : {QStringLiteral("1001T"), QStringLiteral("1002T"), QStringLiteral("1003T"), QStringLiteral("1007A")})
+            QVERIFY2(lines.contains(want), qPrintable(lines.join(u' ')));
+        for (int n = 1; n <= 130; ++n) {
+            QByteArray want = recs[n - 1];
+            if (n <= 3)
+                want[322] = 'T';
+            if (n == 7)
+                want[322] = 'A';
+            QCOMPARE(readRecord(QStringLiteral("SDF.L98"), n), want);
+        }
     }
 
     // An existing day: a changed number moves the code from one day string to the other.

@@ -65,10 +65,11 @@ private slots:
     void quarterEndsAlone() {
         test::Sandbox sb;
         QCOMPARE(errorOf([] { DayDateCalendar::readQuarterEnds(QStringLiteral("DAYDATE.L98")); }), 53);
+        // A calendar without its quarter line is damaged, and said so by name.
         sb.writeBytes(QStringLiteral("DAYDATE.L98"), "0,45,90\r\n09-01-1998\r\n");
-        QCOMPARE(errorOf([] { DayDateCalendar::readQuarterEnds(QStringLiteral("DAYDATE.L98")); }), 62);
+        QCOMPARE(errorOf([] { DayDateCalendar::readQuarterEnds(QStringLiteral("DAYDATE.L98")); }), 321);
         sb.writeBytes(QStringLiteral("DAYDATE.L98"), "");
-        QCOMPARE(errorOf([] { DayDateCalendar::readQuarterEnds(QStringLiteral("DAYDATE.L98")); }), 62);
+        QCOMPARE(errorOf([] { DayDateCalendar::readQuarterEnds(QStringLiteral("DAYDATE.L98")); }), 321);
         sb.writeBytes(QStringLiteral("DAYDATE.L98"), " 0 , 44,88,133,181\r\n");
         QCOMPARE(DayDateCalendar::readQuarterEnds(QStringLiteral("daydate.l98")), (std::array<int, 5>{0, 44, 88, 133, 181}));
     }

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -70,6 +71,27 @@ S* openDetentionScreen(const char* form, const char* code) {
         [[maybe_unused]] bool active = QTest::qWaitForWindowActive(w);
     }
     return w;
+}
+
+// The other machine's save (the detention helper, students 1 and 2): the file it leaves.
+QStringList runOtherMachine(const Sandbox& sb, const char* mode) {
+    QProcess other;
+    other.start(QStringLiteral(DETENTION_SAVE_HELPER), {sb.path(), QString::fromLatin1(mode), QStringLiteral("2")});
+    if (!other.waitForFinished(60000) || other.exitCode() != 0)
+        qWarning("the other machine's save failed: %s", other.readAll().constData());
+    return readTextLines(QString::fromLatin1(mode) == u"add" ? QStringLiteral("DETNEW.L26") : QStringLiteral("DETOLD.L26"));
+}
+
+// Each line's fields without their blanks.
+QList<QStringList> fieldsOf(const QStringList& lines) {
+    QList<QStringList> out;
+    for (const QString& l : lines) {
+        QStringList f = l.split(u',');
+        for (QString& x : f)
+            x = x.trimmed();
+        out << f;
+    }
+    return out;
 }
 
 void typeInto(QLineEdit* cell, const QString& text) {
@@ -242,6 +264,50 @@ private slots:
         QCOMPARE(readTextLines(QStringLiteral("DETOLD.L26")),
                  (QStringList{"1,L,60,late" + QString(29, u' ') + " Consolidated,1,09/10/26,0,10/02/26", "2,F,60,fight,2,09/11/26,60,09/14/26",
                               "4,,,,,,,"}));
+    }
+
+    // Another machine records who served while the editor is open: the history it appended
+    // stays, and the editor's change goes on top of it.
+    void oldEntriesEditorKeepsAnotherMachinesHistory() {
+        Sandbox sb;
+        writeDetentionSchool();
+        writeTextLines(QStringLiteral("DETNEW.L26"), {"1,L,60,late,1,09/10/26", "2,T,15,bus,1,09/11/26", "end,,,,,"});
+        writeTextLines(QStringLiteral("DETOLD.L26"), {"2,F,60,fight,2,09/11/26,60,09/14/26", "3,L,30,talking,1,09/12/26,30,09/15/26"});
+        auto* w = openDetentionScreen<FRMDTEO>("FRMDTEO", "DTEO");
+        QVERIFY(w);
+        typeInto(w->grid()->txtbk[3], QStringLiteral("a fight"));
+        const QStringList served = runOtherMachine(sb, "attend");
+        pressButton(w->sscsave);
+        QVERIFY(w->isUnloaded());
+        const QStringList old = readTextLines(QStringLiteral("DETOLD.L26"));
+        QCOMPARE(old.mid(0, 2), (QStringList{"2,F,60,a fight,2,09/11/26,60,09/14/26", "3,L,30,talking,1,09/12/26,30,09/15/26"}));
+        QCOMPARE(fieldsOf(old.mid(2)), fieldsOf(served.mid(2)));
+        QVERIFY(served.size() > 2);
+    }
+
+    // Another machine adds entries while all entries are being edited: its entries stay, the
+    // edit goes on top.
+    void editAllEntriesKeepsAnotherMachinesEntries() {
+        Sandbox sb;
+        writeDetentionSchool();
+        writeTextLines(QStringLiteral("DETNEW.L26"), {"1,L,60,late,1,09/10/26", "3,T,15,bus,1,09/11/26", "end,,,,,"});
+        auto* w = openDetentionScreen<FRMDETNEW>("FRMDETNEW", "DTEN");
+        QVERIFY(w);
+        typeInto(w->grid()->txtbk[6 + 3], QStringLiteral("missed the bus"));
+        const QStringList added = runOtherMachine(sb, "add");
+        pressButton(w->sscsave);
+        QVERIFY(w->isUnloaded());
+        const QStringList now = readTextLines(QStringLiteral("DETNEW.L26"));
+        QCOMPARE(now.size(), 5);
+        QCOMPARE(now.last(), QStringLiteral("end,,,,,"));
+        QVERIFY(now.contains(QStringLiteral("1,L,60,late,1,09/10/26")));
+        QVERIFY(now.contains(QStringLiteral("3,T,15,missed the bus,1,09/11/26")));
+        // The other machine's two new entries, one for each of students 1 and 2.
+        int theirs = 0;
+        for (const QStringList& f : fieldsOf(now))
+            theirs += f.value(3) == u"late bus" ? 1 : 0;
+        QCOMPARE(theirs, 2);
+        QVERIFY(sb.prompts.texts().filter(QStringLiteral("not saved")).isEmpty());
     }
 
     void recordAttendance() {

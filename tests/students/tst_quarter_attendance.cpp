@@ -86,7 +86,8 @@ private slots:
             readQuarterEnds(sb.path() + u'/', QStringLiteral("98"));
             QFAIL("short first line");
         } catch (const QepError& e) {
-            QCOMPARE(e.number(), 62);
+            QCOMPARE(e.number(), 321);
+            QVERIFY(e.description().contains(QStringLiteral("DAYDATE.L98")));
         }
         QFile::remove(sb.path(QStringLiteral("DAYDATE.L98")));
         writeLines(sb.path(QStringLiteral("daydate.l98")), {QStringLiteral("0, 44,88,133,181")});

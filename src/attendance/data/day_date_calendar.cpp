@@ -1,8 +1,10 @@
 #include "attendance/data/day_date_calendar.h"
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
+#include "base/safe_write.h"
 #include "base/serial_dates.h"
 #include "base/text_file.h"
+#include <QRegularExpression>
 
 namespace qm {
 
@@ -28,16 +30,41 @@ QString DayDateCalendar::afterSchoolFolder(const QString& dataPath, const QStrin
     return dataPath + QStringLiteral("ASP") + yearCode;
 }
 
+namespace {
+// The days' lock bytes lie far past any calendar's text.
+constexpr qint64 kDayLockBase = qint64(1) << 32;
+
+QString shownCalendarName(const QString& storedPath) { return storedPath.section(u'\\', -1).section(u'/', -1); }
+} // namespace
+
+std::unique_ptr<FileLock> lockWholeCalendar(const QString& storedPath, int waitMs) {
+    return std::make_unique<FileLock>(storedPath, shownCalendarName(storedPath), FileLock::Kind::Exclusive,
+                                      FileLock::Missing::IfPresent, waitMs);
+}
+
+std::unique_ptr<FileLock> lockCalendarDay(const QString& storedPath, int day, bool forSave, int waitMs) {
+    return std::make_unique<FileLock>(storedPath, shownCalendarName(storedPath),
+                                      forSave ? FileLock::Kind::Exclusive : FileLock::Kind::Shared,
+                                      FileLock::Missing::IfPresent, waitMs, FileLock::Range{kDayLockBase + day, 1});
+}
+
 DayDateCalendar DayDateCalendar::read(const QString& storedPath) {
-    const QStringList lines = readTextLines(storedPath);
+    const QStringList lines = readWholeTextLines(storedPath);
     DayDateCalendar c;
     if (!lines.isEmpty()) {
         const QStringList q = splitInputFields(lines.first());
         for (int i = 0; i < 5; ++i)
             c.quarterEnds[size_t(i)] = toInt16(numericValue(q.value(i)));
     }
-    for (int i = 1; i < lines.size() && c.dates.size() < kDaysInFile; ++i)
-        c.dates << lines[i].trimmed();
+    // A date line is "MM-DD-YYYY", or "-" and the year for a day without a date; a line cut
+    // short is neither.
+    static const QRegularExpression dateLine(QStringLiteral("^(\\d\\d-\\d\\d)?-\\d{4}$"));
+    for (int i = 1; i < lines.size() && c.dates.size() < kDaysInFile; ++i) {
+        const QString d = lines[i].trimmed();
+        if (!d.isEmpty() && !dateLine.match(d).hasMatch())
+            throw damagedFile(storedPath, QStringLiteral("has a line %1 that is no date").arg(i + 1));
+        c.dates << d;
+    }
     return c;
 }
 
@@ -45,7 +72,7 @@ std::array<int, 5> DayDateCalendar::readQuarterEnds(const QString& storedPath) {
     TextReader in(storedPath);
     const QStringList fields = in.atEnd() ? QStringList() : splitInputFields(in.readLine());
     if (fields.size() < 5)
-        throw QepError(err::InputPastEnd, storedPath);
+        throw damagedFile(storedPath, QStringLiteral("has no line of the five quarter ends"));
     std::array<int, 5> ends{};
     for (int i = 0; i < 5; ++i)
         ends[size_t(i)] = toInt16(numericValue(fields[i]));

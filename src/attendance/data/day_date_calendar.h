@@ -7,9 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace qm {
+
+class FileLock;
 
 class DayDateCalendar {
 public:
@@ -50,6 +53,13 @@ public:
     // The quarter 1..4 a school day falls in, 0 when in none.
     int quarterOf(int day) const;
 };
+
+// The calendar's locks, on its file. The calendar save holds the whole of it for its run; a
+// day's save holds its own day alone and a day's load that day shared, so no day is read or
+// saved while the days move and two saves of one day follow each other. A missing calendar has
+// nothing to lock. QepError 70 naming the calendar when the lock stays held for waitMs.
+std::unique_ptr<FileLock> lockWholeCalendar(const QString& storedPath, int waitMs = 1000);
+std::unique_ptr<FileLock> lockCalendarDay(const QString& storedPath, int day, bool forSave, int waitMs = 1000);
 
 // The quarter line as the calendar editor writes it: " 0 ," and the four quarter boxes'
 // texts as they stand (" 0 ,45,90,135,180" for the usual quarters).

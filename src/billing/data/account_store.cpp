@@ -1,7 +1,10 @@
 #include "billing/data/account_store.h"
+#include "base/commit_record.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
 #include "billing/data/payment_journal.h"
+#include <QFileInfo>
+#include <memory>
 
 namespace qm {
 
@@ -63,22 +66,34 @@ PaymentOutcome recordPayment(RecordFile& accounts, const PaymentRequest& r, cons
     if (slot < 0)
         return PaymentOutcome::NoFreeSlot;
     const Cents amount = centsOfText(r.amountText);
-    if (amount != 0 && !progress.journaled) {
-        try {
-            progress.journalEntry = PaymentJournal::append(
-                r.journalPath, PaymentEntry::make(QString::number(r.studentNo), r.amountText, r.method, r.comment));
-        } catch (QepError& e) {
-            throw e.atStep(1);
-        }
-        progress.journaled = true;
-    }
     a.setPaymentDate(slot, r.packedDate);
     a.setPaymentAmount(slot, amount);
     a.storeBalance();
-    try {
-        writeAccountSynced(accounts, r.studentNo, a);
-    } catch (QepError& e) {
-        throw e.atStep(2);
+    if (amount != 0 && !progress.journaled) {
+        // The journal entry and the account together: a crash leaves both or neither.
+        std::unique_ptr<CommitRecord> set;
+        try {
+            RecordFile journal;
+            const int n = PaymentJournal::openForAppend(r.journalPath, journal);
+            set = std::make_unique<CommitRecord>(QFileInfo(accounts.path()).absolutePath());
+            set->writeBytes(journal, n, 0, PaymentEntry::make(QString::number(r.studentNo), r.amountText, r.method, r.comment).raw());
+            set->writeBytes(accounts, r.studentNo, 0, a.raw());
+            set->commit();
+            progress.journalEntry = n;
+        } catch (QepError& e) {
+            // Once its record is whole the set is finished by the next open; a retry then
+            // writes the account alone, with the same bytes.
+            if (set && set->recorded())
+                progress.journaled = true;
+            throw e.atStep(progress.journaled ? 2 : 1);
+        }
+        progress.journaled = true;
+    } else {
+        try {
+            writeAccountSynced(accounts, r.studentNo, a);
+        } catch (QepError& e) {
+            throw e.atStep(2);
+        }
     }
     progress.accountWritten = true;
     progress.slot = slot;

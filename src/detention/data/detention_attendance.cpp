@@ -151,9 +151,7 @@ DetentionAttendanceOutcome SaveDetentionAttendance(const QString& dataPath, cons
         return s >= 1 && s <= roster.size() ? roster[s - 1].name.trimmed() : QString();
     };
     DetentionAttendanceOutcome out = applyDetentionAttendance(rows, readTextLines(current), date, penalty, nameOf, ask);
-    writeTextLines(current, out.newLines);
-    if (!out.oldLines.isEmpty())
-        appendTextLines(old, out.oldLines);
+    commitDetentionFiles(dataPath, yearCode, out.newLines, out.oldLines);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "detention/data/detention_save.h"
+#include "base/commit_record.h"
 #include "base/file_names.h"
+#include "base/line_merge.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
@@ -7,6 +9,7 @@
 #include "detention/data/detention_entry.h"
 #include "detention/data/detention_lock.h"
 #include "students/data/report_card_record.h"
+#include <QFile>
 #include <algorithm>
 
 namespace qm {
@@ -21,6 +24,22 @@ QStringList trimmedFieldsOf(const QString& line) {
     while (f.size() < kEntryFields)
         f << QString();
     return f.mid(0, kEntryFields);
+}
+
+QStringList trimmedLines(const QVector<QStringList>& entries) {
+    QStringList out;
+    for (const QStringList& e : entries)
+        out << trimmedLine(e);
+    return out;
+}
+
+QByteArray currentBytes(const QString& storedPath) {
+    QFile f(openablePath(storedPath));
+    if (!f.exists())
+        return {};
+    if (!f.open(QIODevice::ReadOnly))
+        throw QepError::fromFile(f);
+    return f.readAll();
 }
 
 QString digitsAfter1000(int student) { return QString::number(1000 + student); }
@@ -46,11 +65,7 @@ QVector<DetentionRosterEntry> readDetentionRoster(const QString& storedPath) {
 }
 
 QStringList replaceAllLines(const QVector<QStringList>& entrySlots, const QVector<QStringList>& beyondScreen) {
-    QStringList lines;
-    for (const QStringList& s : entrySlots)
-        lines << trimmedLine(s);
-    for (const QStringList& s : beyondScreen)
-        lines << trimmedLine(s);
+    QStringList lines = trimmedLines(entrySlots) + trimmedLines(beyondScreen);
     lines << kDetentionEndLine;
     return lines;
 }
@@ -140,6 +155,17 @@ AddEntriesOutcome mergeAndConsolidate(const QVector<QStringList>& newEntries, co
 QString detentionShownName(const QString& yearCode) { return QStringLiteral("DETNEW.L") + yearCode; }
 QString oldDetentionShownName(const QString& yearCode) { return QStringLiteral("DETOLD.L") + yearCode; }
 
+void commitDetentionFiles(const QString& dataPath, const QString& yearCode, const QStringList& newLines,
+                          const QStringList& historyLines) {
+    CommitRecord set(dataPath);
+    set.writeFile(openablePath(detentionFileName(dataPath, yearCode)), storedTextBytes(newLines));
+    if (!historyLines.isEmpty()) {
+        const QString old = oldDetentionFileName(dataPath, yearCode);
+        set.writeFile(openablePath(old), currentBytes(old) + storedTextBytes(historyLines));
+    }
+    set.commit();
+}
+
 AddEntriesResult SaveAddedEntries(const QString& dataPath, const QString& yearCode, const QVector<QStringList>& newEntries,
                                   int maximum, const QString& date) {
     AddEntriesResult result;
@@ -156,27 +182,29 @@ AddEntriesResult SaveAddedEntries(const QString& dataPath, const QString& yearCo
                             detentionLockWait());
     const QStringList existing = readTextLines(current);
     result.outcome = mergeAndConsolidate(newEntries, existing, roster, maximum, date);
-    // The current file first: history lines without their entries gone would be counted twice.
-    writeTextLines(current, result.outcome.newLines);
-    if (!result.outcome.oldLines.isEmpty())
-        appendTextLines(old, result.outcome.oldLines);
+    commitDetentionFiles(dataPath, yearCode, result.outcome.newLines, result.outcome.oldLines);
     result.saved = true;
     return result;
 }
 
-void SaveReplacedEntries(const QString& dataPath, const QString& yearCode, const QStringList& lines) {
+LineMerge SaveReplacedEntries(const QString& dataPath, const QString& yearCode, const QVector<QStringList>& asRead,
+                              const QVector<QStringList>& entrySlots) {
     const QString current = detentionFileName(dataPath, yearCode);
     DetentionFilesLock lock({{current, detentionShownName(yearCode)}}, detentionLockWait());
+    LineMerge m = mergeLines(trimmedLines(asRead), trimmedLines(entrySlots), trimmedLines(readEntrySlots(current)));
+    QStringList lines = m.lines;
+    lines << kDetentionEndLine;
     writeTextLines(current, lines);
+    return m;
 }
 
-void SaveOldEntries(const QString& dataPath, const QString& yearCode, const QVector<QStringList>& entries) {
+LineMerge SaveOldEntries(const QString& dataPath, const QString& yearCode, const QVector<QStringList>& asRead,
+                         const QVector<QStringList>& entries) {
     const QString old = oldDetentionFileName(dataPath, yearCode);
-    QStringList lines;
-    for (const QStringList& e : entries)
-        lines << trimmedLine(e);
     DetentionFilesLock lock({{old, oldDetentionShownName(yearCode)}}, detentionLockWait());
-    writeTextLines(old, lines);
+    const LineMerge m = mergeLines(trimmedLines(asRead), trimmedLines(entries), trimmedLines(readOldEntrySlots(old)));
+    writeTextLines(old, m.lines);
+    return m;
 }
 
 } // namespace qm

@@ -3,6 +3,7 @@
 // (merge by homeroom and student, then consolidation of students with too many entries), the
 // old-entries editor's save, and what each needs of the roster. The computations are pure;
 // the Save* functions hold the files' locks from the first read to the last write.
+#include "base/line_merge.h"
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -45,10 +46,19 @@ struct AddEntriesResult {
 // existing line would otherwise be dropped). Raises QepError (70 while another machine saves).
 AddEntriesResult SaveAddedEntries(const QString& dataPath, const QString& yearCode, const QVector<QStringList>& newEntries,
                                   int maximum, const QString& date);
-// The replace-all save: DETNEW.L written whole from the lines.
-void SaveReplacedEntries(const QString& dataPath, const QString& yearCode, const QStringList& lines);
-// The old-entries editor's save: entries 1..n, trimmed, no closing line.
-void SaveOldEntries(const QString& dataPath, const QString& yearCode, const QVector<QStringList>& entries);
+// DETNEW.L replaced by newLines and historyLines appended to DETOLD.L, together through one
+// commit record. The caller holds both files' locks.
+void commitDetentionFiles(const QString& dataPath, const QString& yearCode, const QStringList& newLines,
+                          const QStringList& historyLines);
+// The replace-all save of the entry screen: the entries as the screen read them (asRead) and as
+// it holds them now (slots 1..n, then those it could not show) are merged with DETNEW.L as it
+// is now, so the entries another machine added or served meanwhile stay; then the closing line.
+LineMerge SaveReplacedEntries(const QString& dataPath, const QString& yearCode, const QVector<QStringList>& asRead,
+                              const QVector<QStringList>& entrySlots);
+// The old-entries editor's save: entries 1..n, trimmed, no closing line, merged the same way
+// with DETOLD.L as it is now (history another machine appended meanwhile stays).
+LineMerge SaveOldEntries(const QString& dataPath, const QString& yearCode, const QVector<QStringList>& asRead,
+                         const QVector<QStringList>& entries);
 
 // The names the error screen shows for the year's files.
 QString detentionShownName(const QString& yearCode);

@@ -1,4 +1,5 @@
 #include "scheduling/data/section_set_save.h"
+#include "base/commit_record.h"
 #include "base/file_names.h"
 #include "base/runtime_numbers.h"
 #include "base/safe_write.h"
@@ -169,10 +170,12 @@ SectionSetSave::Outcome SectionSetSave::build(const QList<CourseRecord>& input) 
         slotList << SlotRecord::empty().raw();
     const QList<QByteArray> matrix = matrixWithTypes(courses);
 
-    writeRecordsAtomically(setSaveFile(m_dataPath, QStringLiteral("QEPCL.L"), m_year), recordBytes(courses), CourseRecord::kLength);
-    writeRecordsAtomically(setSaveFile(m_dataPath, QStringLiteral("MATRIX.L"), m_year), matrix, ConflictRow::kLength);
-    writeRecordsAtomically(setSaveFile(m_dataPath, QStringLiteral("MASTERP.L"), m_year), slotList, SlotRecord::kLength);
-    writeRecordsAtomically(setSaveFile(m_dataPath, QStringLiteral("MASTERC.L"), m_year), recordBytes(sections), SectionRecord::kLength);
+    CommitRecord set(m_dataPath);
+    set.writeRecords(setSaveFile(m_dataPath, QStringLiteral("QEPCL.L"), m_year), recordBytes(courses), CourseRecord::kLength);
+    set.writeRecords(setSaveFile(m_dataPath, QStringLiteral("MATRIX.L"), m_year), matrix, ConflictRow::kLength);
+    set.writeRecords(setSaveFile(m_dataPath, QStringLiteral("MASTERP.L"), m_year), slotList, SlotRecord::kLength);
+    set.writeRecords(setSaveFile(m_dataPath, QStringLiteral("MASTERC.L"), m_year), recordBytes(sections), SectionRecord::kLength);
+    set.commit();
     return Outcome::Saved;
 }
 
@@ -308,17 +311,20 @@ SectionSetSave::Outcome SectionSetSave::update(QList<CourseRecord> courses) {
     const QList<QByteArray> slotList = rebuiltSlots(sections);
     const QList<QByteArray> matrix = matrixWithTypes(courses);
 
-    writeRecordsAtomically(setSaveFile(m_dataPath, QStringLiteral("QEPCL.L"), m_year), recordBytes(courses), CourseRecord::kLength);
-    writeRecordsAtomically(setSaveFile(m_dataPath, QStringLiteral("MATRIX.L"), m_year), matrix, ConflictRow::kLength);
-    if (adjust) {
-        writeRecordsAtomically(schedulePath, schedules, StudentSchedule::kLength);
+    // The five files change together or not at all; the messages follow the save.
+    CommitRecord set(m_dataPath);
+    set.writeRecords(setSaveFile(m_dataPath, QStringLiteral("QEPCL.L"), m_year), recordBytes(courses), CourseRecord::kLength);
+    set.writeRecords(setSaveFile(m_dataPath, QStringLiteral("MATRIX.L"), m_year), matrix, ConflictRow::kLength);
+    if (adjust)
+        set.writeRecords(schedulePath, schedules, StudentSchedule::kLength);
+    set.writeRecords(setSaveFile(m_dataPath, QStringLiteral("MASTERP.L"), m_year), slotList, SlotRecord::kLength);
+    set.writeRecords(sectionPath, recordBytes(sections), SectionRecord::kLength);
+    set.commit();
+    if (adjust)
         m_ask.message(QStringLiteral("Student schedules adjusted"));
-    }
-    writeRecordsAtomically(setSaveFile(m_dataPath, QStringLiteral("MASTERP.L"), m_year), slotList, SlotRecord::kLength);
     m_ask.message(QStringLiteral("place holder 1 adjusted"));
     if (!m_fullSlots.isEmpty())
         m_ask.message(fullSlotsMessage(m_fullSlots, m_shape));
-    writeRecordsAtomically(sectionPath, recordBytes(sections), SectionRecord::kLength);
     m_ask.message(QStringLiteral("transfer completed"));
     return Outcome::Saved;
 }

@@ -2,8 +2,8 @@
 // The save of the course list screen: the course list alone, or the section counts with a new
 // section set built from the list or the existing set updated to the new counts. Everything is
 // computed and checked in memory first (the conflict matrix present, the counts within the
-// files' limits, the user's answers); only then is each file rewritten, each through a
-// temporary file and a rename.
+// files' limits, the user's answers); only then are the files rewritten, together through one
+// commit record, so that a crash leaves the old set or the new one.
 #include "scheduling/data/course_table.h"
 #include "scheduling/data/schedule_shape.h"
 #include <QList>

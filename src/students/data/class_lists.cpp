@@ -1,4 +1,5 @@
 #include "students/data/class_lists.h"
+#include "base/commit_record.h"
 #include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -219,50 +221,48 @@ bool sameFileOnDisk(const QString& a, const QString& b) {
 }
 
 void Run::writeAll(ClassListResult& r) {
-    // The new set goes to disk whole before anything of the old one changes: every file into
-    // its temporary file first; only when all are written do they replace the old files, and
-    // then the year's files that the new set does not have are removed.
+    // The new set and the removal of the year's files it does not have go together through one
+    // commit record: whatever happens, the folder holds the old set or the new one.
     const QDir dir(folderPath(m_dataPath));
-    std::vector<std::unique_ptr<PendingWrite>> pending;
-    for (const TeacherFile& tf : m_files) {
-        QByteArray bytes;
-        for (const QString& l : tf.lines)
-            bytes += toStored(l) + "\r\n";
-        for (;;) {
-            try {
-                pending.push_back(std::make_unique<PendingWrite>(dir.filePath(tf.fileName), bytes));
-                break;
-            } catch (const QepError& e) {
-                if (m_hooks.retryWrite && m_hooks.retryWrite(e))
-                    continue;
-                r.failed << tf.fileName;
-                r.outcome = ClassListResult::Outcome::WriteFailed;
-                return; // the pending files are dropped: the old set stays as it was
-            }
-        }
-    }
-    const QStringList old = classListFiles(m_dataPath, m_year);
-    for (std::size_t i = 0; i < pending.size(); ++i) {
+    for (;;) {
         try {
-            pending[i]->commit();
-            r.written << m_files[int(i)].fileName;
-        } catch (const QepError&) {
-            r.failed << m_files[int(i)].fileName;
+            const QStringList old = classListFiles(m_dataPath, m_year);
+            CommitRecord set(m_dataPath);
+            QStringList written;
+            for (const TeacherFile& tf : m_files) {
+                QByteArray bytes;
+                for (const QString& l : tf.lines)
+                    bytes += toStored(l) + "\r\n";
+                set.writeFile(dir.filePath(tf.fileName), bytes);
+                written << tf.fileName;
+            }
+            for (const QString& name : old) {
+                const QString path = dir.filePath(name);
+                bool kept = false;
+                for (const QString& w : written)
+                    kept = kept || w == name || (w.compare(name, Qt::CaseInsensitive) == 0 && sameFileOnDisk(dir.filePath(w), path));
+                if (!kept)
+                    set.removeFile(path);
+            }
+            set.commit();
+            r.written = written;
+            break;
+        } catch (const QepError& e) {
+            if (m_hooks.retryWrite && m_hooks.retryWrite(e))
+                continue;
+            r.failed << QFileInfo(e.fileName()).fileName();
             r.outcome = ClassListResult::Outcome::WriteFailed;
+            return;
         }
     }
-    if (!r.failed.isEmpty())
-        return; // a set that did not replace whole keeps every old file
-    for (const QString& name : old) {
-        if (r.written.contains(name))
-            continue;
-        const QString path = dir.filePath(name);
-        bool isNewFile = false;
-        for (const QString& w : r.written)
-            isNewFile = isNewFile || (w.compare(name, Qt::CaseInsensitive) == 0 && sameFileOnDisk(dir.filePath(w), path));
-        if (!isNewFile)
-            QFile::remove(path);
-    }
+    // What a build killed on the way left behind, whether or not the new set has that teacher.
+    const QString extension = QStringLiteral(".G") + m_year;
+    QSet<QString> targets;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (const qsizetype at = name.indexOf(extension + QStringLiteral(".qmtmp-"), 0, Qt::CaseInsensitive); at > 0)
+            targets.insert(dir.filePath(name.left(at + extension.size())));
+    for (const QString& t : std::as_const(targets))
+        removeLeftoverTemporaryFiles(t);
 }
 
 ClassListResult Run::go() {

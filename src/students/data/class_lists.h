@@ -46,9 +46,9 @@ QString classListBaseName(const QString& teacherPart);
 // The file name of a teacher part in a year: SMITH and 98 give SMITH.G98.
 QString classListFileName(const QString& teacherPart, const QString& yearCode);
 
-// Builds the year's class lists: the whole set in memory, then each file through its temporary
-// file, and only when every one is written are the old files replaced and the year's files
-// the new set lacks removed. A run that stops leaves the old set as it was. A missing,
+// Builds the year's class lists: the whole set in memory, then the files written and the year's
+// files the new set lacks removed, together through one commit record; temporary files a killed
+// build left go too. A run that stops leaves the old set as it was. A missing,
 // unreadable or damaged roster, homeroom list or course list raises QepError before anything
 // is written.
 ClassListResult buildClassLists(const QString& dataPath, const QString& yearCode, ClassListOrder order,

@@ -1,0 +1,129 @@
+// What the commit record adds to the two largest saves over several files of a full school
+// (999 students): the five files of the section-set save (courses, matrix, 999 schedules, slots,
+// 361 sections), and the calendar save's part that touches files (51 day files moved one day,
+// 999 day strings shifted in place, the calendar rewritten). Each is timed written as those saves
+// wrote before, one file after another, and through one commit record; the whole saves are
+// timed by bench_scheduling and bench_attendance.
+#include "base/commit_record.h"
+#include "base/record_file.h"
+#include "base/record_update.h"
+#include "base/safe_write.h"
+#include "base/text_file.h"
+#include "students/data/student_data_record.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qm;
+
+namespace {
+constexpr int kStudents = 999;
+constexpr int kDayFiles = 51; // days 51 to 101 move
+
+QList<QByteArray> records(int count, int length, char fill) {
+    QList<QByteArray> out;
+    for (int i = 0; i < count; ++i)
+        out << QByteArray(length, char(fill + i % 20));
+    return out;
+}
+
+struct SetFile {
+    QString name;
+    QList<QByteArray> records;
+    int length;
+};
+} // namespace
+
+class BenchCommitRecord : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QList<SetFile> m_set;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        m_set = {{QStringLiteral("QEPCL.L98"), records(121, 128, 'A'), 128},
+                 {QStringLiteral("MATRIX.L98"), records(121, 256, 'a'), 256},
+                 {QStringLiteral("SCHEDULE.L98"), records(kStudents, 512, 'B'), 512},
+                 {QStringLiteral("MASTERP.L98"), records(120, 256, 'b'), 256},
+                 {QStringLiteral("MASTERC.L98"), records(361, 512, 'C'), 512}};
+        for (const SetFile& f : m_set)
+            writeRecordsAtomically(path(f.name), f.records, f.length);
+        QList<QByteArray> students;
+        for (int n = 1; n <= kStudents; ++n) {
+            StudentDataRecord r;
+            r.setText(StudentDataRecord::StudentName, QStringLiteral("Student %1").arg(n));
+            r.setDayString(QString(185, u'A'));
+            students << r.raw();
+        }
+        writeRecordsAtomically(path(QStringLiteral("SDF.L98")), students, StudentDataRecord::kLength);
+        QDir().mkpath(path(QStringLiteral("ABS98")));
+        for (int d = 51; d < 51 + kDayFiles; ++d)
+            writeTextLines(path(QStringLiteral("ABS98/ABSTARDY.%1").arg(d)), {QStringLiteral("%1A").arg(1000 + d)});
+        writeTextLines(path(QStringLiteral("DAYDATE.L98")), QStringList(191, QStringLiteral("09-01-1998")));
+    }
+
+    void sectionSetFiles_data() {
+        QTest::addColumn<bool>("record");
+        QTest::newRow("one file after another") << false;
+        QTest::newRow("one commit record") << true;
+    }
+    void sectionSetFiles() {
+        QFETCH(bool, record);
+        QBENCHMARK {
+            if (record) {
+                CommitRecord set(dir.path());
+                for (const SetFile& f : std::as_const(m_set))
+                    set.writeRecords(path(f.name), f.records, f.length);
+                set.commit();
+            } else {
+                for (const SetFile& f : std::as_const(m_set))
+                    writeRecordsAtomically(path(f.name), f.records, f.length);
+            }
+        }
+    }
+
+    void calendarFiles_data() {
+        QTest::addColumn<bool>("record");
+        QTest::newRow("one file after another") << false;
+        QTest::newRow("one commit record") << true;
+    }
+    // Each round moves the day files one day on, or back, and rewrites every day string's field.
+    void calendarFiles() {
+        QFETCH(bool, record);
+        RecordFile sdf(path(QStringLiteral("SDF.L98")), StudentDataRecord::kLength);
+        const FieldDef days = StudentDataRecord::layout().field(StudentDataRecord::DayString);
+        const QDir abs(path(QStringLiteral("ABS98")));
+        int round = 0;
+        QBENCHMARK {
+            const bool up = round++ % 2 == 0;
+            const char mark = up ? 'B' : 'A';
+            auto from = [&](int i) { return abs.filePath(QStringLiteral("ABSTARDY.%1").arg(up ? 100 - i + 1 : 52 + i)); };
+            auto to = [&](int i) { return abs.filePath(QStringLiteral("ABSTARDY.%1").arg(up ? 100 - i + 2 : 51 + i)); };
+            const QStringList calendar(191, up ? QStringLiteral("09-02-1998") : QStringLiteral("09-01-1998"));
+            if (record) {
+                CommitRecord set(dir.path());
+                for (int i = 0; i < kDayFiles; ++i)
+                    set.moveFile(from(i), to(i));
+                for (int n = 1; n <= kStudents; ++n)
+                    set.writeBytes(sdf, n, days.offset, QByteArray(days.width, mark));
+                set.writeFile(path(QStringLiteral("DAYDATE.L98")), storedTextBytes(calendar));
+                set.commit();
+            } else {
+                for (int i = 0; i < kDayFiles; ++i)
+                    QFile::rename(from(i), to(i));
+                for (int n = 1; n <= kStudents; ++n)
+                    updateRecordLocked(sdf, n, [&](QByteArray& rec) {
+                        rec.replace(days.offset, days.width, QByteArray(days.width, mark));
+                        return true;
+                    });
+                writeTextLines(path(QStringLiteral("DAYDATE.L98")), calendar);
+            }
+        }
+    }
+};
+
+QTEST_MAIN(BenchCommitRecord)
+#include "bench_commit_record.moc"

@@ -1,0 +1,167 @@
+// Test helper: runs one multi-file save of the program on the sample school copied into the
+// start folder given, with every question answered, for the kill runs (tests/kill_run.h).
+//   save_runner <save> <start folder>
+// Each save is a row of the table below; a later save over several files adds its own row.
+// Prints "saved", or what went wrong, and exits 0 only when the save was made.
+#include "attendance/attendance_day.h"
+#include "attendance/calendar_model.h"
+#include "attendance/data/attendance_day_file.h"
+#include "attendance/data/day_date_calendar.h"
+#include "base/commit_record.h"
+#include "base/qep_error.h"
+#include "base/file_names.h"
+#include "base/record_file.h"
+#include "billing/data/account_cells.h"
+#include "billing/data/account_store.h"
+#include "billing/data/packed_date.h"
+#include "billing/data/payment_journal.h"
+#include "billing/data/student_account.h"
+#include "detention/data/detention_attendance.h"
+#include "detention/data/detention_entry.h"
+#include "detention/data/detention_save.h"
+#include "sample/sample.h"
+#include "scheduling/data/course_table.h"
+#include "scheduling/data/section_set_save.h"
+#include "students/data/student_data_record.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QSet>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+
+using namespace qm;
+
+namespace {
+
+const QString kYear = sample::kYear1;
+
+SetSaveQuestions answerYes() {
+    SetSaveQuestions q;
+    q.message = [](const QString&) {};
+    q.untitledMessage = [](const QString&) {};
+    q.keepSection = [](const QString& d) { return d; };
+    q.yesNo = [](const QString&) { return true; };
+    return q;
+}
+
+// The sample's course list with course `course`'s section count raised by one.
+bool sectionSave(const QString& data, QChar mode) {
+    CourseListTable table;
+    table.load(readAllRecords(DataFileName(data, QStringLiteral("QEPCL.L"), kYear), CourseRecord::kLength));
+    const int course = 3;
+    table.entry(course).setField(CourseRecord::SectionCount, QString::number(table.entry(course).sectionCount() + 1));
+    SectionSetSave save(data, kYear, answerYes());
+    return save.saveSections(table, mode) == SectionSetSave::Outcome::Saved;
+}
+
+bool calendarSave(const QString& data, bool insert) {
+    CalendarModel model(CalendarKind::Attendance, data, kYear);
+    if (!model.load())
+        return false;
+    if (insert)
+        model.insertDay(19);
+    else
+        model.deleteDay(29);
+    CalendarSaveHooks hooks;
+    hooks.setAsideDeletedDay = [](int, const QString&, const QStringList&, const QStringList&) { return true; };
+    const CalendarSaveResult r = model.save(hooks);
+    if (!r.saved)
+        std::printf("%s\n", qPrintable(r.failure));
+    return r.saved;
+}
+
+// Three entries for student 2, who holds some already, consolidated at two.
+bool detentionAdd(const QString& data) {
+    QVector<QStringList> entries;
+    for (int i = 1; i <= 3; ++i)
+        entries << fitFields({QStringLiteral("2"), QStringLiteral("T"), QStringLiteral("15"), QStringLiteral("late %1").arg(i),
+                              QStringLiteral("1"), QStringLiteral("09/14/26")});
+    return SaveAddedEntries(data, kYear, entries, 2, QStringLiteral("09/15/26")).saved;
+}
+
+// Every student with entries serves an hour.
+bool detentionServed(const QString& data) {
+    QVector<ServedRow> rows;
+    QSet<int> seen;
+    for (const DetentionEntry& e : readDetentionEntries(detentionFileName(data, kYear)))
+        if (!seen.contains(e.StudentNo)) {
+            seen.insert(e.StudentNo);
+            rows.append({QString::number(e.StudentNo), QStringLiteral("60")});
+        }
+    SaveDetentionAttendance(data, kYear, rows, QStringLiteral("09/16/26"), false, [](const QString&) { return QString(); });
+    return true;
+}
+
+bool payment(const QString& data) {
+    RecordFile accounts(DataFileName(data, QStringLiteral("SBL.L"), kYear), StudentAccount::kLength);
+    PaymentRequest r;
+    r.studentNo = 4;
+    r.packedDate = int16_t(fnrn(QStringLiteral("10/01/26")));
+    r.amountText = QStringLiteral("125.50");
+    r.comment = QStringLiteral("check 1001");
+    r.journalPath = PaymentJournal::fileName(data, kYear, r.packedDate);
+    const StudentAccount shown(accounts.read(r.studentNo));
+    PaymentProgress progress;
+    return recordPayment(accounts, r, shown, shown, progress) == PaymentOutcome::Recorded;
+}
+
+// Day 5 of the sample: its rows kept and two students more.
+bool daySave(const QString& data) {
+    const int day = 5;
+    const QString dayFile = AttendanceDayFile::fileName(data, kYear, day);
+    const QVector<AttendanceEntry> read = AttendanceDayFile::read(dayFile).value_or(QVector<AttendanceEntry>());
+    QVector<AttendanceRow> rows(AttendanceDayFile::kMaxLines);
+    int i = 0;
+    for (const AttendanceEntry& e : read) {
+        rows[i].number = e.number;
+        rows[i].numberAsRead = e.number;
+        rows[i].code = e.code;
+        rows[i++].explanation = e.explanation.leftJustified(30, u' ');
+    }
+    for (int s : {7, 8}) {
+        rows[i].number = QString::number(1000 + s);
+        rows[i++].code = u'T';
+    }
+    DaySaveHooks hooks;
+    hooks.asRead = &read;
+    const QString calendar = DayDateCalendar::fileName(data, kYear);
+    hooks.calendarPath = calendar;
+    hooks.dayDate = DayDateCalendar::read(calendar).dates.value(day - 1);
+    const DaySaveResult r = SaveDayAttendance(rows, day, read.isEmpty(), StudentDataRecord::fileName(data, kYear), dayFile, hooks);
+    if (!r.saved)
+        std::printf("%s\n", qPrintable(r.failure));
+    return r.saved;
+}
+
+const std::map<std::string, std::function<bool(const QString& data)>>& saves() {
+    static const std::map<std::string, std::function<bool(const QString&)>> table = {
+        {"section-update", [](const QString& d) { return sectionSave(d, u'U'); }},
+        {"section-build", [](const QString& d) { return sectionSave(d, u'D'); }},
+        {"calendar-insert", [](const QString& d) { return calendarSave(d, true); }},
+        {"calendar-delete", [](const QString& d) { return calendarSave(d, false); }},
+        {"detention-add", &detentionAdd},
+        {"detention-served", &detentionServed},
+        {"payment", &payment},
+        {"day-save", &daySave},
+    };
+    return table;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    if (argc != 3 || !saves().count(argv[1]))
+        return 2;
+    const QString data = QDir(QString::fromLocal8Bit(argv[2])).filePath(sample::kDataFolderName) + u'/';
+    try {
+        const bool ok = saves().at(argv[1])(data);
+        std::printf("%s, steps %d\n", ok ? "saved" : "not saved", saveStepsReached());
+        return ok ? 0 : 1;
+    } catch (const QepError& e) {
+        std::printf("error %d %s %s\n", e.number(), qPrintable(e.fileName()), qPrintable(e.description()));
+        return 1;
+    }
+}

@@ -1,0 +1,179 @@
+// What the program does with files that are not as its saves leave them: a damaged file of any
+// subsystem is reported by name by its reader before anything shows or is rewritten (a table
+// of fixtures cut short, overwritten with random bytes, or not text at all); a course list that
+// is no text stops the class-list build with every class list kept; and the screens that only
+// read make no file where one is missing.
+#include "app/register_all.h"
+#include "attendance/data/attendance_day_file.h"
+#include "attendance/data/day_date_calendar.h"
+#include "base/qep_error.h"
+#include "base/record_file.h"
+#include "base/text_file.h"
+#include "billing/zero_accounts.h"
+#include "codelists/data/code_list_file.h"
+#include "detention/data/detention_entry.h"
+#include "kill_run.h"
+#include "records/data/permanent_individual_record.h"
+#include "sample_school_copy.h"
+#include "shell/menu_fixture.h"
+#include "students/data/class_lists.h"
+#include "test_support.h"
+#include <QRandomGenerator>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+using Reader = std::function<void(const QString& path)>;
+
+Reader recordsOf(int length) {
+    return [length](const QString& p) { RecordFile f(p, length, RecordFile::Mode::ReadOnly); };
+}
+
+const QMap<QString, Reader>& readers() {
+    static const QMap<QString, Reader> r = {
+        {QStringLiteral("records of 128"), recordsOf(128)},
+        {QStringLiteral("records of 256"), recordsOf(256)},
+        {QStringLiteral("records of 384"), recordsOf(384)},
+        {QStringLiteral("records of 512"), recordsOf(512)},
+        {QStringLiteral("text"), [](const QString& p) { readTextLines(p); }},
+        {QStringLiteral("course list"), [](const QString& p) { CourseList::read(p); }},
+        {QStringLiteral("day file"), [](const QString& p) { AttendanceDayFile::read(p); }},
+        {QStringLiteral("calendar"), [](const QString& p) { DayDateCalendar::read(p); }},
+        {QStringLiteral("detention entries"), [](const QString& p) { readEntrySlots(p); }},
+        {QStringLiteral("old detention entries"), [](const QString& p) { readOldEntrySlots(p); }},
+        {QStringLiteral("detention lines"), [](const QString& p) { readDetentionEntries(p); }},
+        {QStringLiteral("individual record"), [](const QString& p) { IndividualRecordFile::read(p); }},
+    };
+    return r;
+}
+
+void damage(const QString& path, const QString& how) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    QRandomGenerator rng(31);
+    if (how == u"cut") {
+        bytes.chop(3); // inside the last line or record
+    } else if (how == u"random") {
+        for (qsizetype i = bytes.size() / 3; i < bytes.size() * 2 / 3; ++i)
+            bytes[i] = char(rng.bounded(256));
+    } else { // not text at all
+        bytes = QByteArray(4000, '\0');
+        for (char& c : bytes)
+            c = char(rng.bounded(256));
+    }
+    f.resize(0);
+    f.seek(0);
+    f.write(bytes);
+}
+} // namespace
+
+class TestFileSafety : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerAllScreens(); }
+    void cleanup() { closeAllScreens(); }
+
+    void damagedFilesAreNamed_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reader");
+        QTest::newRow("accounts cut short") << "SBL.L26" << "cut" << "records of 256";
+        QTest::newRow("accounts overwritten") << "SBL.L26" << "random" << "records of 256";
+        QTest::newRow("roster cut short") << "STUDENT.L26" << "cut" << "records of 512";
+        QTest::newRow("student data overwritten") << "SDF.L26" << "random" << "records of 512";
+        QTest::newRow("progress file cut short") << "PRREPORT.L26" << "cut" << "records of 384";
+        QTest::newRow("courses overwritten") << "QEPCL.L26" << "random" << "records of 128";
+        QTest::newRow("sections cut short") << "MASTERC.L26" << "cut" << "records of 512";
+        QTest::newRow("slots overwritten") << "MASTERP.L26" << "random" << "records of 256";
+        QTest::newRow("schedules cut short") << "SCHEDULE.L26" << "cut" << "records of 512";
+        QTest::newRow("permanent record overwritten") << "H30/PERMREC.H30" << "random" << "records of 512";
+        QTest::newRow("individual record cut short") << "H30/AbIm.H30" << "cut" << "individual record";
+        QTest::newRow("individual record no text") << "H30/AbIm.H30" << "binary" << "individual record";
+        QTest::newRow("detention entries cut short") << "DETNEW.L26" << "cut" << "detention entries";
+        QTest::newRow("detention lines cut short") << "DETNEW.L26" << "cut" << "detention lines";
+        QTest::newRow("old detention lines overwritten") << "DETOLD.L26" << "random" << "text";
+        QTest::newRow("old detentions cut short") << "DETOLD.L26" << "cut" << "old detention entries";
+        QTest::newRow("detention entries no text") << "DETNEW.L26" << "binary" << "detention entries";
+        QTest::newRow("day file cut short") << "ABS26/ABSTARDY.5" << "cut" << "day file";
+        QTest::newRow("day file no text") << "ABS26/ABSTARDY.5" << "binary" << "day file";
+        QTest::newRow("calendar cut short") << "DAYDATE.L26" << "cut" << "calendar";
+        QTest::newRow("course list no text") << "COURSE.L26" << "binary" << "course list";
+        QTest::newRow("homerooms no text") << "HOMEROOM.L26" << "binary" << "text";
+    }
+    void damagedFilesAreNamed() {
+        QFETCH(QString, file);
+        QFETCH(QString, how);
+        QFETCH(QString, reader);
+        Sandbox sb;
+        copySampleSchool(sb.path());
+        const QString path = sb.path(sample::kDataFolderName + u'/' + file);
+        QVERIFY(QFile::exists(path));
+        readers().value(reader)(path); // whole, it reads
+        damage(path, how);
+        try {
+            readers().value(reader)(path);
+            QFAIL("a damaged file was read");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), int(err::InvalidFileFormat));
+            const QString name = QFileInfo(path).fileName();
+            QVERIFY2(e.description().contains(name + u' ') && e.description().contains(QStringLiteral("damaged")),
+                     qPrintable(e.description()));
+        }
+    }
+
+    // Taken for a course list, a binary file once removed teachers' class lists and wrote files
+    // of garbage names.
+    void aCourseListThatIsNoTextStopsTheClassListBuild() {
+        Sandbox sb;
+        copySampleSchool(sb.path());
+        const QString data = sb.path(sample::kDataFolderName) + u'/';
+        damage(data + QStringLiteral("COURSE.L26"), QStringLiteral("binary"));
+        const auto before = folderContents(sb.path());
+        try {
+            buildClassLists(data, QStringLiteral("26"), ClassListOrder::Alphabetic);
+            QFAIL("built class lists from a damaged course list");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), int(err::InvalidFileFormat));
+        }
+        QCOMPARE(folderContents(sb.path()), before);
+    }
+
+    void readingScreensMakeNoFiles_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("payments") << "BLEP" << "FRMBLEP" << QStringList{"SBL.L26", "SDF.L26"};
+        QTest::newRow("individual accounts") << "BLEI" << "FRMBLEP" << QStringList{"SBL.L26", "SDF.L26"};
+        QTest::newRow("progress by class") << "SPER" << "FRMSPER" << QStringList{"STUDENT.L26", "PRREPORT.L26"};
+        QTest::newRow("progress by student") << "SPES" << "FRMSPES" << QStringList{"STUDENT.L26", "PRREPORT.L26"};
+        QTest::newRow("student data print") << "PRPD" << "FRMPRN7" << QStringList{"SDF.L26"};
+        QTest::newRow("zeroing") << "BLZA" << "FRMBLZA" << QStringList{"SBL.L26"};
+    }
+    void readingScreensMakeNoFiles() {
+        QFETCH(QString, option);
+        QFETCH(QString, form);
+        QFETCH(QStringList, files);
+        Sandbox sb;
+        setSchoolItems();
+        qep().CurrentYearCode = QStringLiteral("26");
+        qep().ReportCardYearCode = QStringLiteral("26");
+        qep().OptionCode = option;
+        QWidget* w = ScreenRegistry::show(form);
+        if (auto* zero = qobject_cast<FRMBLZA*>(w))
+            zero->Begin();
+        QCoreApplication::processEvents();
+        for (const QString& f : files)
+            QVERIFY2(!QFile::exists(sb.path(f)), qPrintable(f));
+        // The missing file was named to the person.
+        const QString said = sb.prompts.texts().join(u'|');
+        bool named = false;
+        for (const QString& f : files)
+            named = named || said.contains(f);
+        QVERIFY2(named, qPrintable(said));
+    }
+};
+
+QTEST_MAIN(TestFileSafety)
+#include "tst_file_safety.moc"

@@ -1,0 +1,37 @@
+// The program's saves over several files, each killed at steps spread over its whole run on a
+// copy of the sample school: once the data folder is opened again it holds exactly what it held
+// before the save or exactly what the save leaves.
+#include "kill_run.h"
+#include "sample_school_copy.h"
+#include <QTest>
+
+using namespace qm;
+using namespace qm::test;
+
+class TestKillRuns : public QObject {
+    Q_OBJECT
+private slots:
+    void saveIsWholeAfterAKill_data() {
+        QTest::addColumn<QString>("save");
+        for (const char* s : {"section-update", "section-build", "calendar-insert", "calendar-delete", "detention-add",
+                              "detention-served", "payment", "day-save"})
+            QTest::newRow(s) << QString::fromLatin1(s);
+    }
+    void saveIsWholeAfterAKill() {
+        QFETCH(QString, save);
+        KillRun run;
+        run.program = QStringLiteral(SAVE_RUNNER);
+        run.args = [save](const QString& folder) { return QStringList{save, folder}; };
+        run.prepare = [](const QString& folder) { copySampleSchool(folder); };
+        run.root = sample::kDataFolderName;
+        run.maxKills = 12;
+        const KillRunFigures fig = killAtEveryStep(run);
+        qInfo("%s: %s", qPrintable(save), qPrintable(fig.summary()));
+        QVERIFY2(fig.mixed == 0, qPrintable(fig.mixedFiles.join(u'\n')));
+        QVERIFY(fig.before > 0);
+        QVERIFY(fig.after > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKillRuns)
+#include "tst_kill_runs.moc"
