@@ -892,18 +892,6 @@ void FRMSCR::printClick() {
     MNUPause->setEnabled(false);
 }
 
-void FRMSCR::spellingClick() {
-    QString all = scrtext->toPlainText();
-    // The text less its leading and trailing blanks goes to the check; what surrounds it stays.
-    qsizetype from = 0;
-    while (from < all.size() && all[from].isSpace())
-        ++from;
-    qsizetype to = all.size();
-    while (to > from && all[to - 1].isSpace())
-        --to;
-    const bool ran = runSpellCheck(scrtext, int(from), int(to - from), this);
-    if (ran)
-        prompts().message(QStringLiteral("Spell Check Completed"), MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
-}
+void FRMSCR::spellingClick() { spellCheckWholeBox(scrtext, this); }
 
 } // namespace qm

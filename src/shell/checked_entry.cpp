@@ -80,6 +80,12 @@ EntryCheck EntryCheck::date(const QString& field) {
     return c;
 }
 
+EntryCheck EntryCheck::typedDate(const QString& field) {
+    EntryCheck c = date(field);
+    c.shortParts = true;
+    return c;
+}
+
 EntryCheck EntryCheck::code(const QStringList& codes, const QString& expected, const QString& field) {
     EntryCheck c;
     c.kind = Kind::Code;
@@ -153,12 +159,14 @@ QString entryProblem(const QString& text, const EntryCheck& check) {
             return rangeMessage(check);
         return {};
     }
-    case EntryCheck::Kind::Date:
-        if (serialOfDateText(t) >= 0)
+    case EntryCheck::Kind::Date: {
+        int m = 0, d = 0, yy = 0;
+        if (check.shortParts ? typedDateParts(t, m, d, yy) : serialOfDateText(t) >= 0)
             return {};
         return check.field.isEmpty()
                    ? QStringLiteral("CAUTION: The date you enter must be in the form MM/DD/YY.")
                    : QStringLiteral("CAUTION: The date you enter for %1 must be in the form MM/DD/YY.").arg(check.field);
+    }
     case EntryCheck::Kind::Code:
         for (const QString& c : check.codes)
             if (c.trimmed().compare(t, Qt::CaseInsensitive) == 0)

@@ -27,6 +27,8 @@ struct EntryCheck {
     QString field;
     // Code: how the accepted codes are described ("a course number from 1 to 47").
     QString expected;
+    // Date: one-digit months and days and a four-digit year are taken too ("1/5/98").
+    bool shortParts = false;
 
     static EntryCheck whole(qint64 min, qint64 max, const QString& field = {});
     // Amounts and other decimals: min and max in whole units, decimals the places allowed.
@@ -34,6 +36,8 @@ struct EntryCheck {
     static EntryCheck money(double min, double max, const QString& field = {}) { return decimal(min, max, 2, field); }
     // MM/DD/YY, MM-DD-YY or MMDDYY, a date the calendar has.
     static EntryCheck date(const QString& field = {});
+    // A date as the billing screens take it: "1/5/98", "01-05-98", "01/05/1998" and the like.
+    static EntryCheck typedDate(const QString& field = {});
     static EntryCheck code(const QStringList& codes, const QString& expected, const QString& field = {});
     static EntryCheck text(int maxLength, const QString& field = {});
     EntryCheck& required() { blankAllowed = false; return *this; }

@@ -74,8 +74,11 @@ StudentAccount accountOfCells(const QStringList& cells) {
 
 AccountTotals totalsOfCells(const QStringList& cells) {
     AccountTotals t;
-    for (int c = 6; c <= 16; c += 2)
-        t.feesAndGrants += centsOfText(cells.value(c));
+    for (int c = 6; c <= 16; c += 2) {
+        const Cents fee = centsOfText(cells.value(c));
+        (fee > 0 ? t.charges : t.credits) += fee;
+        t.feesAndGrants += fee;
+    }
     t.total = t.feesAndGrants + centsOfText(cells.value(18)) + centsOfText(cells.value(20)) + centsOfText(cells.value(4));
     for (int c = 22; c <= 52; c += 2)
         t.paid += centsOfText(cells.value(c));

@@ -39,7 +39,10 @@ QStringList cellsOfAccount(const StudentAccount& account);
 // that of these amounts.
 StudentAccount accountOfCells(const QStringList& cells);
 
+// The totals of an account, as the accounts screen and the billing printouts show them.
 struct AccountTotals {
+    Cents charges = 0;       // the fees above 0
+    Cents credits = 0;       // the grants: the fees below 0, a negative sum
     Cents feesAndGrants = 0;
     Cents total = 0;
     Cents paid = 0;

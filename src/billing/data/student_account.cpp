@@ -179,8 +179,25 @@ std::optional<QString> planLabelOf(const QString& code) {
     return std::nullopt;
 }
 
-std::optional<QStringList> parentBlockOf(const QString& billTo, const StudentDataRecord& data) {
+std::optional<QStringList> parentBlockOf(const QString& billTo, const StudentDataRecord& data, ParentBlockForm form) {
     using F = StudentDataRecord::Field;
+    if (form == ParentBlockForm::Printout) {
+        auto stored = [&](std::initializer_list<F> fields) {
+            QStringList lines;
+            for (F f : fields)
+                lines << data.text(f);
+            return lines;
+        };
+        const QString t = billTo.trimmed();
+        if (t == u"1")
+            return stored({F::Parent1Name, F::Parent1Address, F::Parent1City, F::Parent1State, F::Parent1Zip,
+                           F::Parent1HomePhone, F::Parent1WorkPhone});
+        if (t == u"2")
+            return stored({F::Parent2Name, F::Parent2Address, F::Parent2City, F::Parent2State, F::Parent2Zip,
+                           F::Parent2HomePhone, F::Parent2WorkPhone});
+        const QString first = t == u"3" ? QStringLiteral("same bill to both parents") : QStringLiteral("NO BILL");
+        return QStringList{first, {}, {}, {}, {}, {}, {}};
+    }
     if (!readsAsNumber(billTo))
         return QStringList{QStringLiteral("No Bill"), {}, {}, {}, {}, {}, {}};
     const double n = numericValue(billTo);

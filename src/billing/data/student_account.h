@@ -87,10 +87,15 @@ const QStringList& billingPlans();
 // entry starts with the code.
 std::optional<QString> planLabelOf(const QString& code);
 
-// The seven lines of the parent block for a bill-to text: parent 1 or 2 of the student data
-// record (telephones through fnp), "Both parents billed", "No Bill" (also for a text that
-// reads as no number); no value for any other number, which leaves the block as it was.
-std::optional<QStringList> parentBlockOf(const QString& billTo, const StudentDataRecord& data);
+// The seven lines of the parent block for a bill-to text (name, address, city, state, ZIP, home
+// and work telephone). On the accounts screen: parent 1 or 2 of the student data record,
+// trimmed, telephones through fnp; "Both parents billed"; "No Bill" (also for a text that reads
+// as no number); no value for any other number, which leaves the block as it was. On the
+// billing printouts: the fields at their stored widths, "same bill to both parents", and
+// "NO BILL" for anything but 1 to 3, so no account prints the lines of the one before.
+enum class ParentBlockForm { Screen, Printout };
+std::optional<QStringList> parentBlockOf(const QString& billTo, const StudentDataRecord& data,
+                                         ParentBlockForm form = ParentBlockForm::Screen);
 
 // The payment methods of the journal, in the order of the screen's option buttons.
 inline const QString kPaymentMethods = QStringLiteral("KCMVO");
