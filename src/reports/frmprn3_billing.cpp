@@ -61,6 +61,20 @@ void addOptions(std::array<QRadioButton*, N>& options, QWidget* parent, const QS
     }
 }
 
+// A panel of options under a heading.
+template <std::size_t N>
+QFrame* optionPanel(QWidget* parent, const QString& panelName, const QString& heading, std::array<QRadioButton*, N>& options,
+                    const QString& name, const QStringList& captions, int perRow) {
+    QFrame* panel = namedPanel(parent, panelName);
+    auto* layout = new QVBoxLayout(panel);
+    layout->addWidget(new QLabel(heading, panel));
+    auto* grid = new QGridLayout;
+    addOptions(options, panel, name, captions, grid, perRow);
+    layout->addLayout(grid);
+    panel->hide();
+    return panel;
+}
+
 // The items the bills and statements label their columns with get their words when blank.
 void defaultBillLabels() {
     ProgramState& s = qep();
@@ -90,42 +104,26 @@ void FRMPRN3::buildBillingPanels() {
     chkinsib->setObjectName(QStringLiteral("chkinsib"));
     chkinsib->hide();
     who->addWidget(chkinsib, 2, 0, 1, 3);
-    picbilpe = namedPanel(picbllab, QStringLiteral("picbilpe"));
-    auto* periods = new QGridLayout(picbilpe);
-    periods->addWidget(new QLabel(QStringLiteral("which billing period"), picbilpe), 0, 0, 1, 8);
-    auto* periodGrid = new QGridLayout;
     QStringList cycles;
     for (QChar c : billing_files::Cycles)
         cycles << QString(c);
-    addOptions(optblper, picbilpe, QStringLiteral("optblper"), cycles, periodGrid, 8);
-    periods->addLayout(periodGrid, 1, 0, 1, 8);
+    picbilpe = optionPanel(picbllab, QStringLiteral("picbilpe"), QStringLiteral("which billing period"), optblper,
+                           QStringLiteral("optblper"), cycles, 8);
     optblper[0]->setChecked(true);
-    picbilpe->hide();
     who->addWidget(picbilpe, 3, 0, 1, 3);
-    Picnl = namedPanel(picbllab, QStringLiteral("Picnl"));
-    auto* across = new QGridLayout(Picnl);
-    across->addWidget(new QLabel(QStringLiteral("Labels across page"), Picnl), 0, 0, 1, 4);
-    auto* acrossGrid = new QGridLayout;
-    addOptions(OPTNL, Picnl, QStringLiteral("OPTNL"), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("Single line")},
-               acrossGrid, 4);
-    across->addLayout(acrossGrid, 1, 0, 1, 4);
-    Picnl->hide();
+    Picnl = optionPanel(picbllab, QStringLiteral("Picnl"), QStringLiteral("Labels across page"), OPTNL, QStringLiteral("OPTNL"),
+                        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("Single line")}, 4);
     who->addWidget(Picnl, 4, 0, 1, 3);
     picbllab->hide();
     panelArea()->addWidget(picbllab);
 
-    PICWHbill = namedPanel(this, QStringLiteral("PICWHbill"));
-    auto* plans = new QVBoxLayout(PICWHbill);
-    plans->addWidget(new QLabel(QStringLiteral("select billing code you which to print"), PICWHbill));
-    auto* planGrid = new QGridLayout;
     QStringList planCaptions;
     for (QChar c : QStringLiteral("AFKLMNQRSTUVWXYZ"))
         planCaptions << QString(c);
     planCaptions << QStringLiteral("E - everyone");
-    addOptions(OPTWHO, PICWHbill, QStringLiteral("OPTWHO"), planCaptions, planGrid, 8);
-    plans->addLayout(planGrid);
+    PICWHbill = optionPanel(this, QStringLiteral("PICWHbill"), QStringLiteral("select billing code you which to print"), OPTWHO,
+                            QStringLiteral("OPTWHO"), planCaptions, 8);
     OPTWHO[16]->setChecked(true);
-    PICWHbill->hide();
     panelArea()->addWidget(PICWHbill);
 
     PICmess = namedPanel(this, QStringLiteral("PICmess"));

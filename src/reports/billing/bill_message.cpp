@@ -60,11 +60,14 @@ QStringList billMessageLinesOf(const QString& boxText) {
     return t.split(u'\n');
 }
 
-QStringList billMessagePrintLines(const QString& boxText) {
+namespace {
+// Cuts the text into print lines: at a line end within the first 77 columns when lineEndsBreak,
+// else (or when there is none) at the last blank of columns 40 to 78.
+QStringList printLinesOf(const QString& boxText, bool lineEndsBreak) {
     QString t = typedLineEnds(boxText);
     QStringList pieces;
     while (t.size() > 78) {
-        const qsizetype cr = t.indexOf(u'\r');
+        const qsizetype cr = lineEndsBreak ? t.indexOf(u'\r') : -1;
         if (cr >= 0 && cr < 77) {
             pieces << t.left(cr);
             t = t.mid(cr + 2);
@@ -79,19 +82,10 @@ QStringList billMessagePrintLines(const QString& boxText) {
     pieces << t;
     return splitPieces(pieces);
 }
+} // namespace
 
-QStringList statementMessagePrintLines(const QString& boxText) {
-    QString t = typedLineEnds(boxText);
-    QStringList pieces;
-    while (t.size() > 78) {
-        const int p = lastBreakBlank(t);
-        if (p == 0)
-            break;
-        pieces << t.left(p - 1);
-        t = t.mid(p);
-    }
-    pieces << t;
-    return splitPieces(pieces);
-}
+QStringList billMessagePrintLines(const QString& boxText) { return printLinesOf(boxText, true); }
+
+QStringList statementMessagePrintLines(const QString& boxText) { return printLinesOf(boxText, false); }
 
 } // namespace qm

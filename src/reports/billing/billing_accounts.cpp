@@ -90,6 +90,13 @@ int billToCode(const QString& billTo) {
     return 0;
 }
 
+QList<int> billToCopies(const QString& billTo) {
+    const int code = billToCode(billTo);
+    if (code == 0)
+        return {};
+    return code == 3 ? QList<int>{1, 2} : QList<int>{code};
+}
+
 void BuildStudentFields(const QByteArray& studentRecord, StudentFields& fields) { cvsdata(studentRecord, fields); }
 
 QStringList BuildBillToLines(const QString& billTo, const QByteArray& studentRecord) {

@@ -51,6 +51,9 @@ Cents AmountDueThisCycle(const AccountFields& f, const AccountTotals& t, int bil
 
 // 1, 2 or 3 when the bill-to names whom to bill; 0 for any other text.
 int billToCode(const QString& billTo);
+// Whom each bill, label or statement of an account goes to: the parent named, or the first and
+// then the second parent for both; nobody for a bill-to that names no one.
+QList<int> billToCopies(const QString& billTo);
 
 // The student data record's fields as stored, entries 1 to 26 (the printouts read the name,
 // both parents, the class and the siblings).

@@ -31,43 +31,39 @@ void printBillingLabels(const BillingLabelsRun& run) {
                                                                  : QStringLiteral("QEP - After School Labels - "))
                            + qep().item(3));
     LabelSheet sheet(st, {run.across, run.width, QStringLiteral("  "), run.device, QStringLiteral("QEP - Bills")});
-    for (int n : b.range.numbers()) {
-        if (qep().PrintAborted == -1)
+    const bool done = billing_print::forEachOfRange(b, [&](int n) {
+        const BillingAccount a = b.accounts->read(n);
+        if (!labelSelected(b, a))
             return;
-        if (b.showProgress)
-            b.showProgress(n);
-        reportStep(1, [&] {
-            const BillingAccount a = b.accounts->read(n);
-            if (!labelSelected(b, a))
-                return;
-            const QString names = b.includeNames ? u'[' + QString::number(n) + a.name().trimmed() + QStringLiteral(", ")
-                                                       + a.siblings().trimmed() + u']'
-                                                 : QString();
-            const int code = billToCode(a.fields.billTo);
-            for (int copy : code == 3 ? QList<int>{1, 2} : QList<int>{code}) {
-                const QStringList to = BuildBillToLines(QString::number(copy), a.studentRecord);
-                if (run.singleLine) {
-                    ++st.LabelsPrinted;
-                    if (st.ListHeaderPending) {
-                        PrintLine(names.isEmpty() ? QStringLiteral("Parent~Address~City~State~Zip")
-                                                  : QStringLiteral("Siblings~Parent~Address~City~State~Zip"));
-                        st.ListHeaderPending = false;
-                    }
-                    QStringList fields;
-                    if (!names.isEmpty())
-                        fields << mergeField(names);
-                    for (int k = 0; k < 5; ++k)
-                        fields << mergeField(to.value(k));
-                    billing_print::printLiteral(fields.join(u'~'));
-                    continue;
+        const QString names = b.includeNames ? u'[' + QString::number(n) + a.name().trimmed() + QStringLiteral(", ")
+                                                   + a.siblings().trimmed() + u']'
+                                             : QString();
+        for (int copy : billToCopies(a.fields.billTo)) {
+            const QStringList to = BuildBillToLines(QString::number(copy), a.studentRecord);
+            if (run.singleLine) {
+                ++st.LabelsPrinted;
+                if (st.ListHeaderPending) {
+                    PrintLine(names.isEmpty() ? QStringLiteral("Parent~Address~City~State~Zip")
+                                              : QStringLiteral("Siblings~Parent~Address~City~State~Zip"));
+                    st.ListHeaderPending = false;
                 }
-                sheet.add({names, to.value(0), to.value(1), to.value(2).trimmed() + QStringLiteral(", ") + to.value(3)
-                                                                + QStringLiteral("  ") + to.value(4)});
-                if (sheet.rowFull())
-                    sheet.flushRow();
+                QStringList fields;
+                if (!names.isEmpty())
+                    fields << mergeField(names);
+                for (int k = 0; k < 5; ++k)
+                    fields << mergeField(to.value(k));
+                billing_print::printLiteral(fields.join(u'~'));
+                continue;
             }
-        });
-    }
+            sheet.add({names, to.value(0), to.value(1), to.value(2).trimmed() + QStringLiteral(", ") + to.value(3)
+                                                            + QStringLiteral("  ") + to.value(4)});
+            if (sheet.rowFull())
+                sheet.flushRow();
+        }
+    });
+    // A cancel leaves the row gathered so far unprinted and says nothing.
+    if (!done)
+        return;
     sheet.flushRow();
     sheet.endRun();
 }

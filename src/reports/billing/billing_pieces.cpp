@@ -68,6 +68,17 @@ QString rule(QChar left, const QList<int>& runs, const QString& joins, QChar rig
 
 QString lettersIn(const QString& text, int width) { return text.leftJustified(width, u' ', true); }
 
+bool forEachOfRange(const BillingRun& run, const std::function<void(int)>& work) {
+    for (int n : run.range.numbers()) {
+        if (qep().PrintAborted == -1)
+            return false;
+        if (run.showProgress)
+            run.showProgress(n);
+        reportStep(1, [&] { work(n); });
+    }
+    return true;
+}
+
 } // namespace billing_print
 
 QStringList chargesTable(const BillingAccount& a) {

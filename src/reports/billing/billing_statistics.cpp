@@ -34,32 +34,29 @@ void printBalanceForm(const BillingRun& run) {
         PrintLine(QString(53, u' ') + QStringLiteral("DUE    LAST PAID  BALANCE "));
     Cents due = 0, paid = 0, balance = 0;
     int notPaid = 0;
-    for (int n : run.range.numbers()) {
-        if (qep().PrintAborted == -1)
-            return;
-        if (run.showProgress)
-            run.showProgress(n);
-        reportStep(1, [&] {
-            const BillingAccount a = run.accounts->read(n);
-            QString lastPaid = QStringLiteral("< none >");
-            for (qsizetype k = a.fields.payments.size() - 1; k >= 0; --k) {
-                if (a.fields.payments[k] != 0) {
-                    // A payment without a date has none to show.
-                    lastPaid = paymentDateText(a.fields.paymentDates[k]).leftJustified(8, u' ');
-                    break;
-                }
+    const bool done = billing_print::forEachOfRange(run, [&](int n) {
+        const BillingAccount a = run.accounts->read(n);
+        QString lastPaid = QStringLiteral("< none >");
+        for (qsizetype k = a.fields.payments.size() - 1; k >= 0; --k) {
+            if (a.fields.payments[k] != 0) {
+                // A payment without a date has none to show.
+                lastPaid = paymentDateText(a.fields.paymentDates[k]).leftJustified(8, u' ');
+                break;
             }
-            if (run.includeNames && a.name() > QStringLiteral("     A"))
-                printLiteral(studentPart(a, BuildBillToLines(a.fields.billTo, a.studentRecord)) + u' '
-                             + moneyIn(a.totals.total, QStringLiteral("#####.00"), 8) + u' ' + lastPaid
-                             + moneyIn(a.totals.balance, QStringLiteral("#####.00"), 8));
-            due += a.totals.total;
-            paid += a.totals.paid;
-            balance += a.totals.balance;
-            if (a.totals.balance > 0)
-                ++notPaid;
-        });
-    }
+        }
+        if (run.includeNames && a.name() > QStringLiteral("     A"))
+            printLiteral(studentPart(a, BuildBillToLines(a.fields.billTo, a.studentRecord)) + u' '
+                         + moneyIn(a.totals.total, QStringLiteral("#####.00"), 8) + u' ' + lastPaid
+                         + moneyIn(a.totals.balance, QStringLiteral("#####.00"), 8));
+        due += a.totals.total;
+        paid += a.totals.paid;
+        balance += a.totals.balance;
+        if (a.totals.balance > 0)
+            ++notPaid;
+    });
+    // A cancelled run ends without its totals.
+    if (!done)
+        return;
     PrintLineFixedPitch(u' ' + QString(78, u'─'));
     const QString big = QStringLiteral("####,###.00");
     PrintLine(QStringLiteral("   TOTALS ") + moneyIn(due, big, 11) + QStringLiteral(" due  ") + moneyIn(paid, big, 11)

@@ -85,19 +85,13 @@ void printMasterList(const BillingRun& run) {
     SetScreenWindowCaption((run.program == BillingProgram::Tuition ? QStringLiteral("QEP - Billing Data - ")
                                                                    : QStringLiteral("QEP - After School Billing Data - "))
                            + qep().item(3));
-    for (int n : run.range.numbers()) {
-        if (qep().PrintAborted == -1)
+    billing_print::forEachOfRange(run, [&](int n) {
+        const BillingAccount a = run.accounts->read(n);
+        if (!listed(run, a))
             return;
-        if (run.showProgress)
-            run.showProgress(n);
-        reportStep(1, [&] {
-            const BillingAccount a = run.accounts->read(n);
-            if (!listed(run, a))
-                return;
-            for (const QString& line : masterListBlock(a))
-                billing_print::printLiteral(line, true);
-        });
-    }
+        for (const QString& line : masterListBlock(a))
+            billing_print::printLiteral(line, true);
+    });
 }
 
 } // namespace qm

@@ -30,13 +30,6 @@ bool billSelected(const BillingRun& run, const BillingAccount& a, Cents due) {
     return true;
 }
 
-// The bill-to digit of each copy: one for a parent, the first and then the second parent for
-// both. BillCopy is 0 for a single bill and 1, 2 for the two.
-QList<int> copiesOf(const BillingAccount& a) {
-    const int code = billToCode(a.fields.billTo);
-    return code == 3 ? QList<int>{1, 2} : QList<int>{code};
-}
-
 QString plainMoney(Cents c) { return FormatNumberPicture(double(c) / 100.0, QStringLiteral("##,###.00")); }
 
 // Plan "U": the office types what this bill asks for; an empty answer or Cancel is nothing.
@@ -288,20 +281,15 @@ void printStatement(const BillingRun& run, const BillingAccount& a, int billCopy
 template <class PrintPage>
 void forEachBill(const BillingRun& run, PrintPage printPage) {
     SetScreenWindowCaption(QStringLiteral("QEP - Bills - ") + qep().item(3));
-    for (int n : run.range.numbers()) {
-        if (qep().PrintAborted == -1)
-            break;
-        if (run.showProgress)
-            run.showProgress(n);
-        reportStep(1, [&] {
-            const BillingAccount a = run.accounts->read(n);
-            if (!billSelected(run, a, AmountDueThisCycle(a.fields, a.totals, run.billingPeriod)))
-                return;
-            const QList<int> copies = copiesOf(a);
-            for (int copy : copies)
-                printPage(a, copies.size() > 1 ? copy : 0, QString::number(copy));
-        });
-    }
+    billing_print::forEachOfRange(run, [&](int n) {
+        const BillingAccount a = run.accounts->read(n);
+        if (!billSelected(run, a, AmountDueThisCycle(a.fields, a.totals, run.billingPeriod)))
+            return;
+        // BillCopy is 0 for a single bill, 1 and 2 for the two of both parents.
+        const QList<int> copies = billToCopies(a.fields.billTo);
+        for (int copy : copies)
+            printPage(a, copies.size() > 1 ? copy : 0, QString::number(copy));
+    });
 }
 } // namespace
 
