@@ -39,8 +39,8 @@ const SampleCode kAfterSchoolCodes[] = {
 };
 
 const char* const kCycle0[] = {
-    "Thank you for your support of Harrowgate Hill this year.  Please keep this",
-    "statement with your tax records.",
+    "Thank you for your support of Harrowgate Hill this year.  Please keep",
+    "this statement with your tax records.",
 };
 const char* const kCycle1[] = {
     "Tuition for the 2026-27 school year is billed in the plan you chose at",
@@ -122,7 +122,9 @@ void writeBilling(const QString& dataFolder) {
         const Plan plan = kPlans[g.bounded(int(std::size(kPlans)))];
         a.setText(StudentAccount::BillingPlan, QString(plan.code));
         const int who = g.bounded(20);
-        a.setText(StudentAccount::BillTo, who < 15 ? QStringLiteral("1") : who < 18 ? QStringLiteral("2") : QStringLiteral("3"));
+        // Only a family with a second parent on file is billed to that parent or to both.
+        const bool secondParent = !sd.text(StudentDataRecord::Parent2Name).trimmed().isEmpty();
+        a.setText(StudentAccount::BillTo, who < 15 || !secondParent ? QStringLiteral("1") : who < 18 ? QStringLiteral("2") : QStringLiteral("3"));
         const bool sibling = !sd.text(StudentDataRecord::Siblings).trimmed().isEmpty() && g.bounded(2) == 0;
         const SampleCode& tuition = kTuitionCodes[sibling ? 1 : 0];
         // A fees-only account owes no tuition.
