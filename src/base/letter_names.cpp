@@ -1,4 +1,4 @@
-#include "reports/letter_names.h"
+#include "base/letter_names.h"
 
 namespace qm {
 

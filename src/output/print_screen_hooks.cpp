@@ -1,17 +1,25 @@
-#include "reports/print_screen1_hooks.h"
+#include "output/print_screen_hooks.h"
+#include "platform/prompts.h"
 #include <QHash>
 
-namespace qm {
+namespace qm::print_screen_hooks {
 
 namespace {
-QHash<QString, PrintScreen1Report>& printScreen1Reports() {
-    static QHash<QString, PrintScreen1Report> reports;
+QHash<QString, std::any>& pluggedReports() {
+    static QHash<QString, std::any> reports;
     return reports;
 }
 } // namespace
 
-void registerPrintScreen1Report(const QString& name, PrintScreen1Report run) { printScreen1Reports().insert(name, std::move(run)); }
+void plug(const QString& name, std::any run) { pluggedReports().insert(name, std::move(run)); }
 
-PrintScreen1Report printScreen1Report(const QString& name) { return printScreen1Reports().value(name); }
+const std::any* plugged(const QString& name) {
+    const auto it = pluggedReports().constFind(name);
+    return it == pluggedReports().cend() || !it->has_value() ? nullptr : &*it;
+}
 
-} // namespace qm
+void sayNotAvailable() {
+    prompts().message(QStringLiteral("This report is not available yet."), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
+}
+
+} // namespace qm::print_screen_hooks

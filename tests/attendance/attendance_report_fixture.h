@@ -10,7 +10,7 @@
 #include "base/file_names.h"
 #include "base/record_file.h"
 #include "base/text_file.h"
-#include "report_fixture.h"
+#include "reports/report_fixture.h"
 #include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
 #include <QDate>

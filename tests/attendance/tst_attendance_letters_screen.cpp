@@ -2,6 +2,7 @@
 // and lists' panels and captions on print screen 3 and a list printed from it; the month report,
 // the calendar and the day's absentees printed from print screen 1 as the bodies print them.
 #include "attendance_report_fixture.h"
+#include "attendance/printouts/attendance_print_hooks.h"
 #include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/register_output.h"
@@ -27,6 +28,7 @@ private slots:
     void initTestCase() {
         registerOutputScreens();
         registerReportScreens();
+        registerAttendancePrintouts();
         installLineDrawFontSubstitutions();
         FRMPRN3::setToday([] { return QDate(2026, 11, 2); });
     }
@@ -61,7 +63,7 @@ private slots:
         QVERIFY(w->cmdprint->isEnabled());
         w->cmdprint->click();
         QByteArray want;
-        QFile f(fixturePath(QStringLiteral("reports/expected/") + expected));
+        QFile f(fixturePath(QStringLiteral("attendance/expected/") + expected));
         if (f.open(QIODevice::ReadOnly))
             want = f.readAll();
         QByteArray got = sb.readBytes(QStringLiteral("data/out.txt"));

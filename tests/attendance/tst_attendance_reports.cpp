@@ -5,10 +5,10 @@
 #include "output/output_layer.h"
 #include "base/qep_error.h"
 #include "output/print_range.h"
-#include "reports/attendance_absentees.h"
-#include "reports/attendance_calendar_printout.h"
-#include "reports/attendance_cumulative.h"
-#include "reports/attendance_letters.h"
+#include "attendance/printouts/attendance_absentees.h"
+#include "attendance/printouts/attendance_calendar_printout.h"
+#include "attendance/printouts/attendance_cumulative.h"
+#include "attendance/printouts/attendance_letters.h"
 #include "test_support.h"
 #include <QPrinter>
 #include <functional>
@@ -21,7 +21,7 @@ namespace {
 using AttendanceRun = std::function<void()>;
 
 QByteArray attendanceExpected(const QString& name) {
-    QFile f(fixturePath(QStringLiteral("reports/expected/") + name));
+    QFile f(fixturePath(QStringLiteral("attendance/expected/") + name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -507,7 +507,7 @@ private slots:
         const QByteArray got = printAttendance(sb, run);
         QVERIFY(!got.isEmpty());
         if (qEnvironmentVariableIsSet("QM_UPDATE_EXPECTED")) {
-            QFile f(fixturePath(QStringLiteral("reports/expected/") + expected));
+            QFile f(fixturePath(QStringLiteral("attendance/expected/") + expected));
             if (f.open(QIODevice::WriteOnly))
                 f.write(got);
         }

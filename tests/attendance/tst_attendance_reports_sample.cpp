@@ -5,7 +5,7 @@
 #include "attendance/data/day_date_calendar.h"
 #include "base/record_file.h"
 #include "output/output_layer.h"
-#include "reports/attendance_cumulative.h"
+#include "attendance/printouts/attendance_cumulative.h"
 #include "sample/sample.h"
 #include "students/data/student_data_record.h"
 #include "sample_school_copy.h"

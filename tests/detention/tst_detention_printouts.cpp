@@ -3,9 +3,9 @@
 // as tables. QM_UPDATE_EXPECTED=1 rewrites the expected files (read them before checking in).
 #include "detention_print_fixture.h"
 #include "output/output_layer.h"
-#include "reports/detention_notices.h"
-#include "reports/detention_summaries.h"
-#include "reports/letter_names.h"
+#include "detention/printouts/detention_notices.h"
+#include "detention/printouts/detention_summaries.h"
+#include "base/letter_names.h"
 #include "test_support.h"
 
 using namespace qm;
@@ -15,7 +15,7 @@ namespace {
 using Items = QMap<int, QString>;
 
 QByteArray expectedDetentionBytes(const QString& name) {
-    QFile f(fixturePath(QStringLiteral("reports/expected/") + name));
+    QFile f(fixturePath(QStringLiteral("detention/expected/") + name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 } // namespace
@@ -122,7 +122,7 @@ private slots:
         CloseOutput();
         const QByteArray got = sb.readBytes(QStringLiteral("data/report.txt"));
         if (qEnvironmentVariableIsSet("QM_UPDATE_EXPECTED")) {
-            QFile f(fixturePath(QStringLiteral("reports/expected/") + expected));
+            QFile f(fixturePath(QStringLiteral("detention/expected/") + expected));
             if (f.open(QIODevice::WriteOnly))
                 f.write(got);
         }

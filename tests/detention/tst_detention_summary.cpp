@@ -2,7 +2,7 @@
 // replaces the file whole.
 #include "base/file_names.h"
 #include "base/text_file.h"
-#include "reports/data/detention_summary.h"
+#include "detention/data/detention_summary.h"
 #include "test_support.h"
 #include <QDate>
 

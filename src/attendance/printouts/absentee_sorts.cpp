@@ -1,4 +1,4 @@
-#include "reports/absentee_sorts.h"
+#include "attendance/printouts/absentee_sorts.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "reports/attendance_calendar_printout.h"
+#include "attendance/printouts/attendance_calendar_printout.h"
 #include "base/field_format.h"
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"

@@ -1,10 +1,10 @@
-#include "reports/attendance_letters.h"
+#include "attendance/printouts/attendance_letters.h"
 #include "base/field_format.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
 #include "platform/prompts.h"
-#include "reports/attendance_report_files.h"
-#include "reports/letter_names.h"
+#include "attendance/printouts/attendance_report_files.h"
+#include "base/letter_names.h"
 #include "shell/globals.h"
 #include "students/data/student_data_record.h"
 

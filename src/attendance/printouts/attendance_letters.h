@@ -1,28 +1,12 @@
 #pragma once
 // The attendance letters and lists: the students whose counts over a range of school days pass
 // the limits the office sets, each given a letter to the parents or a line of a list.
-#include <QDate>
-#include <QString>
-#include <array>
+#include "attendance/data/attendance_print_options.h"
 #include <cstdint>
-#include <functional>
 
 namespace qm {
 
 class StudentDataRecord;
-
-struct AttendanceLettersOptions {
-    QString firstStudent = QStringLiteral("1"); // the student range as typed
-    QString lastStudent;
-    int dayRange = 1;                  // 0 custom, 1..4 the quarter
-    QString firstDay, lastDay;         // the custom range as typed
-    bool lessThan = false;             // "Less than" (always a list), else "Greater than"
-    bool letters = true;               // "Parential Letter", else "List"
-    bool classData = false;            // "include class data"
-    std::array<QString, 8> limits;     // the eight limit boxes as typed
-    QDate today = QDate::currentDate(); // the letters' date
-    std::function<void(int student)> showProgress;
-};
 
 // The counts of one student over the day range.
 struct AttendanceTally {

@@ -1,5 +1,5 @@
 #pragma once
-// The attendance printouts of print screen 1, plugged in under the names its Print runs.
+// The attendance printouts of print screens 1 and 3, plugged in under the names their Print runs.
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "reports/attendance_report_files.h"
+#include "attendance/printouts/attendance_report_files.h"
 #include "attendance/data/day_date_calendar.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"

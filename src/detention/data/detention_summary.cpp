@@ -1,4 +1,4 @@
-#include "reports/data/detention_summary.h"
+#include "detention/data/detention_summary.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/record.h"

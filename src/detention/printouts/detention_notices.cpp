@@ -1,4 +1,4 @@
-#include "reports/detention_notices.h"
+#include "detention/printouts/detention_notices.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"

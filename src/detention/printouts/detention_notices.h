@@ -1,7 +1,7 @@
 #pragma once
 // The two-half detention notices: one per run of a student's consecutive current entries in the
 // number range, five to a page.
-#include "reports/detention_summaries.h"
+#include "detention/printouts/detention_summaries.h"
 
 namespace qm {
 

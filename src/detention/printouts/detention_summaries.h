@@ -2,28 +2,12 @@
 // The detention printouts of print screen 3, apart from the screen: the summaries, letters and
 // teacher analysis (DTPS) and the student notices (DTPN). A run is handed what the screen's
 // controls hold; the bodies read the year's files and print through the output layer.
-#include "output/print_range.h"
-#include <QDate>
+#include "detention/data/detention_print_run.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <array>
-#include <functional>
 
 namespace qm {
-
-struct DetentionPrintRun {
-    QString dataPath;
-    QString yearCode;                 // the year of every file read (CurrentYearCode)
-    int kind = 0;                     // OptDtSum: 0 current, 1 past, 2 letters, 3 teacher analysis
-    PrintRange range;
-    std::array<QString, 4> minimums;  // TxtDtSum 0..3 as typed
-    QStringList listEntries;          // the screen's list by index (teacher analysis: teacher k)
-    QString dueDate;                  // txtdueda as typed (notices)
-    QDate today = QDate::currentDate();
-    std::function<void(int)> showProgress;
-    std::function<void(const QString&)> openingFile; // told each file's name before it is opened
-};
 
 // The letters' wording of a number of minutes ("1 hour and 30 minutes").
 QString MinutesPhrase(int minutes);

@@ -1,4 +1,4 @@
-#include "reports/alumni_printouts.h"
+#include "reports/lists/alumni_printouts.h"
 #include "alumni/data/alumnus_record.h"
 #include "alumni/data/gift_logs.h"
 #include "alumni/data/zip_list.h"

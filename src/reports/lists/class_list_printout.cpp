@@ -1,4 +1,4 @@
-#include "reports/class_list_printout.h"
+#include "reports/lists/class_list_printout.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"

@@ -1,4 +1,4 @@
-#include "reports/code_file_lists.h"
+#include "reports/lists/code_file_lists.h"
 #include "base/file_names.h"
 #include "base/runtime_numbers.h"
 #include "codelists/data/code_list_file.h"

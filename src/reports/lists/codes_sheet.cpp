@@ -1,4 +1,4 @@
-#include "reports/codes_sheet.h"
+#include "reports/lists/codes_sheet.h"
 #include "output/output_layer.h"
 #include "reports/report_text.h"
 

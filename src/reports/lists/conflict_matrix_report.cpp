@@ -1,4 +1,4 @@
-#include "reports/conflict_matrix_report.h"
+#include "reports/lists/conflict_matrix_report.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
 #include "reports/report_text.h"

@@ -1,4 +1,4 @@
-#include "reports/course_listings.h"
+#include "reports/lists/course_listings.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"

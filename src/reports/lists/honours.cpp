@@ -1,4 +1,4 @@
-#include "reports/honours.h"
+#include "reports/lists/honours.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"

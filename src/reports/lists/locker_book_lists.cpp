@@ -1,4 +1,4 @@
-#include "reports/locker_book_lists.h"
+#include "reports/lists/locker_book_lists.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"

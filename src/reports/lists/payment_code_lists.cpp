@@ -1,4 +1,4 @@
-#include "reports/payment_code_lists.h"
+#include "reports/lists/payment_code_lists.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "billing/data/billing_files.h"

@@ -1,4 +1,4 @@
-#include "reports/transcripts.h"
+#include "reports/lists/transcripts.h"
 #include "base/field_format.h"
 #include "base/file_names.h"
 #include "base/line_draw.h"

@@ -1,4 +1,4 @@
-#include "reports/book_printouts.h"
+#include "reports/report_cards/book_printouts.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"

@@ -8,7 +8,7 @@
 #include "codelists/data/code_list_file.h"
 #include "output/output_layer.h"
 #include "platform/prompts.h"
-#include "reports/book_printouts.h"
+#include "reports/report_cards/book_printouts.h"
 #include "reports/report_card_fields.h"
 #include "scheduling/data/scheduler_files.h"
 #include "shell/globals.h"

@@ -1,4 +1,4 @@
-#include "reports/name_list.h"
+#include "reports/report_cards/name_list.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"

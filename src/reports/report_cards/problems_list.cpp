@@ -5,7 +5,7 @@
 #include "base/file_names.h"
 #include "base/record_file.h"
 #include "output/output_layer.h"
-#include "reports/book_printouts.h"
+#include "reports/report_cards/book_printouts.h"
 #include "scheduling/data/scheduler_files.h"
 #include "shell/globals.h"
 

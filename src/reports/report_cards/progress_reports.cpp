@@ -1,4 +1,4 @@
-#include "reports/progress_reports.h"
+#include "reports/report_cards/progress_reports.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"

@@ -1,4 +1,4 @@
-#include "reports/record_card_labels.h"
+#include "reports/report_cards/record_card_labels.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"

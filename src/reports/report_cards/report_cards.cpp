@@ -1,8 +1,8 @@
-#include "reports/report_cards.h"
+#include "reports/report_cards/report_cards.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
-#include "reports/data/detention_summary.h"
+#include "detention/data/detention_summary.h"
 #include "reports/report_text.h"
 #include "shell/globals.h"
 #include <cmath>

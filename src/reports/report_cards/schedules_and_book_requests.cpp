@@ -9,7 +9,7 @@
 #include "books/data/locker_record.h"
 #include "codelists/data/code_list_file.h"
 #include "output/output_layer.h"
-#include "reports/book_printouts.h"
+#include "reports/report_cards/book_printouts.h"
 #include "reports/report_card_fields.h"
 #include "reports/report_tables.h"
 #include "reports/report_text.h"

@@ -1,4 +1,4 @@
-#include "reports/student_schedules.h"
+#include "reports/report_cards/student_schedules.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"

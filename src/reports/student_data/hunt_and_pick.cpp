@@ -1,4 +1,4 @@
-#include "reports/hunt_and_pick.h"
+#include "reports/student_data/hunt_and_pick.h"
 #include "base/record_file.h"
 #include "base/field_format.h"
 #include "base/runtime_numbers.h"

@@ -1,4 +1,4 @@
-#include "reports/rank_in_class.h"
+#include "reports/student_data/rank_in_class.h"
 #include "base/qep_error.h"
 #include "base/field_format.h"
 #include "base/runtime_numbers.h"

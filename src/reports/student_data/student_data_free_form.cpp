@@ -3,7 +3,7 @@
 #include "base/field_format.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
-#include "reports/student_data_run.h"
+#include "reports/student_data/student_data_run.h"
 #include "students/data/student_data_record.h"
 
 namespace qm {

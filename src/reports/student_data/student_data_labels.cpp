@@ -4,7 +4,7 @@
 #include "output/output_layer.h"
 #include "platform/prompts.h"
 #include "reports/report_text.h"
-#include "reports/student_data_run.h"
+#include "reports/student_data/student_data_run.h"
 #include "shell/globals.h"
 
 namespace qm {

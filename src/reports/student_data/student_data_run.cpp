@@ -1,4 +1,4 @@
-#include "reports/student_data_run.h"
+#include "reports/student_data/student_data_run.h"
 #include "afterschool/data/after_school_student.h"
 #include "base/file_names.h"
 #include "base/record_file.h"

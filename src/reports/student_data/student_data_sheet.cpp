@@ -5,7 +5,7 @@
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
 #include "reports/report_text.h"
-#include "reports/student_data_run.h"
+#include "reports/student_data/student_data_run.h"
 #include "shell/globals.h"
 #include "students/data/student_data_record.h"
 

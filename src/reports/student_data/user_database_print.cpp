@@ -1,4 +1,4 @@
-#include "reports/user_database_print.h"
+#include "reports/student_data/user_database_print.h"
 #include "base/record_file.h"
 #include "base/field_format.h"
 #include "base/runtime_numbers.h"
