@@ -6,9 +6,9 @@
 #include "base/serial_dates.h"
 #include "base/text_file.h"
 #include "output/output_layer.h"
-#include "reports/attendance_letters.h"
+#include "attendance/data/attendance_print_options.h"
+#include "output/print_screen_hooks.h"
 #include "reports/billing/billing_accounts.h"
-#include "reports/detention_notices.h"
 #include "reports/print_screen_parts.h"
 #include "students/data/student_data_record.h"
 #include "shell/error_screen.h"
@@ -242,7 +242,7 @@ void FRMPRN3::printAttendanceLetters() {
         o.limits[std::size_t(i)] = TxtDtSum[std::size_t(i)]->text();
     o.today = g_prn3Today();
     o.showProgress = [this](int n) { showProgress(n); };
-    ATPL(o);
+    runPrintScreenReport(QStringLiteral("ATPL"), o);
 }
 
 void FRMPRN3::setUp() {
@@ -392,11 +392,9 @@ DetentionPrintRun FRMPRN3::detentionRun() const {
 
 void FRMPRN3::runReport() {
     const QString code = qep().OptionCode.str();
-    const DetentionPrintRun run = detentionRun();
-    if (code == u"DTPS")
-        reportStep(1, [&] { DTPS(run); });
-    else if (code == u"DTPN")
-        reportStep(1, [&] { DTPN(run); });
+    DetentionPrintRun run = detentionRun();
+    if (code == u"DTPS" || code == u"DTPN")
+        reportStep(1, [&] { runPrintScreenReport(code, run); });
     else if (code == u"ATPL")
         reportStep(1, [&] { printAttendanceLetters(); });
     else if (isBillingCode())

@@ -5,8 +5,8 @@
 // master lists) in frmprn3_billing.cpp; the other codes of this screen add their own beside them.
 #include "billing/data/billing_files.h"
 #include "output/print_screen_frame.h"
+#include "detention/data/detention_print_run.h"
 #include "reports/billing/billing_printouts.h"
-#include "reports/detention_summaries.h"
 #include <array>
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "reports/billing/billing_accounts.h"
 #include "reports/billing/billing_print.h"
 #include "reports/billing/billing_printouts.h"
-#include "reports/student_data_run.h"
+#include "reports/student_data/student_data_run.h"
 #include "shell/globals.h"
 
 namespace qm {
