@@ -4,12 +4,7 @@
 #include "base/record_file.h"
 #include "billing/data/packed_date.h"
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QThread>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace qm {
 
@@ -50,31 +45,6 @@ QString PaymentJournal::fileName(const QString& billsPath, const QString& yearCo
     return folderName(billsPath, yearCode) + u'\\' + journalFileName(packedDate);
 }
 
-void lockRecordPatiently(RecordFile& file, int n, int waitMs) {
-    QElapsedTimer t;
-    t.start();
-    for (;;) {
-        try {
-            file.lock(n);
-            return;
-        } catch (const QepError& e) {
-            if (e.number() != err::FileInUse || t.elapsed() >= waitMs)
-                throw;
-        }
-        QThread::msleep(5);
-    }
-}
-
-void syncRecordFile(const RecordFile& file) {
-    // fsync reaches the file's data whichever descriptor wrote it.
-    const QByteArray native = QFile::encodeName(file.path());
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 int PaymentJournal::append(const QString& storedPath, const PaymentEntry& entry) {
     QString path = resolveFileName(storedPath);
     const QString folder = QFileInfo(path).absolutePath();
@@ -84,17 +54,7 @@ int PaymentJournal::append(const QString& storedPath, const PaymentEntry& entry)
         path = resolveFileName(storedPath);
     }
     RecordFile f(path, PaymentEntry::kLength);
-    lockRecordPatiently(f, kJournalLockRecord);
-    struct Release {
-        RecordFile& file;
-        ~Release() {
-            try {
-                file.unlock(kJournalLockRecord);
-            } catch (const QepError&) {
-                // closing the file lets the lock go anyway
-            }
-        }
-    } release{f};
+    PatientRecordLock lock(f, kJournalLockRecord);
     const int n = f.append(entry.raw());
     syncRecordFile(f);
     return n;

@@ -44,10 +44,4 @@ public:
     static QVector<PaymentEntry> read(const QString& storedPath);
 };
 
-// Takes record n's lock, waiting up to waitMs for a lock held elsewhere to go; raises QepError
-// 70 after that, as a lock that stays held does.
-void lockRecordPatiently(RecordFile& file, int n, int waitMs = 1000);
-// Puts what was written to the file on the disk.
-void syncRecordFile(const RecordFile& file);
-
 } // namespace qm
