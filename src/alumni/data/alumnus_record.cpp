@@ -1,4 +1,5 @@
 #include "alumni/data/alumnus_record.h"
+#include "base/field_format.h"
 #include "base/file_names.h"
 #include "base/runtime_numbers.h"
 
@@ -49,11 +50,8 @@ bool AlumnusRecord::isFree() const {
 
 QStringList AlumnusRecord::cellTexts() const {
     QStringList cells = m_rec.unpack();
-    for (QString& c : cells) {
-        const qsizetype zero = c.indexOf(QChar(0));
-        if (zero >= 0)
-            c.truncate(zero);
-    }
+    for (QString& c : cells)
+        c = textBoxText(c);
     return cells;
 }
 
