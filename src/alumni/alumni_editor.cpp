@@ -268,8 +268,12 @@ void FRMALEA::load() {
     LBLTYPE->setText(m_mode == u"ALEP" ? QStringLiteral("Alumni Payments") : QStringLiteral("Alumni.Pledges"));
     // Only the log frame takes input until a log is chosen.
     frminpst->setEnabled(!gifts);
-    if (!openFiles())
+    if (!openFiles()) {
+        // The menu withdraws the editor that gave up; any other stop leaves through the menu too.
+        if (m_mode != u"ALEA" || s.ErrorVerdict != VerdictGiveUp)
+            CloseFormToMenu(this);
         return;
+    }
     if (gifts)
         SSCCONT->setFocus();
     else

@@ -53,9 +53,12 @@ void AlumniFiles::close() {
 }
 
 namespace {
+// A lock another machine holds for a moment is waited for this long before the error screen.
+constexpr int kLockPatience = 1000;
+
 // Adds a record at the end of f under its append lock; 0 when the file is full.
 int appendUnderLock(RecordFile& f, const QByteArray& record) {
-    PatientRecordLock lock(f, AlumniFiles::kAppendLock);
+    PatientRecordLock lock(f, AlumniFiles::kAppendLock, kLockPatience);
     if (f.count() >= AlumnusRecord::kMaxRecords)
         return 0;
     const int n = f.append(record);
@@ -67,7 +70,7 @@ int appendUnderLock(RecordFile& f, const QByteArray& record) {
 QByteArray mergeUnderLock(RecordFile& f, int n, const RecordLayout& layout, const QByteArray& shown, const QByteArray& edited) {
     const QByteArray out = updateRecordLocked(f, n, [&](QByteArray& current) {
         return applyChangedFields(layout, shown, edited, current) > 0;
-    });
+    }, kLockPatience);
     syncRecordFile(f);
     return out;
 }
@@ -112,7 +115,7 @@ CrossNote linkCrossNote(AlumniFiles& files, int crossRefNo, int noteNo) {
         r.setNoteNo(noteNo);
         current = r.raw();
         return true;
-    });
+    }, kLockPatience);
     syncRecordFile(f);
     return other ? CrossNote::Other : CrossNote::Linked;
 }
@@ -147,7 +150,7 @@ GiftOutcome enterGift(AlumniFiles& files, GiftLog::Kind kind, const GiftEntry& e
             r.setText(field, now);
             current = r.raw();
             return true;
-        });
+        }, kLockPatience);
         syncRecordFile(f);
     } catch (QepError& e) {
         throw e.atStep(progress.logged ? 2 : 1);
