@@ -1,10 +1,11 @@
 #include "base/record_file.h"
+#include "base/commit_record.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
-#include <QFile>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QThread>
+#include <QFileInfo>
 #include <cerrno>
 #include <algorithm>
 #include <limits>
@@ -20,6 +21,7 @@ RecordFile::~RecordFile() { close(); }
 void RecordFile::open(const QString& path, int recordLength, Mode mode) {
     close();
     checkOpenableName(path);
+    settleBeforeOpen(path);
     m_path = path;
     m_len = recordLength;
     m_readOnly = mode == Mode::ReadOnly;
@@ -140,6 +142,18 @@ void RecordFile::writeRecords(int first, const QByteArray& records) {
     writeFully(m_fd, records.constData(), records.size() - records.size() % m_len, off_t(first - 1) * m_len, m_path);
 }
 
+void RecordFile::writeBytes(int n, int offset, const QByteArray& bytes) {
+    checkAccess(n, true);
+    if (offset < 0 || offset + bytes.size() > m_len)
+        throw QepError(63, m_path, QStringLiteral("Bad record number"));
+    writeFully(m_fd, bytes.constData(), bytes.size(), off_t(n - 1) * m_len + offset, m_path);
+}
+
+void RecordFile::sync() const {
+    if (m_fd >= 0 && ::fdatasync(m_fd) != 0)
+        throw QepError::fromErrno(errno, m_path);
+}
+
 int RecordFile::append(const QByteArray& record) {
     const int n = count() + 1;
     write(n, record);
@@ -179,12 +193,12 @@ void RecordFile::unlock(int n) {
 
 bool RecordFile::isLocked(int n) const { return m_locks.contains(n); }
 
-void lockPatiently(const std::function<void()>& tryLock, int waitMs) {
+void lockRecordPatiently(RecordFile& file, int n, int waitMs) {
     QElapsedTimer t;
     t.start();
     for (;;) {
         try {
-            tryLock();
+            file.lock(n);
             return;
         } catch (const QepError& e) {
             if (e.number() != err::FileInUse || t.elapsed() >= waitMs)
@@ -192,20 +206,6 @@ void lockPatiently(const std::function<void()>& tryLock, int waitMs) {
         }
         QThread::msleep(5);
     }
-}
-
-void lockRecordPatiently(RecordFile& file, int n, int waitMs) {
-    lockPatiently([&] { file.lock(n); }, waitMs);
-}
-
-void syncRecordFile(const RecordFile& file) {
-    // fsync reaches the file's data whichever descriptor wrote it.
-    const QByteArray native = QFile::encodeName(file.path());
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 PatientRecordLock::~PatientRecordLock() {

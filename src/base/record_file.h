@@ -5,7 +5,6 @@
 #include "base/open_files.h"
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <memory>
 
 namespace qm {
@@ -44,6 +43,10 @@ public:
     void writeRecords(int first, const QByteArray& records);
     // Writes record count + 1 and returns its number.
     int append(const QByteArray& record);
+    // Bytes of record n from offset within it, the rest of the record untouched.
+    void writeBytes(int n, int offset, const QByteArray& bytes);
+    // Puts what was written to the file on the disk.
+    void sync() const;
 
     // Locks record n for writing; a lock held elsewhere raises QepError 70 at once.
     void lock(int n);
@@ -63,11 +66,6 @@ private:
 // Takes record n's lock, waiting up to waitMs for a lock held elsewhere to go; raises QepError
 // 70 after that, as a lock that stays held does.
 void lockRecordPatiently(RecordFile& file, int n, int waitMs = 1000);
-// Runs tryLock (which raises QepError 70 while the lock is held elsewhere) until it succeeds or
-// waitMs have passed; the one waiting rule of every patient lock.
-void lockPatiently(const std::function<void()>& tryLock, int waitMs = 1000);
-// Puts what was written to the file on the disk.
-void syncRecordFile(const RecordFile& file);
 
 // Holds a record lock for a scope; the destructor releases it on every path.
 class RecordLock {

@@ -2,7 +2,6 @@
 #include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
-#include "base/record_file.h"
 #include "base/safe_write.h"
 #include <QFile>
 #include <QDir>
@@ -56,7 +55,7 @@ QStringList readTextLines(const QString& storedPath) {
     return splitStoredLines(data);
 }
 
-static QByteArray joinCrLf(const QStringList& lines) {
+QByteArray storedTextBytes(const QStringList& lines) {
     QByteArray out;
     for (const QString& l : lines) {
         out += toStored(l);
@@ -79,7 +78,7 @@ void writeTextLines(const QString& storedPath, const QStringList& lines, bool ke
             const QByteArray before = current.readAll();
             writeFileWhole(resolveFileName(oldName), before);
         }
-        writeFileWhole(path, joinCrLf(lines));
+        writeFileWhole(path, storedTextBytes(lines));
     } catch (const QepError& e) {
         throw QepError(e.number(), storedPath, e.description());
     }
@@ -95,7 +94,7 @@ void appendTextLines(const QString& storedPath, const QStringList& lines) {
         QepError e = QepError::fromFile(f);
         throw QepError(e.number(), storedPath);
     }
-    const QByteArray data = joinCrLf(lines);
+    const QByteArray data = storedTextBytes(lines);
     if (f.write(data) != data.size() || !f.flush())
         throw QepError(err::DeviceIo, storedPath);
 }
@@ -104,11 +103,11 @@ void appendTextLinesLocked(const QString& storedPath, const QStringList& lines) 
     const QString path = openablePath(storedPath);
     if (QFileInfo(path).isDir())
         throw folderInPlaceOfFile(storedPath, path);
-    checkOpenableName(path);
+    const FileLock lock(storedPath, QFileInfo(path).fileName());
     const QByteArray native = QFile::encodeName(path);
     int fd;
     do {
-        fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throw QepError::fromErrno(errno, storedPath);
@@ -116,15 +115,11 @@ void appendTextLinesLocked(const QString& storedPath, const QStringList& lines) 
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    lockPatiently([&] {
-        if (!lockWholeFile(fd))
-            throw QepError(err::FileInUse, storedPath);
-    });
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         throw QepError::fromErrno(errno, storedPath);
     const off_t end = st.st_size;
-    const QByteArray data = joinCrLf(lines);
+    const QByteArray data = storedTextBytes(lines);
     qsizetype done = 0;
     while (done < data.size()) {
         const ssize_t w = ::pwrite(fd, data.constData() + done, size_t(data.size() - done), end + done);

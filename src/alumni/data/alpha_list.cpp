@@ -4,6 +4,7 @@
 #include "base/qep_error.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
+#include "base/safe_write.h"
 #include <QFileInfo>
 
 namespace qm {
@@ -155,10 +156,10 @@ QVector<AlphaEntry> AlphaList::read(const QString& storedPath) {
 
 AlphaList::Replace AlphaList::replace(const QString& storedPath, int alumnusNo, const QString& oldKey, const QString& newKey) {
     const QString path = resolveFileName(storedPath);
-    if (!QFileInfo::exists(path))
+    const FileLock lock(path, QFileInfo(path).fileName(), FileLock::Kind::Exclusive, FileLock::Missing::IfPresent);
+    if (!lock.held())
         return Replace::NotFound;
     RecordFile f(path, AlphaEntry::kLength, RecordFile::Mode::ReadWriteExisting);
-    PatientRecordLock lock(f, kLockRecord);
     const int n = f.count();
     const QByteArray all = f.readRecords(1, n);
     QVector<AlphaEntry> entries;
@@ -174,7 +175,7 @@ AlphaList::Replace AlphaList::replace(const QString& storedPath, int alumnusNo, 
     for (int i = first; i <= last; ++i)
         run += entries[i].raw();
     f.writeRecords(first + 1, run);
-    syncRecordFile(f);
+    f.sync();
     return Replace::Moved;
 }
 

@@ -77,10 +77,6 @@ class AlphaList {
 public:
     // AlumniPath & "ALPHA.L" & alumni year code.
     static QString fileName(const QString& alumniPath, const QString& yearCode);
-    // Every writer of ALPHA.L (a re-place, the alpha-list utility) holds this record's lock:
-    // it lies past the most entries the file can hold.
-    static constexpr int kLockRecord = 32768;
-
     enum class Replace { Moved, NotFound };
     // Moves alumnusNo's entry with oldKey to where newKey belongs: before the first key not
     // below it when the key goes down, after the last key not above it when it goes up; every
@@ -88,8 +84,9 @@ public:
     // a place for it. from and to get the entry's old and new places.
     static Replace replaceIn(QVector<AlphaEntry>& entries, int alumnusNo, const QString& oldKey, const QString& newKey,
                              int* from = nullptr, int* to = nullptr);
-    // The same on the file, under the list's lock; only the entries that move are written. A
-    // missing file is a list without entries (and is not created).
+    // The same on the file, under the list's whole-file lock (FileLock), which every writer of
+    // the list holds; only the entries that move are written. A missing file is a list without
+    // entries (and is not created).
     static Replace replace(const QString& storedPath, int alumnusNo, const QString& oldKey, const QString& newKey);
 
     static QVector<AlphaEntry> read(const QString& storedPath);

@@ -62,7 +62,7 @@ int appendUnderLock(RecordFile& f, const QByteArray& record) {
     if (f.count() >= AlumnusRecord::kMaxRecords)
         return 0;
     const int n = f.append(record);
-    syncRecordFile(f);
+    f.sync();
     return n;
 }
 
@@ -71,7 +71,7 @@ QByteArray mergeUnderLock(RecordFile& f, int n, const RecordLayout& layout, cons
     const QByteArray out = updateRecordLocked(f, n, [&](QByteArray& current) {
         return applyChangedFields(layout, shown, edited, current) > 0;
     }, kLockPatience);
-    syncRecordFile(f);
+    f.sync();
     return out;
 }
 } // namespace
@@ -116,7 +116,7 @@ CrossNote linkCrossNote(AlumniFiles& files, int crossRefNo, int noteNo) {
         current = r.raw();
         return true;
     }, kLockPatience);
-    syncRecordFile(f);
+    f.sync();
     return other ? CrossNote::Other : CrossNote::Linked;
 }
 
@@ -151,7 +151,7 @@ GiftOutcome enterGift(AlumniFiles& files, GiftLog::Kind kind, const GiftEntry& e
             current = r.raw();
             return true;
         }, kLockPatience);
-        syncRecordFile(f);
+        f.sync();
     } catch (QepError& e) {
         throw e.atStep(progress.logged ? 2 : 1);
     }

@@ -4,7 +4,10 @@
 #include "base/record_file.h"
 #include "billing/data/packed_date.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qm {
 
@@ -45,7 +48,17 @@ QString PaymentJournal::fileName(const QString& billsPath, const QString& yearCo
     return folderName(billsPath, yearCode) + u'\\' + journalFileName(packedDate);
 }
 
-int PaymentJournal::append(const QString& storedPath, const PaymentEntry& entry) {
+void syncRecordFile(const RecordFile& file) {
+    // fsync reaches the file's data whichever descriptor wrote it.
+    const QByteArray native = QFile::encodeName(file.path());
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+int PaymentJournal::openForAppend(const QString& storedPath, RecordFile& file) {
     QString path = resolveFileName(storedPath);
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo::exists(folder)) {
@@ -53,9 +66,15 @@ int PaymentJournal::append(const QString& storedPath, const PaymentEntry& entry)
             throw QepError(err::PathNotFound, storedPath);
         path = resolveFileName(storedPath);
     }
-    RecordFile f(path, PaymentEntry::kLength);
-    PatientRecordLock lock(f, kJournalLockRecord);
-    const int n = f.append(entry.raw());
+    file.open(path, PaymentEntry::kLength);
+    lockRecordPatiently(file, kJournalLockRecord);
+    return file.count() + 1;
+}
+
+int PaymentJournal::append(const QString& storedPath, const PaymentEntry& entry) {
+    RecordFile f;
+    const int n = openForAppend(storedPath, f);
+    f.write(n, entry.raw());
     syncRecordFile(f);
     return n;
 }
