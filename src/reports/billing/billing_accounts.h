@@ -6,7 +6,7 @@
 // through BillingAccounts.
 #include "base/record_file.h"
 #include "billing/data/account_cells.h"
-#include "billing/data/money.h"
+#include "base/money.h"
 #include "reports/student_data_fields.h"
 #include <QString>
 #include <QStringList>

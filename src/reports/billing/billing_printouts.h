@@ -5,7 +5,7 @@
 // open output; the screen opens and closes it. The after-school printouts are the same bodies
 // over the after-school accounts (program AfterSchool).
 #include "billing/data/billing_files.h"
-#include "billing/data/money.h"
+#include "base/money.h"
 #include "output/label_sheet.h"
 #include "output/print_range.h"
 #include <QString>
