@@ -1,4 +1,5 @@
 #include "app/register_all.h"
+#include "afterschool/register_afterschool.h"
 #include "attendance/register_attendance.h"
 #include "billing/register_billing.h"
 #include "codelists/register_codelists.h"
@@ -25,6 +26,7 @@ void registerAllScreens() {
     registerDetentionScreens();
     registerProgressScreens();
     registerBillingScreens();
+    registerAfterSchoolScreens();
     registerSchedulingScreens();
     registerLauncherScreens();
 }

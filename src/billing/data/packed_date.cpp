@@ -21,7 +21,9 @@ int daysInPackedMonth(int m, int yy) {
 bool splitTypedDate(const QString& text, int& m, int& d, int& yy) {
     const QString t = text.trimmed();
     const QChar sep = t.contains(u'/') ? u'/' : u'-';
-    const QStringList parts = t.split(sep);
+    QStringList parts = t.split(sep);
+    if (parts.size() == 3)
+        parts[2] = parts[2].trimmed(); // "09/15/ 3", the after-school screens' short year
     if (parts.size() != 3)
         return false;
     for (const QString& p : parts) {
@@ -54,6 +56,12 @@ QString packedFnro(int packed) {
     const int j = packedFnrj(packed);
     const int m = fnrm(j, yy);
     return packedTwoDigits(m) + u'/' + packedTwoDigits(fnrd(yy, m, j)) + u'/' + packedTwoDigits(yy);
+}
+
+QString packedFnroBlankYear(int packed) {
+    const QString t = packedFnro(packed);
+    const int yy = packedFnry(packed);
+    return yy >= 0 && yy < 10 ? t.left(6) + u' ' + QString::number(yy) : t;
 }
 
 int fnmm(int packed) { return fnrm(packedFnrj(packed), packedFnry(packed)) + 100; }

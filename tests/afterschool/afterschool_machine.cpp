@@ -1,0 +1,81 @@
+// Test helper: one machine working on the after-school files while another does too.
+//   afterschool_machine pay     <accounts> <roster> <journal> <child> <date> <amount> <count>
+//   afterschool_machine parents <roster> <child> <count>
+// "pay" records count payments of the amount as the payments screen does; "parents" saves
+// count edits of the child's first parent's name as the student data screen does (the fields
+// it changed, under the record's lock). Prints "done" or "error N".
+#include "afterschool/data/after_school_account.h"
+#include "afterschool/data/after_school_student.h"
+#include "base/qep_error.h"
+#include "base/record_file.h"
+#include "base/record_update.h"
+#include "billing/data/account_store.h"
+#include "billing/data/packed_date.h"
+#include <QCoreApplication>
+#include <QString>
+#include <QThread>
+#include <cstdio>
+#include <string>
+
+using namespace qm;
+
+int main(int argc, char* argv[]) {
+    if (argc < 2)
+        return 2;
+    const std::string what = argv[1];
+    auto arg = [&](int i) { return QString::fromLocal8Bit(argv[i]); };
+    try {
+        if (what == "pay" && argc == 9) {
+            RecordFile accounts(arg(2), AfterSchoolAccount::kLength);
+            RecordFile roster(arg(3), AfterSchoolStudent::kLength, RecordFile::Mode::ReadOnly);
+            PaymentRequest r;
+            r.journalPath = arg(4);
+            r.studentNo = std::stoi(argv[5]);
+            r.packedDate = int16_t(fnrn(arg(6)));
+            r.amountText = arg(7);
+            const int count = std::stoi(argv[8]);
+            for (int i = 0; i < count; ++i) {
+                const AccountShape shape =
+                    AfterSchoolAccount::shape(tallyHours(AfterSchoolStudent(roster.read(r.studentNo)).dayString()), 4);
+                const QByteArray shown = accountOfCells(shape, cellsOfAccount(shape, accounts.read(r.studentNo)));
+                r.comment = QStringLiteral("pid %1 payment %2").arg(QCoreApplication::applicationPid()).arg(i + 1);
+                PaymentProgress progress;
+                if (recordPayment(accounts, shape, r, shown, shown, progress) != PaymentOutcome::Recorded) {
+                    std::printf("full\n");
+                    return 1;
+                }
+                QThread::usleep(200);
+            }
+        } else if (what == "parents" && argc == 5) {
+            RecordFile roster(arg(2), AfterSchoolStudent::kLength);
+            const int n = std::stoi(argv[3]);
+            const int count = std::stoi(argv[4]);
+            for (int i = 0; i < count; ++i) {
+                const AfterSchoolStudent shown(roster.read(n));
+                AfterSchoolStudent edited = shown;
+                edited.setText(AfterSchoolStudent::Parent1Name, QStringLiteral("Parent edit %1").arg(i + 1));
+                QThread::usleep(300); // the office types
+                for (;;) {
+                    try {
+                        updateRecordLocked(roster, n, [&](QByteArray& rec) {
+                            applyChangedFields(AfterSchoolStudent::layout(), shown.raw(), edited.raw(), rec);
+                            return true;
+                        });
+                        break;
+                    } catch (const QepError& e) {
+                        if (e.number() != err::FileInUse)
+                            throw;
+                        QThread::usleep(500); // the error screen's retry
+                    }
+                }
+            }
+        } else {
+            return 2;
+        }
+    } catch (const QepError& e) {
+        std::printf("error %d\n", e.number());
+        return 1;
+    }
+    std::printf("done\n");
+    return 0;
+}
