@@ -243,6 +243,7 @@ void FRMASED::pick(int position) {
         txtbk[i]->clear();
     for (QLineEdit* e : {txtgr, txthr})
         e->clear();
+    lblgrade->clear();
     txtatt->clear();
     lblattsm->clear();
     lbldistrict->clear();
@@ -449,6 +450,9 @@ void FRMASED::pickSchoolStudent(int position) {
     txtbk[0]->setText(CMBfrom->itemText(position));
     for (int i = 1; i < txtbk.size(); ++i)
         txtbk[i]->clear();
+    for (QLineEdit* e : {txtgr, txthr})
+        e->clear();
+    lblgrade->clear();
     txtatt->clear();
     lblattsm->clear();
     lbldistrict->clear();

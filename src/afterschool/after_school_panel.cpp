@@ -103,20 +103,20 @@ FRMASP::FRMASP(QWidget* parent) : QepScreen(parent) {
     CMDASPS = optionButton("CMDASPS", QStringLiteral("Print Student Data"), QStringLiteral("ASPD"), QStringLiteral("FRMPRN7"),
                            {405, 295, 190, 40});
     CMDASEB = {optionButton("CMDASEB", QStringLiteral("Enter/Edit Student's Account"), QStringLiteral("ASEB"),
-                            QStringLiteral("FRMASEB"), {200, 370, 190, 40})};
+                            QStringLiteral("FRMASEB"), {196, 370, 204, 40})};
     QFont bold = CMDASEB[0]->font();
     bold.setBold(true);
     CMDASEB[0]->setFont(bold);
     CMDASPE = optionButton("CMDASPE", QStringLiteral("Print Entry Form"), QStringLiteral("ASPE"), QStringLiteral("FRMPRN10"),
-                           {200, 415, 190, 40});
+                           {196, 415, 204, 40});
     CMDASPB = optionButton("CMDASPB", QStringLiteral("Print Bills"), QStringLiteral("ASPB"), QStringLiteral("FRMPRN10"),
-                           {200, 460, 190, 40});
+                           {196, 460, 204, 40});
     CMDASPL = optionButton("CMDASPL", QStringLiteral("Print Labels"), QStringLiteral("ASPL"), QStringLiteral("FRMPRN3"),
-                           {410, 370, 190, 40});
+                           {406, 370, 198, 40});
     CMDASPM = optionButton("CMDASPM", QStringLiteral("Print Master List"), QStringLiteral("ASPM"), QStringLiteral("FRMPRN3"),
-                           {410, 415, 190, 40});
+                           {406, 415, 198, 40});
     CMDASPT = optionButton("CMDASPT", QStringLiteral("Print Statistics"), QStringLiteral("ASPT"), QStringLiteral("FRMPRN3"),
-                           {410, 460, 190, 40});
+                           {406, 460, 198, 40});
     CMDASEY = optionButton("CMDASEY", QStringLiteral("Enter/Edit Payments"), QStringLiteral("ASEP"), QStringLiteral("FRMASEB"),
                            {205, 518, 190, 40});
     CMDASPP = optionButton("CMDASPP", QStringLiteral("Print Daily Payments"), QStringLiteral("ASPP"), QStringLiteral("FRMPRN3"),

@@ -197,10 +197,6 @@ void FRMBLEP::buildSelection() {
 
     connect(Cmbs, qOverload<int>(&QComboBox::activated), this, &FRMBLEP::pickEntry);
     connect(txtstnu, &QLineEdit::textEdited, this, &FRMBLEP::numberTyped);
-    connect(txtstnu, &QLineEdit::returnPressed, this, [this] {
-        if (SSCsn->isEnabled())
-            Edit();
-    });
     connect(SSCsn, &QPushButton::clicked, this, &FRMBLEP::Edit);
     connect(SSCNEXT, &QPushButton::clicked, this, [this] { StepList(1); });
     connect(SSCBACK, &QPushButton::clicked, this, [this] { StepList(-1); });
@@ -278,8 +274,8 @@ void FRMBLEP::buildGrid(QWidget* area) {
     g->addWidget(txtbk[20], 5, 9);
     LBLTuit = namedLabel(area, QString(), QStringLiteral("LBLTuit"));
     if (m_cfg.hourlyTuition) {
-        heading(QStringLiteral("Tuition"), 7, 0);
-        g->addWidget(LBLTuit, 7, 1);
+        heading(QStringLiteral("Tuition"), 6, 0);
+        g->addWidget(LBLTuit, 6, 1);
     } else {
         LBLTuit->hide();
     }
@@ -1027,6 +1023,15 @@ bool FRMBLEP::eventFilter(QObject* watched, QEvent* event) {
         return QepScreen::eventFilter(watched, event);
     }
     if (watched == txtstnu) {
+        if (event->type() == QEvent::KeyPress) {
+            // Swallowed: Edit puts the focus on Quit, which Enter would then press.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (SSCsn->isEnabled())
+                    Edit();
+                return true;
+            }
+        }
         if (event->type() == QEvent::FocusIn)
             QMetaObject::invokeMethod(txtstnu, &QLineEdit::selectAll, Qt::QueuedConnection);
         else if (event->type() == QEvent::MouseButtonDblClick && SSCsn->isEnabled())

@@ -387,9 +387,10 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("QEP - After School Individual Accounts '98"));
         QCOMPARE(w->txtbk.size(), 70);
         QCOMPARE(w->lblmax->text(), QStringLiteral("max=2"));
-        w->txtstnu->setText(QStringLiteral("2"));
-        emit w->txtstnu->textEdited(w->txtstnu->text());
-        w->SSCsn->click();
+        w->txtstnu->setFocus();
+        QTest::keyClicks(w->txtstnu, QStringLiteral("2"));
+        QTest::keyClick(w->txtstnu, Qt::Key_Return);
+        QVERIFY(w->editing());
         QCOMPARE(w->lblstna->text(), QStringLiteral("Baird, Theo"));
         // 15 hours at 4.00.
         QCOMPARE(w->LBLTuit->text(), QStringLiteral("60"));
