@@ -2,6 +2,7 @@
 #include "afterschool/after_school_accounts.h"
 #include "afterschool/after_school_data_screen.h"
 #include "afterschool/after_school_panel.h"
+#include "afterschool/hours_entry.h"
 #include "afterschool/pack_sort_screen.h"
 #include "shell/screen_registry.h"
 
@@ -12,6 +13,7 @@ void registerAfterSchoolScreens() {
     ScreenRegistry::add(QStringLiteral("FRMASED"), [] { return new FRMASED; });
     ScreenRegistry::add(QStringLiteral("FRMASEB"), [] { return new FRMASEB; });
     ScreenRegistry::add(QStringLiteral("FRMASCF"), [] { return new FRMASCF; });
+    ScreenRegistry::add(QStringLiteral("FRMASEA"), [] { return new FRMASEA; });
 }
 
 } // namespace qm

@@ -26,8 +26,8 @@ struct AfterSchoolFixture {
 };
 
 inline QString afterSchoolDate(int day) {
-    // Day 1 is Tuesday 2 September 1997; weekdays only.
-    QDate d(1997, 9, 2);
+    // Day 1 is Tuesday 1 September 1998, in the school year of the year code 98; weekdays only.
+    QDate d(1998, 9, 1);
     for (int k = 1; k < day; ++k) {
         d = d.addDays(1);
         while (d.dayOfWeek() > 5)

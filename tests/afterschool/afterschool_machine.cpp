@@ -1,11 +1,14 @@
 // Test helper: one machine working on the after-school files while another does too.
 //   afterschool_machine pay     <accounts> <roster> <journal> <child> <date> <amount> <count>
 //   afterschool_machine parents <roster> <child> <count>
+//   afterschool_machine hours   <roster> <dayfile> <child> <day> <count>
 // "pay" records count payments of the amount as the payments screen does; "parents" saves
 // count edits of the child's first parent's name as the student data screen does (the fields
-// it changed, under the record's lock). Prints "done" or "error N".
+// it changed, under the record's lock); "hours" saves the day count times as the hours entry
+// does, the child's hours one period more each time. Prints "done" or "error N".
 #include "afterschool/data/after_school_account.h"
 #include "afterschool/data/after_school_student.h"
+#include "afterschool/hours_entry.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
 #include "base/record_update.h"
@@ -67,6 +70,26 @@ int main(int argc, char* argv[]) {
                             throw;
                         QThread::usleep(500); // the error screen's retry
                     }
+                }
+            }
+        } else if (what == "hours" && argc == 7) {
+            const int child = std::stoi(argv[4]);
+            const int day = std::stoi(argv[5]);
+            const int count = std::stoi(argv[6]);
+            for (int i = 0; i < count; ++i) {
+                QVector<AttendanceRow> rows(1);
+                rows[0].number = QString::number(child + 1000);
+                rows[0].code = *FNU(QString::number(0.25 * (i + 1)), 4);
+                rows[0].numberAsRead = rows[0].number;
+                DaySaveHooks hooks;
+                hooks.retry = [](const QepError&) {
+                    QThread::usleep(500); // the error screen's retry
+                    return true;
+                };
+                const DaySaveResult r = SaveDayList(rows, day, false, arg(2), arg(3), hoursDayKind(), hooks);
+                if (!r.saved) {
+                    std::printf("failed %s\n", qPrintable(r.failure));
+                    return 1;
                 }
             }
         } else {

@@ -5,6 +5,7 @@
 #include "afterschool/after_school_accounts.h"
 #include "afterschool/after_school_data_screen.h"
 #include "afterschool/after_school_panel.h"
+#include "afterschool/pack_sort_screen.h"
 #include "afterschool_fixture.h"
 #include "app/register_all.h"
 #include "base/record_update.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 using namespace qm;
@@ -132,6 +134,8 @@ private slots:
         QTest::newRow("print calendar") << "CMDASPD" << "FRMPRN1" << "ASPD";
         QTest::newRow("print student data: the same code, another screen") << "CMDASPS" << "FRMPRN7" << "ASPD";
         QTest::newRow("print labels") << "CMDASPL" << "FRMPRN3" << "ASPL";
+        QTest::newRow("hours") << "CMDASEA" << "FRMASEA" << "ASEA";
+        QTest::newRow("pack and sort") << "CMDASCF" << "FRMASCF" << "ASCF";
     }
     void panelButtons() {
         QFETCH(QString, button);
@@ -191,7 +195,7 @@ private slots:
         QCOMPARE(w->lbldistrict->text(), QStringLiteral(" Riverside"));
         QCOMPARE(w->lblparish->text(), QStringLiteral(" St. Anselm"));
         // Hours shown whole; the total counts the stored characters.
-        QVERIFY(w->txtatt->toPlainText().contains(QStringLiteral("09-10: 10.25")));
+        QVERIFY(w->txtatt->toPlainText().contains(QStringLiteral("09-09: 10.25")));
         QCOMPARE(w->lblattsm->text(), QStringLiteral("Days Attended 4  Total Hours 15"));
         // Stepping wraps at both ends.
         w->sscquit->click();
@@ -375,6 +379,47 @@ private slots:
         QVERIFY(sb.prompts.texts().join(u'|').contains(QStringLiteral("DAYCDATE.L98 does not exist and is needed")));
         QVERIFY(!w->sscnn->isEnabled());
         QCOMPARE(w->Cmbs->count(), 1);
+    }
+
+    // ---- Pack and sort --------------------------------------------------------------------
+
+    void packAndSortScreen() {
+        test::Sandbox sb;
+        test::AfterSchoolFixture f;
+        f.children = {QStringLiteral("Ward, Ola"), QString(), QStringLiteral("Abbott, Mara")};
+        test::writeAfterSchoolFixture(f);
+        auto* w = openScreen<FRMASCF>(QStringLiteral("FRMASCF"), QStringLiteral("ASCF"));
+        QVERIFY(w);
+        // Three children, two accounts: nothing changes, and Begin stays spent.
+        sb.prompts.answer(MsgYes);
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.texts().last(),
+                 QStringLiteral("Your BILLING DATA file must first match your roster.\nYou show 3 students, but only 2 accounts.\n"
+                                "Run Enter/Edit Student's Account to add missing students."));
+        QVERIFY(!w->sscsave->isEnabled());
+        QVERIFY(w->sscquit->isEnabled());
+        QVERIFY(w->lbldone->isHidden());
+        QCOMPARE(childrenOnFile(), 3);
+        w->sscquit->click();
+        QVERIFY(ScreenRegistry::find(QStringLiteral("FRMASP")));
+
+        // With an account for each: asked a second time (No the default), then run.
+        {
+            RecordFile asbl(QStringLiteral("ASBL.L98"), AfterSchoolAccount::kLength);
+            asbl.write(3, AfterSchoolAccount::newAccount().raw());
+        }
+        w = openScreen<FRMASCF>(QStringLiteral("FRMASCF"), QStringLiteral("ASCF"));
+        w->sscsave->click(); // the default answer: No
+        QVERIFY(w->sscsave->isEnabled());
+        QCOMPARE(childrenOnFile(), 3);
+        sb.prompts.answer(MsgYes);
+        w->sscsave->click();
+        QVERIFY(w->lbldone->isVisible());
+        QCOMPARE(w->Gauge1->value(), 100);
+        QCOMPARE(w->Gauge3->value(), 100);
+        QCOMPARE(childrenOnFile(), 2);
+        QCOMPARE(childOnFile(1).studentName().trimmed(), QStringLiteral("Abbott, Mara"));
+        QVERIFY(QFileInfo::exists(QStringLiteral("ASDF.OLD")));
     }
 
     // ---- The accounts screen ----------------------------------------------------------------

@@ -1,11 +1,13 @@
 // Two machines at once on one child: payments recorded by both on one date each land in a slot
-// of their own and once in the day's journal, with the balance right to the cent.
+// of their own and once in the day's journal, with the balance right to the cent; the parents
+// saved on one while the other saves the child's hours lose neither.
 #include "afterschool/data/after_school_account.h"
 #include "afterschool/data/after_school_student.h"
 #include "base/record_file.h"
 #include "billing/data/packed_date.h"
 #include "billing/data/payment_journal.h"
 #include "test_support.h"
+#include <QDir>
 #include <QProcess>
 #include <QSet>
 
@@ -72,6 +74,33 @@ private slots:
         // Ten hours at 10.00 less what was paid.
         QCOMPARE(a.storedBalance(), Cents(10000 - 6 * 100 - 6 * 250));
         QCOMPARE(AfterSchoolAccount(f.read(2)).paid(), Cents(0));
+    }
+
+    void parentsWhileHoursSaved() {
+        test::Sandbox sb;
+        const QString roster = sb.path(QStringLiteral("ASDF.L98"));
+        {
+            RecordFile r(roster, AfterSchoolStudent::kLength);
+            for (int n = 1; n <= 3; ++n) {
+                AfterSchoolStudent child = AfterSchoolStudent::newChild();
+                child.setText(AfterSchoolStudent::StudentName, QStringLiteral("Child %1").arg(n));
+                r.write(n, child.raw());
+            }
+        }
+        QDir().mkpath(sb.path(QStringLiteral("ASP98")));
+        const QString day = sb.path(QStringLiteral("ASP98/ASPHOURS.5"));
+        QProcess office, program;
+        startMachine(office, {"parents", roster, "2", "20"});
+        startMachine(program, {"hours", roster, day, "2", "5", "20"});
+        QCOMPARE(finish(office), QStringLiteral("done"));
+        QCOMPARE(finish(program), QStringLiteral("done"));
+        RecordFile f(roster, AfterSchoolStudent::kLength, RecordFile::Mode::ReadOnly);
+        const AfterSchoolStudent child(f.read(2));
+        QCOMPARE(child.text(AfterSchoolStudent::Parent1Name).trimmed(), QStringLiteral("Parent edit 20"));
+        // Five hours: the last save's.
+        QCOMPARE(hoursCharCode(child.dayChar(5)), 55);
+        QCOMPARE(sb.readBytes(QStringLiteral("ASP98/ASPHOURS.5")), QByteArray("1002|7\r\n"));
+        QCOMPARE(AfterSchoolStudent(f.read(1)).dayChar(5), QChar(u'#'));
     }
 };
 
