@@ -1,7 +1,10 @@
 #include "base/record_file.h"
+#include "base/commit_record.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QFileInfo>
 #include <cerrno>
 #include <algorithm>
@@ -18,6 +21,7 @@ RecordFile::~RecordFile() { close(); }
 void RecordFile::open(const QString& path, int recordLength, Mode mode) {
     close();
     checkOpenableName(path);
+    settleBeforeOpen(path);
     m_path = path;
     m_len = recordLength;
     m_readOnly = mode == Mode::ReadOnly;
@@ -112,6 +116,28 @@ void RecordFile::write(int n, const QByteArray& record) {
     }
 }
 
+void RecordFile::writeBytes(int n, int offset, const QByteArray& bytes) {
+    if (m_fd < 0 || m_readOnly)
+        throw QepError(err::BadFileName, m_path);
+    if (n < 1 || offset < 0 || offset + bytes.size() > m_len)
+        throw QepError(63, m_path, QStringLiteral("Bad record number"));
+    const off_t pos = off_t(n - 1) * m_len + offset;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t w = ::pwrite(m_fd, bytes.constData() + done, size_t(bytes.size() - done), pos + done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            throw QepError::fromErrno(errno, m_path);
+        }
+        done += w;
+    }
+}
+
+void RecordFile::sync() const {
+    if (m_fd >= 0 && ::fdatasync(m_fd) != 0)
+        throw QepError::fromErrno(errno, m_path);
+}
+
 int RecordFile::append(const QByteArray& record) {
     const int n = count() + 1;
     write(n, record);
@@ -150,5 +176,20 @@ void RecordFile::unlock(int n) {
 }
 
 bool RecordFile::isLocked(int n) const { return m_locks.contains(n); }
+
+void lockRecordPatiently(RecordFile& file, int n, int waitMs) {
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        try {
+            file.lock(n);
+            return;
+        } catch (const QepError& e) {
+            if (e.number() != err::FileInUse || t.elapsed() >= waitMs)
+                throw;
+        }
+        QThread::msleep(5);
+    }
+}
 
 } // namespace qm

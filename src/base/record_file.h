@@ -39,6 +39,10 @@ public:
     void write(int n, const QByteArray& record);
     // Writes record count + 1 and returns its number.
     int append(const QByteArray& record);
+    // Bytes of record n from offset within it, the rest of the record untouched.
+    void writeBytes(int n, int offset, const QByteArray& bytes);
+    // Puts what was written to the file on the disk.
+    void sync() const;
 
     // Locks record n for writing; a lock held elsewhere raises QepError 70 at once.
     void lock(int n);
@@ -53,6 +57,10 @@ private:
     QString m_path;
     QList<int> m_locks;
 };
+
+// Takes record n's lock, waiting up to waitMs for a lock held elsewhere to go; raises QepError
+// 70 after that, as a lock that stays held does.
+void lockRecordPatiently(RecordFile& file, int n, int waitMs = 1000);
 
 // Holds a record lock for a scope; the destructor releases it on every path.
 class RecordLock {

@@ -52,7 +52,7 @@ QStringList readTextLines(const QString& storedPath) {
     return splitStoredLines(data);
 }
 
-static QByteArray joinCrLf(const QStringList& lines) {
+QByteArray storedTextBytes(const QStringList& lines) {
     QByteArray out;
     for (const QString& l : lines) {
         out += toStored(l);
@@ -75,7 +75,7 @@ void writeTextLines(const QString& storedPath, const QStringList& lines, bool ke
             const QByteArray before = current.readAll();
             writeFileWhole(resolveFileName(oldName), before);
         }
-        writeFileWhole(path, joinCrLf(lines));
+        writeFileWhole(path, storedTextBytes(lines));
     } catch (const QepError& e) {
         throw QepError(e.number(), storedPath, e.description());
     }
@@ -91,7 +91,7 @@ void appendTextLines(const QString& storedPath, const QStringList& lines) {
         QepError e = QepError::fromFile(f);
         throw QepError(e.number(), storedPath);
     }
-    const QByteArray data = joinCrLf(lines);
+    const QByteArray data = storedTextBytes(lines);
     if (f.write(data) != data.size() || !f.flush())
         throw QepError(err::DeviceIo, storedPath);
 }

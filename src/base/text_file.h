@@ -11,6 +11,8 @@ namespace qm {
 
 // Splits stored bytes into lines (CR LF or LF; a missing final line end is fine).
 QStringList splitStoredLines(const QByteArray& data);
+// The bytes of a text file holding the lines: each stored and followed by CR LF.
+QByteArray storedTextBytes(const QStringList& lines);
 // Reads every line of a file; a missing file raises QepError 53.
 QStringList readTextLines(const QString& storedPath);
 // Rewrites the file whole: each line followed by CR LF. With keepOld, the previous version
