@@ -2,13 +2,17 @@
 //   afterschool_machine pay     <accounts> <roster> <journal> <child> <date> <amount> <count>
 //   afterschool_machine parents <roster> <child> <count>
 //   afterschool_machine hours   <roster> <dayfile> <child> <day> <count>
+//   afterschool_machine packsort <folder>
 // "pay" records count payments of the amount as the payments screen does; "parents" saves
 // count edits of the child's first parent's name as the student data screen does (the fields
 // it changed, under the record's lock); "hours" saves the day count times as the hours entry
-// does, the child's hours one period more each time. Prints "done" or "error N".
+// does, the child's hours one period more each time; "packsort" packs and sorts the year 98 of the
+// folder and prints the steps its commit record passed. Prints "done" or "error N".
 #include "afterschool/data/after_school_account.h"
 #include "afterschool/data/after_school_student.h"
+#include "afterschool/data/pack_sort.h"
 #include "afterschool/hours_entry.h"
+#include "base/commit_record.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
 #include "base/record_update.h"
@@ -92,6 +96,15 @@ int main(int argc, char* argv[]) {
                     return 1;
                 }
             }
+        } else if (what == "packsort" && argc == 3) {
+            const QString folder = arg(2) + u'/';
+            const PackSortResult r = packAndSortAfterSchool(folder, folder, QStringLiteral("98"));
+            if (!r.done()) {
+                std::printf("failed %s\n", qPrintable(r.failure));
+                return 1;
+            }
+            std::printf("steps %d\n", saveStepsReached());
+            return 0; // the kill run reads the steps last
         } else {
             return 2;
         }

@@ -1,7 +1,8 @@
 // The after-school pack and sort over a small folder: which children stay and in what order,
 // every byte of the roster, the accounts, the journals and the hours files afterwards; the
 // checks that stop it before anything changes; and a run that fails part-way or meets another
-// machine's lock, after which every file is as it was.
+// machine's lock, after which every file is as it was; a run killed at any of its steps leaves
+// the files wholly before or wholly after once the folder is next opened.
 #include "afterschool/data/after_school_account.h"
 #include "afterschool/data/after_school_student.h"
 #include "afterschool/data/pack_sort.h"
@@ -9,6 +10,7 @@
 #include "base/qep_error.h"
 #include "base/record_file.h"
 #include "billing/data/payment_journal.h"
+#include "kill_run.h"
 #include "test_support.h"
 #include <QDirIterator>
 #include <QProcess>
@@ -43,7 +45,13 @@ struct Folder {
     QByteArray roster, accounts, journal550, journalBlank, journalMinus, hours1, hours3;
 };
 
-Folder writeFolder(const test::Sandbox& box) {
+Folder writeFolderAt(const QString& at) {
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(QDir(at).filePath(name));
+        QDir().mkpath(QFileInfo(f).absolutePath());
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    };
     Folder f;
     for (int n = 1; n <= kNames.size(); ++n) {
         f.roster += child(n);
@@ -54,15 +62,16 @@ Folder writeFolder(const test::Sandbox& box) {
     f.journalMinus = entry("3", "6") + entry("7", "7");
     f.hours1 = "1005|(after art\r\n1002|'\r\n1000|#\r\n    |#\r\n10x2|(kept\r\n1012|-\r\n1050|'\r\n";
     f.hours3 = "1007|(\r\n1009|(\r\n";
-    box.writeBytes(QStringLiteral("ASDF.L98"), f.roster);
-    box.writeBytes(QStringLiteral("ASBL.L98"), f.accounts);
-    box.writeBytes(QStringLiteral("ASBILL98/PAYMENTS.550"), f.journal550);
-    box.writeBytes(QStringLiteral("ASBILL98/PAYMENTS. 12"), f.journalBlank);
-    box.writeBytes(QStringLiteral("ASBILL98/PAYMENTS.-47"), f.journalMinus);
-    box.writeBytes(QStringLiteral("ASP98/ASPHOURS.1"), f.hours1);
-    box.writeBytes(QStringLiteral("ASP98/ASPHOURS.3"), f.hours3);
+    write(QStringLiteral("ASDF.L98"), f.roster);
+    write(QStringLiteral("ASBL.L98"), f.accounts);
+    write(QStringLiteral("ASBILL98/PAYMENTS.550"), f.journal550);
+    write(QStringLiteral("ASBILL98/PAYMENTS. 12"), f.journalBlank);
+    write(QStringLiteral("ASBILL98/PAYMENTS.-47"), f.journalMinus);
+    write(QStringLiteral("ASP98/ASPHOURS.1"), f.hours1);
+    write(QStringLiteral("ASP98/ASPHOURS.3"), f.hours3);
     return f;
 }
+Folder writeFolder(const test::Sandbox& box) { return writeFolderAt(box.path()); }
 
 // Every file under the folder with its bytes.
 QMap<QString, QByteArray> snapshot(const test::Sandbox& box) {
@@ -226,6 +235,17 @@ private slots:
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(10000));
         QVERIFY(packAndSortAfterSchool(QString(), QString(), QStringLiteral("98")).done());
+    }
+
+    void killedAtEveryStep() {
+        test::KillRun run;
+        run.program = QStringLiteral(AFTERSCHOOL_MACHINE);
+        run.args = [](const QString& folder) { return QStringList{QStringLiteral("packsort"), folder}; };
+        run.prepare = [](const QString& folder) { writeFolderAt(folder); };
+        const test::KillRunFigures fig = test::killAtEveryStep(run);
+        qInfo("%s", qPrintable(fig.summary()));
+        QVERIFY2(fig.mixed == 0, qPrintable(fig.summary() + u' ' + fig.mixedFiles.join(u'|')));
+        QVERIFY2(fig.before > 0 && fig.after > 0, qPrintable(fig.summary()));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "base/qep_error.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
+#include "base/commit_record.h"
 #include "base/safe_write.h"
 #include "base/text_file.h"
 #include "billing/data/payment_journal.h"
@@ -52,54 +53,18 @@ QString packReason(const QepError& e) {
     return QStringLiteral("%1 (%2)").arg(QFileInfo(nativeSeparators(e.fileName())).fileName(), d.isEmpty() ? QString::number(e.number()) : d);
 }
 
-// The files of the run, each written whole under a temporary name until all are there.
-class PackStage {
-public:
-    void write(const QString& path, const QByteArray& data) { m_writes.push_back(std::make_unique<PendingWrite>(path, data)); }
-    void commit() {
-        for (auto& w : m_writes)
-            w->commit();
-    }
-
-private:
-    std::vector<std::unique_ptr<PendingWrite>> m_writes;
-};
-
-// Holds the lock of every record of a file, and of the next one, for the run.
-class RunLocks {
-public:
-    RunLocks(RecordFile& f, int count, const PackSortHooks& hooks) : m_file(f) {
-        for (int n = 1; n <= count + 1; ++n) {
-            for (;;) {
-                try {
-                    f.lock(n);
-                    break;
-                } catch (const QepError& e) {
-                    if (e.number() == err::FileInUse && hooks.retry && hooks.retry(e))
-                        continue;
-                    throw;
-                }
-            }
-            m_locked = n;
+// The whole of a file locked for the run, asking again while another machine holds a part.
+std::unique_ptr<FileLock> lockForRun(const QString& path, const QString& shownName, const PackSortHooks& hooks) {
+    for (;;) {
+        try {
+            return std::make_unique<FileLock>(path, shownName, FileLock::Kind::Exclusive, FileLock::Missing::MustExist);
+        } catch (const QepError& e) {
+            if (e.number() == err::FileInUse && hooks.retry && hooks.retry(e))
+                continue;
+            throw;
         }
     }
-    ~RunLocks() {
-        for (int n = 1; n <= m_locked; ++n) {
-            try {
-                if (m_file.isOpen())
-                    m_file.unlock(n);
-            } catch (const QepError&) {
-                // closing the file lets the locks go anyway
-            }
-        }
-    }
-    RunLocks(const RunLocks&) = delete;
-    RunLocks& operator=(const RunLocks&) = delete;
-
-private:
-    RecordFile& m_file;
-    int m_locked = 0;
-};
+}
 } // namespace
 
 PackSortFiles PackSortFiles::of(const QString& dataPath, const QString& billsPath, const QString& yearCode) {
@@ -185,8 +150,11 @@ PackSortResult packAndSortAfterSchool(const QString& dataPath, const QString& bi
         return result;
     }
     try {
-        RecordFile roster(rosterPath, AfterSchoolStudent::kLength, RecordFile::Mode::ReadWriteExisting);
-        RecordFile accounts(accountsPath, AfterSchoolAccount::kLength, RecordFile::Mode::ReadWriteExisting);
+        // The set's record lies in the data folder; an interrupted run there is finished or
+        // undone before anything is read.
+        CommitRecord set(QDir(resolveFileName(dataPath.isEmpty() ? QStringLiteral(".") : dataPath)).absolutePath());
+        RecordFile roster(rosterPath, AfterSchoolStudent::kLength, RecordFile::Mode::ReadOnly);
+        RecordFile accounts(accountsPath, AfterSchoolAccount::kLength, RecordFile::Mode::ReadOnly);
         result.rosterCount = roster.count();
         result.accountsCount = accounts.count();
         if (result.rosterCount != result.accountsCount) {
@@ -197,8 +165,8 @@ PackSortResult packAndSortAfterSchool(const QString& dataPath, const QString& bi
             result.stop = PackSortResult::Stop::TooManyChildren;
             return result;
         }
-        const RunLocks rosterLocks(roster, result.rosterCount, hooks);
-        const RunLocks accountLocks(accounts, result.accountsCount, hooks);
+        const auto rosterLock = lockForRun(rosterPath, QFileInfo(rosterPath).fileName(), hooks);
+        const auto accountsLock = lockForRun(accountsPath, QFileInfo(accountsPath).fileName(), hooks);
 
         // Select and sort.
         QVector<AfterSchoolStudent> children;
@@ -215,17 +183,16 @@ PackSortResult packAndSortAfterSchool(const QString& dataPath, const QString& bi
         const QVector<int> newNumber = newNumbersOf(order, result.rosterCount);
         progress(1, 50);
 
-        PackStage stage;
         QByteArray newRoster, newAccounts;
         for (int old : order) {
             newRoster += children[old - 1].raw();
             newAccounts += accounts.read(old);
         }
-        stage.write(resolveFileName(files.rosterOld), readWhole(rosterPath));
-        stage.write(rosterPath, newRoster);
+        set.writeFile(resolveFileName(files.rosterOld), readWhole(rosterPath));
+        set.writeFile(rosterPath, newRoster);
         progress(1, 75);
-        stage.write(resolveFileName(files.accountsOld), readWhole(accountsPath));
-        stage.write(accountsPath, newAccounts);
+        set.writeFile(resolveFileName(files.accountsOld), readWhole(accountsPath));
+        set.writeFile(accountsPath, newAccounts);
         progress(1, 100);
 
         // Every journal of the year, whatever its name's third character.
@@ -235,7 +202,7 @@ PackSortResult packAndSortAfterSchool(const QString& dataPath, const QString& bi
                               : QStringList();
         for (int i = 0; i < journalNames.size(); ++i) {
             const QString path = journals.filePath(journalNames[i]);
-            stage.write(path, renumberJournal(readWhole(path), newNumber));
+            set.writeFile(path, renumberJournal(readWhole(path), newNumber));
             ++result.journals;
             progress(2, (i + 1) * 100 / journalNames.size());
         }
@@ -244,12 +211,12 @@ PackSortResult packAndSortAfterSchool(const QString& dataPath, const QString& bi
         for (int day = 1; day <= DayDateCalendar::kSchoolDays; ++day) {
             const QString path = resolveFileName(HoursDayFile::fileName(dataPath, yearCode, day));
             if (QFileInfo(path).isFile()) {
-                stage.write(path, renumberHoursDay(readWhole(path), newNumber));
+                set.writeFile(path, renumberHoursDay(readWhole(path), newNumber));
                 ++result.dayFiles;
             }
             progress(3, day * 100 / DayDateCalendar::kSchoolDays);
         }
-        stage.commit();
+        set.commit();
     } catch (const QepError& e) {
         result.stop = PackSortResult::Stop::Failed;
         result.failure = QStringLiteral("Pack and sort stopped: %1.  Nothing was changed.").arg(packReason(e));

@@ -1,10 +1,10 @@
 #pragma once
 // The after-school pack and sort: the roster and the accounts rewritten without the free
 // records, in the order of the children's names, and every file that names a child by number
-// (the payment journals, the hours day files) renumbered to match. Everything new is staged
-// first; the previous roster and accounts stay as ".OLD" copies; nothing changes unless all of
-// it is ready. The roster's and the accounts' records stay locked for the run, so another
-// machine's save of a child meets "in use" and retries.
+// (the payment journals, the hours day files) renumbered to match. The run is one set of the
+// commit record: a kill at any moment leaves the files wholly as they were or wholly packed;
+// the previous roster and accounts stay as ".OLD" copies. The roster and the accounts stay
+// locked for the run, so another machine's save of a child meets "in use" and retries.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
