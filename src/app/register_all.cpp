@@ -1,5 +1,6 @@
 #include "app/register_all.h"
 #include "afterschool/register_afterschool.h"
+#include "alumni/register_alumni.h"
 #include "attendance/register_attendance.h"
 #include "billing/register_billing.h"
 #include "codelists/register_codelists.h"
@@ -29,6 +30,7 @@ void registerAllScreens() {
     registerAfterSchoolScreens();
     registerSchedulingScreens();
     registerLauncherScreens();
+    registerAlumniScreens();
 }
 
 } // namespace qm

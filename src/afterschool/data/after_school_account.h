@@ -7,7 +7,7 @@
 #include "afterschool/data/after_school_student.h"
 #include "base/record.h"
 #include "billing/data/account_shape.h"
-#include "billing/data/money.h"
+#include "base/money.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // fee pairs, the two pairs at bytes 37 and 42, the payment slots (a packed date and an amount
 // each), the bill and office comments and the balance, in that field order. They differ in
 // the number of slots, the widths of the comments and how the balance follows from the rest.
-#include "billing/data/money.h"
+#include "base/money.h"
 #include <QByteArray>
 #include <QStringList>
 #include <functional>

@@ -7,26 +7,6 @@
 namespace qm {
 
 namespace {
-// Holds record n's lock for a scope, waiting a moment for another machine's.
-class AccountLock {
-public:
-    AccountLock(RecordFile& f, int n) : m_file(f), m_n(n) { lockRecordPatiently(f, n); }
-    ~AccountLock() {
-        try {
-            if (m_file.isOpen())
-                m_file.unlock(m_n);
-        } catch (const QepError&) {
-            // closing the file lets the lock go anyway
-        }
-    }
-    AccountLock(const AccountLock&) = delete;
-    AccountLock& operator=(const AccountLock&) = delete;
-
-private:
-    RecordFile& m_file;
-    int m_n;
-};
-
 void writeAccountSynced(RecordFile& f, int n, const QByteArray& raw) {
     f.write(n, raw);
     syncRecordFile(f);
@@ -35,7 +15,7 @@ void writeAccountSynced(RecordFile& f, int n, const QByteArray& raw) {
 
 QByteArray saveAccountEdits(RecordFile& accounts, int n, const AccountShape& shape, const QByteArray& shown,
                             const QByteArray& edited) {
-    AccountLock lock(accounts, n);
+    PatientRecordLock lock(accounts, n);
     const QByteArray merged = mergeAccountEdits(shape, accounts.read(n), shown, edited);
     writeAccountSynced(accounts, n, merged);
     return merged;
@@ -46,7 +26,7 @@ StudentAccount saveAccountEdits(RecordFile& accounts, int n, const StudentAccoun
 }
 
 bool addNewAccount(RecordFile& accounts, int n, const AccountShape& shape, const QByteArray& account) {
-    AccountLock lock(accounts, n);
+    PatientRecordLock lock(accounts, n);
     if (accounts.count() != n - 1)
         return false;
     QByteArray a = account;
@@ -62,7 +42,7 @@ bool addNewAccount(RecordFile& accounts, int n, const StudentAccount& account) {
 
 PaymentOutcome recordPayment(RecordFile& accounts, const AccountShape& shape, const PaymentRequest& r, const QByteArray& shown,
                              const QByteArray& edited, PaymentProgress& progress, QByteArray* written) {
-    AccountLock lock(accounts, r.studentNo);
+    PatientRecordLock lock(accounts, r.studentNo);
     QByteArray a;
     try {
         a = mergeAccountEdits(shape, accounts.read(r.studentNo), shown, edited);
@@ -107,7 +87,7 @@ PaymentOutcome recordPayment(RecordFile& accounts, const PaymentRequest& r, cons
 }
 
 void zeroAccount(RecordFile& accounts, int n) {
-    AccountLock lock(accounts, n);
+    PatientRecordLock lock(accounts, n);
     StudentAccount a(accounts.read(n));
     a.zero();
     accounts.write(n, a.raw());

@@ -4,7 +4,7 @@
 // a packed date and an amount, two comments and the balance as last written.
 #include "base/record.h"
 #include "billing/data/account_shape.h"
-#include "billing/data/money.h"
+#include "base/money.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
