@@ -7,10 +7,10 @@
 #include "shell/dispatcher.h"
 #include "shell/globals.h"
 #include "shell/main_menu.h"
+#include "shell/panel_probe.h"
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -19,16 +19,10 @@
 namespace qm {
 
 namespace {
-const QColor kAsRed(255, 0, 0);
-const QColor kAsYellow(255, 255, 0);
-const QColor kAsGreen(0, 255, 0);
-const QColor kAsCyan(0, 255, 255);
-
-// Present unless it plainly does not exist.
-bool afterSchoolFilePresent(const QString& storedPath) {
-    qep().CurrentFileName = QFileInfo(nativeSeparators(storedPath)).fileName();
-    return QFileInfo::exists(resolveFileName(storedPath));
-}
+using panel_colours::Cyan;
+using panel_colours::Green;
+using panel_colours::Red;
+using panel_colours::Yellow;
 
 QLabel* legendLabel(QWidget* parent, const char* name, const QString& text, const QColor& back, QRect at) {
     auto* l = namedLabel(parent, text, QLatin1String(name));
@@ -57,27 +51,24 @@ FRMASP::FRMASP(QWidget* parent) : QepScreen(parent) {
 
     Shape.resize(13);
     auto shape = [this](int n, QRect at, const QColor& fill) {
-        auto* f = new QFrame(this);
-        f->setObjectName(QStringLiteral("Shape%1").arg(n));
-        f->setFrameShape(QFrame::Box);
-        f->setGeometry(at);
+        QFrame* f = makePanelArea(this, QStringLiteral("Shape%1").arg(n), fill);
+        // Area 3 is only a frame around the utilities.
         f->setAutoFillBackground(fill.isValid());
+        f->setGeometry(at);
         Shape[n] = f;
-        if (fill.isValid())
-            setShapeColor(n, fill);
     };
     // Outer areas first, so the areas inside them lie on top.
-    shape(1, {10, 10, 600, 60}, kAsRed);
-    shape(2, {10, 80, 600, 60}, kAsRed);
-    shape(4, {10, 150, 170, 60}, kAsRed);
-    shape(5, {10, 220, 170, 60}, kAsRed);
-    shape(12, {10, 290, 170, 60}, kAsRed);
-    shape(9, {190, 150, 190, 200}, kAsRed);
-    shape(6, {195, 280, 180, 60}, kAsYellow);
-    shape(11, {390, 150, 220, 200}, kAsRed);
-    shape(10, {395, 155, 210, 100}, kAsRed);
-    shape(8, {190, 360, 420, 210}, kAsRed);
-    shape(7, {195, 510, 410, 55}, kAsRed);
+    shape(1, {10, 10, 600, 60}, Red);
+    shape(2, {10, 80, 600, 60}, Red);
+    shape(4, {10, 150, 170, 60}, Red);
+    shape(5, {10, 220, 170, 60}, Red);
+    shape(12, {10, 290, 170, 60}, Red);
+    shape(9, {190, 150, 190, 200}, Red);
+    shape(6, {195, 280, 180, 60}, Yellow);
+    shape(11, {390, 150, 220, 200}, Red);
+    shape(10, {395, 155, 210, 100}, Red);
+    shape(8, {190, 360, 420, 210}, Red);
+    shape(7, {195, 510, 410, 55}, Red);
     shape(3, {630, 150, 170, 210}, QColor());
 
     CMDASEC = optionButton("CMDASEC", QStringLiteral("Enter/Edit Calendar"), QStringLiteral("ASEC"), QStringLiteral("FRMATED"),
@@ -121,18 +112,18 @@ FRMASP::FRMASP(QWidget* parent) : QepScreen(parent) {
                            {205, 518, 190, 40});
     CMDASPP = optionButton("CMDASPP", QStringLiteral("Print Daily Payments"), QStringLiteral("ASPP"), QStringLiteral("FRMPRN3"),
                            {405, 518, 190, 40});
-    legendLabel(this, "Label1", QStringLiteral("UTILITIES"), kAsYellow, {640, 160, 150, 26})->setAlignment(Qt::AlignCenter);
+    legendLabel(this, "Label1", QStringLiteral("UTILITIES"), Yellow, {640, 160, 150, 26})->setAlignment(Qt::AlignCenter);
     CMDASBB = optionButton("CMDASBB", QStringLiteral("Backup Data"), QStringLiteral("ASBB"), QStringLiteral("FRMBLBB"),
                            {645, 200, 140, 50});
     CMDASCF = optionButton("CMDASCF", QStringLiteral("Clean File (Pack && Sort)"), QStringLiteral("ASCF"),
                            QStringLiteral("FRMASCF"), {645, 270, 140, 60});
 
-    legendLabel(this, "lblShould", QStringLiteral("Should be created"), kAsCyan, {820, 10, 180, 28});
-    legendLabel(this, "lblMust", QStringLiteral("Must be done first "), kAsCyan, {820, 46, 180, 28});
-    legendLabel(this, "lblRed", QStringLiteral("You must first create file."), kAsRed, {820, 90, 180, 40});
-    legendLabel(this, "lblYellow", QStringLiteral("OK only if specific file created."), kAsYellow, {820, 140, 180, 40});
-    legendLabel(this, "lblGreen", QStringLiteral("READY"), kAsGreen, {820, 190, 180, 28});
-    legendLabel(this, "lblUtilities", QStringLiteral("UTILITIES"), kAsYellow, {820, 228, 180, 28});
+    legendLabel(this, "lblShould", QStringLiteral("Should be created"), Cyan, {820, 10, 180, 28});
+    legendLabel(this, "lblMust", QStringLiteral("Must be done first "), Cyan, {820, 46, 180, 28});
+    legendLabel(this, "lblRed", QStringLiteral("You must first create file."), Red, {820, 90, 180, 40});
+    legendLabel(this, "lblYellow", QStringLiteral("OK only if specific file created."), Yellow, {820, 140, 180, 40});
+    legendLabel(this, "lblGreen", QStringLiteral("READY"), Green, {820, 190, 180, 28});
+    legendLabel(this, "lblUtilities", QStringLiteral("UTILITIES"), Yellow, {820, 228, 180, 28});
     legendLabel(this, "Label3", QStringLiteral("Click Buttons to execute routine"), QColor(), {630, 380, 370, 24})
         ->setStyleSheet(QStringLiteral("font-weight: bold;"));
     legendLabel(this, "Label2",
@@ -154,15 +145,9 @@ QPushButton* FRMASP::optionButton(const char* name, const QString& caption, cons
     return b;
 }
 
-void FRMASP::setShapeColor(int n, const QColor& c) {
-    QPalette p = Shape[n]->palette();
-    p.setColor(QPalette::Window, c);
-    Shape[n]->setPalette(p);
-}
-
 QColor FRMASP::shapeColor(int n) const {
     const QFrame* f = Shape.value(n);
-    return f && f->autoFillBackground() ? f->palette().color(QPalette::Window) : QColor();
+    return f && f->autoFillBackground() ? areaColour(f) : QColor();
 }
 
 void FRMASP::load() {
@@ -175,24 +160,26 @@ void FRMASP::load() {
 void FRMASP::chkcolor() {
     const ProgramState& s = qep();
     const QString yy = s.CurrentYearCode;
-    // The areas start red at every load; a test never turns one back.
-    if (afterSchoolFilePresent(DayDateCalendar::afterSchoolFileName(s.DataPath, yy)))
-        setShapeColor(1, kAsGreen);
-    if (afterSchoolFilePresent(CodeListFile::fileName(s.DataPath, code_list_names::Parishes, yy)))
-        setShapeColor(12, kAsGreen);
-    if (afterSchoolFilePresent(CodeListFile::fileName(s.DataPath, code_list_names::Districts, yy)))
-        setShapeColor(5, kAsGreen);
-    if (afterSchoolFilePresent(s.BillsPath + billing_files::AfterSchoolCodes + yy))
-        for (int n : {2, 4, 11})
-            setShapeColor(n, kAsGreen);
-    if (afterSchoolFilePresent(AfterSchoolStudent::fileName(s.DataPath, yy))) {
-        setShapeColor(9, kAsGreen);
-        setShapeColor(10, kAsYellow);
-    }
-    if (afterSchoolFilePresent(AfterSchoolAccount::fileName(s.BillsPath, yy))) {
-        setShapeColor(8, kAsGreen);
-        setShapeColor(7, kAsYellow);
-    }
+    const auto area = [this](std::initializer_list<int> ns) {
+        QList<QWidget*> out;
+        for (int n : ns)
+            out << Shape[n];
+        return out;
+    };
+    qm::chkcolor({{DayDateCalendar::afterSchoolFileName(s.DataPath, yy), QStringLiteral("calendar")},
+                  {CodeListFile::fileName(s.DataPath, code_list_names::Parishes, yy), QStringLiteral("parishes")},
+                  {CodeListFile::fileName(s.DataPath, code_list_names::Districts, yy), QStringLiteral("districts")},
+                  {s.BillsPath + billing_files::AfterSchoolCodes + yy, QStringLiteral("codes")},
+                  {AfterSchoolStudent::fileName(s.DataPath, yy), QStringLiteral("roster")},
+                  {AfterSchoolAccount::fileName(s.BillsPath, yy), QStringLiteral("accounts")}},
+                 {{{QStringLiteral("calendar")}, area({1})},
+                  {{QStringLiteral("parishes")}, area({12})},
+                  {{QStringLiteral("districts")}, area({5})},
+                  {{QStringLiteral("codes")}, area({2, 4, 11})},
+                  {{QStringLiteral("roster")}, area({9})},
+                  {{QStringLiteral("roster")}, area({10}), Yellow},
+                  {{QStringLiteral("accounts")}, area({8})},
+                  {{QStringLiteral("accounts")}, area({7}), Yellow}});
 }
 
 void FRMASP::openOption(const QString& code, const QString& form, const QString& caption) {

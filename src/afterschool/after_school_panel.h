@@ -38,7 +38,6 @@ private:
     QPushButton* optionButton(const char* name, const QString& caption, const QString& code, const QString& form, QRect at);
     void openOption(const QString& code, const QString& form, const QString& caption);
     void returnToMenu();
-    void setShapeColor(int n, const QColor& c);
 
     bool m_leaving = false;
 };
