@@ -1,10 +1,12 @@
 // The after-school program of a full school: 999 children (one in twenty cleared), an account
 // each with payments, 185 hours files of 300 children each and a year of payment journals.
-// Pack and sort over all of it.
+// Pack and sort over all of it, and a new day's hours of 500 rows saved.
 #include "afterschool/data/after_school_account.h"
 #include "afterschool/data/after_school_student.h"
 #include "afterschool/data/hours_day_file.h"
 #include "afterschool/data/pack_sort.h"
+#include "afterschool/hours_entry.h"
+#include "attendance/attendance_day.h"
 #include "base/record_file.h"
 #include "base/safe_write.h"
 #include "billing/data/packed_date.h"
@@ -80,6 +82,26 @@ private slots:
         QCOMPARE(r.kept, kChildren - kChildren / 20);
         QCOMPARE(r.dayFiles, kDays);
         QCOMPARE(r.journals, kJournalDays);
+    }
+
+    // A new day of 500 rows: sorted by the children's names, 500 day strings set under their
+    // locks, the hours file written.
+    void hoursSaveOf500Rows() {
+        QVector<AttendanceRow> rows(500);
+        const QString day = HoursDayFile::fileName(folder(), QStringLiteral("98"), kDays).replace(u'\\', u'/');
+        QFile::remove(day);
+        int round = 0;
+        QBENCHMARK {
+            const QChar hours = (round++ % 2) ? u'(' : u','; // a change every round
+            for (int k = 1; k <= 500; ++k) {
+                rows[k - 1] = AttendanceRow();
+                rows[k - 1].number = QString::number(1000 + (k * 7) % kChildren + 1);
+                rows[k - 1].code = hours;
+            }
+            const DaySaveResult r =
+                SaveDayList(rows, kDays, true, folder() + QStringLiteral("ASDF.L98"), day, hoursDayKind());
+            QVERIFY2(r.saved, qPrintable(r.failure));
+        }
     }
 };
 
