@@ -36,6 +36,8 @@ const SampleCode kAfterSchoolCodes[] = {
     {"W", "  80.00", "Weekly rate, five afternoons"},
     {"M", "  15.00", "Late pick-up, per quarter hour"},
     {"E", "  40.00", "Enrichment club materials"},
+    {"G", " -25.00", "Sibling grant"},
+    {"P", "       ", "Balance from past years"},
 };
 
 const char* const kCycle0[] = {

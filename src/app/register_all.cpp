@@ -1,4 +1,5 @@
 #include "app/register_all.h"
+#include "afterschool/register_afterschool.h"
 #include "alumni/register_alumni.h"
 #include "attendance/register_attendance.h"
 #include "billing/register_billing.h"
@@ -26,6 +27,7 @@ void registerAllScreens() {
     registerDetentionScreens();
     registerProgressScreens();
     registerBillingScreens();
+    registerAfterSchoolScreens();
     registerSchedulingScreens();
     registerLauncherScreens();
     registerAlumniScreens();

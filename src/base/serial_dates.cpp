@@ -131,9 +131,10 @@ bool typedDateParts(const QString& text, int& m, int& d, int& yy) {
     static constexpr int days[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const QString t = text.trimmed();
     const QChar sep = t.contains(u'/') ? u'/' : u'-';
-    const QStringList parts = t.split(sep);
+    QStringList parts = t.split(sep);
     if (parts.size() != 3)
         return false;
+    parts[2] = parts[2].trimmed(); // "09/15/ 3", the after-school screens' short year
     for (const QString& p : parts) {
         if (p.isEmpty() || p.size() > 4)
             return false;

@@ -42,7 +42,6 @@ private:
     void openStep(const QString& code, const QString& form, const QString& caption);
     void returnToMenu();
     void place(QWidget* w, QRect design);
-    void setShapeColor(int n, const QColor& c);
 
     QWidget* m_canvas = nullptr;
     QWidget* m_lines = nullptr; // the flow lines drawn over the boxes

@@ -117,8 +117,12 @@ void PagedGrid::storePage() {
         const int k = m_pageTop + r + 1;
         if (k > m_shape.capacity)
             break;
-        for (int c = 0; c < perRow; ++c)
-            m_rows[k][c] = fieldOf(c, txtbk[r * perRow + c]->text());
+        for (int c = 0; c < perRow; ++c) {
+            const QString text = txtbk[r * perRow + c]->text();
+            if (keepsShownFields && !text.isEmpty() && text == (showField ? showField(c, m_rows[k][c]) : m_rows[k][c].trimmed()))
+                continue;
+            m_rows[k][c] = fieldOf(c, text);
+        }
     }
 }
 

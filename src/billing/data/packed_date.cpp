@@ -30,6 +30,12 @@ QString packedFnro(int packed) {
     return packedTwoDigits(m) + u'/' + packedTwoDigits(fnrd(yy, m, j)) + u'/' + packedTwoDigits(yy);
 }
 
+QString packedFnroBlankYear(int packed) {
+    const QString t = packedFnro(packed);
+    const int yy = packedFnry(packed);
+    return yy >= 0 && yy < 10 ? t.left(6) + u' ' + QString::number(yy) : t;
+}
+
 int fnmm(int packed) { return fnrm(packedFnrj(packed), packedFnry(packed)) + 100; }
 
 int fndd(int packed) {

@@ -31,11 +31,6 @@ RecordLayout buildAccountLayout() {
     return RecordLayout(StudentAccount::kLength, f);
 }
 
-QByteArray fieldBytes(const StudentAccount& a, int field) {
-    const FieldDef& d = StudentAccount::layout().field(field);
-    return a.raw().mid(d.offset, d.width);
-}
-
 // True when the text begins with a number (blanks, then a sign, then a digit or a point and a digit).
 bool readsAsNumber(const QString& text) {
     const QString t = text.trimmed();
@@ -53,6 +48,12 @@ bool readsAsNumber(const QString& text) {
 const RecordLayout& StudentAccount::layout() {
     static const RecordLayout l = buildAccountLayout();
     return l;
+}
+
+const AccountShape& StudentAccount::shape() {
+    static_assert(int(FirstPayment) == int(AccountShape::FirstPayment) && int(FirstFee) == int(AccountShape::FirstFee));
+    static const AccountShape s{&layout(), kPayments, [](const QByteArray& raw) { return StudentAccount(raw).balance(); }};
+    return s;
 }
 
 QString StudentAccount::fileName(const QString& billsPath, const QString& yearCode) {
@@ -114,33 +115,7 @@ void StudentAccount::zero() {
 }
 
 StudentAccount mergeAccountEdits(const StudentAccount& current, const StudentAccount& shown, const StudentAccount& edited) {
-    StudentAccount out = current;
-    QByteArray raw = current.raw();
-    const RecordLayout& l = StudentAccount::layout();
-    auto take = [&](int field) {
-        const FieldDef& d = l.field(field);
-        raw.replace(d.offset, d.width, fieldBytes(edited, field));
-    };
-    for (int f = 0; f < StudentAccount::FieldCount; ++f) {
-        if (f == StudentAccount::Balance)
-            continue;
-        if (f >= StudentAccount::FirstPayment && f < StudentAccount::BillComment) {
-            if ((f - StudentAccount::FirstPayment) % 2 == 1)
-                continue; // the amount goes with its date
-            const bool changed = fieldBytes(shown, f) != fieldBytes(edited, f)
-                                 || fieldBytes(shown, f + 1) != fieldBytes(edited, f + 1);
-            if (changed) {
-                take(f);
-                take(f + 1);
-            }
-            continue;
-        }
-        if (fieldBytes(shown, f) != fieldBytes(edited, f))
-            take(f);
-    }
-    out.setRaw(raw);
-    out.storeBalance();
-    return out;
+    return StudentAccount(mergeAccountEdits(StudentAccount::shape(), current.raw(), shown.raw(), edited.raw()));
 }
 
 const QStringList& billingPlans() {

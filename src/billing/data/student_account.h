@@ -3,6 +3,7 @@
 // the coded charges and credits with their single-precision amounts, sixteen payment slots of
 // a packed date and an amount, two comments and the balance as last written.
 #include "base/record.h"
+#include "billing/data/account_shape.h"
 #include "base/money.h"
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,9 @@ public:
     static bool isAmountField(int f) { return layout().field(f).kind == FieldKind::Single; }
 
     static const RecordLayout& layout();
+    // The layout as the account store and the accounts grid see it; the balance is the total
+    // of the stored amounts less what was paid.
+    static const AccountShape& shape();
     // BillsPath, "SBL.L" and the year code.
     static QString fileName(const QString& billsPath, const QString& yearCode);
     // The account a new student starts with: no plan, bill-to "1", nothing charged or paid,
