@@ -1,4 +1,4 @@
-#include "detention/data/detention_lock.h"
+#include "base/files_lock.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/safe_write.h"
@@ -13,18 +13,13 @@
 namespace qm {
 
 namespace {
-int g_detentionLockWait = 1000;
-
 bool nameStillLeadsTo(int fd, const QByteArray& name) {
     struct stat a {}, b {};
     return ::fstat(fd, &a) == 0 && ::stat(name.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 } // namespace
 
-void setDetentionLockWait(int ms) { g_detentionLockWait = ms; }
-int detentionLockWait() { return g_detentionLockWait; }
-
-DetentionFilesLock::DetentionFilesLock(const std::vector<File>& files, int waitMs) {
+WholeFilesLock::WholeFilesLock(const std::vector<File>& files, int waitMs) {
     for (const File& f : files) {
         const QString path = openablePath(f.path);
         const QByteArray native = QFile::encodeName(path);
@@ -58,9 +53,9 @@ DetentionFilesLock::DetentionFilesLock(const std::vector<File>& files, int waitM
     }
 }
 
-DetentionFilesLock::~DetentionFilesLock() { releaseAll(); }
+WholeFilesLock::~WholeFilesLock() { releaseAll(); }
 
-void DetentionFilesLock::releaseAll() {
+void WholeFilesLock::releaseAll() {
     for (int fd : m_fds)
         ::close(fd);
     m_fds.clear();
