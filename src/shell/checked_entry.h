@@ -27,6 +27,8 @@ struct EntryCheck {
     QString field;
     // Code: how the accepted codes are described ("a course number from 1 to 47").
     QString expected;
+    // Only a value the user typed is checked: one the screen put in from a file stays as read.
+    bool typedOnly = false;
 
     static EntryCheck whole(qint64 min, qint64 max, const QString& field = {});
     // Amounts and other decimals: min and max in whole units, decimals the places allowed.
@@ -37,6 +39,7 @@ struct EntryCheck {
     static EntryCheck code(const QStringList& codes, const QString& expected, const QString& field = {});
     static EntryCheck text(int maxLength, const QString& field = {});
     EntryCheck& required() { blankAllowed = false; return *this; }
+    EntryCheck& whenTyped() { typedOnly = true; return *this; }
 };
 
 // The message for text, or an empty string when it is acceptable.
