@@ -2,12 +2,13 @@
 // their combinations (most students hold one; the roster carries its number).
 #include "sample/sample.h"
 #include "base/record_file.h"
+#include "base/runtime_numbers.h"
 #include "base/safe_write.h"
 #include "books/data/book_record.h"
 #include "books/data/locker_record.h"
-#include "scheduling/data/scheduler_files.h"
 #include "students/data/report_card_record.h"
 #include <QDir>
+#include <QMap>
 
 namespace qm::sample {
 
@@ -73,7 +74,8 @@ const SampleBook kBooks[] = {
 QString booksFile(const QString& folder, const QString& base, const QString& year) { return QDir(folder).filePath(base + year); }
 
 void writeBookList(const QString& dataFolder, const QString& year) {
-    QList<QByteArray> records;
+    BookTable table;
+    int n = 0;
     for (const SampleBook& b : kBooks) {
         BookRecord r;
         r.setField(BookRecord::Subject, QString::fromUtf8(b.subject));
@@ -83,39 +85,41 @@ void writeBookList(const QString& dataFolder, const QString& year) {
         r.setField(BookRecord::Edition, QString::fromUtf8(b.edition));
         r.setField(BookRecord::Price, QString::fromUtf8(b.price));
         r.setField(BookRecord::CatalogReference, QString::fromUtf8(b.catalog));
-        records << r.raw();
+        table.setBook(++n, r);
     }
-    writeRecordsAtomically(booksFile(dataFolder, QStringLiteral("BOOK.L"), year), records, BookRecord::kLength);
+    writeFileWhole(booksFile(dataFolder, QStringLiteral("BOOK.L"), year), table.fileBytes());
 }
 
-// A locker for each locker number of the roster (numbered from 1 in roster order), a few spare
-// at the end; combination set 2 is the one in use this year.
+// Locker k for the student whose roster record holds k; the numbers the roster skips are free
+// lockers with their locks, and a few spare ones follow the last. Combination set 2 is the one in
+// use this year.
 void writeLockers(const QString& dataFolder, const QString& year) {
     QRandomGenerator g = seeded(18);
     RecordFile roster(booksFile(dataFolder, QStringLiteral("STUDENT.L"), year), ReportCardRecord::kLength,
                       RecordFile::Mode::ReadOnly);
-    QList<QByteArray> records;
+    QMap<int, int> holderOf;
+    for (int n = 1; n <= roster.count(); ++n)
+        if (const int k = toInt32(numericValue(ReportCardRecord(roster.read(n)).lockerNo())); k > 0)
+            holderOf[k] = n;
+    const int last = holderOf.isEmpty() ? 0 : holderOf.lastKey();
+    LockerTable table;
     LockerHeader header;
     header.setActiveSet(2);
-    records << header.raw();
+    table.setHeader(header.raw());
     auto combination = [&] {
         return QStringLiteral("%1-%2-%3").arg(g.bounded(40), 2, 10, QLatin1Char('0')).arg(g.bounded(40), 2, 10, QLatin1Char('0'))
             .arg(g.bounded(40), 2, 10, QLatin1Char('0'));
     };
-    auto locker = [&](int student) {
+    for (int k = 1; k <= last + 12 && k <= LockerRecord::kMaxLockers; ++k) {
         LockerRecord l;
-        l.setStudentNo(student > 0 ? QString::number(student) : QString());
-        l.setLockNo(QString::number(4100 + int(records.size())));
+        if (holderOf.contains(k))
+            l.setStudentNo(QString::number(holderOf.value(k)));
+        l.setLockNo(QString::number(4100 + k));
         for (int c = 1; c <= LockerRecord::kCombinations; ++c)
             l.setCombination(c, combination());
-        records << l.raw();
-    };
-    for (int n = 1; n <= roster.count(); ++n)
-        if (!ReportCardRecord(roster.read(n)).lockerNo().trimmed().isEmpty())
-            locker(n);
-    for (int spare = 0; spare < 12; ++spare)
-        locker(0);
-    writeRecordsAtomically(booksFile(dataFolder, QStringLiteral("LOCKERS.L"), year), records, LockerRecord::kLength);
+        table.setLocker(k, l);
+    }
+    writeFileWhole(booksFile(dataFolder, QStringLiteral("LOCKERS.L"), year), table.fileBytes());
 }
 
 } // namespace
