@@ -1,6 +1,7 @@
 #include "app/register_all.h"
 #include "attendance/register_attendance.h"
 #include "billing/register_billing.h"
+#include "books/register_books.h"
 #include "codelists/register_codelists.h"
 #include "detention/register_detention.h"
 #include "launcher/launcher.h"
@@ -27,6 +28,7 @@ void registerAllScreens() {
     registerBillingScreens();
     registerSchedulingScreens();
     registerLauncherScreens();
+    registerBookScreens();
 }
 
 } // namespace qm
