@@ -296,12 +296,14 @@ private slots:
     // the roster still holds the locker that named them; numbers beyond the roster are passed over.
     void rosterLockerNumbers() {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("STUDENT.L26"));
+        QDir(dir.path()).mkdir(QStringLiteral("data"));
+        const QString path = dir.filePath(QStringLiteral("data/student.l26"));
         writeAll(path, fixture(QStringLiteral("STUDENT.L26")));
         // At open lockers 3 and 5 named students 1 and 2 (and 9 named student 40, past the roster);
-        // now student 3 holds locker 4 and student 2 still holds 5.
-        const LockerSaveResult r =
-            writeLockerNumbers(path, {{2, 5}, {3, 4}, {40, 9}}, {{1, 3}, {2, 5}, {40, 9}}, LockerSaveHooks{});
+        // now student 3 holds locker 4 and student 2 still holds 5. The roster is named as the
+        // ID file names it: a backslash after the folder, the file in capitals.
+        const LockerSaveResult r = writeLockerNumbers(dir.path() + QStringLiteral("/data\\STUDENT.L26"),
+                                                      {{2, 5}, {3, 4}, {40, 9}}, {{1, 3}, {2, 5}, {40, 9}}, LockerSaveHooks{});
         QCOMPARE(readAll(path), fixture(QStringLiteral("STUDENT.L26.saved")));
         QCOMPARE(r.rosterWritten, 2);
         QCOMPARE(r.blanked, 1);

@@ -1,4 +1,5 @@
 #include "books/data/locker_save.h"
+#include "base/file_names.h"
 #include "base/record_file.h"
 #include "base/record_update.h"
 #include "books/data/locker_record.h"
@@ -20,7 +21,7 @@ LockerSaveResult writeLockerNumbers(const QString& rosterPath, const QMap<int, i
     RecordFile roster;
     try {
         // A save creates no roster: without one there is nobody to write to.
-        roster.open(rosterPath, ReportCardRecord::kLength, RecordFile::Mode::ReadWriteExisting);
+        roster.open(openablePath(rosterPath), ReportCardRecord::kLength, RecordFile::Mode::ReadWriteExisting);
     } catch (const QepError& e) {
         if (e.number() == err::FileNotFound)
             return result;
