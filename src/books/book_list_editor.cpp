@@ -60,6 +60,8 @@ FRMBKEB::FRMBKEB(QWidget* parent)
     QList<QWidget*> headings;
     for (int f = 0; f < BookRecord::kFields; ++f)
         headings << fieldSized(new QLabel(QLatin1String(kBookHeadings[f]), this), f);
+    // The last heading of the second line is longer than its field: it takes the room beside.
+    headings.last()->setMaximumWidth(QWIDGETSIZE_MAX);
     addLine(namedLabel(this, QStringLiteral("Ref #"), QStringLiteral("Label1")), numberWidth, headings.mid(0, 3));
     addLine(nullptr, indent, headings.mid(3));
     for (int r = 0; r < kBooksPerPage; ++r) {

@@ -12,12 +12,13 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <functional>
 
 namespace qm {
 
 namespace {
 // The three columns: the lists, the student files, the printouts.
-constexpr int kLeft = 24, kMiddle = 334, kRight = 644, kButtonWidth = 232, kButtonHeight = 34;
+constexpr int kWidth = 960, kLeft = 24, kMiddle = 350, kRight = 676, kButtonWidth = 260, kButtonHeight = 34;
 constexpr int kRowTop[3] = {64, 122, 180}; // lockers, book list, districts
 constexpr int kLowerTop = 252, kLowerStep = 58;
 
@@ -25,6 +26,25 @@ QRect buttonAt(int column, int top) { return {column, top, kButtonWidth, kButton
 QRect lowerAt(int column, int place) { return buttonAt(column, kLowerTop + 14 + place * kLowerStep); }
 // The area around one button.
 QRect around(const QRect& b) { return b.adjusted(-8, -7, 8, 7); }
+
+// The chart's lines, over the areas and under the buttons.
+class ChartLines : public QWidget {
+public:
+    explicit ChartLines(QWidget* parent, std::function<void(QPainter&)> paint) : QWidget(parent), m_paint(std::move(paint)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 2));
+        m_paint(p);
+    }
+
+private:
+    std::function<void(QPainter&)> m_paint;
+};
 } // namespace
 
 FRMBOOK::FRMBOOK(QWidget* parent) : QepScreen(parent) {
@@ -34,7 +54,7 @@ FRMBOOK::FRMBOOK(QWidget* parent) : QepScreen(parent) {
     // would become that screen's.
     setRestoresPositionOnLoad(false);
     setPositionKey(QStringLiteral("FRMBOOK"));
-    setFixedSize(900, 580);
+    setFixedSize(kWidth, 580);
 
     Shape.resize(13);
     auto area = [this](int n, const QRect& r) {
@@ -42,9 +62,9 @@ FRMBOOK::FRMBOOK(QWidget* parent) : QepScreen(parent) {
         Shape[n]->setGeometry(r);
     };
     // The lower part first, so the areas of its steps lie over it.
-    area(12, QRect(10, kLowerTop, 880, 3 * kLowerStep + 16));
+    area(12, QRect(10, kLowerTop, kWidth - 20, 3 * kLowerStep + 16));
     for (int row = 0; row < 3; ++row)
-        area(row + 1, QRect(10, kRowTop[row] - 7, 880, kButtonHeight + 14));
+        area(row + 1, QRect(10, kRowTop[row] - 7, kWidth - 20, kButtonHeight + 14));
     area(4, around(lowerAt(kLeft, 0)));
     area(8, around(lowerAt(kLeft, 1)));
     area(5, around(lowerAt(kMiddle, 0)));
@@ -53,6 +73,9 @@ FRMBOOK::FRMBOOK(QWidget* parent) : QepScreen(parent) {
     area(9, around(lowerAt(kRight, 0)));
     area(10, around(lowerAt(kRight, 1)));
     area(11, around(lowerAt(kRight, 2)));
+
+    auto* lines = new ChartLines(this, [this](QPainter& p) { drawChart(p); });
+    lines->setGeometry(rect());
 
     CMDBKEL = stepButton("CMDBKEL", QStringLiteral("Enter/Edit Lockers"), QStringLiteral("BKEL"), QStringLiteral("FRMBKEL"),
                          buttonAt(kLeft, kRowTop[0]));
@@ -176,11 +199,7 @@ void FRMBOOK::queryUnload(bool&, int reason) {
     }
 }
 
-void FRMBOOK::paintEvent(QPaintEvent* event) {
-    QepScreen::paintEvent(event);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 2));
+void FRMBOOK::drawChart(QPainter& p) const {
     // Each list's entry button joined to its printout.
     for (const auto& [from, to] : {std::pair{CMDBKEL, CMDBKPL}, std::pair{CMDBKEB, CMDBKPB}, std::pair{CMDBKED, CMDBKPD}}) {
         const int y = from->geometry().center().y();
@@ -189,7 +208,7 @@ void FRMBOOK::paintEvent(QPaintEvent* event) {
     // The left column set apart, the three rows set apart from the lower part.
     const int x = (kLeft + kButtonWidth + kMiddle) / 2;
     p.drawLine(x, kLowerTop, x, kLowerTop + 3 * kLowerStep + 16);
-    p.drawLine(10, kLowerTop - 2, 890, kLowerTop - 2);
+    p.drawLine(10, kLowerTop - 2, kWidth - 10, kLowerTop - 2);
     // The arrow along the bottom to the way back.
     const int y = CMDRet->geometry().center().y();
     const int end = CMDRet->geometry().left() - 6;

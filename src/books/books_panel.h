@@ -8,6 +8,7 @@
 
 class QFrame;
 class QLabel;
+class QPainter;
 class QPushButton;
 
 namespace qm {
@@ -29,12 +30,12 @@ public:
 protected:
     void load() override;
     void queryUnload(bool& cancel, int reason) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QPushButton* stepButton(const char* name, const QString& caption, const QString& code, const QString& form, QRect at);
     void openStep(const QString& code, const QString& form, const QString& caption);
     void returnToMenu();
+    void drawChart(QPainter& p) const;
 
     bool m_leaving = false;
 };

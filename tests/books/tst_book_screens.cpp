@@ -892,7 +892,7 @@ private slots:
         // The panel and the locker editor on it.
         FRMQEP* m = loadMenu();
         m->SSCBKSM->click();
-        auto* p = qobject_cast<FRMBOOK*>(ScreenRegistry::find(QStringLiteral("FRMBOOK")));
+        QPointer<FRMBOOK> p = qobject_cast<FRMBOOK*>(ScreenRegistry::find(QStringLiteral("FRMBOOK")));
         QVERIFY(p);
         for (int n : {1, 2, 3, 6, 7, 8, 10, 11, 12})
             QVERIFY2(areaColour(p->Shape[n]) == panel_colours::Green, qPrintable(QString::number(n)));
@@ -904,6 +904,27 @@ private slots:
         QCOMPARE(w->txtbk[8 * 7]->text(), QString()); // locker 9 is free
         QVERIFY(!w->txtbk[8 * 7 + 1]->text().isEmpty());
         QVERIFY(sb.prompts.log.isEmpty());
+
+        // A student without a locker takes locker 9; saved, the roster in the data folder holds it.
+        const int student = withoutLocker > 0 ? [&] {
+            for (int n = 1; n <= roster.count(); ++n)
+                if (const ReportCardRecord r(roster.read(n)); !nameIsFree(r.name()) && r.lockerNo().trimmed().isEmpty())
+                    return n;
+            return 0;
+        }() : 0;
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->txtbk[8 * 7]->setFocus();
+        QCOMPARE(w->currentCell(), 8 * 7);
+        const int entry = w->Cmbs->findData(student);
+        emit w->Cmbs->activated(entry);
+        w->SSCsn->click();
+        w->sscsave->click(); // leaving closes every open file, the test's too
+        roster.open(resolveFileName(ReportCardRecord::fileName(qep().DataPath, year)), ReportCardRecord::kLength,
+                    RecordFile::Mode::ReadOnly);
+        QCOMPARE(ReportCardRecord(roster.read(student)).lockerNo(), QStringLiteral("9   "));
+        QVERIFY(p.isNull() || !p->isVisible());
+        QVERIFY(isOpen("FRMBOOK"));
     }
 };
 
