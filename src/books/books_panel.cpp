@@ -1,16 +1,11 @@
 #include "books/books_panel.h"
 #include "base/file_names.h"
-#include "shell/dispatcher.h"
 #include "shell/globals.h"
-#include "shell/main_menu.h"
 #include "shell/panel_probe.h"
-#include "shell/screen_registry.h"
-#include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <functional>
 
@@ -47,7 +42,7 @@ private:
 };
 } // namespace
 
-FRMBOOK::FRMBOOK(QWidget* parent) : QepScreen(parent) {
+FRMBOOK::FRMBOOK(QWidget* parent) : SubMenuPanel(parent) {
     setObjectName(QStringLiteral("FRMBOOK"));
     setWindowTitle(QStringLiteral("Quillmere - BOOKS"));
     // Saved under a key of its own: under the option code a button has just set, its size
@@ -135,13 +130,6 @@ QPushButton* FRMBOOK::stepButton(const char* name, const QString& caption, const
     return b;
 }
 
-void FRMBOOK::load() {
-    setModuleYearCodesFromMenu();
-    chkcolor();
-    if (QWidget* menu = ScreenRegistry::find(QStringLiteral("FRMQEP")))
-        menu->hide();
-}
-
 void FRMBOOK::chkcolor() {
     const ProgramState& s = qep();
     const QString yy = s.CurrentYearCode, sy = s.SchedulingYearCode;
@@ -171,32 +159,6 @@ void FRMBOOK::chkcolor() {
                   {{books, studentData}, {Shape[10]}, panel_colours::Green, {CMDPS}},
                   {{books, districts, studentData}, {Shape[11], Shape[12]}, panel_colours::Green, {CMDBKPTPT}}});
     update();
-}
-
-void FRMBOOK::openStep(const QString& code, const QString& form, const QString& caption) {
-    qep().OptionCode = code;
-    QPointer<FRMBOOK> self(this);
-    QWidget* shown = showOptionScreen(form, caption);
-    // A screen that did not open (or closed during its load) leaves the panel up.
-    if (self && shown && shown->isVisible()) {
-        m_leaving = true;
-        closeFromCode();
-    }
-}
-
-void FRMBOOK::returnToMenu() {
-    qep().ReturnMenu = 0;
-    m_leaving = true;
-    closeFromCode();
-    ShowReturnMenu();
-}
-
-void FRMBOOK::queryUnload(bool&, int reason) {
-    // The close box is the way back to the main menu.
-    if (reason == ReasonUser && !m_leaving) {
-        qep().ReturnMenu = 0;
-        ShowReturnMenu();
-    }
 }
 
 void FRMBOOK::drawChart(QPainter& p) const {

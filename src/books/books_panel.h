@@ -3,7 +3,7 @@
 // step's files are missing and turn green once they exist; the printout buttons open once
 // their files are there. Every button opens its screen and leaves the panel, which comes back
 // when that screen closes.
-#include "shell/screen_base.h"
+#include "shell/sub_menu_panel.h"
 #include <QVector>
 
 class QFrame;
@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace qm {
 
-class FRMBOOK : public QepScreen {
+class FRMBOOK : public SubMenuPanel {
     Q_OBJECT
 public:
     explicit FRMBOOK(QWidget* parent = nullptr);
@@ -24,20 +24,11 @@ public:
     QVector<QFrame*> Shape;
     QLabel* Image1;
 
-    // Colours the areas by the files that exist and enables the printouts they allow.
-    void chkcolor();
-
-protected:
-    void load() override;
-    void queryUnload(bool& cancel, int reason) override;
+    void chkcolor() override;
 
 private:
     QPushButton* stepButton(const char* name, const QString& caption, const QString& code, const QString& form, QRect at);
-    void openStep(const QString& code, const QString& form, const QString& caption);
-    void returnToMenu();
     void drawChart(QPainter& p) const;
-
-    bool m_leaving = false;
 };
 
 } // namespace qm
