@@ -30,6 +30,8 @@ FRMBKEB::FRMBKEB(QWidget* parent)
                        parent) {
     setObjectName(QStringLiteral("FRMBKEB"));
     setClosePrompt(ClosePrompt::AskSave);
+    m_messageTitle = kEditTitle;
+    m_entriesName = QStringLiteral("books");
 
     // Each book on two lines: subject, title and author; then, set in, publisher, edition,
     // price and catalog reference.
@@ -87,21 +89,8 @@ void FRMBKEB::load() {
     setWindowTitle(QStringLiteral("QEP - BOOK LIST '") + year);
     m_path = BookRecord::fileName(st.DataPath, year);
     m_shownName = QStringLiteral("BOOK.L") + year;
-    st.CurrentFileName = m_shownName;
-    if (runStep(3, [this] { m_books.load(m_path); }) != StepOutcome::Done) {
-        CloseFormToMenu(this);
+    if (!loadList(3))
         return;
-    }
-    if (const int beyond = m_books.recordsBeyond(); beyond > 0) {
-        const int all = m_books.recordsRead();
-        prompts().message(QStringLiteral("%1 holds %2 books; this list shows the first %3.  Books %4 to %2 stay in the file as "
-                                         "they are and cannot be edited here.")
-                              .arg(m_shownName)
-                              .arg(all)
-                              .arg(BookRecord::kMaxBooks)
-                              .arg(BookRecord::kMaxBooks + 1),
-                          MsgButtons::Ok, MsgIcon::Information, kEditTitle);
-    }
     showPage();
     ssclast->setEnabled(m_books.recordsRead() > 1);
     SSCNEXT->setEnabled(true);
@@ -123,12 +112,9 @@ bool FRMBKEB::confirmChange() {
 bool FRMBKEB::writeFiles() {
     qep().CurrentFileName = m_shownName;
     bool written = false;
-    const auto replaceChanged = [this] {
-        return prompts().message(m_shownName + QStringLiteral(" was changed on another machine since this list was opened.  "
-                                                              "Replace it with this list?"),
-                                 MsgButtons::YesNo, MsgIcon::Question, kEditTitle, 1) == MsgYes;
-    };
-    return runStep(4, [&] { written = m_books.save(m_path, m_shownName, replaceChanged); }) == StepOutcome::Done && written;
+    return runStep(4, [&] { written = m_books.save(m_path, m_shownName, [this] { return askReplaceChanged(); }); }) ==
+               StepOutcome::Done &&
+           written;
 }
 
 } // namespace qm

@@ -25,8 +25,6 @@ protected:
 
 private:
     BookTable m_books;
-    QString m_path;
-    QString m_shownName;
 };
 
 } // namespace qm

@@ -1,7 +1,10 @@
 #include "books/list_editor.h"
 #include "base/record.h"
 #include "books/data/record_table.h"
+#include "platform/prompts.h"
 #include "shell/checked_entry.h"
+#include "shell/error_screen.h"
+#include "shell/globals.h"
 #include "shell/grid_cells.h"
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
@@ -229,6 +232,33 @@ void ListEditorScreen::Save() {
     storePage();
     if (writeFiles())
         CloseFormToMenu(this);
+}
+
+bool ListEditorScreen::loadList(int step) {
+    qep().CurrentFileName = m_shownName;
+    if (runStep(step, [this] { m_table.load(m_path); }) != StepOutcome::Done) {
+        CloseFormToMenu(this);
+        return false;
+    }
+    if (const int beyond = m_table.recordsBeyond(); beyond > 0) {
+        const int capacity = m_table.capacity(), all = capacity + beyond;
+        prompts().message(QStringLiteral("%1 holds %2 %3; this list shows the first %4.  %5 %6 to %2 stay in the file as they "
+                                         "are and cannot be edited here.")
+                              .arg(m_shownName)
+                              .arg(all)
+                              .arg(m_entriesName)
+                              .arg(capacity)
+                              .arg(m_entriesName.left(1).toUpper() + m_entriesName.mid(1))
+                              .arg(capacity + 1),
+                          MsgButtons::Ok, MsgIcon::Information, m_messageTitle);
+    }
+    return true;
+}
+
+bool ListEditorScreen::askReplaceChanged() const {
+    return prompts().message(m_shownName + QStringLiteral(" was changed on another machine since this list was opened.  "
+                                                          "Replace it with this list?"),
+                             MsgButtons::YesNo, MsgIcon::Question, m_messageTitle, 1) == MsgYes;
 }
 
 void ListEditorScreen::afterCellFocus(int cell) {

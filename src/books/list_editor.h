@@ -95,6 +95,18 @@ protected:
     // A cell losing the focus takes the normal colour again (the locker grid).
     bool paintOnLeave = false;
 
+    // The list's file (stored path), its name on messages ("BOOK.L26"), the title of the
+    // screen's messages and what its entries are called ("books").
+    QString m_path;
+    QString m_shownName;
+    QString m_messageTitle;
+    QString m_entriesName;
+    // Reads the file as load step `step`; on failure the error screen has spoken and the screen
+    // leaves (false). A file longer than the list is reported: its entries beyond stay as read.
+    bool loadList(int step);
+    // The file changed on another machine since it was read: asks whether to write over it.
+    bool askReplaceChanged() const;
+
     RecordTable& m_table;
     CellGrid* m_grid = nullptr;
 

@@ -53,6 +53,8 @@ FRMBKEL::FRMBKEL(QWidget* parent)
     setObjectName(QStringLiteral("FRMBKEL"));
     setClosePrompt(ClosePrompt::AskSaveQuit);
     paintOnLeave = true;
+    m_messageTitle = kLockersTitle;
+    m_entriesName = QStringLiteral("lockers");
     m_enterStep = QVector<int>(kLockerColumns, kLockerColumns);
 
     const int charWidth = QFontMetrics(font()).averageCharWidth();
@@ -157,7 +159,6 @@ void FRMBKEL::load() {
     ProgramState& st = qep();
     const QString year = st.BooksYearCode.str();
     m_shownName = QStringLiteral("LOCKERS.L") + year;
-    st.CurrentFileName = m_shownName;
     setWindowTitle(QStringLiteral("QEP - Lockers '") + year);
     m_path = LockerRecord::fileName(st.DataPath, year);
     m_rosterPath = ReportCardRecord::fileName(st.DataPath, year);
@@ -170,22 +171,9 @@ void FRMBKEL::load() {
     m_rosterCount = int(names.size());
     fillStudentList(Cmbs, names);
     FitComboDropWidth(this, Cmbs);
-    st.CurrentFileName = m_shownName;
-    if (runStep(4, [this] { m_lockers.load(m_path); }) != StepOutcome::Done) {
-        CloseFormToMenu(this);
+    if (!loadList(4))
         return;
-    }
     m_holdersAtOpen = m_lockers.holders();
-    if (const int beyond = m_lockers.recordsBeyond(); beyond > 0) {
-        const int all = LockerRecord::kMaxLockers + beyond;
-        prompts().message(QStringLiteral("%1 holds %2 lockers; this list shows the first %3.  Lockers %4 to %2 stay in the file "
-                                         "as they are and cannot be edited here.")
-                              .arg(m_shownName)
-                              .arg(all)
-                              .arg(LockerRecord::kMaxLockers)
-                              .arg(LockerRecord::kMaxLockers + 1),
-                          MsgButtons::Ok, MsgIcon::Information, kLockersTitle);
-    }
     for (int r = 0; r < kLockerRows; ++r) {
         checkEntryOn(txtbk[r * kLockerColumns],
                      EntryCheck::whole(0, m_rosterCount, QStringLiteral("Student number")).whenTyped());
@@ -281,12 +269,13 @@ void FRMBKEL::clearStudents() {
 bool FRMBKEL::writeFiles() {
     qep().CurrentFileName = m_shownName;
     LockerSaveHooks hooks;
-    hooks.replaceChanged = [this] {
-        return prompts().message(m_shownName + QStringLiteral(" was changed on another machine since this list was opened.  "
-                                                              "Replace it with this list?"),
-                                 MsgButtons::YesNo, MsgIcon::Question, kLockersTitle, 1) == MsgYes;
+    hooks.replaceChanged = [this] { return askReplaceChanged(); };
+    // The roster's record in use elsewhere: its name on the error screen, and its retry.
+    const QString roster = QStringLiteral("STUDENT.L") + qep().BooksYearCode.str();
+    hooks.retry = [roster](const QepError& e) {
+        qep().CurrentFileName = roster;
+        return showErrorScreen(e) == VerdictRetry;
     };
-    hooks.retry = [](const QepError& e) { return showErrorScreen(e) == VerdictRetry; };
     LockerSaveResult result;
     if (runStep(5, [&] { result = saveLockers(m_lockers, m_path, m_shownName, m_rosterPath, m_holdersAtOpen, hooks); })
         != StepOutcome::Done)

@@ -58,8 +58,6 @@ private:
     QVector<int> m_enterStep;
     QMap<int, int> m_holdersAtOpen;
     int m_rosterCount = 0;
-    QString m_path;
-    QString m_shownName;
     QString m_rosterPath;
 };
 
