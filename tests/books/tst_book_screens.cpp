@@ -605,6 +605,8 @@ private slots:
         w->SSCNEXT->click();
         QCOMPARE(sb.prompts.texts(), QStringList{QStringLiteral("Student number: enter a whole number from 0 to 3.")});
         QCOMPARE(w->pageOffset(), 0);
+        // A later press, not the same moment's: the refusal is announced again.
+        QCoreApplication::processEvents();
         sb.prompts.answer(MsgOk);
         w->sscsave->click();
         QCOMPARE(sb.prompts.log.size(), 2);

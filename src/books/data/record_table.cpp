@@ -1,6 +1,5 @@
 #include "books/data/record_table.h"
 #include "base/file_names.h"
-#include "base/files_lock.h"
 #include "base/qep_error.h"
 #include "base/safe_write.h"
 #include <QFile>
@@ -104,7 +103,7 @@ QByteArray RecordTable::fileBytes() const {
 
 bool RecordTable::save(const QString& storedPath, const QString& shownName, const std::function<bool()>& replaceChanged) {
     const QByteArray bytes = fileBytes();
-    WholeFilesLock lock({{storedPath, shownName}});
+    FileLock lock(storedPath, shownName);
     if (readWhole(storedPath, m_length) != m_read && !(replaceChanged && replaceChanged()))
         return false;
     writeFileWhole(openablePath(storedPath), bytes);

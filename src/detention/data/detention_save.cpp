@@ -12,8 +12,6 @@
 namespace qm {
 
 namespace {
-int g_detentionLockWait = 1000;
-
 int studentValue(const QString& field) { return toInt16(numericValue(field)); }
 
 QStringList trimmedFieldsOf(const QString& line) {
@@ -32,9 +30,6 @@ struct MergeItem {
     QStringList fields; // six fields at their widths
 };
 } // namespace
-
-void setDetentionLockWait(int ms) { g_detentionLockWait = ms; }
-int detentionLockWait() { return g_detentionLockWait; }
 
 QVector<DetentionRosterEntry> readDetentionRoster(const QString& storedPath) {
     QVector<DetentionRosterEntry> out;
