@@ -3,6 +3,7 @@
 #include "alumni/register_alumni.h"
 #include "attendance/register_attendance.h"
 #include "billing/register_billing.h"
+#include "books/register_books.h"
 #include "codelists/register_codelists.h"
 #include "detention/register_detention.h"
 #include "launcher/launcher.h"
@@ -30,6 +31,7 @@ void registerAllScreens() {
     registerAfterSchoolScreens();
     registerSchedulingScreens();
     registerLauncherScreens();
+    registerBookScreens();
     registerAlumniScreens();
 }
 

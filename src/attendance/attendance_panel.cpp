@@ -1,15 +1,10 @@
 #include "attendance/attendance_panel.h"
-#include "shell/dispatcher.h"
 #include "shell/globals.h"
-#include "shell/main_menu.h"
 #include "shell/panel_probe.h"
-#include "shell/screen_registry.h"
-#include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 
 namespace qm {
@@ -34,7 +29,7 @@ QLabel* legend(QWidget* parent, const QString& text, const QRect& r, const QColo
 }
 } // namespace
 
-FRMATT::FRMATT(QWidget* parent) : QepScreen(parent) {
+FRMATT::FRMATT(QWidget* parent) : SubMenuPanel(parent) {
     setObjectName(QStringLiteral("FRMATT"));
     setWindowTitle(QStringLiteral("Quillmere - ATTENDANCE"));
     setFixedSize(700, 470);
@@ -79,27 +74,20 @@ FRMATT::FRMATT(QWidget* parent) : QepScreen(parent) {
     Image1->move(350, 320);
     installLogo(Image1);
 
-    connect(CMDATED, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATED"), QStringLiteral("FRMATED"), QStringLiteral("Enter/Edit Calendar")); });
-    connect(CMDATPD, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATPD"), QStringLiteral("FRMPRN1"), QStringLiteral("Print Calendar")); });
-    connect(CMDEEEP, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("EEEP"), QStringLiteral("FRMQEPPA"), QStringLiteral("Enter/Edit Parishes")); });
-    connect(CMDEEED, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("EEED"), QStringLiteral("FRMQEPPA"), QStringLiteral("Enter/Edit Districts")); });
-    connect(CMDATES, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("EEED"), QStringLiteral("FRMEEED"), QStringLiteral("Enter/Edit Student Data")); });
-    connect(CMDATEA, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATEA"), QStringLiteral("FRMATEA"), QStringLiteral("Enter/Edit Daily Attendance")); });
-    connect(CMDATPA, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATPA"), QStringLiteral("FRMPRN1"), QStringLiteral("Print Daily Attendance")); });
-    connect(CMDATPC, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATPC"), QStringLiteral("FRMPRN1"), QStringLiteral("Print Cumulative Data")); });
-    connect(CMDATPL, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATPL"), QStringLiteral("FRMPRN3"), QStringLiteral("Print Letters + Lists")); });
-    connect(CMDPRPD, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("PRPD"), QStringLiteral("FRMPRN7"), QStringLiteral("Print Student Data")); });
+    connect(CMDATED, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("ATED"), QStringLiteral("FRMATED"), QStringLiteral("Enter/Edit Calendar")); });
+    connect(CMDATPD, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("ATPD"), QStringLiteral("FRMPRN1"), QStringLiteral("Print Calendar")); });
+    connect(CMDEEEP, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("EEEP"), QStringLiteral("FRMQEPPA"), QStringLiteral("Enter/Edit Parishes")); });
+    connect(CMDEEED, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("EEED"), QStringLiteral("FRMQEPPA"), QStringLiteral("Enter/Edit Districts")); });
+    connect(CMDATES, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("EEED"), QStringLiteral("FRMEEED"), QStringLiteral("Enter/Edit Student Data")); });
+    connect(CMDATEA, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("ATEA"), QStringLiteral("FRMATEA"), QStringLiteral("Enter/Edit Daily Attendance")); });
+    connect(CMDATPA, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("ATPA"), QStringLiteral("FRMPRN1"), QStringLiteral("Print Daily Attendance")); });
+    connect(CMDATPC, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("ATPC"), QStringLiteral("FRMPRN1"), QStringLiteral("Print Cumulative Data")); });
+    connect(CMDATPL, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("ATPL"), QStringLiteral("FRMPRN3"), QStringLiteral("Print Letters + Lists")); });
+    connect(CMDPRPD, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("PRPD"), QStringLiteral("FRMPRN7"), QStringLiteral("Print Student Data")); });
     connect(CMDRet, &QPushButton::clicked, this, &FRMATT::returnToMenu);
 }
 
 QColor FRMATT::boxColour(const QFrame* box) { return areaColour(box); }
-
-void FRMATT::load() {
-    setModuleYearCodesFromMenu();
-    chkcolor();
-    if (QWidget* menu = ScreenRegistry::find(QStringLiteral("FRMQEP")))
-        menu->hide();
-}
 
 void FRMATT::chkcolor() {
     const ProgramState& s = qep();
@@ -118,28 +106,6 @@ void FRMATT::chkcolor() {
                    panel_colours::Green,
                    {CMDATEA, CMDATPA, CMDATPC, CMDATPL, CMDPRPD}}});
     update();
-}
-
-void FRMATT::runTask(const QString& code, const QString& form, const QString& caption) {
-    qep().OptionCode = code;
-    QPointer<FRMATT> guard(this);
-    QWidget* w = showOptionScreen(form, caption);
-    // Without a screen to work in, the panel stays.
-    if (guard && w && w->isVisible())
-        closeFromCode();
-}
-
-void FRMATT::returnToMenu() {
-    qep().ReturnMenu = 0;
-    closeFromCode();
-    ShowReturnMenu();
-}
-
-void FRMATT::queryUnload(bool&, int reason) {
-    if (reason == ReasonUser) {
-        qep().ReturnMenu = 0;
-        ShowReturnMenu();
-    }
 }
 
 void FRMATT::paintEvent(QPaintEvent* event) {

@@ -1,12 +1,8 @@
 #include "billing/billing_panel.h"
 #include "billing/data/billing_files.h"
 #include "billing/data/student_account.h"
-#include "shell/dispatcher.h"
 #include "shell/globals.h"
-#include "shell/main_menu.h"
 #include "shell/panel_probe.h"
-#include "shell/screen_registry.h"
-#include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
 #include "students/data/student_data_record.h"
 #include <QFrame>
@@ -79,7 +75,7 @@ protected:
 
 } // namespace
 
-FRMBILL::FRMBILL(QWidget* parent) : QepScreen(parent) {
+FRMBILL::FRMBILL(QWidget* parent) : SubMenuPanel(parent) {
     setObjectName(QStringLiteral("FRMBILL"));
     setWindowTitle(QStringLiteral("Quillmere - BILLING"));
     // The panel never restores a position, and saving one under the option code then running
@@ -230,13 +226,6 @@ void FRMBILL::resizeEvent(QResizeEvent* e) {
 
 QColor FRMBILL::shapeColor(int n) const { return areaColour(Shape.value(n)); }
 
-void FRMBILL::load() {
-    setModuleYearCodesFromMenu();
-    chkcolor();
-    if (QWidget* menu = ScreenRegistry::find(QStringLiteral("FRMQEP")))
-        menu->hide();
-}
-
 void FRMBILL::chkcolor() {
     const ProgramState& s = qep();
     const QString yy = s.CurrentYearCode;
@@ -258,33 +247,6 @@ void FRMBILL::chkcolor() {
                    {Shape[5]},
                    panel_colours::Green,
                    {CMDBLPB, CMDBLPL, CMDBLPM, CMDBLPS}}});
-}
-
-void FRMBILL::openStep(const QString& code, const QString& form, const QString& caption) {
-    qep().OptionCode = code;
-    QPointer<FRMBILL> self(this);
-    QWidget* shown = showOptionScreen(form, caption);
-    // A screen that did not open (not built yet, or closed during its load) leaves the panel up.
-    if (self && shown && shown->isVisible()) {
-        m_leaving = true;
-        closeFromCode();
-    }
-}
-
-void FRMBILL::returnToMenu() {
-    qep().ReturnMenu = 0;
-    m_leaving = true;
-    closeFromCode();
-    ShowReturnMenu();
-}
-
-void FRMBILL::queryUnload(bool& cancel, int reason) {
-    Q_UNUSED(cancel);
-    // The close box is the way back to the main menu.
-    if (reason == ReasonUser && !m_leaving) {
-        qep().ReturnMenu = 0;
-        ShowReturnMenu();
-    }
 }
 
 } // namespace qm

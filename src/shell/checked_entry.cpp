@@ -232,7 +232,7 @@ namespace {
 // Lives as a child of its box, so the check goes with the box.
 class EntryFilter : public QObject {
 public:
-    EntryFilter(QLineEdit* box, const EntryCheck& check) : QObject(box), m_box(box), m_check(check) {
+    EntryFilter(QLineEdit* box, const EntryCheck& check) : QObject(box), m_check(check), m_box(box) {
         setObjectName(QStringLiteral("qmEntryCheck"));
         box->installEventFilter(this);
     }
@@ -241,7 +241,7 @@ public:
 
     // Shows the message and puts the focus back; false when the box's value is refused.
     bool verify() {
-        if (m_inMessage)
+        if (m_inMessage || (m_check.typedOnly && !m_box->isModified()))
             return true;
         const QString problem = entryProblem(m_box->text(), m_check);
         if (problem.isEmpty())

@@ -29,6 +29,8 @@ struct EntryCheck {
     QString expected;
     // Date: one-digit months and days and a four-digit year are taken too ("1/5/98").
     bool shortParts = false;
+    // Only a value the user typed is checked: one the screen put in from a file stays as read.
+    bool typedOnly = false;
     // Whole and Decimal: codes accepted besides a number (compared as codes are), and how they
     // are described after the range ("? or U (undisclosed), R (refused)").
     QStringList alsoAccepted;
@@ -45,6 +47,7 @@ struct EntryCheck {
     static EntryCheck code(const QStringList& codes, const QString& expected, const QString& field = {});
     static EntryCheck text(int maxLength, const QString& field = {});
     EntryCheck& required() { blankAllowed = false; return *this; }
+    EntryCheck& whenTyped() { typedOnly = true; return *this; }
     EntryCheck& orCodes(const QStringList& accepted, const QString& described) {
         alsoAccepted = accepted;
         alsoDescribed = described;
