@@ -27,6 +27,9 @@ struct EntryCheck {
     QString field;
     // Code: how the accepted codes are described ("a course number from 1 to 47").
     QString expected;
+    // A box left with a refused value is emptied after the message (a number that names
+    // nothing is not kept).
+    bool emptyWhenRefused = false;
 
     static EntryCheck whole(qint64 min, qint64 max, const QString& field = {});
     // Amounts and other decimals: min and max in whole units, decimals the places allowed.
