@@ -11,6 +11,7 @@
 #include "scheduling/register_scheduling.h"
 #include "shell/register_screens.h"
 #include "students/register_students.h"
+#include "userdb/register_userdb.h"
 
 namespace qm {
 
@@ -27,6 +28,7 @@ void registerAllScreens() {
     registerBillingScreens();
     registerSchedulingScreens();
     registerLauncherScreens();
+    registerUserDatabaseScreens();
 }
 
 } // namespace qm
