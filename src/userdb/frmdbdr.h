@@ -27,12 +27,9 @@ public:
     QWidget* canvas;
     CharacterPage* txtbk;
     QVector<QLineEdit*> txtb; // txtb[0] holds no item
-    QFrame* sspcontrol;
     QPushButton* SSCGR;
     QPushButton* SSCText;
     QPushButton* SSCClr;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
     QLabel* Lblitem;
     QLabel* lbldes;
     QFrame* PicAdj;

@@ -13,6 +13,7 @@
 #include "shell/widget_helpers.h"
 #include "students/data/report_card_record.h"
 #include "userdb/character_page.h"
+#include "userdb/student_range.h"
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -75,42 +76,21 @@ FRMDBED::FRMDBED(QWidget* parent) : UserDatabaseScreen(QStringLiteral("FRMDBED")
     LblAF->hide();
     SSCAFN->hide();
 
-    picstrend = new QFrame(this);
-    picstrend->setObjectName(QStringLiteral("picstrend"));
-    picstrend->setFrameShape(QFrame::Panel);
-    picstrend->setFrameShadow(QFrame::Raised);
-    auto* range = new QGridLayout(picstrend);
-    Cmbs = new QComboBox(picstrend);
-    Cmbs->setObjectName(QStringLiteral("Cmbs"));
-    Cmbs->setPlaceholderText(QStringLiteral("Students"));
-    Cmbs->setMinimumContentsLength(30);
-    lblsrn = namedLabel(picstrend, QStringLiteral("starting #"), QStringLiteral("lblsrn"));
-    lblenn = namedLabel(picstrend, QStringLiteral("ending #"), QStringLiteral("lblenn"));
-    lblsr = namedLabel(picstrend, QStringLiteral("starting student"), QStringLiteral("lblsr"));
-    lblen = namedLabel(picstrend, QStringLiteral("ending student"), QStringLiteral("lblen"));
-    LblMax = namedLabel(picstrend, QStringLiteral("max=999"), QStringLiteral("LblMax"));
-    auto* rangeGroup = new QButtonGroup(picstrend);
-    const char* options[] = {"Start", "End", "One"};
-    for (int k = 0; k < 3; ++k) {
-        optsren[k] = new QRadioButton(QLatin1String(options[k]), picstrend);
-        optsren[k]->setObjectName(QStringLiteral("optsren"));
-        optsren[k]->setProperty("index", k);
-        rangeGroup->addButton(optsren[k]);
-        connect(optsren[k], &QRadioButton::clicked, this, [this, k] { rangeOption(k); });
-    }
-    for (int k = 0; k < 2; ++k) {
-        txtsren[k] = new QLineEdit(picstrend);
-        txtsren[k]->setObjectName(QStringLiteral("txtsren"));
-        txtsren[k]->setProperty("index", k);
-        txtsren[k]->setMaxLength(5);
-        txtsren[k]->setFixedWidth(cw * 6);
-        txtsren[k]->installEventFilter(this);
-    }
+    picstrend = new StudentRangePanel(this, QStringLiteral("print #"));
+    Cmbs = picstrend->Cmbs;
+    txtsren = picstrend->txtsren;
+    optsren = picstrend->optsren;
+    lblsr = picstrend->lblsr;
+    lblen = picstrend->lblen;
+    lblsrn = picstrend->lblsrn;
+    lblenn = picstrend->lblenn;
+    LblMax = picstrend->LblMax;
+    SSCBack = picstrend->SSCBack;
+    SSCNext = picstrend->SSCNext;
+    Gauge1 = picstrend->Gauge1;
     SSCEd = namedButton(picstrend, QStringLiteral("SSCEd"), QStringLiteral("&Edit"), QStringLiteral("Shows the student"));
     sscnn = namedButton(picstrend, QStringLiteral("sscnn"), QStringLiteral("&Add student"),
                         QStringLiteral("Adds the student after the last one the file holds"));
-    SSCBack = namedButton(picstrend, QStringLiteral("SSCBack"), QStringLiteral("&Back"));
-    SSCNext = namedButton(picstrend, QStringLiteral("SSCNext"), QStringLiteral("&Next"));
     SSCAF = namedButton(picstrend, QStringLiteral("SSCAF"), QStringLiteral("Auto-fill"),
                         QStringLiteral("Fills chosen items over a range of students"));
     SSCAF2 = namedButton(picstrend, QStringLiteral("SSCAF2"), QStringLiteral("Fill Entries"));
@@ -149,41 +129,13 @@ FRMDBED::FRMDBED(QWidget* parent) : UserDatabaseScreen(QStringLiteral("FRMDBED")
         for (QCheckBox* c : {CHKDS, CHKDR, CHKDF})
             l->addWidget(c);
     }
-    Gauge1 = new QProgressBar(picstrend);
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    range->addWidget(Cmbs, 0, 0, 1, 4);
-    range->addWidget(LblMax, 0, 4);
-    for (int k = 0; k < 3; ++k)
-        range->addWidget(optsren[k], 1, k);
-    range->addWidget(lblsrn, 2, 0);
-    range->addWidget(txtsren[0], 2, 1);
-    range->addWidget(lblsr, 2, 2, 1, 3);
-    range->addWidget(lblenn, 3, 0);
-    range->addWidget(txtsren[1], 3, 1);
-    range->addWidget(lblen, 3, 2, 1, 3);
-    range->addWidget(PICType, 4, 0, 1, 5);
-    range->addWidget(PICDD, 5, 0, 1, 5);
-    range->addWidget(Gauge1, 6, 0, 1, 5);
-    auto* buttons = new QHBoxLayout;
+    picstrend->grid->addWidget(PICType, 5, 0, 1, 5);
+    picstrend->grid->addWidget(PICDD, 6, 0, 1, 5);
     for (QPushButton* b : {SSCEd, sscnn, SSCBack, SSCNext, SSCAF, SSCAF2, SSCEx})
-        buttons->addWidget(b);
-    range->addLayout(buttons, 7, 0, 1, 5);
+        picstrend->buttons->addWidget(b);
     leaveUnchecked(SSCEx);
 
-    sspcontrol = new QFrame(this);
-    sspcontrol->setObjectName(QStringLiteral("sspcontrol"));
-    sspcontrol->setFrameShape(QFrame::StyledPanel);
-    auto* bar = new QVBoxLayout(sspcontrol);
-    sscsave = namedButton(sspcontrol, QStringLiteral("sscsave"), QStringLiteral("&Save"), QStringLiteral("Saves the student's items"));
-    sscquit = namedButton(sspcontrol, QStringLiteral("sscquit"), QStringLiteral("&Quit"), QStringLiteral("Back to the students"));
-    leaveUnchecked(sscquit);
-    bar->addWidget(QEPPIX);
-    bar->addWidget(sscsave);
-    bar->addWidget(sscquit);
-    bar->addStretch();
-    MhState4 = makeInsertModeIndicator(sspcontrol);
-    MhState4->setObjectName(QStringLiteral("MhState4"));
-    bar->addWidget(MhState4);
+    makeControlPanel(QStringLiteral("Saves the student's items"), QStringLiteral("Back to the students"));
 
     auto* outer = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
@@ -209,9 +161,8 @@ FRMDBED::FRMDBED(QWidget* parent) : UserDatabaseScreen(QStringLiteral("FRMDBED")
         stopRuns();
         CloseFormToMenu(this);
     });
-    connect(Cmbs, &QComboBox::activated, this, [this](int position) { listChosen(position); });
-    connect(txtsren[0], &QLineEdit::textChanged, this, [this] { refreshNames(); });
-    connect(txtsren[1], &QLineEdit::textChanged, this, [this] { refreshNames(); });
+    connect(picstrend, &StudentRangePanel::chosen, this, [this] { SSCEd->setEnabled(true); });
+    connect(picstrend, &StudentRangePanel::startConfirmed, this, [this] { showStudent(); });
     connect(SSCEd, &QPushButton::clicked, this, [this] { showStudent(); });
     connect(SSCBack, &QPushButton::clicked, this, [this] { step(-1); });
     connect(SSCNext, &QPushButton::clicked, this, [this] { step(1); });
@@ -295,7 +246,8 @@ void FRMDBED::openDatabase() {
     m_count = m_data.studentCount();
     buildStudentList();
     m_current = 0;
-    m_rangeStudent = 0;
+    picstrend->current = 0;
+    picstrend->steppingOffered = !m_deleteMode && !m_fillMode;
     m_marks = QVector<bool>(m_structure.items.size(), false);
     Lblwho->clear();
     if (m_deleteMode) {
@@ -396,79 +348,16 @@ QString FRMDBED::rosterName(int n) {
 }
 
 void FRMDBED::buildStudentList() {
-    Cmbs->clear();
-    Cmbs->addItem(QString(), 0);
+    QStringList names;
     for (int n = 1; n <= m_count; ++n)
-        Cmbs->addItem(rosterName(n).trimmed(), n);
-    LblMax->setText(QStringLiteral("max=") + QString::number(m_count));
-    for (QLineEdit* e : txtsren) {
-        EntryCheck check = EntryCheck::whole(1, std::max(1, m_count), QStringLiteral("Student number"));
-        checkEntryOn(e, check);
-    }
+        names << rosterName(n);
+    picstrend->setStudents(names);
+    picstrend->typedLimit = m_count;
 }
 
-int FRMDBED::startNumber() const { return int(toInt16(numericValue(txtsren[0]->text()))); }
-int FRMDBED::endNumber() const { return int(toInt16(numericValue(txtsren[1]->text()))); }
-
-void FRMDBED::listChosen(int position) {
-    const int n = Cmbs->itemData(position).toInt();
-    if (n < 1)
-        return;
-    SSCEd->setEnabled(true);
-    const QString t = QString::number(n);
-    if (optsren[0]->isChecked() || optsren[2]->isChecked())
-        txtsren[0]->setText(t);
-    if (optsren[1]->isChecked() || optsren[2]->isChecked())
-        txtsren[1]->setText(t);
-    m_rangeStudent = startNumber();
-}
-
-void FRMDBED::startTyped() {
-    if (startNumber() > m_count) {
-        QApplication::beep();
-        txtsren[0]->clear();
-    }
-    const int n = startNumber();
-    const int position = n >= 1 && n <= m_count ? n : 0;
-    Cmbs->setCurrentIndex(position);
-    listChosen(position);
-    m_rangeStudent = n;
-    SSCEd->setEnabled(true);
-}
-
-void FRMDBED::boxFocusRule(int box) {
-    if (optsren[2]->isChecked()) {
-        txtsren[1]->setText(txtsren[0]->text());
-        txtsren[1]->setEnabled(false);
-    } else {
-        txtsren[1]->setEnabled(true);
-        optsren[box]->setChecked(true);
-    }
-}
-
-void FRMDBED::rangeOption(int k) {
-    const bool one = k == 2;
-    for (QWidget* w : {static_cast<QWidget*>(txtsren[1]), static_cast<QWidget*>(lblen), static_cast<QWidget*>(lblenn)})
-        w->setVisible(!one);
-    lblsrn->setText(one ? QStringLiteral("print #") : QStringLiteral("starting #"));
-    if (one)
-        txtsren[1]->setText(txtsren[0]->text());
-    // Stepping one student shows that student: not while filling or deleting.
-    const bool stepping = one && !m_fillMode && !m_deleteMode;
-    SSCBack->setVisible(stepping);
-    SSCNext->setVisible(stepping);
-    boxFocusRule(k == 1 ? 1 : 0);
-    refreshNames();
-}
-
-void FRMDBED::refreshNames() {
-    const auto nameAt = [this](int n) { return n >= 0 && n < Cmbs->count() ? Cmbs->itemText(n) : QString(); };
-    lblsr->setText(nameAt(startNumber()));
-    lblen->setText(nameAt(endNumber()));
-}
 
 void FRMDBED::step(int delta) {
-    int n = m_rangeStudent + delta;
+    int n = picstrend->current + delta;
     if (n < 1)
         n = m_data.studentCount();
     else if (n > m_count)
@@ -476,7 +365,7 @@ void FRMDBED::step(int delta) {
     if (n < 1)
         return;
     txtsren[0]->setText(QString::number(n));
-    m_rangeStudent = n;
+    picstrend->current = n;
     showStudent();
 }
 
@@ -488,7 +377,7 @@ void FRMDBED::showRangePanel(bool on) {
 void FRMDBED::showStudent() {
     if (m_deleteMode || m_fillMode)
         return;
-    int n = startNumber();
+    int n = picstrend->startNumber();
     if (m_adding)
         n = int(roundHalfEven(double(m_data.byteLength()) / m_structure.recordLength)) + 1;
     // Record 0 lies before the file: nothing is read for it.
@@ -570,7 +459,7 @@ void FRMDBED::reopenAfterChange() {
 
 void FRMDBED::quitStudent() {
     showRangePanel(true);
-    SSCEd->setEnabled(startNumber() > 0);
+    SSCEd->setEnabled(picstrend->startNumber() > 0);
 }
 
 void FRMDBED::addStudent() {
@@ -630,34 +519,6 @@ bool FRMDBED::boxKey(int item, QKeyEvent* e) {
 }
 
 bool FRMDBED::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtsren[0] || watched == txtsren[1]) {
-        const int k = watched == txtsren[0] ? 0 : 1;
-        switch (event->type()) {
-        case QEvent::FocusIn:
-        case QEvent::FocusOut: boxFocusRule(k); break;
-        case QEvent::KeyPress:
-            if (k == 0) {
-                auto* ke = static_cast<QKeyEvent*>(event);
-                if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-                    showStudent();
-                    return true;
-                }
-            }
-            break;
-        case QEvent::KeyRelease:
-            if (k == 0 && !static_cast<QKeyEvent*>(event)->text().isEmpty())
-                startTyped();
-            break;
-        case QEvent::MouseButtonDblClick:
-            if (k == 0) {
-                showStudent();
-                return true;
-            }
-            break;
-        default: break;
-        }
-        return UserDatabaseScreen::eventFilter(watched, event);
-    }
     if (auto* e = qobject_cast<QLineEdit*>(watched)) {
         const int i = int(txtb.indexOf(e));
         if (i >= 1) {

@@ -21,6 +21,7 @@ class QRadioButton;
 namespace qm {
 
 class CharacterPage;
+class StudentRangePanel;
 
 class FRMDBED : public UserDatabaseScreen {
     Q_OBJECT
@@ -35,7 +36,7 @@ public:
     QLabel* Lblitem;
     QLabel* LblAF;
     QPushButton* SSCAFN;
-    QFrame* picstrend;
+    StudentRangePanel* picstrend;
     QComboBox* Cmbs;
     std::array<QLineEdit*, 2> txtsren{};
     std::array<QRadioButton*, 3> optsren{};
@@ -58,10 +59,6 @@ public:
     QCheckBox* CHKDF;
     QProgressBar* Gauge1;
     QPushButton* SSCEx;
-    QFrame* sspcontrol;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
-    QLabel* MhState4;
 
     bool deleteMode() const { return m_deleteMode; }
     int currentStudent() const { return m_current; }
@@ -84,11 +81,6 @@ private:
     void offerAutoCreate();
     void buildStudentList();
     QString rosterName(int n);
-    void listChosen(int position);
-    void startTyped();
-    void boxFocusRule(int box);
-    void rangeOption(int k);
-    void refreshNames();
     void step(int delta);
     void showStudent();
     void save();
@@ -99,8 +91,6 @@ private:
     void moveToBox(int item);
     bool boxKey(int item, QKeyEvent* e);
     void showRangePanel(bool on);
-    int startNumber() const;
-    int endNumber() const;
     void stopRuns();
     // frmdbed_runs.cpp: Auto-fill, and the delete mode's marking and running.
     void autoFill();
@@ -127,7 +117,6 @@ private:
     QString m_rosterName;
     int m_current = 0;
     int m_count = 0;
-    int m_rangeStudent = 0;
     int m_currentBox = 0;
 };
 

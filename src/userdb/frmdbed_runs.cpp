@@ -9,6 +9,7 @@
 #include "shell/screen_services.h"
 #include "userdb/data/transfer_items.h"
 #include "userdb/frmdbed.h"
+#include "userdb/student_range.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,10 +51,10 @@ void FRMDBED::afterMarking() {
         w->hide();
     if (m_deleteMode)
         m_fillMode = true;
-    optsren[0]->setChecked(true);
+    picstrend->steppingOffered = false;
+    picstrend->chooseOption(0);
     txtsren[0]->setText(QStringLiteral("1"));
     txtsren[1]->setText(QString::number(m_data.studentCount()));
-    rangeOption(0);
 }
 
 void FRMDBED::completeFileChosen(bool complete) {
@@ -118,8 +119,8 @@ void FRMDBED::runEntries() {
     }
     if (!checkEntriesOf(picstrend))
         return;
-    const int first = startNumber();
-    const int last = optsren[2]->isChecked() ? first : endNumber();
+    const int first = picstrend->startNumber();
+    const int last = picstrend->endNumber();
     if (first < 1 || last < 1) {
         prompts().message(QStringLiteral("Enter the students to %1: numbers from 1 to %2.")
                               .arg(m_deleteMode ? QStringLiteral("delete from") : QStringLiteral("fill"))

@@ -85,22 +85,8 @@ FRMDBES::FRMDBES(QWidget* parent) : UserDatabaseScreen(QStringLiteral("FRMDBES")
             cells->addWidget(e, r + 1, f);
         }
 
-    sspcontrol = new QFrame(this);
-    sspcontrol->setObjectName(QStringLiteral("sspcontrol"));
-    sspcontrol->setFrameShape(QFrame::StyledPanel);
-    auto* bar = new QVBoxLayout(sspcontrol);
-    sscsave = namedButton(sspcontrol, QStringLiteral("sscsave"), QStringLiteral("&Save"), QStringLiteral("Saves the structure"));
-    sscquit = namedButton(sspcontrol, QStringLiteral("sscquit"), QStringLiteral("&Quit"), QStringLiteral("Drops the changes"));
-    leaveUnchecked(sscquit);
-    bar->addWidget(QEPPIX);
-    for (QPushButton* b : {sscsave, sscquit, sscinsert, sscdelete, sscfirst, ssclast, sscback, sscnext}) {
-        b->setParent(sspcontrol);
-        bar->addWidget(b);
-    }
-    bar->addStretch();
-    MhState4 = makeInsertModeIndicator(sspcontrol);
-    MhState4->setObjectName(QStringLiteral("MhState4"));
-    bar->addWidget(MhState4);
+    makeControlPanel(QStringLiteral("Saves the structure"), QStringLiteral("Drops the changes"),
+                     {sscinsert, sscdelete, sscfirst, ssclast, sscback, sscnext});
 
     auto* outer = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;

@@ -23,16 +23,12 @@ public:
 
     PagedGrid* grid;
     QVector<QLineEdit*> txtbk;
-    QFrame* sspcontrol;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
     QPushButton* sscinsert;
     QPushButton* sscdelete;
     QPushButton* sscfirst;
     QPushButton* ssclast;
     QPushButton* sscback;
     QPushButton* sscnext;
-    QLabel* MhState4;
 
     QChar letter() const { return m_letter; }
     bool hasDataFile() const { return m_dataFile; }

@@ -67,25 +67,14 @@ FRMDBMS::FRMDBMS(QWidget* parent) : UserDatabaseScreen(QStringLiteral("FRMDBMS")
         e->installEventFilter(this);
     connect(m_cells, &CellGrid::cellFocused, this, [this](int r) { setCellBackground(txtbk[r], kMsYellow); });
 
-    sspcontrol = new QFrame(this);
-    sspcontrol->setObjectName(QStringLiteral("sspcontrol"));
-    sspcontrol->setFrameShape(QFrame::StyledPanel);
-    auto* bar = new QVBoxLayout(sspcontrol);
-    sscsave = namedButton(sspcontrol, QStringLiteral("sscsave"), QStringLiteral("&Save"));
-    sscquit = namedButton(sspcontrol, QStringLiteral("sscquit"), QStringLiteral("&Quit"));
-    sscfirst = namedButton(sspcontrol, QStringLiteral("sscfirst"), QStringLiteral("&First"));
-    ssclast = namedButton(sspcontrol, QStringLiteral("ssclast"), QStringLiteral("&Last"));
-    sscback = namedButton(sspcontrol, QStringLiteral("sscback"), QStringLiteral("&Back"));
-    sscnext = namedButton(sspcontrol, QStringLiteral("sscnext"), QStringLiteral("&Next"));
-    bar->addWidget(QEPPIX);
-    for (QPushButton* b : {sscsave, sscquit, sscfirst, ssclast, sscback, sscnext}) {
-        bar->addWidget(b);
+    sscfirst = namedButton(this, QStringLiteral("sscfirst"), QStringLiteral("&First"));
+    ssclast = namedButton(this, QStringLiteral("ssclast"), QStringLiteral("&Last"));
+    sscback = namedButton(this, QStringLiteral("sscback"), QStringLiteral("&Back"));
+    sscnext = namedButton(this, QStringLiteral("sscnext"), QStringLiteral("&Next"));
+    makeControlPanel(QStringLiteral("Saves the new structure"), QStringLiteral("Drops the new order"),
+                     {sscfirst, ssclast, sscback, sscnext});
+    for (QPushButton* b : {sscsave, sscfirst, ssclast, sscback, sscnext})
         leaveUnchecked(b);
-    }
-    bar->addStretch();
-    MhState4 = makeInsertModeIndicator(sspcontrol);
-    MhState4->setObjectName(QStringLiteral("MhState4"));
-    bar->addWidget(MhState4);
 
     auto* outer = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;

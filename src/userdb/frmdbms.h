@@ -23,14 +23,10 @@ public:
     static constexpr int kRows = 15;
     QVector<QLineEdit*> txtbk;
     QVector<QLabel*> lbloldnu, lbloldlab, lblstud;
-    QFrame* sspcontrol;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
     QPushButton* sscfirst;
     QPushButton* ssclast;
     QPushButton* sscback;
     QPushButton* sscnext;
-    QLabel* MhState4;
 
     int itemCount() const { return m_count; }
     int rowsPerPage() const { return m_rowsPerPage; }

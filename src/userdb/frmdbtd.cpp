@@ -9,6 +9,7 @@
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
 #include "students/data/student_data_record.h"
+#include "userdb/student_range.h"
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -88,65 +89,30 @@ FRMDBTD::FRMDBTD(QWidget* parent) : UserDatabaseScreen(QStringLiteral("FRMDBTD")
     }
     lists->addStretch();
 
-    picstrend = new QFrame(this);
-    picstrend->setObjectName(QStringLiteral("picstrend"));
-    picstrend->setFrameShape(QFrame::Panel);
-    picstrend->setFrameShadow(QFrame::Raised);
-    auto* range = new QGridLayout(picstrend);
-    Cmbs = new QComboBox(picstrend);
-    Cmbs->setObjectName(QStringLiteral("Cmbs"));
-    Cmbs->setPlaceholderText(QStringLiteral("Students"));
-    Cmbs->setMinimumContentsLength(30);
-    lblsrn = namedLabel(picstrend, QStringLiteral("starting #"), QStringLiteral("lblsrn"));
-    lblenn = namedLabel(picstrend, QStringLiteral("ending #"), QStringLiteral("lblenn"));
-    lblsr = namedLabel(picstrend, QString(), QStringLiteral("lblsr"));
-    lblen = namedLabel(picstrend, QString(), QStringLiteral("lblen"));
-    LblMax = namedLabel(picstrend, QStringLiteral("max="), QStringLiteral("LblMax"));
-    auto* rangeGroup = new QButtonGroup(picstrend);
-    const char* options[] = {"Start", "End", "One"};
-    for (int k = 0; k < 3; ++k) {
-        optsren[k] = new QRadioButton(QLatin1String(options[k]), picstrend);
-        optsren[k]->setObjectName(QStringLiteral("optsren"));
-        optsren[k]->setProperty("index", k);
-        rangeGroup->addButton(optsren[k]);
-        connect(optsren[k], &QRadioButton::clicked, this, [this, k] { rangeOption(k); });
-    }
-    for (int k = 0; k < 2; ++k) {
-        txtsren[k] = new QLineEdit(picstrend);
-        txtsren[k]->setObjectName(QStringLiteral("txtsren"));
-        txtsren[k]->setProperty("index", k);
-        txtsren[k]->setMaxLength(5);
-        txtsren[k]->setFixedWidth(txtsren[k]->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 14);
-        txtsren[k]->installEventFilter(this);
-        connect(txtsren[k], &QLineEdit::textChanged, this, [this] { refreshNames(); });
-    }
+    picstrend = new StudentRangePanel(this, QStringLiteral("use #"));
+    Cmbs = picstrend->Cmbs;
+    txtsren = picstrend->txtsren;
+    optsren = picstrend->optsren;
+    lblsr = picstrend->lblsr;
+    lblen = picstrend->lblen;
+    lblsrn = picstrend->lblsrn;
+    lblenn = picstrend->lblenn;
+    LblMax = picstrend->LblMax;
+    SSCBack = picstrend->SSCBack;
+    SSCNext = picstrend->SSCNext;
+    Gauge1 = picstrend->Gauge1;
+    LblMax->setText(QStringLiteral("max="));
+    lblsr->clear();
+    lblen->clear();
     SSCEd = namedButton(picstrend, QStringLiteral("SSCEd"), QStringLiteral("&Begin"), QStringLiteral("Copies the item for the students"));
-    SSCNext = namedButton(picstrend, QStringLiteral("SSCNext"), QStringLiteral("&Next"));
-    SSCBack = namedButton(picstrend, QStringLiteral("SSCBack"), QStringLiteral("&Back"));
     SSCEx = namedButton(picstrend, QStringLiteral("SSCEx"), QStringLiteral("&Quit"));
     leaveUnchecked(SSCEx);
-    Gauge1 = new QProgressBar(picstrend);
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->hide();
     Gauge2 = new QProgressBar(this);
     Gauge2->setObjectName(QStringLiteral("Gauge2"));
     Gauge2->hide();
-    range->addWidget(Cmbs, 0, 0, 1, 4);
-    range->addWidget(LblMax, 0, 4);
-    for (int k = 0; k < 3; ++k)
-        range->addWidget(optsren[k], 1, k);
-    range->addWidget(lblsrn, 2, 0);
-    range->addWidget(txtsren[0], 2, 1);
-    range->addWidget(lblsr, 2, 2, 1, 3);
-    range->addWidget(lblenn, 3, 0);
-    range->addWidget(txtsren[1], 3, 1);
-    range->addWidget(lblen, 3, 2, 1, 3);
-    range->addWidget(Gauge1, 4, 0, 1, 5);
-    auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {SSCEd, SSCBack, SSCNext, SSCEx})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    range->addLayout(buttons, 5, 0, 1, 5);
+        picstrend->buttons->addWidget(b);
+    picstrend->buttons->addStretch();
     picstrend->hide();
 
     auto* outer = new QHBoxLayout(this);
@@ -166,7 +132,8 @@ FRMDBTD::FRMDBTD(QWidget* parent) : UserDatabaseScreen(QStringLiteral("FRMDBTD")
     connect(frminpst, &DatabaseLetterFrame::letterDoubleClicked, this, [this](QChar) { openSelection(); });
     connect(frminpst->SSCExit, &QPushButton::clicked, this, [this] { leave(); });
     connect(SSCEx, &QPushButton::clicked, this, [this] { leave(); });
-    connect(Cmbs, &QComboBox::activated, this, [this](int position) { listChosen(position); });
+    connect(picstrend, &StudentRangePanel::chosen, this, [this] { SSCEd->setEnabled(!m_running); });
+    connect(picstrend, &StudentRangePanel::startConfirmed, this, [this] { begin(); });
     connect(SSCEd, &QPushButton::clicked, this, [this] { begin(); });
     connect(SSCNext, &QPushButton::clicked, this, [this] { step(1); });
     connect(SSCBack, &QPushButton::clicked, this, [this] { step(-1); });
@@ -318,76 +285,26 @@ void FRMDBTD::openSelection() {
         prompts().message(QStringLiteral("Transfer will be limited to the smallest file size"), MsgButtons::Ok,
                           MsgIcon::Information, QStringLiteral("QEP"));
     LblMax->setText(QStringLiteral("max=") + QString::number(m_max));
-    Cmbs->clear();
-    Cmbs->addItem(QString(), 0);
+    QStringList names;
     for (int n = 1; n <= m_max; ++n)
-        Cmbs->addItem(fromStored(m_sdf.read(n).left(30)).trimmed(), n);
-    for (QLineEdit* e : txtsren)
-        checkEntryOn(e, EntryCheck::whole(1, std::max(1, m_max), QStringLiteral("Student number")));
-    optsren[0]->setChecked(true);
+        names << fromStored(m_sdf.read(n).left(30));
+    picstrend->setStudents(names);
+    picstrend->typedLimit = m_students;
+    picstrend->chooseOption(0);
     txtsren[0]->setText(QStringLiteral("1"));
     txtsren[1]->setText(QString::number(m_max));
-    rangeOption(0);
     itemsChosen();
 }
 
 void FRMDBTD::itemsChosen() { picstrend->setVisible(CMBFR->currentIndex() > 0 && CMBto->currentIndex() > 0); }
 
-void FRMDBTD::rangeOption(int k) {
-    const bool one = k == 2;
-    for (QWidget* w : {static_cast<QWidget*>(txtsren[1]), static_cast<QWidget*>(lblen), static_cast<QWidget*>(lblenn)})
-        w->setVisible(!one);
-    lblsrn->setText(one ? QStringLiteral("use #") : QStringLiteral("starting #"));
-    if (one)
-        txtsren[1]->setText(txtsren[0]->text());
-    SSCNext->setVisible(one);
-    SSCBack->setVisible(one);
-    boxFocusRule(k == 1 ? 1 : 0);
-    refreshNames();
-}
-
-void FRMDBTD::boxFocusRule(int box) {
-    if (optsren[2]->isChecked()) {
-        txtsren[1]->setText(txtsren[0]->text());
-        txtsren[1]->setEnabled(false);
-    } else {
-        txtsren[1]->setEnabled(true);
-        optsren[box]->setChecked(true);
-    }
-}
-
-void FRMDBTD::refreshNames() {
-    const auto nameAt = [this](const QLineEdit* e) {
-        const int n = int(toInt16(numericValue(e->text())));
-        return n >= 0 && n < Cmbs->count() ? Cmbs->itemText(n) : QString();
-    };
-    lblsr->setText(nameAt(txtsren[0]));
-    lblen->setText(nameAt(txtsren[1]));
-}
-
-void FRMDBTD::listChosen(int position) {
-    const int n = Cmbs->itemData(position).toInt();
-    if (n < 1)
-        return;
-    SSCEd->setEnabled(!m_running);
-    const QString t = QString::number(n);
-    if (optsren[0]->isChecked() || optsren[2]->isChecked())
-        txtsren[0]->setText(t);
-    if (optsren[1]->isChecked() || optsren[2]->isChecked())
-        txtsren[1]->setText(t);
-    m_current = int(toInt16(numericValue(txtsren[0]->text())));
-}
-
 void FRMDBTD::step(int delta) {
-    int n = m_current + delta;
+    int n = picstrend->current + delta;
     if (n > m_max)
         n = 1;
     if (n < 1)
         n = m_max;
-    m_current = n;
-    txtsren[0]->setText(QString::number(n));
-    if (optsren[2]->isChecked())
-        txtsren[1]->setText(txtsren[0]->text());
+    picstrend->setStart(n);
     begin();
 }
 
@@ -395,8 +312,8 @@ void FRMDBTD::begin() {
     if (m_running || !checkEntriesOf(picstrend))
         return;
     const int k = CMBFR->currentIndex(), j = CMBto->currentIndex();
-    const int first = int(toInt16(numericValue(txtsren[0]->text())));
-    const int last = optsren[2]->isChecked() ? first : int(toInt16(numericValue(txtsren[1]->text())));
+    const int first = picstrend->startNumber();
+    const int last = picstrend->endNumber();
     if (k < 1 || j < 1 || first < 1 || last < 1 || m_max < 1) {
         prompts().message(QStringLiteral("Choose both items and students from 1 to %1.").arg(m_max), MsgButtons::Ok,
                           MsgIcon::Exclamation, QStringLiteral("QEP"));
@@ -445,43 +362,6 @@ void FRMDBTD::begin() {
 }
 
 bool FRMDBTD::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtsren[0] || watched == txtsren[1]) {
-        const int b = watched == txtsren[0] ? 0 : 1;
-        switch (event->type()) {
-        case QEvent::FocusIn:
-        case QEvent::FocusOut: boxFocusRule(b); break;
-        case QEvent::KeyPress:
-            if (b == 0) {
-                auto* ke = static_cast<QKeyEvent*>(event);
-                if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-                    begin();
-                    return true;
-                }
-            }
-            break;
-        case QEvent::KeyRelease:
-            if (b == 0 && !static_cast<QKeyEvent*>(event)->text().isEmpty()) {
-                const int n = int(toInt16(numericValue(txtsren[0]->text())));
-                if (n > m_students) {
-                    QApplication::beep();
-                    txtsren[0]->clear();
-                }
-                const int v = int(toInt16(numericValue(txtsren[0]->text())));
-                Cmbs->setCurrentIndex(v >= 1 && v <= m_max ? v : -1);
-                m_current = v;
-                SSCEd->setEnabled(!m_running);
-            }
-            break;
-        case QEvent::MouseButtonDblClick:
-            if (b == 0) {
-                begin();
-                return true;
-            }
-            break;
-        default: break;
-        }
-        return UserDatabaseScreen::eventFilter(watched, event);
-    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (auto* rb = qobject_cast<QRadioButton*>(watched); rb && rb->isEnabled()
             && (sourceLetters.contains(rb) || destinationLetters.contains(rb))) {

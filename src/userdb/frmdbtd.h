@@ -18,6 +18,8 @@ class QRadioButton;
 
 namespace qm {
 
+class StudentRangePanel;
+
 class FRMDBTD : public UserDatabaseScreen {
     Q_OBJECT
 public:
@@ -29,7 +31,7 @@ public:
     QLabel* LBLTT;
     QComboBox* CMBFR;
     QComboBox* CMBto;
-    QFrame* picstrend;
+    StudentRangePanel* picstrend;
     QComboBox* Cmbs;
     std::array<QLineEdit*, 2> txtsren{};
     std::array<QRadioButton*, 3> optsren{};
@@ -61,10 +63,6 @@ private:
     bool lengthen(bool source, int upTo, bool progress);
     int sourceCount() const;
     void itemsChosen();
-    void rangeOption(int k);
-    void boxFocusRule(int box);
-    void refreshNames();
-    void listChosen(int position);
     void begin();
     void step(int delta);
     void leave();
@@ -76,7 +74,6 @@ private:
     QString m_year;
     int m_students = 0; // N
     int m_max = 0;      // M
-    int m_current = 0;
     bool m_running = false;
     bool m_stopping = false;
 };

@@ -1,7 +1,9 @@
 #include "userdb/letter_frame.h"
 #include "platform/prompts.h"
 #include "shell/colour_key.h"
+#include "shell/checked_entry.h"
 #include "shell/globals.h"
+#include "shell/grid_cells.h"
 #include "shell/screen_base.h"
 #include "shell/widget_helpers.h"
 #include "userdb/data/user_database.h"
@@ -140,6 +142,27 @@ void UserDatabaseScreen::resizeEvent(QResizeEvent* e) {
 void UserDatabaseScreen::showEvent(QShowEvent* e) {
     QepScreen::showEvent(e);
     placeLetters();
+}
+
+void UserDatabaseScreen::makeControlPanel(const QString& saveTip, const QString& quitTip, const QList<QPushButton*>& more) {
+    sspcontrol = new QFrame(this);
+    sspcontrol->setObjectName(QStringLiteral("sspcontrol"));
+    sspcontrol->setFrameShape(QFrame::StyledPanel);
+    auto* bar = new QVBoxLayout(sspcontrol);
+    sscsave = namedButton(sspcontrol, QStringLiteral("sscsave"), QStringLiteral("&Save"), saveTip);
+    sscquit = namedButton(sspcontrol, QStringLiteral("sscquit"), QStringLiteral("&Quit"), quitTip);
+    leaveUnchecked(sscquit);
+    bar->addWidget(QEPPIX);
+    bar->addWidget(sscsave);
+    bar->addWidget(sscquit);
+    for (QPushButton* b : more) {
+        b->setParent(sspcontrol);
+        bar->addWidget(b);
+    }
+    bar->addStretch();
+    MhState4 = makeInsertModeIndicator(sspcontrol);
+    MhState4->setObjectName(QStringLiteral("MhState4"));
+    bar->addWidget(MhState4);
 }
 
 bool UserDatabaseScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -62,6 +62,10 @@ class UserDatabaseScreen : public QepScreen {
 public:
     DatabaseLetterFrame* frminpst = nullptr;
     QLabel* QEPPIX = nullptr;
+    QFrame* sspcontrol = nullptr;
+    QPushButton* sscsave = nullptr;
+    QPushButton* sscquit = nullptr;
+    QLabel* MhState4 = nullptr;
 
 protected:
     UserDatabaseScreen(const QString& formName, QWidget* parent);
@@ -72,6 +76,9 @@ protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void placeLetters();
+    // The panel of Save and Quit (sspcontrol): the logo, Save, Quit (which leaves unchecked), the
+    // buttons given, and the Insert key's state at its foot. Sets the four members named.
+    void makeControlPanel(const QString& saveTip, const QString& quitTip, const QList<QPushButton*>& more = {});
 };
 
 } // namespace qm

@@ -17,6 +17,7 @@
 #include "userdb/frmdbes.h"
 #include "userdb/frmdbms.h"
 #include "userdb/frmdbtd.h"
+#include "userdb/student_range.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,15 +68,6 @@ UserDatabaseStructure writeBusDatabase(bool withData) {
 QByteArray fileBytes(const QString& name) {
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void keepShot(QWidget* w, const QString& name) {
-    const QString keep = qEnvironmentVariable("QM_SCREENSHOT_DIR");
-    if (keep.isEmpty())
-        return;
-    w->show();
-    QCoreApplication::processEvents();
-    w->grab().save(keep + u'/' + name + QStringLiteral(".png"));
 }
 
 void typeInto(QLineEdit* e, const QString& text) {
@@ -149,7 +141,7 @@ private slots:
         QVERIFY(w->frminpst->Option1[0]->isEnabled());
         QCOMPARE(w->frminpst->Option1[1]->isEnabled(), code == u"DBES");
         QVERIFY(w->frminpst->Option1[0]->styleSheet().contains(QStringLiteral("#ff0000")));
-        keepShot(w, QStringLiteral("userdb_letters_") + code);
+        keepScreenShot(w, QStringLiteral("userdb_letters_") + code);
     }
 
     // --- Definition -------------------------------------------------------------------------
@@ -170,7 +162,7 @@ private slots:
         typeInto(w->txtbk[9], QStringLiteral("70"));
         typeInto(w->txtbk[11], QStringLiteral("5"));
         QVERIFY(w->sscsave->isEnabled());
-        keepShot(w, QStringLiteral("userdb_DBES_typed"));
+        keepScreenShot(w, QStringLiteral("userdb_DBES_typed"));
         // No data file: Insert asks nothing.
         w->txtbk[4]->setFocus();
         QApplication::processEvents();
@@ -255,7 +247,7 @@ private slots:
         QCOMPARE(w->txtbk[1]->text(), QString());
         typeInto(w->txtbk[1], QStringLiteral("1"));
         typeInto(w->txtbk[2], QStringLiteral("2"));
-        keepShot(w, QStringLiteral("userdb_DBMS_typed"));
+        keepScreenShot(w, QStringLiteral("userdb_DBMS_typed"));
         sb.prompts.log.clear();
         sb.prompts.answer(QStringLiteral("zz"));  // not a letter: asked again
         sb.prompts.answer(QString());             // the current name
@@ -331,7 +323,7 @@ private slots:
         w->dropItem(3, w->mapping().toPixels(60 + 105 * 30 + 50, 90 + 210 * 12 - 500 + 100));
         QCOMPARE(w->box(3).row(), 12);
         QCOMPARE(w->box(3).column(), 30);
-        keepShot(w, QStringLiteral("userdb_DBDR_designed"));
+        keepScreenShot(w, QStringLiteral("userdb_DBDR_designed"));
         w->sscsave->click();
         QVERIFY(w->isUnloaded());
         const QByteArray page = fileBytes(QStringLiteral("SDF-A-RD.L26"));
@@ -365,7 +357,7 @@ private slots:
         QCOMPARE(w->Lblwho->text(), QStringLiteral(" 2 - Oduya, Samuel") + QString(17, u' '));
         typeInto(w->txtb[1], QStringLiteral("R-7"));
         typeInto(w->txtb[2], QStringLiteral("Quarry"));
-        keepShot(w, QStringLiteral("userdb_DBED_student"));
+        keepScreenShot(w, QStringLiteral("userdb_DBED_student"));
         w->sscsave->click();
         w->SSCNext->click();
         QCOMPARE(w->currentStudent(), 3);
@@ -386,7 +378,7 @@ private slots:
         QVERIFY(sb.prompts.texts().contains(QStringLiteral("DONE")));
         QCOMPARE(fileBytes(QStringLiteral("SDFA.L26")),
                  QByteArray("    Gate     ") + "R-7 Quarry   " + "    Gate  557" + "    Gate     ");
-        keepShot(w, QStringLiteral("userdb_DBED_filled"));
+        keepScreenShot(w, QStringLiteral("userdb_DBED_filled"));
     }
 
     void addStudentPastTheFile() {
@@ -453,7 +445,7 @@ private slots:
         typeInto(w->txtsren[0], QStringLiteral("2"));
         w->SSCAF2->click();
         QCOMPARE(fileBytes(QStringLiteral("SDFA.L26")), QByteArray("R-1 Mill  555R-2       556"));
-        keepShot(w, QStringLiteral("userdb_DBDD_marked"));
+        keepScreenShot(w, QStringLiteral("userdb_DBDD_marked"));
         // "Complete file" with its question cancelled blanks no entry of the range.
         w->OPTPStyp[1]->click();
         w->CHKDF->setChecked(true);
@@ -538,7 +530,7 @@ private slots:
         typeInto(w->txtsren[0], QStringLiteral("4"));
         w->SSCNext->click(); // past the maximum: student 1
         QCOMPARE(fileBytes(QStringLiteral("SDFB.L26")).left(13), QByteArray("Whitcombe,   "));
-        keepShot(w, QStringLiteral("userdb_DBTD_done"));
+        keepScreenShot(w, QStringLiteral("userdb_DBTD_done"));
     }
 };
 
