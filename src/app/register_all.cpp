@@ -1,4 +1,5 @@
 #include "app/register_all.h"
+#include "alumni/register_alumni.h"
 #include "attendance/register_attendance.h"
 #include "billing/register_billing.h"
 #include "codelists/register_codelists.h"
@@ -29,6 +30,7 @@ void registerAllScreens() {
     registerSchedulingScreens();
     registerLauncherScreens();
     registerUserDatabaseScreens();
+    registerAlumniScreens();
 }
 
 } // namespace qm

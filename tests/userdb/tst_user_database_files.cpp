@@ -3,7 +3,7 @@
 // automatic layout, reordering and the conversion of the data to a new structure, a student's
 // record saved, filled and lengthened under the locks, the transfer's item tables and
 // questions, and the design grid's moves.
-#include "base/file_lock.h"
+#include "base/safe_write.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
 #include "students/data/student_data_record.h"

@@ -1,6 +1,6 @@
 #include "userdb/data/user_database_store.h"
+#include "base/commit_record.h"
 #include "base/encoding.h"
-#include "base/file_lock.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/record_update.h"
@@ -8,6 +8,7 @@
 #include "userdb/data/structure_edit.h"
 #include <algorithm>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <memory>
 #include <sys/stat.h>
@@ -151,8 +152,8 @@ qint64 UserDatabaseRecords::lengthenTo(qint64 target, const std::function<bool(q
     const QString shown = UserDatabaseData::shownName(m_letter, m_yearCode);
     qint64 written = 0;
     {
-        WholeFilesLock lock({{m_path, shown, false}}, kNoWait);
-        const int fd = lock.fd(0);
+        FileLock lock(m_path, shown, FileLock::Kind::Exclusive, FileLock::Missing::Create, kNoWait);
+        const int fd = lock.fd();
         struct stat st {};
         if (::fstat(fd, &st) != 0)
             throw QepError::fromErrno(errno, shown);
@@ -179,9 +180,9 @@ void removeDatabaseFile(const QString& storedPath, const QString& shownName, boo
     if (!fileExists(storedPath))
         return;
     const QString path = openablePath(storedPath);
-    std::unique_ptr<WholeFilesLock> lock;
+    std::unique_ptr<FileLock> lock;
     if (lockFirst)
-        lock = std::make_unique<WholeFilesLock>(std::vector<WholeFilesLock::File>{{storedPath, shownName, true}}, kNoWait);
+        lock = std::make_unique<FileLock>(storedPath, shownName, FileLock::Kind::Exclusive, FileLock::Missing::MustExist, kNoWait);
     QFile f(path);
     if (!f.remove() && f.exists())
         throw QepError::fromFile(f);
@@ -196,30 +197,26 @@ StructureSaveOutcome saveStructure(const StructureSave& save) {
     const QString dataName = UserDatabaseData::fileName(save.dataPath, save.letter, save.yearCode);
     const QString structureName = UserDatabaseStructure::fileName(save.dataPath, save.letter, save.yearCode);
     const QString pageName = UserDatabaseReport::fileName(save.dataPath, save.letter, save.yearCode);
-    std::unique_ptr<WholeFilesLock> lock;
+    std::unique_ptr<FileLock> lock;
     if (fileExists(dataName))
-        lock = std::make_unique<WholeFilesLock>(
-            std::vector<WholeFilesLock::File>{{dataName, UserDatabaseData::shownName(save.letter, save.yearCode), true}}, kNoWait);
+        lock = std::make_unique<FileLock>(dataName, UserDatabaseData::shownName(save.letter, save.yearCode),
+                                          FileLock::Kind::Exclusive, FileLock::Missing::MustExist, kNoWait);
     if (save.checkStructure && fileBytesNow(structureName) != save.structureAsRead)
         return StructureSaveOutcome::ChangedElsewhere;
     if (save.page && fileBytesNow(pageName) != save.pageAsRead)
         return StructureSaveOutcome::ChangedElsewhere;
-    // Everything new is on disk before the first rename.
-    PendingWrite structure(openablePath(structureName), save.structureBytes);
-    std::unique_ptr<PendingWrite> page, data;
+    // The structure, its page and the converted data land together or not at all.
+    const QString structurePath = openablePath(structureName);
+    CommitRecord set(QFileInfo(structurePath).absolutePath());
+    set.writeFile(structurePath, save.structureBytes);
     if (save.page)
-        page = std::make_unique<PendingWrite>(openablePath(pageName), UserDatabaseReport::bytesOf(*save.page));
+        set.writeFile(openablePath(pageName), UserDatabaseReport::bytesOf(*save.page));
     if (save.convert && lock) {
-        const QByteArray old = readWholeFd(lock->fd(0), UserDatabaseData::shownName(save.letter, save.yearCode));
+        const QByteArray old = readWholeFd(lock->fd(), UserDatabaseData::shownName(save.letter, save.yearCode));
         if (!old.isEmpty() && needsConversion(save.oldStructure, save.newStructure, save.origins))
-            data = std::make_unique<PendingWrite>(openablePath(dataName),
-                                                  convertRecords(old, save.oldStructure, save.newStructure, save.origins));
+            set.writeFile(openablePath(dataName), convertRecords(old, save.oldStructure, save.newStructure, save.origins));
     }
-    structure.commit();
-    if (page)
-        page->commit();
-    if (data)
-        data->commit();
+    set.commit();
     return StructureSaveOutcome::Saved;
 }
 
