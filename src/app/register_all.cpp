@@ -14,6 +14,7 @@
 #include "scheduling/register_scheduling.h"
 #include "shell/register_screens.h"
 #include "students/register_students.h"
+#include "userdb/register_userdb.h"
 
 namespace qm {
 
@@ -32,6 +33,7 @@ void registerAllScreens() {
     registerSchedulingScreens();
     registerLauncherScreens();
     registerBookScreens();
+    registerUserDatabaseScreens();
     registerAlumniScreens();
 }
 

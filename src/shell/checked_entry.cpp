@@ -256,6 +256,8 @@ public:
         m_inMessage = true;
         prompts().message(problem, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Quillmere"));
         m_inMessage = false;
+        if (m_check.emptyWhenRefused)
+            m_box->clear();
         QPointer<QLineEdit> box = m_box;
         QTimer::singleShot(0, m_box, [box] {
             if (box && box->isVisible() && box->isEnabled()) {

@@ -31,6 +31,9 @@ struct EntryCheck {
     bool shortParts = false;
     // Only a value the user typed is checked: one the screen put in from a file stays as read.
     bool typedOnly = false;
+    // A box left with a refused value is emptied after the message (a number that names
+    // nothing is not kept).
+    bool emptyWhenRefused = false;
     // Whole and Decimal: codes accepted besides a number (compared as codes are), and how they
     // are described after the range ("? or U (undisclosed), R (refused)").
     QStringList alsoAccepted;

@@ -189,7 +189,9 @@ void PagedGrid::Next() {
 void PagedGrid::Last() {
     storePage();
     const int last = lastUsedRow();
-    m_pageTop = (last - 1) / m_shape.rowsPerPage * m_shape.rowsPerPage;
+    // A page past the table's end would take typing that is never stored.
+    m_pageTop = std::min((last - 1) / m_shape.rowsPerPage * m_shape.rowsPerPage,
+                         std::max(0, m_shape.capacity - m_shape.rowsPerPage));
     setPagingButtons();
     if (m_pageTop > 0)
         sscfirst->setEnabled(true);

@@ -219,6 +219,18 @@ QLabel* makeLogo(QWidget* parent, const QString& name) {
     return logo;
 }
 
+RunGuard::RunGuard(QepScreen* screen) : m_screen(screen), m_deleteOnClose(screen->testAttribute(Qt::WA_DeleteOnClose)) {
+    screen->setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+RunGuard::~RunGuard() {
+    if (!m_screen)
+        return;
+    m_screen->setAttribute(Qt::WA_DeleteOnClose, m_deleteOnClose);
+    if (m_screen->isUnloaded() && m_deleteOnClose)
+        m_screen->deleteLater();
+}
+
 void pressButton(QAbstractButton* button) {
     if (!button)
         return;

@@ -2,6 +2,7 @@
 // What every screen does alike: its load and unload, the close question of its kind, the
 // Save button as the unsaved-work flag, its window position under its option code, and the
 // logo's click (notes), Ctrl-click (control panel), Alt-click (print the screen's image).
+#include <QPointer>
 #include <QWidget>
 
 class QAbstractButton;
@@ -74,6 +75,19 @@ private:
     bool m_keepsPosition = true;
     int m_reason = ReasonUser;
     QWidget* m_logo = nullptr;
+};
+
+// Keeps a screen from being deleted while its run waits with events running: a close during the
+// run only stops it, and the screen goes once the run has returned.
+class RunGuard {
+public:
+    explicit RunGuard(QepScreen* screen);
+    ~RunGuard();
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+private:
+    QPointer<QepScreen> m_screen;
+    bool m_deleteOnClose;
 };
 
 // A window that may still be open when the application ends (a screen, a window kept for the
