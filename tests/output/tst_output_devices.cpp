@@ -302,22 +302,22 @@ private slots:
         QVERIFY(!sb.prompts.texts().contains(QStringLiteral("Document printed to WORD")));
         const auto first = WordDocument::readParagraphs(sb.path(QStringLiteral("data/cards.odt")));
         QVERIFY(first.has_value());
-        QCOMPARE(first->at(0).text, QStringLiteral("REPORT CARD - Ada Quill"));
-        QCOMPARE(first->at(1).text, QStringLiteral("┌──────────┬──────┐"));
-        QCOMPARE(first->at(6).text, QStringLiteral("Homeroom:\t7A"));
-        QCOMPARE(first->at(8).text, QStringLiteral("REPORT CARD - Bruno Fennick"));
+        QCOMPARE(first->at(0).text(), QStringLiteral("REPORT CARD - Ada Quill"));
+        QCOMPARE(first->at(1).text(), QStringLiteral("┌──────────┬──────┐"));
+        QCOMPARE(first->at(6).text(), QStringLiteral("Homeroom:\t7A"));
+        QCOMPARE(first->at(8).text(), QStringLiteral("REPORT CARD - Bruno Fennick"));
         QVERIFY(first->at(8).pageBreakBefore);
         QVERIFY(!first->at(1).pageBreakBefore);
-        QCOMPARE(first->at(0).fontFamily, QStringLiteral("DejaVu Sans Mono"));
+        QCOMPARE(first->at(0).style().family, QStringLiteral("DejaVu Sans Mono"));
 
         screen.cmdprint->click(); // a second run adds to the document
         const auto second = WordDocument::readParagraphs(sb.path(QStringLiteral("data/cards.odt")));
         QVERIFY(second.has_value());
         QStringList texts;
         for (const auto& p : *second)
-            texts << p.text;
+            texts << p.text();
         QCOMPARE(texts.count(QStringLiteral("REPORT CARD - Ada Quill")), 2);
-        QCOMPARE(second->at(16).text, QStringLiteral("REPORT CARD - Ada Quill"));
+        QCOMPARE(second->at(16).text(), QStringLiteral("REPORT CARD - Ada Quill"));
         QVERIFY(second->at(16).pageBreakBefore);
         ClosePrintForm(&screen);
         QCOMPARE(sb.prompts.texts().count(saved), 2);
@@ -334,7 +334,7 @@ private slots:
         QVERIFY(WordDocument::readParagraphs(sb.path(QStringLiteral("data/DOCS/DOCUMENT1.ODT"))).has_value());
         const auto second = WordDocument::readParagraphs(sb.path(QStringLiteral("data/DOCS/DOCUMENT2.ODT")));
         QVERIFY(second.has_value());
-        QCOMPARE(second->first().text, QStringLiteral("run 2"));
+        QCOMPARE(second->first().text(), QStringLiteral("run 2"));
     }
 
     void documentPrintingBringsItsOwnLineEnds() {
@@ -347,8 +347,8 @@ private slots:
         CloseOutput();
         const auto doc = WordDocument::readParagraphs(sb.path(QStringLiteral("letter.odt")));
         QVERIFY(doc.has_value());
-        QCOMPARE(doc->at(0).text, QStringLiteral("Dear parents,"));
-        QCOMPARE(doc->at(1).text, QStringLiteral("the school closes early."));
+        QCOMPARE(doc->at(0).text(), QStringLiteral("Dear parents,"));
+        QCOMPARE(doc->at(1).text(), QStringLiteral("the school closes early."));
     }
 
     // A file that exists but is no document is never overwritten.
