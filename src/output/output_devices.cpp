@@ -30,8 +30,6 @@
 
 namespace qm {
 namespace {
-// What printers commonly leave unprinted at a sheet's edges.
-constexpr double kPdfMarginInches = 0.25;
 
 QPointer<FRMPV>& pvPointer() {
     static QPointer<FRMPV> p;
@@ -72,7 +70,7 @@ bool realPrinterSetup(QWidget* parent) {
     if (dlg.exec() != QDialog::Accepted)
         return false;
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        if (printer.pageLayout().margins(QPageLayout::Inch).left() < kPdfMarginInches)
+        if (printer.pageLayout().margins(QPageLayout::Inch).left() < kPaperMarginInches)
             usePdfPaper(printer);
         if (printer.outputFileName().isEmpty()) {
             const QString name = QFileDialog::getSaveFileName(parent, QStringLiteral("Print to file"), resolveFileName(qep().DataPath),
@@ -127,7 +125,7 @@ void usePdfPaper(QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     // The reports are laid out for 8.5 by 11 inch paper, whatever the locale's default.
     printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageMargins(QMarginsF(kPdfMarginInches, kPdfMarginInches, kPdfMarginInches, kPdfMarginInches), QPageLayout::Inch);
+    printer.setPageMargins(QMarginsF(kPaperMarginInches, kPaperMarginInches, kPaperMarginInches, kPaperMarginInches), QPageLayout::Inch);
 }
 
 QString uprightStyleOf(const QString& family) {

@@ -303,6 +303,44 @@ bool isShortStepCode() {
     return c == u"ATPS" || c == u"BKPL" || c == u"PRPD" || c == u"ALPL";
 }
 
+// One line on paper, with the page-full test and the line step of the option code.
+void paperLine(const QString& body, bool continued, bool fixedPitch) {
+    Layer& l = layer();
+    PageRenderer& pr = systemPrinter();
+    const double printable = l.paper->printableHeight();
+    if (!fixedPitch) {
+        if (!isWideCodes() && !g_placedRow) {
+            if (float(pr.y()) >= float(0.985f * float(printable)))
+                NewOutputPage();
+            if (pr.y() == 0)
+                pr.setY((l.paper->physicalHeight() - printable) / 2 + 0.2);
+        }
+        if (isShortStepCode()) {
+            const double size = pr.fontSize();
+            pr.print(body, false);
+            if (!continued) {
+                if (size <= 12)
+                    pr.setFontSize(11.5);
+                pr.lineEnd();
+                pr.setFontSize(size);
+            }
+        } else {
+            pr.print(body, !continued);
+        }
+    } else {
+        if (pr.y() >= 0.98 * printable)
+            NewOutputPage();
+        const double size = pr.fontSize();
+        pr.print(body, false);
+        if (!continued) {
+            if (size < 12)
+                pr.setFontSize(11.5);
+            pr.lineEnd();
+            pr.setFontSize(size);
+        }
+    }
+}
+
 // One line on the current device; raises the device's failure.
 void deviceLine(const QString& body, bool continued, bool fixedPitch) {
     Layer& l = layer();
@@ -333,49 +371,23 @@ void deviceLine(const QString& body, bool continued, bool fixedPitch) {
         break;
     case DevicePageView: {
         picture();
-        if (l.view.y() > 6 * 72.0) {
-            if (FRMPV* w = pageViewWindow(false))
-                w->mnunext->setEnabled(true);
+        // A line wider than the page goes on on the next line rather than past the edge.
+        const QStringList pieces = l.view.wrapped(body);
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (l.view.y() > 6 * 72.0) {
+                if (FRMPV* w = pageViewWindow(false))
+                    w->mnunext->setEnabled(true);
+            }
+            l.view.print(pieces[i], i + 1 < pieces.size() || !continued);
         }
-        l.view.print(body, !continued);
         break;
     }
     case DevicePaper: {
-        PageRenderer& pr = systemPrinter();
         if (!l.paper || !l.paper->active())
             throw QepError(482, {}, QStringLiteral("Printer error"));
-        const double printable = l.paper->printableHeight();
-        if (!fixedPitch) {
-            if (!isWideCodes() && !g_placedRow) {
-                if (float(pr.y()) >= float(0.985f * float(printable)))
-                    NewOutputPage();
-                if (pr.y() == 0)
-                    pr.setY((l.paper->physicalHeight() - printable) / 2 + 0.2);
-            }
-            if (isShortStepCode()) {
-                const double size = pr.fontSize();
-                pr.print(body, false);
-                if (!continued) {
-                    if (size <= 12)
-                        pr.setFontSize(11.5);
-                    pr.lineEnd();
-                    pr.setFontSize(size);
-                }
-            } else {
-                pr.print(body, !continued);
-            }
-        } else {
-            if (pr.y() >= 0.98 * printable)
-                NewOutputPage();
-            const double size = pr.fontSize();
-            pr.print(body, false);
-            if (!continued) {
-                if (size < 12)
-                    pr.setFontSize(11.5);
-                pr.lineEnd();
-                pr.setFontSize(size);
-            }
-        }
+        const QStringList pieces = systemPrinter().wrapped(body);
+        for (qsizetype i = 0; i < pieces.size(); ++i)
+            paperLine(pieces[i], i + 1 < pieces.size() ? false : continued, fixedPitch);
         break;
     }
     default:
@@ -518,6 +530,7 @@ void PaperJob::end() {
 
 const QPaintDevice* PaperJob::metricsDevice() const { return &outputPrinter(); }
 
+double PaperJob::printableWidth() const { return outputPrinter().pageRect(QPrinter::Point).width(); }
 double PaperJob::printableHeight() const { return outputPrinter().pageRect(QPrinter::Point).height(); }
 double PaperJob::physicalHeight() const { return outputPrinter().paperRect(QPrinter::Point).height(); }
 

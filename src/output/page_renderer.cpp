@@ -1,5 +1,7 @@
 #include "output/page_renderer.h"
+#include <QFontInfo>
 #include <QPaintDevice>
+#include <cmath>
 
 namespace qm {
 
@@ -8,6 +10,8 @@ PageSink::~PageSink() = default;
 void PageRenderer::setSink(PageSink* sink) {
     m_sink = sink;
     m_metrics.reset();
+    m_drawnSize = 0;
+    m_lineHeight = 0;
 }
 
 void PageRenderer::setFontName(const QString& family) {
@@ -15,6 +19,8 @@ void PageRenderer::setFontName(const QString& family) {
         return;
     m_family = family;
     m_metrics.reset();
+    m_drawnSize = 0;
+    m_lineHeight = 0;
 }
 
 void PageRenderer::setFontSize(double points) {
@@ -22,11 +28,40 @@ void PageRenderer::setFontSize(double points) {
         return;
     m_size = points;
     m_metrics.reset();
+    m_drawnSize = 0;
+    m_lineHeight = 0;
+}
+
+double PageRenderer::drawnSize() const {
+    if (m_drawnSize > 0)
+        return m_drawnSize;
+    m_drawnSize = m_size;
+    QFont f(m_family);
+    f.setPointSizeF(m_size);
+    const double limit = m_sink ? m_sink->printableWidth() : 0;
+    if (limit <= 0 || !QFontInfo(f).fixedPitch())
+        return m_drawnSize;
+    const QPaintDevice* d = m_sink->metricsDevice();
+    const QString columns(kReportColumns, u'0');
+    auto width = [&](double size) {
+        f.setPointSizeF(size);
+        const QFontMetricsF fm(f, d);
+        return fm.horizontalAdvance(columns) * 72.0 / (d ? d->logicalDpiX() : 72);
+    };
+    const double full = width(m_size);
+    if (full <= limit)
+        return m_drawnSize;
+    // Quarter points, checked on the device, whose hinting need not scale evenly.
+    double size = std::floor(m_size * limit / full * 4) / 4;
+    while (size > 1 && width(size) > limit)
+        size -= 0.25;
+    m_drawnSize = std::max(1.0, size);
+    return m_drawnSize;
 }
 
 QFont PageRenderer::font() const {
     QFont f(m_family);
-    f.setPointSizeF(m_size);
+    f.setPointSizeF(drawnSize());
     return f;
 }
 
@@ -44,7 +79,17 @@ double PageRenderer::toPoints(double units) const {
     return units * 72.0 / m_dpi;
 }
 
-double PageRenderer::lineHeight() const { return toPoints(metrics().lineSpacing()); }
+// A fixed-pitch font drawn smaller to fit keeps the line height of the size set, so the lines
+// stand where the report's sizes put them.
+double PageRenderer::lineHeight() const {
+    if (m_lineHeight <= 0) {
+        QFont f(m_family);
+        f.setPointSizeF(m_size);
+        const QPaintDevice* d = m_sink ? m_sink->metricsDevice() : nullptr;
+        m_lineHeight = QFontMetricsF(f, d).lineSpacing() * 72.0 / (d ? d->logicalDpiY() : 72);
+    }
+    return m_lineHeight;
+}
 double PageRenderer::averageCharWidth() const { return toPoints(metrics().averageCharWidth()); }
 double PageRenderer::textWidth(const QString& text) const { return toPoints(metrics().horizontalAdvance(text)); }
 
@@ -68,6 +113,55 @@ void PageRenderer::tabTo(int column) {
     if (m_x > target + 1e-6)
         lineEnd();
     m_x = target;
+}
+
+QStringList PageRenderer::wrapped(const QString& text) const {
+    const double limit = m_sink ? m_sink->printableWidth() : 0;
+    auto fits = [&](double x, const QString& t) {
+        qsizetype n = t.size();
+        while (n > 0 && t[n - 1] == u' ')
+            --n;
+        return x + textWidth(t.left(n)) <= limit + 0.01;
+    };
+    if (limit <= 0 || fits(m_x, text))
+        return {text};
+    qsizetype lead = 0;
+    while (lead < text.size() && text[lead] == u' ')
+        ++lead;
+    QString indent = text.left(lead);
+    if (textWidth(indent) > limit / 2)
+        indent.clear();
+    QStringList out;
+    QString rest = text;
+    double x = m_x;
+    qsizetype keep = lead; // blanks at the start that are the line's own indent
+    while (!fits(x, rest)) {
+        qsizetype n = 0; // the characters that fit
+        while (n < rest.size() && x + textWidth(rest.left(n + 1)) <= limit + 0.01)
+            ++n;
+        if (n == 0 && x > 0) {
+            out << QString(); // nothing fits after what the line holds: on to the next line
+            x = 0;
+            continue;
+        }
+        n = std::max<qsizetype>(n, 1);
+        const qsizetype blank = rest.lastIndexOf(u' ', n);
+        qsizetype cut = n, next = n;
+        if (blank > keep && blank <= n) {
+            cut = blank;
+            next = blank;
+            while (cut > keep && rest[cut - 1] == u' ')
+                --cut;
+            while (next < rest.size() && rest[next] == u' ')
+                ++next;
+        }
+        out << rest.left(cut);
+        rest = indent + rest.mid(next);
+        keep = indent.size();
+        x = 0;
+    }
+    out << rest;
+    return out;
 }
 
 void PageRenderer::newPage() {

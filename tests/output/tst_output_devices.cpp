@@ -275,6 +275,43 @@ private slots:
         QVERIFY(pv->mnunext->isEnabled());
     }
 
+    // A line wider than the page goes on on the next line, never past the edge: after its last
+    // word that fits, indented as the line is; a line without blanks at the edge. Blanks alone
+    // past the edge move nothing.
+    void pageViewWrapsLinesWiderThanThePage_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("indent");
+        QTest::addColumn<bool>("atABlank");
+        QTest::newRow("a letter's line") << QStringLiteral("          Mr. Aldous Fenwick, Principal, or Mrs. Odile Marchetti, Dean of "
+                                                           "Discipline, at school.")
+                                         << 2 << 10 << true;
+        QTest::newRow("a rule") << QString(100, QChar(0x2500)) << 2 << 0 << false;
+        QTest::newRow("blanks past the edge") << QStringLiteral("total") + QString(100, u' ') << 1 << 0 << false;
+    }
+    void pageViewWrapsLinesWiderThanThePage() {
+        QFETCH(QString, line);
+        QFETCH(int, lines);
+        QFETCH(int, indent);
+        QFETCH(bool, atABlank);
+        Sandbox sb;
+        OpenOutput(QString(), DevicePageView, 8.5, 11);
+        SetOutputFontName(QStringLiteral("MS LineDraw"));
+        SetOutputFontSize(12);
+        PrintLine(line);
+        PrintLine(QStringLiteral("next"));
+        CloseOutput();
+        const QStringList shown = pageViewWindow(false)->picpv->lineTexts();
+        QCOMPARE(shown.size(), lines + 1);
+        QCOMPARE(shown.last(), QStringLiteral("next"));
+        if (lines == 2) {
+            QCOMPARE(shown[1].left(indent), QString(indent, u' '));
+            const QString rest = shown[1].mid(indent);
+            QVERIFY(!rest.startsWith(u' ') && !shown[0].endsWith(u' '));
+            QCOMPARE(atABlank ? shown[0] + u' ' + rest : shown[0] + rest, line);
+        }
+    }
+
     void pageViewStartsInTheLineDrawFontAfterArial() {
         Sandbox sb;
         qep().LineDrawFont = QStringLiteral("Terminal");
