@@ -20,8 +20,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPrinterInfo>
+#include <cmath>
 #include <optional>
 #include <QSaveFile>
 #ifdef __GLIBC__
@@ -434,6 +436,33 @@ void outputLine(const QString& line, bool fixedPitch) {
 }
 } // namespace
 
+namespace {
+// A new document's page: the printer's paper with the margins a printer keeps.
+WordDocument::PageLayout documentPage(bool landscape) {
+    WordDocument::PageLayout page;
+    QSizeF paper = outputPrinter().pageLayout().pageSize().size(QPageSize::Point);
+    if (landscape != (paper.width() > paper.height()))
+        paper.transpose();
+    const double margin = kPaperMarginInches * 72;
+    page.paper = paper;
+    page.margins = QMarginsF(margin, margin, margin, margin);
+    return page;
+}
+
+// The report's font size in a document, no larger than lets a fixed-pitch font's 80 columns fit
+// between the margins (whatever font another machine puts in its place: none is much wider).
+double documentFontSize(const QString& family, double textWidth) {
+    const double wanted = qep().PrintFontSize > 0 ? double(qep().PrintFontSize) : 12.0;
+    QFont f(family);
+    if (!QFontInfo(f).fixedPitch() || textWidth <= 0)
+        return wanted;
+    f.setPixelSize(1000);
+    const double em = std::max(0.6, QFontMetricsF(f).horizontalAdvance(u'0') / 1000.0);
+    const double fit = std::floor(textWidth / (PageRenderer::kReportColumns * em) * 2) / 2;
+    return std::max(1.0, std::min(wanted, fit));
+}
+} // namespace
+
 QString newDocumentName() {
     const QString folder = resolveFileName(qep().DataPath + QStringLiteral("DOCS"));
     for (int i = 1;; ++i) {
@@ -716,6 +745,7 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
             return;
         }
         l.word = std::make_unique<WordDocument>();
+        l.word->setNewPageLayout(documentPage(pageWidth > pageHeight));
         l.word->appShow();
         const QString path = *resolved;
         s.CurrentFileName = path;
@@ -758,8 +788,10 @@ void SetOutputFontName(const QString& fontName) {
                 systemPrinter().setFontName(family);
                 break;
             case DeviceWordProcessor:
-                if (!l.dead)
+                if (!l.dead) {
                     word().font(family);
+                    word().fontSize(documentFontSize(family, word().textWidth()));
+                }
                 break;
             default:
                 break;

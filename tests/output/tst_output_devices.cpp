@@ -6,6 +6,7 @@
 #include "output/page_view.h"
 #include "output/register_output.h"
 #include "output/screen_window.h"
+#include "platform/odf_package.h"
 #include "platform/word_document.h"
 #include "print_screen_fixture.h"
 #include "test_support.h"
@@ -13,6 +14,7 @@
 #include <QFontDialog>
 #include <memory>
 #include <QPlainTextEdit>
+#include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -358,6 +360,46 @@ private slots:
         QVERIFY(second->at(16).pageBreakBefore);
         ClosePrintForm(&screen);
         QCOMPARE(sb.prompts.texts().count(saved), 2);
+    }
+
+    // A new document gets the printer's paper with the margins a printer keeps, and the report's
+    // font declared fixed-pitch (so another machine puts a fixed-pitch font in its place) at a
+    // size at which 80 columns fit between the margins.
+    void wordDocumentPageAndFont_data() {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<double>("width");
+        QTest::newRow("Letter") << int(QPageSize::Letter) << 612.0;
+        QTest::newRow("A4") << int(QPageSize::A4) << 595.28;
+    }
+    void wordDocumentPageAndFont() {
+        QFETCH(int, paper);
+        QFETCH(double, width);
+        Sandbox sb;
+        auto restore = qScopeGuard([] { usePdfPaper(outputPrinter()); });
+        usePdfPaper(outputPrinter());
+        outputPrinter().setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+        qep().PrintFontSize = 12;
+        OpenOutput(QStringLiteral("cards.odt"), DeviceWordProcessor, 8.5, 11);
+        SetOutputFontName(QStringLiteral("MS LineDraw"));
+        SetOutputFontSize(12);
+        PrintLine(QString(80, QChar(0x2500)));
+        CloseOutput();
+        const QByteArray zip = sb.readBytes(QStringLiteral("cards.odt"));
+        const QString styles = QRegularExpression(QStringLiteral("<style:page-layout-properties [^>]*>"))
+                                   .match(QString::fromUtf8(odf::readEntry(zip, QStringLiteral("styles.xml")).value_or(QByteArray())))
+                                   .captured(0);
+        const QString content = QString::fromUtf8(odf::readEntry(zip, QStringLiteral("content.xml")).value_or(QByteArray()));
+        const auto number = [](const QString& xml, const QString& attribute) {
+            return QRegularExpression(attribute + QStringLiteral("=\"([0-9.]+)pt\"")).match(xml).captured(1).toDouble();
+        };
+        QVERIFY(std::abs(number(styles, QStringLiteral("fo:page-width")) - width) < 0.5);
+        QCOMPARE(number(styles, QStringLiteral("fo:page-height")) > width, true);
+        for (const char* side : {"fo:margin-left", "fo:margin-right", "fo:margin-top", "fo:margin-bottom"})
+            QCOMPARE(number(styles, QString::fromLatin1(side)), 18.0);
+        QVERIFY(content.contains(QStringLiteral("svg:font-family=\"'DejaVu Sans Mono'\" style:font-family-generic=\"modern\" "
+                                                "style:font-pitch=\"fixed\"")));
+        const double size = number(content, QStringLiteral("fo:font-size"));
+        QVERIFY2(size >= 11 && 80 * 0.6021 * size <= width - 36, qPrintable(QString::number(size)));
     }
 
     void wordWithoutNameMakesANewDocument() {
