@@ -70,8 +70,16 @@ public:
         m_path = path;
         m_pending.clear();
         m_pending.reserve(kBlock + 4096);
+        m_byteOrderMark = false;
+        m_started = false;
         registerOpen();
         return true;
+    }
+    // The file begins with a UTF-8 byte-order mark, unless the run declares otherwise before
+    // its first text.
+    void setByteOrderMark(bool on) {
+        if (!m_started)
+            m_byteOrderMark = on;
     }
     bool isOpen() const { return m_device != nullptr; }
     bool hasPending() const { return !m_pending.isEmpty(); }
@@ -85,6 +93,9 @@ public:
             throw QepError(err::BadFileName, m_path, QStringLiteral("Bad file name or number"));
         if (blockFull())
             flush();
+        if (!m_started && m_byteOrderMark)
+            m_pending += "\xEF\xBB\xBF";
+        m_started = true;
         if (!text.isEmpty())
             m_pending += text.toUtf8();
         if (lineEnd)
@@ -141,6 +152,8 @@ private:
     QString m_path;
     QString m_error;
     QByteArray m_pending;
+    bool m_byteOrderMark = false;
+    bool m_started = false; // text has been taken
 };
 
 struct Layer {
@@ -724,8 +737,12 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
         }
         resetErrorRetryCount();
         for (;;) {
-            if (l.file.open(path, append))
+            if (l.file.open(path, append)) {
+                // Word processors choose how to read a ".DOC" by its name, and read the report's
+                // UTF-8 as an old code page unless a byte-order mark says otherwise.
+                l.file.setByteOrderMark(!append && path.endsWith(QLatin1String(".DOC"), Qt::CaseInsensitive));
                 break;
+            }
             const int v = showErrorScreen(QepError(err::PathFileAccess, path, l.file.errorText()).atStep(5));
             if (v != VerdictRetry) {
                 endRun();
@@ -989,6 +1006,8 @@ void CloseOutput() {
     }
     l.active = false;
 }
+
+void MarkOutputAsDataExport() { layer().file.setByteOrderMark(false); }
 
 void FatalOutputError(const QepError& e) {
     HoldFlush hold; // the run's held lines are dropped with it, not written first
