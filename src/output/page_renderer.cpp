@@ -10,8 +10,7 @@ PageSink::~PageSink() = default;
 void PageRenderer::setSink(PageSink* sink) {
     m_sink = sink;
     m_metrics.reset();
-    m_drawnSize = 0;
-    m_lineHeight = 0;
+    m_stretch = 0;
 }
 
 void PageRenderer::setFontName(const QString& family) {
@@ -19,8 +18,7 @@ void PageRenderer::setFontName(const QString& family) {
         return;
     m_family = family;
     m_metrics.reset();
-    m_drawnSize = 0;
-    m_lineHeight = 0;
+    m_stretch = 0;
 }
 
 void PageRenderer::setFontSize(double points) {
@@ -28,40 +26,40 @@ void PageRenderer::setFontSize(double points) {
         return;
     m_size = points;
     m_metrics.reset();
-    m_drawnSize = 0;
-    m_lineHeight = 0;
+    m_stretch = 0;
 }
 
-double PageRenderer::drawnSize() const {
-    if (m_drawnSize > 0)
-        return m_drawnSize;
-    m_drawnSize = m_size;
+int PageRenderer::stretch() const {
+    if (m_stretch > 0)
+        return m_stretch;
+    m_stretch = 100;
     QFont f(m_family);
     f.setPointSizeF(m_size);
     const double limit = m_sink ? m_sink->printableWidth() : 0;
     if (limit <= 0 || !QFontInfo(f).fixedPitch())
-        return m_drawnSize;
+        return m_stretch;
     const QPaintDevice* d = m_sink->metricsDevice();
     const QString columns(kReportColumns, u'0');
-    auto width = [&](double size) {
-        f.setPointSizeF(size);
-        const QFontMetricsF fm(f, d);
-        return fm.horizontalAdvance(columns) * 72.0 / (d ? d->logicalDpiX() : 72);
+    auto width = [&](int stretch) {
+        f.setStretch(stretch);
+        return QFontMetricsF(f, d).horizontalAdvance(columns) * 72.0 / (d ? d->logicalDpiX() : 72);
     };
-    const double full = width(m_size);
+    const double full = width(100);
     if (full <= limit)
-        return m_drawnSize;
-    // Quarter points, checked on the device, whose hinting need not scale evenly.
-    double size = std::floor(m_size * limit / full * 4) / 4;
-    while (size > 1 && width(size) > limit)
-        size -= 0.25;
-    m_drawnSize = std::max(1.0, size);
-    return m_drawnSize;
+        return m_stretch;
+    // Narrowed, not made smaller: the glyphs keep their height, so box lines still meet.
+    int stretch = int(std::floor(100 * limit / full));
+    while (stretch > 50 && width(stretch) > limit)
+        --stretch;
+    m_stretch = stretch;
+    return m_stretch;
 }
 
 QFont PageRenderer::font() const {
     QFont f(m_family);
-    f.setPointSizeF(drawnSize());
+    f.setPointSizeF(m_size);
+    if (stretch() != 100)
+        f.setStretch(stretch());
     return f;
 }
 
@@ -79,17 +77,7 @@ double PageRenderer::toPoints(double units) const {
     return units * 72.0 / m_dpi;
 }
 
-// A fixed-pitch font drawn smaller to fit keeps the line height of the size set, so the lines
-// stand where the report's sizes put them.
-double PageRenderer::lineHeight() const {
-    if (m_lineHeight <= 0) {
-        QFont f(m_family);
-        f.setPointSizeF(m_size);
-        const QPaintDevice* d = m_sink ? m_sink->metricsDevice() : nullptr;
-        m_lineHeight = QFontMetricsF(f, d).lineSpacing() * 72.0 / (d ? d->logicalDpiY() : 72);
-    }
-    return m_lineHeight;
-}
+double PageRenderer::lineHeight() const { return toPoints(metrics().lineSpacing()); }
 double PageRenderer::averageCharWidth() const { return toPoints(metrics().averageCharWidth()); }
 double PageRenderer::textWidth(const QString& text) const { return toPoints(metrics().horizontalAdvance(text)); }
 

@@ -1,9 +1,9 @@
 #pragma once
 // One page renderer for paper and the page view: a print position in points from the top left
 // of the printable area, the font metrics of the device, line ends by the font's line height and
-// character columns by its average character width. A fixed-pitch font is drawn no larger than
-// lets a report's 80 columns fit the printable width, whatever the paper; its lines keep the
-// height of the size set.
+// character columns by its average character width. A fixed-pitch font is drawn narrowed just
+// enough for a report's 80 columns to fit the printable width, whatever the paper; its size,
+// and so its line height, stay as set.
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPointF>
@@ -39,7 +39,6 @@ public:
     void setFontName(const QString& family);
     void setFontSize(double points);
     QString fontName() const { return m_family; }
-    // The size set; a fixed-pitch font may be drawn smaller (font()).
     double fontSize() const { return m_size; }
     QFont font() const;
 
@@ -68,7 +67,7 @@ public:
 private:
     const QFontMetricsF& metrics() const;
     double toPoints(double deviceUnits) const;
-    double drawnSize() const;
+    int stretch() const; // percent
     PageSink* m_sink = nullptr;
     QString m_family = QStringLiteral("Arial");
     double m_size = 10;
@@ -76,8 +75,7 @@ private:
     double m_y = 0;
     mutable std::optional<QFontMetricsF> m_metrics;
     mutable double m_dpi = 72;
-    mutable double m_drawnSize = 0; // 0: not yet worked out for this font and sink
-    mutable double m_lineHeight = 0;
+    mutable int m_stretch = 0; // 0: not yet worked out for this font and sink
 };
 
 } // namespace qm
