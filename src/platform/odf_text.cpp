@@ -212,15 +212,6 @@ void readStyles(const QByteArray& xml, StyleSheet& sheet) {
     }
 }
 
-void addText(Paragraph& p, const QString& text, const CharStyle& style) {
-    if (!p.runs.isEmpty() && p.runs.last().style == style)
-        p.runs.last().text += text;
-    else if (p.runs.size() == 1 && p.runs.first().text.isEmpty())
-        p.runs.first() = Run{text, style};
-    else
-        p.runs << Run{text, style};
-}
-
 // One paragraph as the format reads it: white space in the character data collapses to one
 // blank, and blanks at its start and end are dropped.
 class ParagraphBuilder {
@@ -246,11 +237,11 @@ public:
             }
         }
         if (!out.isEmpty())
-            addText(m_p, out, style);
+            m_p.append(out, style);
     }
     // text:s, text:tab: characters that are kept as they are.
     void kept(const QString& text, const CharStyle& style) {
-        addText(m_p, text, style);
+        m_p.append(text, style);
         m_lastWhite = true;
         m_trailing = 0;
     }

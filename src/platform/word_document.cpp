@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QProcess>
 #include <QUrl>
 
 namespace qm {
@@ -44,15 +45,6 @@ QString installedFamily(const QString& family) {
     return family;
 }
 
-void addRunText(WordDocument::Paragraph& p, const QString& text, const WordDocument::CharStyle& style) {
-    if (!p.runs.isEmpty() && p.runs.last().style == style)
-        p.runs.last().text += text;
-    else if (p.runs.size() == 1 && p.runs.first().text.isEmpty())
-        p.runs.first() = WordDocument::Run{text, style};
-    else
-        p.runs << WordDocument::Run{text, style};
-}
-
 bool isEmpty(const WordDocument::Paragraph& p) { return p.text().isEmpty(); }
 
 // What a save writes: the paragraphs, and whether the last ends with a page break.
@@ -70,6 +62,15 @@ QString WordDocument::Paragraph::text() const {
 }
 
 WordDocument::CharStyle WordDocument::Paragraph::style() const { return runs.isEmpty() ? CharStyle{} : runs.first().style; }
+
+void WordDocument::Paragraph::append(const QString& text, const CharStyle& look) {
+    if (!runs.isEmpty() && runs.last().style == look)
+        runs.last().text += text;
+    else if (runs.size() == 1 && runs.first().text.isEmpty())
+        runs.first() = Run{text, look}; // an empty paragraph takes the look of its first text
+    else
+        runs << Run{text, look};
+}
 
 WordDocument::WordDocument() = default;
 WordDocument::~WordDocument() = default;
@@ -159,7 +160,7 @@ void WordDocument::insert(const QString& text) {
             m_cursorOpen = false; // the line end: what follows opens the next paragraph
         }
         if (!parts[i].isEmpty())
-            addRunText(cursorParagraph(), parts[i], m_style);
+            cursorParagraph().append(parts[i], m_style);
     }
     requireOpen();
 }
@@ -286,10 +287,23 @@ QString WordDocument::text() const {
     return lines.join(u'\n');
 }
 
+namespace {
+// The desktop's opener starts whether or not the desktop has a program for the file, and then
+// fails out of sight: a document counts as shown only where a program is registered for it.
+bool desktopHasTextDocumentProgram() {
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("application/vnd.oasis.opendocument.text")});
+    if (!query.waitForFinished(10000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return false;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+} // namespace
+
 bool WordDocument::showOnDesktop() const {
     if (!m_show || !g_desktop || m_path.isEmpty() || !QFileInfo::exists(m_path))
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(m_path));
+    return desktopHasTextDocumentProgram() && QDesktopServices::openUrl(QUrl::fromLocalFile(m_path));
 }
 
 std::optional<QList<WordDocument::Paragraph>> WordDocument::readParagraphs(const QString& path) {

@@ -48,6 +48,8 @@ public:
         QString text() const;
         // The look of its first run (or the one it was made with, when it is empty).
         CharStyle style() const;
+        // Adds text in a look: to the last run when it has that look.
+        void append(const QString& text, const CharStyle& look);
     };
     // A page in points: the paper and its margins.
     struct PageLayout {
