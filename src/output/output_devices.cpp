@@ -65,6 +65,9 @@ std::optional<QFont> realFontDialog(const QFont& initial, bool fixedPitchOnly, Q
 
 bool realPrinterSetup(QWidget* parent) {
     QPrinter& printer = outputPrinter();
+    // The dialog would propose a file in the home folder; a printout goes to the data folder's.
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+        printer.setOutputFileName(nextPaperFileName(QString()));
     QPrintDialog dlg(&printer, parent);
     dlg.setWindowTitle(QStringLiteral("Printer Setup"));
     if (dlg.exec() != QDialog::Accepted)
@@ -182,7 +185,10 @@ QString nextPaperFileName(const QString& current) {
         chosen.clear();
     else if (current != last)
         chosen = current;
-    const QString asked = chosen.isEmpty() ? resolveFileName(qep().DataPath + QStringLiteral("DOCS\\QEPPRINT.PDF")) : chosen;
+    // Named in full: the printer setup shows the name, and its dialog would take a relative one
+    // from the home folder instead of the start folder.
+    const QString asked = QFileInfo(chosen.isEmpty() ? resolveFileName(qep().DataPath + QStringLiteral("DOCS\\QEPPRINT.PDF")) : chosen)
+                              .absoluteFilePath();
     last = freeFileName(asked);
     return last;
 }
