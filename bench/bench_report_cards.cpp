@@ -5,7 +5,7 @@
 #include "base/record_file.h"
 #include "base/text_file.h"
 #include "output/output_layer.h"
-#include "reports/report_cards.h"
+#include "reports/report_cards/report_cards.h"
 #include "students/data/report_card_record.h"
 #include "test_support.h"
 #include <QPrinter>

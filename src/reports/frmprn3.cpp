@@ -6,8 +6,8 @@
 #include "base/serial_dates.h"
 #include "base/text_file.h"
 #include "output/output_layer.h"
-#include "reports/attendance_letters.h"
-#include "reports/detention_notices.h"
+#include "attendance/data/attendance_print_options.h"
+#include "output/print_screen_hooks.h"
 #include "reports/print_screen_parts.h"
 #include "students/data/student_data_record.h"
 #include "shell/error_screen.h"
@@ -238,7 +238,7 @@ void FRMPRN3::printAttendanceLetters() {
         o.limits[std::size_t(i)] = TxtDtSum[std::size_t(i)]->text();
     o.today = g_prn3Today();
     o.showProgress = [this](int n) { showProgress(n); };
-    ATPL(o);
+    runPrintScreenReport(QStringLiteral("ATPL"), o);
 }
 
 void FRMPRN3::setUp() {
@@ -376,11 +376,9 @@ DetentionPrintRun FRMPRN3::detentionRun() const {
 
 void FRMPRN3::runReport() {
     const QString code = qep().OptionCode.str();
-    const DetentionPrintRun run = detentionRun();
-    if (code == u"DTPS")
-        reportStep(1, [&] { DTPS(run); });
-    else if (code == u"DTPN")
-        reportStep(1, [&] { DTPN(run); });
+    DetentionPrintRun run = detentionRun();
+    if (code == u"DTPS" || code == u"DTPN")
+        reportStep(1, [&] { runPrintScreenReport(code, run); });
     else if (code == u"ATPL")
         reportStep(1, [&] { printAttendanceLetters(); });
     else // the billing printouts come later

@@ -3,7 +3,7 @@
 // detention printouts ("DTPS" summaries, letters and teacher analysis; "DTPN" notices) are set
 // up here; the other codes of this screen add their own set-up beside them.
 #include "output/print_screen_frame.h"
-#include "reports/detention_summaries.h"
+#include "detention/data/detention_print_run.h"
 #include <array>
 
 class QCheckBox;

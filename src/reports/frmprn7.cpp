@@ -6,7 +6,7 @@
 #include "output/output_layer.h"
 #include "platform/prompts.h"
 #include "reports/print_screen_parts.h"
-#include "reports/rank_in_class.h"
+#include "reports/student_data/rank_in_class.h"
 #include "scheduling/data/scheduler_files.h"
 #include "scheduling/data/student_schedule.h"
 #include "shell/error_screen.h"
