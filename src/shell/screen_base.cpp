@@ -2,6 +2,7 @@
 #include "shell/form_position.h"
 #include "shell/screen_services.h"
 #include <QAbstractButton>
+#include <QIcon>
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -207,6 +208,13 @@ QPixmap logoPixmap(int size) {
     p.setBrush(QColor(255, 190, 40));
     p.drawPath(quill);
     return pm;
+}
+
+QIcon logoIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(logoPixmap(size));
+    return icon;
 }
 
 QLabel* makeLogo(QWidget* parent, const QString& name) {
