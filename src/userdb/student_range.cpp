@@ -91,6 +91,9 @@ void StudentRangePanel::setStart(int n) {
     txtsren[0]->setText(QString::number(n));
     if (isOne())
         txtsren[1]->setText(txtsren[0]->text());
+    // The list shows the student the boxes name, also after Next wraps round.
+    if (const int at = Cmbs->findData(n); at >= 0)
+        Cmbs->setCurrentIndex(at);
     current = n;
 }
 

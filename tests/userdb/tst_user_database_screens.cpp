@@ -530,6 +530,7 @@ private slots:
         typeInto(w->txtsren[0], QStringLiteral("4"));
         w->SSCNext->click(); // past the maximum: student 1
         QCOMPARE(fileBytes(QStringLiteral("SDFB.L26")).left(13), QByteArray("Whitcombe,   "));
+        QCOMPARE(w->Cmbs->currentData().toInt(), 1); // the list follows the wrap
         keepScreenShot(w, QStringLiteral("userdb_DBTD_done"));
     }
 };
