@@ -58,6 +58,7 @@ void writeSchool(const QString& folder) {
 class BenchBooks : public QObject {
     Q_OBJECT
     test::Sandbox* sb = nullptr;
+    int shift = 0; // QtTest may run a timed function again: the rounds go on from the last
     QString folder() const { return sb->path() + u'/'; }
 
 private slots:
@@ -65,6 +66,10 @@ private slots:
         sb = new test::Sandbox;
         registerAllScreens();
         writeSchool(folder());
+    }
+    // Closing a screen hands the program back to the menu, which reads the school anew: each
+    // round names this school again.
+    void useSchool() {
         ProgramState& s = qep();
         s.DataPath = folder();
         s.BooksYearCode = kYear;
@@ -73,6 +78,7 @@ private slots:
 
     void openLockerEditor() {
         QBENCHMARK {
+            useSchool();
             qep().OptionCode = QStringLiteral("BKEL");
             auto* w = qobject_cast<FRMBKEL*>(ScreenRegistry::show(QStringLiteral("FRMBKEL")));
             QVERIFY(w);
@@ -84,8 +90,8 @@ private slots:
 
     // Every student moves to another locker: 999 roster records rewritten under their locks.
     void saveEveryNumberChanged() {
-        int shift = 0;
         QBENCHMARK {
+            useSchool();
             LockerTable t;
             t.load(folder() + QStringLiteral("LOCKERS.L98"));
             const QMap<int, int> atOpen = t.holders();
@@ -101,6 +107,7 @@ private slots:
     // Nothing moved: the locker file rewritten and every holder's record read under its lock.
     void saveNothingChanged() {
         QBENCHMARK {
+            useSchool();
             LockerTable t;
             t.load(folder() + QStringLiteral("LOCKERS.L98"));
             const LockerSaveResult r = saveLockers(t, folder() + QStringLiteral("LOCKERS.L98"), QStringLiteral("LOCKERS.L98"),
