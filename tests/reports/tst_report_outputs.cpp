@@ -1,6 +1,8 @@
-// The sample school's report cards and transcripts as paper and other programs show them:
-// printed to PDF on Letter and on A4, no word stands past the printable width; and where
-// LibreOffice is installed, the word processor's document of each reads as the text file's lines.
+// The sample school's report cards, transcripts and detention letters as paper and other
+// programs show them: printed to PDF on Letter and on A4, no word stands past the printable
+// width; and where LibreOffice is installed, the word processor's document of each reads as the
+// text file's lines.
+#include "detention/printouts/detention_print_hooks.h"
 #include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/register_output.h"
@@ -8,6 +10,7 @@
 #include "print_screen_test.h"
 #include "reports/frmprn1.h"
 #include "reports/frmprn2.h"
+#include "reports/frmprn3.h"
 #include "reports/register_reports.h"
 #include "sample_school_copy.h"
 #include "shell/id_file.h"
@@ -27,6 +30,8 @@ using namespace qm;
 using namespace qm::test;
 
 namespace {
+QDate detentionToday() { return QDate(2026, 11, 6); }
+
 void useSampleSchool(const Sandbox& sb) {
     copySampleSchool(sb.path());
     qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
@@ -42,16 +47,21 @@ void printSampleReport(const QString& report, int device, const QString& fileNam
     if (report == u"report cards") {
         form = QStringLiteral("FRMPRN2");
         w = openPrintScreen<FRMPRN2>(form, QStringLiteral("PRPR"));
-    } else {
+    } else if (report == u"transcripts") {
         form = QStringLiteral("FRMPRN1");
         auto* t = openPrintScreen<FRMPRN1>(form, QStringLiteral("RCPT"));
         t->setClassYear(2027);
         pressButton(t->CMDYR);
         w = t;
+    } else {
+        form = QStringLiteral("FRMPRN3");
+        auto* d = openPrintScreen<FRMPRN3>(form, QStringLiteral("DTPS"));
+        d->OptDtSum[2]->click();
+        w = d;
     }
     QVERIFY(w);
     w->txtsren[0]->setText(QStringLiteral("1"));
-    w->txtsren[1]->setText(QStringLiteral("3"));
+    w->txtsren[1]->setText(report == u"detention letters" ? QStringLiteral("60") : QStringLiteral("3"));
     pressButton(w->optprint[std::size_t(device)]);
     if (!fileName.isEmpty())
         w->TXTFNAME->setText(fileName);
@@ -98,17 +108,20 @@ private slots:
     void initTestCase() {
         registerOutputScreens();
         registerReportScreens();
+        registerDetentionPrintouts(); // the letters plug into print screen 3 from detention
         installLineDrawFontSubstitutions();
         WordDocument::setDesktopEnabled(false);
         FRMPRN1::setToday(QDate(2026, 12, 14));
+        FRMPRN3::setToday(&detentionToday);
     }
     void cleanup() { usePdfPaper(outputPrinter()); }
 
-    // On either paper every word stands within the margins the printer keeps.
+    // On either paper every word stands within the margins the printer keeps, and a letter's
+    // longest line comes out whole.
     void noLinePastThePrintableWidth_data() {
         QTest::addColumn<QString>("report");
         QTest::addColumn<int>("paper");
-        for (const char* report : {"report cards", "transcripts"}) {
+        for (const char* report : {"report cards", "transcripts", "detention letters"}) {
             QTest::addRow("%s on Letter", report) << QString::fromLatin1(report) << int(QPageSize::Letter);
             QTest::addRow("%s on A4", report) << QString::fromLatin1(report) << int(QPageSize::A4);
         }
@@ -133,6 +146,11 @@ private slots:
             QVERIFY2(left >= margin - 0.5, qPrintable(QString::number(left)));
             QVERIFY2(right <= words.pageWidth - margin + 0.5, qPrintable(QString::number(right)));
         }
+        if (report == u"detention letters") {
+            const int letters = int(words.text.count(QStringLiteral("Respectfully yours,")));
+            QVERIFY(letters > 0);
+            QCOMPARE(int(words.text.count(QStringLiteral("at school."))), letters);
+        }
     }
 
     // LibreOffice reads each report's document as the lines of its text file: every blank at
@@ -143,7 +161,7 @@ private slots:
             QSKIP("LibreOffice (soffice) is not installed: the documents are not read by it here.");
         Sandbox sb;
         useSampleSchool(sb);
-        const QStringList reports{QStringLiteral("report cards"), QStringLiteral("transcripts")};
+        const QStringList reports{QStringLiteral("report cards"), QStringLiteral("transcripts"), QStringLiteral("detention letters")};
         QStringList documents;
         for (qsizetype i = 0; i < reports.size(); ++i) {
             printSampleReport(reports[i], DeviceTextFile, QStringLiteral("report%1.txt").arg(i));
