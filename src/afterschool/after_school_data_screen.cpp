@@ -233,12 +233,15 @@ void FRMASED::unload() { m_file.close(); }
 
 int FRMASED::labelNumber() const { return toInt32(numericValue(lblstn->text())); }
 
-void FRMASED::pick(int position) {
+void FRMASED::pick(int position) { showPicked(Cmbs, position, SSCsn, txtstnu); }
+
+// A name picked from a list: the child's page emptied under it, ready for Show or Transfer.
+void FRMASED::showPicked(StudentPickList* list, int position, QPushButton* use, QLineEdit* numberBox) {
     if (position < 0)
         return;
-    const int n = Cmbs->numberAt(position);
+    const int n = list->numberAt(position);
     lblstn->setText(numberText(n));
-    txtbk[0]->setText(Cmbs->itemText(position));
+    txtbk[0]->setText(list->itemText(position));
     for (int i = 1; i < txtbk.size(); ++i)
         txtbk[i]->clear();
     for (QLineEdit* e : {txtgr, txthr})
@@ -248,9 +251,9 @@ void FRMASED::pick(int position) {
     lblattsm->clear();
     lbldistrict->clear();
     lblparish->clear();
-    SSCsn->setEnabled(true);
+    use->setEnabled(true);
     if (m_listDropped) {
-        txtstnu->setText(QString::number(n));
+        numberBox->setText(QString::number(n));
         m_listDropped = false;
     }
     m_current = n;
@@ -442,28 +445,7 @@ void FRMASED::gradeTyped() { lblgrade->setText(afterSchoolGradeName(txtgr->text(
 
 // ---- The transfer ----------------------------------------------------------------------
 
-void FRMASED::pickSchoolStudent(int position) {
-    if (position < 0)
-        return;
-    const int n = CMBfrom->numberAt(position);
-    lblstn->setText(numberText(n));
-    txtbk[0]->setText(CMBfrom->itemText(position));
-    for (int i = 1; i < txtbk.size(); ++i)
-        txtbk[i]->clear();
-    for (QLineEdit* e : {txtgr, txthr})
-        e->clear();
-    lblgrade->clear();
-    txtatt->clear();
-    lblattsm->clear();
-    lbldistrict->clear();
-    lblparish->clear();
-    SSCTrans->setEnabled(true);
-    if (m_listDropped) {
-        TXTfrom->setText(QString::number(n));
-        m_listDropped = false;
-    }
-    m_current = n;
-}
+void FRMASED::pickSchoolStudent(int position) { showPicked(CMBfrom, position, SSCTrans, TXTfrom); }
 
 void FRMASED::schoolNumberTyped() {
     m_listDropped = false;

@@ -59,6 +59,7 @@ private:
     void buildTransferPanel();
     void pick(int position);
     void pickSchoolStudent(int position);
+    void showPicked(StudentPickList* list, int position, QPushButton* use, QLineEdit* numberBox);
     void schoolNumberTyped();
     void step(int delta);
     void CVSTU();
