@@ -77,17 +77,7 @@ FRMDBED::FRMDBED(QWidget* parent) : UserDatabaseScreen(QStringLiteral("FRMDBED")
     SSCAFN->hide();
 
     picstrend = new StudentRangePanel(this, QStringLiteral("print #"));
-    Cmbs = picstrend->Cmbs;
-    txtsren = picstrend->txtsren;
-    optsren = picstrend->optsren;
-    lblsr = picstrend->lblsr;
-    lblen = picstrend->lblen;
-    lblsrn = picstrend->lblsrn;
-    lblenn = picstrend->lblenn;
-    LblMax = picstrend->LblMax;
-    SSCBack = picstrend->SSCBack;
-    SSCNext = picstrend->SSCNext;
-    Gauge1 = picstrend->Gauge1;
+    static_cast<StudentRangeWidgets&>(*this) = *picstrend;
     SSCEd = namedButton(picstrend, QStringLiteral("SSCEd"), QStringLiteral("&Edit"), QStringLiteral("Shows the student"));
     sscnn = namedButton(picstrend, QStringLiteral("sscnn"), QStringLiteral("&Add student"),
                         QStringLiteral("Adds the student after the last one the file holds"));

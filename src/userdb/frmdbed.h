@@ -18,12 +18,13 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
+#include "userdb/student_range.h"
+
 namespace qm {
 
 class CharacterPage;
-class StudentRangePanel;
 
-class FRMDBED : public UserDatabaseScreen {
+class FRMDBED : public UserDatabaseScreen, public StudentRangeWidgets {
     Q_OBJECT
 public:
     explicit FRMDBED(QWidget* parent = nullptr);
@@ -37,18 +38,8 @@ public:
     QLabel* LblAF;
     QPushButton* SSCAFN;
     StudentRangePanel* picstrend;
-    QComboBox* Cmbs;
-    std::array<QLineEdit*, 2> txtsren{};
-    std::array<QRadioButton*, 3> optsren{};
-    QLabel* lblsr;
-    QLabel* lblen;
-    QLabel* lblsrn;
-    QLabel* lblenn;
-    QLabel* LblMax;
     QPushButton* SSCEd;
     QPushButton* sscnn;
-    QPushButton* SSCBack;
-    QPushButton* SSCNext;
     QPushButton* SSCAF;
     QPushButton* SSCAF2;
     QFrame* PICType;
@@ -57,7 +48,6 @@ public:
     QCheckBox* CHKDS;
     QCheckBox* CHKDR;
     QCheckBox* CHKDF;
-    QProgressBar* Gauge1;
     QPushButton* SSCEx;
 
     bool deleteMode() const { return m_deleteMode; }

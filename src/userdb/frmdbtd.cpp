@@ -90,17 +90,7 @@ FRMDBTD::FRMDBTD(QWidget* parent) : UserDatabaseScreen(QStringLiteral("FRMDBTD")
     lists->addStretch();
 
     picstrend = new StudentRangePanel(this, QStringLiteral("use #"));
-    Cmbs = picstrend->Cmbs;
-    txtsren = picstrend->txtsren;
-    optsren = picstrend->optsren;
-    lblsr = picstrend->lblsr;
-    lblen = picstrend->lblen;
-    lblsrn = picstrend->lblsrn;
-    lblenn = picstrend->lblenn;
-    LblMax = picstrend->LblMax;
-    SSCBack = picstrend->SSCBack;
-    SSCNext = picstrend->SSCNext;
-    Gauge1 = picstrend->Gauge1;
+    static_cast<StudentRangeWidgets&>(*this) = *picstrend;
     LblMax->setText(QStringLiteral("max="));
     lblsr->clear();
     lblen->clear();

@@ -16,11 +16,12 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
+#include "userdb/student_range.h"
+
 namespace qm {
 
-class StudentRangePanel;
 
-class FRMDBTD : public UserDatabaseScreen {
+class FRMDBTD : public UserDatabaseScreen, public StudentRangeWidgets {
     Q_OBJECT
 public:
     explicit FRMDBTD(QWidget* parent = nullptr);
@@ -32,19 +33,8 @@ public:
     QComboBox* CMBFR;
     QComboBox* CMBto;
     StudentRangePanel* picstrend;
-    QComboBox* Cmbs;
-    std::array<QLineEdit*, 2> txtsren{};
-    std::array<QRadioButton*, 3> optsren{};
-    QLabel* lblsrn;
-    QLabel* lblenn;
-    QLabel* lblsr;
-    QLabel* lblen;
-    QLabel* LblMax;
     QPushButton* SSCEd;
-    QPushButton* SSCNext;
-    QPushButton* SSCBack;
     QPushButton* SSCEx;
-    QProgressBar* Gauge1;
     QProgressBar* Gauge2;
 
     int maximum() const { return m_max; }

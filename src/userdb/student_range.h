@@ -18,13 +18,9 @@ class QRadioButton;
 
 namespace qm {
 
-class StudentRangePanel : public QFrame {
-    Q_OBJECT
-public:
-    // oneCaption: the start label's caption with One ("print #", "use #").
-    StudentRangePanel(QWidget* parent, const QString& oneCaption);
-
-    QComboBox* Cmbs;
+// The panel's widgets under the names the screens that hold the panel use for them too.
+struct StudentRangeWidgets {
+    QComboBox* Cmbs = nullptr;
     std::array<QLineEdit*, 2> txtsren{};
     std::array<QRadioButton*, 3> optsren{};
     QLabel* lblsr;
@@ -35,6 +31,14 @@ public:
     QPushButton* SSCBack;
     QPushButton* SSCNext;
     QProgressBar* Gauge1;
+};
+
+class StudentRangePanel : public QFrame, public StudentRangeWidgets {
+    Q_OBJECT
+public:
+    // oneCaption: the start label's caption with One ("print #", "use #").
+    StudentRangePanel(QWidget* parent, const QString& oneCaption);
+
     // Row 5 and on are the screens' own; their buttons go into this row.
     QGridLayout* grid;
     QHBoxLayout* buttons;
