@@ -6,8 +6,8 @@
 #include "attendance/data/day_date_calendar.h"
 #include "base/record_file.h"
 #include "output/output_layer.h"
-#include "reports/attendance_cumulative.h"
-#include "reports/attendance_letters.h"
+#include "attendance/printouts/attendance_cumulative.h"
+#include "attendance/printouts/attendance_letters.h"
 #include "students/data/student_data_record.h"
 #include "test_support.h"
 #include <QRandomGenerator>

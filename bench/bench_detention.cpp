@@ -6,7 +6,7 @@
 #include "detention/data/detention_entry.h"
 #include "detention/data/detention_save.h"
 #include "output/output_layer.h"
-#include "reports/detention_summaries.h"
+#include "detention/printouts/detention_summaries.h"
 #include "shell/globals.h"
 #include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"

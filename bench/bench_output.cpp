@@ -43,9 +43,10 @@ class BenchOutput : public QObject {
     int round = 0;     // every round's file is new, however often a case is run
 
     QString nextName(const char* stem) { return QStringLiteral("%1%2.txt").arg(QLatin1String(stem)).arg(++round); }
+    // Every message the run showed begins as its closing message does (a PDF's names its file).
     bool onlyAsked(const QString& closing) const {
         for (const auto& a : sb->prompts.log)
-            if (a.text != closing)
+            if (!a.text.startsWith(closing))
                 return false;
         return true;
     }
@@ -103,7 +104,7 @@ private slots:
         QBENCHMARK { runReport(DevicePaper, QString()); }
         QVERIFY(QFileInfo(pdf).size() > 10000);
         QVERIFY(!sb->prompts.log.isEmpty());
-        QVERIFY2(onlyAsked(QStringLiteral("Document printed")), qPrintable(sb->prompts.log.first().text));
+        QVERIFY2(onlyAsked(QStringLiteral("Document printed to the file ")), qPrintable(sb->prompts.log.first().text));
     }
 
     void screenWindow() {

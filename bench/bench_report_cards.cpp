@@ -5,7 +5,7 @@
 #include "base/record_file.h"
 #include "base/text_file.h"
 #include "output/output_layer.h"
-#include "reports/report_cards.h"
+#include "reports/report_cards/report_cards.h"
 #include "students/data/report_card_record.h"
 #include "test_support.h"
 #include <QPrinter>
@@ -36,9 +36,10 @@ class BenchReportCards : public QObject {
     QString nextName(const char* stem) { return QStringLiteral("%1%2.txt").arg(QLatin1String(stem)).arg(++round); }
 
     // Only the run's own closing message may have been asked.
+    // Every message the run showed begins as its closing message does (a PDF's names its file).
     bool onlyAsked(const QString& closing) const {
         for (const auto& a : sb->prompts.log)
-            if (a.text != closing)
+            if (!a.text.startsWith(closing))
                 return false;
         return true;
     }
@@ -123,7 +124,7 @@ private slots:
         QCOMPARE(outputState().PageCount, int16_t(999));
         QVERIFY(QFileInfo(pdf).size() > 100000);
         QVERIFY(!sb->prompts.log.isEmpty());
-        QVERIFY2(onlyAsked(QStringLiteral("Document printed")), qPrintable(sb->prompts.log.first().text));
+        QVERIFY2(onlyAsked(QStringLiteral("Document printed to the file ")), qPrintable(sb->prompts.log.first().text));
     }
 
     void cleanupTestCase() {

@@ -10,7 +10,7 @@
 #include "books/data/book_record.h"
 #include "books/data/locker_record.h"
 #include "output/output_layer.h"
-#include "reports/book_printouts.h"
+#include "reports/report_cards/book_printouts.h"
 #include "reports/data/conflict_matrix.h"
 #include "scheduling/conflict_reports.h"
 #include "scheduling/data/scheduler_files.h"

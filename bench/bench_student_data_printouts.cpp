@@ -7,8 +7,8 @@
 #include "output/output_layer.h"
 #include "records/data/permanent_individual_record.h"
 #include "records/data/permanent_record.h"
-#include "reports/rank_in_class.h"
-#include "reports/student_data_run.h"
+#include "reports/student_data/rank_in_class.h"
+#include "reports/student_data/student_data_run.h"
 #include "students/data/student_data_record.h"
 #include "test_support.h"
 #include <QDir>

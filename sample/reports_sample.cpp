@@ -3,7 +3,7 @@
 #include "sample/sample.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
-#include "reports/data/detention_summary.h"
+#include "detention/data/detention_summary.h"
 #include "reports/data/report_card_message.h"
 #include "students/data/report_card_record.h"
 #include <QDate>

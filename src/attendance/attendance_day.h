@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 namespace qm {
 
@@ -51,12 +52,21 @@ void SortAttendanceList(QVector<AttendanceRow>& rows, int studentCount,
 // The same, reading the names from the student data file (SDF.L + year).
 void SortAttendanceList(QVector<AttendanceRow>& rows, const QString& studentDataPath);
 
+// The after-school hours list's order, the named variant of the sort above: by the children's
+// names alone (the roster's 30 stored bytes), a row without a child keyed by 27 blanks and three
+// characters of code 219, so that such rows come first.
+QByteArray HoursNameFiller();
+QByteArray hoursSortKey(const AttendanceRow& row, const QByteArray& name30);
+void SortHoursList(QVector<AttendanceRow>& rows, int childCount, const std::function<QByteArray(int child)>& childName);
+// The same, reading the names from the after-school roster (ASDF.L + year).
+void SortHoursList(QVector<AttendanceRow>& rows, const QString& rosterPath);
+
 struct DaySaveHooks {
     // A student record is locked by another machine: true tries again, false gives up.
     std::function<bool(const QepError&)> retry;
     // The day file as the screen read it (empty for a new day). Without it the file is taken
     // to be as the screen read it, and another machine's rows saved meanwhile are not kept.
-    const QVector<AttendanceEntry>* asRead = nullptr;
+    const QVector<AttendanceRow>* asRead = nullptr;
     // The calendar and the date ("MM-DD-YYYY") the day was chosen by: the save holds the day's
     // lock in the calendar and refuses when the day has another date there now.
     QString calendarPath;
@@ -73,11 +83,33 @@ struct DaySaveResult {
     QStringList notApplied;   // this screen's rows that changed rows the other machine changed
 };
 
+// What the save of a day's list needs to know of its kind: daily attendance, or the
+// after-school hours (whose roster's day strings lie where the student data's do).
+struct DayListKind {
+    // A new day's order.
+    std::function<void(QVector<AttendanceRow>& rows, const QString& rosterPath)> sort;
+    // A new day ends at its last row naming someone (the sort's rule), not at its last row in use.
+    bool newDayEndsAtLastNamed = false;
+    // The day file's rows as it holds them now; nothing when there is none. Raises QepError.
+    std::function<std::optional<QVector<AttendanceRow>>(const QString& dayFilePath)> readDay;
+    // A row's line in the file; a null string for a row the file does not keep.
+    std::function<QString(const AttendanceRow&)> lineOf;
+    std::function<AttendanceRow(const QString& line)> rowOf;
+    // The file's bytes holding these lines.
+    std::function<QByteArray(const QStringList& lines)> bytesOf;
+    // The lines the file then holds, when the kind writes more than the rows' lines.
+    std::function<int(const QStringList& lines)> linesWritten = [](const QStringList& l) { return int(l.size()); };
+    int maxLines = 500;
+};
+const DayListKind& attendanceDayKind();
+
 // Makes the day permanent: sorts a day not yet recorded, merges what another machine saved in
 // the day file since the screen read it, then writes the day file and character `day` of each
 // named student's day string (the code of the student's last row; blank for one no row names
 // any more) together through one commit record, each record under its lock with only that
 // character changed. A failure changes nothing.
+DaySaveResult SaveDayList(QVector<AttendanceRow>& rows, int day, bool newDay, const QString& rosterPath,
+                          const QString& dayFilePath, const DayListKind& kind, const DaySaveHooks& hooks = {});
 DaySaveResult SaveDayAttendance(QVector<AttendanceRow>& rows, int day, bool newDay, const QString& studentDataPath,
                                 const QString& dayFilePath, const DaySaveHooks& hooks = {});
 

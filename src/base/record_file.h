@@ -28,6 +28,10 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     const QString& path() const { return m_path; }
     int recordLength() const { return m_len; }
+    // The file's name still leads to the file held open: no save renamed a new one over it.
+    bool stillAtItsName() const;
+    // The file's length in bytes.
+    qint64 byteLength() const;
 
     // Whole records only: a trailing partial record is not an entity.
     int count() const;
@@ -37,6 +41,10 @@ public:
     // Record n; past the end (or a short last record) reads as blanks, as a never-written record.
     QByteArray read(int n) const;
     void write(int n, const QByteArray& record);
+    // count records from first on in one read (what lies past the end is left out), and a run
+    // of whole records written from first on in one write: for files read or moved in bulk.
+    QByteArray readRecords(int first, int count) const;
+    void writeRecords(int first, const QByteArray& records);
     // Writes record count + 1 and returns its number.
     int append(const QByteArray& record);
     // Bytes of record n from offset within it, the rest of the record untouched.
@@ -51,6 +59,7 @@ public:
 
 private:
     void lockRange(int n, short type);
+    void checkAccess(int n, bool writing) const;
     int m_fd = -1;
     int m_len = 0;
     bool m_readOnly = false;
@@ -89,6 +98,20 @@ public:
     ~RecordLock() { if (m_file.isOpen()) m_file.unlock(m_n); }
     RecordLock(const RecordLock&) = delete;
     RecordLock& operator=(const RecordLock&) = delete;
+private:
+    RecordFile& m_file;
+    int m_n;
+};
+
+// The same, taken patiently (lockRecordPatiently). A file's append lock is such a lock on a
+// record number that never holds data: every writer that adds at the end holds it while it
+// finds the end and writes there.
+class PatientRecordLock {
+public:
+    PatientRecordLock(RecordFile& file, int n, int waitMs = 1000) : m_file(file), m_n(n) { lockRecordPatiently(file, n, waitMs); }
+    ~PatientRecordLock();
+    PatientRecordLock(const PatientRecordLock&) = delete;
+    PatientRecordLock& operator=(const PatientRecordLock&) = delete;
 private:
     RecordFile& m_file;
     int m_n;

@@ -29,6 +29,10 @@ void checkStoredText(const QByteArray& data, const QString& storedPath);
 void writeTextLines(const QString& storedPath, const QStringList& lines, bool keepOld = false);
 // Appends lines (each followed by CR LF), creating the file when missing.
 void appendTextLines(const QString& storedPath, const QStringList& lines);
+// The same for a file that several machines append to (a running log): under the file's whole
+// lock, taken patiently (QepError 70 when it stays held), the lines go whole to the end as it is
+// then and are on the disk when this returns; a failed write leaves no part of them.
+void appendTextLinesLocked(const QString& storedPath, const QStringList& lines);
 
 // The fields of one line read as comma-separated input: blanks around a field are dropped, a
 // field in double quotes keeps its commas, a line of nothing gives one empty field.

@@ -1,4 +1,5 @@
 #include "reports/frmprn1.h"
+#include "attendance/data/attendance_print_options.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
@@ -6,20 +7,20 @@
 #include "books/data/locker_record.h"
 #include "codelists/data/code_list_file.h"
 #include "output/output_layer.h"
+#include "output/print_screen_hooks.h"
 #include "platform/prompts.h"
-#include "reports/alumni_printouts.h"
-#include "reports/class_list_printout.h"
-#include "reports/code_file_lists.h"
-#include "reports/codes_sheet.h"
-#include "reports/conflict_matrix_report.h"
-#include "reports/course_listings.h"
-#include "reports/honours.h"
-#include "reports/locker_book_lists.h"
-#include "reports/payment_code_lists.h"
-#include "reports/print_screen1_hooks.h"
+#include "reports/lists/alumni_printouts.h"
+#include "reports/lists/class_list_printout.h"
+#include "reports/lists/code_file_lists.h"
+#include "reports/lists/codes_sheet.h"
+#include "reports/lists/conflict_matrix_report.h"
+#include "reports/lists/course_listings.h"
+#include "reports/lists/honours.h"
+#include "reports/lists/locker_book_lists.h"
+#include "reports/lists/payment_code_lists.h"
+#include "reports/lists/transcripts.h"
 #include "reports/print_screen_parts.h"
 #include "reports/school_day_lookup.h"
-#include "reports/transcripts.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/tool_tips.h"
@@ -818,13 +819,45 @@ QString FRMPRN1::rangeEntryName(int index) const {
 
 // --- Print ----------------------------------------------------------------------------------
 
+namespace {
+int checkedIndexOf(const auto& buttons) {
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i] && buttons[i]->isChecked())
+            return int(i);
+    return 0;
+}
+} // namespace
+
 void FRMPRN1::runPluggedReport(const QString& name) {
-    const PrintScreen1Report run = printScreen1Report(name);
-    if (!run) {
-        prompts().message(QStringLiteral("This report is not available yet."), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
-        return;
+    if (name == u"ATPC") {
+        CumulativeAttendanceOptions o;
+        o.at6n = OPTTy[1]->isChecked();
+        o.district = std::max(cmbd->currentIndex(), 0);
+        o.districtName = cmbd->currentText();
+        o.summaryOnly = !ChkSum->isHidden() && ChkSum->isChecked();
+        for (size_t i = 0; i < o.grid.size(); ++i)
+            o.grid[i] = txtbk[i]->text();
+        o.firstStudent = TXTSNU[0]->text();
+        o.lastStudent = TXTSNU[1]->text();
+        o.showProgress = [this](int remaining) { showProgress(remaining); };
+        o.quarterEnds = &QuarterEnds;
+        runPrintScreenReport(name, o);
+    } else if (name == u"ATPD") {
+        CalendarPrintoutOptions o;
+        o.afterSchool = qep().OptionCode != u"ATPD";
+        o.includeNotes = !o.afterSchool && CHKCalNt->isChecked();
+        o.quarterEnds = &QuarterEnds;
+        runPrintScreenReport(name, o);
+    } else {
+        AbsenteeReportOptions o;
+        o.afterSchool = qep().OptionCode != u"ATPA";
+        o.reportDate = SelectedDate;
+        o.reportDay = SelectedSchoolDay.trimmed().toInt();
+        o.listType = checkedIndexOf(OptLstyp);
+        o.sortBy = checkedIndexOf(SSOC);
+        o.withParent = sscpart->isEnabled() && sscpart->isChecked();
+        runPrintScreenReport(name, o);
     }
-    run(*this);
 }
 
 void FRMPRN1::runTranscripts() {

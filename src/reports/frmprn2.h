@@ -4,7 +4,7 @@
 // reports ("SPPP"). It shows the panels the option code needs, reads the code's lists, and
 // prints the code's report over a range of students.
 #include "base/record_file.h"
-#include "reports/data/detention_summary.h"
+#include "detention/data/detention_summary.h"
 #include "output/print_screen_frame.h"
 #include "reports/report_run.h"
 #include "reports/report_tables.h"

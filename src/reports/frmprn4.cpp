@@ -3,7 +3,7 @@
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
 #include "platform/prompts.h"
-#include "reports/book_printouts.h"
+#include "reports/report_cards/book_printouts.h"
 #include "reports/print_screen_parts.h"
 #include "reports/student_file_choice.h"
 #include "shell/error_screen.h"

@@ -5,9 +5,9 @@
 // grid pages through fifty entries.
 #include "base/record_file.h"
 #include "output/print_screen_frame.h"
-#include "reports/hunt_and_pick.h"
-#include "reports/student_data_run.h"
-#include "reports/user_database_print.h"
+#include "reports/student_data/hunt_and_pick.h"
+#include "reports/student_data/student_data_run.h"
+#include "reports/student_data/user_database_print.h"
 #include <QVector>
 #include <optional>
 

@@ -39,9 +39,17 @@ QString withField(const EntryCheck& check, const QString& message, bool ownSente
     return check.field + QStringLiteral(": ") + m;
 }
 
+bool isAlsoAccepted(const QString& trimmed, const EntryCheck& check) {
+    for (const QString& c : check.alsoAccepted)
+        if (c.trimmed().compare(trimmed, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 QString rangeMessage(const EntryCheck& check) {
+    const QString also = check.alsoDescribed.isEmpty() ? QString() : QStringLiteral(", or ") + check.alsoDescribed;
     if (check.kind == EntryCheck::Kind::Whole)
-        return withField(check, QStringLiteral("Enter a whole number from %1 to %2.").arg(check.min).arg(check.max));
+        return withField(check, QStringLiteral("Enter a whole number from %1 to %2%3.").arg(check.min).arg(check.max).arg(also));
     const QString what = check.decimals == 2 ? QStringLiteral("an amount") : QStringLiteral("a number");
     QString m = QStringLiteral("Enter %1 from %2 to %3").arg(what, scaledText(check.min, check.decimals),
                                                              scaledText(check.max, check.decimals));
@@ -49,7 +57,7 @@ QString rangeMessage(const EntryCheck& check) {
         m += QStringLiteral(" without decimals");
     else if (check.decimals != 2)
         m += QStringLiteral(" with at most %1 decimals").arg(check.decimals);
-    return withField(check, m + u'.');
+    return withField(check, m + also + u'.');
 }
 
 } // namespace
@@ -77,6 +85,12 @@ EntryCheck EntryCheck::date(const QString& field) {
     EntryCheck c;
     c.kind = Kind::Date;
     c.field = field;
+    return c;
+}
+
+EntryCheck EntryCheck::typedDate(const QString& field) {
+    EntryCheck c = date(field);
+    c.shortParts = true;
     return c;
 }
 
@@ -147,18 +161,22 @@ QString entryProblem(const QString& text, const EntryCheck& check) {
     switch (check.kind) {
     case EntryCheck::Kind::Whole:
     case EntryCheck::Kind::Decimal: {
+        if (isAlsoAccepted(t, check))
+            return {};
         qint64 v = 0;
         const int places = check.kind == EntryCheck::Kind::Whole ? 0 : check.decimals;
         if (!parseEntryNumber(t, places, v) || v < check.min || v > check.max)
             return rangeMessage(check);
         return {};
     }
-    case EntryCheck::Kind::Date:
-        if (serialOfDateText(t) >= 0)
+    case EntryCheck::Kind::Date: {
+        int m = 0, d = 0, yy = 0;
+        if (check.shortParts ? typedDateParts(t, m, d, yy) : serialOfDateText(t) >= 0)
             return {};
         return check.field.isEmpty()
                    ? QStringLiteral("CAUTION: The date you enter must be in the form MM/DD/YY.")
                    : QStringLiteral("CAUTION: The date you enter for %1 must be in the form MM/DD/YY.").arg(check.field);
+    }
     case EntryCheck::Kind::Code:
         for (const QString& c : check.codes)
             if (c.trimmed().compare(t, Qt::CaseInsensitive) == 0)
@@ -173,6 +191,9 @@ QString entryProblem(const QString& text, const EntryCheck& check) {
 }
 
 bool entryAcceptsChar(const EntryCheck& check, QChar c) {
+    for (const QString& a : check.alsoAccepted)
+        if (a.contains(c, Qt::CaseInsensitive))
+            return true;
     switch (check.kind) {
     case EntryCheck::Kind::Whole:
         return c.isSpace() || (c >= u'0' && c <= u'9') || (check.min < 0 && (c == u'-' || c == u'+'));
@@ -211,7 +232,7 @@ namespace {
 // Lives as a child of its box, so the check goes with the box.
 class EntryFilter : public QObject {
 public:
-    EntryFilter(QLineEdit* box, const EntryCheck& check) : QObject(box), m_box(box), m_check(check) {
+    EntryFilter(QLineEdit* box, const EntryCheck& check) : QObject(box), m_check(check), m_box(box) {
         setObjectName(QStringLiteral("qmEntryCheck"));
         box->installEventFilter(this);
     }
@@ -220,14 +241,23 @@ public:
 
     // Shows the message and puts the focus back; false when the box's value is refused.
     bool verify() {
-        if (m_inMessage)
+        if (m_inMessage || (m_check.typedOnly && !m_box->isModified()))
             return true;
         const QString problem = entryProblem(m_box->text(), m_check);
         if (problem.isEmpty())
             return true;
+        if (m_justRefused && m_refusedText == m_box->text())
+            return false;
+        m_justRefused = true;
+        m_refusedText = m_box->text();
+        // Until the events of this moment have run: the button whose press moved the focus
+        // checks again without a second message.
+        QTimer::singleShot(0, this, [this] { m_justRefused = false; });
         m_inMessage = true;
         prompts().message(problem, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Quillmere"));
         m_inMessage = false;
+        if (m_check.emptyWhenRefused)
+            m_box->clear();
         QPointer<QLineEdit> box = m_box;
         QTimer::singleShot(0, m_box, [box] {
             if (box && box->isVisible() && box->isEnabled()) {
@@ -266,6 +296,8 @@ protected:
 private:
     QLineEdit* m_box;
     bool m_inMessage = false;
+    bool m_justRefused = false;
+    QString m_refusedText;
 };
 
 EntryFilter* filterOf(QLineEdit* box) {

@@ -27,6 +27,17 @@ struct EntryCheck {
     QString field;
     // Code: how the accepted codes are described ("a course number from 1 to 47").
     QString expected;
+    // Date: one-digit months and days and a four-digit year are taken too ("1/5/98").
+    bool shortParts = false;
+    // Only a value the user typed is checked: one the screen put in from a file stays as read.
+    bool typedOnly = false;
+    // A box left with a refused value is emptied after the message (a number that names
+    // nothing is not kept).
+    bool emptyWhenRefused = false;
+    // Whole and Decimal: codes accepted besides a number (compared as codes are), and how they
+    // are described after the range ("? or U (undisclosed), R (refused)").
+    QStringList alsoAccepted;
+    QString alsoDescribed;
 
     static EntryCheck whole(qint64 min, qint64 max, const QString& field = {});
     // Amounts and other decimals: min and max in whole units, decimals the places allowed.
@@ -34,9 +45,17 @@ struct EntryCheck {
     static EntryCheck money(double min, double max, const QString& field = {}) { return decimal(min, max, 2, field); }
     // MM/DD/YY, MM-DD-YY or MMDDYY, a date the calendar has.
     static EntryCheck date(const QString& field = {});
+    // A date as the billing screens take it: "1/5/98", "01-05-98", "01/05/1998" and the like.
+    static EntryCheck typedDate(const QString& field = {});
     static EntryCheck code(const QStringList& codes, const QString& expected, const QString& field = {});
     static EntryCheck text(int maxLength, const QString& field = {});
     EntryCheck& required() { blankAllowed = false; return *this; }
+    EntryCheck& whenTyped() { typedOnly = true; return *this; }
+    EntryCheck& orCodes(const QStringList& accepted, const QString& described) {
+        alsoAccepted = accepted;
+        alsoDescribed = described;
+        return *this;
+    }
 };
 
 // The message for text, or an empty string when it is acceptable.
@@ -57,7 +76,8 @@ QString announceCut(const QString& text, const EntryCheck& check);
 // focus back with its text selected. The check can be changed later through the same call.
 void checkEntryOn(QLineEdit* box, const EntryCheck& check);
 // Checks every box wired above that is a child of screen, in tab order, before a save: the
-// first refused is focused after its message; true when all are acceptable.
+// first refused is focused after its message; true when all are acceptable. A box refused as
+// the focus left it for the button that runs this check is not announced a second time.
 bool checkEntriesOf(QObject* screen);
 // A button (Quit, Exit) that leaves without saving: moving the focus to it checks nothing.
 void leaveUnchecked(QWidget* button);

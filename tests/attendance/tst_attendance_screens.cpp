@@ -3,11 +3,13 @@
 // quarters, the new calendar, the date check, Ins and Del, the quarter ends, the focus moves,
 // the edit limit, and the save that moves the day files and closes the editor.
 #include "app/register_all.h"
+#include "attendance/data/attendance_print_options.h"
 #include "attendance/attendance_panel.h"
 #include "attendance/calendar_editor.h"
 #include "attendance_fixture.h"
 #include "base/text_file.h"
 #include "output/print_screen_frame.h"
+#include "output/print_screen_hooks.h"
 #include "shell/grid_cells.h"
 #include "shell/dispatcher.h"
 #include "shell/menu_fixture.h"
@@ -63,6 +65,15 @@ private slots:
     }
     void init() { InsertMode::instance().set(false); }
     void cleanup() { closeAllScreens(); }
+
+    // The program's registry plugs every attendance printout into the print screens that run it.
+    void printoutsPluggedIntoPrintScreens() {
+        QVERIFY(printScreenReport<CumulativeAttendanceOptions>(QStringLiteral("ATPC")));
+        QVERIFY(printScreenReport<CalendarPrintoutOptions>(QStringLiteral("ATPD")));
+        QVERIFY(printScreenReport<AbsenteeReportOptions>(QStringLiteral("ATPA")));
+        QVERIFY(printScreenReport<AbsenteeReportOptions>(QStringLiteral("ATPACL")));
+        QVERIFY(printScreenReport<AttendanceLettersOptions>(QStringLiteral("ATPL")));
+    }
 
     // ---- The panel ----
 

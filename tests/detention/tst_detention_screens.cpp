@@ -7,10 +7,12 @@
 #include "base/record_file.h"
 #include "base/serial_dates.h"
 #include "base/text_file.h"
+#include "detention/data/detention_print_run.h"
 #include "detention/data/detention_entry.h"
 #include "detention/detention_attendance_screen.h"
 #include "detention/detention_entry_screen.h"
 #include "detention/old_entries_screen.h"
+#include "output/print_screen_hooks.h"
 #include "shell/grid_cells.h"
 #include "shell/menu_fixture.h"
 #include "shell/paged_grid.h"
@@ -112,6 +114,12 @@ private slots:
     }
     void init() { InsertMode::instance().set(false); }
     void cleanup() { closeAllScreens(); }
+
+    // The program's registry plugs the detention printouts into print screen 3.
+    void printoutsPluggedIntoPrintScreen() {
+        QVERIFY(printScreenReport<DetentionPrintRun>(QStringLiteral("DTPS")));
+        QVERIFY(printScreenReport<DetentionPrintRun>(QStringLiteral("DTPN")));
+    }
 
     void addEntriesTypedPickedAndTardy() {
         Sandbox sb;

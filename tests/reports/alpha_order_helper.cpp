@@ -9,8 +9,8 @@
 #include "output/print_range.h"
 #include "platform/prompts.h"
 #include "report_fixture.h"
-#include "reports/student_data_run.h"
-#include "reports/user_database_print.h"
+#include "reports/student_data/student_data_run.h"
+#include "reports/student_data/user_database_print.h"
 #include "students/data/student_data_record.h"
 #include <QApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "base/record_file.h"
 #include "base/text_file.h"
 #include "records/data/progress_report_record.h"
-#include "reports/data/detention_summary.h"
+#include "detention/data/detention_summary.h"
 #include "scheduling/data/student_schedule.h"
 #include "shell/globals.h"
 #include "students/data/report_card_record.h"

@@ -1,13 +1,14 @@
 // Print screen 1 opened through the screen registry, as the menu opens it: the set-up of each
 // option code, the date panel, the attendance hook, and every list printed from the sample
 // school to a text file and to paper.
+#include "attendance/data/attendance_print_options.h"
 #include "base/text_file.h"
 #include "output/output_internal.h"
 #include "output/output_layer.h"
+#include "output/print_screen_hooks.h"
 #include "output/register_output.h"
 #include "list_fixture.h"
 #include "reports/frmprn1.h"
-#include "reports/print_screen1_hooks.h"
 #include "reports/register_reports.h"
 #include "sample/sample.h"
 #include "shell/id_file.h"
@@ -149,22 +150,22 @@ private slots:
         QCOMPARE(w->LBLday->text(), QStringLiteral("09-11-2026 is day 4"));
         keepScreenshot(w, QStringLiteral("ATPA"));
         // Nothing plugged in: Print says so and prints nothing.
-        registerPrintScreen1Report(QStringLiteral("ATPA"), {});
+        registerPrintScreenReport<AbsenteeReportOptions>(QStringLiteral("ATPA"), {});
         pressButton(w->optprint[DeviceTextFile]);
         w->TXTFNAME->setText(QStringLiteral("att.txt"));
         pressButton(w->cmdprint);
         QVERIFY(sb.prompts.texts().contains(QStringLiteral("This report is not available yet.")));
         // Plugged in: Print runs it with the screen's date.
         QString seen;
-        registerPrintScreen1Report(QStringLiteral("ATPA"), [&seen](FRMPRN1& s) {
-            seen = s.SelectedDate;
+        registerPrintScreenReport<AbsenteeReportOptions>(QStringLiteral("ATPA"), [&seen](AbsenteeReportOptions& o) {
+            seen = o.reportDate;
             PrintLine(QStringLiteral("plugged"));
         });
         QVERIFY(w->cmdprint->isEnabled());
         w->TXTFNAME->setText(QStringLiteral("att2.txt"));
         pressButton(w->cmdprint);
         QCOMPARE(seen, QStringLiteral("09-11-2026"));
-        registerPrintScreen1Report(QStringLiteral("ATPA"), {});
+        registerPrintScreenReport<AbsenteeReportOptions>(QStringLiteral("ATPA"), {});
         ScreenRegistry::unload(QStringLiteral("FRMPRN1"));
 
         // Opened on a Saturday: no message, Print disabled.

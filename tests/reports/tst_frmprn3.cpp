@@ -1,7 +1,8 @@
 // Print screen 3 with the detention printouts: the panels and lists each summary kind shows,
 // the due date's steps, the screen's print matching the report body's golden file, and both
 // printouts on every device.
-#include "detention_print_fixture.h"
+#include "detention/detention_print_fixture.h"
+#include "detention/printouts/detention_print_hooks.h"
 #include "output/output_layer.h"
 #include "output/output_internal.h"
 #include "output/register_output.h"
@@ -36,6 +37,7 @@ private slots:
     void initTestCase() {
         registerOutputScreens();
         registerReportScreens();
+        registerDetentionPrintouts();
         installLineDrawFontSubstitutions();
         WordDocument::setDesktopEnabled(false);
         FRMPRN3::setToday(&prn3FixedToday);
@@ -116,7 +118,7 @@ private slots:
         w->optprint[DeviceTextFile]->click();
         w->TXTFNAME->setText(QStringLiteral("out.txt"));
         pressButton(w->cmdprint);
-        QFile f(fixturePath(QStringLiteral("reports/expected/") + expected));
+        QFile f(fixturePath(QStringLiteral("detention/expected/") + expected));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(sb.readBytes(QStringLiteral("data/out.txt")), f.readAll());
     }

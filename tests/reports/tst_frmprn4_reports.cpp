@@ -5,7 +5,7 @@
 #include "base/runtime_numbers.h"
 #include "books_fixture.h"
 #include "output/output_layer.h"
-#include "reports/book_printouts.h"
+#include "reports/report_cards/book_printouts.h"
 #include "test_support.h"
 
 using namespace qm;

@@ -6,7 +6,7 @@
 #include "list_fixture.h"
 #include "output/output_layer.h"
 #include "reports/data/failures_list.h"
-#include "reports/honours.h"
+#include "reports/lists/honours.h"
 #include "test_support.h"
 
 using namespace qm;

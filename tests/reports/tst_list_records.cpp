@@ -4,7 +4,7 @@
 #include "base/record_file.h"
 #include "list_fixture.h"
 #include "output/output_layer.h"
-#include "reports/conflict_matrix_report.h"
+#include "reports/lists/conflict_matrix_report.h"
 #include "reports/data/conflict_matrix.h"
 #include "reports/data/failures_list.h"
 #include "reports/student_data_fields.h"

@@ -2,7 +2,7 @@
 // check, as tables of cases.
 #include "attendance/data/day_date_calendar.h"
 #include "base/record_file.h"
-#include "reports/absentee_sorts.h"
+#include "attendance/printouts/absentee_sorts.h"
 #include "reports/school_day_lookup.h"
 #include "students/data/student_data_record.h"
 #include "test_support.h"

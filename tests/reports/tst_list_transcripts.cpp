@@ -16,7 +16,7 @@
 #include "report_fixture.h"
 #include "reports/frmprn1.h"
 #include "reports/register_reports.h"
-#include "reports/transcripts.h"
+#include "reports/lists/transcripts.h"
 #include "sample_school_copy.h"
 #include "shell/id_file.h"
 #include "shell/main_menu.h"

@@ -8,7 +8,7 @@
 #include "records/data/permanent_individual_record.h"
 #include "records/data/permanent_record.h"
 #include "report_fixture.h"
-#include "reports/rank_in_class.h"
+#include "reports/student_data/rank_in_class.h"
 #include "test_support.h"
 #include <QDir>
 #include <QProcess>

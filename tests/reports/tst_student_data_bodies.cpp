@@ -7,7 +7,7 @@
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
 #include "reports/data/alpha_order_list.h"
-#include "reports/student_data_run.h"
+#include "reports/student_data/student_data_run.h"
 #include "student_data_fixture.h"
 #include "test_support.h"
 #include <QPrinter>

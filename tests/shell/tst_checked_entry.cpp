@@ -1,6 +1,7 @@
 // Typed values: what each kind of box accepts, the message that says what is expected, letters
 // refused as typed, and the focus kept on a refused box when it is left.
 #include "shell/checked_entry.h"
+#include "shell/grid_cells.h"
 #include "test_support.h"
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,6 +52,12 @@ private slots:
         QTest::newRow("text fits") << EntryCheck::text(5) << "abcde" << "";
         QTest::newRow("text long") << EntryCheck::text(5) << "abcdef" << "This box holds at most 5 characters.";
         QTest::newRow("text required") << EntryCheck::text(5).required() << " " << "This box may not be left empty.";
+        const EntryCheck pledge = EntryCheck::money(-99, 999).orCodes({QStringLiteral("?"), QStringLiteral("U"), QStringLiteral("R")},
+                                                                     QStringLiteral("? or U (undisclosed), R (refused)"));
+        QTest::newRow("or a code") << pledge << " u " << "";
+        QTest::newRow("or a code, the amount") << pledge << "150.5" << "";
+        QTest::newRow("or a code, neither") << pledge << "UR"
+                                            << "Enter an amount from -99.00 to 999.00, or ? or U (undisclosed), R (refused).";
     }
     void problems() {
         QFETCH(EntryCheck, check);
@@ -67,6 +74,10 @@ private slots:
         QVERIFY(entryAcceptsChar(EntryCheck::money(0, 9), u'.'));
         QVERIFY(entryAcceptsChar(EntryCheck::date(), u'/'));
         QVERIFY(!entryAcceptsChar(EntryCheck::date(), u'x'));
+        const EntryCheck pledge = EntryCheck::money(0, 9).orCodes({QStringLiteral("?"), QStringLiteral("R")}, QStringLiteral("? or R"));
+        QVERIFY(entryAcceptsChar(pledge, u'r'));
+        QVERIFY(entryAcceptsChar(pledge, u'?'));
+        QVERIFY(!entryAcceptsChar(pledge, u'x'));
     }
 
     void cutIsAnnounced() {
@@ -115,6 +126,38 @@ private slots:
         QCOMPARE(sandbox.prompts.log.size(), 2);
         number->setText(QStringLiteral("453"));
         QVERIFY(checkEntriesOf(&screen));
+
+        // Leaving the box for a button that saves: one message, not a second from the save.
+        number->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), number);
+        number->setText(QStringLiteral("0"));
+        sandbox.prompts.log.clear();
+        other->setFocus();
+        QVERIFY(!checkEntriesOf(&screen));
+        QCOMPARE(sandbox.prompts.log.size(), 1);
+    }
+    // A value the screen put in from a file passes; the same value typed is refused, and stays
+    // refused after a grid cell's focus trims it.
+    void onlyTypedValuesChecked() {
+        test::Sandbox sandbox;
+        QWidget screen;
+        auto* lay = new QVBoxLayout(&screen);
+        auto* cell = new QLineEdit(&screen);
+        lay->addWidget(cell);
+        checkEntryOn(cell, EntryCheck::whole(0, 20).whenTyped());
+        screen.show();
+        cell->setText(QStringLiteral("45"));
+        QVERIFY(checkEntriesOf(&screen));
+        QVERIFY(sandbox.prompts.log.isEmpty());
+        cell->clear();
+        QTest::keyClicks(cell, QStringLiteral("45 "));
+        int current = 0;
+        bool focused = false;
+        MoveCellFocus(&screen, {cell}, 0, current, focused, QColor(Qt::green));
+        QCOMPARE(cell->text(), QStringLiteral("45"));
+        sandbox.prompts.answer(1);
+        QVERIFY(!checkEntriesOf(&screen));
+        QCOMPARE(sandbox.prompts.texts(), QStringList{QStringLiteral("Enter a whole number from 0 to 20.")});
     }
 };
 

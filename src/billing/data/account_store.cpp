@@ -1,6 +1,7 @@
 #include "billing/data/account_store.h"
 #include "base/commit_record.h"
 #include "base/qep_error.h"
+#include "base/record.h"
 #include "base/record_file.h"
 #include "billing/data/payment_journal.h"
 #include <QFileInfo>
@@ -9,66 +10,55 @@
 namespace qm {
 
 namespace {
-// Holds record n's lock for a scope, waiting a moment for another machine's.
-class AccountLock {
-public:
-    AccountLock(RecordFile& f, int n) : m_file(f), m_n(n) { lockRecordPatiently(f, n); }
-    ~AccountLock() {
-        try {
-            if (m_file.isOpen())
-                m_file.unlock(m_n);
-        } catch (const QepError&) {
-            // closing the file lets the lock go anyway
-        }
-    }
-    AccountLock(const AccountLock&) = delete;
-    AccountLock& operator=(const AccountLock&) = delete;
-
-private:
-    RecordFile& m_file;
-    int m_n;
-};
-
-void writeAccountSynced(RecordFile& f, int n, const StudentAccount& a) {
-    f.write(n, a.raw());
+void writeAccountSynced(RecordFile& f, int n, const QByteArray& raw) {
+    f.write(n, raw);
     syncRecordFile(f);
 }
 } // namespace
 
-StudentAccount saveAccountEdits(RecordFile& accounts, int n, const StudentAccount& shown, const StudentAccount& edited) {
-    AccountLock lock(accounts, n);
-    const StudentAccount current(accounts.read(n));
-    const StudentAccount merged = mergeAccountEdits(current, shown, edited);
+QByteArray saveAccountEdits(RecordFile& accounts, int n, const AccountShape& shape, const QByteArray& shown,
+                            const QByteArray& edited) {
+    PatientRecordLock lock(accounts, n);
+    const QByteArray merged = mergeAccountEdits(shape, accounts.read(n), shown, edited);
     writeAccountSynced(accounts, n, merged);
     return merged;
 }
 
-bool addNewAccount(RecordFile& accounts, int n, const StudentAccount& account) {
-    AccountLock lock(accounts, n);
+StudentAccount saveAccountEdits(RecordFile& accounts, int n, const StudentAccount& shown, const StudentAccount& edited) {
+    return StudentAccount(saveAccountEdits(accounts, n, StudentAccount::shape(), shown.raw(), edited.raw()));
+}
+
+bool addNewAccount(RecordFile& accounts, int n, const AccountShape& shape, const QByteArray& account) {
+    PatientRecordLock lock(accounts, n);
     if (accounts.count() != n - 1)
         return false;
-    StudentAccount a = account;
-    a.storeBalance();
+    QByteArray a = account;
+    a.resize(shape.layout->length(), ' ');
+    shape.storeBalance(a);
     writeAccountSynced(accounts, n, a);
     return true;
 }
 
-PaymentOutcome recordPayment(RecordFile& accounts, const PaymentRequest& r, const StudentAccount& shown,
-                             const StudentAccount& edited, PaymentProgress& progress, StudentAccount* written) {
-    AccountLock lock(accounts, r.studentNo);
-    StudentAccount a;
+bool addNewAccount(RecordFile& accounts, int n, const StudentAccount& account) {
+    return addNewAccount(accounts, n, StudentAccount::shape(), account.raw());
+}
+
+PaymentOutcome recordPayment(RecordFile& accounts, const AccountShape& shape, const PaymentRequest& r, const QByteArray& shown,
+                             const QByteArray& edited, PaymentProgress& progress, QByteArray* written) {
+    PatientRecordLock lock(accounts, r.studentNo);
+    QByteArray a;
     try {
-        a = mergeAccountEdits(StudentAccount(accounts.read(r.studentNo)), shown, edited);
+        a = mergeAccountEdits(shape, accounts.read(r.studentNo), shown, edited);
     } catch (QepError& e) {
         throw e.atStep(progress.journaled ? 2 : 1);
     }
-    const int slot = a.firstFreeSlot();
+    const int slot = shape.firstFreeSlot(a);
     if (slot < 0)
         return PaymentOutcome::NoFreeSlot;
     const Cents amount = centsOfText(r.amountText);
-    a.setPaymentDate(slot, r.packedDate);
-    a.setPaymentAmount(slot, amount);
-    a.storeBalance();
+    bytes::setInt16(a, shape.layout->field(shape.paymentDateField(slot)).offset, r.packedDate);
+    bytes::setSingle(a, shape.layout->field(shape.paymentAmountField(slot)).offset, singleOfCents(amount));
+    shape.storeBalance(a);
     if (amount != 0 && !progress.journaled) {
         // The journal entry and the account together: a crash leaves both or neither.
         std::unique_ptr<CommitRecord> set;
@@ -77,7 +67,7 @@ PaymentOutcome recordPayment(RecordFile& accounts, const PaymentRequest& r, cons
             const int n = PaymentJournal::openForAppend(r.journalPath, journal);
             set = std::make_unique<CommitRecord>(QFileInfo(accounts.path()).absolutePath());
             set->writeBytes(journal, n, 0, PaymentEntry::make(QString::number(r.studentNo), r.amountText, r.method, r.comment).raw());
-            set->writeBytes(accounts, r.studentNo, 0, a.raw());
+            set->writeBytes(accounts, r.studentNo, 0, a);
             set->commit();
             progress.journalEntry = n;
         } catch (QepError& e) {
@@ -102,8 +92,17 @@ PaymentOutcome recordPayment(RecordFile& accounts, const PaymentRequest& r, cons
     return PaymentOutcome::Recorded;
 }
 
+PaymentOutcome recordPayment(RecordFile& accounts, const PaymentRequest& r, const StudentAccount& shown,
+                             const StudentAccount& edited, PaymentProgress& progress, StudentAccount* written) {
+    QByteArray raw;
+    const PaymentOutcome o = recordPayment(accounts, StudentAccount::shape(), r, shown.raw(), edited.raw(), progress, &raw);
+    if (written && o == PaymentOutcome::Recorded)
+        *written = StudentAccount(raw);
+    return o;
+}
+
 void zeroAccount(RecordFile& accounts, int n) {
-    AccountLock lock(accounts, n);
+    PatientRecordLock lock(accounts, n);
     StudentAccount a(accounts.read(n));
     a.zero();
     accounts.write(n, a.raw());

@@ -1,0 +1,333 @@
+#include "reports/report_cards/report_cards.h"
+#include "base/record_file.h"
+#include "base/runtime_numbers.h"
+#include "output/output_layer.h"
+#include "detention/data/detention_summary.h"
+#include "reports/report_text.h"
+#include "shell/globals.h"
+#include <cmath>
+
+namespace qm {
+
+// --- Marking rules -------------------------------------------------------------------------
+
+ReportCardMarking::ReportCardMarking(const ReportTables& tables, int reportQuarter)
+    : m_t(tables), m_quarter(reportQuarter) {}
+
+void ReportCardMarking::reset() {
+    QuarterWeight.fill(0);
+    QuarterSum.fill(0);
+    QuarterAverage.fill(0);
+    FinalSum = FinalWeight = FinalAverage = TotalCredits = 0;
+    EffortCodesSeen.clear();
+}
+
+QString ReportCardMarking::NormaliseMark(const QString& mark) {
+    const QString m = leftIn(mark, 3);
+    return m.startsWith(QStringLiteral("  ")) ? m.right(2) + u' ' : m;
+}
+
+float ReportCardMarking::LetterGradePoints(const QString& mark) {
+    static const struct { const char16_t* marks[3]; float points; } table[] = {
+        {{u" A ", u"  A", u"A  "}, 4.0f}, {{u" B+", u"B+ ", nullptr}, 3.5f}, {{u" B ", u"  B", u"B  "}, 3.0f},
+        {{u" C+", u"C+ ", nullptr}, 2.5f}, {{u" C ", u"  C", u"C  "}, 2.0f}, {{u" D+", u"D+ ", nullptr}, 1.5f},
+        {{u" D ", u"  D", u"D  "}, 1.0f},
+    };
+    for (const auto& row : table)
+        for (const char16_t* m : row.marks)
+            if (m && mark == QStringView(m))
+                return row.points;
+    return 0.0f;
+}
+
+void ReportCardMarking::AccumulateQuarterMark(int q, const QString& mark, float cr) {
+    const auto i = std::size_t(q);
+    const float v = float(numericValue(mark));
+    const QString& scheme = item(30);
+    if (scheme == u"QV" && mark != u"   " && cr > 0) {
+        QuarterWeight[i] += 1;
+        QuarterSum[i] += LetterGradePoints(mark);
+    }
+    if (scheme == u"YK" && v != 0 && cr > 0) {
+        QuarterWeight[i] += cr;
+        QuarterSum[i] += cr * v;
+    }
+    if (scheme != u"YK" && v != 0 && cr > 0) {
+        QuarterWeight[i] += 1;
+        QuarterSum[i] += v;
+    }
+}
+
+QString ReportCardMarking::ApplyPassFail(const QString& fa, bool holdsCourse, float cr) const {
+    const QString& scheme = item(34);
+    if (scheme == u"YK" || scheme == u"ZW" || !holdsCourse || !(cr < 0) || fa.contains(QStringLiteral("  ")))
+        return fa;
+    return numericValue(fa) >= m_t.PassMark && !fa.contains(u'F') ? QStringLiteral(" P ") : QStringLiteral(" F ");
+}
+
+void ReportCardMarking::AccumulateFinalAverage(const QString& fa, float cr) {
+    const float v = float(numericValue(fa));
+    const QString& scheme = item(27);
+    if (scheme == u"ZW") {
+        if (v != 0 && cr > 0) {
+            const float w = cr < 1 ? 1.0f : 2.0f;
+            FinalSum += w * v;
+            FinalWeight += w;
+        }
+    } else if (scheme == u"KX") {
+        if (v != 0) {
+            FinalSum += v;
+            FinalWeight += 1;
+        }
+    } else if (v != 0 && cr > 0) {
+        FinalSum += cr * v;
+        FinalWeight += cr;
+    }
+}
+
+bool ReportCardMarking::passed(const QString& fa) const {
+    return numericValue(fa) >= m_t.PassMark || (fa.size() == 3 && m_t.LetterGradeList.contains(fa));
+}
+
+bool ReportCardMarking::CreditsCellShown(const QString& fa, float cr) {
+    const float a = std::fabs(cr);
+    bool shown = passed(fa);
+    if (item(27) != u"ZW")
+        shown = shown && (m_quarter == 4 || (m_quarter == 2 && a < 1));
+    // The credits a card shows are the credits it totals, in either layout.
+    if (shown)
+        TotalCredits += a;
+    return shown;
+}
+
+void ReportCardMarking::FinishAverages() {
+    FinalAverage = FinalWeight != 0 ? FinalSum / FinalWeight : 0.0f;
+    for (int m = 1; m <= m_quarter; ++m) {
+        const auto i = std::size_t(m);
+        QuarterAverage[i] = QuarterWeight[i] != 0 ? QuarterSum[i] / QuarterWeight[i] : 0.0f;
+    }
+}
+
+int ReportCardMarking::AverageDecimals() {
+    const double v = numericValue(item(31));
+    return v == 0 ? 0 : v == 1 ? 1 : 2;
+}
+
+QString ReportCardMarking::formatAverage(double v) {
+    const int d = AverageDecimals();
+    return d == 0 ? formatZeroPicture(v, 0) + u' ' : formatZeroPicture(v, d);
+}
+
+int ReportCardMarking::AttendanceTotal(const QString& q1, const QString& q2, const QString& q3, const QString& q4) {
+    return toInt32(numericValue(q1) + numericValue(q2) + numericValue(q3) + numericValue(q4));
+}
+
+// --- The card ------------------------------------------------------------------------------
+
+namespace {
+
+QString yearLine() { return u'\'' + item(3) + QStringLiteral("/'") + item(4) + QStringLiteral(" Report Card"); }
+
+QString addressLine() {
+    return item(12).trimmed() + QStringLiteral(", ") + item(13).trimmed() + QStringLiteral(", ") + item(14).trimmed()
+        + QStringLiteral("  ") + item(15).trimmed() + QStringLiteral(" / ") + item(11).trimmed();
+}
+
+QString studentNumberField(int n) {
+    if (item(39) != u"Y")
+        return QStringLiteral("    ");
+    return u'#' + leftIn(QString::number(n), 3);
+}
+
+void printHeading(const ReportRun& run, const ReportCardFields& f, int n) {
+    if (item(29) == u"QV") {
+        PrintLine(CenterIn80(yearLine()));
+        PrintLine(CenterIn80(item(1)));
+        PrintLine(CenterIn80(addressLine()));
+    } else {
+        PrintLine(CenterIn80(item(1)));
+        PrintLine(CenterIn80(yearLine()));
+        PrintLine(QString());
+    }
+    const QString finalLabel = item(27) == u"ZW" && run.quarter < 4 ? QStringLiteral("Ave") : QStringLiteral("FA ");
+    PrintLineFixedPitch(u'┌' + repeated(u'─', 27) + u'┬' + repeated(u'─', 50) + u'┐');
+    PrintLineFixedPitch(u'│' + leftIn(f[1], 27) + QStringLiteral("│               Grades / Effort & Conduct          │"));
+    PrintLineFixedPitch(QStringLiteral("│HR. ") + leftIn(f[2], 3) + u' ' + run.tables->gradeName(f[3]) + QStringLiteral("  ")
+                        + studentNumberField(n) + QStringLiteral("    │1Q |E&C│2Q |E&C│3Q |E&C│4Q |EC│")
+                        + FormatTextField(item(10), QStringLiteral("@@@")) + u'│'
+                        + FormatTextField(item(84), QStringLiteral("@@@")) + u'│'
+                        + FormatTextField(item(85), QStringLiteral("@@@")) + u'│' + finalLabel + QStringLiteral("│Crs│"));
+    PrintLineFixedPitch(QStringLiteral("├────────────┬──────────────┼───────┼───────┼───────┼──────┼───┼───┼───┼───┼───┤"));
+}
+
+void printCourseRows(const ReportRun& run, ReportCardFields& f, ReportCardMarking& marking) {
+    const ReportTables& t = *run.tables;
+    for (int s = 1; s <= 12; ++s) {
+        const double courseNo = numericValue(f[ReportCardFields::courseIndex(s)]);
+        const bool holds = courseNo != 0;
+        const int c = int(toInt16(courseNo));
+        // A number outside the course list is an empty course without credits.
+        const float cr = t.Courses.credit(c);
+        const int b = ReportCardFields::markBase(s);
+        QString row;
+        if (holds)
+            row = u'│' + FormatTextField(t.Courses.subject(c), QStringLiteral("!@@@@@@@@@@@@")) + u'│'
+                + FormatTextField(t.Courses.teacher(c), QStringLiteral("!@@@@@@@@@@@@@@")) + u'│';
+        for (int q = 1; q <= 4; ++q) {
+            const int g = b + 2 * (q - 1);
+            f[g] = ReportCardMarking::NormaliseMark(f[g]);
+            if (holds) {
+                row += FormatTextField(f[g], QStringLiteral("@@@")) + u'|' + leftIn(f[g + 1], t.EffortConductWidths[std::size_t(q)])
+                    + u'│';
+                marking.EffortCodesSeen += f[g + 1];
+            }
+            marking.AccumulateQuarterMark(q, f[g], cr);
+        }
+        f[b + 8] = ReportCardMarking::NormaliseMark(f[b + 8]);
+        f[b + 11] = ReportCardMarking::NormaliseMark(marking.ApplyPassFail(f[b + 11], holds, cr));
+        if (!holds)
+            continue;
+        row += leftIn(f[b + 8], 3) + u'│' + leftIn(f[b + 9], 3) + u'│' + leftIn(f[b + 10], 3) + u'│' + leftIn(f[b + 11], 3) + u'│';
+        marking.AccumulateFinalAverage(f[b + 11], cr);
+        if (marking.CreditsCellShown(f[b + 11], cr))
+            row += lastChars(QStringLiteral("   ") + numberText(std::fabs(double(cr))), 3) + u'│';
+        else
+            row += QStringLiteral("   │");
+        PrintLineFixedPitch(row);
+    }
+}
+
+QString countCell(const QString& count) { return rightIn(numberText(numericValue(count)), 3); }
+
+void printSummaryBox(const ReportRun& run, const ReportCardFields& f, ReportCardMarking& marking) {
+    const int Q = run.quarter;
+    PrintLineFixedPitch(QStringLiteral("└────────────┼──────────────┼───────┴───────┴───────┴──────┴───┴───┴───┴───┴───")
+                        + (Q < 4 ? u'┘' : u'┤'));
+    marking.FinishAverages();
+    QString s2 = QStringLiteral("             │  Average     │");
+    QString s3 = QStringLiteral("             │  Days Absent │  ");
+    QString s4 = QStringLiteral("             │  Days Tardy  │  ");
+    for (int m = 1; m <= Q; ++m) {
+        s2 += rightIn(ReportCardMarking::formatAverage(marking.QuarterAverage[std::size_t(m)]), 6);
+        s3 += countCell(f[ReportCardFields::absenceIndex(m)]);
+        s4 += countCell(f[ReportCardFields::tardyIndex(m)]);
+        if (m < 4) {
+            s2 += QStringLiteral(" |");
+            s3 += QStringLiteral("  |  ");
+            s4 += QStringLiteral("  |  ");
+            continue;
+        }
+        if (item(31) == u"QV")
+            s2 += QStringLiteral("|total credits") + rightIn(ReportCardMarking::formatAverage(marking.TotalCredits), 6) + u'│';
+        else
+            s2 += QStringLiteral("|final average") + rightIn(ReportCardMarking::formatAverage(marking.FinalAverage), 6) + u'│';
+        const auto total = [&](int first) {
+            return rightIn(numberText(ReportCardMarking::AttendanceTotal(f[first], f[first + 1], f[first + 2], f[first + 3])), 3);
+        };
+        s3 += QStringLiteral(" |total absent   ") + total(ReportCardFields::absenceIndex(1)) + QStringLiteral(" │");
+        s4 += QStringLiteral(" |total tardy    ") + total(ReportCardFields::tardyIndex(1)) + QStringLiteral(" │");
+    }
+    QString s5 = QStringLiteral("             └──────────────┴") + repeated(u'─', 7 * Q + 1);
+    if (Q == 4)
+        s5 += repeated(u'─', 21) + u'┘';
+    for (const QString& line : {s2, s3, s4}) {
+        PrintLineFixedPitch(line);
+        if (Q == 4)
+            PrintLine(QString());
+    }
+    PrintLineFixedPitch(s5);
+}
+
+void printDetention(const ReportRun& run, int n) {
+    if (!run.includeDetention)
+        return;
+    const QString& type = item(52);
+    if (type == u"3") {
+        PrintLine(QStringLiteral("_____Detentions"));
+        return;
+    }
+    // A summary that is not recorded for this roster prints no detention lines.
+    if (!run.detention || !run.detention->isRecorded())
+        return;
+    const DetentionCounts d = run.detention->counts(n);
+    const QString date = run.detentionDate;
+    if (type == u"2") {
+        PrintLine(QString(24, u' ') + QStringLiteral("*** ") + QString::number(int(d.Outstanding) + int(d.Served))
+                  + QStringLiteral(" detention(s) assigned as of ") + date + QStringLiteral(" ***"));
+        return;
+    }
+    PrintLineFixedPitch(QStringLiteral("  │ Detention Summary │ Detentions outstanding ") + rightIn(QString::number(d.Outstanding), 3)
+                        + QStringLiteral(" │ minutes due    ") + rightIn(QString::number(d.MinutesDue), 4) + QStringLiteral(" │"));
+    PrintLineFixedPitch(QStringLiteral("  │   as of ") + date + QStringLiteral("  │") + QStringLiteral(" Detentions served     ")
+                        + rightIn(QString::number(d.Served), 4) + QStringLiteral(" │ minutes served ")
+                        + rightIn(QString::number(d.MinutesServed), 4) + QStringLiteral(" │"));
+}
+
+void printLegends(const ReportRun& run, const ReportCardMarking& marking) {
+    const ReportTables& t = *run.tables;
+    PrintLine(QString());
+    PrintLine(QStringLiteral("The Effort & Conduct codes listed above are as follows:"));
+    for (int i = 1; i <= t.CommentCount(); ++i) {
+        const QString line = t.comment(i);
+        if (!line.isEmpty() && line.at(0) > u' ' && marking.EffortCodesSeen.contains(line.at(0)))
+            PrintLine(line);
+    }
+    const QString examLabel = item(10).left(2) == u"CA" ? QStringLiteral("CA-Class Average") : QStringLiteral("MTE-Midterm Exam");
+    const QString& legend = item(32);
+    const auto block = [](const QString& a, const QString& b) {
+        PrintLine(QString());
+        PrintLine(a);
+        PrintLine(b);
+    };
+    if (legend == u"WX")
+        block(QStringLiteral("    A=96-100 / B+=92-95 / B=88-91 / C+=84-87 / C=80-83 / D+=76-79 / D=70-75"),
+              QStringLiteral("    F=below 70"));
+    if (legend == u"QV")
+        block(QStringLiteral("    A=95-100 / B+=90-94 / B=85-89 / C+=80-84 / C=75-79 / D+=70-74 / D=65-69"),
+              QStringLiteral("    F=below 65 with some effort / U=below 65 with no effort"));
+    if (legend == u"YK")
+        block(QStringLiteral("    S=satisfactory / U=unsatisfactory / H=honors / P=pass / F=fail"),
+              QStringLiteral("    *50=grade below 50 / INC=incomplete"));
+    if (legend == u"KQ")
+        block(QStringLiteral("Additional codes: ") + examLabel + QStringLiteral(", MTE-Midterm Exam,"),
+              QStringLiteral("                  FE-Final Exam, FA-Final Average, Crs-Credits"));
+    if (legend != u"KQ" && run.quarter == 4)
+        block(QStringLiteral("Additional codes: ") + examLabel + QStringLiteral(", SE-School Exam,"),
+              QStringLiteral("                  RE-Regents Exam, FA-Final Average, Crs-Credits"));
+}
+
+} // namespace
+
+void PrintReportCard(ReportRun& run, int n) {
+    ReportCardFields f;
+    CVSTUD(run.studentFile->read(n), f);
+    if (run.skipInactive && f[1].contains(u'@'))
+        return;
+    ReportCardMarking marking(*run.tables, run.quarter);
+    printHeading(run, f, n);
+    marking.reset();
+    printCourseRows(run, f, marking);
+    printSummaryBox(run, f, marking);
+    printDetention(run, n);
+    if (!run.messageLines.isEmpty()) {
+        PrintLine(QString());
+        for (const QString& line : run.messageLines)
+            PrintLine(line);
+        PrintLine(QString());
+    }
+    printLegends(run, marking);
+    NewOutputPage();
+}
+
+void PrintReportCards(ReportRun& run) {
+    SetScreenWindowCaption(QStringLiteral("QEP - Report Cards - ") + qep().ReportCardYearCode.str());
+    for (const int n : run.range.numbers()) {
+        if (!startStudent(run, n))
+            return;
+        if (!studentInFile(run, n))
+            continue;
+        reportStep(n, [&] { PrintReportCard(run, n); });
+    }
+}
+
+} // namespace qm
