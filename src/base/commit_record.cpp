@@ -419,7 +419,7 @@ void CommitRecord::moveFile(const QString& fromPath, const QString& toPath) {
     // Every name in the record is absolute: another process, in another folder, may finish it.
     const QString from = QFileInfo(fromPath).absoluteFilePath(), to = QFileInfo(toPath).absoluteFilePath();
     Impl::Source s = d->finalState.value(from, {Impl::Source::Original, from});
-    if (s.kind == Impl::Source::Removed || (s.kind == Impl::Source::Original && !QFileInfo::exists(from)))
+    if (s.kind == Impl::Source::Removed || (s.kind == Impl::Source::Original && !QFileInfo::exists(s.path)))
         throw QepError(err::FileNotFound, from);
     d->finalState.insert(to, s);
     d->finalState.insert(from, {Impl::Source::Removed, {}});

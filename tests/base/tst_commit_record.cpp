@@ -112,6 +112,24 @@ private slots:
         }
     }
 
+    // A file moved on through a name that never existed before the set (as days shift twice).
+    void aMovedFileMovesOnFromItsNewName() {
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("D.40")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("day forty");
+        f.close();
+        CommitRecord set(dir.path());
+        set.moveFile(dir.filePath(QStringLiteral("D.40")), dir.filePath(QStringLiteral("D.41")));
+        set.moveFile(dir.filePath(QStringLiteral("D.41")), dir.filePath(QStringLiteral("D.39")));
+        set.commit();
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("D.40"))));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("D.41"))));
+        QFile moved(dir.filePath(QStringLiteral("D.39")));
+        QVERIFY(moved.open(QIODevice::ReadOnly));
+        QCOMPARE(moved.readAll(), QByteArray("day forty"));
+    }
+
     // Settling may itself be killed at any of its steps; settling again gives the same folder.
     void aSettleKilledAtAnyStepIsFinishedByTheNext() {
         QTemporaryDir afterDir;

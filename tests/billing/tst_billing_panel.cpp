@@ -12,10 +12,12 @@ using namespace qm;
 namespace {
 const QColor kRed(255, 0, 0), kYellow(255, 255, 0), kGreen(0, 255, 0);
 
+// A list holds one blank line; a file of records (the roster, the accounts) holds none.
 void touch(const QString& path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
+    const bool records = path.contains(QLatin1String("SDF.L")) || path.contains(QLatin1String("SBL.L"));
+    if (f.open(QIODevice::WriteOnly) && !records)
         f.write(" ");
 }
 

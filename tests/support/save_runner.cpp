@@ -125,7 +125,8 @@ bool daySave(const QString& data) {
         rows[i++].code = u'T';
     }
     DaySaveHooks hooks;
-    hooks.asRead = &read;
+    const QVector<AttendanceRow> readRows = rowsOfDayFile(read);
+    hooks.asRead = &readRows;
     const QString calendar = DayDateCalendar::fileName(data, kYear);
     hooks.calendarPath = calendar;
     hooks.dayDate = DayDateCalendar::read(calendar).dates.value(day - 1);

@@ -141,8 +141,9 @@ QString gradeName(int v, const QString& schoolLevel) {
 }
 
 namespace {
+// A last record torn by a write cut short is no student; the roster before it stays usable.
 const bool registeredRosterShape = [] {
-    registerRecordFileShape({QStringLiteral("STUDENT.L"), false, &ReportCardRecord::layout()});
+    registerRecordFileShape({QStringLiteral("STUDENT.L"), false, &ReportCardRecord::layout(), 0, true});
     return true;
 }();
 } // namespace
