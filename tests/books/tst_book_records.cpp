@@ -319,7 +319,7 @@ private slots:
     }
 
     // A roster record locked on another machine: retried while the hook says so, else the
-    // save stops there and the record is left as it was.
+    // save stops and no record changes, those before it included.
     void rosterRecordInUse_data() {
         QTest::addColumn<bool>("waitForIt");
         QTest::newRow("retried until free") << true;
@@ -348,7 +348,7 @@ private slots:
         const LockerSaveResult r = writeLockerNumbers(path, {{2, 5}, {3, 4}}, {{1, 3}, {2, 5}}, hooks);
         QCOMPARE(failures, 1);
         QCOMPARE(r.stopped, !waitForIt);
-        QCOMPARE(test::readStudent(path, 1).lockerNo(), QStringLiteral("    "));
+        QCOMPARE(test::readStudent(path, 1).lockerNo(), waitForIt ? QStringLiteral("    ") : QStringLiteral("3   "));
         QCOMPARE(test::readStudent(path, 3).lockerNo(), waitForIt ? QStringLiteral("4   ") : QStringLiteral("7   "));
         holder.write("\n");
         holder.closeWriteChannel();

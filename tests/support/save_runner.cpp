@@ -12,6 +12,8 @@
 #include "base/file_names.h"
 #include "base/record_file.h"
 #include "billing/data/account_cells.h"
+#include "books/data/locker_record.h"
+#include "books/data/locker_save.h"
 #include "billing/data/account_store.h"
 #include "billing/data/packed_date.h"
 #include "billing/data/payment_journal.h"
@@ -47,12 +49,13 @@ SetSaveQuestions answerYes() {
 }
 
 // The sample's course list with course `course`'s section count raised by one.
+// In the scheduling year, the one with a conflict matrix.
 bool sectionSave(const QString& data, QChar mode) {
     CourseListTable table;
-    table.load(readAllRecords(DataFileName(data, QStringLiteral("QEPCL.L"), kYear), CourseRecord::kLength));
+    table.load(readAllRecords(DataFileName(data, QStringLiteral("QEPCL.L"), sample::kYear2), CourseRecord::kLength));
     const int course = 3;
     table.entry(course).setField(CourseRecord::SectionCount, QString::number(table.entry(course).sectionCount() + 1));
-    SectionSetSave save(data, kYear, answerYes());
+    SectionSetSave save(data, sample::kYear2, answerYes());
     return save.saveSections(table, mode) == SectionSetSave::Outcome::Saved;
 }
 
@@ -136,6 +139,34 @@ bool daySave(const QString& data) {
     return r.saved;
 }
 
+// Every holder moves one locker on (the last to the first): the locker file and the roster's
+// locker numbers change together.
+bool lockerSave(const QString& data) {
+    LockerTable table;
+    const QString path = LockerRecord::fileName(data, kYear);
+    table.load(path);
+    const QMap<int, int> atOpen = table.holders();
+    QList<int> used;
+    for (int k = 1; k <= LockerRecord::kMaxLockers; ++k)
+        if (table.locker(k).student() > 0)
+            used << k;
+    if (used.size() < 2)
+        return false;
+    QList<QString> students;
+    for (int k : std::as_const(used))
+        students << table.locker(k).studentNo();
+    for (int i = 0; i < used.size(); ++i) {
+        LockerRecord l = table.locker(used[i]);
+        l.setStudentNo(students[(i + 1) % students.size()]);
+        table.setLocker(used[i], l);
+    }
+    LockerSaveHooks hooks;
+    hooks.replaceChanged = [] { return true; };
+    const LockerSaveResult r = saveLockers(table, path, QStringLiteral("LOCKERS.L") + kYear,
+                                           data + QStringLiteral("STUDENT.L") + kYear, atOpen, hooks);
+    return r.written && !r.stopped;
+}
+
 const std::map<std::string, std::function<bool(const QString& data)>>& saves() {
     static const std::map<std::string, std::function<bool(const QString&)>> table = {
         {"section-update", [](const QString& d) { return sectionSave(d, u'U'); }},
@@ -146,6 +177,7 @@ const std::map<std::string, std::function<bool(const QString& data)>>& saves() {
         {"detention-served", &detentionServed},
         {"payment", &payment},
         {"day-save", &daySave},
+        {"locker-save", &lockerSave},
     };
     return table;
 }

@@ -166,7 +166,7 @@ QString afterSchoolGradeName(const QString& gradeCode, const QString& schoolLeve
 
 namespace {
 const bool registeredAfterSchoolShape = [] {
-    registerRecordFileShape({QStringLiteral("ASDF.L"), false, &AfterSchoolStudent::layout()});
+    registerRecordFileShape({QStringLiteral("ASDF.L"), false, &AfterSchoolStudent::layout(), 0, true});
     return true;
 }();
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
-// The locker editor's student list and Save: the locker file written whole, then the locker
+// The locker editor's student list and Save: the locker file written whole and the locker
 // number of each student the lockers name written into the student's roster record under its
 // lock (read afresh, only that field changed), so a grade saved meanwhile on another machine
-// stays. A student whom a locker named when the editor opened and none names now loses the
+// stays; the file and the records in one set, so a crash leaves all of them or none. A student whom a locker named when the editor opened and none names now loses the
 // number the roster still holds for that locker.
 #include "base/qep_error.h"
 #include <QMap>
@@ -24,12 +24,13 @@ struct LockerSaveResult {
     bool written = false;  // the locker file was written
     int rosterWritten = 0; // roster records whose locker number changed
     int blanked = 0;       // of them, former holders whose number was blanked
-    bool stopped = false;  // a roster failure given up on: later records were not written
+    bool stopped = false;  // a roster failure given up on: nothing was written
 };
 
 // Writes the table to the locker file and the locker numbers to the roster. holdersAtOpen is
 // table.holders() as the editor opened. Nothing reaches the roster when the locker file is not
-// written. A failure of the locker file raises QepError and leaves the old file as it was.
+// written, and the locker file is not written when a roster record is given up on. A failure
+// raises QepError and leaves the old files as they were.
 LockerSaveResult saveLockers(LockerTable& table, const QString& lockersPath, const QString& shownName,
                              const QString& rosterPath, const QMap<int, int>& holdersAtOpen, const LockerSaveHooks& hooks);
 

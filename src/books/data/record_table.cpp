@@ -1,4 +1,5 @@
 #include "books/data/record_table.h"
+#include "base/commit_record.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/safe_write.h"
@@ -101,12 +102,22 @@ QByteArray RecordTable::fileBytes() const {
     return out;
 }
 
-bool RecordTable::save(const QString& storedPath, const QString& shownName, const std::function<bool()>& replaceChanged) {
+bool RecordTable::save(const QString& storedPath, const QString& shownName, const std::function<bool()>& replaceChanged,
+                       const std::function<bool(CommitRecord&)>& alsoSave) {
     const QByteArray bytes = fileBytes();
     FileLock lock(storedPath, shownName);
     if (readWhole(storedPath, m_length) != m_read && !(replaceChanged && replaceChanged()))
         return false;
-    writeFileWhole(openablePath(storedPath), bytes);
+    if (alsoSave) {
+        const QString path = QFileInfo(openablePath(storedPath)).absoluteFilePath();
+        CommitRecord set(QFileInfo(path).absolutePath());
+        set.writeFile(path, bytes);
+        if (!alsoSave(set))
+            return false;
+        set.commit();
+    } else {
+        writeFileWhole(openablePath(storedPath), bytes);
+    }
     m_read = bytes;
     return true;
 }

@@ -10,6 +10,8 @@
 
 namespace qm {
 
+class CommitRecord;
+
 // True when the first of the first `length` bytes that is not a blank is above the blank: an
 // entry of blanks, or one whose first such byte is a control character, is empty.
 bool entryInUse(const QByteArray& raw, int length);
@@ -56,7 +58,10 @@ public:
     // unless another machine changed the file since it was read here; then replaceChanged
     // decides (true writes over it). False when nothing was written. What was written becomes
     // what was read, for the next save. Raises QepError (70 while another machine saves it).
-    bool save(const QString& storedPath, const QString& shownName, const std::function<bool()>& replaceChanged);
+    // alsoSave stages the other files of the same save in its set (false gives the save up): the
+    // file and they land together or not at all.
+    bool save(const QString& storedPath, const QString& shownName, const std::function<bool()>& replaceChanged,
+              const std::function<bool(CommitRecord&)>& alsoSave = {});
 
     // The whole file at the stored path; empty when it is missing. Raises QepError.
     static QByteArray readWhole(const QString& storedPath, int recordLength);

@@ -1,7 +1,4 @@
 #include "records/data/permanent_individual_record.h"
-#include "base/text_file.h"
-#include <cctype>
-#include <cstring>
 #include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
@@ -53,31 +50,11 @@ IndividualRecordFile IndividualRecordFile::fromBytes(const QByteArray& data) {
     return IndividualRecordFile(lines);
 }
 
-namespace {
-// Every line the program writes starts with its letter and a two-digit rank; a line that does
-// not (a file cut short, or no record at all) makes the file damaged.
-void checkIndividualRecord(const QByteArray& data, const QString& storedPath) {
-    if (!data.isEmpty() && !data.endsWith('\n'))
-        throw damagedFile(storedPath, QStringLiteral("stops inside its last line"));
-    const IndividualRecordFile file = IndividualRecordFile::fromBytes(data);
-    for (int i = 0; i < file.lineCount(); ++i) {
-        const QByteArray& l = file.lines().at(i);
-        if (l.isEmpty())
-            continue;
-        if (l.size() < 3 || !std::strchr(IndividualRecordFile::kLetters, l[0]) || !std::isdigit(uchar(l[1]))
-            || !std::isdigit(uchar(l[2])) || l.contains('\0'))
-            throw damagedFile(storedPath, QStringLiteral("has a line %1 that is no line of a record").arg(i + 1));
-    }
-}
-} // namespace
-
 QByteArray IndividualRecordFile::readBytes(const QString& storedPath) {
     QFile f(openablePath(storedPath));
     if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray data = f.readAll();
-    checkIndividualRecord(data, storedPath);
-    return data;
+    return f.readAll();
 }
 
 IndividualRecordFile IndividualRecordFile::read(const QString& storedPath) {
@@ -92,7 +69,6 @@ IndividualRecordFile IndividualRecordFile::read(const QString& storedPath) {
     const QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw QepError(err::DeviceIo, storedPath);
-    checkIndividualRecord(data, storedPath);
     return fromBytes(data);
 }
 

@@ -89,8 +89,8 @@ QString ReportCardRecord::absences(int q) const { return m_rec.text(2 + q); }
 void ReportCardRecord::setAbsences(int q, const QString& v) { m_rec.setText(2 + q, v); }
 QString ReportCardRecord::tardies(int q) const { return m_rec.text(6 + q); }
 void ReportCardRecord::setTardies(int q, const QString& v) { m_rec.setText(6 + q, v); }
-QString ReportCardRecord::lockerNo() const { return m_rec.text(167); }
-void ReportCardRecord::setLockerNo(const QString& v) { m_rec.setText(167, v); }
+QString ReportCardRecord::lockerNo() const { return m_rec.text(kLockerNoField); }
+void ReportCardRecord::setLockerNo(const QString& v) { m_rec.setText(kLockerNoField, v); }
 
 QString ReportCardRecord::courseNo(int slot) const { return m_rec.text(courseNoField(slot)); }
 void ReportCardRecord::setCourseNo(int slot, const QString& v) { m_rec.setText(courseNoField(slot), v); }

@@ -29,6 +29,7 @@ public:
     // Tardies 1-4, then per slot its CourseNo and twelve marks (the merge-code order R1..R167),
     // then LockerNo, Reserved1, Reserved2.
     static const RecordLayout& layout();
+    static constexpr int kLockerNoField = 167;
     static QString fileName(const QString& dataPath, const QString& yearCode);
     // The roster's record count: whole records only (file length / 512).
     static int recordCount(qint64 fileLength);
