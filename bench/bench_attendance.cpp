@@ -1,5 +1,6 @@
 // Attendance on a full school (999 students): the calendar save that deletes one day and moves
 // the later day files and every day string (100 day files), and the save of a day of 500 rows.
+#include "bench_support.h"
 #include "attendance/attendance_day.h"
 #include "attendance/calendar_model.h"
 #include "attendance/data/attendance_day_file.h"
@@ -15,7 +16,8 @@
 using namespace qm;
 
 namespace {
-constexpr int kStudents = 999;
+const int kStudents = bench::schoolSize(999, 40);
+const int kDayRows = std::min(500, kStudents / 2);
 const QString kYear = QStringLiteral("98");
 const char kCodes[] = "AAASSTTLGIEX";
 
@@ -58,7 +60,7 @@ private slots:
     }
 
     // Each round deletes day 50 and inserts it again: two saves, each moving 51 day files
-    // and rewriting 999 day strings under their locks.
+    // and rewriting every day string under its lock.
     void calendarSaveDeleteThenInsert() {
         CalendarModel m(CalendarKind::Attendance, folder(), kYear);
         QVERIFY(m.load());
@@ -73,11 +75,11 @@ private slots:
     // A new day of 500 students: sorted by code group and name, 500 day strings set under
     // their locks, the day file written.
     void daySaveOf500Rows() {
-        QVector<AttendanceRow> rows(500);
+        QVector<AttendanceRow> rows(kDayRows);
         int round = 0;
         QBENCHMARK {
             const QChar code = (round++ % 2) ? u'A' : u'T'; // a change every round
-            for (int k = 1; k <= 500; ++k) {
+            for (int k = 1; k <= kDayRows; ++k) {
                 rows[k - 1] = AttendanceRow();
                 rows[k - 1].number = QString::number(1000 + (k * 7) % kStudents + 1);
                 rows[k - 1].code = k % 5 ? code : u'S';
