@@ -1,4 +1,5 @@
 #include "app/register_all.h"
+#include "alumni/register_alumni.h"
 #include "attendance/register_attendance.h"
 #include "billing/register_billing.h"
 #include "codelists/register_codelists.h"
@@ -27,6 +28,7 @@ void registerAllScreens() {
     registerBillingScreens();
     registerSchedulingScreens();
     registerLauncherScreens();
+    registerAlumniScreens();
 }
 
 } // namespace qm

@@ -208,10 +208,13 @@ QString FormatIntegerRight(int value, const QString& picture) {
     return rightAligned(FormatNumberPicture(double(value), picture), picture.size());
 }
 
+QString textBoxText(const QString& stored) {
+    const qsizetype nul = stored.indexOf(QChar(0));
+    return nul < 0 ? stored : stored.left(nul);
+}
+
 QString FormatTextField(QString& text, const QString& picture) {
-    const qsizetype nul = text.indexOf(QChar(0));
-    if (nul >= 0)
-        text.truncate(nul);
+    text = textBoxText(text);
     if (text < QStringLiteral(" "))
         text = QString(text.size(), u' ');
     const qsizetype width = picture.size();

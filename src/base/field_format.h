@@ -37,6 +37,9 @@ inline QString FormatTextField(const QString& text, const QString& picture) {
     return FormatTextField(copy, picture);
 }
 
+// A stored text as a text box shows it: cut at its first zero character.
+QString textBoxText(const QString& stored);
+
 // Ten columns: "12345-6789" for a nine-digit code, else the first five characters and blanks.
 QString FormatZip(const QString& zip);
 

@@ -1,4 +1,5 @@
 #include "base/file_names.h"
+#include "base/commit_record.h"
 #include "base/qep_error.h"
 #include <QDir>
 #include <QFileInfo>
@@ -115,7 +116,9 @@ void checkOpenableName(const QString& path) {
 
 QString openablePath(const QString& storedPath) {
     checkOpenableName(storedPath);
-    return resolveFileName(storedPath);
+    QString path = resolveFileName(storedPath);
+    settleBeforeOpen(path);
+    return path;
 }
 
 bool isProgramDataFileName(const QString& name) {

@@ -1,7 +1,10 @@
 #include "base/record_file.h"
+#include "base/commit_record.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QFileInfo>
 #include <cerrno>
 #include <algorithm>
@@ -18,6 +21,7 @@ RecordFile::~RecordFile() { close(); }
 void RecordFile::open(const QString& path, int recordLength, Mode mode) {
     close();
     checkOpenableName(path);
+    settleBeforeOpen(path);
     m_path = path;
     m_len = recordLength;
     m_readOnly = mode == Mode::ReadOnly;
@@ -70,46 +74,84 @@ int RecordFile::countAtMost(int maxRecords) const {
     return n;
 }
 
-QByteArray RecordFile::read(int n) const {
-    if (m_fd < 0)
-        throw QepError(err::BadFileName, m_path);
-    if (n < 1)
-        throw QepError(63, m_path, QStringLiteral("Bad record number"));
-    QByteArray buf(m_len, ' ');
-    const off_t pos = off_t(n - 1) * m_len;
+namespace {
+// Reads up to size bytes at pos; gives how many there were.
+qsizetype readFully(int fd, char* buf, qsizetype size, off_t pos, const QString& path) {
     qsizetype got = 0;
-    while (got < m_len) {
-        const ssize_t r = ::pread(m_fd, buf.data() + got, size_t(m_len - got), pos + got);
+    while (got < size) {
+        const ssize_t r = ::pread(fd, buf + got, size_t(size - got), pos + got);
         if (r < 0) {
             if (errno == EINTR) continue;
-            throw QepError::fromErrno(errno, m_path);
+            throw QepError::fromErrno(errno, path);
         }
         if (r == 0) break;
         got += r;
     }
+    return got;
+}
+
+void writeFully(int fd, const char* data, qsizetype size, off_t pos, const QString& path) {
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t w = ::pwrite(fd, data + done, size_t(size - done), pos + done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            throw QepError::fromErrno(errno, path);
+        }
+        done += w;
+    }
+}
+} // namespace
+
+void RecordFile::checkAccess(int n, bool writing) const {
+    if (m_fd < 0 || (writing && m_readOnly))
+        throw QepError(err::BadFileName, m_path);
+    if (n < 1)
+        throw QepError(63, m_path, QStringLiteral("Bad record number"));
+}
+
+QByteArray RecordFile::read(int n) const {
+    checkAccess(n, false);
+    QByteArray buf(m_len, ' ');
+    const qsizetype got = readFully(m_fd, buf.data(), m_len, off_t(n - 1) * m_len, m_path);
     if (got < m_len)
         std::fill(buf.begin() + got, buf.end(), ' ');
     return buf;
 }
 
 void RecordFile::write(int n, const QByteArray& record) {
-    if (m_fd < 0 || m_readOnly)
-        throw QepError(err::BadFileName, m_path);
-    if (n < 1)
-        throw QepError(63, m_path, QStringLiteral("Bad record number"));
+    checkAccess(n, true);
     QByteArray buf = record.left(m_len);
     if (buf.size() < m_len)
         buf.append(QByteArray(m_len - buf.size(), ' '));
-    const off_t pos = off_t(n - 1) * m_len;
-    qsizetype done = 0;
-    while (done < m_len) {
-        const ssize_t w = ::pwrite(m_fd, buf.constData() + done, size_t(m_len - done), pos + done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            throw QepError::fromErrno(errno, m_path);
-        }
-        done += w;
-    }
+    writeFully(m_fd, buf.constData(), m_len, off_t(n - 1) * m_len, m_path);
+}
+
+QByteArray RecordFile::readRecords(int first, int count) const {
+    checkAccess(first, false);
+    if (count <= 0)
+        return {};
+    QByteArray buf(qsizetype(count) * m_len, Qt::Uninitialized);
+    const qsizetype got = readFully(m_fd, buf.data(), buf.size(), off_t(first - 1) * m_len, m_path);
+    buf.truncate(got - got % m_len);
+    return buf;
+}
+
+void RecordFile::writeRecords(int first, const QByteArray& records) {
+    checkAccess(first, true);
+    writeFully(m_fd, records.constData(), records.size() - records.size() % m_len, off_t(first - 1) * m_len, m_path);
+}
+
+void RecordFile::writeBytes(int n, int offset, const QByteArray& bytes) {
+    checkAccess(n, true);
+    if (offset < 0 || offset + bytes.size() > m_len)
+        throw QepError(63, m_path, QStringLiteral("Bad record number"));
+    writeFully(m_fd, bytes.constData(), bytes.size(), off_t(n - 1) * m_len + offset, m_path);
+}
+
+void RecordFile::sync() const {
+    if (m_fd >= 0 && ::fdatasync(m_fd) != 0)
+        throw QepError::fromErrno(errno, m_path);
 }
 
 int RecordFile::append(const QByteArray& record) {
@@ -150,5 +192,29 @@ void RecordFile::unlock(int n) {
 }
 
 bool RecordFile::isLocked(int n) const { return m_locks.contains(n); }
+
+void lockRecordPatiently(RecordFile& file, int n, int waitMs) {
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        try {
+            file.lock(n);
+            return;
+        } catch (const QepError& e) {
+            if (e.number() != err::FileInUse || t.elapsed() >= waitMs)
+                throw;
+        }
+        QThread::msleep(5);
+    }
+}
+
+PatientRecordLock::~PatientRecordLock() {
+    try {
+        if (m_file.isOpen())
+            m_file.unlock(m_n);
+    } catch (const QepError&) {
+        // closing the file lets the lock go anyway
+    }
+}
 
 } // namespace qm

@@ -37,8 +37,16 @@ public:
     // Record n; past the end (or a short last record) reads as blanks, as a never-written record.
     QByteArray read(int n) const;
     void write(int n, const QByteArray& record);
+    // count records from first on in one read (what lies past the end is left out), and a run
+    // of whole records written from first on in one write: for files read or moved in bulk.
+    QByteArray readRecords(int first, int count) const;
+    void writeRecords(int first, const QByteArray& records);
     // Writes record count + 1 and returns its number.
     int append(const QByteArray& record);
+    // Bytes of record n from offset within it, the rest of the record untouched.
+    void writeBytes(int n, int offset, const QByteArray& bytes);
+    // Puts what was written to the file on the disk.
+    void sync() const;
 
     // Locks record n for writing; a lock held elsewhere raises QepError 70 at once.
     void lock(int n);
@@ -47,12 +55,17 @@ public:
 
 private:
     void lockRange(int n, short type);
+    void checkAccess(int n, bool writing) const;
     int m_fd = -1;
     int m_len = 0;
     bool m_readOnly = false;
     QString m_path;
     QList<int> m_locks;
 };
+
+// Takes record n's lock, waiting up to waitMs for a lock held elsewhere to go; raises QepError
+// 70 after that, as a lock that stays held does.
+void lockRecordPatiently(RecordFile& file, int n, int waitMs = 1000);
 
 // Holds a record lock for a scope; the destructor releases it on every path.
 class RecordLock {
@@ -61,6 +74,20 @@ public:
     ~RecordLock() { if (m_file.isOpen()) m_file.unlock(m_n); }
     RecordLock(const RecordLock&) = delete;
     RecordLock& operator=(const RecordLock&) = delete;
+private:
+    RecordFile& m_file;
+    int m_n;
+};
+
+// The same, taken patiently (lockRecordPatiently). A file's append lock is such a lock on a
+// record number that never holds data: every writer that adds at the end holds it while it
+// finds the end and writes there.
+class PatientRecordLock {
+public:
+    PatientRecordLock(RecordFile& file, int n, int waitMs = 1000) : m_file(file), m_n(n) { lockRecordPatiently(file, n, waitMs); }
+    ~PatientRecordLock();
+    PatientRecordLock(const PatientRecordLock&) = delete;
+    PatientRecordLock& operator=(const PatientRecordLock&) = delete;
 private:
     RecordFile& m_file;
     int m_n;

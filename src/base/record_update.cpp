@@ -19,8 +19,8 @@ int applyChangedFields(const RecordLayout& layout, const QByteArray& before, con
     return copied;
 }
 
-QByteArray updateRecordLocked(RecordFile& file, int n, const std::function<bool(QByteArray&)>& apply) {
-    RecordLock lock(file, n);
+QByteArray updateRecordLocked(RecordFile& file, int n, const std::function<bool(QByteArray&)>& apply, int waitMs) {
+    PatientRecordLock lock(file, n, waitMs);
     QByteArray rec = file.read(n);
     if (apply(rec))
         file.write(n, rec);

@@ -15,9 +15,9 @@ class RecordLayout;
 int applyChangedFields(const RecordLayout& layout, const QByteArray& before, const QByteArray& after,
                        QByteArray& current);
 
-// Locks record n (a lock held elsewhere raises QepError 70 at once), reads it, lets apply
-// change the bytes, writes them back and unlocks, on every path. When apply returns false
-// nothing is written. Returns the record's bytes as they stand afterwards.
-QByteArray updateRecordLocked(RecordFile& file, int n, const std::function<bool(QByteArray&)>& apply);
+// Locks record n (a lock held elsewhere raises QepError 70 at once, or once waitMs have passed),
+// reads it, lets apply change the bytes, writes them back and unlocks, on every path. When apply
+// returns false nothing is written. Returns the record's bytes as they stand afterwards.
+QByteArray updateRecordLocked(RecordFile& file, int n, const std::function<bool(QByteArray&)>& apply, int waitMs = 0);
 
 } // namespace qm

@@ -1,7 +1,10 @@
 #include "base/safe_write.h"
+#include "base/commit_record.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -31,25 +34,24 @@ private:
     int m_fd;
 };
 
-// The name still leads to the file this descriptor holds (no one removed or replaced it).
+QepError writeError(int e, const QString& path) {
+    return e == ENOSPC || e == EDQUOT ? QepError(err::DiskFull, path) : QepError::fromErrno(e, path);
+}
+
+} // namespace
+
 bool nameHoldsFile(int fd, const QByteArray& name) {
     struct stat a {}, b {};
     return ::fstat(fd, &a) == 0 && ::lstat(name.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-QString randomSuffix() {
+QString randomFileTag() {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     QString s;
     for (int i = 0; i < 8; ++i)
         s += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
     return s;
 }
-
-QepError writeError(int e, const QString& path) {
-    return e == ENOSPC || e == EDQUOT ? QepError(err::DiskFull, path) : QepError::fromErrno(e, path);
-}
-
-} // namespace
 
 bool lockWholeFile(int fd) {
     struct flock fl {};
@@ -58,6 +60,48 @@ bool lockWholeFile(int fd) {
     fl.l_start = 0;
     fl.l_len = 0;
     return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+FileLock::FileLock(const QString& storedPath, const QString& shownName, Kind kind, Missing missing, int waitMs, Range range) {
+    const QString path = openablePath(storedPath);
+    const QByteArray native = QFile::encodeName(path);
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        const int flags = (kind == Kind::Shared ? O_RDONLY : O_RDWR) | O_CLOEXEC | (missing == Missing::Create ? O_CREAT : 0);
+        const int fd = ::open(native.constData(), flags, 0666);
+        if (fd < 0) {
+            const int e = errno;
+            if (e == ENOENT && missing == Missing::IfPresent)
+                return;
+            throw e == ENOENT ? QepError(err::FileNotFound, shownName) : QepError::fromErrno(e, shownName);
+        }
+        struct flock fl {};
+        fl.l_type = kind == Kind::Shared ? F_RDLCK : F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = off_t(range.start);
+        fl.l_len = off_t(range.length);
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) {
+            // A save that replaced the file while this one waited leaves the old file locked
+            // here: the name now leads to the new one, which is locked afresh.
+            struct stat a {}, b {};
+            if (::fstat(fd, &a) == 0 && ::stat(native.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino) {
+                m_fd = fd;
+                return;
+            }
+            ::close(fd);
+            continue;
+        }
+        ::close(fd);
+        if (t.elapsed() >= waitMs)
+            throw QepError(err::FileInUse, shownName);
+        QThread::msleep(10);
+    }
+}
+
+FileLock::~FileLock() {
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 QStringList leftoverTemporaryFiles(const QString& path) {
@@ -96,6 +140,7 @@ int removeLeftoverTemporaryFiles(const QString& path) {
 
 PendingWrite::PendingWrite(const QString& path, const QByteArray& data) : m_path(path) {
     checkOpenableName(path);
+    settleBeforeOpen(path);
     const QFileInfo fi(path);
     if (fi.isDir())
         throw QepError(err::PathFileAccess, path, QStringLiteral("%1 is a folder, not a file").arg(fi.fileName()));
@@ -107,7 +152,7 @@ PendingWrite::PendingWrite(const QString& path, const QByteArray& data) : m_path
     for (int attempt = 0; m_fd < 0; ++attempt) {
         if (attempt == 100)
             throw QepError(err::PathFileAccess, path);
-        m_temp = QFile::encodeName(target + kTemporaryMark + randomSuffix());
+        m_temp = QFile::encodeName(target + kTemporaryMark + randomFileTag());
         const int f = ::open(m_temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (f < 0) {
             if (errno == EEXIST || errno == EINTR)

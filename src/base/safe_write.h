@@ -31,9 +31,41 @@ private:
     int m_fd = -1;
 };
 
+// True while the name still leads to the file the descriptor holds (no one removed or replaced
+// it since it was opened).
+bool nameHoldsFile(int fd, const QByteArray& nativeName);
+// Eight random letters and digits, for names of temporary files.
+QString randomFileTag();
+
 // A write lock on the whole open file, held through its open file description until it is
 // closed, so it goes away with a holder that is killed; false while another holds it.
 bool lockWholeFile(int fd);
+
+// A lock on a file (or on a range of its bytes, which may lie past its end) for a scope, held
+// through its own open file description, so a holder that is killed lets it go. Exclusive for
+// one writer, Shared among readers. A file replaced by a rename while this waited is opened and
+// locked afresh. Waits up to waitMs for a lock held elsewhere, then raises QepError 70 naming
+// shownName. A missing file is created (Create), is QepError 53 naming shownName (MustExist),
+// or is simply not locked (IfPresent: held() false).
+struct FileLockRange {
+    qint64 start = 0;
+    qint64 length = 0; // 0: to the end and beyond, the whole file
+};
+class FileLock {
+public:
+    enum class Kind { Exclusive, Shared };
+    enum class Missing { Create, MustExist, IfPresent };
+    using Range = FileLockRange;
+    FileLock(const QString& storedPath, const QString& shownName, Kind kind = Kind::Exclusive,
+             Missing missing = Missing::Create, int waitMs = 1000, Range range = {});
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
 
 // Replaces the file at path (a native path, already resolved) by data. The old file stays
 // whole until the rename; its permissions are kept. Raises QepError (52 for a bad name, 75 when

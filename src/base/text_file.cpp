@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qm {
 
@@ -52,7 +55,7 @@ QStringList readTextLines(const QString& storedPath) {
     return splitStoredLines(data);
 }
 
-static QByteArray joinCrLf(const QStringList& lines) {
+QByteArray storedTextBytes(const QStringList& lines) {
     QByteArray out;
     for (const QString& l : lines) {
         out += toStored(l);
@@ -75,7 +78,7 @@ void writeTextLines(const QString& storedPath, const QStringList& lines, bool ke
             const QByteArray before = current.readAll();
             writeFileWhole(resolveFileName(oldName), before);
         }
-        writeFileWhole(path, joinCrLf(lines));
+        writeFileWhole(path, storedTextBytes(lines));
     } catch (const QepError& e) {
         throw QepError(e.number(), storedPath, e.description());
     }
@@ -91,9 +94,50 @@ void appendTextLines(const QString& storedPath, const QStringList& lines) {
         QepError e = QepError::fromFile(f);
         throw QepError(e.number(), storedPath);
     }
-    const QByteArray data = joinCrLf(lines);
+    const QByteArray data = storedTextBytes(lines);
     if (f.write(data) != data.size() || !f.flush())
         throw QepError(err::DeviceIo, storedPath);
+}
+
+void appendTextLinesLocked(const QString& storedPath, const QStringList& lines) {
+    const QString path = openablePath(storedPath);
+    if (QFileInfo(path).isDir())
+        throw folderInPlaceOfFile(storedPath, path);
+    const FileLock lock(storedPath, QFileInfo(path).fileName());
+    const QByteArray native = QFile::encodeName(path);
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        throw QepError::fromErrno(errno, storedPath);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw QepError::fromErrno(errno, storedPath);
+    const off_t end = st.st_size;
+    const QByteArray data = storedTextBytes(lines);
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t w = ::pwrite(fd, data.constData() + done, size_t(data.size() - done), end + done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            const int e = w < 0 ? errno : EIO;
+            // No part of a line is left behind.
+            [[maybe_unused]] const int cut = ::ftruncate(fd, end);
+            throw e == ENOSPC ? QepError(err::DiskFull, storedPath) : QepError::fromErrno(e, storedPath);
+        }
+        done += w;
+    }
+    if (::fsync(fd) != 0) {
+        const int e = errno;
+        [[maybe_unused]] const int cut = ::ftruncate(fd, end);
+        throw QepError::fromErrno(e, storedPath);
+    }
 }
 
 QStringList splitInputFields(const QString& line) {

@@ -11,6 +11,8 @@ namespace qm {
 
 // Splits stored bytes into lines (CR LF or LF; a missing final line end is fine).
 QStringList splitStoredLines(const QByteArray& data);
+// The bytes of a text file holding the lines: each stored and followed by CR LF.
+QByteArray storedTextBytes(const QStringList& lines);
 // Reads every line of a file; a missing file raises QepError 53.
 QStringList readTextLines(const QString& storedPath);
 // Rewrites the file whole: each line followed by CR LF. With keepOld, the previous version
@@ -18,6 +20,10 @@ QStringList readTextLines(const QString& storedPath);
 void writeTextLines(const QString& storedPath, const QStringList& lines, bool keepOld = false);
 // Appends lines (each followed by CR LF), creating the file when missing.
 void appendTextLines(const QString& storedPath, const QStringList& lines);
+// The same for a file that several machines append to (a running log): under the file's whole
+// lock, taken patiently (QepError 70 when it stays held), the lines go whole to the end as it is
+// then and are on the disk when this returns; a failed write leaves no part of them.
+void appendTextLinesLocked(const QString& storedPath, const QStringList& lines);
 
 // The fields of one line read as comma-separated input: blanks around a field are dropped, a
 // field in double quotes keeps its commas, a line of nothing gives one empty field.

@@ -39,9 +39,17 @@ QString withField(const EntryCheck& check, const QString& message, bool ownSente
     return check.field + QStringLiteral(": ") + m;
 }
 
+bool isAlsoAccepted(const QString& trimmed, const EntryCheck& check) {
+    for (const QString& c : check.alsoAccepted)
+        if (c.trimmed().compare(trimmed, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 QString rangeMessage(const EntryCheck& check) {
+    const QString also = check.alsoDescribed.isEmpty() ? QString() : QStringLiteral(", or ") + check.alsoDescribed;
     if (check.kind == EntryCheck::Kind::Whole)
-        return withField(check, QStringLiteral("Enter a whole number from %1 to %2.").arg(check.min).arg(check.max));
+        return withField(check, QStringLiteral("Enter a whole number from %1 to %2%3.").arg(check.min).arg(check.max).arg(also));
     const QString what = check.decimals == 2 ? QStringLiteral("an amount") : QStringLiteral("a number");
     QString m = QStringLiteral("Enter %1 from %2 to %3").arg(what, scaledText(check.min, check.decimals),
                                                              scaledText(check.max, check.decimals));
@@ -49,7 +57,7 @@ QString rangeMessage(const EntryCheck& check) {
         m += QStringLiteral(" without decimals");
     else if (check.decimals != 2)
         m += QStringLiteral(" with at most %1 decimals").arg(check.decimals);
-    return withField(check, m + u'.');
+    return withField(check, m + also + u'.');
 }
 
 } // namespace
@@ -147,6 +155,8 @@ QString entryProblem(const QString& text, const EntryCheck& check) {
     switch (check.kind) {
     case EntryCheck::Kind::Whole:
     case EntryCheck::Kind::Decimal: {
+        if (isAlsoAccepted(t, check))
+            return {};
         qint64 v = 0;
         const int places = check.kind == EntryCheck::Kind::Whole ? 0 : check.decimals;
         if (!parseEntryNumber(t, places, v) || v < check.min || v > check.max)
@@ -173,6 +183,9 @@ QString entryProblem(const QString& text, const EntryCheck& check) {
 }
 
 bool entryAcceptsChar(const EntryCheck& check, QChar c) {
+    for (const QString& a : check.alsoAccepted)
+        if (a.contains(c, Qt::CaseInsensitive))
+            return true;
     switch (check.kind) {
     case EntryCheck::Kind::Whole:
         return c.isSpace() || (c >= u'0' && c <= u'9') || (check.min < 0 && (c == u'-' || c == u'+'));
@@ -225,6 +238,13 @@ public:
         const QString problem = entryProblem(m_box->text(), m_check);
         if (problem.isEmpty())
             return true;
+        if (m_justRefused && m_refusedText == m_box->text())
+            return false;
+        m_justRefused = true;
+        m_refusedText = m_box->text();
+        // Until the events of this moment have run: the button whose press moved the focus
+        // checks again without a second message.
+        QTimer::singleShot(0, this, [this] { m_justRefused = false; });
         m_inMessage = true;
         prompts().message(problem, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Quillmere"));
         m_inMessage = false;
@@ -266,6 +286,8 @@ protected:
 private:
     QLineEdit* m_box;
     bool m_inMessage = false;
+    bool m_justRefused = false;
+    QString m_refusedText;
 };
 
 EntryFilter* filterOf(QLineEdit* box) {

@@ -27,6 +27,10 @@ struct EntryCheck {
     QString field;
     // Code: how the accepted codes are described ("a course number from 1 to 47").
     QString expected;
+    // Whole and Decimal: codes accepted besides a number (compared as codes are), and how they
+    // are described after the range ("? or U (undisclosed), R (refused)").
+    QStringList alsoAccepted;
+    QString alsoDescribed;
 
     static EntryCheck whole(qint64 min, qint64 max, const QString& field = {});
     // Amounts and other decimals: min and max in whole units, decimals the places allowed.
@@ -37,6 +41,11 @@ struct EntryCheck {
     static EntryCheck code(const QStringList& codes, const QString& expected, const QString& field = {});
     static EntryCheck text(int maxLength, const QString& field = {});
     EntryCheck& required() { blankAllowed = false; return *this; }
+    EntryCheck& orCodes(const QStringList& accepted, const QString& described) {
+        alsoAccepted = accepted;
+        alsoDescribed = described;
+        return *this;
+    }
 };
 
 // The message for text, or an empty string when it is acceptable.
@@ -57,7 +66,8 @@ QString announceCut(const QString& text, const EntryCheck& check);
 // focus back with its text selected. The check can be changed later through the same call.
 void checkEntryOn(QLineEdit* box, const EntryCheck& check);
 // Checks every box wired above that is a child of screen, in tab order, before a save: the
-// first refused is focused after its message; true when all are acceptable.
+// first refused is focused after its message; true when all are acceptable. A box refused as
+// the focus left it for the button that runs this check is not announced a second time.
 bool checkEntriesOf(QObject* screen);
 // A button (Quit, Exit) that leaves without saving: moving the focus to it checks nothing.
 void leaveUnchecked(QWidget* button);

@@ -34,7 +34,7 @@ void setCellBackground(QLineEdit* cell, const QColor& color) {
 
 QColor cellBackground(const QLineEdit* cell) { return cell ? cell->palette().color(QPalette::Base) : QColor(); }
 
-static void setTextColor(QLineEdit* cell, const QColor& color) {
+void setCellTextColor(QLineEdit* cell, const QColor& color) {
     QPalette p = cell->palette();
     p.setColor(QPalette::Text, color);
     cell->setPalette(p);
@@ -82,7 +82,7 @@ void CellKeyPress(QWidget* screen, const QVector<QLineEdit*>& cells, int index, 
         keyCode = 0;
     if (keyCode > 13 || keyCode == 8)
         if (QLineEdit* pressed = cells.value(index))
-            setTextColor(pressed, cell_colors::TypedText);
+            setCellTextColor(pressed, cell_colors::TypedText);
 }
 
 void LeaveCell(QWidget* screen, const QVector<QLineEdit*>& cells, const QColor& normal, int clickedIndex, int currentIndex,
@@ -161,7 +161,7 @@ CellGrid::CellGrid(QWidget* screen, QVector<QLineEdit*> cells, QColor normal, QO
 void CellGrid::resetTextColors() {
     const QColor text = QApplication::palette().color(QPalette::Text);
     for (QLineEdit* c : m_cells)
-        setTextColor(c, text);
+        setCellTextColor(c, text);
 }
 
 bool CellGrid::eventFilter(QObject* watched, QEvent* event) {

@@ -44,6 +44,8 @@ private:
 
 void setCellBackground(QLineEdit* cell, const QColor& color);
 QColor cellBackground(const QLineEdit* cell);
+// The colour of a cell's text (red once typed into).
+void setCellTextColor(QLineEdit* cell, const QColor& color);
 
 // The three grid procedures; cells is the screen's txtbk array.
 void MoveCellFocus(QWidget* screen, const QVector<QLineEdit*>& cells, int newIndex, int& currentIndex, bool& focusFlag,

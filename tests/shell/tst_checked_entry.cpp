@@ -51,6 +51,12 @@ private slots:
         QTest::newRow("text fits") << EntryCheck::text(5) << "abcde" << "";
         QTest::newRow("text long") << EntryCheck::text(5) << "abcdef" << "This box holds at most 5 characters.";
         QTest::newRow("text required") << EntryCheck::text(5).required() << " " << "This box may not be left empty.";
+        const EntryCheck pledge = EntryCheck::money(-99, 999).orCodes({QStringLiteral("?"), QStringLiteral("U"), QStringLiteral("R")},
+                                                                     QStringLiteral("? or U (undisclosed), R (refused)"));
+        QTest::newRow("or a code") << pledge << " u " << "";
+        QTest::newRow("or a code, the amount") << pledge << "150.5" << "";
+        QTest::newRow("or a code, neither") << pledge << "UR"
+                                            << "Enter an amount from -99.00 to 999.00, or ? or U (undisclosed), R (refused).";
     }
     void problems() {
         QFETCH(EntryCheck, check);
@@ -67,6 +73,10 @@ private slots:
         QVERIFY(entryAcceptsChar(EntryCheck::money(0, 9), u'.'));
         QVERIFY(entryAcceptsChar(EntryCheck::date(), u'/'));
         QVERIFY(!entryAcceptsChar(EntryCheck::date(), u'x'));
+        const EntryCheck pledge = EntryCheck::money(0, 9).orCodes({QStringLiteral("?"), QStringLiteral("R")}, QStringLiteral("? or R"));
+        QVERIFY(entryAcceptsChar(pledge, u'r'));
+        QVERIFY(entryAcceptsChar(pledge, u'?'));
+        QVERIFY(!entryAcceptsChar(pledge, u'x'));
     }
 
     void cutIsAnnounced() {
@@ -115,6 +125,15 @@ private slots:
         QCOMPARE(sandbox.prompts.log.size(), 2);
         number->setText(QStringLiteral("453"));
         QVERIFY(checkEntriesOf(&screen));
+
+        // Leaving the box for a button that saves: one message, not a second from the save.
+        number->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), number);
+        number->setText(QStringLiteral("0"));
+        sandbox.prompts.log.clear();
+        other->setFocus();
+        QVERIFY(!checkEntriesOf(&screen));
+        QCOMPARE(sandbox.prompts.log.size(), 1);
     }
 };
 

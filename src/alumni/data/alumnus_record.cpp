@@ -1,5 +1,7 @@
 #include "alumni/data/alumnus_record.h"
+#include "base/field_format.h"
 #include "base/file_names.h"
+#include "base/runtime_numbers.h"
 
 namespace qm {
 
@@ -40,8 +42,36 @@ QString AlumnusRecord::fileName(const QString& alumniPath, const QString& yearCo
     return DataFileName(alumniPath, QStringLiteral("ALUMNI.L"), yearCode);
 }
 
+int AlumnusRecord::width(Field f) { return layout().field(int(f)).width; }
+
 bool AlumnusRecord::isFree() const {
     return QString::compare(code(), QStringLiteral("A"), Qt::CaseSensitive) < 0;
+}
+
+QStringList AlumnusRecord::cellTexts() const {
+    QStringList cells = m_rec.unpack();
+    for (QString& c : cells)
+        c = textBoxText(c);
+    return cells;
+}
+
+void AlumnusRecord::setFromCells(const QStringList& cells) {
+    for (int i = 0; i < kFieldCount && i < cells.size(); ++i) {
+        if (i == NoteNo || i == CrossRefNo)
+            m_rec.setInt16(i, toInt16(numericValue(cells[i])));
+        else
+            m_rec.setText(i, cells[i]);
+    }
+}
+
+QString alumniClassYear(const QString& code, const QDate& today) {
+    const QString digits = code.mid(1, 2);
+    return (today.year() % 100 >= numericValue(digits) ? QStringLiteral("20") : QStringLiteral("19")) + digits;
+}
+
+QString alumniYearLabel(const QString& yearCode, int back) {
+    const int y = (toInt32(numericValue(yearCode)) + 100 - back) % 100;
+    return u'\'' + QString::number(y).rightJustified(2, u'0');
 }
 
 } // namespace qm

@@ -1,16 +1,31 @@
 #include "alumni/data/gift_logs.h"
 #include "base/file_names.h"
+#include "base/money.h"
+#include "base/qep_error.h"
 #include "base/runtime_numbers.h"
 #include "base/text_file.h"
 
 namespace qm {
 
 QString GiftLog::baseName(Kind kind) {
-    return kind == Payments ? QStringLiteral("PAYMENTS.L") : QStringLiteral("PLEDGES.L");
+    return kind == Payments ? QStringLiteral("payments.l") : QStringLiteral("pledges.l");
 }
 
 QString GiftLog::fileName(Kind kind, const QString& alumniPath, const QString& yearCode) {
     return DataFileName(alumniPath, baseName(kind), yearCode);
+}
+
+QString GiftLog::dateText(const QDate& day) { return day.toString(QStringLiteral("MM/dd/yy")); }
+
+GiftLogEntry GiftLog::parseLine(const QString& line) {
+    const QStringList f = splitInputFields(line);
+    GiftLogEntry e;
+    e.reference = toInt32(numericValue(f.value(0)));
+    e.code = f.value(1);
+    e.name = f.value(2);
+    e.amount = f.value(3);
+    e.date = f.value(4);
+    return e;
 }
 
 QVector<GiftLogEntry> GiftLog::read(const QString& storedPath) {
@@ -18,14 +33,7 @@ QVector<GiftLogEntry> GiftLog::read(const QString& storedPath) {
     for (const QString& line : readTextLines(storedPath)) {
         if (line.trimmed().isEmpty())
             continue;
-        const QStringList f = splitInputFields(line);
-        GiftLogEntry e;
-        e.reference = toInt32(numericValue(f.value(0)));
-        e.code = f.value(1);
-        e.name = f.value(2);
-        e.amount = f.value(3);
-        e.date = f.value(4);
-        out << e;
+        out << parseLine(line);
     }
     return out;
 }
@@ -40,7 +48,62 @@ void GiftLog::append(const QString& storedPath, const QVector<GiftLogEntry>& ent
     QStringList lines;
     for (const GiftLogEntry& e : entries)
         lines << lineText(e);
-    appendTextLines(storedPath, lines);
+    appendTextLinesLocked(storedPath, lines);
 }
+
+void GiftLog::startNew(const QString& storedPath) { writeTextLines(storedPath, {}); }
+
+QString PledgeTotals::fileName(const QString& alumniPath, const QString& yearCode) {
+    return DataFileName(alumniPath, QStringLiteral("ALPLAMts.l"), yearCode);
+}
+
+bool PledgeTotals::read(const QString& storedPath, PledgeTotals& totals) {
+    if (!fileExists(storedPath))
+        return false;
+    const QStringList lines = readTextLines(storedPath);
+    const QStringList f = splitInputFields(lines.value(0));
+    if (f.size() < 4)
+        return false;
+    totals = {f[0].trimmed(), f[1].trimmed(), f[2].trimmed(), f[3].trimmed()};
+    return true;
+}
+
+QString PledgeTotals::lineText() const { return QStringList{entries, undisclosed, refusals, total}.join(u','); }
+
+void PledgeTotals::write(const QString& storedPath) const { writeTextLines(storedPath, {lineText()}); }
+
+namespace gift_counters {
+QString countOn(const QString& caption, int add) { return numberText(toInt32(numericValue(caption)) + add); }
+
+QString sumOn(const QString& caption, const QString& amount) {
+    const Cents c = centsOfText(caption) + centsOfText(amount);
+    return (c < 0 ? QString() : QStringLiteral(" ")) + amountText(c);
+}
+
+int signOf(const QString& amount) {
+    const Cents c = centsOfText(amount);
+    return c > 0 ? 1 : c < 0 ? -1 : 0;
+}
+} // namespace gift_counters
+
+PledgeKind pledgeKindOf(const QString& typed) {
+    const QString t = typed.trimmed().toUpper();
+    if (t == u"?" || t == u"U")
+        return PledgeKind::Undisclosed;
+    if (t == u"R")
+        return PledgeKind::Refused;
+    return PledgeKind::Amount;
+}
+
+QString pledgeTextOf(const QString& typed) {
+    switch (pledgeKindOf(typed)) {
+    case PledgeKind::Undisclosed: return QStringLiteral("?");
+    case PledgeKind::Refused: return QStringLiteral("REF");
+    case PledgeKind::Amount: break;
+    }
+    return typed;
+}
+
+bool isLargePledge(const QString& typed) { return centsOfText(typed) > Cents(kLargePledge) * 100; }
 
 } // namespace qm

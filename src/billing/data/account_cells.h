@@ -2,7 +2,7 @@
 // The 54 cells of the accounts screen and the account they show: plan, bill-to and bill
 // comment, the ten code-and-amount pairs from the tuition to the penalty, sixteen payment
 // date-and-amount pairs and the office comment.
-#include "billing/data/money.h"
+#include "base/money.h"
 #include <QStringList>
 
 namespace qm {

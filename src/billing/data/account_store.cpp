@@ -6,26 +6,6 @@
 namespace qm {
 
 namespace {
-// Holds record n's lock for a scope, waiting a moment for another machine's.
-class AccountLock {
-public:
-    AccountLock(RecordFile& f, int n) : m_file(f), m_n(n) { lockRecordPatiently(f, n); }
-    ~AccountLock() {
-        try {
-            if (m_file.isOpen())
-                m_file.unlock(m_n);
-        } catch (const QepError&) {
-            // closing the file lets the lock go anyway
-        }
-    }
-    AccountLock(const AccountLock&) = delete;
-    AccountLock& operator=(const AccountLock&) = delete;
-
-private:
-    RecordFile& m_file;
-    int m_n;
-};
-
 void writeAccountSynced(RecordFile& f, int n, const StudentAccount& a) {
     f.write(n, a.raw());
     syncRecordFile(f);
@@ -33,7 +13,7 @@ void writeAccountSynced(RecordFile& f, int n, const StudentAccount& a) {
 } // namespace
 
 StudentAccount saveAccountEdits(RecordFile& accounts, int n, const StudentAccount& shown, const StudentAccount& edited) {
-    AccountLock lock(accounts, n);
+    PatientRecordLock lock(accounts, n);
     const StudentAccount current(accounts.read(n));
     const StudentAccount merged = mergeAccountEdits(current, shown, edited);
     writeAccountSynced(accounts, n, merged);
@@ -41,7 +21,7 @@ StudentAccount saveAccountEdits(RecordFile& accounts, int n, const StudentAccoun
 }
 
 bool addNewAccount(RecordFile& accounts, int n, const StudentAccount& account) {
-    AccountLock lock(accounts, n);
+    PatientRecordLock lock(accounts, n);
     if (accounts.count() != n - 1)
         return false;
     StudentAccount a = account;
@@ -52,7 +32,7 @@ bool addNewAccount(RecordFile& accounts, int n, const StudentAccount& account) {
 
 PaymentOutcome recordPayment(RecordFile& accounts, const PaymentRequest& r, const StudentAccount& shown,
                              const StudentAccount& edited, PaymentProgress& progress, StudentAccount* written) {
-    AccountLock lock(accounts, r.studentNo);
+    PatientRecordLock lock(accounts, r.studentNo);
     StudentAccount a;
     try {
         a = mergeAccountEdits(StudentAccount(accounts.read(r.studentNo)), shown, edited);
@@ -88,7 +68,7 @@ PaymentOutcome recordPayment(RecordFile& accounts, const PaymentRequest& r, cons
 }
 
 void zeroAccount(RecordFile& accounts, int n) {
-    AccountLock lock(accounts, n);
+    PatientRecordLock lock(accounts, n);
     StudentAccount a(accounts.read(n));
     a.zero();
     accounts.write(n, a.raw());

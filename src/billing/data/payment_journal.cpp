@@ -4,10 +4,8 @@
 #include "base/record_file.h"
 #include "billing/data/packed_date.h"
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -50,21 +48,6 @@ QString PaymentJournal::fileName(const QString& billsPath, const QString& yearCo
     return folderName(billsPath, yearCode) + u'\\' + journalFileName(packedDate);
 }
 
-void lockRecordPatiently(RecordFile& file, int n, int waitMs) {
-    QElapsedTimer t;
-    t.start();
-    for (;;) {
-        try {
-            file.lock(n);
-            return;
-        } catch (const QepError& e) {
-            if (e.number() != err::FileInUse || t.elapsed() >= waitMs)
-                throw;
-        }
-        QThread::msleep(5);
-    }
-}
-
 void syncRecordFile(const RecordFile& file) {
     // fsync reaches the file's data whichever descriptor wrote it.
     const QByteArray native = QFile::encodeName(file.path());
@@ -75,7 +58,7 @@ void syncRecordFile(const RecordFile& file) {
     ::close(fd);
 }
 
-int PaymentJournal::append(const QString& storedPath, const PaymentEntry& entry) {
+int PaymentJournal::openForAppend(const QString& storedPath, RecordFile& file) {
     QString path = resolveFileName(storedPath);
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo::exists(folder)) {
@@ -83,19 +66,15 @@ int PaymentJournal::append(const QString& storedPath, const PaymentEntry& entry)
             throw QepError(err::PathNotFound, storedPath);
         path = resolveFileName(storedPath);
     }
-    RecordFile f(path, PaymentEntry::kLength);
-    lockRecordPatiently(f, kJournalLockRecord);
-    struct Release {
-        RecordFile& file;
-        ~Release() {
-            try {
-                file.unlock(kJournalLockRecord);
-            } catch (const QepError&) {
-                // closing the file lets the lock go anyway
-            }
-        }
-    } release{f};
-    const int n = f.append(entry.raw());
+    file.open(path, PaymentEntry::kLength);
+    lockRecordPatiently(file, kJournalLockRecord);
+    return file.count() + 1;
+}
+
+int PaymentJournal::append(const QString& storedPath, const PaymentEntry& entry) {
+    RecordFile f;
+    const int n = openForAppend(storedPath, f);
+    f.write(n, entry.raw());
     syncRecordFile(f);
     return n;
 }

@@ -40,13 +40,14 @@ public:
     // disk when this returns. Gives the entry's number. Raises QepError (70: the lock is held
     // elsewhere for longer than a moment).
     static int append(const QString& storedPath, const PaymentEntry& entry);
+    // The first half of append, for a save that writes the entry with other changes: opens the
+    // journal into file (the folder made when missing), takes the append lock and gives the
+    // number the next entry takes. The lock goes when the file is closed.
+    static int openForAppend(const QString& storedPath, RecordFile& file);
     // The whole entries of a journal; a missing journal has none.
     static QVector<PaymentEntry> read(const QString& storedPath);
 };
 
-// Takes record n's lock, waiting up to waitMs for a lock held elsewhere to go; raises QepError
-// 70 after that, as a lock that stays held does.
-void lockRecordPatiently(RecordFile& file, int n, int waitMs = 1000);
 // Puts what was written to the file on the disk.
 void syncRecordFile(const RecordFile& file);
 

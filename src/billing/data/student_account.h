@@ -3,7 +3,7 @@
 // the coded charges and credits with their single-precision amounts, sixteen payment slots of
 // a packed date and an amount, two comments and the balance as last written.
 #include "base/record.h"
-#include "billing/data/money.h"
+#include "base/money.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>

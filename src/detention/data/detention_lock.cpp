@@ -1,69 +1,24 @@
 #include "detention/data/detention_lock.h"
-#include "base/file_names.h"
-#include "base/qep_error.h"
 #include "base/safe_write.h"
-#include <QElapsedTimer>
-#include <QFile>
-#include <QThread>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qm {
 
 namespace {
 int g_detentionLockWait = 1000;
-
-bool nameStillLeadsTo(int fd, const QByteArray& name) {
-    struct stat a {}, b {};
-    return ::fstat(fd, &a) == 0 && ::stat(name.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 } // namespace
 
 void setDetentionLockWait(int ms) { g_detentionLockWait = ms; }
 int detentionLockWait() { return g_detentionLockWait; }
 
 DetentionFilesLock::DetentionFilesLock(const std::vector<File>& files, int waitMs) {
-    for (const File& f : files) {
-        const QString path = openablePath(f.path);
-        const QByteArray native = QFile::encodeName(path);
-        QElapsedTimer t;
-        t.start();
-        for (;;) {
-            const int flags = O_RDWR | O_CLOEXEC | (f.mustExist ? 0 : O_CREAT);
-            const int fd = ::open(native.constData(), flags, 0666);
-            if (fd < 0) {
-                const int e = errno;
-                releaseAll();
-                throw e == ENOENT ? QepError(err::FileNotFound, f.shownName) : QepError::fromErrno(e, f.shownName);
-            }
-            if (lockWholeFile(fd)) {
-                // A save that replaced the file while this one waited leaves the old file
-                // locked here: the name now leads to the new one, which is locked afresh.
-                if (nameStillLeadsTo(fd, native)) {
-                    m_fds.push_back(fd);
-                    break;
-                }
-                ::close(fd);
-                continue;
-            }
-            ::close(fd);
-            if (t.elapsed() >= waitMs) {
-                releaseAll();
-                throw QepError(err::FileInUse, f.shownName);
-            }
-            QThread::msleep(10);
-        }
-    }
+    // In the order given; a failure lets go of what is held (the locks' destructors).
+    for (const File& f : files)
+        m_locks.push_back(std::make_unique<FileLock>(f.path, f.shownName, FileLock::Kind::Exclusive,
+                                                          f.mustExist ? FileLock::Missing::MustExist
+                                                                      : FileLock::Missing::Create,
+                                                          waitMs));
 }
 
-DetentionFilesLock::~DetentionFilesLock() { releaseAll(); }
-
-void DetentionFilesLock::releaseAll() {
-    for (int fd : m_fds)
-        ::close(fd);
-    m_fds.clear();
-}
+DetentionFilesLock::~DetentionFilesLock() = default;
 
 } // namespace qm

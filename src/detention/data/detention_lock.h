@@ -6,9 +6,12 @@
 // held the old one is opened and locked again.
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace qm {
+
+class FileLock;
 
 class DetentionFilesLock {
 public:
@@ -27,8 +30,7 @@ public:
     DetentionFilesLock& operator=(const DetentionFilesLock&) = delete;
 
 private:
-    void releaseAll();
-    std::vector<int> m_fds;
+    std::vector<std::unique_ptr<FileLock>> m_locks;
 };
 
 // How long a save waits for the other machine's lock before the error screen is shown;

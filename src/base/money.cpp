@@ -1,4 +1,4 @@
-#include "billing/data/money.h"
+#include "base/money.h"
 #include "base/runtime_numbers.h"
 #include <cmath>
 

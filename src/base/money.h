@@ -15,7 +15,7 @@ Cents centsOfText(const QString& text);
 Cents centsOfSingle(float value);
 // The single-precision number nearest the cents, as the files store amounts.
 float singleOfCents(Cents cents);
-// An amount as the billing screens show it: no thousands separator, no trailing zeros, no
+// An amount as the screens show and store it: no thousands separator, no trailing zeros, no
 // leading zero before the point ("1250", "-100", "37.5", ".25"); exact to the cent.
 QString amountText(Cents cents);
 

@@ -1,0 +1,142 @@
+// The alumni files at their largest use: 30,000 alumni with their alpha list. Find on the list
+// (data and screen), the whole-file search read through without a hit, and one payment under
+// its locks (the record's and the log's), written and flushed.
+#include "alumni/alumni_editor.h"
+#include "alumni/data/alpha_list.h"
+#include "alumni/data/alumni_store.h"
+#include "alumni/data/gift_logs.h"
+#include "alumni/data/name_search.h"
+#include "app/register_all.h"
+#include "base/record_file.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "shell/globals.h"
+#include "shell/screen_registry.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qm;
+
+namespace {
+constexpr int kAlumni = 30000;
+
+void writeAlumniYear(const QString& folder) {
+    static const char* const first[] = {"MARY", "JOHN", "ANNE", "PETER", "ROSE", "PAUL", "JANE", "MARK", "RUTH", "LUKE",
+                                        "CLARE", "DAVID", "EMMA", "FRANK", "GRACE", "HENRY"};
+    static const char* const syllables[] = {"BAR", "KEN", "DAL", "MOR", "TEN", "WIL", "SON", "LEY", "HAR", "FORD",
+                                            "ING", "TON", "ASH", "BY", "CRO", "DEN", "GAR", "LOW", "MER", "RID"};
+    QRandomGenerator rng(30000);
+    RecordFile f(folder + QStringLiteral("ALUMNI.L26"), AlumnusRecord::kLength);
+    QVector<AlphaEntry> entries;
+    entries.reserve(kAlumni);
+    QByteArray all;
+    for (int n = 1; n <= kAlumni; ++n) {
+        const QString fn = QLatin1String(first[rng.bounded(16)]);
+        QString ln;
+        for (int k = 0; k < 3; ++k)
+            ln += QLatin1String(syllables[rng.bounded(20)]);
+        AlumnusRecord r;
+        r.setText(AlumnusRecord::Code, QStringLiteral("A%1").arg(n % 100, 2, 10, QChar(u'0')) + ln.left(2) + fn.left(2));
+        r.setText(AlumnusRecord::Name, fn + u' ' + ln);
+        r.setText(AlumnusRecord::City, QStringLiteral("MILLBROOK FALLS"));
+        r.setNoteNo(0);
+        r.setCrossRefNo(0);
+        all += r.raw();
+        entries << AlphaEntry::make(n, alphaKeyOf(r.name(), r.code()).key);
+    }
+    f.writeRecords(1, all);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const AlphaEntry& a, const AlphaEntry& b) { return compareStored(a.key(), b.key()) < 0; });
+    RecordFile a(folder + QStringLiteral("ALPHA.L26"), AlphaEntry::kLength);
+    QByteArray list;
+    for (const AlphaEntry& e : entries)
+        list += e.raw();
+    a.writeRecords(1, list);
+    QFile codes(folder + QStringLiteral("ALUMCODE.L26"));
+    if (codes.open(QIODevice::WriteOnly))
+        codes.write("Alumnus\r\nBoard member\r\n");
+}
+} // namespace
+
+class BenchAlumni : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    ScriptedPrompts* m_prompts = nullptr;
+    QString folder() const { return dir.path() + u'/'; }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        SettingsStore::setFolder(folder() + QStringLiteral(".settings"));
+        m_prompts = new ScriptedPrompts;
+        registerAllScreens();
+        writeAlumniYear(folder());
+        ProgramState& s = qep();
+        s.AlumniPath = folder();
+        s.AlumniYearCode = QStringLiteral("26");
+    }
+    void cleanupTestCase() {
+        delete m_prompts;
+        SettingsStore::setFolder(QString());
+    }
+
+    // Find for a surname of a few dozen alumni: the halving, the step back, the run, each
+    // match checked against its record.
+    void findInTheAlphaList() {
+        RecordFile alpha(folder() + QStringLiteral("ALPHA.L26"), AlphaEntry::kLength, RecordFile::Mode::ReadOnly);
+        RecordFile alumni(folder() + QStringLiteral("ALUMNI.L26"), AlumnusRecord::kLength, RecordFile::Mode::ReadOnly);
+        AlphaMessageGate gate;
+        AlphaFind f;
+        QBENCHMARK {
+            f = findInAlphaList(&alpha, &alumni, QStringLiteral("HARTON"), gate, StaleEntries::EndScan);
+        }
+        QVERIFY(!f.matches.isEmpty());
+        QVERIFY(!f.stale);
+        qInfo("%d matches, %d entries read", int(f.matches.size()), f.entriesRead);
+    }
+
+    // The same from the screen: the name typed, Find, the list of matches filled.
+    void findOnTheScreen() {
+        qep().OptionCode = QStringLiteral("ALEA");
+        auto* w = qobject_cast<FRMALEA*>(ScreenRegistry::load(QStringLiteral("FRMALEA")));
+        QVERIFY(w);
+        QCOMPARE(w->recordCount(), kAlumni);
+        w->txbalum->setText(QStringLiteral("HARTON"));
+        QBENCHMARK {
+            w->Find();
+        }
+        QVERIFY(w->Cmbs->count() > 0);
+        delete w;
+    }
+
+    // The whole-file search for a text no alumnus has: every record read, no question asked.
+    void wholeFileSearch() {
+        RecordFile alumni(folder() + QStringLiteral("ALUMNI.L26"), AlumnusRecord::kLength, RecordFile::Mode::ReadOnly);
+        WholeFileSearch s;
+        QBENCHMARK {
+            s = searchWholeFile(&alumni, QStringLiteral("ZZYZX"), [](const QString&, int) { return HitAnswer::No; });
+        }
+        QVERIFY(s.noMatch());
+    }
+
+    // One payment: the record's lock, the log's lock, the log line and the record written and
+    // flushed to the disk.
+    void paymentUnderLocks() {
+        AlumniFiles files(folder(), QStringLiteral("26"));
+        GiftEntry e{15000, QStringLiteral("0.01"), QStringLiteral("A00BAMA "), QStringLiteral("MARY BAR"),
+                    GiftLog::fileName(GiftLog::Payments, folder(), QStringLiteral("26")), QStringLiteral("10/05/26")};
+        int n = 0;
+        QBENCHMARK {
+            e.number = 1 + (n++ % kAlumni);
+            GiftProgress p;
+            QCOMPARE(enterPayment(files, e, p), GiftOutcome::Done);
+        }
+    }
+};
+
+QTEST_MAIN(BenchAlumni)
+#include "bench_alumni.moc"

@@ -1,0 +1,77 @@
+// Test helper: one machine working on the alumni files while another does too.
+//   alumni_machine pay    <folder> <alumnus> <amount> <count>
+//   alumni_machine pledge <folder> <alumnus> <amount> <count>
+//   alumni_machine edit   <folder> <alumnus> <count>
+//   alumni_machine add    <folder> <count>
+// "pay" and "pledge" enter count gifts as the payment and pledge frames do (the log line, then
+// the record under its lock); "edit" saves count full edits of the employer, each from what the
+// screen showed; "add" saves count new alumni and prints the numbers they took. Prints "done"
+// (after the numbers) or "error N".
+#include "alumni/data/alumni_store.h"
+#include "alumni/data/gift_logs.h"
+#include "base/qep_error.h"
+#include <QCoreApplication>
+#include <QDate>
+#include <QThread>
+#include <cstdio>
+#include <string>
+
+using namespace qm;
+
+int main(int argc, char* argv[]) {
+    if (argc < 4)
+        return 2;
+    const std::string what = argv[1];
+    const QString folder = QString::fromLocal8Bit(argv[2]) + u'/';
+    AlumniFiles files(folder, QStringLiteral("26"));
+    const qint64 pid = QCoreApplication::applicationPid();
+    try {
+        if ((what == "pay" || what == "pledge") && argc == 6) {
+            const int n = std::stoi(argv[3]);
+            const bool pay = what == "pay";
+            for (int i = 0; i < std::stoi(argv[5]); ++i) {
+                const AlumnusRecord shown = files.read(n);
+                GiftEntry e{n, QString::fromLocal8Bit(argv[4]), shown.code(), shown.name(),
+                            GiftLog::fileName(pay ? GiftLog::Payments : GiftLog::Pledges, folder, QStringLiteral("26")),
+                            GiftLog::dateText(QDate::currentDate())};
+                GiftProgress progress;
+                if ((pay ? enterPayment(files, e, progress) : enterPledge(files, e, progress)) != GiftOutcome::Done) {
+                    std::printf("does not fit\n");
+                    return 1;
+                }
+                QThread::usleep(200);
+            }
+        } else if (what == "edit" && argc == 5) {
+            const int n = std::stoi(argv[3]);
+            for (int i = 0; i < std::stoi(argv[4]); ++i) {
+                AlumnusSave s;
+                s.number = n;
+                s.shown = files.read(n);
+                s.edited = s.shown;
+                s.edited.setText(AlumnusRecord::Employer, QStringLiteral("EMPLOYER %1").arg(i + 1));
+                QThread::usleep(300); // the office types
+                saveAlumnus(files, s);
+            }
+        } else if (what == "add" && argc == 4) {
+            for (int i = 0; i < std::stoi(argv[3]); ++i) {
+                AlumnusSave s;
+                s.isNew = true;
+                s.number = files.count() + 1;
+                s.edited.setText(AlumnusRecord::Code, QStringLiteral("A99NE%1").arg(i));
+                s.edited.setText(AlumnusRecord::Name, QStringLiteral("NEW %1 %2").arg(pid).arg(i));
+                if (!saveAlumnus(files, s)) {
+                    std::printf("full\n");
+                    return 1;
+                }
+                std::printf("%d\n", s.number);
+            }
+        } else {
+            return 2;
+        }
+    } catch (const QepError& e) {
+        std::printf("error %d\n", e.number());
+        return 1;
+    }
+    std::printf("done\n");
+    return 0;
+}

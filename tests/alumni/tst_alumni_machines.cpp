@@ -1,0 +1,105 @@
+// Two machines at once on the alumni files: payments for one alumnus from both are each added
+// and each logged once; a full edit on one and pledges on the other lose neither; two new
+// alumni saved at once take two numbers.
+#include "alumni/data/alumnus_record.h"
+#include "alumni/data/gift_logs.h"
+#include "base/record_file.h"
+#include "test_support.h"
+#include <QProcess>
+#include <QSet>
+
+using namespace qm;
+
+namespace {
+void startMachine(QProcess& p, const QStringList& args) {
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(ALUMNI_MACHINE), args);
+}
+QStringList finish(QProcess& p) {
+    if (!p.waitForFinished(120000))
+        return {QStringLiteral("timeout")};
+    return QString::fromLocal8Bit(p.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+void writeAlumni(const QString& folder, int count) {
+    RecordFile f(folder + QStringLiteral("/ALUMNI.L26"), AlumnusRecord::kLength);
+    for (int n = 1; n <= count; ++n) {
+        AlumnusRecord r;
+        r.setText(AlumnusRecord::Code, QStringLiteral("A65BRP%1").arg(n));
+        r.setText(AlumnusRecord::Name, QStringLiteral("PETER BROWN"));
+        r.setText(AlumnusRecord::Payment, QStringLiteral("5"));
+        r.setNoteNo(0);
+        r.setCrossRefNo(0);
+        f.write(n, r.raw());
+    }
+}
+AlumnusRecord onFile(const QString& folder, int n) {
+    RecordFile f(folder + QStringLiteral("/ALUMNI.L26"), AlumnusRecord::kLength, RecordFile::Mode::ReadOnly);
+    return AlumnusRecord(f.read(n));
+}
+} // namespace
+
+class TestAlumniMachines : public QObject {
+    Q_OBJECT
+private slots:
+    void paymentsFromTwoMachines() {
+        test::Sandbox sb;
+        writeAlumni(sb.path(), 2);
+        QProcess one, two;
+        startMachine(one, {"pay", sb.path(), "1", "10", "7"});
+        startMachine(two, {"pay", sb.path(), "1", "7.25", "7"});
+        QCOMPARE(finish(one), QStringList{"done"});
+        QCOMPARE(finish(two), QStringList{"done"});
+        const QVector<GiftLogEntry> log = GiftLog::read(sb.path(QStringLiteral("payments.l26")));
+        QCOMPARE(log.size(), 14);
+        int tens = 0, sevens = 0;
+        for (const GiftLogEntry& e : log) {
+            tens += e.amount == u"10";
+            sevens += e.amount == u"7.25";
+            QCOMPARE(e.reference, 1);
+        }
+        QCOMPARE(tens, 7);
+        QCOMPARE(sevens, 7);
+        QCOMPARE(onFile(sb.path(), 1).text(AlumnusRecord::Payment).trimmed(), QStringLiteral("125.75")); // 5 + 70 + 50.75
+        QCOMPARE(onFile(sb.path(), 2).text(AlumnusRecord::Payment).trimmed(), QStringLiteral("5"));
+    }
+
+    void fullEditWhilePledging() {
+        test::Sandbox sb;
+        writeAlumni(sb.path(), 1);
+        QProcess office, desk;
+        startMachine(office, {"edit", sb.path(), "1", "12"});
+        startMachine(desk, {"pledge", sb.path(), "1", "250", "12"});
+        QCOMPARE(finish(office), QStringList{"done"});
+        QCOMPARE(finish(desk), QStringList{"done"});
+        const AlumnusRecord r = onFile(sb.path(), 1);
+        QCOMPARE(r.text(AlumnusRecord::Employer).trimmed(), QStringLiteral("EMPLOYER 12"));
+        QCOMPARE(r.text(AlumnusRecord::Pledge).trimmed(), QStringLiteral("250"));
+        QCOMPARE(GiftLog::read(sb.path(QStringLiteral("pledges.l26"))).size(), 12);
+    }
+
+    void twoNewAlumniAtOnce() {
+        test::Sandbox sb;
+        writeAlumni(sb.path(), 3);
+        QProcess one, two;
+        startMachine(one, {"add", sb.path(), "6"});
+        startMachine(two, {"add", sb.path(), "6"});
+        QStringList taken = finish(one) + finish(two);
+        QCOMPARE(taken.count(QStringLiteral("done")), 2);
+        taken.removeAll(QStringLiteral("done"));
+        QSet<int> numbers;
+        for (const QString& t : taken)
+            numbers.insert(t.toInt());
+        QCOMPARE(numbers.size(), 12);
+        QCOMPARE(*std::min_element(numbers.begin(), numbers.end()), 4);
+        QCOMPARE(*std::max_element(numbers.begin(), numbers.end()), 15);
+        RecordFile f(sb.path(QStringLiteral("ALUMNI.L26")), AlumnusRecord::kLength, RecordFile::Mode::ReadOnly);
+        QCOMPARE(f.count(), 15);
+        QSet<QString> names;
+        for (int n = 4; n <= 15; ++n)
+            names.insert(AlumnusRecord(f.read(n)).name().trimmed());
+        QCOMPARE(names.size(), 12); // no record written over another
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAlumniMachines)
+#include "tst_alumni_machines.moc"

@@ -1,0 +1,36 @@
+// Test helper: one multi-file save through the commit record on a folder prepared by
+// tst_commit_record ("save"), or the settling of that folder as the next open does ("settle").
+#include "base/commit_record.h"
+#include "base/qep_error.h"
+#include "base/record_file.h"
+#include <QDir>
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    if (argc < 3)
+        return 2;
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    const QDir dir(QString::fromLocal8Bit(argv[2]));
+    try {
+        if (mode == u"settle") {
+            qm::settleInterruptedSaves(dir.path());
+            return 0;
+        }
+        qm::RecordFile records(dir.filePath(QStringLiteral("F.L98")), 8);
+        qm::CommitRecord set(dir.path());
+        set.writeFile(dir.filePath(QStringLiteral("A.L98")), "new A\r\n");
+        set.writeRecords(dir.filePath(QStringLiteral("sub/B.L98")), {"b1", "b2"}, 4);
+        // Day files moving up one: 13 to 14 first, then 12 to 13.
+        set.moveFile(dir.filePath(QStringLiteral("sub/C.13")), dir.filePath(QStringLiteral("sub/C.14")));
+        set.moveFile(dir.filePath(QStringLiteral("sub/C.12")), dir.filePath(QStringLiteral("sub/C.13")));
+        set.removeFile(dir.filePath(QStringLiteral("E.L98")));
+        set.writeBytes(records, 2, 3, "xyz");
+        set.writeBytes(records, 4, 0, "past end");
+        set.commit();
+        std::printf("saved, steps %d\n", qm::saveStepsReached());
+    } catch (const qm::QepError& e) {
+        std::printf("error %d %s\n", e.number(), qPrintable(e.fileName()));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,247 @@
+// Saves over several files: killed at any step, the folder is wholly before or wholly after
+// once it is opened again; a set another process is still saving is never touched; every step
+// of a finished record can run again with the same result. And the merge that keeps another
+// machine's lines when a screen writes back a file it read.
+#include "base/commit_record.h"
+#include "base/line_merge.h"
+#include "base/qep_error.h"
+#include "base/record_file.h"
+#include "base/text_file.h"
+#include "kill_run.h"
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qm;
+using namespace qm::test;
+
+class TestCommitRecord : public QObject {
+    Q_OBJECT
+
+    static void put(const QString& path, const QByteArray& b) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+    static QByteArray get(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+    // The folder commit_child saves into.
+    static void prepare(const QString& folder) {
+        const QDir d(folder);
+        put(d.filePath(QStringLiteral("A.L98")), "old A\r\n");
+        put(d.filePath(QStringLiteral("sub/B.L98")), "old B");
+        put(d.filePath(QStringLiteral("sub/C.12")), "day twelve");
+        put(d.filePath(QStringLiteral("sub/C.13")), "day thirteen");
+        put(d.filePath(QStringLiteral("E.L98")), "going");
+        put(d.filePath(QStringLiteral("F.L98")), "record1-record2-record3-");
+    }
+    static KillRun childRun() {
+        KillRun run;
+        run.program = QStringLiteral(COMMIT_CHILD);
+        run.args = [](const QString& folder) { return QStringList{QStringLiteral("save"), folder}; };
+        run.prepare = &prepare;
+        return run;
+    }
+    // Runs the child killed at step n (0: not killed); true when it was killed.
+    static bool runChild(const QString& mode, const QString& folder, int n) {
+        KillRun run = childRun();
+        run.args = [mode](const QString& f) { return QStringList{mode, f}; };
+        return detail::runChild(run, folder, n);
+    }
+    // A folder holding a whole record whose steps have not run: the child killed right after it.
+    static int stepOfWholeRecord(const QString& folder) {
+        // Steps: record made (1), two new files (2, 3), two links (4, 5), record whole (6).
+        const int n = 6;
+        runChild(QStringLiteral("save"), folder, n);
+        return n;
+    }
+
+private slots:
+    void cleanup() { clearWatchedSaveFolders(); }
+
+    void aSaveLeavesEveryFileAsStaged() {
+        QTemporaryDir dir;
+        prepare(dir.path());
+        QVERIFY(!runChild(QStringLiteral("save"), dir.path(), 0));
+        const QDir d(dir.path());
+        QCOMPARE(get(d.filePath(QStringLiteral("A.L98"))), QByteArray("new A\r\n"));
+        QCOMPARE(get(d.filePath(QStringLiteral("sub/B.L98"))), QByteArray("b1\0\0b2\0\0", 8));
+        QCOMPARE(get(d.filePath(QStringLiteral("sub/C.14"))), QByteArray("day thirteen"));
+        QCOMPARE(get(d.filePath(QStringLiteral("sub/C.13"))), QByteArray("day twelve"));
+        QVERIFY(!QFile::exists(d.filePath(QStringLiteral("sub/C.12"))));
+        QVERIFY(!QFile::exists(d.filePath(QStringLiteral("E.L98"))));
+        QCOMPARE(get(d.filePath(QStringLiteral("F.L98"))), QByteArray("record1-recxyz2-record3-past end"));
+        QVERIFY(QDir(d.filePath(QStringLiteral(".qmsaves"))).isEmpty());
+        QCOMPARE(folderContents(dir.path()).size(), 5);
+    }
+
+    void aKillAtAnyStepLeavesBeforeOrAfter() {
+        const KillRunFigures fig = killAtEveryStep(childRun());
+        qInfo("%s", qPrintable(fig.summary()));
+        QVERIFY2(fig.mixed == 0, qPrintable(fig.mixedFiles.join(u'\n')));
+        QVERIFY(fig.before > 0);
+        QVERIFY(fig.after > 0);
+        QCOMPARE(fig.finishedByOpen, fig.after - 1); // the last kill is after the record went
+    }
+
+    void aSetDroppedBeforeCommitChangesNothing() {
+        QTemporaryDir dir;
+        prepare(dir.path());
+        const auto before = folderContents(dir.path());
+        {
+            CommitRecord set(dir.path());
+            set.writeFile(dir.filePath(QStringLiteral("A.L98")), "never");
+            set.moveFile(dir.filePath(QStringLiteral("sub/C.12")), dir.filePath(QStringLiteral("sub/C.20")));
+        }
+        QCOMPARE(folderContents(dir.path()), before);
+        QVERIFY(QDir(dir.filePath(QStringLiteral(".qmsaves"))).isEmpty());
+    }
+
+    void aMoveOfAMissingFileIsRefusedAtOnce() {
+        QTemporaryDir dir;
+        CommitRecord set(dir.path());
+        try {
+            set.moveFile(dir.filePath(QStringLiteral("nothing.1")), dir.filePath(QStringLiteral("nothing.2")));
+            QFAIL("moved a missing file");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), int(err::FileNotFound));
+        }
+    }
+
+    // Settling may itself be killed at any of its steps; settling again gives the same folder.
+    void aSettleKilledAtAnyStepIsFinishedByTheNext() {
+        QTemporaryDir afterDir;
+        prepare(afterDir.path());
+        runChild(QStringLiteral("save"), afterDir.path(), 0);
+        const auto after = folderContents(afterDir.path());
+        int kills = 0;
+        for (int n = 1; n < 50; ++n) {
+            QTemporaryDir dir;
+            prepare(dir.path());
+            stepOfWholeRecord(dir.path());
+            if (!runChild(QStringLiteral("settle"), dir.path(), n))
+                break;
+            ++kills;
+            const SettleReport r = settleInterruptedSaves(dir.path());
+            QVERIFY(!r.finished.isEmpty());
+            QCOMPARE(folderContents(dir.path()), after);
+        }
+        QVERIFY(kills >= 3);
+    }
+
+    void aSetStillBeingSavedIsLeftAlone() {
+        QTemporaryDir dir;
+        prepare(dir.path());
+        stepOfWholeRecord(dir.path());
+        const QStringList records = QDir(dir.filePath(QStringLiteral(".qmsaves"))).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(records.size(), 1);
+        const auto stopped = folderContents(dir.path());
+
+        // Another machine holds the record: as if its save were still running.
+        QProcess holder;
+        holder.start(QStringLiteral(LOCK_HOLDER), {dir.filePath(QStringLiteral(".qmsaves/") + records[0]), QStringLiteral("1"),
+                                                   QStringLiteral("1")});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+
+        const SettleReport busy = settleInterruptedSaves(dir.path());
+        QCOMPARE(busy.busy, 1);
+        QVERIFY(busy.finished.isEmpty());
+        QCOMPARE(folderContents(dir.path()), stopped);
+        // A reader of a file the set is changing waits; one of another file does not.
+        watchSaveFolder(dir.path());
+        try {
+            readTextLines(dir.filePath(QStringLiteral("A.L98")));
+            QFAIL("read a file another machine is saving");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), int(err::FileInUse));
+        }
+        put(dir.filePath(QStringLiteral("other.txt")), "x\r\n");
+        QCOMPARE(readTextLines(dir.filePath(QStringLiteral("other.txt"))), QStringList{QStringLiteral("x")});
+
+        holder.write("\n");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+        // The holder gone, the next reader finishes the set before it reads.
+        QCOMPARE(readTextLines(dir.filePath(QStringLiteral("A.L98"))), QStringList{QStringLiteral("new A")});
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("E.L98"))));
+    }
+
+    void aRecordLockedElsewhereStopsTheSetBeforeAnythingChanges() {
+        QTemporaryDir dir;
+        prepare(dir.path());
+        const auto before = folderContents(dir.path());
+        QProcess holder;
+        holder.start(QStringLiteral(LOCK_HOLDER), {dir.filePath(QStringLiteral("F.L98")), QStringLiteral("8"), QStringLiteral("2")});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(holder.waitForReadyRead(10000));
+        QString out;
+        QVERIFY(!runChild(QStringLiteral("save"), dir.path(), 0));
+        QCOMPARE(folderContents(dir.path()), before);
+        QVERIFY(QDir(dir.filePath(QStringLiteral(".qmsaves"))).isEmpty());
+        holder.write("\n");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+    }
+
+    // Lines as letters: "abc" is the list a, b, c. A capital is an edit of its small letter.
+    void mergeKeepsBothMachinesWork_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("mine");
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<QString>("merged");
+        QTest::addColumn<QString>("notApplied");
+        QTest::newRow("nobody else saved") << "abc" << "aBc" << "abc" << "aBc" << "";
+        QTest::newRow("they added, I edited") << "abc" << "aBc" << "abcde" << "aBcde" << "";
+        QTest::newRow("they served one, I edited another") << "abcd" << "aBcd" << "abd" << "aBd" << "";
+        QTest::newRow("they served the one I edited") << "abcd" << "aBcd" << "acd" << "acd" << "B";
+        QTest::newRow("they changed the one I edited") << "abc" << "aBc" << "aXc" << "acX" << "B";
+        QTest::newRow("we both removed one") << "abc" << "ac" << "ac" << "ac" << "";
+        QTest::newRow("I inserted, they appended") << "ab" << "axb" << "aby" << "axby" << "";
+        QTest::newRow("I removed, they added") << "abc" << "c" << "abcz" << "cz" << "";
+        QTest::newRow("duplicates: they served one of two") << "aab" << "aaB" << "ab" << "aB" << "";
+        QTest::newRow("a new file on both") << "" << "ab" << "cd" << "abcd" << "";
+    }
+    void mergeKeepsBothMachinesWork() {
+        QFETCH(QString, base);
+        QFETCH(QString, mine);
+        QFETCH(QString, theirs);
+        QFETCH(QString, merged);
+        QFETCH(QString, notApplied);
+        auto lines = [](const QString& s) {
+            QStringList l;
+            for (QChar c : s)
+                l << QString(c);
+            return l;
+        };
+        const LineMerge m = mergeLines(lines(base), lines(mine), lines(theirs));
+        QCOMPARE(m.lines.join(QString()), merged);
+        QCOMPARE(m.notApplied.join(QString()), notApplied);
+        QCOMPARE(m.othersChanged, base != theirs);
+    }
+
+    // The caller's own lock on a record stays the caller's after the set.
+    void aRecordTheCallerHoldsStaysLocked() {
+        QTemporaryDir dir;
+        prepare(dir.path());
+        RecordFile f(dir.filePath(QStringLiteral("F.L98")), 8);
+        f.lock(1);
+        {
+            CommitRecord set(dir.path());
+            set.writeBytes(f, 1, 0, "ABC");
+            set.writeBytes(f, 3, 0, "DEF");
+            set.commit();
+        }
+        QVERIFY(f.isLocked(1));
+        QVERIFY(!f.isLocked(3));
+        QCOMPARE(get(dir.filePath(QStringLiteral("F.L98"))), QByteArray("ABCord1-record2-DEFord3-"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommitRecord)
+#include "tst_commit_record.moc"
