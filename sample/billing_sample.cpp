@@ -36,8 +36,14 @@ const SampleCode kAfterSchoolCodes[] = {
     {"W", "  80.00", "Weekly rate, five afternoons"},
     {"M", "  15.00", "Late pick-up, per quarter hour"},
     {"E", "  40.00", "Enrichment club materials"},
+    {"G", " -25.00", "Sibling grant"},
+    {"P", "       ", "Balance from past years"},
 };
 
+const char* const kCycle0[] = {
+    "Thank you for your support of Harrowgate Hill this year.  Please keep",
+    "this statement with your tax records.",
+};
 const char* const kCycle1[] = {
     "Tuition for the 2026-27 school year is billed in the plan you chose at",
     "registration.  Payments may be made at the front office by check or cash,",
@@ -62,7 +68,10 @@ struct Plan {
     QChar code;
     int installments;
 };
-const Plan kPlans[] = {{u'M', 12}, {u'T', 10}, {u'T', 10}, {u'Q', 4}, {u'S', 2}, {u'A', 1}, {u'1', 1}, {u'2', 11}, {u'M', 12}};
+// Every plan the accounts screen offers, the common ones more often.
+const Plan kPlans[] = {{u'M', 12}, {u'T', 10}, {u'T', 10}, {u'Q', 4}, {u'S', 2}, {u'A', 1}, {u'1', 1}, {u'2', 11}, {u'M', 12},
+                       {u'N', 12}, {u'Z', 12}, {u'W', 10}, {u'Y', 10}, {u'X', 10}, {u'R', 4}, {u'L', 4}, {u'K', 2},
+                       {u'V', 2}, {u'F', 1}, {u'U', 1}, {u'3', 1}, {u'4', 1}};
 
 // The office's deposit days of the year so far.
 struct PayDay {
@@ -96,6 +105,7 @@ void writeBilling(const QString& dataFolder) {
     const QString yy = kYear1;
     writeCodes(dir.filePath(billing_files::TuitionCodes + yy), kTuitionCodes, int(std::size(kTuitionCodes)));
     writeCodes(dir.filePath(billing_files::AfterSchoolCodes + yy), kAfterSchoolCodes, int(std::size(kAfterSchoolCodes)));
+    writeMessage(dir.filePath(billMessageBaseName(false, u'0') + yy), kCycle0);
     writeMessage(dir.filePath(billMessageBaseName(false, u'1') + yy), kCycle1);
     writeMessage(dir.filePath(billMessageBaseName(false, u'2') + yy), kCycle2);
     writeMessage(dir.filePath(billMessageBaseName(true, u'1') + yy), kAfterSchool1);
@@ -114,11 +124,16 @@ void writeBilling(const QString& dataFolder) {
         const Plan plan = kPlans[g.bounded(int(std::size(kPlans)))];
         a.setText(StudentAccount::BillingPlan, QString(plan.code));
         const int who = g.bounded(20);
-        a.setText(StudentAccount::BillTo, who < 15 ? QStringLiteral("1") : who < 18 ? QStringLiteral("2") : QStringLiteral("3"));
+        // Only a family with a second parent on file is billed to that parent or to both.
+        const bool secondParent = !sd.text(StudentDataRecord::Parent2Name).trimmed().isEmpty();
+        a.setText(StudentAccount::BillTo, who < 15 || !secondParent ? QStringLiteral("1") : who < 18 ? QStringLiteral("2") : QStringLiteral("3"));
         const bool sibling = !sd.text(StudentDataRecord::Siblings).trimmed().isEmpty() && g.bounded(2) == 0;
         const SampleCode& tuition = kTuitionCodes[sibling ? 1 : 0];
-        a.setText(StudentAccount::TuitionCode, QLatin1String(tuition.code));
-        a.setAmount(StudentAccount::Tuition, amountOf(tuition));
+        // A fees-only account owes no tuition.
+        if (plan.code != u'F') {
+            a.setText(StudentAccount::TuitionCode, QLatin1String(tuition.code));
+            a.setAmount(StudentAccount::Tuition, amountOf(tuition));
+        }
         int fee = 0;
         auto addFee = [&](int code) {
             a.setText(StudentAccount::feeCodeField(fee), QLatin1String(kTuitionCodes[code].code));

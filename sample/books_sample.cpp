@@ -2,12 +2,13 @@
 // their combinations (most students hold one; the roster carries its number).
 #include "sample/sample.h"
 #include "base/record_file.h"
+#include "base/runtime_numbers.h"
 #include "base/safe_write.h"
 #include "books/data/book_record.h"
 #include "books/data/locker_record.h"
-#include "scheduling/data/scheduler_files.h"
 #include "students/data/report_card_record.h"
 #include <QDir>
+#include <QMap>
 
 namespace qm::sample {
 
@@ -28,9 +29,9 @@ const SampleBook kBooks[] = {
     {"English", "American Literature Anthology", "Silas Penhallow", "Greystone Educ.", "7th", "61.50", "GE-11-4410"},
     {"English", "British Literature Anthology", "Silas Penhallow", "Greystone Educ.", "6th", "61.50", "GE-12-4420"},
     {"English", "Rhetoric & Argument", "Delphine Achebe", "Northlight Books", "2nd", "48.00", "NL-2207"},
-    {"Mathematics", "Algebra Foundations", "Corwin Vasquez", "Meridian Learning", "5th", "72.25", "ML-ALG-105"},
-    {"Mathematics", "Shape and Proof", "Hollis Tranter", "Meridian Learning", "4th", "69.80", "ML-GEO-204"},
-    {"Mathematics", "Algebra Pathways II", "Corwin Vasquez", "Meridian Learning", "3rd", "72.25", "ML-ALG-203"},
+    {"Mathematics", "Algebra Foundations", "Corwin Vasquez", "Meridian Press", "5th", "72.25", "ML-ALG-105"},
+    {"Mathematics", "Shape and Proof", "Hollis Tranter", "Meridian Press", "4th", "69.80", "ML-GEO-204"},
+    {"Mathematics", "Algebra Pathways II", "Corwin Vasquez", "Meridian Press", "3rd", "72.25", "ML-ALG-203"},
     {"Mathematics", "Functions & Limits", "Ines Kowalczyk", "Ardent & Sons", "2nd", "79.00", "AS-5510"},
     {"Mathematics", "Calculus Companion", "Ines Kowalczyk", "Ardent & Sons", "4th", "88.50", "AS-5620"},
     {"Mathematics", "Data in Context", "Rafferty Bloom", "Northlight Books", "1st", "57.40", "NL-3114"},
@@ -51,19 +52,19 @@ const SampleBook kBooks[] = {
     {"Languages", "Puentes 1", "Lucia Barranco", "Ardent & Sons", "3rd", "71.00", "AS-SP1-3"},
     {"Languages", "Puentes 2", "Lucia Barranco", "Ardent & Sons", "3rd", "71.00", "AS-SP2-3"},
     {"Languages", "Puentes 3", "Lucia Barranco", "Ardent & Sons", "2nd", "73.00", "AS-SP3-2"},
-    {"Languages", "En Route 1", "Margaux Delisle", "Meridian Learning", "2nd", "70.40", "ML-FR1-2"},
-    {"Languages", "En Route 2", "Margaux Delisle", "Meridian Learning", "2nd", "70.40", "ML-FR2-2"},
+    {"Languages", "En Route 1", "Margaux Delisle", "Meridian Press", "2nd", "70.40", "ML-FR1-2"},
+    {"Languages", "En Route 2", "Margaux Delisle", "Meridian Press", "2nd", "70.40", "ML-FR2-2"},
     {"Languages", "Prima Via", "Cornelius Hale", "Cloister Lane", "5th", "45.00", "CL-LAT1"},
     {"Health", "Healthy Choices", "Renata Osei", "Greystone Educ.", "3rd", "49.90", "GE-HL-300"},
     {"Art", "Sketchbook Studio", "Ottoline Frayne", "Northlight Books", "1st", "29.95", "NL-ART-1"},
     {"Music", "Choral Library", "Bastian Lowry", "Harmony House", "", "24.00", "HH-CH-09"},
     {"Music", "Band Folio", "Bastian Lowry", "Harmony House", "", "26.00", "HH-BF-12"},
-    {"Computer Science", "Code & Logic", "Anika Thorsen", "Meridian Learning", "2nd", "64.00", "ML-CS-201"},
+    {"Computer Science", "Code & Logic", "Anika Thorsen", "Meridian Press", "2nd", "64.00", "ML-CS-201"},
     {"English", "Press Style Guide", "Delphine Achebe", "Northlight Books", "4th", "22.50", "NL-0440"},
     {"Business", "Ledger Basics", "Hugo Feldmann", "Ardent & Sons", "6th", "58.00", "AS-ACC-6"},
     {"Social Studies", "Mind & Behavior", "Renata Osei", "Greystone Educ.", "2nd", "66.40", "GE-PS-220"},
     {"Drama", "Scenes & Monologues", "Ottoline Frayne", "Harmony House", "1st", "27.50", "HH-DR-01"},
-    {"Mathematics", "Algebra Foundations Workbook", "Corwin Vasquez", "Meridian Learning", "5th", "18.95", "ML-ALG-105W"},
+    {"Mathematics", "Algebra Foundations Workbook", "Corwin Vasquez", "Meridian Press", "5th", "18.95", "ML-ALG-105W"},
     {"Languages", "Puentes 1 Cuaderno", "Lucia Barranco", "Ardent & Sons", "3rd", "16.50", "AS-SP1-3C"},
     {"English", "The Lantern Keeper (novel)", "Evander Quist", "Thornbury Press", "", "12.95", "TP-N-1187"},
     {"Science", "Living Systems Lab Manual", "Tobias Marchetti", "Harbor Science", "6th", "21.00", "HS-B-610L"},
@@ -73,7 +74,8 @@ const SampleBook kBooks[] = {
 QString booksFile(const QString& folder, const QString& base, const QString& year) { return QDir(folder).filePath(base + year); }
 
 void writeBookList(const QString& dataFolder, const QString& year) {
-    QList<QByteArray> records;
+    BookTable table;
+    int n = 0;
     for (const SampleBook& b : kBooks) {
         BookRecord r;
         r.setField(BookRecord::Subject, QString::fromUtf8(b.subject));
@@ -83,39 +85,41 @@ void writeBookList(const QString& dataFolder, const QString& year) {
         r.setField(BookRecord::Edition, QString::fromUtf8(b.edition));
         r.setField(BookRecord::Price, QString::fromUtf8(b.price));
         r.setField(BookRecord::CatalogReference, QString::fromUtf8(b.catalog));
-        records << r.raw();
+        table.setBook(++n, r);
     }
-    writeRecordsAtomically(booksFile(dataFolder, QStringLiteral("BOOK.L"), year), records, BookRecord::kLength);
+    writeFileWhole(booksFile(dataFolder, QStringLiteral("BOOK.L"), year), table.fileBytes());
 }
 
-// A locker for each locker number of the roster (numbered from 1 in roster order), a few spare
-// at the end; combination set 2 is the one in use this year.
+// Locker k for the student whose roster record holds k; the numbers the roster skips are free
+// lockers with their locks, and a few spare ones follow the last. Combination set 2 is the one in
+// use this year.
 void writeLockers(const QString& dataFolder, const QString& year) {
     QRandomGenerator g = seeded(18);
     RecordFile roster(booksFile(dataFolder, QStringLiteral("STUDENT.L"), year), ReportCardRecord::kLength,
                       RecordFile::Mode::ReadOnly);
-    QList<QByteArray> records;
+    QMap<int, int> holderOf;
+    for (int n = 1; n <= roster.count(); ++n)
+        if (const int k = toInt32(numericValue(ReportCardRecord(roster.read(n)).lockerNo())); k > 0)
+            holderOf[k] = n;
+    const int last = holderOf.isEmpty() ? 0 : holderOf.lastKey();
+    LockerTable table;
     LockerHeader header;
     header.setActiveSet(2);
-    records << header.raw();
+    table.setHeader(header.raw());
     auto combination = [&] {
         return QStringLiteral("%1-%2-%3").arg(g.bounded(40), 2, 10, QLatin1Char('0')).arg(g.bounded(40), 2, 10, QLatin1Char('0'))
             .arg(g.bounded(40), 2, 10, QLatin1Char('0'));
     };
-    auto locker = [&](int student) {
+    for (int k = 1; k <= last + 12 && k <= LockerRecord::kMaxLockers; ++k) {
         LockerRecord l;
-        l.setStudentNo(student > 0 ? QString::number(student) : QString());
-        l.setLockNo(QString::number(4100 + int(records.size())));
+        if (holderOf.contains(k))
+            l.setStudentNo(QString::number(holderOf.value(k)));
+        l.setLockNo(QString::number(4100 + k));
         for (int c = 1; c <= LockerRecord::kCombinations; ++c)
             l.setCombination(c, combination());
-        records << l.raw();
-    };
-    for (int n = 1; n <= roster.count(); ++n)
-        if (!ReportCardRecord(roster.read(n)).lockerNo().trimmed().isEmpty())
-            locker(n);
-    for (int spare = 0; spare < 12; ++spare)
-        locker(0);
-    writeRecordsAtomically(booksFile(dataFolder, QStringLiteral("LOCKERS.L"), year), records, LockerRecord::kLength);
+        table.setLocker(k, l);
+    }
+    writeFileWhole(booksFile(dataFolder, QStringLiteral("LOCKERS.L"), year), table.fileBytes());
 }
 
 } // namespace

@@ -20,7 +20,7 @@ void generateSampleSchool(const QString& startFolder) {
     writeProgressReports(data);
     writeScheduling(data);
     writeBooks(data);
-    writeAfterSchoolRoster(data);
+    writeAfterSchoolProgram(data);
     writeUserDatabases(data);
     writeBilling(data);
     writeAlumni(data);

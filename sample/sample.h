@@ -47,9 +47,9 @@ void writeBilling(const QString& dataFolder);
 // schedule with its courses and sections (after writeStudents).
 void writeScheduling(const QString& dataFolder);
 
-// The after-school children with hours on the program's calendar (after writeStudents and the
-// attendance calendar).
-void writeAfterSchoolRoster(const QString& dataFolder);
+// The after-school program: its calendar, children, hours files, accounts and payment journals
+// (after writeStudents and the attendance calendar).
+void writeAfterSchoolProgram(const QString& dataFolder);
 // Two of the school's own databases with designed pages (after writeStudents).
 void writeUserDatabases(const QString& dataFolder);
 // The books year: the book list and a locker for each of the roster's locker numbers.

@@ -225,7 +225,8 @@ void writeStudents(const QString& dataFolder) {
         if (students[i].grade > 0)
             familyMembers[students[i].family] << QStringLiteral("%1 (%2)").arg(students[i].first).arg(8 + students[i].grade);
 
-    // Lockers numbered from 1 in roster order; the books year gives each its lock.
+    // Lockers numbered from 1 in roster order, every tenth left free; the books year gives each
+    // its lock.
     int locker = 0;
     for (int i = 0; i < students.size(); ++i) {
         const int n = i + 1;
@@ -250,7 +251,7 @@ void writeStudents(const QString& dataFolder) {
         }
         rc.setHomeroom(s.homeroom);
         if (g.bounded(10) < 8)
-            rc.setLockerNo(QString::number(++locker));
+            rc.setLockerNo(QString::number(locker += locker % 10 == 8 ? 2 : 1));
 
         // The day string: attendance taken on the first school days of the year.
         QString days(StudentDataRecord::kDayCount, u' ');

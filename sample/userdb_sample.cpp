@@ -1,5 +1,6 @@
-// Two of the school's own databases, each with a designed page drawn in line-drawing
-// characters: the bus and pick-up list (A) and the health forms (H).
+// Three of the school's own databases, each with a designed page drawn in line-drawing
+// characters: the bus and pick-up list (A) and the health forms (H), with data for every
+// student, and the clubs (C), designed but with no data entered yet.
 #include "base/record_file.h"
 #include "sample/sample.h"
 #include "students/data/student_data_record.h"
@@ -74,6 +75,18 @@ void writeUserDatabases(const QString& dataFolder) {
                              + QStringLiteral("Dr. %1").arg(QString::fromLatin1(doctors[g.bounded(4)]));
     }
     UserDatabaseData::writeAll(UserDatabaseData::fileName(data, u'H', kYear1), healthRecords, health.recordLength);
+
+    UserDatabaseStructure clubs;
+    clubs.items = {{QStringLiteral("First club"), 20, 5, 14}, {QStringLiteral("Second club"), 20, 5, 50},
+                   {QStringLiteral("Instrument"), 16, 8, 14}, {QStringLiteral("Team"), 16, 8, 50}};
+    clubs.recordLength = clubs.sizeSum();
+    clubs.itemCount = int(clubs.items.size());
+    clubs.writeDesignerForm(UserDatabaseStructure::fileName(data, u'C', kYear1));
+    UserDatabaseReport::write(UserDatabaseReport::fileName(data, u'C', kYear1),
+                              {top, userDbBox(QStringLiteral("  Clubs and activities")), userDbBox(QString()),
+                               userDbBox(QStringLiteral("  Club:                               Club:")), userDbBox(QString()),
+                               userDbBox(QString()), userDbBox(QStringLiteral("  Music:                              Team:")),
+                               bottom});
 }
 
 } // namespace qm::sample

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 namespace qm::test {
 
@@ -49,6 +50,16 @@ private:
 // The folder of checked-in fixtures and expected files.
 inline QString fixturePath(const QString& relative) {
     return QString::fromLocal8Bit(qgetenv("QM_SOURCE_DIR")) + QStringLiteral("/tests/") + relative;
+}
+
+// A screen's picture, kept in the folder QM_SCREENSHOT_DIR names (nothing when it is not set).
+inline void keepScreenShot(QWidget* w, const QString& name) {
+    const QString keep = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+    if (keep.isEmpty())
+        return;
+    w->show();
+    QCoreApplication::processEvents();
+    w->grab().save(keep + u'/' + name + QStringLiteral(".png"));
 }
 
 } // namespace qm::test

@@ -12,7 +12,7 @@ inline std::optional<QString> wordDocumentText(const QString& path) {
         return std::nullopt;
     QString all;
     for (const auto& p : *paragraphs)
-        all += p.text + u'\n';
+        all += p.text() + u'\n';
     return all;
 }
 

@@ -1,7 +1,9 @@
 #include "app/register_all.h"
+#include "afterschool/register_afterschool.h"
 #include "alumni/register_alumni.h"
 #include "attendance/register_attendance.h"
 #include "billing/register_billing.h"
+#include "books/register_books.h"
 #include "codelists/register_codelists.h"
 #include "detention/register_detention.h"
 #include "launcher/launcher.h"
@@ -12,6 +14,7 @@
 #include "scheduling/register_scheduling.h"
 #include "shell/register_screens.h"
 #include "students/register_students.h"
+#include "userdb/register_userdb.h"
 
 namespace qm {
 
@@ -26,8 +29,11 @@ void registerAllScreens() {
     registerDetentionScreens();
     registerProgressScreens();
     registerBillingScreens();
+    registerAfterSchoolScreens();
     registerSchedulingScreens();
     registerLauncherScreens();
+    registerBookScreens();
+    registerUserDatabaseScreens();
     registerAlumniScreens();
 }
 

@@ -92,8 +92,10 @@ int lastRowInUse(const QVector<AttendanceRow>& rows) {
     return 1;
 }
 
-void SortAttendanceList(QVector<AttendanceRow>& rows, int studentCount,
-                        const std::function<QByteArray(int student)>& studentName) {
+namespace {
+// Rows 1..last naming someone, in the order of their keys; equal keys keep their order.
+void sortDayRows(QVector<AttendanceRow>& rows, int count, const std::function<QByteArray(int)>& nameOf,
+                 const QByteArray& filler, QByteArray (*keyOf)(const AttendanceRow&, const QByteArray&)) {
     const int last = std::min<int>(lastRowWithStudent(rows), int(rows.size()));
     QVector<QPair<QByteArray, AttendanceRow>> keyed;
     for (int i = 0; i < last; ++i) {
@@ -101,8 +103,8 @@ void SortAttendanceList(QVector<AttendanceRow>& rows, int studentCount,
         const int v = r.numberValue();
         if (v < 1000)
             r.number = QStringLiteral("    ");
-        const QByteArray name = v > 1000 && v - 1000 <= studentCount ? studentName(v - 1000) : NameFiller();
-        keyed.append({attendanceSortKey(r, name), r});
+        const QByteArray name = v > 1000 && v - 1000 <= count ? nameOf(v - 1000) : filler;
+        keyed.append({keyOf(r, name), r});
     }
     // Insertion sort: a key moves before its predecessors only while they compare greater.
     for (int i = 1; i < keyed.size(); ++i) {
@@ -118,23 +120,84 @@ void SortAttendanceList(QVector<AttendanceRow>& rows, int studentCount,
         rows[i] = keyed[i].second;
 }
 
-void SortAttendanceList(QVector<AttendanceRow>& rows, const QString& studentDataPath) {
-    std::unique_ptr<RecordFile> sdf;
-    const QString path = resolveFileName(studentDataPath);
+// The names of a roster file's records (the first 30 bytes, in both rosters), none when missing.
+template <class Sort>
+void sortByRosterNames(const QString& rosterPath, Sort sort) {
+    std::unique_ptr<RecordFile> roster;
+    const QString path = resolveFileName(rosterPath);
     if (QFileInfo::exists(path))
-        sdf = std::make_unique<RecordFile>(path, StudentDataRecord::kLength, RecordFile::Mode::ReadOnly);
-    const int count = sdf ? sdf->count() : 0;
-    SortAttendanceList(rows, count, [&](int n) { return sdf->read(n).left(30); });
+        roster = std::make_unique<RecordFile>(path, StudentDataRecord::kLength, RecordFile::Mode::ReadOnly);
+    const int count = roster ? roster->count() : 0;
+    sort(count, [&](int n) { return roster->read(n).left(30); });
+}
+} // namespace
+
+void SortAttendanceList(QVector<AttendanceRow>& rows, int studentCount,
+                        const std::function<QByteArray(int student)>& studentName) {
+    sortDayRows(rows, studentCount, studentName, NameFiller(), attendanceSortKey);
+}
+
+void SortAttendanceList(QVector<AttendanceRow>& rows, const QString& studentDataPath) {
+    sortByRosterNames(studentDataPath, [&](int count, const std::function<QByteArray(int)>& name) {
+        SortAttendanceList(rows, count, name);
+    });
+}
+
+QByteArray HoursNameFiller() { return QByteArray(27, ' ') + QByteArray(3, char(219)); }
+
+QByteArray hoursSortKey(const AttendanceRow& row, const QByteArray& name30) {
+    const QChar hours = row.code.isNull() ? QChar(u' ') : row.code;
+    return name30.left(30).leftJustified(30, ' ') + '/' + toStored(row.number.left(4).leftJustified(4, u' '))
+           + toStoredChar(hours) + toStored(row.explanation.left(30).leftJustified(30, u' '))
+           + toStored(row.numberAsRead.left(4).leftJustified(4, u' '));
+}
+
+void SortHoursList(QVector<AttendanceRow>& rows, int childCount, const std::function<QByteArray(int child)>& childName) {
+    sortDayRows(rows, childCount, childName, HoursNameFiller(), hoursSortKey);
+}
+
+void SortHoursList(QVector<AttendanceRow>& rows, const QString& rosterPath) {
+    sortByRosterNames(rosterPath, [&](int count, const std::function<QByteArray(int)>& name) {
+        SortHoursList(rows, count, name);
+    });
+}
+
+const DayListKind& attendanceDayKind() {
+    static const DayListKind k = [] {
+        DayListKind a;
+        a.sort = [](QVector<AttendanceRow>& rows, const QString& path) { SortAttendanceList(rows, path); };
+        a.writeDay = [](const QVector<AttendanceRow>& rows, int last, const QString& path) {
+            QVector<AttendanceEntry> entries;
+            for (int i = 0; i < last; ++i) {
+                const AttendanceRow& r = rows[i];
+                if (r.numberValue() <= 1000)
+                    continue;
+                AttendanceEntry e;
+                e.number = r.number;
+                e.code = r.code.isNull() ? QChar(u' ') : r.code;
+                e.explanation = r.explanation;
+                entries << e;
+            }
+            AttendanceDayFile::write(path, entries);
+            return int(entries.size());
+        };
+        return a;
+    }();
+    return k;
 }
 
 DaySaveResult SaveDayAttendance(QVector<AttendanceRow>& rows, int day, bool newDay, const QString& studentDataPath,
                                 const QString& dayFilePath, const DaySaveHooks& hooks) {
+    return SaveDayList(rows, day, newDay, studentDataPath, dayFilePath, attendanceDayKind(), hooks);
+}
+
+DaySaveResult SaveDayList(QVector<AttendanceRow>& rows, int day, bool newDay, const QString& studentDataPath,
+                          const QString& dayFilePath, const DayListKind& kind, const DaySaveHooks& hooks) {
     DaySaveResult result;
-    const int last = std::min<int>(lastRowInUse(rows), int(rows.size()));
     const QString sdfName = QFileInfo(studentDataPath).fileName().section(u'\\', -1);
     try {
         if (newDay)
-            SortAttendanceList(rows, studentDataPath);
+            kind.sort(rows, studentDataPath);
     } catch (const QepError& e) {
         result.failure = QStringLiteral("The day was not saved: %1 could not be read (%2). Nothing was changed.")
                              .arg(sdfName, dayReason(e));
@@ -150,6 +213,8 @@ DaySaveResult SaveDayAttendance(QVector<AttendanceRow>& rows, int day, bool newD
         return result;
     }
     const int count = sdf->count();
+    const int last = std::min<int>(newDay && kind.newDayEndsAtLastNamed ? lastRowWithStudent(rows) : lastRowInUse(rows),
+                                   int(rows.size()));
 
     // The character each student's day string ends with: blank for a student taken off a row
     // read from the file, then the code of the student's last row.
@@ -225,19 +290,9 @@ DaySaveResult SaveDayAttendance(QVector<AttendanceRow>& rows, int day, bool newD
         }
     }
 
-    QVector<AttendanceEntry> entries;
-    for (int i = 0; i < last; ++i) {
-        const AttendanceRow& r = rows[i];
-        if (r.numberValue() <= 1000)
-            continue;
-        AttendanceEntry e;
-        e.number = r.number;
-        e.code = r.code.isNull() ? QChar(u' ') : r.code;
-        e.explanation = r.explanation;
-        entries << e;
-    }
+    int lines = 0;
     try {
-        AttendanceDayFile::write(dayFilePath, entries);
+        lines = kind.writeDay(rows, last, dayFilePath);
     } catch (const QepError& e) {
         putBack();
         result.failure = QStringLiteral("The day was not saved: %1 could not be written (%2). Nothing was changed.")
@@ -246,7 +301,7 @@ DaySaveResult SaveDayAttendance(QVector<AttendanceRow>& rows, int day, bool newD
     }
     result.saved = true;
     result.recordsChanged = int(changed.size());
-    result.linesWritten = int(entries.size());
+    result.linesWritten = lines;
     return result;
 }
 

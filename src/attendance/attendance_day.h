@@ -50,6 +50,15 @@ void SortAttendanceList(QVector<AttendanceRow>& rows, int studentCount,
 // The same, reading the names from the student data file (SDF.L + year).
 void SortAttendanceList(QVector<AttendanceRow>& rows, const QString& studentDataPath);
 
+// The after-school hours list's order, the named variant of the sort above: by the children's
+// names alone (the roster's 30 stored bytes), a row without a child keyed by 27 blanks and three
+// characters of code 219, so that such rows come first.
+QByteArray HoursNameFiller();
+QByteArray hoursSortKey(const AttendanceRow& row, const QByteArray& name30);
+void SortHoursList(QVector<AttendanceRow>& rows, int childCount, const std::function<QByteArray(int child)>& childName);
+// The same, reading the names from the after-school roster (ASDF.L + year).
+void SortHoursList(QVector<AttendanceRow>& rows, const QString& rosterPath);
+
 struct DaySaveHooks {
     // A student record is locked by another machine: true tries again, false gives up.
     std::function<bool(const QepError&)> retry;
@@ -62,10 +71,24 @@ struct DaySaveResult {
     int linesWritten = 0;
 };
 
-// Makes the day permanent: sorts a day not yet recorded, sets (and, for students taken off
-// the list, blanks) character `day` of each day string, each record under its lock with only
-// that character changed, then replaces the day file whole. A failure puts the characters
-// already set back and leaves the day file as it was.
+// What the save of a day's list needs to know of its kind: daily attendance, or the
+// after-school hours (whose roster's day strings lie where the student data's do).
+struct DayListKind {
+    // A new day's order.
+    std::function<void(QVector<AttendanceRow>& rows, const QString& rosterPath)> sort;
+    // A new day ends at its last row naming someone (the sort's rule), not at its last row in use.
+    bool newDayEndsAtLastNamed = false;
+    // Writes the day file of rows 1..last whole; gives the lines written. Raises QepError.
+    std::function<int(const QVector<AttendanceRow>& rows, int last, const QString& dayFilePath)> writeDay;
+};
+const DayListKind& attendanceDayKind();
+
+// Makes the day permanent: sorts a day not yet recorded, sets (and, for people taken off the
+// list, blanks) character `day` of each day string, each record under its lock with only that
+// character changed, then replaces the day file whole. A failure puts the characters already
+// set back and leaves the day file as it was.
+DaySaveResult SaveDayList(QVector<AttendanceRow>& rows, int day, bool newDay, const QString& rosterPath,
+                          const QString& dayFilePath, const DayListKind& kind, const DaySaveHooks& hooks = {});
 DaySaveResult SaveDayAttendance(QVector<AttendanceRow>& rows, int day, bool newDay, const QString& studentDataPath,
                                 const QString& dayFilePath, const DaySaveHooks& hooks = {});
 

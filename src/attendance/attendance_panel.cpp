@@ -1,38 +1,19 @@
 #include "attendance/attendance_panel.h"
-#include "base/file_names.h"
-#include "shell/dispatcher.h"
 #include "shell/globals.h"
-#include "shell/main_menu.h"
-#include "shell/screen_registry.h"
-#include "shell/screen_services.h"
+#include "shell/panel_probe.h"
 #include "shell/widget_helpers.h"
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 
 namespace qm {
 
 namespace {
-const QColor kRed(255, 0, 0);
-const QColor kGreen(0, 255, 0);
-const QColor kCyan(0, 255, 255);
-
 QFrame* makeBox(QWidget* parent, const char* name, const QRect& r) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QLatin1String(name));
-    f->setFrameShape(QFrame::Box);
-    f->setAutoFillBackground(true);
+    QFrame* f = makePanelArea(parent, QLatin1String(name));
     f->setGeometry(r);
     return f;
-}
-
-void paintBox(QFrame* f, const QColor& c) {
-    QPalette p = f->palette();
-    p.setColor(QPalette::Window, c);
-    f->setPalette(p);
 }
 
 QLabel* legend(QWidget* parent, const QString& text, const QRect& r, const QColor& back = {}) {
@@ -42,22 +23,13 @@ QLabel* legend(QWidget* parent, const QString& text, const QRect& r, const QColo
     l->setAlignment(Qt::AlignCenter);
     if (back.isValid()) {
         l->setAutoFillBackground(true);
-        QPalette p = l->palette();
-        p.setColor(QPalette::Window, back);
-        l->setPalette(p);
+        setAreaColour(l, back);
     }
     return l;
 }
-
-// Present unless it does not exist: a file that is there but cannot be opened still counts.
-bool filePresent(const QString& base) {
-    ProgramState& s = qep();
-    s.CurrentFileName = base + s.CurrentYearCode.str();
-    return QFileInfo::exists(resolveFileName(s.DataPath + s.CurrentFileName));
-}
 } // namespace
 
-FRMATT::FRMATT(QWidget* parent) : QepScreen(parent) {
+FRMATT::FRMATT(QWidget* parent) : SubMenuPanel(parent) {
     setObjectName(QStringLiteral("FRMATT"));
     setWindowTitle(QStringLiteral("Quillmere - ATTENDANCE"));
     setFixedSize(700, 470);
@@ -71,8 +43,6 @@ FRMATT::FRMATT(QWidget* parent) : QepScreen(parent) {
     Shape5 = makeBox(this, "Shape5", QRect(240, 190, 170, 50));
     // Column 3: the day-to-day work.
     Shape1 = makeBox(this, "Shape1", QRect(460, 80, 220, 228));
-    for (QFrame* f : {Shape1, Shape2, Shape3, Shape4, Shape5, Shape6})
-        paintBox(f, kRed);
 
     auto button = [this](const char* name, const char* caption, const QRect& r) {
         QPushButton* b = namedButton(this, QLatin1String(name), QLatin1String(caption));
@@ -93,78 +63,49 @@ FRMATT::FRMATT(QWidget* parent) : QepScreen(parent) {
     for (QPushButton* b : {CMDATPD, CMDATEA, CMDATPA, CMDATPC, CMDATPL, CMDPRPD})
         b->setEnabled(false);
 
-    legend(this, QStringLiteral("Must be done first "), QRect(20, 20, 170, 44), kCyan);
-    legend(this, QStringLiteral("Should be created"), QRect(240, 20, 170, 44), kCyan);
+    legend(this, QStringLiteral("Must be done first "), QRect(20, 20, 170, 44), panel_colours::Cyan);
+    legend(this, QStringLiteral("Should be created"), QRect(240, 20, 170, 44), panel_colours::Cyan);
     legend(this, QStringLiteral("Click Buttons to execute routine"), QRect(460, 20, 220, 44));
-    legend(this, QStringLiteral("You must first create file."), QRect(20, 330, 190, 36), kRed);
-    legend(this, QStringLiteral("READY"), QRect(220, 330, 90, 36), kGreen);
+    legend(this, QStringLiteral("You must first create file."), QRect(20, 330, 190, 36), panel_colours::Red);
+    legend(this, QStringLiteral("READY"), QRect(220, 330, 90, 36), panel_colours::Green);
     legend(this, QStringLiteral("You must create these files before you can perform the tasks in columns 2 and 3."),
            QRect(20, 380, 390, 50));
     Image1 = makeLogo(this, QStringLiteral("Image1"));
     Image1->move(350, 320);
     installLogo(Image1);
 
-    connect(CMDATED, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATED"), QStringLiteral("FRMATED"), QStringLiteral("Enter/Edit Calendar")); });
-    connect(CMDATPD, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATPD"), QStringLiteral("FRMPRN1"), QStringLiteral("Print Calendar")); });
-    connect(CMDEEEP, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("EEEP"), QStringLiteral("FRMQEPPA"), QStringLiteral("Enter/Edit Parishes")); });
-    connect(CMDEEED, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("EEED"), QStringLiteral("FRMQEPPA"), QStringLiteral("Enter/Edit Districts")); });
-    connect(CMDATES, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("EEED"), QStringLiteral("FRMEEED"), QStringLiteral("Enter/Edit Student Data")); });
-    connect(CMDATEA, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATEA"), QStringLiteral("FRMATEA"), QStringLiteral("Enter/Edit Daily Attendance")); });
-    connect(CMDATPA, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATPA"), QStringLiteral("FRMPRN1"), QStringLiteral("Print Daily Attendance")); });
-    connect(CMDATPC, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATPC"), QStringLiteral("FRMPRN1"), QStringLiteral("Print Cumulative Data")); });
-    connect(CMDATPL, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("ATPL"), QStringLiteral("FRMPRN3"), QStringLiteral("Print Letters + Lists")); });
-    connect(CMDPRPD, &QPushButton::clicked, this, [this] { runTask(QStringLiteral("PRPD"), QStringLiteral("FRMPRN7"), QStringLiteral("Print Student Data")); });
+    connect(CMDATED, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("ATED"), QStringLiteral("FRMATED"), QStringLiteral("Enter/Edit Calendar")); });
+    connect(CMDATPD, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("ATPD"), QStringLiteral("FRMPRN1"), QStringLiteral("Print Calendar")); });
+    connect(CMDEEEP, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("EEEP"), QStringLiteral("FRMQEPPA"), QStringLiteral("Enter/Edit Parishes")); });
+    connect(CMDEEED, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("EEED"), QStringLiteral("FRMQEPPA"), QStringLiteral("Enter/Edit Districts")); });
+    connect(CMDATES, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("EEED"), QStringLiteral("FRMEEED"), QStringLiteral("Enter/Edit Student Data")); });
+    connect(CMDATEA, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("ATEA"), QStringLiteral("FRMATEA"), QStringLiteral("Enter/Edit Daily Attendance")); });
+    connect(CMDATPA, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("ATPA"), QStringLiteral("FRMPRN1"), QStringLiteral("Print Daily Attendance")); });
+    connect(CMDATPC, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("ATPC"), QStringLiteral("FRMPRN1"), QStringLiteral("Print Cumulative Data")); });
+    connect(CMDATPL, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("ATPL"), QStringLiteral("FRMPRN3"), QStringLiteral("Print Letters + Lists")); });
+    connect(CMDPRPD, &QPushButton::clicked, this, [this] { openStep(QStringLiteral("PRPD"), QStringLiteral("FRMPRN7"), QStringLiteral("Print Student Data")); });
     connect(CMDRet, &QPushButton::clicked, this, &FRMATT::returnToMenu);
 }
 
-QColor FRMATT::boxColour(const QFrame* box) { return box->palette().color(QPalette::Window); }
-
-void FRMATT::load() {
-    setModuleYearCodesFromMenu();
-    chkcolor();
-    if (QWidget* menu = ScreenRegistry::find(QStringLiteral("FRMQEP")))
-        menu->hide();
-}
+QColor FRMATT::boxColour(const QFrame* box) { return areaColour(box); }
 
 void FRMATT::chkcolor() {
-    const bool calendar = filePresent(QStringLiteral("DAYDATE.L"));
-    const bool parishes = filePresent(QStringLiteral("PARISHES.L"));
-    const bool districts = filePresent(QStringLiteral("DISTRICT.L"));
-    const bool students = filePresent(QStringLiteral("SDF.L"));
-    paintBox(Shape2, calendar ? kGreen : kRed);
-    CMDATPD->setEnabled(calendar);
-    paintBox(Shape3, parishes ? kGreen : kRed);
-    paintBox(Shape4, districts ? kGreen : kRed);
-    paintBox(Shape6, students ? kGreen : kRed);
+    const ProgramState& s = qep();
+    auto file = [&s](const char* base) { return s.DataPath + QLatin1String(base) + s.CurrentYearCode.str(); };
     // The day-to-day work needs all four: its box says so only when its buttons work.
-    const bool all = calendar && parishes && districts && students;
-    paintBox(Shape5, all ? kGreen : kRed);
-    paintBox(Shape1, all ? kGreen : kRed);
-    for (QPushButton* b : {CMDATEA, CMDATPA, CMDATPC, CMDATPL, CMDPRPD})
-        b->setEnabled(all);
+    qm::chkcolor({{file("DAYDATE.L"), QStringLiteral("calendar")},
+                  {file("PARISHES.L"), QStringLiteral("parishes")},
+                  {file("DISTRICT.L"), QStringLiteral("districts")},
+                  {file("SDF.L"), QStringLiteral("students")}},
+                 {{{QStringLiteral("calendar")}, {Shape2}, panel_colours::Green, {CMDATPD}},
+                  {{QStringLiteral("parishes")}, {Shape3}},
+                  {{QStringLiteral("districts")}, {Shape4}},
+                  {{QStringLiteral("students")}, {Shape6}},
+                  {{QStringLiteral("calendar"), QStringLiteral("parishes"), QStringLiteral("districts"), QStringLiteral("students")},
+                   {Shape5, Shape1},
+                   panel_colours::Green,
+                   {CMDATEA, CMDATPA, CMDATPC, CMDATPL, CMDPRPD}}});
     update();
-}
-
-void FRMATT::runTask(const QString& code, const QString& form, const QString& caption) {
-    qep().OptionCode = code;
-    QPointer<FRMATT> guard(this);
-    QWidget* w = showOptionScreen(form, caption);
-    // Without a screen to work in, the panel stays.
-    if (guard && w && w->isVisible())
-        closeFromCode();
-}
-
-void FRMATT::returnToMenu() {
-    qep().ReturnMenu = 0;
-    closeFromCode();
-    ShowReturnMenu();
-}
-
-void FRMATT::queryUnload(bool&, int reason) {
-    if (reason == ReasonUser) {
-        qep().ReturnMenu = 0;
-        ShowReturnMenu();
-    }
 }
 
 void FRMATT::paintEvent(QPaintEvent* event) {

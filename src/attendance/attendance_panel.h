@@ -2,7 +2,7 @@
 // FRMATT: the attendance panel. A flow chart of the files a school year needs before daily
 // attendance (calendar, parishes, districts, student data), red until they exist, and the
 // buttons of every attendance task, the day-to-day ones enabled once all four files exist.
-#include "shell/screen_base.h"
+#include "shell/sub_menu_panel.h"
 
 class QFrame;
 class QLabel;
@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace qm {
 
-class FRMATT : public QepScreen {
+class FRMATT : public SubMenuPanel {
     Q_OBJECT
 public:
     explicit FRMATT(QWidget* parent = nullptr);
@@ -21,18 +21,12 @@ public:
     QLabel* Image1;
 
     // Colours the boxes by the files that exist and enables the buttons that need them.
-    void chkcolor();
+    void chkcolor() override;
     // A box's colour as shown.
     static QColor boxColour(const QFrame* box);
 
 protected:
-    void load() override;
-    void queryUnload(bool& cancel, int reason) override;
     void paintEvent(class QPaintEvent* event) override;
-
-private:
-    void runTask(const QString& code, const QString& form, const QString& caption);
-    void returnToMenu();
 };
 
 } // namespace qm

@@ -7,6 +7,7 @@
 #include "base/runtime_numbers.h"
 #include "base/serial_dates.h"
 #include "platform/prompts.h"
+#include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
@@ -47,7 +48,7 @@ const QColor kAttendanceLeft(0, 255, 0);
 // The code letters the code cells take.
 const QString kCodeKeys = QStringLiteral("TEWIORFLNPDSXBUAVGKYZ");
 
-QString warningText(int previous) {
+QString attendanceWarningText(int previous) {
     return QStringLiteral("WARNING it does not appear that you took attendance on day ") + QString::number(previous)
         + QStringLiteral(".  If you did not have school on that day, you should delete it from your calendar--NOW. "
                          "Also, as per Section 104.1 of the NYS Regulations of the Commissioner of Education, 'a "
@@ -60,38 +61,37 @@ QString warningText(int previous) {
 
 void FRMATEA::setToday(QDate (*today)()) { g_attendanceToday = today ? today : &QDate::currentDate; }
 
-FRMATEA::FRMATEA(QWidget* parent) : QepScreen(parent) {
-    setObjectName(QStringLiteral("FRMATEA"));
+FRMATEA::FRMATEA(QWidget* parent) : FRMATEA(DayListConfig(), QStringLiteral("FRMATEA"), parent) {}
+
+FRMATEA::FRMATEA(const DayListConfig& config, const QString& formName, QWidget* parent) : QepScreen(parent), m_cfg(config) {
+    setObjectName(formName);
     setClosePrompt(ClosePrompt::AskSaveExit);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     const int charW = QFontMetrics(fixed).horizontalAdvance(u'W');
 
-    m_grid = new PagedGrid(this, {ListCapacity, RowsPerPage, {3, 1, 30}, {4, 1, 30}, kAttendanceCell});
+    m_grid = new PagedGrid(this, {ListCapacity, RowsPerPage, {3, m_cfg.secondWidth, 30}, {4, 1, 30}, kAttendanceCell});
     m_grid->pagePrefix = QStringLiteral("Pg ");
     m_grid->keyboardFocusColor = kAttendanceKeyFocus;
     m_grid->leftCellColor = kAttendanceLeft;
     m_grid->typedTextColor = kAttendanceTyped;
     m_grid->advanceWhenFull = true;
-    m_grid->storeField = [](int field, const QString& text) -> QString {
+    m_grid->storeField = [this](int field, const QString& text) -> QString {
         if (field == 0) // the number typed, as the student number plus 1000
             return QString::number(toInt32(numericValue(text.trimmed().isEmpty() ? QString() : text)) + 1000).left(4);
         if (field == 1)
-            return text.isEmpty() ? QStringLiteral(" ") : text.left(1);
+            return storeSecond(text);
         return text;
     };
-    m_grid->showField = [](int field, const QString& f) -> QString {
+    m_grid->showField = [this](int field, const QString& f) -> QString {
         if (field == 0) {
             const int v = toInt32(numericValue(f));
             return v > 1000 ? QString::number(toInt32(numericValue(f.right(3)))) : QString();
         }
-        return f.trimmed();
+        return field == 1 ? showSecond(f) : f.trimmed();
     };
     m_grid->rowInUse = [this](int k) { return toInt32(numericValue(m_grid->row(k)[0])) > 1000; };
-    m_grid->filterTyped = [](int cell, const QString& typed) -> QString {
-        if (cell % CellsPerRow != 1)
-            return typed;
-        const QChar up = QChar(typed.at(0).unicode() & 95);
-        return kCodeKeys.contains(up) ? QString(up) : QString();
+    m_grid->filterTyped = [this](int cell, const QString& typed) -> QString {
+        return cell % CellsPerRow != 1 ? typed : filterSecond(typed);
     };
     connect(m_grid, &PagedGrid::rowShown, this, &FRMATEA::rowShown);
     connect(m_grid, &PagedGrid::keyReleased, this, &FRMATEA::keyReleasedInCell);
@@ -103,9 +103,9 @@ FRMATEA::FRMATEA(QWidget* parent) : QepScreen(parent) {
     auto* g = new QGridLayout(m_gridArea);
     g->setVerticalSpacing(1);
     // A row is two lines, and so is the heading: the explanation lies under the number.
-    g->addWidget(namedLabel(m_gridArea, QStringLiteral(" Student #")), 0, 0, 1, 2);
-    g->addWidget(namedLabel(m_gridArea, QStringLiteral("Reason")), 0, 2, 1, 2);
-    g->addWidget(namedLabel(m_gridArea, QStringLiteral(" Explanation")), 1, 0, 1, 2);
+    g->addWidget(namedLabel(m_gridArea, m_cfg.headings.value(0)), 0, 0, 1, 2);
+    g->addWidget(namedLabel(m_gridArea, m_cfg.headings.value(1)), 0, 2, 1, 2);
+    g->addWidget(namedLabel(m_gridArea, m_cfg.headings.value(2)), 1, 0, 1, 2);
     Lblnu.resize(RowsPerPage * CellsPerRow);
     LblBK.resize(RowsPerPage * CellsPerRow);
     for (int r = 0; r < RowsPerPage; ++r) {
@@ -134,7 +134,7 @@ FRMATEA::FRMATEA(QWidget* parent) : QepScreen(parent) {
         for (QLineEdit* e : {number, code, expl})
             e->setFont(fixed);
         number->setFixedWidth(charW * 4 + 12);
-        code->setFixedWidth(charW * 2 + 12);
+        code->setFixedWidth(charW * (m_cfg.secondWidth + 1) + 12);
         expl->setFixedWidth(charW * 31 + 12);
         g->addWidget(under0, 2 + 2 * r, 0);
         g->addWidget(number, 2 + 2 * r, 0);
@@ -152,9 +152,8 @@ FRMATEA::FRMATEA(QWidget* parent) : QepScreen(parent) {
 
     auto* side = new QVBoxLayout;
     side->addWidget(namedLabel(this, QStringLiteral("locked")));
-    const char* checks[3] = {"Student Number", "Reason", "Explanation"};
     for (int i = 0; i < 3; ++i) {
-        auto* c = new QCheckBox(QLatin1String(checks[i]), this);
+        auto* c = new QCheckBox(m_cfg.locks.value(i), this);
         c->setObjectName(QStringLiteral("Check1"));
         c->setProperty("index", i);
         c->setChecked(i != 1);
@@ -175,6 +174,7 @@ FRMATEA::FRMATEA(QWidget* parent) : QepScreen(parent) {
     cmbO->setMinimumContentsLength(24);
     side->addWidget(Cmbs);
     side->addWidget(cmbO);
+    cmbO->setVisible(m_cfg.reasons);
     auto* applyRow = new QHBoxLayout;
     lblsn = namedLabel(this, QString(), QStringLiteral("lblsn"));
     lblsn->setMinimumWidth(charW * 8);
@@ -303,8 +303,8 @@ void FRMATEA::load() {
     ProgramState& s = qep();
     m_grid->setPageTop(0);
     YearCode = s.CurrentYearCode;
-    setWindowTitle(QStringLiteral("QEP - Attendance '") + YearCode);
-    FRMDate->setTitle(QStringLiteral("Attendance - Date '") + YearCode);
+    setWindowTitle(m_cfg.caption + YearCode);
+    FRMDate->setTitle(m_cfg.dateCaption + YearCode);
     NewDay = false;
     SpinForward = true;
     // A calendar that is missing or short leaves nothing to record a day against.
@@ -319,8 +319,8 @@ void FRMATEA::load() {
         cmbO->addItem(t);
     cmbO->setCurrentIndex(-1);
 
-    const QString sdf = StudentDataRecord::fileName(s.DataPath, YearCode);
-    s.CurrentFileName = QStringLiteral("SDF.L") + YearCode;
+    const QString sdf = rosterPath();
+    s.CurrentFileName = rosterName();
     if (runStep(5, [&] {
             RecordFile f(resolveFileName(sdf), StudentDataRecord::kLength);
             StudentCount = f.count();
@@ -351,8 +351,8 @@ void FRMATEA::load() {
 
 bool FRMATEA::readCalendar() {
     ProgramState& s = qep();
-    s.CurrentFileName = QStringLiteral("DAYDATE.L") + YearCode;
-    const QString name = DayDateCalendar::fileName(s.DataPath, YearCode);
+    s.CurrentFileName = calendarName();
+    const QString name = calendarPath();
     if (runStep(2, [&] {
             m_calendar = DayDateCalendar::read(name);
             if (!m_calendar.coversSchoolDays())
@@ -454,15 +454,14 @@ void FRMATEA::dateLeft() {
 void FRMATEA::Start() {
     FRMDate->hide();
     ChosenDay = DayText.toInt();
-    setWindowTitle(QStringLiteral("QEP - Attendance '") + YearCode + QStringLiteral(" -- ") + ChosenDate
-                   + QStringLiteral(" Day ") + DayText);
+    setWindowTitle(m_cfg.caption + YearCode + QStringLiteral(" -- ") + ChosenDate + QStringLiteral(" Day ") + DayText);
     const int previous = ChosenDay - 1;
     if (previous <= 0) {
         BuildAttendanceList();
         return;
     }
     // Taken that day when its file opens; any failure to open it gets the warning.
-    QFile f(resolveFileName(AttendanceDayFile::fileName(qep().DataPath, YearCode, previous)));
+    QFile f(resolveFileName(qep().DataPath + dayFileName(previous)));
     if (f.open(QIODevice::ReadOnly)) {
         f.close();
         BuildAttendanceList();
@@ -484,14 +483,14 @@ void FRMATEA::Ignore() {
 void FRMATEA::DeleteCalendarDay() {
     ProgramState& s = qep();
     const int previous = ChosenDay - 1;
-    s.OptionCode = QStringLiteral("ATED");
+    s.OptionCode = m_cfg.editorCode;
     QPointer<FRMATEA> guard(this);
     auto* editor = qobject_cast<FRMATED*>(ScreenRegistry::show(QStringLiteral("FRMATED")));
     QApplication::processEvents();
     const bool deleted = editor && editor->deleteDayAndSave(previous);
     if (!guard)
         return;
-    s.OptionCode = QStringLiteral("ATEA");
+    s.OptionCode = m_cfg.code;
     if (!deleted)
         return; // the editor stays open and says why; the warning stays too
     if (QWidget* menu = ScreenRegistry::find(QStringLiteral("FRMQEP")); menu && menu->isVisible())
@@ -500,14 +499,13 @@ void FRMATEA::DeleteCalendarDay() {
         return;
     ChosenDay -= 1;
     DayText = QString::number(ChosenDay);
-    setWindowTitle(QStringLiteral("QEP - Attendance '") + YearCode + QStringLiteral(" -- ") + ChosenDate
-                   + QStringLiteral(" Day ") + DayText);
+    setWindowTitle(m_cfg.caption + YearCode + QStringLiteral(" -- ") + ChosenDate + QStringLiteral(" Day ") + DayText);
     Ignore();
     if (!guard || isUnloaded())
         return;
     prompts().message(QStringLiteral("The day has been deleted from your calendar"), MsgButtons::Ok,
                       MsgIcon::Information, QStringLiteral("QEP"));
-    ShowNotesScreen(this);
+    dayDeleted();
     raise();
 }
 
@@ -519,18 +517,18 @@ void FRMATEA::BuildAttendanceList() {
     for (int i = 0; i < m_grid->cellCount(); ++i)
         m_grid->setCellLocked(i, false);
     const int day = DayText.toInt();
-    m_dayFile = AttendanceDayFile::relativeName(YearCode, day);
+    m_dayFile = dayFileName(day);
     s.CurrentFileName = m_dayFile;
     LinesRead = 0;
     m_grid->clearRows();
     NumberAsRead.fill(QString());
-    std::optional<QVector<AttendanceEntry>> entries;
+    std::optional<QVector<AttendanceRow>> entries;
     // A day file there but unreadable must never become an empty list a save would write.
     if (runStep(3, [&] {
-            const QString folder = DayDateCalendar::attendanceFolder(s.DataPath, YearCode);
+            const QString folder = dayFolder();
             if (!QFileInfo::exists(resolveFileName(folder)))
                 QDir().mkpath(resolveFileName(folder));
-            entries = AttendanceDayFile::read(s.DataPath + m_dayFile);
+            entries = readDayRows(s.DataPath + m_dayFile);
         }) != StepOutcome::Done) {
         leave();
         return;
@@ -540,7 +538,7 @@ void FRMATEA::BuildAttendanceList() {
         Check1[0]->setChecked(false);
         Check1[2]->setChecked(false);
     } else {
-        setRows(rowsOfDayFile(*entries));
+        setRows(*entries);
         LinesRead = int(entries->size());
     }
     m_grid->insertDeleteOnFocus = NewDay;
@@ -604,7 +602,8 @@ void FRMATEA::rowShown(int screenRow, int row) {
     const QStringList& f = m_grid->row(row);
     const int v = toInt32(numericValue(f[0]));
     lblstud[screenRow]->setText(v > 1000 ? studentNameOf(v - 1000) : QString());
-    lbloff[screenRow]->setText(attendanceCodeMeaning(f[1].isEmpty() ? QChar(u' ') : f[1].at(0)));
+    if (m_cfg.reasons)
+        lbloff[screenRow]->setText(attendanceCodeMeaning(f[1].isEmpty() ? QChar(u' ') : f[1].at(0)));
 }
 
 void FRMATEA::keyReleasedInCell(int cell, QKeyEvent*) {
@@ -620,7 +619,10 @@ void FRMATEA::keyReleasedInCell(int cell, QKeyEvent*) {
         lblstud[r]->setText(studentNameOf(v));
         break;
     }
-    case 1: lbloff[r]->setText(attendanceCodeMeaning(e->text().isEmpty() ? QChar(u' ') : e->text().at(0))); break;
+    case 1:
+        if (m_cfg.reasons)
+            lbloff[r]->setText(attendanceCodeMeaning(e->text().isEmpty() ? QChar(u' ') : e->text().at(0)));
+        break;
     default: break;
     }
 }
@@ -678,10 +680,10 @@ void FRMATEA::Apply() {
 void FRMATEA::Sort() {
     QVector<AttendanceRow> list = rows();
     ProgramState& s = qep();
-    s.CurrentFileName = QStringLiteral("SDF.L") + YearCode;
-    const QString sdf = StudentDataRecord::fileName(s.DataPath, YearCode);
+    s.CurrentFileName = rosterName();
+    const QString sdf = rosterPath();
     if (runStep(6, [&] {
-            SortAttendanceList(list, sdf);
+            sortRows(list);
             if (QFileInfo::exists(resolveFileName(sdf))) {
                 RecordFile f(resolveFileName(sdf), StudentDataRecord::kLength, RecordFile::Mode::ReadOnly);
                 StudentCount = f.count();
@@ -694,14 +696,15 @@ void FRMATEA::Sort() {
 }
 
 void FRMATEA::Save() {
+    if (!checkEntriesOf(this))
+        return;
     CountSave();
     ProgramState& s = qep();
     QVector<AttendanceRow> list = rows();
     DaySaveHooks hooks;
     hooks.retry = [](const QepError& e) { return showErrorScreen(e) == VerdictRetry; };
-    s.CurrentFileName = QStringLiteral("SDF.L") + YearCode;
-    const DaySaveResult r = SaveDayAttendance(list, DayText.toInt(), NewDay,
-                                              StudentDataRecord::fileName(s.DataPath, YearCode), s.DataPath + m_dayFile, hooks);
+    s.CurrentFileName = rosterName();
+    const DaySaveResult r = saveRows(list, hooks);
     if (!r.saved) {
         setRows(list);
         m_grid->showPage();
@@ -713,6 +716,40 @@ void FRMATEA::Save() {
 }
 
 void FRMATEA::Quit() { leave(); }
+
+// ---- Daily attendance's own files and codes ------------------------------------------
+
+QString FRMATEA::calendarName() const { return QStringLiteral("DAYDATE.L") + YearCode; }
+QString FRMATEA::calendarPath() const { return DayDateCalendar::fileName(qep().DataPath, YearCode); }
+QString FRMATEA::rosterName() const { return QStringLiteral("SDF.L") + YearCode; }
+QString FRMATEA::rosterPath() const { return StudentDataRecord::fileName(qep().DataPath, YearCode); }
+QString FRMATEA::dayFileName(int day) const { return AttendanceDayFile::relativeName(YearCode, day); }
+QString FRMATEA::dayFolder() const { return DayDateCalendar::attendanceFolder(qep().DataPath, YearCode); }
+
+std::optional<QVector<AttendanceRow>> FRMATEA::readDayRows(const QString& path) {
+    const auto entries = AttendanceDayFile::read(path);
+    if (!entries)
+        return std::nullopt;
+    return rowsOfDayFile(*entries);
+}
+
+void FRMATEA::sortRows(QVector<AttendanceRow>& rows) { SortAttendanceList(rows, rosterPath()); }
+
+DaySaveResult FRMATEA::saveRows(QVector<AttendanceRow>& rows, const DaySaveHooks& hooks) {
+    return SaveDayAttendance(rows, DayText.toInt(), NewDay, rosterPath(), qep().DataPath + m_dayFile, hooks);
+}
+
+QString FRMATEA::storeSecond(const QString& text) const { return text.isEmpty() ? QStringLiteral(" ") : text.left(1); }
+QString FRMATEA::showSecond(const QString& field) const { return field.trimmed(); }
+
+QString FRMATEA::filterSecond(const QString& typed) const {
+    const QChar up = QChar(typed.at(0).unicode() & 95);
+    return kCodeKeys.contains(up) ? QString(up) : QString();
+}
+
+QString FRMATEA::warningText(int previous) const { return attendanceWarningText(previous); }
+
+void FRMATEA::dayDeleted() { ShowNotesScreen(this); }
 
 bool FRMATEA::eventFilter(QObject* watched, QEvent* event) {
     if (watched == TXTDate) {

@@ -7,7 +7,9 @@
 #include "attendance/data/day_date_calendar.h"
 #include "shell/screen_base.h"
 #include <QDate>
+#include <QStringList>
 #include <QVector>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -98,7 +100,47 @@ public:
     // The day's "today" (tests fix it).
     static void setToday(QDate (*today)());
 
+    // What tells daily attendance and the after-school hours entry apart: their option codes,
+    // captions and headings, and the second column (a code letter, or hours).
+    struct DayListConfig {
+        QString code = QStringLiteral("ATEA");
+        QString editorCode = QStringLiteral("ATED");
+        QString caption = QStringLiteral("QEP - Attendance '");
+        QString dateCaption = QStringLiteral("Attendance - Date '");
+        QStringList headings{QStringLiteral(" Student #"), QStringLiteral("Reason"), QStringLiteral(" Explanation")};
+        QStringList locks{QStringLiteral("Student Number"), QStringLiteral("Reason"), QStringLiteral("Explanation")};
+        int secondWidth = 1; // the second column's cell
+        bool reasons = true; // the reason list and each code's meaning beside it
+    };
+
 protected:
+    FRMATEA(const DayListConfig& config, const QString& formName, QWidget* parent);
+    const DayListConfig& config() const { return m_cfg; }
+
+    // The kind's files: the calendar, the roster, a day's file (relative to the data folder)
+    // and the year's folder of day files; the names the error screen shows.
+    virtual QString calendarName() const;
+    virtual QString calendarPath() const;
+    virtual QString rosterName() const;
+    virtual QString rosterPath() const;
+    virtual QString dayFileName(int day) const;
+    virtual QString dayFolder() const;
+    // A day's rows as read, nothing for a day without a file. Raises QepError.
+    virtual std::optional<QVector<AttendanceRow>> readDayRows(const QString& path);
+    virtual void sortRows(QVector<AttendanceRow>& rows);
+    virtual DaySaveResult saveRows(QVector<AttendanceRow>& rows, const DaySaveHooks& hooks);
+    // The second column: its cell's text as the field, the field as its cell shows it, and
+    // what a typed character becomes (empty: refused).
+    virtual QString storeSecond(const QString& cellText) const;
+    virtual QString showSecond(const QString& field) const;
+    virtual QString filterSecond(const QString& typed) const;
+    virtual QString warningText(int previous) const;
+    // After a day was deleted from the calendar.
+    virtual void dayDeleted();
+    int chosenDay() const { return ChosenDay; }
+    // The day's file, relative to the data folder.
+    const QString& dayFile() const { return m_dayFile; }
+
     void load() override;
     void unload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,6 +160,7 @@ private:
     bool readCalendar();
     void leave();
 
+    DayListConfig m_cfg;
     PagedGrid* m_grid = nullptr;
     QWidget* m_gridArea = nullptr;
     QString YearCode;

@@ -1,10 +1,11 @@
 #pragma once
-// A slow key derivation for stored secrets (PBKDF2 with HMAC-SHA-256, RFC 8018), so a copied
-// settings file does not give a code away to a quick guessing run.
+// A slow key derivation for stored secrets (PBKDF2 with HMAC-SHA-256, RFC 8018, by OpenSSL),
+// so a copied settings file does not give a code away to a quick guessing run.
 #include <QByteArray>
 
 namespace qm {
 
+// Empty when the rounds or the length are below 1.
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int keyLength);
 
 } // namespace qm

@@ -2,6 +2,7 @@
 #include "base/commit_record.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
+#include "base/safe_write.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -57,10 +58,18 @@ void RecordFile::close() {
 int RecordFile::count() const {
     if (m_fd < 0 || m_len <= 0)
         return 0;
+    return int(std::min<qint64>(byteLength() / m_len, std::numeric_limits<int>::max()));
+}
+
+bool RecordFile::stillAtItsName() const { return m_fd >= 0 && nameLeadsTo(m_fd, QFile::encodeName(m_path)); }
+
+qint64 RecordFile::byteLength() const {
+    if (m_fd < 0)
+        return 0;
     struct stat st {};
     if (::fstat(m_fd, &st) != 0)
         throw QepError::fromErrno(errno, m_path);
-    return int(std::min<qint64>(st.st_size / m_len, std::numeric_limits<int>::max()));
+    return qint64(st.st_size);
 }
 
 int RecordFile::countAtMost(int maxRecords) const {

@@ -28,6 +28,10 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     const QString& path() const { return m_path; }
     int recordLength() const { return m_len; }
+    // The file's name still leads to the file held open: no save renamed a new one over it.
+    bool stillAtItsName() const;
+    // The file's length in bytes.
+    qint64 byteLength() const;
 
     // Whole records only: a trailing partial record is not an entity.
     int count() const;

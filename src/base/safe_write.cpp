@@ -62,6 +62,11 @@ bool lockWholeFile(int fd) {
     return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
+bool nameLeadsTo(int fd, const QByteArray& nativeName) {
+    struct stat a {}, b {};
+    return ::fstat(fd, &a) == 0 && ::stat(nativeName.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 FileLock::FileLock(const QString& storedPath, const QString& shownName, Kind kind, Missing missing, int waitMs, Range range) {
     const QString path = openablePath(storedPath);
     const QByteArray native = QFile::encodeName(path);
@@ -84,8 +89,7 @@ FileLock::FileLock(const QString& storedPath, const QString& shownName, Kind kin
         if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) {
             // A save that replaced the file while this one waited leaves the old file locked
             // here: the name now leads to the new one, which is locked afresh.
-            struct stat a {}, b {};
-            if (::fstat(fd, &a) == 0 && ::stat(native.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino) {
+            if (nameLeadsTo(fd, native)) {
                 m_fd = fd;
                 return;
             }

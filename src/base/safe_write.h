@@ -62,10 +62,15 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool held() const { return m_fd >= 0; }
+    // The open descriptor, for reading and writing the file under the lock.
+    int fd() const { return m_fd; }
 
 private:
     int m_fd = -1;
 };
+
+// The name still leads to the file the descriptor holds (no one renamed another over it).
+bool nameLeadsTo(int fd, const QByteArray& nativeName);
 
 // Replaces the file at path (a native path, already resolved) by data. The old file stays
 // whole until the rename; its permissions are kept. Raises QepError (52 for a bad name, 75 when

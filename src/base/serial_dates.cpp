@@ -1,4 +1,5 @@
 #include "base/serial_dates.h"
+#include <QStringList>
 #include "base/runtime_numbers.h"
 
 namespace qm {
@@ -124,6 +125,29 @@ int serialOfDateText(const QString& text) {
     const int m = mm.toInt(), d = dd.toInt();
     const int y = yearNumberOfTwoDigits(yy.toInt());
     return isValidDate(y, m, d) ? fndn(y, m, d) : -1;
+}
+
+bool typedDateParts(const QString& text, int& m, int& d, int& yy) {
+    static constexpr int days[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const QString t = text.trimmed();
+    const QChar sep = t.contains(u'/') ? u'/' : u'-';
+    QStringList parts = t.split(sep);
+    if (parts.size() != 3)
+        return false;
+    parts[2] = parts[2].trimmed(); // "09/15/ 3", the after-school screens' short year
+    for (const QString& p : parts) {
+        if (p.isEmpty() || p.size() > 4)
+            return false;
+        for (QChar c : p)
+            if (c < u'0' || c > u'9')
+                return false;
+    }
+    if (parts[0].size() > 2 || parts[1].size() > 2 || parts[2].size() == 3)
+        return false;
+    m = parts[0].toInt();
+    d = parts[1].toInt();
+    yy = parts[2].right(2).toInt();
+    return m >= 1 && m <= 12 && d >= 1 && d <= (m == 2 && isLeapYearNumber(yy) ? 29 : days[m]);
 }
 
 } // namespace qm

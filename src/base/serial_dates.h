@@ -49,4 +49,9 @@ int nextWeekday(int n);
 // has. Gives the serial day by the century rule, or -1 when the text is no such date.
 int serialOfDateText(const QString& text);
 
+// A date typed with "/" or "-" between one- or two-digit month and day and a two- or
+// four-digit year ("5/1/97", "05-01-97", "05/01/1997"): month 1-12 and a day the month has,
+// leap years by the two digits. False when the text is no such date.
+bool typedDateParts(const QString& text, int& m, int& d, int& yy);
+
 } // namespace qm

@@ -6,6 +6,8 @@
 #include "billing/data/account_cells.h"
 #include "billing/data/packed_date.h"
 #include "billing/data/payment_journal.h"
+#include "billing/data/student_account.h"
+#include "shell/checked_entry.h"
 #include "codelists/data/code_list_file.h"
 #include "platform/prompts.h"
 #include "shell/dispatcher.h"
@@ -39,14 +41,14 @@
 namespace qm {
 
 namespace {
-namespace ac = account_cells;
-
 const QColor kAccountCellColor = cell_colors::Green;
+// The largest amount a cell takes: a single-precision field keeps every cent below it.
+constexpr double kLargestAmount = 99999.99;
 
 QString shownAmount(Cents c) { return c == 0 ? QStringLiteral(" ") : amountText(c); }
 
-QString cellTip(int c) {
-    if (c == ac::BillTo)
+QString cellTip(const AccountGrid& grid, int c) {
+    if (c == AccountGrid::BillTo)
         return QStringLiteral("0=No bill, 1=Primary Parent Billed, 2=Secondary Parent Billed, 3=Both Parents billed for Full Amount.");
     if (c == 3 || c == 17 || c == 19)
         return QStringLiteral("Code and default amount are created using option EC.  [Note:  Codes are case sensitive, i.e. A and a "
@@ -55,7 +57,7 @@ QString cellTip(int c) {
         return QStringLiteral("Fee or Grant Code - create codes using option EC.");
     if (c >= 6 && c <= 16 && c % 2 == 0)
         return QStringLiteral("Fee or Grant amount ('-' if grant).");
-    if (c >= 21 && c <= 52)
+    if (c >= 21 && c < grid.officeComment())
         return QStringLiteral("Dates and Amounts should NOT be changed here.  You should make changes by using option EP.");
     return {};
 }
@@ -63,8 +65,38 @@ QString cellTip(int c) {
 QString todayText() { return QDate::currentDate().toString(QStringLiteral("MM/dd/yy")); }
 } // namespace
 
-FRMBLEP::FRMBLEP(QWidget* parent) : QepScreen(parent) {
-    setObjectName(QStringLiteral("FRMBLEP"));
+const AccountScreenConfig& FRMBLEP::tuitionConfig() {
+    static const AccountScreenConfig c = [] {
+        AccountScreenConfig t;
+        t.accountsCode = QStringLiteral("BLEI");
+        t.paymentsCode = QStringLiteral("BLEP");
+        t.accountsCaption = QStringLiteral("QEP - Individual Accounts '");
+        t.paymentsCaption = QStringLiteral("QEP - Enter Payments '");
+        t.accountsBase = QStringLiteral("SBL.L");
+        t.rosterBase = QStringLiteral("SDF.L");
+        t.codesBase = billing_files::TuitionCodes;
+        t.layout = &StudentAccount::layout();
+        t.slotCount = StudentAccount::kPayments;
+        t.plans = billingPlans();
+        t.planLabel = planLabelOf;
+        t.shapeFor = [](const QByteArray&) { return StudentAccount::shape(); };
+        t.tuitionOf = [](const QByteArray&, const QString& cell4) { return centsOfText(cell4); };
+        t.pair17Heading = QStringLiteral("Past Yrs. Code");
+        t.pair19Heading = QStringLiteral("Penalty Code");
+        t.journalPath = PaymentJournal::fileName;
+        t.addStudentForm = QStringLiteral("FRMEEED");
+        t.addStudentCode = QStringLiteral("EEED");
+        t.addStudentCaption = QStringLiteral("Enter/Edit Student Data");
+        return t;
+    }();
+    return c;
+}
+
+FRMBLEP::FRMBLEP(QWidget* parent) : FRMBLEP(tuitionConfig(), QStringLiteral("FRMBLEP"), parent) {}
+
+FRMBLEP::FRMBLEP(const AccountScreenConfig& config, const QString& formName, QWidget* parent)
+    : QepScreen(parent), m_cfg(config), m_cells{config.slotCount} {
+    setObjectName(formName);
     setClosePrompt(ClosePrompt::AskSaveExit);
     auto* main = new QVBoxLayout(this);
     main->setSpacing(6);
@@ -109,8 +141,20 @@ FRMBLEP::FRMBLEP(QWidget* parent) : QepScreen(parent) {
     // Installed after the grid's own filter, so this screen sees the keys first.
     for (QLineEdit* c : txtbk)
         c->installEventFilter(this);
+    // Checked as typed, ahead of the grid and this screen.
+    for (int c = 0; c < m_cells.count(); ++c)
+        if (m_cells.isAmountCell(c))
+            checkEntryOn(txtbk[c], EntryCheck::money(-kLargestAmount, kLargestAmount));
+    checkEntryOn(txtbk[AccountGrid::BillTo],
+                 EntryCheck::code({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+                                  QStringLiteral("0 (no bill), 1 or 2 (that parent) or 3 (both parents)"),
+                                  QStringLiteral("Bill to")));
+    checkEntryOn(TXTAm, EntryCheck::money(-kLargestAmount, kLargestAmount, QStringLiteral("Amount")));
+    for (QWidget* b : {static_cast<QWidget*>(sscquit), static_cast<QWidget*>(sscpayqu), static_cast<QWidget*>(SSCExit),
+                       static_cast<QWidget*>(sscqube)})
+        leaveUnchecked(b);
     connect(m_grid, &CellGrid::cellFocused, this, [this](int) {
-        if (m_mode == u"BLEP")
+        if (!isAccountsMode())
             sscrecord->setEnabled(true);
         else
             sscsave->setEnabled(true);
@@ -153,10 +197,6 @@ void FRMBLEP::buildSelection() {
 
     connect(Cmbs, qOverload<int>(&QComboBox::activated), this, &FRMBLEP::pickEntry);
     connect(txtstnu, &QLineEdit::textEdited, this, &FRMBLEP::numberTyped);
-    connect(txtstnu, &QLineEdit::returnPressed, this, [this] {
-        if (SSCsn->isEnabled())
-            Edit();
-    });
     connect(SSCsn, &QPushButton::clicked, this, &FRMBLEP::Edit);
     connect(SSCNEXT, &QPushButton::clicked, this, [this] { StepList(1); });
     connect(SSCBACK, &QPushButton::clicked, this, [this] { StepList(-1); });
@@ -170,18 +210,19 @@ void FRMBLEP::buildGrid(QWidget* area) {
     auto* g = new QGridLayout(area);
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(3);
-    txtbk.resize(ac::kCount);
-    for (int c = 0; c < ac::kCount; ++c) {
+    txtbk.resize(m_cells.count());
+    for (int c = 0; c < m_cells.count(); ++c) {
         auto* e = new QLineEdit(area);
         e->setObjectName(QStringLiteral("txtbk_%1").arg(c));
         e->setProperty("index", c);
         e->setFont(fixed);
-        e->setMaxLength(ac::cellLength(c));
-        const int chars = ac::isAmountCell(c) ? 9 : ac::isPaymentDateCell(c) ? 8 : std::min(ac::cellLength(c), 40);
+        const int length = m_cells.cellLength(*m_cfg.layout, c);
+        e->setMaxLength(length);
+        const int chars = m_cells.isAmountCell(c) ? 9 : m_cells.isPaymentDateCell(c) ? 8 : std::min(length, 40);
         e->setMinimumWidth(fm.horizontalAdvance(QString(std::max(chars, 2), u'0')) + 12);
-        if (c == ac::Plan || c == ac::BillTo || ac::isCodeCell(c))
+        if (c == AccountGrid::Plan || c == AccountGrid::BillTo || AccountGrid::isCodeCell(c))
             e->setMaximumWidth(fm.horizontalAdvance(QStringLiteral("00")) + 14);
-        const QString tip = cellTip(c);
+        const QString tip = cellTip(m_cells, c);
         if (!tip.isEmpty())
             attachToolTip(e, tip);
         txtbk[c] = e;
@@ -206,16 +247,21 @@ void FRMBLEP::buildGrid(QWidget* area) {
     heading(QStringLiteral("Billing Plan"), 1, 0);
     heading(QStringLiteral("Bill to"), 1, 1);
     heading(QStringLiteral(" Comment (will print on bill)"), 1, 2, 8);
-    g->addWidget(txtbk[ac::Plan], 2, 0);
-    g->addWidget(txtbk[ac::BillTo], 2, 1);
-    g->addWidget(txtbk[ac::BillComment], 2, 2, 1, 8);
+    g->addWidget(txtbk[AccountGrid::Plan], 2, 0);
+    g->addWidget(txtbk[AccountGrid::BillTo], 2, 1);
+    g->addWidget(txtbk[AccountGrid::BillComment], 2, 2, 1, 8);
     lblblpl = namedLabel(area, QString(), QStringLiteral("lblblpl"));
     g->addWidget(lblblpl, 3, 0, 1, 4);
     // Charges: tuition, six fees and grants, past years, penalty.
-    heading(QStringLiteral("Tuition"), 4, 0, 2);
+    if (m_cfg.hourlyTuition) {
+        heading(QStringLiteral("Tuition Code"), 4, 0);
+        heading(QStringLiteral("Tuition Rate"), 4, 1);
+    } else {
+        heading(QStringLiteral("Tuition"), 4, 0, 2);
+    }
     heading(QStringLiteral("FG type/amount    FG type/amount"), 4, 2, 4);
-    heading(QStringLiteral("Past Yrs. Code"), 4, 6, 2);
-    heading(QStringLiteral("Penalty Code"), 4, 8, 2);
+    heading(m_cfg.pair17Heading, 4, 6, 2);
+    heading(m_cfg.pair19Heading, 4, 8, 2);
     g->addWidget(txtbk[3], 5, 0);
     g->addWidget(txtbk[4], 5, 1);
     for (int k = 0; k < 6; ++k) {
@@ -226,21 +272,29 @@ void FRMBLEP::buildGrid(QWidget* area) {
     g->addWidget(txtbk[18], 5, 7);
     g->addWidget(txtbk[19], 5, 8);
     g->addWidget(txtbk[20], 5, 9);
-    // Payments: four lines of four date-and-amount pairs.
+    LBLTuit = namedLabel(area, QString(), QStringLiteral("LBLTuit"));
+    if (m_cfg.hourlyTuition) {
+        heading(QStringLiteral("Tuition"), 6, 0);
+        g->addWidget(LBLTuit, 6, 1);
+    } else {
+        LBLTuit->hide();
+    }
+    // Payments: lines of four date-and-amount pairs.
     for (int p = 0; p < 4; ++p) {
         heading(QStringLiteral("Date Paid"), 8, 2 * p);
         heading(QStringLiteral("Amount Paid"), 8, 2 * p + 1);
     }
-    for (int k = 0; k < StudentAccount::kPayments; ++k) {
-        g->addWidget(txtbk[ac::paymentDateCell(k)], 9 + k / 4, 2 * (k % 4));
-        g->addWidget(txtbk[ac::paymentAmountCell(k)], 9 + k / 4, 2 * (k % 4) + 1);
+    for (int k = 0; k < m_cells.slotCount; ++k) {
+        g->addWidget(txtbk[AccountGrid::paymentDateCell(k)], 9 + k / 4, 2 * (k % 4));
+        g->addWidget(txtbk[AccountGrid::paymentAmountCell(k)], 9 + k / 4, 2 * (k % 4) + 1);
     }
-    heading(QStringLiteral("Comment (will NOT appear on bill)"), 13, 0, 4);
-    g->addWidget(txtbk[ac::OfficeComment], 14, 0, 1, 6);
+    const int belowPayments = 9 + (m_cells.slotCount + 3) / 4;
+    heading(QStringLiteral("Comment (will NOT appear on bill)"), belowPayments, 0, 4);
+    g->addWidget(txtbk[m_cells.officeComment()], belowPayments + 1, 0, 1, 6);
     // Totals, each under its word of the heading (a fixed-pitch line).
     const QString totalsHeading =
         QStringLiteral("Fees/Grants      Past Years       Penalties            Total                Paid                 Balance");
-    heading(totalsHeading, 15, 0, 10);
+    heading(totalsHeading, belowPayments + 2, 0, 10);
     lblfg = namedLabel(area, QString(), QStringLiteral("lblfg"));
     lblpy = namedLabel(area, QString(), QStringLiteral("lblpy"));
     lblpen = namedLabel(area, QString(), QStringLiteral("lblpen"));
@@ -261,7 +315,7 @@ void FRMBLEP::buildGrid(QWidget* area) {
     }
     lblbal->setStyleSheet(QStringLiteral("font-weight: bold;"));
     th->addStretch();
-    g->addWidget(totals, 16, 0, 1, 10);
+    g->addWidget(totals, belowPayments + 3, 0, 1, 10);
     // Parent block.
     auto* parentBox = new QFrame(area);
     parentBox->setObjectName(QStringLiteral("parentBlock"));
@@ -403,16 +457,16 @@ void FRMBLEP::buildPayments() {
 
 void FRMBLEP::load() {
     ProgramState& s = qep();
-    m_mode = s.OptionCode.str() == u"BLEP" ? QStringLiteral("BLEP") : QStringLiteral("BLEI");
+    m_mode = s.OptionCode.str() == m_cfg.paymentsCode ? m_cfg.paymentsCode : m_cfg.accountsCode;
     m_year = s.CurrentYearCode;
-    s.CurrentFileName = QStringLiteral("SBL.L");
-    if (m_mode == u"BLEI") {
+    s.CurrentFileName = m_cfg.accountsBase;
+    if (isAccountsMode()) {
         FRMDATE->hide();
         frmpay->hide();
-        setWindowTitle(QStringLiteral("QEP - Individual Accounts '") + m_year);
+        setWindowTitle(m_cfg.accountsCaption + m_year);
     } else {
         frminpst->hide();
-        setWindowTitle(QStringLiteral("QEP - Enter Payments '") + m_year);
+        setWindowTitle(m_cfg.paymentsCaption + m_year);
         txtdate->setText(todayText());
     }
     if (!loadFiles()) {
@@ -420,19 +474,19 @@ void FRMBLEP::load() {
         return;
     }
     resize(minimumSizeHint() + QSize(24, 0));
-    if (m_mode == u"BLEP")
+    if (!isAccountsMode())
         txtdate->setFocus();
 }
 
 bool FRMBLEP::loadFiles() {
     ProgramState& s = qep();
     // The billing codes: a missing file is reported and leaves the list empty.
-    s.CurrentFileName = billing_files::TuitionCodes + m_year;
+    s.CurrentFileName = m_cfg.codesBase + m_year;
     QStringList lines;
     bool codesRead = false;
     for (;;) {
         try {
-            lines = CodeListFile::readLines(s.BillsPath + billing_files::TuitionCodes + m_year);
+            lines = CodeListFile::readLines(s.BillsPath + m_cfg.codesBase + m_year);
             codesRead = true;
         } catch (QepError& e) {
             if (showErrorScreen(e.atStep(4)) == VerdictRetry)
@@ -450,16 +504,16 @@ bool FRMBLEP::loadFiles() {
     }
     m_codesLoaded = codesRead;
     cmbp->clear();
-    cmbp->addItems(billingPlans());
+    cmbp->addItems(m_cfg.plans);
     FitComboDropWidth(this, cmbp);
     FitComboDropWidth(this, cmbd);
 
-    s.CurrentFileName = QStringLiteral("SBL.L") + m_year;
-    if (runStep(6, [&] { m_accountsFile.open(resolveFileName(StudentAccount::fileName(s.BillsPath, m_year)), StudentAccount::kLength); })
+    s.CurrentFileName = m_cfg.accountsBase + m_year;
+    if (runStep(6, [&] { m_accountsFile.open(openablePath(s.BillsPath + m_cfg.accountsBase + m_year), m_cfg.layout->length()); })
         != StepOutcome::Done)
         return false;
-    s.CurrentFileName = QStringLiteral("SDF.L") + m_year;
-    if (runStep(6, [&] { m_dataFile.open(resolveFileName(StudentDataRecord::fileName(s.DataPath, m_year)), StudentDataRecord::kLength); })
+    s.CurrentFileName = m_cfg.rosterBase + m_year;
+    if (runStep(6, [&] { m_dataFile.open(openablePath(s.DataPath + m_cfg.rosterBase + m_year), StudentDataRecord::kLength); })
         != StepOutcome::Done)
         return false;
     if (runStep(7, [&] { fillStudentList(); }) != StepOutcome::Done)
@@ -498,6 +552,12 @@ void FRMBLEP::fillStudentList() {
 // ---- Choosing a student -----------------------------------------------------------------
 
 int FRMBLEP::labelNumber() const { return toInt32(numericValue(lblstn->text())); }
+
+void FRMBLEP::rereadRoster(int n) {
+    // The balance every write stores follows the hours as they stand now.
+    if (m_cfg.hourlyTuition && n >= 1 && n <= m_dataFile.count())
+        m_data = StudentDataRecord(m_dataFile.read(n));
+}
 
 void FRMBLEP::showStudentInfo(int n) {
     m_data = StudentDataRecord(m_dataFile.read(n));
@@ -558,7 +618,7 @@ void FRMBLEP::StepList(int delta) {
 // ---- Showing and editing an account -----------------------------------------------------
 
 void FRMBLEP::setCells(const QStringList& texts) {
-    for (int c = 0; c < ac::kCount; ++c) {
+    for (int c = 0; c < m_cells.count(); ++c) {
         txtbk[c]->setText(texts.value(c));
         txtbk[c]->setCursorPosition(0);
         setCellBackground(txtbk[c], kAccountCellColor);
@@ -584,24 +644,24 @@ void FRMBLEP::Edit() {
     const int n = labelNumber();
     if (n < 1 || n > m_accounts)
         return;
-    StudentAccount account;
+    QByteArray account;
     if (runStep(9, [&] {
-            account = StudentAccount(m_accountsFile.read(n));
+            account = m_accountsFile.read(n);
             showStudentInfo(n);
         }) != StepOutcome::Done)
         return;
     frminpst->hide();
     cmbp->setEnabled(true);
     cmbd->setEnabled(true);
-    setCells(cellsOfAccount(account));
-    m_shown = accountOfCells(cellTexts());
+    setCells(cellsOfAccount(shape(), account));
+    m_shown = editedAccount();
     m_adding = false;
     m_editing = true;
     m_progress = {};
     refreshPlanLabel();
     refreshParentBlock();
     refreshTotals();
-    if (m_mode == u"BLEI") {
+    if (isAccountsMode()) {
         setCellsWritable(true, true);
         sscquit->setEnabled(true);
         sscquit->setFocus();
@@ -611,9 +671,9 @@ void FRMBLEP::Edit() {
 }
 
 void FRMBLEP::refreshPlanLabel(bool colourOnly) {
-    const QString plan = txtbk[ac::Plan]->text();
+    const QString plan = txtbk[AccountGrid::Plan]->text();
     if (!colourOnly)
-        if (const auto label = planLabelOf(plan))
+        if (const auto label = m_cfg.planLabel(plan))
             lblblpl->setText(*label);
     if (plan.size() > 0 && plan != u" ") {
         lblblpl->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
@@ -624,16 +684,19 @@ void FRMBLEP::refreshPlanLabel(bool colourOnly) {
 }
 
 void FRMBLEP::refreshParentBlock() {
-    if (const auto block = parentBlockOf(txtbk[ac::BillTo]->text(), m_data))
+    if (const auto block = parentBlockOf(txtbk[AccountGrid::BillTo]->text(), m_data))
         for (int i = 1; i <= 7; ++i)
             lblparent[i]->setText(block->value(i - 1));
 }
 
 void FRMBLEP::refreshTotals() {
-    const AccountTotals t = totalsOfCells(cellTexts());
+    const AccountTotals t =
+        totalsOfCells(m_cells, cellTexts(), [this](const QString& cell4) { return m_cfg.tuitionOf(m_data.raw(), cell4); });
+    if (m_cfg.hourlyTuition)
+        LBLTuit->setText(shownAmount(m_cfg.tuitionOf(m_data.raw(), txtbk[4]->text())));
     lblfg->setText(shownAmount(t.feesAndGrants));
-    lblpy->setText(txtbk[18]->text().trimmed());
-    lblpen->setText(txtbk[20]->text().trimmed());
+    lblpy->setText(txtbk[m_cfg.pastYearsCell]->text().trimmed());
+    lblpen->setText(txtbk[38 - m_cfg.pastYearsCell]->text().trimmed());
     lbltot->setText(shownAmount(t.total));
     lblpd->setText(shownAmount(t.paid));
     lblbal->setText(shownAmount(t.balance));
@@ -655,7 +718,7 @@ void FRMBLEP::Apply() {
     const QString chosen = lblcono->text();
     if (chosen.startsWith(u'C')) {
         const int b = (m_grid->currentIndex() + 1) / 2;
-        if (b < ac::firstPair || b > ac::lastPair)
+        if (b < AccountGrid::firstPair || b > AccountGrid::lastPair)
             return;
         const QChar code = chosen.size() > 4 ? chosen.at(4) : QChar(u' ');
         txtbk[2 * b - 1]->setText(QString(code));
@@ -663,7 +726,8 @@ void FRMBLEP::Apply() {
             if (const auto a = defaultAmountOf(m_codes, code))
                 txtbk[2 * b]->setText(*a);
     } else if (chosen.startsWith(u'P')) {
-        txtbk[ac::Plan]->setText(chosen.mid(4, 1));
+        const bool none = m_cfg.firstPlanIsNone && cmbp->currentIndex() == 0;
+        txtbk[AccountGrid::Plan]->setText(none ? QStringLiteral(" ") : chosen.mid(4, 1));
         refreshPlanLabel();
     }
     refreshTotals();
@@ -691,17 +755,20 @@ bool FRMBLEP::runAccountStep(int step, const std::function<void()>& f) {
 }
 
 void FRMBLEP::Save() {
-    if (!m_editing)
+    if (!m_editing || !checkEntriesOf(this))
         return;
     sscsave->setEnabled(false);
     CountSave();
     setCellBackground(txtbk.value(m_grid->currentIndex()), kAccountCellColor);
     const int n = labelNumber();
-    const StudentAccount edited = accountOfCells(cellTexts());
-    qep().CurrentFileName = QStringLiteral("SBL.L") + m_year;
+    const QByteArray edited = editedAccount();
+    qep().CurrentFileName = m_cfg.accountsBase + m_year;
     if (m_adding) {
         bool added = false;
-        if (!runAccountStep(10, [&] { added = addNewAccount(m_accountsFile, n, edited); })) {
+        if (!runAccountStep(10, [&] {
+                rereadRoster(n);
+                added = addNewAccount(m_accountsFile, n, shape(), edited);
+            })) {
             sscsave->setEnabled(true);
             return;
         }
@@ -715,7 +782,10 @@ void FRMBLEP::Save() {
             Edit();
             return;
         }
-    } else if (!runAccountStep(10, [&] { saveAccountEdits(m_accountsFile, n, m_shown, edited); })) {
+    } else if (!runAccountStep(10, [&] {
+                   rereadRoster(n);
+                   saveAccountEdits(m_accountsFile, n, shape(), m_shown, edited);
+               })) {
         sscsave->setEnabled(true);
         return;
     }
@@ -723,14 +793,14 @@ void FRMBLEP::Save() {
 }
 
 void FRMBLEP::Quit() {
-    frminpst->setVisible(m_mode == u"BLEI" || !FRMDATE->isVisible());
+    frminpst->setVisible(isAccountsMode() || !FRMDATE->isVisible());
     sscquit->setEnabled(false);
     sscsave->setEnabled(false);
     setCellBackground(txtbk.value(m_grid->currentIndex()), kAccountCellColor);
     for (QLineEdit* e : txtbk)
         e->setText(QStringLiteral(" "));
     setCellsWritable(false, false);
-    for (QLabel* l : {lblbal, lblblpl, lblcono, lblfg, lblpd, lblsib, lbltot, lblpy, lblpen})
+    for (QLabel* l : {lblbal, lblblpl, lblcono, lblfg, lblpd, lblsib, lbltot, lblpy, lblpen, LBLTuit})
         l->clear();
     for (int i = 1; i <= 7; ++i)
         lblparent[i]->clear();
@@ -763,8 +833,8 @@ void FRMBLEP::AddNewStudent() {
         closeFromCode();
         if (QWidget* menu = ScreenRegistry::find(QStringLiteral("FRMQEP")))
             menu->hide();
-        qep().OptionCode = QStringLiteral("EEED");
-        showOptionScreen(QStringLiteral("FRMEEED"), QStringLiteral("Enter/Edit Student Data"));
+        qep().OptionCode = m_cfg.addStudentCode;
+        showOptionScreen(m_cfg.addStudentForm, m_cfg.addStudentCaption);
         return;
     }
     const int n = m_accounts + 1;
@@ -775,12 +845,12 @@ void FRMBLEP::AddNewStudent() {
     cmbd->setEnabled(true);
     setCellsWritable(true, true);
     QStringList blank;
-    for (int c = 0; c < ac::kCount; ++c)
+    for (int c = 0; c < m_cells.count(); ++c)
         blank << QStringLiteral(" ");
-    blank[ac::BillTo] = QStringLiteral("1");
+    blank[AccountGrid::BillTo] = QStringLiteral("1");
     setCells(blank);
     runStep(8, [&] { showStudentInfo(n); });
-    m_shown = accountOfCells(cellTexts());
+    m_shown = editedAccount();
     m_editing = true;
     m_adding = true;
     refreshParentBlock();
@@ -830,7 +900,7 @@ void FRMBLEP::Begin() {
     }
     txtdate->setText(normalizedDateText(txtdate->text(), u'/'));
     m_packedDate = packed;
-    m_journalPath = PaymentJournal::fileName(qep().BillsPath, m_year, packed);
+    m_journalPath = m_cfg.journalPath(qep().BillsPath, m_year, packed);
     FRMDATE->hide();
     frminpst->show();
     txtstnu->setFocus();
@@ -844,7 +914,7 @@ void FRMBLEP::showForPayment() {
     TXTComm->setReadOnly(false);
     sscpayqu->setEnabled(true);
     sscfuled->setEnabled(true);
-    m_offeredSlot = accountOfCells(cellTexts()).firstFreeSlot();
+    m_offeredSlot = shape().firstFreeSlot(editedAccount());
     if (m_offeredSlot < 0) {
         prompts().message(QStringLiteral("No payment box available.\nSelect Full Edit to manually consolidate entries."),
                           MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
@@ -860,7 +930,7 @@ void FRMBLEP::FullEdit() {
 }
 
 void FRMBLEP::Record() {
-    if (!m_editing)
+    if (!m_editing || !checkEntriesOf(this))
         return;
     const int n = labelNumber();
     const QString amount = TXTAm->text();
@@ -886,12 +956,13 @@ void FRMBLEP::Record() {
     r.method = kPaymentMethods.at(std::min(method, 4));
     r.comment = TXTComm->text();
     r.journalPath = m_journalPath;
-    const StudentAccount edited = accountOfCells(cellTexts());
+    const QByteArray edited = editedAccount();
     PaymentOutcome outcome = PaymentOutcome::Recorded;
     CountSave();
     for (;;) {
         try {
-            outcome = recordPayment(m_accountsFile, r, m_shown, edited, m_progress);
+            rereadRoster(n);
+            outcome = recordPayment(m_accountsFile, shape(), r, m_shown, edited, m_progress);
             break;
         } catch (QepError& e) {
             qep().CurrentFileName = QFileInfo(nativeSeparators(e.fileName())).fileName();
@@ -952,6 +1023,15 @@ bool FRMBLEP::eventFilter(QObject* watched, QEvent* event) {
         return QepScreen::eventFilter(watched, event);
     }
     if (watched == txtstnu) {
+        if (event->type() == QEvent::KeyPress) {
+            // Swallowed: Edit puts the focus on Quit, which Enter would then press.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (SSCsn->isEnabled())
+                    Edit();
+                return true;
+            }
+        }
         if (event->type() == QEvent::FocusIn)
             QMetaObject::invokeMethod(txtstnu, &QLineEdit::selectAll, Qt::QueuedConnection);
         else if (event->type() == QEvent::MouseButtonDblClick && SSCsn->isEnabled())
@@ -981,7 +1061,7 @@ bool FRMBLEP::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            txtbk[(index + 1) % ac::kCount]->setFocus(Qt::TabFocusReason);
+            txtbk[(index + 1) % m_cells.count()]->setFocus(Qt::TabFocusReason);
             return true;
         }
         if (key == Qt::Key_Up || key == Qt::Key_Down)
@@ -991,19 +1071,19 @@ bool FRMBLEP::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
         if (cell->isReadOnly())
             break;
-        if (index == ac::Plan) {
+        if (index == AccountGrid::Plan) {
             cell->setText(cell->text().toUpper());
             refreshPlanLabel();
-        } else if (index == ac::BillTo) {
+        } else if (index == AccountGrid::BillTo) {
             refreshParentBlock();
-        } else if (ac::isCodeCell(index)) {
+        } else if (AccountGrid::isCodeCell(index)) {
             defaultAmount(index);
         }
         break;
     case QEvent::FocusOut:
         if (!m_editing)
             break;
-        if (ac::isPaymentDateCell(index)) {
+        if (m_cells.isPaymentDateCell(index)) {
             if (!m_inDateCheck && !cell->isReadOnly()) {
                 m_inDateCheck = true;
                 checkDateCell(index);

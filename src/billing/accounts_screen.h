@@ -1,15 +1,17 @@
 #pragma once
 // FRMBLEP, the students' tuition accounts. "BLEI": a student's whole account is edited in a
 // grid of 54 cells and saved. "BLEP": a payment date is chosen once, then each payer's
-// payment goes into a free slot of the account and into the day's journal.
+// payment goes into a free slot of the account and into the day's journal. The after-school
+// accounts screen is the same screen in a second configuration.
 #include "base/record_file.h"
+#include "billing/data/account_shape.h"
 #include "billing/data/account_store.h"
 #include "billing/data/billing_files.h"
-#include "billing/data/student_account.h"
 #include "shell/screen_base.h"
 #include "students/data/student_data_record.h"
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -24,11 +26,37 @@ namespace qm {
 
 class CellGrid;
 
+// What tells the two account screens apart. The roster record handed to the functions is the
+// student's data record or the child's after-school record, whose leading fields (names,
+// parents, class, siblings, day string) lie alike.
+struct AccountScreenConfig {
+    QString accountsCode, paymentsCode;       // "BLEI" and "BLEP"
+    QString accountsCaption, paymentsCaption; // followed by the year code
+    QString accountsBase, rosterBase, codesBase; // "SBL.L", "SDF.L", "BILLCOMM.L"
+    const RecordLayout* layout = nullptr;
+    int slotCount = 16;
+    QStringList plans;
+    std::function<std::optional<QString>(const QString& code)> planLabel;
+    // The list's first entry names no plan: Apply of it empties the plan cell.
+    bool firstPlanIsNone = false;
+    std::function<AccountShape(const QByteArray& roster)> shapeFor;
+    // The tuition charged for the text of cell 4 (the tuition, or the hourly rate).
+    std::function<Cents(const QByteArray& roster, const QString& cell4)> tuitionOf;
+    bool hourlyTuition = false; // the rate's heading, the tuition label
+    QString pair17Heading, pair19Heading;
+    int pastYearsCell = 18; // the past years' amount (the penalty's is the other of 18 and 20)
+    std::function<QString(const QString& billsPath, const QString& yearCode, int packedDate)> journalPath;
+    // The student data screen "&Add new student" hands over to.
+    QString addStudentForm, addStudentCode, addStudentCaption;
+};
+
 class FRMBLEP : public QepScreen {
     Q_OBJECT
 public:
     explicit FRMBLEP(QWidget* parent = nullptr);
     ~FRMBLEP() override;
+    // The tuition accounts' configuration.
+    static const AccountScreenConfig& tuitionConfig();
 
     // Choosing a student.
     QGroupBox* frminpst;
@@ -42,6 +70,7 @@ public:
     QVector<QLabel*> lblparent; // 1..7 (element 0 unused)
     QLabel *lblfg, *lbltot, *lblpd, *lblbal, *lblblpl;
     QLabel *lblpy, *lblpen; // the past years and penalties under their headings
+    QLabel* LBLTuit;        // the hourly tuition (after-school)
     QComboBox *cmbp, *cmbd;
     QLabel* lblcono;
     QPushButton* SSCapply;
@@ -59,6 +88,8 @@ public:
     QVector<QRadioButton*> Option1;
     QPushButton *sscrecord, *sscpayqu, *sscfuled;
 
+    const AccountScreenConfig& config() const { return m_cfg; }
+    const AccountGrid& grid() const { return m_cells; }
     QString mode() const { return m_mode; }
     int accountCount() const { return m_accounts; }
     int studentCount() const { return m_students; }
@@ -85,6 +116,7 @@ public:
     void FullEdit();
 
 protected:
+    FRMBLEP(const AccountScreenConfig& config, const QString& formName, QWidget* parent);
     void load() override;
     void queryUnload(bool& cancel, int reason) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -110,7 +142,13 @@ private:
     void updateEditEnabled();
     void exitScreen();
     bool runAccountStep(int step, const std::function<void()>& f);
+    AccountShape shape() const { return m_cfg.shapeFor(m_data.raw()); }
+    QByteArray editedAccount() const { return accountOfCells(shape(), cellTexts()); }
+    bool isAccountsMode() const { return m_mode == m_cfg.accountsCode; }
+    void rereadRoster(int n);
 
+    AccountScreenConfig m_cfg;
+    AccountGrid m_cells;
     QString m_mode;
     QString m_year;
     RecordFile m_accountsFile;
@@ -126,7 +164,7 @@ private:
     bool m_inDateCheck = false;
     bool m_codesLoaded = false;
     StudentDataRecord m_data;
-    StudentAccount m_shown; // what the cells showed when the account was opened
+    QByteArray m_shown; // what the cells showed when the account was opened
     QVector<CodeChoice> m_codes;
     CellGrid* m_grid = nullptr;
     // Payments.

@@ -1,15 +1,10 @@
 #include "billing/billing_panel.h"
-#include "base/file_names.h"
 #include "billing/data/billing_files.h"
 #include "billing/data/student_account.h"
-#include "shell/dispatcher.h"
 #include "shell/globals.h"
-#include "shell/main_menu.h"
-#include "shell/screen_registry.h"
-#include "shell/screen_services.h"
+#include "shell/panel_probe.h"
 #include "shell/widget_helpers.h"
 #include "students/data/student_data_record.h"
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -22,10 +17,6 @@ namespace qm {
 namespace {
 constexpr int kPanelWidth = 1160;
 constexpr int kPanelHeight = 640;
-const QColor kPanelRed(255, 0, 0);
-const QColor kPanelYellow(255, 255, 0);
-const QColor kPanelGreen(0, 255, 0);
-const QColor kPanelCyan(0, 255, 255);
 
 // The flow lines between the step buttons and the legend's two samples, drawn over the boxes.
 class PanelLines : public QWidget {
@@ -82,14 +73,9 @@ protected:
     }
 };
 
-// A file counts as there unless it is plainly missing; a missing folder means a missing file.
-bool panelFilePresent(const QString& storedPath) {
-    qep().CurrentFileName = QFileInfo(nativeSeparators(storedPath)).fileName();
-    return QFileInfo::exists(resolveFileName(storedPath));
-}
 } // namespace
 
-FRMBILL::FRMBILL(QWidget* parent) : QepScreen(parent) {
+FRMBILL::FRMBILL(QWidget* parent) : SubMenuPanel(parent) {
     setObjectName(QStringLiteral("FRMBILL"));
     setWindowTitle(QStringLiteral("Quillmere - BILLING"));
     // The panel never restores a position, and saving one under the option code then running
@@ -101,24 +87,19 @@ FRMBILL::FRMBILL(QWidget* parent) : QepScreen(parent) {
     m_canvas = this;
     Shape.resize(10);
     auto shape = [this](int n, QRect at, const QColor& fill) {
-        auto* f = new QFrame(m_canvas);
-        f->setObjectName(QStringLiteral("Shape%1").arg(n));
-        f->setFrameShape(QFrame::Box);
-        f->setAutoFillBackground(true);
-        Shape[n] = f;
-        setShapeColor(n, fill);
-        place(f, at);
+        Shape[n] = makePanelArea(m_canvas, QStringLiteral("Shape%1").arg(n), fill);
+        place(Shape[n], at);
     };
     // The chart: set-up (two half-columns), data entry and printouts; rows from the top.
-    shape(1, {10, 14, 810, 86}, kPanelRed);
-    shape(2, {10, 112, 160, 150}, kPanelRed);
-    shape(4, {180, 112, 170, 150}, kPanelRed);
-    shape(7, {370, 112, 450, 150}, kPanelRed);
-    shape(3, {10, 274, 160, 186}, kPanelRed);
-    shape(8, {180, 274, 170, 86}, kPanelYellow);
-    shape(5, {370, 274, 450, 86}, kPanelRed);
-    shape(9, {180, 372, 640, 88}, kPanelRed);
-    shape(6, {840, 112, 150, 250}, kPanelYellow);
+    shape(1, {10, 14, 810, 86}, panel_colours::Red);
+    shape(2, {10, 112, 160, 150}, panel_colours::Red);
+    shape(4, {180, 112, 170, 150}, panel_colours::Red);
+    shape(7, {370, 112, 450, 150}, panel_colours::Red);
+    shape(3, {10, 274, 160, 186}, panel_colours::Red);
+    shape(8, {180, 274, 170, 86}, panel_colours::Yellow);
+    shape(5, {370, 274, 450, 86}, panel_colours::Red);
+    shape(9, {180, 372, 640, 88}, panel_colours::Red);
+    shape(6, {840, 112, 150, 250}, panel_colours::Yellow);
 
     auto* lines = new PanelLines(m_canvas);
     m_lines = lines;
@@ -187,11 +168,11 @@ FRMBILL::FRMBILL(QWidget* parent) : QepScreen(parent) {
         l->setMargin(3);
         place(l, at);
     };
-    legend("lblShould", QStringLiteral("Should be created"), kPanelCyan, {1005, 16, 145, 28});
-    legend("lblMust", QStringLiteral("Must be done first "), kPanelCyan, {1005, 76, 145, 28});
-    legend("lblRed", QStringLiteral("You must first create file."), kPanelRed, {1005, 140, 145, 44});
-    legend("lblYellow", QStringLiteral("OK only if specific file created."), kPanelYellow, {1005, 196, 145, 44});
-    legend("lblGreen", QStringLiteral("READY"), kPanelGreen, {1005, 252, 145, 28});
+    legend("lblShould", QStringLiteral("Should be created"), panel_colours::Cyan, {1005, 16, 145, 28});
+    legend("lblMust", QStringLiteral("Must be done first "), panel_colours::Cyan, {1005, 76, 145, 28});
+    legend("lblRed", QStringLiteral("You must first create file."), panel_colours::Red, {1005, 140, 145, 44});
+    legend("lblYellow", QStringLiteral("OK only if specific file created."), panel_colours::Yellow, {1005, 196, 145, 44});
+    legend("lblGreen", QStringLiteral("READY"), panel_colours::Green, {1005, 252, 145, 28});
     lines->samples = {{QRectF(1015, 46, 125, 20), true}, {QRectF(1015, 106, 125, 20), false}};
 
     auto* note = namedLabel(m_canvas,
@@ -243,78 +224,29 @@ void FRMBILL::resizeEvent(QResizeEvent* e) {
     }
 }
 
-void FRMBILL::setShapeColor(int n, const QColor& c) {
-    QPalette p = Shape[n]->palette();
-    p.setColor(QPalette::Window, c);
-    Shape[n]->setPalette(p);
-}
-
-QColor FRMBILL::shapeColor(int n) const { return Shape.value(n) ? Shape[n]->palette().color(QPalette::Window) : QColor(); }
-
-void FRMBILL::load() {
-    setModuleYearCodesFromMenu();
-    chkcolor();
-    if (QWidget* menu = ScreenRegistry::find(QStringLiteral("FRMQEP")))
-        menu->hide();
-}
+QColor FRMBILL::shapeColor(int n) const { return areaColour(Shape.value(n)); }
 
 void FRMBILL::chkcolor() {
     const ProgramState& s = qep();
     const QString yy = s.CurrentYearCode;
-    const bool codes = panelFilePresent(s.BillsPath + billing_files::TuitionCodes + yy);
-    if (codes) {
-        setShapeColor(1, kPanelGreen);
-        CMDBLPC->setEnabled(true);
-    }
-    const bool parishes = panelFilePresent(s.DataPath + QStringLiteral("PARISHES.L") + yy);
-    if (parishes)
-        setShapeColor(2, kPanelGreen);
-    const bool districts = panelFilePresent(s.DataPath + QStringLiteral("DISTRICT.L") + yy);
-    if (districts)
-        setShapeColor(3, kPanelGreen);
-    const bool students = panelFilePresent(StudentDataRecord::fileName(s.DataPath, yy));
-    if (students)
-        setShapeColor(4, kPanelGreen);
-    if (!(codes && parishes && districts && students))
-        return;
-    setShapeColor(7, kPanelGreen);
-    CMDBLEI->setEnabled(true);
+    const QStringList four{QStringLiteral("codes"), QStringLiteral("parishes"), QStringLiteral("districts"),
+                           QStringLiteral("students")};
     // The accounts live in the bills folder, where the accounts screen keeps them.
-    if (panelFilePresent(StudentAccount::fileName(s.BillsPath, yy))) {
-        setShapeColor(9, kPanelYellow);
-        CMDBLEP->setEnabled(true);
-        CMDBLPD->setEnabled(true);
-        setShapeColor(5, kPanelGreen);
-        for (QPushButton* b : {CMDBLPB, CMDBLPL, CMDBLPM, CMDBLPS})
-            b->setEnabled(true);
-    }
-}
-
-void FRMBILL::openStep(const QString& code, const QString& form, const QString& caption) {
-    qep().OptionCode = code;
-    QPointer<FRMBILL> self(this);
-    QWidget* shown = showOptionScreen(form, caption);
-    // A screen that did not open (not built yet, or closed during its load) leaves the panel up.
-    if (self && shown && shown->isVisible()) {
-        m_leaving = true;
-        closeFromCode();
-    }
-}
-
-void FRMBILL::returnToMenu() {
-    qep().ReturnMenu = 0;
-    m_leaving = true;
-    closeFromCode();
-    ShowReturnMenu();
-}
-
-void FRMBILL::queryUnload(bool& cancel, int reason) {
-    Q_UNUSED(cancel);
-    // The close box is the way back to the main menu.
-    if (reason == ReasonUser && !m_leaving) {
-        qep().ReturnMenu = 0;
-        ShowReturnMenu();
-    }
+    qm::chkcolor({{s.BillsPath + billing_files::TuitionCodes + yy, four[0]},
+                  {s.DataPath + QStringLiteral("PARISHES.L") + yy, four[1]},
+                  {s.DataPath + QStringLiteral("DISTRICT.L") + yy, four[2]},
+                  {StudentDataRecord::fileName(s.DataPath, yy), four[3]},
+                  {StudentAccount::fileName(s.BillsPath, yy), QStringLiteral("accounts")}},
+                 {{{four[0]}, {Shape[1]}, panel_colours::Green, {CMDBLPC}},
+                  {{four[1]}, {Shape[2]}},
+                  {{four[2]}, {Shape[3]}},
+                  {{four[3]}, {Shape[4]}},
+                  {four, {Shape[7]}, panel_colours::Green, {CMDBLEI}},
+                  {four + QStringList{QStringLiteral("accounts")}, {Shape[9]}, panel_colours::Yellow, {CMDBLEP, CMDBLPD}},
+                  {four + QStringList{QStringLiteral("accounts")},
+                   {Shape[5]},
+                   panel_colours::Green,
+                   {CMDBLPB, CMDBLPL, CMDBLPM, CMDBLPS}}});
 }
 
 } // namespace qm

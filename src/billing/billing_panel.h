@@ -4,7 +4,7 @@
 // (or yellow) as the files of their steps appear; the buttons of a step open when its
 // prerequisites exist. Every button opens its screen and leaves the panel, which comes back
 // when that screen closes.
-#include "shell/screen_base.h"
+#include "shell/sub_menu_panel.h"
 #include <QHash>
 #include <QRect>
 #include <QVector>
@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace qm {
 
-class FRMBILL : public QepScreen {
+class FRMBILL : public SubMenuPanel {
     Q_OBJECT
 public:
     explicit FRMBILL(QWidget* parent = nullptr);
@@ -29,25 +29,19 @@ public:
     // The fill of a box as RGB.
     QColor shapeColor(int n) const;
     // Looks for the files of the earlier steps and colours and enables what they allow.
-    void chkcolor();
+    void chkcolor() override;
 
 protected:
-    void load() override;
-    void queryUnload(bool& cancel, int reason) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
     QPushButton* stepButton(const char* name, const QString& caption, const QString& code, const QString& form, QRect at,
                             bool bold = false);
-    void openStep(const QString& code, const QString& form, const QString& caption);
-    void returnToMenu();
     void place(QWidget* w, QRect design);
-    void setShapeColor(int n, const QColor& c);
 
     QWidget* m_canvas = nullptr;
     QWidget* m_lines = nullptr; // the flow lines drawn over the boxes
     QHash<QWidget*, QRect> m_design;
-    bool m_leaving = false;
 };
 
 } // namespace qm

@@ -1,6 +1,7 @@
 #pragma once
 // The three lists the detention entry screens pick from: students (sorted by name, each
 // carrying its number), teachers (position = teacher number) and offenses (position = FNO).
+#include "shell/student_list.h"
 #include <QString>
 
 class QComboBox;
@@ -16,9 +17,5 @@ void fillDetentionTeacherList(QComboBox* CMBT, const QString& dataPath, const QS
 // An empty entry, then each roster name (blank ones too) with its number as item data, kept
 // sorted by name. Gives the number of roster records.
 int fillRosterList(QComboBox* Cmbs, const QString& dataPath, const QString& yearCode);
-// nst: the list position of a student number among positions 1..count, 0 when none.
-int studentListPosition(const QComboBox* Cmbs, int count, int student);
-// A list entry's text, empty beyond the list.
-QString listEntry(const QComboBox* list, int position);
 
 } // namespace qm

@@ -30,8 +30,6 @@
 
 namespace qm {
 namespace {
-// What printers commonly leave unprinted at a sheet's edges.
-constexpr double kPdfMarginInches = 0.25;
 
 QPointer<FRMPV>& pvPointer() {
     static QPointer<FRMPV> p;
@@ -67,12 +65,15 @@ std::optional<QFont> realFontDialog(const QFont& initial, bool fixedPitchOnly, Q
 
 bool realPrinterSetup(QWidget* parent) {
     QPrinter& printer = outputPrinter();
+    // The dialog would propose a file in the home folder; a printout goes to the data folder's.
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+        printer.setOutputFileName(nextPaperFileName(QString()));
     QPrintDialog dlg(&printer, parent);
     dlg.setWindowTitle(QStringLiteral("Printer Setup"));
     if (dlg.exec() != QDialog::Accepted)
         return false;
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        if (printer.pageLayout().margins(QPageLayout::Inch).left() < kPdfMarginInches)
+        if (printer.pageLayout().margins(QPageLayout::Inch).left() < kPaperMarginInches)
             usePdfPaper(printer);
         if (printer.outputFileName().isEmpty()) {
             const QString name = QFileDialog::getSaveFileName(parent, QStringLiteral("Print to file"), resolveFileName(qep().DataPath),
@@ -127,7 +128,7 @@ void usePdfPaper(QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     // The reports are laid out for 8.5 by 11 inch paper, whatever the locale's default.
     printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageMargins(QMarginsF(kPdfMarginInches, kPdfMarginInches, kPdfMarginInches, kPdfMarginInches), QPageLayout::Inch);
+    printer.setPageMargins(QMarginsF(kPaperMarginInches, kPaperMarginInches, kPaperMarginInches, kPaperMarginInches), QPageLayout::Inch);
 }
 
 QString uprightStyleOf(const QString& family) {
@@ -184,7 +185,10 @@ QString nextPaperFileName(const QString& current) {
         chosen.clear();
     else if (current != last)
         chosen = current;
-    const QString asked = chosen.isEmpty() ? resolveFileName(qep().DataPath + QStringLiteral("DOCS\\QEPPRINT.PDF")) : chosen;
+    // Named in full: the printer setup shows the name, and its dialog would take a relative one
+    // from the home folder instead of the start folder.
+    const QString asked = QFileInfo(chosen.isEmpty() ? resolveFileName(qep().DataPath + QStringLiteral("DOCS\\QEPPRINT.PDF")) : chosen)
+                              .absoluteFilePath();
     last = freeFileName(asked);
     return last;
 }

@@ -37,6 +37,7 @@ public:
     const QPaintDevice* metricsDevice() const override;
     void drawText(const QPointF& pos, const QString& text, const QFont& font) override;
     void newPage() override;
+    double printableWidth() const override;
     // Printable height and physical page height, in points.
     double printableHeight() const;
     double physicalHeight() const;
@@ -71,6 +72,8 @@ QString uprightStyleOf(const QString& family);
 // the system's fixed-pitch font; empty when no fixed-pitch font is installed at all.
 QString installedFontFamily(const QString& name);
 
+// What printers commonly leave unprinted at a sheet's edges; a new document's margins.
+inline constexpr double kPaperMarginInches = 0.25;
 // Makes the printer write PDF files on letter paper with the margin a printer keeps, so a PDF
 // printed later on paper loses nothing at its edges.
 void usePdfPaper(QPrinter& printer);

@@ -20,8 +20,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPrinterInfo>
+#include <cmath>
 #include <optional>
 #include <QSaveFile>
 #ifdef __GLIBC__
@@ -68,8 +70,16 @@ public:
         m_path = path;
         m_pending.clear();
         m_pending.reserve(kBlock + 4096);
+        m_byteOrderMark = false;
+        m_started = false;
         registerOpen();
         return true;
+    }
+    // The file begins with a UTF-8 byte-order mark, unless the run declares otherwise before
+    // its first text.
+    void setByteOrderMark(bool on) {
+        if (!m_started)
+            m_byteOrderMark = on;
     }
     bool isOpen() const { return m_device != nullptr; }
     bool hasPending() const { return !m_pending.isEmpty(); }
@@ -83,6 +93,9 @@ public:
             throw QepError(err::BadFileName, m_path, QStringLiteral("Bad file name or number"));
         if (blockFull())
             flush();
+        if (!m_started && m_byteOrderMark)
+            m_pending += "\xEF\xBB\xBF";
+        m_started = true;
         if (!text.isEmpty())
             m_pending += text.toUtf8();
         if (lineEnd)
@@ -139,6 +152,8 @@ private:
     QString m_path;
     QString m_error;
     QByteArray m_pending;
+    bool m_byteOrderMark = false;
+    bool m_started = false; // text has been taken
 };
 
 struct Layer {
@@ -303,6 +318,44 @@ bool isShortStepCode() {
     return c == u"ATPS" || c == u"BKPL" || c == u"PRPD" || c == u"ALPL";
 }
 
+// One line on paper, with the page-full test and the line step of the option code.
+void paperLine(const QString& body, bool continued, bool fixedPitch) {
+    Layer& l = layer();
+    PageRenderer& pr = systemPrinter();
+    const double printable = l.paper->printableHeight();
+    if (!fixedPitch) {
+        if (!isWideCodes() && !g_placedRow) {
+            if (float(pr.y()) >= float(0.985f * float(printable)))
+                NewOutputPage();
+            if (pr.y() == 0)
+                pr.setY((l.paper->physicalHeight() - printable) / 2 + 0.2);
+        }
+        if (isShortStepCode()) {
+            const double size = pr.fontSize();
+            pr.print(body, false);
+            if (!continued) {
+                if (size <= 12)
+                    pr.setFontSize(11.5);
+                pr.lineEnd();
+                pr.setFontSize(size);
+            }
+        } else {
+            pr.print(body, !continued);
+        }
+    } else {
+        if (pr.y() >= 0.98 * printable)
+            NewOutputPage();
+        const double size = pr.fontSize();
+        pr.print(body, false);
+        if (!continued) {
+            if (size < 12)
+                pr.setFontSize(11.5);
+            pr.lineEnd();
+            pr.setFontSize(size);
+        }
+    }
+}
+
 // One line on the current device; raises the device's failure.
 void deviceLine(const QString& body, bool continued, bool fixedPitch) {
     Layer& l = layer();
@@ -333,49 +386,23 @@ void deviceLine(const QString& body, bool continued, bool fixedPitch) {
         break;
     case DevicePageView: {
         picture();
-        if (l.view.y() > 6 * 72.0) {
-            if (FRMPV* w = pageViewWindow(false))
-                w->mnunext->setEnabled(true);
+        // A line wider than the page goes on on the next line rather than past the edge.
+        const QStringList pieces = l.view.wrapped(body);
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (l.view.y() > 6 * 72.0) {
+                if (FRMPV* w = pageViewWindow(false))
+                    w->mnunext->setEnabled(true);
+            }
+            l.view.print(pieces[i], i + 1 < pieces.size() || !continued);
         }
-        l.view.print(body, !continued);
         break;
     }
     case DevicePaper: {
-        PageRenderer& pr = systemPrinter();
         if (!l.paper || !l.paper->active())
             throw QepError(482, {}, QStringLiteral("Printer error"));
-        const double printable = l.paper->printableHeight();
-        if (!fixedPitch) {
-            if (!isWideCodes() && !g_placedRow) {
-                if (float(pr.y()) >= float(0.985f * float(printable)))
-                    NewOutputPage();
-                if (pr.y() == 0)
-                    pr.setY((l.paper->physicalHeight() - printable) / 2 + 0.2);
-            }
-            if (isShortStepCode()) {
-                const double size = pr.fontSize();
-                pr.print(body, false);
-                if (!continued) {
-                    if (size <= 12)
-                        pr.setFontSize(11.5);
-                    pr.lineEnd();
-                    pr.setFontSize(size);
-                }
-            } else {
-                pr.print(body, !continued);
-            }
-        } else {
-            if (pr.y() >= 0.98 * printable)
-                NewOutputPage();
-            const double size = pr.fontSize();
-            pr.print(body, false);
-            if (!continued) {
-                if (size < 12)
-                    pr.setFontSize(11.5);
-                pr.lineEnd();
-                pr.setFontSize(size);
-            }
-        }
+        const QStringList pieces = systemPrinter().wrapped(body);
+        for (qsizetype i = 0; i < pieces.size(); ++i)
+            paperLine(pieces[i], i + 1 < pieces.size() ? false : continued, fixedPitch);
         break;
     }
     default:
@@ -419,6 +446,33 @@ void outputLine(const QString& line, bool fixedPitch) {
         }
     }
     pump();
+}
+} // namespace
+
+namespace {
+// A new document's page: the printer's paper with the margins a printer keeps.
+WordDocument::PageLayout documentPage(bool landscape) {
+    WordDocument::PageLayout page;
+    QSizeF paper = outputPrinter().pageLayout().pageSize().size(QPageSize::Point);
+    if (landscape != (paper.width() > paper.height()))
+        paper.transpose();
+    const double margin = kPaperMarginInches * 72;
+    page.paper = paper;
+    page.margins = QMarginsF(margin, margin, margin, margin);
+    return page;
+}
+
+// The report's font size in a document, no larger than lets a fixed-pitch font's 80 columns fit
+// between the margins (whatever font another machine puts in its place: none is much wider).
+double documentFontSize(const QString& family, double textWidth) {
+    const double wanted = qep().PrintFontSize > 0 ? double(qep().PrintFontSize) : 12.0;
+    QFont f(family);
+    if (!QFontInfo(f).fixedPitch() || textWidth <= 0)
+        return wanted;
+    f.setPixelSize(1000);
+    const double em = std::max(0.6, QFontMetricsF(f).horizontalAdvance(u'0') / 1000.0);
+    const double fit = std::floor(textWidth / (PageRenderer::kReportColumns * em) * 2) / 2;
+    return std::max(1.0, std::min(wanted, fit));
 }
 } // namespace
 
@@ -518,6 +572,7 @@ void PaperJob::end() {
 
 const QPaintDevice* PaperJob::metricsDevice() const { return &outputPrinter(); }
 
+double PaperJob::printableWidth() const { return outputPrinter().pageRect(QPrinter::Point).width(); }
 double PaperJob::printableHeight() const { return outputPrinter().pageRect(QPrinter::Point).height(); }
 double PaperJob::physicalHeight() const { return outputPrinter().paperRect(QPrinter::Point).height(); }
 
@@ -682,8 +737,12 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
         }
         resetErrorRetryCount();
         for (;;) {
-            if (l.file.open(path, append))
+            if (l.file.open(path, append)) {
+                // Word processors choose how to read a ".DOC" by its name, and read the report's
+                // UTF-8 as an old code page unless a byte-order mark says otherwise.
+                l.file.setByteOrderMark(!append && path.endsWith(QLatin1String(".DOC"), Qt::CaseInsensitive));
                 break;
+            }
             const int v = showErrorScreen(QepError(err::PathFileAccess, path, l.file.errorText()).atStep(5));
             if (v != VerdictRetry) {
                 endRun();
@@ -703,6 +762,7 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
             return;
         }
         l.word = std::make_unique<WordDocument>();
+        l.word->setNewPageLayout(documentPage(pageWidth > pageHeight));
         l.word->appShow();
         const QString path = *resolved;
         s.CurrentFileName = path;
@@ -745,8 +805,10 @@ void SetOutputFontName(const QString& fontName) {
                 systemPrinter().setFontName(family);
                 break;
             case DeviceWordProcessor:
-                if (!l.dead)
+                if (!l.dead) {
                     word().font(family);
+                    word().fontSize(documentFontSize(family, word().textWidth()));
+                }
                 break;
             default:
                 break;
@@ -944,6 +1006,8 @@ void CloseOutput() {
     }
     l.active = false;
 }
+
+void MarkOutputAsDataExport() { layer().file.setByteOrderMark(false); }
 
 void FatalOutputError(const QepError& e) {
     HoldFlush hold; // the run's held lines are dropped with it, not written first

@@ -79,6 +79,10 @@ std::optional<PaperHeights> OutputPaperHeights();
 // counts them) on paper, with no page end inside the row; on any other device the lines are
 // printed as they come. Returns the height the row was placed at (-1 off paper).
 double PrintPositionedRow(double top, const QStringList& lines);
+// The running report writes data for other programs ("~"-separated lines): its text file gets
+// no byte-order mark, which a csv reader would take for part of the first field. Called before
+// the report's first line.
+void MarkOutputAsDataExport();
 // Ends the run; a run that wrote to paper, a file or the word processor says so once.
 void CloseOutput();
 // Reports an output error that was not retried and ends the report: PrintAborted becomes -1,

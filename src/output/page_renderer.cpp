@@ -1,5 +1,7 @@
 #include "output/page_renderer.h"
+#include <QFontInfo>
 #include <QPaintDevice>
+#include <cmath>
 
 namespace qm {
 
@@ -8,6 +10,7 @@ PageSink::~PageSink() = default;
 void PageRenderer::setSink(PageSink* sink) {
     m_sink = sink;
     m_metrics.reset();
+    m_stretch = 0;
 }
 
 void PageRenderer::setFontName(const QString& family) {
@@ -15,6 +18,7 @@ void PageRenderer::setFontName(const QString& family) {
         return;
     m_family = family;
     m_metrics.reset();
+    m_stretch = 0;
 }
 
 void PageRenderer::setFontSize(double points) {
@@ -22,11 +26,40 @@ void PageRenderer::setFontSize(double points) {
         return;
     m_size = points;
     m_metrics.reset();
+    m_stretch = 0;
+}
+
+int PageRenderer::stretch() const {
+    if (m_stretch > 0)
+        return m_stretch;
+    m_stretch = 100;
+    QFont f(m_family);
+    f.setPointSizeF(m_size);
+    const double limit = m_sink ? m_sink->printableWidth() : 0;
+    if (limit <= 0 || !QFontInfo(f).fixedPitch())
+        return m_stretch;
+    const QPaintDevice* d = m_sink->metricsDevice();
+    const QString columns(kReportColumns, u'0');
+    auto width = [&](int stretch) {
+        f.setStretch(stretch);
+        return QFontMetricsF(f, d).horizontalAdvance(columns) * 72.0 / (d ? d->logicalDpiX() : 72);
+    };
+    const double full = width(100);
+    if (full <= limit)
+        return m_stretch;
+    // Narrowed, not made smaller: the glyphs keep their height, so box lines still meet.
+    int stretch = int(std::floor(100 * limit / full));
+    while (stretch > 50 && width(stretch) > limit)
+        --stretch;
+    m_stretch = stretch;
+    return m_stretch;
 }
 
 QFont PageRenderer::font() const {
     QFont f(m_family);
     f.setPointSizeF(m_size);
+    if (stretch() != 100)
+        f.setStretch(stretch());
     return f;
 }
 
@@ -68,6 +101,55 @@ void PageRenderer::tabTo(int column) {
     if (m_x > target + 1e-6)
         lineEnd();
     m_x = target;
+}
+
+QStringList PageRenderer::wrapped(const QString& text) const {
+    const double limit = m_sink ? m_sink->printableWidth() : 0;
+    auto fits = [&](double x, const QString& t) {
+        qsizetype n = t.size();
+        while (n > 0 && t[n - 1] == u' ')
+            --n;
+        return x + textWidth(t.left(n)) <= limit + 0.01;
+    };
+    if (limit <= 0 || fits(m_x, text))
+        return {text};
+    qsizetype lead = 0;
+    while (lead < text.size() && text[lead] == u' ')
+        ++lead;
+    QString indent = text.left(lead);
+    if (textWidth(indent) > limit / 2)
+        indent.clear();
+    QStringList out;
+    QString rest = text;
+    double x = m_x;
+    qsizetype keep = lead; // blanks at the start that are the line's own indent
+    while (!fits(x, rest)) {
+        qsizetype n = 0; // the characters that fit
+        while (n < rest.size() && x + textWidth(rest.left(n + 1)) <= limit + 0.01)
+            ++n;
+        if (n == 0 && x > 0) {
+            out << QString(); // nothing fits after what the line holds: on to the next line
+            x = 0;
+            continue;
+        }
+        n = std::max<qsizetype>(n, 1);
+        const qsizetype blank = rest.lastIndexOf(u' ', n);
+        qsizetype cut = n, next = n;
+        if (blank > keep && blank <= n) {
+            cut = blank;
+            next = blank;
+            while (cut > keep && rest[cut - 1] == u' ')
+                --cut;
+            while (next < rest.size() && rest[next] == u' ')
+                ++next;
+        }
+        out << rest.left(cut);
+        rest = indent + rest.mid(next);
+        keep = indent.size();
+        x = 0;
+    }
+    out << rest;
+    return out;
 }
 
 void PageRenderer::newPage() {

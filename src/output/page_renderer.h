@@ -1,11 +1,14 @@
 #pragma once
 // One page renderer for paper and the page view: a print position in points from the top left
 // of the printable area, the font metrics of the device, line ends by the font's line height and
-// character columns by its average character width.
+// character columns by its average character width. A fixed-pitch font is drawn narrowed just
+// enough for a report's 80 columns to fit the printable width, whatever the paper; its size,
+// and so its line height, stay as set.
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QPaintDevice;
@@ -21,10 +24,15 @@ public:
     // Draws text with the top of its line at pos (points).
     virtual void drawText(const QPointF& pos, const QString& text, const QFont& font) = 0;
     virtual void newPage() = 0;
+    // The width a line may take, in points.
+    virtual double printableWidth() const = 0;
 };
 
 class PageRenderer {
 public:
+    // The width of the reports' lines, in characters.
+    static constexpr int kReportColumns = 80;
+
     void setSink(PageSink* sink);
     PageSink* sink() const { return m_sink; }
 
@@ -46,6 +54,11 @@ public:
     // Character column (1 = the left edge); a position already beyond it goes to the next line.
     void tabTo(int column);
     void newPage();
+    // The text as the lines it takes within the printable width: the first from the print
+    // position, the others from the left edge, indented by the text's own leading blanks and
+    // broken after a word where one ends in reach. A text that fits (blanks at its end aside)
+    // is one line.
+    QStringList wrapped(const QString& text) const;
 
     double lineHeight() const;
     double averageCharWidth() const;
@@ -54,6 +67,7 @@ public:
 private:
     const QFontMetricsF& metrics() const;
     double toPoints(double deviceUnits) const;
+    int stretch() const; // percent
     PageSink* m_sink = nullptr;
     QString m_family = QStringLiteral("Arial");
     double m_size = 10;
@@ -61,6 +75,7 @@ private:
     double m_y = 0;
     mutable std::optional<QFontMetricsF> m_metrics;
     mutable double m_dpi = 72;
+    mutable int m_stretch = 0; // 0: not yet worked out for this font and sink
 };
 
 } // namespace qm

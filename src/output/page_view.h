@@ -24,6 +24,7 @@ public:
     const QPaintDevice* metricsDevice() const override;
     void drawText(const QPointF& pos, const QString& text, const QFont& font) override;
     void newPage() override { clearPage(); }
+    double printableWidth() const override { return m_pageW * 72; }
     // Paints the page at the given size (the window, or a printer page).
     void paintPage(QPainter& p, const QSizeF& size) const;
 

@@ -253,10 +253,12 @@ void PrintScreenFrame::showProgress(int n) {
 
 void PrintScreenFrame::print() {
     // One job at a time: the output layer runs one report.
-    if (m_printing)
+    if (m_printing || !readyToPrint())
         return;
     m_printing = true;
     ProgramState& s = qep();
+    // A cancel of the last report does not stop this one, even on a document kept open.
+    s.PrintAborted = 0;
     try {
         PreparePageViewForRun();
         Frame1->hide();
@@ -285,13 +287,23 @@ void PrintScreenFrame::print() {
         }
     } catch (const ReportAbandoned&) {
         // Given up on an error: the job ends where it stands; the screen is ready for the next.
+        endAbandonedOutput();
     } catch (const QepError& e) {
         showErrorScreen(e);
+        endAbandonedOutput();
     }
     m_printing = false;
     Frame2->hide();
     Frame1->show();
     cmdprint->setEnabled(m_config.printAgainAfterRun);
+}
+
+void PrintScreenFrame::endAbandonedOutput() {
+    if (!m_config.closeOutputOnAbandon || keepOutputOpen())
+        return;
+    if (outputRunActive())
+        CloseOutput();
+    OutputOpen = 0;
 }
 
 void PrintScreenFrame::deviceClicked(int index) {

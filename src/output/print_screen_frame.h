@@ -55,6 +55,8 @@ public:
         // The load empties the on-screen window and the page view (a pass driven after another
         // keeps the log that is there).
         bool clearWindowsOnLoad = true;
+        // A report given up on an error still ends its document (what it printed is out).
+        bool closeOutputOnAbandon = false;
     };
 
     explicit PrintScreenFrame(const Config& config, QWidget* parent = nullptr);
@@ -111,6 +113,8 @@ public:
 protected:
     // The screen's own set-up for OptionCode (after the common steps of the load).
     virtual void setUp() {}
+    // False keeps Print from starting (the screen has told the user why).
+    virtual bool readyToPrint() { return true; }
     // Runs before the output is opened.
     virtual void beforeOutput() {}
     // True when the document stays open after this Print (ClosePrintForm finishes it).
@@ -141,6 +145,7 @@ protected:
 private:
     void buildFrame();
     void renewPaperCaption();
+    void endAbandonedOutput();
     Config m_config;
     QVBoxLayout* m_panels = nullptr;
     QVBoxLayout* m_rangeExtras = nullptr;

@@ -838,15 +838,19 @@ void FRMSCR::printClick() {
     const int n = columnCount();
     const QString marker = pageMarker();
     if (n <= 1) {
+        // A line wider than the paper goes on on the next line rather than past the edge.
+        auto printLines = [&pr](const QString& text) {
+            for (const QString& line : text.split(u'\n'))
+                for (const QString& piece : pr.wrapped(line))
+                    pr.print(piece, true);
+        };
         QString t = scrtext->toPlainText();
         for (qsizetype pos = t.indexOf(marker); pos >= 0; pos = t.indexOf(marker)) {
-            for (const QString& line : t.left(pos).split(u'\n'))
-                pr.print(line, true);
+            printLines(t.left(pos));
             pr.newPage();
             t = t.mid(pos + marker.size() + 1);
         }
-        for (const QString& line : t.split(u'\n'))
-            pr.print(line, true);
+        printLines(t);
     } else {
         const int cols = std::min(n, 5);
         auto joined = [&](int r) {
@@ -892,18 +896,6 @@ void FRMSCR::printClick() {
     MNUPause->setEnabled(false);
 }
 
-void FRMSCR::spellingClick() {
-    QString all = scrtext->toPlainText();
-    // The text less its leading and trailing blanks goes to the check; what surrounds it stays.
-    qsizetype from = 0;
-    while (from < all.size() && all[from].isSpace())
-        ++from;
-    qsizetype to = all.size();
-    while (to > from && all[to - 1].isSpace())
-        --to;
-    const bool ran = runSpellCheck(scrtext, int(from), int(to - from), this);
-    if (ran)
-        prompts().message(QStringLiteral("Spell Check Completed"), MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
-}
+void FRMSCR::spellingClick() { spellCheckWholeBox(scrtext, this); }
 
 } // namespace qm

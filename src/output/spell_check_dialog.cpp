@@ -150,4 +150,16 @@ bool runSpellCheck(QPlainTextEdit* box, int from, int length, QWidget* parent) {
     return true;
 }
 
+void spellCheckWholeBox(QPlainTextEdit* box, QWidget* parent) {
+    const QString all = box->toPlainText();
+    qsizetype from = 0;
+    while (from < all.size() && all[from].isSpace())
+        ++from;
+    qsizetype to = all.size();
+    while (to > from && all[to - 1].isSpace())
+        --to;
+    if (runSpellCheck(box, int(from), int(to - from), parent))
+        prompts().message(QStringLiteral("Spell Check Completed"), MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
+}
+
 } // namespace qm

@@ -44,5 +44,8 @@ QString personalWordListPath();
 // Runs the check on a stretch of the box's text; false when no dictionary could be loaded (the
 // user is told so).
 bool runSpellCheck(QPlainTextEdit* box, int from, int length, QWidget* parent);
+// Checks the box's text less its leading and trailing blanks, correcting it in place (what
+// surrounds that stretch stays), then says "Spell Check Completed".
+void spellCheckWholeBox(QPlainTextEdit* box, QWidget* parent);
 
 } // namespace qm

@@ -101,7 +101,9 @@ int WidgetPrompts::message(const QString& text, MsgButtons buttons, MsgIcon icon
 
 QString WidgetPrompts::input(const QString& prompt, const QString& title, const QString& defaultText) {
     bool ok = false;
-    const QString t = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+    // The prompt's label takes "&" for an access key; a name such as "Mr. & Mrs." keeps its "&".
+    const QString shown = QString(prompt).replace(u'&', QStringLiteral("&&"));
+    const QString t = QInputDialog::getText(QApplication::activeWindow(), title, shown, QLineEdit::Normal, defaultText, &ok);
     return ok ? t : QString();
 }
 

@@ -1,51 +1,38 @@
 #include "platform/word_document.h"
 #include "base/qep_error.h"
+#include "base/safe_write.h"
+#include "platform/odf_text.h"
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
-#include <QHash>
 #include <QProcess>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextDocumentWriter>
 #include <QUrl>
-#include <QXmlStreamReader>
 
 namespace qm {
 namespace {
 bool g_desktop = true;
 
-// content.xml of the document's zip; unzip is one of the program's packages.
-std::optional<QByteArray> contentXml(const QString& path) {
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("content.xml")});
-    if (!unzip.waitForStarted(5000))
+const QString kContent = QStringLiteral("content.xml");
+const QString kStyles = QStringLiteral("styles.xml");
+
+std::optional<QByteArray> fileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    unzip.closeWriteChannel();
-    if (!unzip.waitForFinished(30000) || unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() != 0)
-        return std::nullopt;
-    QByteArray xml = unzip.readAllStandardOutput();
-    if (xml.isEmpty())
-        return std::nullopt;
-    return xml;
+    return f.readAll();
 }
 
-struct StyleInfo {
-    QString fontFamily;
-    bool pageBreakBefore = false;
-};
+// The document a package holds; nothing when it is no text document.
+std::optional<odf::TextDocument> readPackage(const QByteArray& package) {
+    const auto content = odf::readEntry(package, kContent);
+    if (!content)
+        return std::nullopt;
+    return odf::readTextDocument(*content, odf::readEntry(package, kStyles).value_or(QByteArray()));
+}
 
-const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
-const QString kStyle = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
-const QString kFo = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
-const QString kSvg = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0");
-const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
-} // namespace
-
-namespace {
 // An old font name that this system maps to another is written as the installed one.
 QString installedFamily(const QString& family) {
     const QStringList installed = QFontDatabase::families();
@@ -58,12 +45,32 @@ QString installedFamily(const QString& family) {
     return family;
 }
 
-void setFamily(QTextCharFormat& f, const QString& family) {
-    // The document writer reads the family from the older property.
-    f.setProperty(QTextFormat::OldFontFamily, QStringList{family});
-    f.setFontFamilies({family});
-}
+bool isEmpty(const WordDocument::Paragraph& p) { return p.text().isEmpty(); }
+
+// What a save writes: the paragraphs, and whether the last ends with a page break.
+struct Body {
+    QList<WordDocument::Paragraph> paragraphs;
+    bool breakAfter = false;
+};
 } // namespace
+
+QString WordDocument::Paragraph::text() const {
+    QString t;
+    for (const Run& r : runs)
+        t += r.text;
+    return t;
+}
+
+WordDocument::CharStyle WordDocument::Paragraph::style() const { return runs.isEmpty() ? CharStyle{} : runs.first().style; }
+
+void WordDocument::Paragraph::append(const QString& text, const CharStyle& look) {
+    if (!runs.isEmpty() && runs.last().style == look)
+        runs.last().text += text;
+    else if (runs.size() == 1 && runs.first().text.isEmpty())
+        runs.first() = Run{text, look}; // an empty paragraph takes the look of its first text
+    else
+        runs << Run{text, look};
+}
 
 WordDocument::WordDocument() = default;
 WordDocument::~WordDocument() = default;
@@ -71,19 +78,31 @@ WordDocument::~WordDocument() = default;
 void WordDocument::setDesktopEnabled(bool on) { g_desktop = on; }
 
 void WordDocument::startEmpty() {
-    m_cursor.reset();
-    m_doc = std::make_unique<QTextDocument>();
-    m_doc->setUndoRedoEnabled(false);
-    m_cursor = std::make_unique<QTextCursor>(m_doc.get());
-    m_pageBreakPending = false;
+    m_existing.clear();
+    m_added.clear();
+    m_page.reset();
+    m_style = {};
+    m_source.clear();
+    m_cursorOpen = false;
+    m_existingBreakAfter = false;
     m_open = true;
 }
 
-QTextCursor& WordDocument::cursor() {
+void WordDocument::requireOpen() const {
     if (!m_open)
         throw QepError(err::PathFileAccess, m_path, QStringLiteral("No document is open: the file is not a document this program can add to"),
                        QStringLiteral("WordBasic"));
-    return *m_cursor;
+}
+
+WordDocument::Paragraph& WordDocument::cursorParagraph() {
+    requireOpen();
+    if (!m_cursorOpen) {
+        Paragraph p;
+        p.runs << Run{QString(), m_style};
+        m_added << p;
+        m_cursorOpen = true;
+    }
+    return m_added.last();
 }
 
 void WordDocument::appShow() { m_show = true; }
@@ -92,241 +111,207 @@ int WordDocument::fileOpen(const QString& path) {
     const QFileInfo fi(path);
     if (!fi.exists())
         return FileNotFound;
-    const auto paragraphs = readParagraphs(path);
-    if (!paragraphs)
+    const auto bytes = fileBytes(path);
+    const auto doc = bytes ? readPackage(*bytes) : std::nullopt;
+    if (!doc)
         return NotReadable;
     startEmpty();
     m_path = fi.absoluteFilePath();
-    QTextCursor& c = *m_cursor;
-    bool first = true;
-    for (const Paragraph& p : *paragraphs) {
-        QTextBlockFormat bf;
-        if (p.pageBreakBefore)
-            bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        QTextCharFormat cf;
-        if (!p.fontFamily.isEmpty())
-            setFamily(cf, p.fontFamily);
-        if (first) {
-            c.setBlockFormat(bf);
-            c.setBlockCharFormat(cf);
-            first = false;
-        } else {
-            c.insertBlock(bf, cf);
-        }
-        c.insertText(p.text, cf);
-    }
+    m_existing = doc->paragraphs;
+    m_page = doc->page;
+    m_source = m_path;
     return 0;
 }
 
 void WordDocument::fileCreate(const QString& path) {
     startEmpty();
     m_path = QFileInfo(path).absoluteFilePath();
+    m_page = m_newPage;
 }
 
 void WordDocument::fileNewDefault() {
     startEmpty();
     m_path.clear();
+    m_page = m_newPage;
 }
 
-void WordDocument::endOfDocument() { cursor().movePosition(QTextCursor::End); }
+// What is added always goes after what the document holds.
+void WordDocument::endOfDocument() { requireOpen(); }
 
 void WordDocument::font(const QString& family) {
-    QTextCharFormat f;
-    setFamily(f, installedFamily(family));
-    f.setFontFixedPitch(true);
-    cursor().mergeCharFormat(f);
+    requireOpen();
+    m_style.family = installedFamily(family);
 }
 
 void WordDocument::fontSize(double points) {
-    if (points <= 0)
-        return;
-    QTextCharFormat f;
-    f.setFontPointSize(points);
-    cursor().mergeCharFormat(f);
+    requireOpen();
+    if (points > 0)
+        m_style.points = points;
 }
 
 void WordDocument::insert(const QString& text) {
-    QTextCursor& c = cursor();
-    const QTextCharFormat cf = c.charFormat();
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(u'\r', u'\n');
     const QStringList parts = t.split(u'\n');
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i > 0) {
-            QTextBlockFormat bf;
-            if (m_pageBreakPending)
-                bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            m_pageBreakPending = false;
-            c.insertBlock(bf, cf);
+            cursorParagraph();
+            m_cursorOpen = false; // the line end: what follows opens the next paragraph
         }
-        if (!parts[i].isEmpty()) {
-            if (m_pageBreakPending && c.block().length() > 1) {
-                QTextBlockFormat bf;
-                bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                c.insertBlock(bf, cf);
-                m_pageBreakPending = false;
-            } else if (m_pageBreakPending) {
-                QTextBlockFormat bf = c.blockFormat();
-                bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                c.setBlockFormat(bf);
-                m_pageBreakPending = false;
-            }
-            c.insertText(parts[i], cf);
-        }
+        if (!parts[i].isEmpty())
+            cursorParagraph().append(parts[i], m_style);
     }
+    requireOpen();
 }
 
 void WordDocument::insertPageBreak() {
-    QTextCursor& c = cursor();
-    // The break belongs to the paragraph that the next text opens; an empty paragraph at the
-    // cursor is that paragraph already.
-    if (c.block().length() <= 1 && c.block().position() > 0) {
-        QTextBlockFormat bf = c.blockFormat();
-        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        c.setBlockFormat(bf);
-    } else {
-        m_pageBreakPending = true;
-    }
+    // A break inside a paragraph's text ends it: the text after it opens the next page.
+    if (m_cursorOpen && !isEmpty(m_added.last()))
+        m_cursorOpen = false;
+    cursorParagraph().pageBreakBefore = true;
 }
+
+void WordDocument::appendParagraph(const Paragraph& paragraph) {
+    requireOpen();
+    if (m_cursorOpen && isEmpty(m_added.last()) && !m_added.last().pageBreakBefore)
+        m_added.removeLast();
+    m_added << paragraph;
+    m_cursorOpen = false;
+}
+
+void WordDocument::setNewPageLayout(const PageLayout& page) { m_newPage = page; }
+
+double WordDocument::textWidth() const { return (m_page ? *m_page : m_newPage).textWidth(); }
+
+namespace {
+// The paragraphs a save adds. The paragraph the cursor stands in is left out while it is
+// empty: a run that ends its last line does not add an empty one. A page break it carries ends
+// the paragraph before it instead, so the next run starts on a new page and this one has no
+// empty page at its end.
+Body bodyToWrite(QList<WordDocument::Paragraph> added, bool cursorOpen) {
+    Body b;
+    if (cursorOpen && !added.isEmpty() && isEmpty(added.last())) {
+        const bool pageBreak = added.last().pageBreakBefore;
+        if (!pageBreak || added.size() > 1) {
+            added.removeLast();
+            b.breakAfter = pageBreak;
+        }
+    }
+    b.paragraphs = added;
+    return b;
+}
+} // namespace
 
 bool WordDocument::fileSave() {
     if (!m_open || m_path.isEmpty())
         return false;
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QTextDocumentWriter w(m_path, QByteArrayLiteral("ODF"));
-    if (!w.write(m_doc.get()))
+    const Body body = bodyToWrite(m_added, m_cursorOpen);
+    std::optional<QByteArray> package;
+    if (!m_source.isEmpty() && QFileInfo::exists(m_source)) {
+        // The document as it is now: what was changed in it since it was opened stays.
+        const auto bytes = fileBytes(m_source);
+        const auto content = bytes ? odf::readEntry(*bytes, kContent) : std::nullopt;
+        if (!content)
+            return false;
+        const auto newContent = odf::appendParagraphs(*content, odf::readEntry(*bytes, kStyles).value_or(QByteArray()), body.paragraphs,
+                                                      body.breakAfter);
+        if (!newContent)
+            return false;
+        package = odf::rewritePackage(*bytes, {{kContent, *newContent}});
+    } else {
+        odf::Entries entries = odf::newTextDocument(m_page.value_or(m_newPage));
+        for (auto& [name, data] : entries) {
+            if (name != kContent)
+                continue;
+            const auto newContent = odf::appendParagraphs(data, {}, body.paragraphs, body.breakAfter);
+            if (!newContent)
+                return false;
+            data = *newContent;
+        }
+        package = odf::newPackage(entries);
+    }
+    if (!package)
         return false;
+    try {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        writeFileWhole(m_path, *package);
+    } catch (const QepError&) {
+        return false;
+    }
+    // What was written is now the document's; a later save adds only what follows. An empty
+    // paragraph the cursor stands in stays the cursor's, its page break already written.
+    const bool keepCursor = m_cursorOpen && body.paragraphs.size() < m_added.size();
+    Paragraph cursor = keepCursor ? m_added.last() : Paragraph{};
+    if (body.breakAfter)
+        cursor.pageBreakBefore = false;
+    m_existing += body.paragraphs;
+    m_existingBreakAfter = body.breakAfter;
+    m_added.clear();
+    if (keepCursor)
+        m_added << cursor;
+    m_cursorOpen = keepCursor;
+    m_source = m_path;
+    m_page = m_page.value_or(m_newPage);
     return true;
 }
 
 bool WordDocument::fileSaveAs(const QString& path) {
+    // The document it was opened from is extended into the other file.
     m_path = QFileInfo(path).absoluteFilePath();
     return fileSave();
 }
 
 void WordDocument::fileClose() {
-    m_cursor.reset();
-    m_doc.reset();
+    m_existing.clear();
+    m_added.clear();
     m_open = false;
     m_show = false;
-    m_pageBreakPending = false;
+    m_cursorOpen = false;
+    m_source.clear();
 }
 
 bool WordDocument::isOpen() const { return m_open; }
 QString WordDocument::path() const { return m_path; }
-QTextDocument* WordDocument::document() const { return m_doc.get(); }
 
 QString WordDocument::text() const {
-    if (!m_doc)
-        return {};
     QStringList lines;
-    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
-        QString t = b.text();
-        if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-            t.prepend(u'\f');
-        lines << t;
+    const Body added = bodyToWrite(m_added, m_cursorOpen);
+    for (const Paragraph& p : m_existing)
+        lines << (p.pageBreakBefore ? u'\f' + p.text() : p.text());
+    bool breakNext = m_existingBreakAfter;
+    for (const Paragraph& p : added.paragraphs) {
+        lines << ((p.pageBreakBefore || breakNext) ? u'\f' + p.text() : p.text());
+        breakNext = false;
     }
     return lines.join(u'\n');
 }
 
+namespace {
+// The desktop's opener starts whether or not the desktop has a program for the file, and then
+// fails out of sight: a document counts as shown only where a program is registered for it.
+bool desktopHasTextDocumentProgram() {
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("application/vnd.oasis.opendocument.text")});
+    if (!query.waitForFinished(10000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return false;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+} // namespace
+
 bool WordDocument::showOnDesktop() const {
     if (!m_show || !g_desktop || m_path.isEmpty() || !QFileInfo::exists(m_path))
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(m_path));
+    return desktopHasTextDocumentProgram() && QDesktopServices::openUrl(QUrl::fromLocalFile(m_path));
 }
 
 std::optional<QList<WordDocument::Paragraph>> WordDocument::readParagraphs(const QString& path) {
-    const auto xml = contentXml(path);
-    if (!xml)
+    const auto bytes = fileBytes(path);
+    const auto doc = bytes ? readPackage(*bytes) : std::nullopt;
+    if (!doc)
         return std::nullopt;
-    QHash<QString, QString> fontFaces; // style:font-name -> family
-    QHash<QString, StyleInfo> styles;
-    QList<Paragraph> out;
-    QXmlStreamReader r(*xml);
-    QString currentStyle;
-    bool inText = false;
-    bool sawBody = false;
-    int paragraphDepth = 0;
-    Paragraph para;
-    QStringList spanFonts;
-    auto unquote = [](QString f) {
-        f = f.trimmed();
-        if (f.size() >= 2 && (f.front() == u'\'' || f.front() == u'"'))
-            f = f.mid(1, f.size() - 2);
-        return f;
-    };
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            const auto ns = r.namespaceUri();
-            const auto name = r.name();
-            const auto a = r.attributes();
-            if (ns == kStyle && name == u"font-face") {
-                fontFaces.insert(a.value(kStyle, QStringLiteral("name")).toString(),
-                                 unquote(a.value(kSvg, QStringLiteral("font-family")).toString()));
-            } else if (ns == kStyle && name == u"style") {
-                currentStyle = a.value(kStyle, QStringLiteral("name")).toString();
-                StyleInfo& s = styles[currentStyle];
-                const QString parent = a.value(kStyle, QStringLiteral("parent-style-name")).toString();
-                if (!parent.isEmpty() && styles.contains(parent))
-                    s = styles.value(parent);
-            } else if (ns == kStyle && (name == u"paragraph-properties" || name == u"text-properties")) {
-                if (!currentStyle.isEmpty()) {
-                    StyleInfo& s = styles[currentStyle];
-                    if (a.value(kFo, QStringLiteral("break-before")) == u"page")
-                        s.pageBreakBefore = true;
-                    const QString family = a.value(kFo, QStringLiteral("font-family")).toString();
-                    const QString fontName = a.value(kStyle, QStringLiteral("font-name")).toString();
-                    if (!family.isEmpty())
-                        s.fontFamily = unquote(family);
-                    else if (!fontName.isEmpty())
-                        s.fontFamily = fontFaces.value(fontName, fontName);
-                }
-            } else if (ns == kOffice && name == u"text") {
-                inText = true;
-                sawBody = true;
-            } else if (inText && ns == kText && (name == u"p" || name == u"h")) {
-                if (paragraphDepth++ == 0) {
-                    para = Paragraph{};
-                    const StyleInfo s = styles.value(a.value(kText, QStringLiteral("style-name")).toString());
-                    para.pageBreakBefore = s.pageBreakBefore;
-                    para.fontFamily = s.fontFamily;
-                    spanFonts.clear();
-                }
-            } else if (paragraphDepth > 0 && ns == kText) {
-                if (name == u"s") {
-                    const int c = a.hasAttribute(kText, QStringLiteral("c")) ? a.value(kText, QStringLiteral("c")).toInt() : 1;
-                    para.text += QString(qMax(1, c), u' ');
-                } else if (name == u"tab") {
-                    para.text += u'\t';
-                } else if (name == u"line-break") {
-                    para.text += u' ';
-                } else if (name == u"span") {
-                    const StyleInfo s = styles.value(a.value(kText, QStringLiteral("style-name")).toString());
-                    if (!s.fontFamily.isEmpty())
-                        spanFonts << s.fontFamily;
-                }
-            }
-        } else if (r.isEndElement()) {
-            if (r.namespaceUri() == kStyle && r.name() == u"style")
-                currentStyle.clear();
-            else if (r.namespaceUri() == kOffice && r.name() == u"text")
-                inText = false;
-            else if (paragraphDepth > 0 && r.namespaceUri() == kText && (r.name() == u"p" || r.name() == u"h")) {
-                if (--paragraphDepth == 0) {
-                    if (para.fontFamily.isEmpty() && !spanFonts.isEmpty())
-                        para.fontFamily = spanFonts.first();
-                    out << para;
-                }
-            }
-        } else if (r.isCharacters() && paragraphDepth > 0) {
-            para.text += r.text();
-        }
-    }
-    if (r.hasError() || !sawBody)
-        return std::nullopt;
-    return out;
+    return doc->paragraphs;
 }
 
 } // namespace qm

@@ -1,17 +1,26 @@
 #pragma once
-// The word processor's stand-in: an OpenDocument text file written with Qt. It offers the
-// commands the output device and the merge use (open, create, go to the end, font, insert,
-// page break); the document is written when the run ends and opened with the desktop's word
-// processor. A document that exists is read back from its content.xml (paragraph texts, their
-// fonts and page breaks), so a run adds to what the document holds, also after the user has
-// edited it elsewhere.
+// The word processor's stand-in: an OpenDocument text file (.odt), read and extended
+// in-process. It offers the commands the output device and the merge use (open, create, go to
+// the end, font, insert, page break) and a paragraph interface for the screens that build
+// documents themselves.
+//
+// What a run writes is added after what the document holds, as paragraphs of its own: the
+// package is rewritten with its content.xml extended (the new paragraphs, the styles and font
+// declarations they need) and every other entry copied byte for byte, so a document made in
+// another word processor keeps its styles, tables and pictures. The file is read again when it
+// is saved, so changes made to it meanwhile are kept too.
+//
+// Paragraphs keep their blanks as typed (leading and repeated blanks are written the way the
+// format keeps them) and their tabs; a fixed-pitch font is declared as one, so a machine that
+// lacks it substitutes another fixed-pitch font. A new document gets the page it is given.
+//
+// Later: a table or an inline picture is another kind of body block beside the paragraph; the
+// body and style writer (appendBody) and the package rewrite are where they go.
 #include <QList>
+#include <QMarginsF>
+#include <QSizeF>
 #include <QString>
-#include <memory>
 #include <optional>
-
-class QTextDocument;
-class QTextCursor;
 
 namespace qm {
 
@@ -19,16 +28,44 @@ class WordDocument {
 public:
     // Error numbers of fileOpen, as the old word processor gave them.
     static constexpr int FileNotFound = 78; // the document does not exist: create it
-    static constexpr int NotReadable = 75;  // it exists but cannot be read as a document
+    static constexpr int NotReadable = 75;  // it exists but cannot be read as a text document
+
+    // How a run of text looks. An empty family or a size of 0 leaves the document's own.
+    struct CharStyle {
+        QString family;
+        double points = 0;
+        bool bold = false;
+        bool italic = false;
+        bool operator==(const CharStyle&) const = default;
+    };
+    struct Run {
+        QString text; // tabs stay tabs; no line ends
+        CharStyle style;
+    };
+    struct Paragraph {
+        QList<Run> runs;
+        bool pageBreakBefore = false;
+        QString text() const;
+        // The look of its first run (or the one it was made with, when it is empty).
+        CharStyle style() const;
+        // Adds text in a look: to the last run when it has that look.
+        void append(const QString& text, const CharStyle& look);
+    };
+    // A page in points: the paper and its margins.
+    struct PageLayout {
+        QSizeF paper{612, 792};
+        QMarginsF margins{18, 18, 18, 18};
+        double textWidth() const { return paper.width() - margins.left() - margins.right(); }
+    };
 
     WordDocument();
     ~WordDocument();
     WordDocument(const WordDocument&) = delete;
     WordDocument& operator=(const WordDocument&) = delete;
 
-    // The commands.
+    // --- The commands ---------------------------------------------------------------------
     void appShow();                          // show the document on the desktop once it is saved
-    int fileOpen(const QString& path);       // 0 when opened
+    int fileOpen(const QString& path);       // 0 when opened; FileNotFound; NotReadable
     void fileCreate(const QString& path);    // a new, empty document of that name
     void fileNewDefault();                   // a new document without a name
     void endOfDocument();                    // QepError when no document is open
@@ -39,35 +76,47 @@ public:
     // Writes the document to its file; false when it cannot be written or has no name.
     bool fileSave();
     bool fileSaveAs(const QString& path);
-    void fileClose();                        // drops the document without saving
+    void fileClose();                        // drops what was added without saving
+
+    // --- Paragraphs -----------------------------------------------------------------------
+    // Adds a whole paragraph after what the document holds (and after the commands' text).
+    void appendParagraph(const Paragraph& paragraph);
+    // The page a new document is made with (fileCreate, fileNewDefault).
+    void setNewPageLayout(const PageLayout& page);
+    // The width between the margins of the open document's page, in points (a document with no
+    // page of its own: the one new documents get).
+    double textWidth() const;
 
     bool isOpen() const;
     QString path() const;
     // The text: paragraphs joined by "\n"; a paragraph that starts a page begins with "\f".
     QString text() const;
-    QTextDocument* document() const;
     // Shows the saved document with the desktop's word processor (when appShow was given).
     bool showOnDesktop() const;
     // Tests turn the desktop off, so that no program is started.
     static void setDesktopEnabled(bool on);
 
-    // The paragraphs of an OpenDocument text file; nothing when it is not one.
-    struct Paragraph {
-        QString text;
-        QString fontFamily;
-        bool pageBreakBefore = false;
-    };
+    // The body paragraphs of an OpenDocument text file as the format reads them (white space
+    // collapsed, "text:s" and "text:tab" expanded), with the look of each run; nothing when it
+    // is not one.
     static std::optional<QList<Paragraph>> readParagraphs(const QString& path);
 
 private:
     void startEmpty();
-    QTextCursor& cursor();
-    std::unique_ptr<QTextDocument> m_doc;
-    std::unique_ptr<QTextCursor> m_cursor;
+    Paragraph& cursorParagraph();
+    void requireOpen() const;
+
+    QList<Paragraph> m_existing; // what the document held when it was opened
+    QList<Paragraph> m_added;    // what was added since; the last is the cursor's paragraph
+    PageLayout m_newPage;
+    std::optional<PageLayout> m_page; // the open document's own page
+    CharStyle m_style;           // the look of what is inserted next
     QString m_path;
+    QString m_source;            // the file the document extends; empty for a new one
     bool m_open = false;
     bool m_show = false;
-    bool m_pageBreakPending = false;
+    bool m_cursorOpen = false;   // the last added paragraph takes what is inserted next
+    bool m_existingBreakAfter = false; // the document's text ends with a page break
 };
 
 } // namespace qm

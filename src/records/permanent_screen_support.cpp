@@ -87,16 +87,4 @@ void reportToUser(const QString& text) {
     prompts().message(text, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
 }
 
-RunGuard::RunGuard(QepScreen* screen) : m_screen(screen), m_deleteOnClose(screen->testAttribute(Qt::WA_DeleteOnClose)) {
-    screen->setAttribute(Qt::WA_DeleteOnClose, false);
-}
-
-RunGuard::~RunGuard() {
-    if (!m_screen)
-        return;
-    m_screen->setAttribute(Qt::WA_DeleteOnClose, m_deleteOnClose);
-    if (m_screen->isUnloaded() && m_deleteOnClose)
-        m_screen->deleteLater();
-}
-
 } // namespace qm

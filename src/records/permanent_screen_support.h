@@ -3,6 +3,7 @@
 // grids and views use, the error screen as a transfer's error hook, the message boxes they
 // report with, and a run that outlives a close of its screen.
 #include "records/data/permanent_transfers.h"
+#include "shell/screen_base.h"
 #include <QComboBox>
 #include <QFont>
 #include <QPointer>
@@ -45,18 +46,5 @@ signals:
 // file would not open (the error screen has spoken).
 bool openClassYearList(PermanentRecordFile& file, const QString& key, int& count, RecordCardStudentList* list,
                        bool alphabetical, QLabel* lblmax);
-
-// Keeps a screen from being deleted while its run waits with events running: a close during the
-// run only stops it, and the screen goes once the run has returned.
-class RunGuard {
-public:
-    explicit RunGuard(QepScreen* screen);
-    ~RunGuard();
-    RunGuard(const RunGuard&) = delete;
-    RunGuard& operator=(const RunGuard&) = delete;
-private:
-    QPointer<QepScreen> m_screen;
-    bool m_deleteOnClose;
-};
 
 } // namespace qm

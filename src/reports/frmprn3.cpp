@@ -8,6 +8,7 @@
 #include "output/output_layer.h"
 #include "attendance/data/attendance_print_options.h"
 #include "output/print_screen_hooks.h"
+#include "reports/billing/billing_accounts.h"
 #include "reports/print_screen_parts.h"
 #include "students/data/student_data_record.h"
 #include "shell/error_screen.h"
@@ -37,6 +38,7 @@ PrintScreenFrame::Config prn3Config() {
     c.listCaption = QStringLiteral("students");
     c.backName = QStringLiteral("SSCBACK");
     c.nextName = QStringLiteral("SSCNEXT");
+    c.closeOutputOnAbandon = true;
     return c;
 }
 
@@ -47,12 +49,14 @@ const char* const kSummaryKinds[4] = {"Current Offenses", "Past Offenses", "Lett
 } // namespace
 
 void FRMPRN3::setToday(QDate (*today)()) { g_prn3Today = today ? today : &QDate::currentDate; }
+QDate FRMPRN3::today() { return g_prn3Today(); }
 
 FRMPRN3::FRMPRN3(QWidget* parent) : PrintScreenFrame(prn3Config(), parent) {
     setObjectName(QStringLiteral("FRMPRN3"));
     lblsr->setText(QStringLiteral("starting student"));
     lblen->setText(QStringLiteral("ending student"));
     buildPanels();
+    buildBillingPanels();
 }
 
 FRMPRN3::~FRMPRN3() = default;
@@ -250,6 +254,16 @@ void FRMPRN3::setUp() {
         setUpDetentionSummaries();
     else if (code == u"ATPL")
         setUpAttendanceLetters();
+    else if (isBillingCode()) {
+        try {
+            setUpBilling(code);
+        } catch (const QepError& e) {
+            // Without its files the screen has nothing to print.
+            m_billingLoadFailed = true;
+            cmdprint->setEnabled(false);
+            showErrorScreen(e);
+        }
+    }
     finishList();
     adjustSize();
 }
@@ -338,13 +352,15 @@ void FRMPRN3::summaryKindClicked(int kind) {
     adjustSize();
 }
 
-void FRMPRN3::stepDueDate(int days) {
-    const int serial = serialOfDateText(txtdueda->text());
-    if (serial < 0) {
-        txtdueda->setText(QLocale::system().toString(g_prn3Today(), QLocale::ShortFormat));
+void FRMPRN3::stepDueDate(int days) { stepDate(txtdueda, days); }
+
+void FRMPRN3::stepDate(QLineEdit* box, int days) {
+    int m = 0, d = 0, yy = 0;
+    if (!typedDateParts(box->text(), m, d, yy)) {
+        box->setText(QLocale::system().toString(g_prn3Today(), QLocale::ShortFormat));
         return;
     }
-    txtdueda->setText(fnro(serial + days));
+    box->setText(fnro(fndn(yearNumberOfTwoDigits(yy), m, d) + days));
 }
 
 QString FRMPRN3::rangeEntryName(int index) const {
@@ -381,7 +397,9 @@ void FRMPRN3::runReport() {
         reportStep(1, [&] { runPrintScreenReport(code, run); });
     else if (code == u"ATPL")
         reportStep(1, [&] { printAttendanceLetters(); });
-    else // the billing printouts come later
+    else if (isBillingCode())
+        printBilling(code);
+    else
         prompts().message(QStringLiteral("This report is not available yet."), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
 }
 

@@ -9,6 +9,7 @@
 #include "reports/student_data/rank_in_class.h"
 #include "scheduling/data/scheduler_files.h"
 #include "scheduling/data/student_schedule.h"
+#include "shell/colour_key.h"
 #include "shell/error_screen.h"
 #include "shell/screen_services.h"
 #include "shell/globals.h"
@@ -62,32 +63,6 @@ const QColor kGridNormal(0, 128, 128);
 const QColor kDbUndefined(128, 128, 128);
 const QColor kDbDefined(255, 0, 0);
 
-// Two colour patches, each under its word of the label above, placed by the label's font.
-class DbColourKey : public QWidget {
-public:
-    DbColourKey(QLabel* caption, QWidget* parent) : QWidget(parent), m_caption(caption) { setFixedHeight(14); }
-    QSize sizeHint() const override { return {m_caption->sizeHint().width(), 14}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const QFontMetrics fm(m_caption->font());
-        const QString text = m_caption->text();
-        const auto patch = [&](qsizetype at, const QString& word, const QColor& colour) {
-            if (at < 0)
-                return;
-            const int x = fm.horizontalAdvance(text.left(at));
-            p.fillRect(QRect(x, 1, fm.horizontalAdvance(word), height() - 2), colour);
-            p.setPen(Qt::black);
-            p.drawRect(QRect(x, 1, fm.horizontalAdvance(word) - 1, height() - 3));
-        };
-        patch(text.indexOf(QStringLiteral("Not Defined")), QStringLiteral("Not Defined"), kDbUndefined);
-        patch(text.lastIndexOf(QStringLiteral("Defined")), QStringLiteral("Defined"), kDbDefined);
-    }
-
-private:
-    QLabel* m_caption;
-};
 const QColor kGridFocus(0, 255, 255);
 
 const char* const kLegendLines[] = {
@@ -156,7 +131,7 @@ void FRMPRN7::buildPanels() {
         auto* keyBox = new QVBoxLayout;
         keyBox->setSpacing(1);
         Label2 = namedControl(new QLabel(QStringLiteral("             Not Defined            Defined"), FRMDBPD), QStringLiteral("Label2"));
-        dbColourKey = new DbColourKey(Label2, FRMDBPD);
+        dbColourKey = new ColourKey(Label2, {{QStringLiteral("Not Defined"), kDbUndefined}, {QStringLiteral("Defined"), kDbDefined}}, FRMDBPD);
         keyBox->addWidget(Label2);
         keyBox->addWidget(dbColourKey);
         l->addLayout(keyBox, 2, 1);
@@ -403,7 +378,7 @@ void FRMPRN7::setUp() {
     lb = 1;
     if (c == u"DBPD") {
         for (int i = 0; i < 26; ++i) {
-            const bool defined = QFile::exists(resolveFileName(UserDatabaseStructure::fileName(s.DataPath, QChar(65 + i), year)));
+            const bool defined = UserDatabaseStructure::isDefined(s.DataPath, QChar(65 + i), year);
             Option1[std::size_t(i)]->setEnabled(defined);
             Option1[std::size_t(i)]->setStyleSheet(QStringLiteral("color: %1;").arg((defined ? kDbDefined : kDbUndefined).name()));
         }
@@ -720,7 +695,7 @@ bool FRMPRN7::eventFilter(QObject* watched, QEvent* event) {
 void FRMPRN7::useDatabase() {
     ProgramState& s = qep();
     const QString year = s.ReportCardYearCode.str();
-    if (!QFile::exists(resolveFileName(UserDatabaseStructure::fileName(s.DataPath, DatabaseLetter, year)))) {
+    if (!UserDatabaseStructure::isDefined(s.DataPath, DatabaseLetter, year)) {
         prompts().message(QStringLiteral("Database ") + DatabaseLetter + QStringLiteral(" is not defined."), MsgButtons::Ok,
                           MsgIcon::Exclamation, QStringLiteral("QEP"));
         return;

@@ -88,6 +88,12 @@ EntryCheck EntryCheck::date(const QString& field) {
     return c;
 }
 
+EntryCheck EntryCheck::typedDate(const QString& field) {
+    EntryCheck c = date(field);
+    c.shortParts = true;
+    return c;
+}
+
 EntryCheck EntryCheck::code(const QStringList& codes, const QString& expected, const QString& field) {
     EntryCheck c;
     c.kind = Kind::Code;
@@ -163,12 +169,14 @@ QString entryProblem(const QString& text, const EntryCheck& check) {
             return rangeMessage(check);
         return {};
     }
-    case EntryCheck::Kind::Date:
-        if (serialOfDateText(t) >= 0)
+    case EntryCheck::Kind::Date: {
+        int m = 0, d = 0, yy = 0;
+        if (check.shortParts ? typedDateParts(t, m, d, yy) : serialOfDateText(t) >= 0)
             return {};
         return check.field.isEmpty()
                    ? QStringLiteral("CAUTION: The date you enter must be in the form MM/DD/YY.")
                    : QStringLiteral("CAUTION: The date you enter for %1 must be in the form MM/DD/YY.").arg(check.field);
+    }
     case EntryCheck::Kind::Code:
         for (const QString& c : check.codes)
             if (c.trimmed().compare(t, Qt::CaseInsensitive) == 0)
@@ -224,7 +232,7 @@ namespace {
 // Lives as a child of its box, so the check goes with the box.
 class EntryFilter : public QObject {
 public:
-    EntryFilter(QLineEdit* box, const EntryCheck& check) : QObject(box), m_box(box), m_check(check) {
+    EntryFilter(QLineEdit* box, const EntryCheck& check) : QObject(box), m_check(check), m_box(box) {
         setObjectName(QStringLiteral("qmEntryCheck"));
         box->installEventFilter(this);
     }
@@ -233,7 +241,7 @@ public:
 
     // Shows the message and puts the focus back; false when the box's value is refused.
     bool verify() {
-        if (m_inMessage)
+        if (m_inMessage || (m_check.typedOnly && !m_box->isModified()))
             return true;
         const QString problem = entryProblem(m_box->text(), m_check);
         if (problem.isEmpty())
@@ -248,6 +256,8 @@ public:
         m_inMessage = true;
         prompts().message(problem, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Quillmere"));
         m_inMessage = false;
+        if (m_check.emptyWhenRefused)
+            m_box->clear();
         QPointer<QLineEdit> box = m_box;
         QTimer::singleShot(0, m_box, [box] {
             if (box && box->isVisible() && box->isEnabled()) {

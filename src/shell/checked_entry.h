@@ -27,6 +27,13 @@ struct EntryCheck {
     QString field;
     // Code: how the accepted codes are described ("a course number from 1 to 47").
     QString expected;
+    // Date: one-digit months and days and a four-digit year are taken too ("1/5/98").
+    bool shortParts = false;
+    // Only a value the user typed is checked: one the screen put in from a file stays as read.
+    bool typedOnly = false;
+    // A box left with a refused value is emptied after the message (a number that names
+    // nothing is not kept).
+    bool emptyWhenRefused = false;
     // Whole and Decimal: codes accepted besides a number (compared as codes are), and how they
     // are described after the range ("? or U (undisclosed), R (refused)").
     QStringList alsoAccepted;
@@ -38,9 +45,12 @@ struct EntryCheck {
     static EntryCheck money(double min, double max, const QString& field = {}) { return decimal(min, max, 2, field); }
     // MM/DD/YY, MM-DD-YY or MMDDYY, a date the calendar has.
     static EntryCheck date(const QString& field = {});
+    // A date as the billing screens take it: "1/5/98", "01-05-98", "01/05/1998" and the like.
+    static EntryCheck typedDate(const QString& field = {});
     static EntryCheck code(const QStringList& codes, const QString& expected, const QString& field = {});
     static EntryCheck text(int maxLength, const QString& field = {});
     EntryCheck& required() { blankAllowed = false; return *this; }
+    EntryCheck& whenTyped() { typedOnly = true; return *this; }
     EntryCheck& orCodes(const QStringList& accepted, const QString& described) {
         alsoAccepted = accepted;
         alsoDescribed = described;

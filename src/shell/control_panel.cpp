@@ -28,11 +28,12 @@ const QString kSaltKey = QStringLiteral("AdminSalt");
 const QString kHashKey = QStringLiteral("AdminHash");
 const QString kRoundsKey = QStringLiteral("AdminRounds");
 // Rounds of the key derivation: slow enough that guessing codes from a copied settings file
-// takes years rather than seconds, quick enough for one check at the lock.
-constexpr int kAdminRounds = 310000;
+// takes years rather than seconds, quick enough for one check at the lock (about a third of a
+// second). A code kept with fewer rounds is kept again with these once it has opened the lock.
+constexpr int kAdminRounds = 750000;
 // The default code as shipped, as its derived key only.
 const char* const kDefaultSalt = "3d9a61c0e48b27f5a1c6d0b97e24f8a3";
-const char* const kDefaultHash = "0b1c0bcb292fdfe5060117e7a1a9a33ea25d96247071eab7fea9cd4232529498";
+const char* const kDefaultHash = "c3c47139d1cae4a9742e927ee581aded50ca9c4c785ff6fd4ca41b28504bd9bd";
 
 QByteArray derivedCode(const QByteArray& salt, const QString& code, int rounds) {
     return pbkdf2Sha256(code.toUtf8(), salt, rounds, 32);
@@ -78,8 +79,13 @@ bool administratorCodeMatches(const QString& answer) {
     const int rounds = GetSetting(kControls, kRoundsKey).toInt();
     if (rounds > 10 * kAdminRounds)
         return false; // a damaged setting: no check that would take minutes
-    if (rounds > 0)
-        return sameBytes(derivedCode(salt, answer, rounds), stored);
+    if (rounds > 0) {
+        if (!sameBytes(derivedCode(salt, answer, rounds), stored))
+            return false;
+        if (rounds < kAdminRounds)
+            setAdministratorCode(answer);
+        return true;
+    }
     // A code kept the old, quick way: checked once more that way, then kept the slow way.
     if (!sameBytes(quickCodeHash(salt, answer), stored))
         return false;

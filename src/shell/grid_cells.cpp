@@ -57,7 +57,10 @@ void MoveCellFocus(QWidget*, const QVector<QLineEdit*>& cells, int newIndex, int
     QLineEdit* cell = cells.value(newIndex);
     if (!cell)
         return;
+    // Trimming is not the user's edit: a value typed and not yet accepted stays marked typed.
+    const bool typed = cell->isModified();
     cell->setText(cell->text().trimmed());
+    cell->setModified(typed);
     cell->setSelection(0, int(cell->text().size()));
     setCellBackground(cell, cell_colors::Focused);
 }

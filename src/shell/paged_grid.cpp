@@ -117,8 +117,12 @@ void PagedGrid::storePage() {
         const int k = m_pageTop + r + 1;
         if (k > m_shape.capacity)
             break;
-        for (int c = 0; c < perRow; ++c)
-            m_rows[k][c] = fieldOf(c, txtbk[r * perRow + c]->text());
+        for (int c = 0; c < perRow; ++c) {
+            const QString text = txtbk[r * perRow + c]->text();
+            if (keepsShownFields && !text.isEmpty() && text == (showField ? showField(c, m_rows[k][c]) : m_rows[k][c].trimmed()))
+                continue;
+            m_rows[k][c] = fieldOf(c, text);
+        }
     }
 }
 
@@ -185,7 +189,9 @@ void PagedGrid::Next() {
 void PagedGrid::Last() {
     storePage();
     const int last = lastUsedRow();
-    m_pageTop = (last - 1) / m_shape.rowsPerPage * m_shape.rowsPerPage;
+    // A page past the table's end would take typing that is never stored.
+    m_pageTop = std::min((last - 1) / m_shape.rowsPerPage * m_shape.rowsPerPage,
+                         std::max(0, m_shape.capacity - m_shape.rowsPerPage));
     setPagingButtons();
     if (m_pageTop > 0)
         sscfirst->setEnabled(true);

@@ -76,6 +76,9 @@ public:
     // blank-padded to the field's width; the field without its outer blanks.
     std::function<QString(int field, const QString& cellText)> storeField;
     std::function<QString(int field, const QString& fieldText)> showField;
+    // A cell that still shows what showPage put in it (and is not empty) keeps its stored field
+    // as it is: nothing is read back from a text that only shows the field.
+    bool keepsShownFields = false;
     // True when a row holds an entry (default: any field not blank).
     std::function<bool(int row)> rowInUse;
     // What a typed printable character becomes in a cell; an empty text refuses it with a beep.

@@ -2,6 +2,7 @@
 #include "shell/form_position.h"
 #include "shell/screen_services.h"
 #include <QAbstractButton>
+#include <QIcon>
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -209,6 +210,13 @@ QPixmap logoPixmap(int size) {
     return pm;
 }
 
+QIcon logoIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(logoPixmap(size));
+    return icon;
+}
+
 QLabel* makeLogo(QWidget* parent, const QString& name) {
     auto* logo = new QLabel(parent);
     logo->setObjectName(name);
@@ -217,6 +225,18 @@ QLabel* makeLogo(QWidget* parent, const QString& name) {
     logo->setFixedSize(pm.size());
     logo->setCursor(Qt::PointingHandCursor);
     return logo;
+}
+
+RunGuard::RunGuard(QepScreen* screen) : m_screen(screen), m_deleteOnClose(screen->testAttribute(Qt::WA_DeleteOnClose)) {
+    screen->setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+RunGuard::~RunGuard() {
+    if (!m_screen)
+        return;
+    m_screen->setAttribute(Qt::WA_DeleteOnClose, m_deleteOnClose);
+    if (m_screen->isUnloaded() && m_deleteOnClose)
+        m_screen->deleteLater();
 }
 
 void pressButton(QAbstractButton* button) {

@@ -2,10 +2,12 @@
 // What every screen does alike: its load and unload, the close question of its kind, the
 // Save button as the unsaved-work flag, its window position under its option code, and the
 // logo's click (notes), Ctrl-click (control panel), Alt-click (print the screen's image).
+#include <QPointer>
 #include <QWidget>
 
 class QAbstractButton;
 class QCloseEvent;
+class QIcon;
 class QKeyEvent;
 class QLabel;
 class QPixmap;
@@ -76,6 +78,19 @@ private:
     QWidget* m_logo = nullptr;
 };
 
+// Keeps a screen from being deleted while its run waits with events running: a close during the
+// run only stops it, and the screen goes once the run has returned.
+class RunGuard {
+public:
+    explicit RunGuard(QepScreen* screen);
+    ~RunGuard();
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+private:
+    QPointer<QepScreen> m_screen;
+    bool m_deleteOnClose;
+};
+
 // A window that may still be open when the application ends (a screen, a window kept for the
 // run) is deleted as the application goes, so nothing of it outlives the program.
 void deleteWithApplication(QWidget* window);
@@ -87,6 +102,8 @@ void pressButton(QAbstractButton* button);
 QLabel* makeLogo(QWidget* parent, const QString& name = QStringLiteral("QEPPIX"));
 // The logo's picture at a given size in pixels.
 QPixmap logoPixmap(int size);
+// The logo at the sizes desktops show a program's windows with.
+QIcon logoIcon();
 // The logo's tip.
 QString logoTip();
 

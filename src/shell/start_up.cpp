@@ -6,11 +6,13 @@
 #include "shell/form_position.h"
 #include "shell/globals.h"
 #include "shell/id_file.h"
+#include "shell/screen_base.h"
 #include "shell/screen_registry.h"
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QThread>
@@ -128,6 +130,8 @@ int warnAboutIdItems() {
 
 bool qepopen::start() {
     ProgramState& s = qep();
+    // The task bar and the window switcher show the program's logo on every window.
+    QApplication::setWindowIcon(logoIcon());
     s.OptionCode = QStringLiteral("open");
     const int delay = splashMilliseconds();
     if (delay > 0) {

@@ -1,4 +1,5 @@
 #include "shell/widget_helpers.h"
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QToolButton>
 #include <QLabel>
@@ -24,18 +25,20 @@ QLabel* namedLabel(QWidget* parent, const QString& text, const QString& name) {
 
 int caretOf(const QLineEdit* e) { return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition(); }
 
-QWidget* makeSpinArrows(QWidget* parent, const QString& name, QToolButton** up, QToolButton** down) {
+QWidget* makeSpinArrows(QWidget* parent, const QString& name, QToolButton** up, QToolButton** down,
+                        Qt::Orientation orientation) {
+    const bool across = orientation == Qt::Horizontal;
     auto* pair = new QWidget(parent);
     pair->setObjectName(name);
-    auto* spin = new QVBoxLayout(pair);
+    QBoxLayout* spin = across ? static_cast<QBoxLayout*>(new QHBoxLayout(pair)) : new QVBoxLayout(pair);
     spin->setContentsMargins(0, 0, 0, 0);
     spin->setSpacing(0);
     *up = new QToolButton(pair);
-    (*up)->setObjectName(name + QStringLiteral("Up"));
-    (*up)->setArrowType(Qt::UpArrow);
+    (*up)->setObjectName(name + (across ? QStringLiteral("Left") : QStringLiteral("Up")));
+    (*up)->setArrowType(across ? Qt::LeftArrow : Qt::UpArrow);
     *down = new QToolButton(pair);
-    (*down)->setObjectName(name + QStringLiteral("Down"));
-    (*down)->setArrowType(Qt::DownArrow);
+    (*down)->setObjectName(name + (across ? QStringLiteral("Right") : QStringLiteral("Down")));
+    (*down)->setArrowType(across ? Qt::RightArrow : Qt::DownArrow);
     spin->addWidget(*up);
     spin->addWidget(*down);
     return pair;

@@ -1,6 +1,7 @@
 #pragma once
 // Small constructors the screens share: a control carrying the name the screens give it.
 #include <QString>
+#include <Qt>
 
 class QLabel;
 class QLineEdit;
@@ -12,8 +13,10 @@ namespace qm {
 
 QPushButton* namedButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip = {});
 QLabel* namedLabel(QWidget* parent, const QString& text, const QString& name = {});
-// A spin control's arrow pair, stacked: the widget `name` holding `<name>Up` and `<name>Down`.
-QWidget* makeSpinArrows(QWidget* parent, const QString& name, QToolButton** up, QToolButton** down);
+// A spin control's arrow pair, stacked: the widget `name` holding `<name>Up` and `<name>Down`;
+// side by side (Horizontal), `<name>Left` in up and `<name>Right` in down.
+QWidget* makeSpinArrows(QWidget* parent, const QString& name, QToolButton** up, QToolButton** down,
+                        Qt::Orientation orientation = Qt::Vertical);
 // Where typing lands in a line edit: the selection's start, else the caret.
 int caretOf(const QLineEdit* e);
 

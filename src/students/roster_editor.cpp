@@ -26,45 +26,6 @@
 
 namespace qm {
 
-int StudentPickList::addSorted(const QString& text, int number) {
-    int pos = count();
-    for (int i = 1; i < count(); ++i)
-        if (QString::compare(text, itemText(i), Qt::CaseInsensitive) < 0) {
-            pos = i;
-            break;
-        }
-    if (count() == 0)
-        pos = 0;
-    insertItem(pos, text, number);
-    return pos;
-}
-
-void StudentPickList::setSortedEntries(QVector<std::pair<QString, int>> entries) {
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
-    });
-    const QSignalBlocker quiet(this);
-    while (count() > 1)
-        removeItem(count() - 1);
-    for (const auto& e : entries)
-        addItem(e.first, e.second);
-}
-
-int StudentPickList::positionOf(int number, int last) const {
-    const int end = last < 0 ? count() - 1 : std::min(last, count() - 1);
-    for (int i = 1; i <= end; ++i)
-        if (itemData(i).toInt() == number)
-            return i;
-    return 0;
-}
-
-int StudentPickList::numberAt(int position) const { return itemData(position).toInt(); }
-
-void StudentPickList::showPopup() {
-    emit droppedDown();
-    QComboBox::showPopup();
-}
-
 namespace {
 // The cell's width in the record: every cell takes exactly what its field holds, so a typed
 // count or code is never cut without the user seeing it.

@@ -4,6 +4,7 @@
 // marks, quarter absences and tardies), typed over, given courses from the course list, and
 // written back; "&Add new student" appends one.
 #include "base/record_file.h"
+#include "shell/pick_list.h"
 #include "shell/screen_base.h"
 #include "students/data/report_card_record.h"
 #include <QComboBox>
@@ -18,25 +19,6 @@ class QPushButton;
 namespace qm {
 
 class CellGrid;
-
-// A student list kept in alphabetical order of its texts, each entry carrying its student
-// number; it says when its drop-down opens.
-class StudentPickList : public QComboBox {
-    Q_OBJECT
-public:
-    using QComboBox::QComboBox;
-    // Inserts in alphabetical place (letter case aside, as the old sorted lists did).
-    int addSorted(const QString& text, int number);
-    // Replaces every entry after the first (the empty one) by these, sorted once into the
-    // order addSorted gives them one by one (equal texts in the order given).
-    void setSortedEntries(QVector<std::pair<QString, int>> entries);
-    // The position of the first entry carrying the number, searching positions 1..last; 0 when none.
-    int positionOf(int number, int last = -1) const;
-    int numberAt(int position) const;
-    void showPopup() override;
-signals:
-    void droppedDown();
-};
 
 class FRMEEER : public QepScreen {
     Q_OBJECT

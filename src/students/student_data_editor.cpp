@@ -34,241 +34,31 @@
 namespace qm {
 
 namespace {
-void setTextColor(QWidget* w, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
+std::array<int, PersonDataScreen::kBoxes> studentDataWidths() {
+    std::array<int, PersonDataScreen::kBoxes> w{};
+    for (int i = 0; i < PersonDataScreen::kBoxes; ++i)
+        w[i] = StudentDataRecord::width(StudentDataRecord::Field(i));
+    return w;
 }
-
-
-struct BoxDef {
-    const char* caption;
-    const char* tip;
-};
-constexpr BoxDef kBoxes[25] = {
-    {"Student Name (Last, First)", "Last name, First Middle"},
-    {" Primary Parent Name", "As you want it on envelops"},
-    {" Address", nullptr},
-    {"City", nullptr},
-    {"State", nullptr},
-    {"Zip Code", nullptr},
-    {" Home Phone", nullptr},
-    {"Work Phone", nullptr},
-    {"District", "District code number (see pull down box)"},
-    {"Religion", "RC-Roman Catholic, Lu-Lutheran, etc."},
-    {"Parish", "Parish code number (see pull down box)"},
-    {"Social Security #", "###-##-####"},
-    {"Birth Date", "MM/DD/YY"},
-    {"Secondary Parent Name", nullptr},
-    {" Address", nullptr},
-    {"City", nullptr},
-    {"State", nullptr},
-    {"Zip Code", nullptr},
-    {" Home Phone", nullptr},
-    {"Work Phone", nullptr},
-    {" Emergency Contact", "Name of person to call in case of an emergency"},
-    {"Emerg. Phone", "Em. Contact's telephone number"},
-    {"Class", "Year of graduation"},
-    {"Sex", nullptr},
-    {" Siblings", nullptr},
-};
 } // namespace
 
-FRMEEED::FRMEEED(QWidget* parent) : QepScreen(parent) {
-    setObjectName(QStringLiteral("FRMEEED"));
-    setClosePrompt(ClosePrompt::AskSaveExit);
-    const QFontMetrics fm(font());
-    const int charW = fm.horizontalAdvance(QLatin1Char('M'));
-
-    auto* outer = new QVBoxLayout(this);
-    auto* head = new QHBoxLayout;
-    head->addStretch();
-    head->addWidget(namedLabel(this, QStringLiteral("St. #")));
-    lblstn = namedLabel(this, QString(), "lblstn");
-    lblstn->setMinimumWidth(charW * 4);
-    lblstn->setFrameShape(QFrame::Panel);
-    lblstn->setFrameShadow(QFrame::Sunken);
-    head->addWidget(lblstn);
-    outer->addLayout(head);
-
-    txtbk.resize(25);
-    for (int i = 0; i < 25; ++i) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("txtbk"));
-        e->setProperty("index", i);
-        const int w = StudentDataRecord::width(StudentDataRecord::Field(i));
-        e->setMaxLength(w);
-        e->setFixedWidth(charW * std::min(std::max(w, 3), 26) * 3 / 4 + 14);
-        if (kBoxes[i].tip)
-            e->setToolTip(QLatin1String(kBoxes[i].tip));
-        txtbk[i] = e;
-    }
-    auto* form = new QGridLayout;
-    form->setHorizontalSpacing(6);
-    form->setVerticalSpacing(4);
-    auto put = [&](int box, int row, int col, int span = 1) {
-        form->addWidget(namedLabel(this, QLatin1String(kBoxes[box].caption)), row, col);
-        form->addWidget(txtbk[box], row, col + 1, 1, span);
-    };
-    put(0, 0, 0, 3);
-    put(1, 1, 0, 3);
-    put(13, 1, 5, 3);
-    put(2, 2, 0, 3);
-    put(14, 2, 5, 3);
-    put(3, 3, 0);
-    put(4, 3, 2);
-    put(15, 3, 5);
-    put(16, 3, 7);
-    put(5, 4, 0);
-    put(17, 4, 5);
-    put(6, 5, 0);
-    put(7, 5, 2);
-    put(18, 5, 5);
-    put(19, 5, 7);
-    put(8, 6, 0);
-    lbldistrict = namedLabel(this, QString(), "lbldistrict");
-    form->addWidget(lbldistrict, 6, 2, 1, 2);
-    put(9, 6, 5);
-    put(10, 6, 7);
-    lblparish = namedLabel(this, QString(), "lblparish");
-    form->addWidget(lblparish, 7, 7, 1, 2);
-    put(11, 7, 0);
-    put(12, 7, 2);
-    put(20, 8, 0, 3);
-    put(21, 8, 5);
-    put(22, 9, 0);
-    put(23, 9, 2);
-    put(24, 10, 0, 3);
-    form->addWidget(namedLabel(this, QStringLiteral("Enrollment Date")), 9, 5);
+FRMEEED::FRMEEED(QWidget* parent)
+    : PersonDataScreen(QStringLiteral("FRMEEED"), studentDataWidths(), cell_colors::LightRed, parent) {
+    const int charW = QFontMetrics(font()).horizontalAdvance(QLatin1Char('M'));
+    fieldForm()->addWidget(namedLabel(this, QStringLiteral("Enrollment Date")), 9, 5);
     MEBenrdt = new QLineEdit(this);
     MEBenrdt->setObjectName(QStringLiteral("MEBenrdt"));
     MEBenrdt->setToolTip(QStringLiteral("MM/DD/YY"));
     MEBenrdt->setInputMask(QStringLiteral("99/99/99;_"));
     MEBenrdt->setFixedWidth(charW * 8);
-    form->addWidget(MEBenrdt, 9, 6);
-
-    // District and parish lists, and the grade and homeroom of a student new to the roster.
-    cmbd = new QComboBox(this);
-    cmbd->setObjectName(QStringLiteral("cmbd"));
-    cmbd->setPlaceholderText(QStringLiteral("Districts"));
-    cmbd->setMinimumContentsLength(20);
-    cmbp = new QComboBox(this);
-    cmbp->setObjectName(QStringLiteral("cmbp"));
-    cmbp->setPlaceholderText(QStringLiteral("Parishes"));
-    cmbp->setMinimumContentsLength(20);
-    lblcono = namedLabel(this, QString(), "lblcono");
-    lblcono->setMinimumWidth(charW * 6);
-    SSCapply = namedButton(this, "SSCapply", "&Apply");
-    form->addWidget(cmbd, 11, 0, 1, 2);
-    form->addWidget(cmbp, 11, 2, 1, 2);
-    form->addWidget(lblcono, 11, 4);
-    form->addWidget(SSCapply, 11, 5);
-    txthr = new QLineEdit(this);
-    txthr->setObjectName(QStringLiteral("txthr"));
-    txthr->setMaxLength(3);
-    txthr->setToolTip(QStringLiteral("homeroom"));
-    txthr->setFixedWidth(charW * 3 + 14);
-    txtgr = new QLineEdit(this);
-    txtgr->setObjectName(QStringLiteral("txtgr"));
-    txtgr->setMaxLength(1);
-    txtgr->setFixedWidth(charW * 2 + 14);
-    lblgrade = namedLabel(this, QString(), "lblgrade");
-    m_gradeCaptions = {namedLabel(this, QStringLiteral("HR.")), namedLabel(this, QStringLiteral("Grade"))};
-    form->addWidget(m_gradeCaptions[0], 10, 5);
-    form->addWidget(txthr, 10, 6);
-    form->addWidget(m_gradeCaptions[1], 10, 7);
-    auto* gradeRow = new QHBoxLayout;
-    gradeRow->addWidget(txtgr);
-    gradeRow->addWidget(lblgrade);
-    form->addLayout(gradeRow, 10, 8);
-    outer->addLayout(form);
-
-    // The attendance list and summary, and the picture box.
-    auto* att = new QHBoxLayout;
-    txtatt = new QPlainTextEdit(this);
-    txtatt->setObjectName(QStringLiteral("txtatt"));
-    txtatt->setReadOnly(true);
-    txtatt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont terminal(QStringLiteral("Terminal"));
-    terminal.setStyleHint(QFont::TypeWriter);
-    terminal.setBold(false);
-    txtatt->setFont(terminal);
-    txtatt->setFixedHeight(fm.height() * 5);
-    att->addWidget(txtatt, 1);
-    auto* attSide = new QVBoxLayout;
-    lblattsm = namedLabel(this, QString(), "lblattsm");
+    fieldForm()->addWidget(MEBenrdt, 9, 6);
     CHKPix = new QCheckBox(QStringLiteral("Picture"), this);
     CHKPix->setObjectName(QStringLiteral("CHKPix"));
     CHKPix->setToolTip(QStringLiteral("Display Student Picture"));
-    attSide->addWidget(lblattsm);
-    attSide->addWidget(CHKPix);
-    attSide->addStretch();
-    att->addLayout(attSide);
-    outer->addLayout(att);
-
-    sspcontrol = new QFrame(this);
-    sspcontrol->setObjectName(QStringLiteral("sspcontrol"));
-    sspcontrol->setFrameShape(QFrame::StyledPanel);
-    auto* bar = new QHBoxLayout(sspcontrol);
-    QEPPIX = makeLogo(sspcontrol, QStringLiteral("QEPPIX"));
-    installLogo(QEPPIX);
-    bar->addWidget(QEPPIX);
-    sscsave = namedButton(sspcontrol, "sscsave", "&Save", "Saves changes and exits");
-    sscquit = namedButton(sspcontrol, "sscquit", "&Quit", "Exits without changes");
-    bar->addWidget(sscsave);
-    bar->addWidget(sscquit);
-    bar->addStretch();
-    MhState4 = namedLabel(sspcontrol, InsertMode::label(InsertMode::instance().isOn()), "MhState4");
-    MhState4->setFrameShape(QFrame::Panel);
-    MhState4->setFrameShadow(QFrame::Sunken);
-    connect(&InsertMode::instance(), &InsertMode::changed, MhState4, [this](bool on) { MhState4->setText(InsertMode::label(on)); });
-    bar->addWidget(MhState4);
-    outer->addWidget(sspcontrol);
-
-    // The choosing frame lies over the middle of the screen while no student is open.
-    frminpst = new QFrame(this);
-    frminpst->setObjectName(QStringLiteral("frminpst"));
-    frminpst->setFrameShape(QFrame::Panel);
-    frminpst->setFrameShadow(QFrame::Raised);
-    frminpst->setAutoFillBackground(true);
-    auto* sel = new QGridLayout(frminpst);
-    sel->addWidget(namedLabel(frminpst, QStringLiteral(" S #        Student Name"), "Label5"), 0, 0, 1, 3);
-    txtstnu = new QLineEdit(frminpst);
-    txtstnu->setObjectName(QStringLiteral("txtstnu"));
-    txtstnu->setMaxLength(3);
-    txtstnu->setToolTip(QStringLiteral("Student's ID numver"));
-    txtstnu->setFixedWidth(charW * 4 + 10);
-    Cmbs = new StudentPickList(frminpst);
-    Cmbs->setObjectName(QStringLiteral("Cmbs"));
-    Cmbs->setPlaceholderText(QStringLiteral("Students"));
-    Cmbs->setToolTip(QStringLiteral("Click down arrow for list"));
-    Cmbs->setMinimumContentsLength(30);
-    sel->addWidget(txtstnu, 1, 0);
-    sel->addWidget(Cmbs, 1, 1, 1, 2);
-    SSCsn = namedButton(frminpst, "SSCsn", "&Edit", "Edit student record");
-    SSCNEXT = namedButton(frminpst, "SSCNEXT", "&Next", "Next student");
-    SSCBACK = namedButton(frminpst, "SSCBACK", "&Back", "Previous student");
-    sscnn = namedButton(frminpst, "sscnn", "&Add new student", "Creates a new student record");
-    SSCExit = namedButton(frminpst, "SSCExit", "&Quit", "Return to main menu");
-    auto* selButtons = new QHBoxLayout;
-    for (QPushButton* b : {SSCBACK, SSCNEXT, SSCsn, sscnn, SSCExit})
-        selButtons->addWidget(b);
-    sel->addLayout(selButtons, 2, 0, 1, 3);
-    lblmax = namedLabel(frminpst, QStringLiteral("max="), "lblmax");
-    sel->addWidget(lblmax, 3, 0, 1, 3);
-    frminpst->adjustSize();
-
-    for (int i = 0; i + 1 < txtbk.size(); ++i)
-        setTabOrder(txtbk[i], txtbk[i + 1]);
-    m_grid = new CellGrid(this, txtbk, cell_colors::LightRed, this);
-    for (QLineEdit* e : txtbk)
-        e->installEventFilter(this);
-    for (QWidget* w : {static_cast<QWidget*>(txtstnu), static_cast<QWidget*>(MEBenrdt), static_cast<QWidget*>(txtgr),
-                       static_cast<QWidget*>(txthr), static_cast<QWidget*>(sscquit)})
-        w->installEventFilter(this);
-    for (QLineEdit* e : {MEBenrdt, txtgr, txthr})
-        setCellBackground(e, cell_colors::LightRed);
+    attendanceSide()->addWidget(CHKPix);
+    attendanceSide()->addStretch();
+    MEBenrdt->installEventFilter(this);
+    setRestColor(MEBenrdt);
 
     connect(Cmbs, &StudentPickList::droppedDown, this, [this] { m_listOpened = true; });
     connect(Cmbs, qOverload<int>(&QComboBox::activated), this, [this](int i) { pick(i, false); });
@@ -279,15 +69,6 @@ FRMEEED::FRMEEED(QWidget* parent) : QepScreen(parent) {
     connect(SSCExit, &QPushButton::clicked, this, [this] { CloseFormToMenu(this); });
     connect(sscsave, &QPushButton::clicked, this, &FRMEEED::save);
     connect(sscquit, &QPushButton::clicked, this, &FRMEEED::quitStudent);
-    connect(cmbd, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-        lblcono->setText(QStringLiteral("D - ") + numberText(cmbd->itemData(i).toInt()));
-        SSCapply->setEnabled(true);
-    });
-    connect(cmbp, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-        lblcono->setText(QStringLiteral("P - ") + numberText(cmbp->itemData(i).toInt()));
-        SSCapply->setEnabled(true);
-    });
-    connect(SSCapply, &QPushButton::clicked, this, &FRMEEED::applyPick);
     connect(CHKPix, &QCheckBox::clicked, this, [this] {
         if (m_editing || !CHKPix->isChecked())
             showPhoto();
@@ -296,27 +77,14 @@ FRMEEED::FRMEEED(QWidget* parent) : QepScreen(parent) {
         if (m_editing)
             sscsave->setEnabled(true);
     });
-    resize(900, 620);
 }
 
 FRMEEED::~FRMEEED() = default;
 
-void FRMEEED::resizeEvent(QResizeEvent* e) {
-    QepScreen::resizeEvent(e);
-    frminpst->adjustSize();
-    frminpst->move((width() - frminpst->width()) / 2, height() / 2 - frminpst->height());
-    frminpst->raise();
+void FRMEEED::gradeTyped() {
+    txtgr->setText(txtgr->text().toUpper());
+    lblgrade->setText(m_gradeNames.value(gradeValueOf(txtgr->text())));
 }
-
-void FRMEEED::showGradeBoxes(bool on) {
-    m_gradeBoxes = on;
-    for (QWidget* w : {static_cast<QWidget*>(txtgr), static_cast<QWidget*>(txthr), static_cast<QWidget*>(lblgrade)})
-        w->setVisible(on);
-    for (QLabel* l : m_gradeCaptions)
-        l->setVisible(on);
-}
-
-void FRMEEED::setRestColor(QLineEdit* box) { setCellBackground(box, cell_colors::LightRed); }
 
 void FRMEEED::load() {
     ProgramState& st = qep();
@@ -362,12 +130,7 @@ void FRMEEED::load() {
     auto fillList = [&](QComboBox* list, const QString& base) {
         st.CurrentFileName = base + m_year;
         return runStep(7, [&] {
-            const QStringList lines = CodeListFile::readLines(CodeListFile::fileName(st.DataPath, base, m_year));
-            list->clear();
-            list->addItem(QString(), 0);
-            for (int k = 0; k < lines.size(); ++k)
-                list->addItem(lines[k].trimmed().left(25), k + 1);
-            list->setCurrentIndex(-1);
+            fillCodeList(list, CodeListFile::readLines(CodeListFile::fileName(st.DataPath, base, m_year)));
         }, StepPolicy{false, true});
     };
     if (fillList(cmbd, code_list_names::Districts) == StepOutcome::Left)
@@ -418,13 +181,6 @@ void FRMEEED::load() {
 void FRMEEED::unload() {
     m_file.close();
     HidePictureWindow();
-}
-
-QString FRMEEED::listName(QComboBox* list, int number) const {
-    for (int i = 1; i < list->count(); ++i)
-        if (list->itemData(i).toInt() == number && number > 0)
-            return list->itemText(i);
-    return {};
 }
 
 void FRMEEED::pick(int position, bool keepNumberBox) {
@@ -504,13 +260,11 @@ void FRMEEED::openStudent() {
         MEBenrdt->setText(shown);
         showPhoto();
         showAttendance();
-        lbldistrict->setText(QStringLiteral(" ") + listName(cmbd, toInt16(numericValue(txtbk[8]->text()))));
-        lblparish->setText(QStringLiteral(" ") + listName(cmbp, toInt16(numericValue(txtbk[10]->text()))));
+        showCodeNames();
         for (QLineEdit* e : txtbk)
             e->setEnabled(true);
-        m_grid->resetTextColors();
-        setTextColor(lbldistrict, Qt::black);
-        setTextColor(lblparish, Qt::black);
+        cellGrid()->resetTextColors();
+        setNamesColor(Qt::black);
         showGradeBoxes(false);
         m_nameToCarry = false;
     }
@@ -536,13 +290,12 @@ void FRMEEED::addStudent() {
         e->setEnabled(true);
         e->clear();
     }
-    m_grid->resetTextColors();
+    cellGrid()->resetTextColors();
     txtatt->clear();
     lblattsm->clear();
     lbldistrict->clear();
     lblparish->clear();
-    setTextColor(lbldistrict, Qt::black);
-    setTextColor(lblparish, Qt::black);
+    setNamesColor(Qt::black);
     // A new record starts blank, with the name the roster already gives this number.
     m_data.clear();
     int rosterNow = 0;
@@ -579,7 +332,7 @@ bool FRMEEED::writeData(int& n, const StudentDataRecord& edited, bool added) {
                     rec = edited.raw(); // a new record: all of it
                     return true;
                 }
-                if (added && m_gradeBoxes) {
+                if (added && gradeBoxesShown()) {
                     // Another machine gave this number to a student of its own meanwhile.
                     taken = true;
                     return false;
@@ -608,7 +361,7 @@ bool FRMEEED::carryNameToRoster(int n, const QString& name) {
         updateRecordLocked(f, n, [&](QByteArray& raw) {
             ReportCardRecord r(raw);
             r.setName(name);
-            if (m_gradeBoxes) {
+            if (gradeBoxesShown()) {
                 r.setHomeroom(txthr->text());
                 r.setGradeCode(txtgr->text());
             }
@@ -622,7 +375,7 @@ void FRMEEED::save() {
     if (!m_editing)
         return;
     CountSave();
-    setRestColor(txtbk.value(m_grid->currentIndex()));
+    setRestColor(txtbk.value(cellGrid()->currentIndex()));
     // A name whose carrying into the roster failed last time is carried again.
     const bool nameChanged = m_nameToCarry || txtbk[0]->text().trimmed() != m_data.studentName().trimmed();
     StudentDataRecord edited = m_data;
@@ -641,7 +394,7 @@ void FRMEEED::save() {
         if (!carryNameToRoster(n, name))
             return; // the student stays open; the next Save carries the name
         m_nameToCarry = false;
-        if (!m_gradeBoxes) {
+        if (!gradeBoxesShown()) {
             const int pos = Cmbs->positionOf(n);
             if (pos > 0)
                 Cmbs->removeItem(pos);
@@ -661,7 +414,7 @@ void FRMEEED::quitStudent() {
     frminpst->show();
     frminpst->raise();
     sscsave->setEnabled(false);
-    setRestColor(txtbk.value(m_grid->currentIndex()));
+    setRestColor(txtbk.value(cellGrid()->currentIndex()));
     for (QLineEdit* e : txtbk)
         e->setEnabled(false);
     MEBenrdt->clear();
@@ -674,26 +427,6 @@ void FRMEEED::quitStudent() {
     txtstnu->setSelection(0, 3);
     SSCsn->setEnabled(numericValue(txtstnu->text()) != 0);
     HidePictureWindow();
-}
-
-void FRMEEED::applyPick() {
-    const QString t = lblcono->text();
-    const int number = toInt16(numericValue(t.mid(4)));
-    if (t.startsWith(u'D')) {
-        lbldistrict->setText(listName(cmbd, number));
-        setTextColor(lbldistrict, cell_colors::TypedText);
-        txtbk[8]->setText(QString::number(number));
-        setTextColor(txtbk[8], cell_colors::TypedText);
-    } else if (t.startsWith(u'P')) {
-        lblparish->setText(listName(cmbp, number));
-        setTextColor(lblparish, cell_colors::TypedText);
-        txtbk[10]->setText(QString::number(number));
-        setTextColor(txtbk[10], cell_colors::TypedText);
-    } else {
-        return;
-    }
-    if (m_editing)
-        sscsave->setEnabled(true);
 }
 
 void FRMEEED::showAttendance() {
@@ -710,11 +443,6 @@ void FRMEEED::showPhoto() {
     const QString base = studentPhotoBaseName(m_data.text(StudentDataRecord::Class), m_data.studentName());
     // The picture window's own display, so what it shows cannot drift from the name lookup's.
     ShowPictureFile(studentPhotoFile(qep().DataPath, base, pictureFileType()), txtbk[0]->text());
-}
-
-void FRMEEED::moveNext(int box) {
-    const int next = box >= txtbk.size() - 1 ? 0 : box + 1;
-    txtbk[next]->setFocus(Qt::TabFocusReason);
 }
 
 void FRMEEED::dateBoxLeft() {
@@ -737,27 +465,6 @@ void FRMEEED::dateBoxLeft() {
 
 bool FRMEEED::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == txtstnu) {
-        if (type == QEvent::KeyPress) {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-                pressButton(SSCsn);
-                return true;
-            }
-        } else if (type == QEvent::KeyRelease) {
-            if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
-                numberTyped();
-        } else if (type == QEvent::MouseButtonDblClick) {
-            pressButton(SSCsn);
-            return true;
-        }
-        return QepScreen::eventFilter(watched, event);
-    }
-    if (watched == sscquit) {
-        if (type == QEvent::FocusOut && m_editing)
-            sscsave->setEnabled(true);
-        return QepScreen::eventFilter(watched, event);
-    }
     if (watched == MEBenrdt) {
         if (type == QEvent::FocusIn) {
             setCellBackground(MEBenrdt, cell_colors::Focused);
@@ -765,62 +472,11 @@ bool FRMEEED::eventFilter(QObject* watched, QEvent* event) {
         } else if (type == QEvent::FocusOut) {
             dateBoxLeft();
         }
-        return QepScreen::eventFilter(watched, event);
+        return PersonDataScreen::eventFilter(watched, event);
     }
-    if (watched == txtgr || watched == txthr) {
-        auto* box = static_cast<QLineEdit*>(watched);
-        if (type == QEvent::FocusIn) {
-            setCellBackground(box, cell_colors::Focused);
-            box->selectAll();
-        } else if (type == QEvent::FocusOut) {
-            setRestColor(box);
-        } else if (type == QEvent::KeyRelease && box == txtgr) {
-            txtgr->setText(txtgr->text().toUpper());
-            lblgrade->setText(m_gradeNames.value(gradeValueOf(txtgr->text())));
-        }
-        return QepScreen::eventFilter(watched, event);
-    }
-    auto* cellEdit = qobject_cast<QLineEdit*>(watched);
-    const int box = cellEdit ? int(txtbk.indexOf(cellEdit)) : -1;
-    if (box < 0)
-        return QepScreen::eventFilter(watched, event);
-    switch (type) {
-    case QEvent::FocusOut:
-        if (box == 4 || box == 16 || box == 23)
-            cellEdit->setText(cellEdit->text().toUpper());
-        setRestColor(cellEdit);
-        break;
-    case QEvent::MouseButtonDblClick:
-        if (box == 0)
-            ShowStudentPicture(txtbk[0]->text());
-        break;
-    case QEvent::KeyPress: {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            break;
-        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
-            moveNext(box);
-        else if (ke->key() == Qt::Key_Up || ke->key() == Qt::Key_Down)
-            return true;
-        break;
-    }
-    case QEvent::KeyRelease: {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->isAutoRepeat())
-            break;
-        if (box == 8)
-            lbldistrict->setText(QStringLiteral(" ") + listName(cmbd, toInt16(numericValue(cellEdit->text()))));
-        else if (box == 10)
-            lblparish->setText(QStringLiteral(" ") + listName(cmbp, toInt16(numericValue(cellEdit->text()))));
-        if (ke->key() != Qt::Key_Shift && cellEdit->hasFocus() && caretOf(cellEdit) >= cellEdit->maxLength()) {
-            QApplication::beep();
-            moveNext(box);
-        }
-        break;
-    }
-    default: break;
-    }
-    return QepScreen::eventFilter(watched, event);
+    if (type == QEvent::MouseButtonDblClick && !txtbk.isEmpty() && watched == txtbk[0])
+        ShowStudentPicture(txtbk[0]->text());
+    return PersonDataScreen::eventFilter(watched, event);
 }
 
 } // namespace qm

@@ -4,7 +4,7 @@
 // date; a changed name is carried into the roster. For the open student it shows the coded
 // school days, an attendance summary and, when asked, the photograph.
 #include "base/record_file.h"
-#include "shell/screen_base.h"
+#include "shell/person_data_screen.h"
 #include "students/data/student_data_record.h"
 #include <QVector>
 
@@ -21,72 +21,40 @@ namespace qm {
 class CellGrid;
 class StudentPickList;
 
-class FRMEEED : public QepScreen {
+class FRMEEED : public PersonDataScreen {
     Q_OBJECT
 public:
     explicit FRMEEED(QWidget* parent = nullptr);
     ~FRMEEED() override;
 
-    QFrame* frminpst;
-    StudentPickList* Cmbs;
-    QLineEdit* txtstnu;
-    QPushButton* SSCsn;
-    QPushButton* SSCNEXT;
-    QPushButton* SSCBACK;
-    QPushButton* sscnn;
-    QPushButton* SSCExit;
-    QLabel* lblmax;
-    QLabel* lblstn;
-    QVector<QLineEdit*> txtbk;
     QLineEdit* MEBenrdt;
-    QLabel* lbldistrict;
-    QLabel* lblparish;
-    QComboBox* cmbd;
-    QComboBox* cmbp;
-    QLabel* lblcono;
-    QPushButton* SSCapply;
-    QLineEdit* txtgr;
-    QLineEdit* txthr;
-    QLabel* lblgrade;
-    QFrame* sspcontrol;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
-    QPlainTextEdit* txtatt;
-    QLabel* lblattsm;
     QCheckBox* CHKPix;
-    QLabel* QEPPIX;
-    QLabel* MhState4;
 
     int recordCount() const { return m_count; }
     QString yearCode() const { return m_year; }
     const StudentDataRecord& record() const { return m_data; }
     const QStringList& dayDates() const { return m_dayDates; }
-    bool gradeBoxesShown() const { return m_gradeBoxes; }
 
 protected:
     void load() override;
     void unload() override;
-    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool isEditing() const override { return m_editing; }
+    void numberTyped() override;
+    void gradeTyped() override;
 
 private:
     void pick(int position, bool keepNumberBox);
-    void numberTyped();
     void step(int delta);
     void openStudent();
     void addStudent();
     void save();
     void quitStudent();
-    void applyPick();
     void showAttendance();
     void showPhoto();
-    void moveNext(int box);
     void dateBoxLeft();
-    void showGradeBoxes(bool on);
-    QString listName(QComboBox* list, int number) const;
     bool writeData(int& n, const StudentDataRecord& edited, bool added);
     bool carryNameToRoster(int n, const QString& name);
-    void setRestColor(QLineEdit* box);
 
     RecordFile m_file;
     QString m_year;
@@ -96,15 +64,12 @@ private:
     bool m_editing = false;
     bool m_added = false;     // a student was added in this screen's life
     bool m_addedOpen = false; // the open record is one "&Add new student" made
-    bool m_gradeBoxes = false;
     bool m_listOpened = true;
     bool m_inDateCheck = false;
     bool m_nameToCarry = false; // the roster still lacks the name saved into the data record
     StudentDataRecord m_data;
     QStringList m_dayDates;
     QStringList m_gradeNames;
-    QVector<QLabel*> m_gradeCaptions;
-    CellGrid* m_grid = nullptr;
 };
 
 } // namespace qm

@@ -4,6 +4,7 @@
 // residence), their day files (day 17's missing), class absence files with entries the reports
 // count, skip and cannot look up, a course and district list, the after-school files and notes.
 #include "afterschool/data/after_school_student.h"
+#include "afterschool/data/hours_day_file.h"
 #include "attendance/data/attendance_day_file.h"
 #include "attendance/data/class_absence_file.h"
 #include "attendance/data/day_date_calendar.h"

@@ -1,12 +1,54 @@
-// The book list and locker records read from bytes laid out by hand, field by field.
+// The book list and locker records read from bytes laid out by hand, field by field; the
+// tables the editors hold (load, in use, insert, delete, the active set, the holders) and their
+// saves: the files written whole, the roster's locker field written under its lock, and a locker
+// save beside another machine's grade saves.
+#include "base/qep_error.h"
+#include "base/record_file.h"
 #include "books/data/book_record.h"
 #include "books/data/locker_record.h"
+#include "books/data/locker_save.h"
+#include "students/tst_grade_fixture.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace qm;
 
 namespace {
 QByteArray padded(const QByteArray& text, int width) { return text.leftJustified(width, ' ', true); }
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+QByteArray fixture(const QString& name) {
+    return readAll(QString::fromLocal8Bit(qgetenv("QM_SOURCE_DIR")) + QStringLiteral("/tests/books/fixtures/") + name);
+}
+
+// An entry carrying its original number at byte 4 (inside the in-use test of both files).
+QByteArray numbered(int n, int length) { return QByteArray(4, ' ') + padded(QByteArray::number(n), length - 4); }
+
+// The table's used entries as "position:original number", in order.
+QString describe(const RecordTable& t) {
+    QStringList out;
+    for (int k = 1; k <= t.capacity(); ++k)
+        if (t.isUsed(k))
+            out << QStringLiteral("%1:%2").arg(k).arg(QString::fromLatin1(t.entry(k).mid(4, 4).trimmed()));
+    return out.join(u',');
+}
+
+QByteArray lockerBytes(const QByteArray& student, const QByteArray& lock = "4100") {
+    return padded(student, 4) + padded(lock, 4) + padded("1-2-3", 40);
+}
 } // namespace
 
 class TestBookRecords : public QObject {
@@ -87,6 +129,270 @@ private slots:
         LockerHeader h(padded("2", 4) + QByteArray(44, 'q'));
         h.setActiveSet(4);
         QCOMPARE(h.raw(), QByteArray("4   ") + QByteArray(44, 'q'));
+    }
+    void inUseByTable_data() {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<bool>("inUse");
+        QTest::newRow("blank") << QByteArray(48, ' ') << false;
+        QTest::newRow("student only") << padded("12", 48) << true;
+        QTest::newRow("a combination only") << QByteArray(40, ' ') + padded("7-7-7", 8) << true;
+        QTest::newRow("control character first") << QByteArray(3, ' ') + "\t" + padded("12", 44) << false;
+        QTest::newRow("zero byte first") << QByteArray(1, '\0') + padded("12", 47) << false;
+    }
+    // The last used locker passes over entries whose first character is a control character.
+    void inUseByTable() {
+        QFETCH(QByteArray, raw);
+        QFETCH(bool, inUse);
+        LockerTable t;
+        t.setLocker(2, LockerRecord(lockerBytes("1")));
+        t.setEntry(7, raw);
+        QCOMPARE(t.isUsed(7), inUse);
+        QCOMPARE(t.lastUsed(), inUse ? 7 : 2);
+        QCOMPARE(LockerTable().lastUsed(), 1);
+        QCOMPARE(BookTable().lastUsed(), 1);
+    }
+
+    // Insert and delete at either end, in the middle and on full lists, on both lists.
+    void insertDelete_data() {
+        QTest::addColumn<bool>("lockers");
+        QTest::addColumn<QList<int>>("used");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("books: insert at 1") << false << QList<int>{1, 2} << "insert" << 1 << true << "2:1,3:2";
+        QTest::newRow("books: insert before 12") << false << QList<int>{1, 12, 299} << "insert" << 12 << true << "1:1,13:12,300:299";
+        QTest::newRow("books: insert at 300, blank") << false << QList<int>{1, 299} << "insert" << 300 << true << "1:1,299:299";
+        QTest::newRow("books: insert, 300 in use") << false << QList<int>{1, 300} << "insert" << 5 << false << "1:1,300:300";
+        QTest::newRow("books: delete 1") << false << QList<int>{1, 2, 300} << "delete" << 1 << true << "1:2,299:300";
+        QTest::newRow("books: delete 12") << false << QList<int>{11, 12, 13, 300} << "delete" << 12 << true << "11:11,12:13,299:300";
+        QTest::newRow("books: delete 300") << false << QList<int>{1, 300} << "delete" << 300 << true << "1:1";
+        QTest::newRow("lockers: insert at 5") << true << QList<int>{4, 5, 1499} << "insert" << 5 << true << "4:4,6:5,1500:1499";
+        QTest::newRow("lockers: insert, 1500 in use") << true << QList<int>{1, 1500} << "insert" << 1 << false << "1:1,1500:1500";
+        QTest::newRow("lockers: insert at 1500, blank") << true << QList<int>{1499} << "insert" << 1500 << true << "1499:1499";
+        QTest::newRow("lockers: delete 5 of 20") << true << QList<int>{4, 5, 6, 20} << "delete" << 5 << true << "4:4,5:6,19:20";
+        QTest::newRow("lockers: delete 1500") << true << QList<int>{1, 1500} << "delete" << 1500 << true << "1:1";
+    }
+    void insertDelete() {
+        QFETCH(bool, lockers);
+        QFETCH(QList<int>, used);
+        QFETCH(QString, op);
+        QFETCH(int, at);
+        QFETCH(bool, done);
+        QFETCH(QString, after);
+        BookTable books;
+        LockerTable lockerTable;
+        RecordTable& t = lockers ? static_cast<RecordTable&>(lockerTable) : books;
+        for (int n : used)
+            t.setEntry(n, numbered(n, t.recordLength()));
+        if (op == u"insert")
+            QCOMPARE(t.insertAt(at), done);
+        else
+            t.removeAt(at);
+        QCOMPARE(describe(t), after);
+    }
+
+    // What Save writes: blank entries before the last in use kept, trailing ones dropped, the
+    // header and the spare bytes as read; records beyond the table kept, in their places.
+    void fileBytes_data() {
+        QTest::addColumn<bool>("lockers");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("saved");
+        const QByteArray book1 = padded("Mathematics", 110) + padded("spare", 18), blankBook(128, ' ');
+        QTest::newRow("books: trailing blanks dropped") << false << book1 + blankBook + book1 + blankBook + blankBook
+                                                        << book1 + blankBook + book1;
+        QTest::newRow("books: missing") << false << QByteArray() << blankBook;
+        QTest::newRow("books: a short last record") << false << book1 + QByteArray("Atlas") << book1 + padded("Atlas", 128);
+        QByteArray beyond;
+        for (int n = 0; n < 302; ++n)
+            beyond += n == 301 ? padded("Book 302", 128) : n == 0 ? book1 : blankBook;
+        QTest::newRow("books: 302 records") << false << beyond << beyond;
+        const QByteArray header = padded("2   kept as read", 48);
+        QTest::newRow("lockers") << true << header + lockerBytes("3") + QByteArray(48, ' ') + lockerBytes("") + QByteArray(48, ' ')
+                                 << header + lockerBytes("3") + QByteArray(48, ' ') + lockerBytes("");
+        QTest::newRow("lockers: missing") << true << QByteArray() << QByteArray(96, ' ');
+        QTest::newRow("lockers: header only") << true << header << header + QByteArray(48, ' ');
+    }
+    void fileBytes() {
+        QFETCH(bool, lockers);
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("LIST.L26"));
+        if (!file.isEmpty())
+            writeAll(path, file);
+        BookTable books;
+        LockerTable lockerTable;
+        RecordTable& t = lockers ? static_cast<RecordTable&>(lockerTable) : books;
+        t.load(path);
+        QCOMPARE(QFile::exists(path), !file.isEmpty()); // reading creates nothing
+        QCOMPARE(t.bytesRead(), file);
+        QCOMPARE(t.fileBytes(), saved);
+        QVERIFY(t.save(path, QStringLiteral("LIST.L26"), {}));
+        QCOMPARE(readAll(path), saved);
+        QCOMPARE(t.bytesRead(), saved);
+    }
+
+    // A file changed elsewhere since it was read is replaced only when the question says so.
+    void saveAsksWhenChangedElsewhere() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("BOOK.L26"));
+        writeAll(path, padded("Atlas", 128));
+        BookTable t;
+        t.load(path);
+        BookRecord b = t.book(2);
+        b.setField(BookRecord::Title, QStringLiteral("Mine"));
+        t.setBook(2, b);
+        writeAll(path, padded("Theirs", 128));
+        int asked = 0;
+        QVERIFY(!t.save(path, QStringLiteral("BOOK.L26"), [&] { return ++asked, false; }));
+        QCOMPARE(asked, 1);
+        QCOMPARE(readAll(path), padded("Theirs", 128));
+        QVERIFY(t.save(path, QStringLiteral("BOOK.L26"), [&] { return ++asked, true; }));
+        QCOMPARE(readAll(path).mid(128 + 18, 4), QByteArray("Mine"));
+        // Unchanged since: no question.
+        QVERIFY(t.save(path, QStringLiteral("BOOK.L26"), [&] { return ++asked, false; }));
+        QCOMPARE(asked, 2);
+    }
+
+    void activeSetCycle_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("next");
+        QTest::newRow("blank") << "" << 1;
+        QTest::newRow("1") << "1" << 2;
+        QTest::newRow("4") << "4" << 5;
+        QTest::newRow("5") << "5" << 1;
+        QTest::newRow("0") << "0" << 1;
+        QTest::newRow("7") << "7" << 1;
+        QTest::newRow("-3") << "-3" << 1;
+        QTest::newRow("not a number") << "x" << 1;
+        QTest::newRow("right-aligned") << "   2" << 3;
+    }
+    void activeSetCycle() {
+        QFETCH(QString, stored);
+        QFETCH(int, next);
+        LockerTable t;
+        t.setHeader(padded(stored.toLatin1(), 4) + padded("rest of the header", 44));
+        QCOMPARE(t.cycleActiveSet(), next);
+        QCOMPARE(t.header(), QByteArray::number(next) + "   " + padded("rest of the header", 44));
+    }
+
+    // Each student the lockers name, with the highest locker naming them; no one for 0 or text.
+    void holders() {
+        LockerTable t;
+        t.setLocker(3, LockerRecord(lockerBytes("25")));
+        t.setLocker(9, LockerRecord(lockerBytes("25")));
+        t.setLocker(4, LockerRecord(lockerBytes("0")));
+        t.setLocker(5, LockerRecord(lockerBytes("ab")));
+        t.setLocker(6, LockerRecord(lockerBytes("7")));
+        QCOMPARE(t.holders(), (QMap<int, int>{{7, 6}, {25, 9}}));
+        t.clearStudents();
+        QVERIFY(t.holders().isEmpty());
+        QCOMPARE(t.locker(6).lockNo(), QStringLiteral("4100"));
+        QCOMPARE(t.lastUsed(), 9);
+    }
+
+    // Only the locker field of a roster record changes; a former holder is blanked only while
+    // the roster still holds the locker that named them; numbers beyond the roster are passed over.
+    void rosterLockerNumbers() {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir(QStringLiteral("data"));
+        const QString path = dir.filePath(QStringLiteral("data/student.l26"));
+        writeAll(path, fixture(QStringLiteral("STUDENT.L26")));
+        // At open lockers 3 and 5 named students 1 and 2 (and 9 named student 40, past the roster);
+        // now student 3 holds locker 4 and student 2 still holds 5. The roster is named as the
+        // ID file names it: a backslash after the folder, the file in capitals.
+        const LockerSaveResult r = writeLockerNumbers(dir.path() + QStringLiteral("/data\\STUDENT.L26"),
+                                                      {{2, 5}, {3, 4}, {40, 9}}, {{1, 3}, {2, 5}, {40, 9}}, LockerSaveHooks{});
+        QCOMPARE(readAll(path), fixture(QStringLiteral("STUDENT.L26.saved")));
+        QCOMPARE(r.rosterWritten, 2);
+        QCOMPARE(r.blanked, 1);
+        QVERIFY(!r.stopped);
+        // A roster whose record holds another number than the locker it gave up keeps it.
+        const LockerSaveResult again = writeLockerNumbers(path, {}, {{3, 9}}, LockerSaveHooks{});
+        QCOMPARE(again.rosterWritten, 0);
+        QCOMPARE(readAll(path), fixture(QStringLiteral("STUDENT.L26.saved")));
+        // No roster: nothing written, none created.
+        const QString none = dir.filePath(QStringLiteral("STUDENT.L27"));
+        QCOMPARE(writeLockerNumbers(none, {{1, 1}}, {}, LockerSaveHooks{}).rosterWritten, 0);
+        QVERIFY(!QFile::exists(none));
+    }
+
+    // A roster record locked on another machine: retried while the hook says so, else the
+    // save stops there and the record is left as it was.
+    void rosterRecordInUse_data() {
+        QTest::addColumn<bool>("waitForIt");
+        QTest::newRow("retried until free") << true;
+        QTest::newRow("given up") << false;
+    }
+    void rosterRecordInUse() {
+        QFETCH(bool, waitForIt);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("STUDENT.L26"));
+        writeAll(path, fixture(QStringLiteral("STUDENT.L26")));
+        QProcess holder;
+        holder.start(QStringLiteral(LOCK_HOLDER), {path, QStringLiteral("512"), QStringLiteral("3")});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+        int failures = 0;
+        LockerSaveHooks hooks;
+        hooks.retry = [&](const QepError& e) {
+            ++failures;
+            if (e.number() != 70 || !waitForIt)
+                return false;
+            holder.write("\n"); // the other machine lets go
+            holder.waitForFinished(10000);
+            return true;
+        };
+        const LockerSaveResult r = writeLockerNumbers(path, {{2, 5}, {3, 4}}, {{1, 3}, {2, 5}}, hooks);
+        QCOMPARE(failures, 1);
+        QCOMPARE(r.stopped, !waitForIt);
+        QCOMPARE(test::readStudent(path, 1).lockerNo(), QStringLiteral("    "));
+        QCOMPARE(test::readStudent(path, 3).lockerNo(), waitForIt ? QStringLiteral("4   ") : QStringLiteral("7   "));
+        holder.write("\n");
+        holder.closeWriteChannel();
+        holder.waitForFinished(10000);
+    }
+
+    // Two machines: one saving lockers round after round, the other saving one course's marks
+    // for the same students, each answering its question either way. Both keep every change.
+    void lockerSaveBesideGradeSave_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("grade question answered Yes") << QStringLiteral("yes");
+        QTest::newRow("grade question answered No") << QStringLiteral("no");
+    }
+    void lockerSaveBesideGradeSave() {
+        QFETCH(QString, answer);
+        QTemporaryDir dir;
+        const QString roster = dir.filePath(QStringLiteral("STUDENT.L26"));
+        const QString lockers = dir.filePath(QStringLiteral("LOCKERS.L26"));
+        QVector<test::Student> students;
+        for (int i = 1; i <= 10; ++i)
+            students << test::Student{QStringLiteral("Student %1").arg(i), QStringLiteral("7A"), QStringLiteral("1"),
+                                      {QStringLiteral("4")}};
+        test::writeRoster(roster, students);
+        const QString list = QStringLiteral("1,2,3,4,5,6,7,8,9,10");
+        constexpr int kRounds = 80;
+        QProcess lockerMachine, gradeMachine;
+        lockerMachine.start(QStringLiteral(LOCKER_SAVE_HELPER), {lockers, roster, list, QString::number(kRounds)});
+        gradeMachine.start(QStringLiteral(GRADE_SAVE_HELPER), {QStringLiteral("stress"), roster, QStringLiteral("4"), list,
+                                                               QStringLiteral("0"), QString::number(kRounds), answer});
+        for (QProcess* p : {&lockerMachine, &gradeMachine}) {
+            QVERIFY(p->waitForStarted());
+            QVERIFY(p->waitForFinished(240000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        const QStringList lockerOut = QString::fromLatin1(lockerMachine.readAll()).simplified().split(u' ');
+        const QStringList gradeOut = QString::fromLatin1(gradeMachine.readAll()).simplified().split(u' ');
+        QCOMPARE(lockerOut.value(0), QStringLiteral("rounds"));
+        QCOMPARE(gradeOut.value(6), QStringLiteral("lost"));
+        QCOMPARE(gradeOut.value(7), QStringLiteral("0"));
+        for (int i = 0; i < 10; ++i) {
+            const ReportCardRecord r = test::readStudent(roster, i + 1);
+            QCOMPARE(r.lockerNo().trimmed(), QString::number(1 + (i + kRounds - 1) % 10));
+            QCOMPARE(r.mark(1, ReportCardRecord::MarkField::Q1Grade).trimmed(), gradeOut.value(9));
+        }
     }
 };
 

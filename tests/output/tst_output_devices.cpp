@@ -6,6 +6,7 @@
 #include "output/page_view.h"
 #include "output/register_output.h"
 #include "output/screen_window.h"
+#include "platform/odf_package.h"
 #include "platform/word_document.h"
 #include "print_screen_fixture.h"
 #include "test_support.h"
@@ -13,6 +14,7 @@
 #include <QFontDialog>
 #include <memory>
 #include <QPlainTextEdit>
+#include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -275,6 +277,43 @@ private slots:
         QVERIFY(pv->mnunext->isEnabled());
     }
 
+    // A line wider than the page goes on on the next line, never past the edge: after its last
+    // word that fits, indented as the line is; a line without blanks at the edge. Blanks alone
+    // past the edge move nothing.
+    void pageViewWrapsLinesWiderThanThePage_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("indent");
+        QTest::addColumn<bool>("atABlank");
+        QTest::newRow("a letter's line") << QStringLiteral("          Mr. Aldous Fenwick, Principal, or Mrs. Odile Marchetti, Dean of "
+                                                           "Discipline, at school.")
+                                         << 2 << 10 << true;
+        QTest::newRow("a rule") << QString(100, QChar(0x2500)) << 2 << 0 << false;
+        QTest::newRow("blanks past the edge") << QStringLiteral("total") + QString(100, u' ') << 1 << 0 << false;
+    }
+    void pageViewWrapsLinesWiderThanThePage() {
+        QFETCH(QString, line);
+        QFETCH(int, lines);
+        QFETCH(int, indent);
+        QFETCH(bool, atABlank);
+        Sandbox sb;
+        OpenOutput(QString(), DevicePageView, 8.5, 11);
+        SetOutputFontName(QStringLiteral("MS LineDraw"));
+        SetOutputFontSize(12);
+        PrintLine(line);
+        PrintLine(QStringLiteral("next"));
+        CloseOutput();
+        const QStringList shown = pageViewWindow(false)->picpv->lineTexts();
+        QCOMPARE(shown.size(), lines + 1);
+        QCOMPARE(shown.last(), QStringLiteral("next"));
+        if (lines == 2) {
+            QCOMPARE(shown[1].left(indent), QString(indent, u' '));
+            const QString rest = shown[1].mid(indent);
+            QVERIFY(!rest.startsWith(u' ') && !shown[0].endsWith(u' '));
+            QCOMPARE(atABlank ? shown[0] + u' ' + rest : shown[0] + rest, line);
+        }
+    }
+
     void pageViewStartsInTheLineDrawFontAfterArial() {
         Sandbox sb;
         qep().LineDrawFont = QStringLiteral("Terminal");
@@ -302,25 +341,65 @@ private slots:
         QVERIFY(!sb.prompts.texts().contains(QStringLiteral("Document printed to WORD")));
         const auto first = WordDocument::readParagraphs(sb.path(QStringLiteral("data/cards.odt")));
         QVERIFY(first.has_value());
-        QCOMPARE(first->at(0).text, QStringLiteral("REPORT CARD - Ada Quill"));
-        QCOMPARE(first->at(1).text, QStringLiteral("┌──────────┬──────┐"));
-        QCOMPARE(first->at(6).text, QStringLiteral("Homeroom:\t7A"));
-        QCOMPARE(first->at(8).text, QStringLiteral("REPORT CARD - Bruno Fennick"));
+        QCOMPARE(first->at(0).text(), QStringLiteral("REPORT CARD - Ada Quill"));
+        QCOMPARE(first->at(1).text(), QStringLiteral("┌──────────┬──────┐"));
+        QCOMPARE(first->at(6).text(), QStringLiteral("Homeroom:\t7A"));
+        QCOMPARE(first->at(8).text(), QStringLiteral("REPORT CARD - Bruno Fennick"));
         QVERIFY(first->at(8).pageBreakBefore);
         QVERIFY(!first->at(1).pageBreakBefore);
-        QCOMPARE(first->at(0).fontFamily, QStringLiteral("DejaVu Sans Mono"));
+        QCOMPARE(first->at(0).style().family, QStringLiteral("DejaVu Sans Mono"));
 
         screen.cmdprint->click(); // a second run adds to the document
         const auto second = WordDocument::readParagraphs(sb.path(QStringLiteral("data/cards.odt")));
         QVERIFY(second.has_value());
         QStringList texts;
         for (const auto& p : *second)
-            texts << p.text;
+            texts << p.text();
         QCOMPARE(texts.count(QStringLiteral("REPORT CARD - Ada Quill")), 2);
-        QCOMPARE(second->at(16).text, QStringLiteral("REPORT CARD - Ada Quill"));
+        QCOMPARE(second->at(16).text(), QStringLiteral("REPORT CARD - Ada Quill"));
         QVERIFY(second->at(16).pageBreakBefore);
         ClosePrintForm(&screen);
         QCOMPARE(sb.prompts.texts().count(saved), 2);
+    }
+
+    // A new document gets the printer's paper with the margins a printer keeps, and the report's
+    // font declared fixed-pitch (so another machine puts a fixed-pitch font in its place) at a
+    // size at which 80 columns fit between the margins.
+    void wordDocumentPageAndFont_data() {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<double>("width");
+        QTest::newRow("Letter") << int(QPageSize::Letter) << 612.0;
+        QTest::newRow("A4") << int(QPageSize::A4) << 595.28;
+    }
+    void wordDocumentPageAndFont() {
+        QFETCH(int, paper);
+        QFETCH(double, width);
+        Sandbox sb;
+        auto restore = qScopeGuard([] { usePdfPaper(outputPrinter()); });
+        usePdfPaper(outputPrinter());
+        outputPrinter().setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+        qep().PrintFontSize = 12;
+        OpenOutput(QStringLiteral("cards.odt"), DeviceWordProcessor, 8.5, 11);
+        SetOutputFontName(QStringLiteral("MS LineDraw"));
+        SetOutputFontSize(12);
+        PrintLine(QString(80, QChar(0x2500)));
+        CloseOutput();
+        const QByteArray zip = sb.readBytes(QStringLiteral("cards.odt"));
+        const QString styles = QRegularExpression(QStringLiteral("<style:page-layout-properties [^>]*>"))
+                                   .match(QString::fromUtf8(odf::readEntry(zip, QStringLiteral("styles.xml")).value_or(QByteArray())))
+                                   .captured(0);
+        const QString content = QString::fromUtf8(odf::readEntry(zip, QStringLiteral("content.xml")).value_or(QByteArray()));
+        const auto number = [](const QString& xml, const QString& attribute) {
+            return QRegularExpression(attribute + QStringLiteral("=\"([0-9.]+)pt\"")).match(xml).captured(1).toDouble();
+        };
+        QVERIFY(std::abs(number(styles, QStringLiteral("fo:page-width")) - width) < 0.5);
+        QCOMPARE(number(styles, QStringLiteral("fo:page-height")) > width, true);
+        for (const char* side : {"fo:margin-left", "fo:margin-right", "fo:margin-top", "fo:margin-bottom"})
+            QCOMPARE(number(styles, QString::fromLatin1(side)), 18.0);
+        QVERIFY(content.contains(QStringLiteral("svg:font-family=\"'DejaVu Sans Mono'\" style:font-family-generic=\"modern\" "
+                                                "style:font-pitch=\"fixed\"")));
+        const double size = number(content, QStringLiteral("fo:font-size"));
+        QVERIFY2(size >= 11 && 80 * 0.6021 * size <= width - 36, qPrintable(QString::number(size)));
     }
 
     void wordWithoutNameMakesANewDocument() {
@@ -334,7 +413,7 @@ private slots:
         QVERIFY(WordDocument::readParagraphs(sb.path(QStringLiteral("data/DOCS/DOCUMENT1.ODT"))).has_value());
         const auto second = WordDocument::readParagraphs(sb.path(QStringLiteral("data/DOCS/DOCUMENT2.ODT")));
         QVERIFY(second.has_value());
-        QCOMPARE(second->first().text, QStringLiteral("run 2"));
+        QCOMPARE(second->first().text(), QStringLiteral("run 2"));
     }
 
     void documentPrintingBringsItsOwnLineEnds() {
@@ -347,8 +426,8 @@ private slots:
         CloseOutput();
         const auto doc = WordDocument::readParagraphs(sb.path(QStringLiteral("letter.odt")));
         QVERIFY(doc.has_value());
-        QCOMPARE(doc->at(0).text, QStringLiteral("Dear parents,"));
-        QCOMPARE(doc->at(1).text, QStringLiteral("the school closes early."));
+        QCOMPARE(doc->at(0).text(), QStringLiteral("Dear parents,"));
+        QCOMPARE(doc->at(1).text(), QStringLiteral("the school closes early."));
     }
 
     // A file that exists but is no document is never overwritten.

@@ -169,7 +169,9 @@ private slots:
         OpenOutput(typed, DeviceTextFile, 8.5, 11);
         PrintLine(QStringLiteral("x"));
         CloseOutput();
-        QCOMPARE(sb.readBytes(written), QByteArray("x\r\n"));
+        // A ".DOC" begins with the byte-order mark word processors need.
+        const QByteArray mark = written.endsWith(QLatin1String(".DOC")) ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        QCOMPARE(sb.readBytes(written), mark + "x\r\n");
     }
 
     // A report printed to a file named like one of the program's data files used to be added

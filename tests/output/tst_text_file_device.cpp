@@ -196,6 +196,41 @@ private slots:
         QCOMPARE(QDir(sb.path()).entryList(QDir::Files), QStringList{QStringLiteral("long.txt")});
     }
 
+    // A text file named ".DOC" starts with a byte-order mark, so a word processor reads it as
+    // UTF-8 and not as an old code page; any other name, a file added to and a data export
+    // for other programs (which a csv reader would read the mark into) get none.
+    void byteOrderMark_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("answer"); // to the file-exists question; -1 a new file
+        QTest::addColumn<bool>("dataExport");
+        QTest::addColumn<QByteArray>("start");
+        const QByteArray bom("\xEF\xBB\xBF");
+        QTest::newRow("new .DOC") << "DOCS/QEPOUT.DOC" << -1 << false << bom;
+        QTest::newRow("new .doc") << "letter.doc" << -1 << false << bom;
+        QTest::newRow(".DOC started over") << "DOCS/QEPOUT.DOC" << 1 << false << bom;
+        QTest::newRow(".DOC added to") << "DOCS/QEPOUT.DOC" << 0 << false << kOld.toUtf8();
+        QTest::newRow("other name") << "report.txt" << -1 << false << QByteArray();
+        QTest::newRow("data export") << "DOCS/QEPOUT.DOC" << -1 << true << QByteArray();
+    }
+    void byteOrderMark() {
+        QFETCH(QString, name);
+        QFETCH(int, answer);
+        QFETCH(bool, dataExport);
+        QFETCH(QByteArray, start);
+        Sandbox sb;
+        if (answer >= 0) {
+            sb.writeBytes(name, kOld.toUtf8());
+            sb.prompts.answer(answer);
+        }
+        OpenOutput(name, DeviceTextFile, 8.5, 11);
+        if (dataExport)
+            MarkOutputAsDataExport();
+        PrintLine(QStringLiteral("Name~Grade"));
+        PrintLine(QStringLiteral("Zoë Quill~7"));
+        CloseOutput();
+        QCOMPARE(sb.readBytes(name), start + QStringLiteral("Name~Grade\r\nZoë Quill~7\r\n").toUtf8());
+    }
+
     // A process that dies while it starts a file over leaves the old file as it was.
     void deathMidRunKeepsTheOldFile() {
         Sandbox sb;
@@ -237,7 +272,7 @@ private slots:
         w->cmdprint->click();
 
         QCOMPARE(w->started, 237);
-        const QByteArray before = answer == 0 ? kOld.toUtf8() : QByteArray();
+        const QByteArray before = answer == 0 ? kOld.toUtf8() : QByteArray("\xEF\xBB\xBF"); // a ".DOC" started over
         QCOMPARE(sb.readBytes(QStringLiteral("DOCS/QEPOUT.DOC")), before + w->expected);
         QCOMPARE(watch.log.first().kind, QStringLiteral("FRMQEPFP"));
         QCOMPARE(watch.texts().mid(1), (QStringList{QStringLiteral("Printout terminated."), QStringLiteral("Document printed to file")}));

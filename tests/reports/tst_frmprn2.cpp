@@ -555,6 +555,8 @@ private slots:
         const QString second = sb.path(QStringLiteral("data/DOCS/QEPPRINT-2.PDF"));
         QVERIFY(QFileInfo::exists(second));
         QCOMPARE(sb.readBytes(QStringLiteral("data/DOCS/QEPPRINT.PDF")), firstBytes);
+        // The printer setup shows the full name, which its dialog keeps in the start folder.
+        QCOMPARE(outputPrinter().outputFileName(), second);
         QStringList said;
         for (const QString& t : sb.prompts.texts())
             if (t.startsWith(QStringLiteral("Document printed")))

@@ -175,6 +175,23 @@ private slots:
         QCOMPARE(sb.prompts.texts().count(QStringLiteral("Document printed to file")), 1);
     }
 
+    // The "~" export to the file offered (a ".DOC") is read by csv readers: no byte-order mark
+    // before its first field.
+    void exportHasNoByteOrderMark() {
+        Sandbox sb;
+        setFixtureItems();
+        writeStudentDataSchool();
+        FRMPRN7* w = openPrn7(QStringLiteral("PRPD"));
+        w->optprint[3]->click();
+        QVERIFY(w->TXTFNAME->text().endsWith(QStringLiteral("QEPOUT.DOC")));
+        w->SSCSL->setChecked(true);
+        w->txtsren[0]->setText(QStringLiteral("1"));
+        w->txtsren[1]->setText(QStringLiteral("2"));
+        w->print();
+        w->optprint[3]->click(); // ends the run
+        QVERIFY(sb.readBytes(QStringLiteral("data/DOCS/QEPOUT.DOC")).startsWith("Student Last Name~"));
+    }
+
     void databaseChoice() {
         Sandbox sb;
         setFixtureItems();

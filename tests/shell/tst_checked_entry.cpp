@@ -1,6 +1,7 @@
 // Typed values: what each kind of box accepts, the message that says what is expected, letters
 // refused as typed, and the focus kept on a refused box when it is left.
 #include "shell/checked_entry.h"
+#include "shell/grid_cells.h"
 #include "test_support.h"
 #include <QLineEdit>
 #include <QPushButton>
@@ -134,6 +135,29 @@ private slots:
         other->setFocus();
         QVERIFY(!checkEntriesOf(&screen));
         QCOMPARE(sandbox.prompts.log.size(), 1);
+    }
+    // A value the screen put in from a file passes; the same value typed is refused, and stays
+    // refused after a grid cell's focus trims it.
+    void onlyTypedValuesChecked() {
+        test::Sandbox sandbox;
+        QWidget screen;
+        auto* lay = new QVBoxLayout(&screen);
+        auto* cell = new QLineEdit(&screen);
+        lay->addWidget(cell);
+        checkEntryOn(cell, EntryCheck::whole(0, 20).whenTyped());
+        screen.show();
+        cell->setText(QStringLiteral("45"));
+        QVERIFY(checkEntriesOf(&screen));
+        QVERIFY(sandbox.prompts.log.isEmpty());
+        cell->clear();
+        QTest::keyClicks(cell, QStringLiteral("45 "));
+        int current = 0;
+        bool focused = false;
+        MoveCellFocus(&screen, {cell}, 0, current, focused, QColor(Qt::green));
+        QCOMPARE(cell->text(), QStringLiteral("45"));
+        sandbox.prompts.answer(1);
+        QVERIFY(!checkEntriesOf(&screen));
+        QCOMPARE(sandbox.prompts.texts(), QStringList{QStringLiteral("Enter a whole number from 0 to 20.")});
     }
 };
 

@@ -257,7 +257,7 @@ private slots:
         test::Sandbox sb;
         setAdministratorCode(QStringLiteral("Larkspur-7"));
         const int rounds = GetSetting(QStringLiteral("Controls"), QStringLiteral("AdminRounds")).toInt();
-        QVERIFY(rounds >= 300000);
+        QVERIFY(rounds >= 700000);
         const QByteArray salt = QByteArray::fromHex(GetSetting(QStringLiteral("Controls"), QStringLiteral("AdminSalt")).toLatin1());
         QCOMPARE(GetSetting(QStringLiteral("Controls"), QStringLiteral("AdminHash")).toLatin1(),
                  pbkdf2Sha256("Larkspur-7", salt, rounds, 32).toHex());
@@ -269,9 +269,20 @@ private slots:
                     QString::fromLatin1(QCryptographicHash::hash(oldSalt + "Quince", QCryptographicHash::Sha256).toHex()));
         QVERIFY(!administratorCodeMatches(QStringLiteral("Larkspur-7")));
         QVERIFY(administratorCodeMatches(QStringLiteral("Quince")));
-        QVERIFY(GetSetting(QStringLiteral("Controls"), QStringLiteral("AdminRounds")).toInt() >= 300000);
+        QCOMPARE(GetSetting(QStringLiteral("Controls"), QStringLiteral("AdminRounds")).toInt(), rounds);
         QVERIFY(administratorCodeMatches(QStringLiteral("Quince")));
         QVERIFY(!administratorCodeMatches(QStringLiteral("quince")));
+
+        // A code kept with the fewer rounds of before opens the lock and is kept anew.
+        SaveSetting(QStringLiteral("Controls"), QStringLiteral("AdminRounds"), QStringLiteral("310000"));
+        SaveSetting(QStringLiteral("Controls"), QStringLiteral("AdminSalt"), QString::fromLatin1(oldSalt.toHex()));
+        SaveSetting(QStringLiteral("Controls"), QStringLiteral("AdminHash"), QString::fromLatin1(pbkdf2Sha256("Quince", oldSalt, 310000, 32).toHex()));
+        QVERIFY(!administratorCodeMatches(QStringLiteral("quince")));
+        QCOMPARE(GetSetting(QStringLiteral("Controls"), QStringLiteral("AdminRounds")), QStringLiteral("310000"));
+        QVERIFY(administratorCodeMatches(QStringLiteral("Quince")));
+        QCOMPARE(GetSetting(QStringLiteral("Controls"), QStringLiteral("AdminRounds")).toInt(), rounds);
+        QVERIFY(GetSetting(QStringLiteral("Controls"), QStringLiteral("AdminSalt")) != QString::fromLatin1(oldSalt.toHex()));
+        QVERIFY(administratorCodeMatches(QStringLiteral("Quince")));
     }
 
     // ShowControlPanel shows the panel modally and returns when it closes.

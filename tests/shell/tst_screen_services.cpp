@@ -1,10 +1,13 @@
-// Leaving a screen: the close questions, the return to the menu or panel, the save counter.
+// Leaving a screen: the close questions, the return to the menu or panel, the save counter;
+// the panels' file test.
 #include "base/open_files.h"
 #include "base/text_file.h"
+#include "shell/panel_probe.h"
 #include "shell/screen_base.h"
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
 #include "test_support.h"
+#include <QFrame>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -241,6 +244,69 @@ private slots:
             SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), stored);
         CountSave();
         QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), after);
+    }
+
+    // A file counts as missing only when it is not there; one that cannot be read is there.
+    void panelFilePresent_data() {
+        QTest::addColumn<QString>("make");  // what the data folder holds
+        QTest::addColumn<QString>("probe"); // the stored path probed
+        QTest::addColumn<bool>("present");
+        QTest::newRow("there") << "LOCKERS.L26" << "LOCKERS.L26" << true;
+        QTest::newRow("not there") << "" << "LOCKERS.L26" << false;
+        QTest::newRow("another year") << "LOCKERS.L27" << "LOCKERS.L26" << false;
+        QTest::newRow("other letter case") << "lockers.l26" << "LOCKERS.L26" << true;
+        QTest::newRow("in a folder, stored with a backslash") << "bills/SBL.L26" << "bills\\SBL.L26" << true;
+        QTest::newRow("folder missing") << "" << "bills\\SBL.L26" << false;
+        QTest::newRow("unreadable") << "BOOK.L26 unreadable" << "BOOK.L26" << true;
+        QTest::newRow("a folder of that name") << "BOOK.L26/" << "BOOK.L26" << true;
+    }
+    void panelFilePresent() {
+        QFETCH(QString, make);
+        QFETCH(QString, probe);
+        QFETCH(bool, present);
+        test::Sandbox sb;
+        const QString name = make.section(u' ', 0, 0);
+        if (name.endsWith(u'/'))
+            QDir().mkpath(sb.path(name));
+        else if (!name.isEmpty())
+            sb.writeBytes(name, "x");
+        if (make.endsWith(u"unreadable"))
+            QFile::setPermissions(sb.path(name), QFileDevice::Permissions());
+        QCOMPARE(qm::panelFilePresent(sb.path() + u'/' + probe), present);
+        QCOMPARE(qep().CurrentFileName, probe.section(u'\\', -1));
+    }
+
+    // Each effect needs all its marks; a mark may come from any of its files; nothing is
+    // turned back to red or disabled.
+    void panelEffects() {
+        test::Sandbox sb;
+        sb.writeBytes(QStringLiteral("SDF.L27"), "x");
+        sb.writeBytes(QStringLiteral("BOOK.L26"), "x");
+        QWidget panel;
+        QFrame* one = makePanelArea(&panel, QStringLiteral("Shape1"));
+        QFrame* both = makePanelArea(&panel, QStringLiteral("Shape2"));
+        QFrame* needsMissing = makePanelArea(&panel, QStringLiteral("Shape3"), panel_colours::Yellow);
+        QPushButton on(&panel), off(&panel), already(&panel);
+        on.setEnabled(false);
+        off.setEnabled(false);
+        const QSet<QString> marks =
+            qm::chkcolor({{sb.path(QStringLiteral("SDF.L26")), QStringLiteral("students")},
+                          {sb.path(QStringLiteral("SDF.L27")), QStringLiteral("students")},
+                          {sb.path(QStringLiteral("BOOK.L26")), QStringLiteral("books")},
+                          {sb.path(QStringLiteral("DISTRICT.L26")), QStringLiteral("districts")}},
+                         {{{QStringLiteral("students")}, {one}, panel_colours::Green, {}},
+                          {{QStringLiteral("books"), QStringLiteral("students")}, {both}, panel_colours::Yellow, {&on}},
+                          {{QStringLiteral("books"), QStringLiteral("districts")}, {needsMissing}, panel_colours::Green,
+                           {&off, &already}}});
+        QCOMPARE(marks, (QSet<QString>{QStringLiteral("students"), QStringLiteral("books")}));
+        QCOMPARE(areaColour(one), panel_colours::Green);
+        QCOMPARE(areaColour(both), panel_colours::Yellow);
+        QCOMPARE(areaColour(needsMissing), panel_colours::Yellow);
+        QVERIFY(on.isEnabled());
+        QVERIFY(!off.isEnabled());
+        QVERIFY(already.isEnabled());
+        // The last file probed names itself, as every probe does.
+        QCOMPARE(qep().CurrentFileName, QStringLiteral("DISTRICT.L26"));
     }
 };
 

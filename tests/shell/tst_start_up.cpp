@@ -60,6 +60,11 @@ private slots:
         qApp->removeEventFilter(&watcher);
         QVERIFY(started);
         QVERIFY(menuVisible());
+        // The desktop shows the program's logo for its windows, at the sizes task bars use.
+        const QWidget* menu = ScreenRegistry::find(QStringLiteral("FRMQEP"));
+        QVERIFY(menu);
+        QVERIFY(menu->windowIcon().availableSizes().contains(QSize(32, 32)));
+        QVERIFY(menu->windowIcon().availableSizes().contains(QSize(16, 16)));
         QCOMPARE(qep().IdItems[1], QStringLiteral("Larchmont Test Academy"));
         QVERIFY(!ScreenRegistry::find(QStringLiteral("qepopen"))); // the menu closed it
         QCOMPARE(watcher.shown, splash ? 1 : 0);

@@ -1,6 +1,7 @@
 #include "afterschool/data/after_school_student.h"
 #include "base/encoding.h"
 #include "base/runtime_numbers.h"
+#include "students/data/student_data_record.h"
 #include <cmath>
 
 namespace qm {
@@ -89,6 +90,8 @@ bool AfterSchoolStudent::isFree() const {
 int hoursCharCode(QChar c) { return static_cast<unsigned char>(toStoredChar(c)); }
 
 std::optional<QChar> FNU(const QString& hoursText, int periodsPerHour) {
+    if (periodsPerHour <= 0)
+        return std::nullopt;
     const double v = roundHalfEven(leadingHours(hoursText) * periodsPerHour + kZeroHoursCode);
     if (v > 255)
         return std::nullopt;
@@ -105,17 +108,59 @@ double hoursOf(QChar hoursChar, int periodsPerHour) {
 QString FNV(QChar hoursChar, int periodsPerHour) {
     if (hoursChar.isNull() || hoursCharCode(hoursChar) <= 34 || periodsPerHour <= 0)
         return {};
-    const QString t = numberText(hoursOf(hoursChar, periodsPerHour), false);
-    return t.size() > 4 ? t.right(4) : t;
+    // Three decimals tell every step of an hour apart for any P up to 500.
+    return numberText(std::round(hoursOf(hoursChar, periodsPerHour) * 1000) / 1000, false);
 }
 
-namespace HoursDayFile {
-QString relativeName(const QString& yearCode, int day) {
-    return QStringLiteral("ASP") + yearCode + QStringLiteral("\\ASPHOURS.") + QString::number(day);
+HoursTally tallyHours(const QString& dayString) {
+    HoursTally t;
+    for (int k = 0; k < dayString.size() && k < AfterSchoolStudent::kDayCount; ++k) {
+        const int code = hoursCharCode(dayString.at(k));
+        if (code > kZeroHoursCode) {
+            ++t.days;
+            t.periods += code - kZeroHoursCode;
+        }
+    }
+    return t;
 }
-QString fileName(const QString& dataPath, const QString& yearCode, int day) {
-    return dataPath + relativeName(yearCode, day);
+
+double ASTT(const QString& dayString, int periodsPerHour) { return tallyHours(dayString).hours(periodsPerHour); }
+
+int periodsPerHourOf(const QString& item59) {
+    const int p = toInt32(numericValue(item59));
+    return p > 0 ? p : 0;
 }
-} // namespace HoursDayFile
+
+QString attendedDaysText(const QString& dayString, const QStringList& dayLabels, int periodsPerHour) {
+    static const QString bar = QStringLiteral("\u2502 ");
+    QString out;
+    int days = 0;
+    for (int k = 0; k < dayString.size() && k < AfterSchoolStudent::kDayCount; ++k) {
+        const QChar c = dayString.at(k);
+        if (hoursCharCode(c) <= kZeroHoursCode)
+            continue;
+        if (days % 5 == 0)
+            out += bar;
+        ++days;
+        out += dayLabels.value(k).left(5).leftJustified(5, u' ') + u':' + FNV(c, periodsPerHour).rightJustified(4, u' ')
+               + u' ' + bar;
+        if (days % 5 == 0)
+            out += u'\n';
+    }
+    return out;
+}
+
+QString attendedDaysSummary(const QString& dayString, int periodsPerHour) {
+    const HoursTally t = tallyHours(dayString);
+    return QStringLiteral("Days Attended") + numberText(t.days) + QStringLiteral("  Total Hours")
+           + numberText(t.hours(periodsPerHour));
+}
+
+QString afterSchoolGradeName(const QString& gradeCode, const QString& schoolLevel) {
+    const QString c = gradeCode.trimmed();
+    bool ok = false;
+    const int v = c.size() == 1 ? c.toInt(&ok, 16) : 0;
+    return ok ? studentDataGradeName(v, schoolLevel) : QString();
+}
 
 } // namespace qm

@@ -1,5 +1,6 @@
 #include "attendance/printouts/attendance_absentees.h"
 #include "afterschool/data/after_school_student.h"
+#include "afterschool/data/hours_day_file.h"
 #include "attendance/data/attendance_day_file.h"
 #include "attendance/data/class_absence_file.h"
 #include "attendance/data/day_date_calendar.h"
@@ -178,7 +179,17 @@ void ATPA(const AbsenteeReportOptions& o) {
         PrintLine(QString());
     }
     g.CurrentFileName = o.afterSchool ? HoursDayFile::relativeName(yy, o.reportDay) : AttendanceDayFile::relativeName(yy, o.reportDay);
-    const QStringList items = dayFileItems(g.DataPath + g.CurrentFileName);
+    QStringList items;
+    if (o.afterSchool) {
+        // The hours file's lines as its own reader takes them (a comment's comma is no break).
+        const auto day = HoursDayFile::read(g.DataPath + g.CurrentFileName);
+        if (!day)
+            throw QepError(err::FileNotFound, g.CurrentFileName);
+        for (const HoursEntry& e : day->entries)
+            items << e.line();
+    } else {
+        items = dayFileItems(g.DataPath + g.CurrentFileName);
+    }
     g.CurrentFileName = o.afterSchool ? AfterSchoolStudent::fileName(QString(), yy) : StudentDataRecord::fileName(QString(), yy);
     const ReportRecordFile roster(g.DataPath + g.CurrentFileName, StudentDataRecord::kLength);
 

@@ -9,6 +9,12 @@ namespace qm {
 
 class RecordFile;
 
+// The store's work on either account file, on the records' bytes (shape.balanceOf gives the
+// balance every write stores). The StudentAccount forms below call these.
+QByteArray saveAccountEdits(RecordFile& accounts, int n, const AccountShape& shape, const QByteArray& shown,
+                            const QByteArray& edited);
+bool addNewAccount(RecordFile& accounts, int n, const AccountShape& shape, const QByteArray& account);
+
 // Saves the screen's edits of account n: under the record's lock, the fields changed between
 // shown and edited replace those of the account as the file holds it now; the balance is that
 // of the result. Gives what was written. Raises QepError (70 when the lock stays held).
@@ -47,6 +53,10 @@ enum class PaymentOutcome { Recorded, NoFreeSlot };
 // entry stands, the account does not).
 PaymentOutcome recordPayment(RecordFile& accounts, const PaymentRequest& request, const StudentAccount& shown,
                              const StudentAccount& edited, PaymentProgress& progress, StudentAccount* written = nullptr);
+
+PaymentOutcome recordPayment(RecordFile& accounts, const AccountShape& shape, const PaymentRequest& request,
+                             const QByteArray& shown, const QByteArray& edited, PaymentProgress& progress,
+                             QByteArray* written = nullptr);
 
 // Zeroes account n under its lock. The record is written whole but not flushed: a run flushes
 // the file once at its end (syncRecordFile), since running it again gives the same accounts.

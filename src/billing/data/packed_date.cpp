@@ -12,32 +12,6 @@ QString packedTwoDigits(int v) { return QString::number(100 + v).right(2); }
 
 int leadingNumber(const QString& t) { return toInt32(numericValue(t)); }
 
-int daysInPackedMonth(int m, int yy) {
-    static constexpr int days[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && isLeapYearNumber(yy) ? 29 : days[m];
-}
-
-// Month, day and two-digit year of a typed date, or false.
-bool splitTypedDate(const QString& text, int& m, int& d, int& yy) {
-    const QString t = text.trimmed();
-    const QChar sep = t.contains(u'/') ? u'/' : u'-';
-    const QStringList parts = t.split(sep);
-    if (parts.size() != 3)
-        return false;
-    for (const QString& p : parts) {
-        if (p.isEmpty() || p.size() > 4)
-            return false;
-        for (QChar c : p)
-            if (c < u'0' || c > u'9')
-                return false;
-    }
-    if (parts[0].size() > 2 || parts[1].size() > 2 || parts[2].size() == 3)
-        return false;
-    m = parts[0].toInt();
-    d = parts[1].toInt();
-    yy = parts[2].right(2).toInt();
-    return m >= 1 && m <= 12 && d >= 1 && d <= daysInPackedMonth(m, yy);
-}
 } // namespace
 
 int packedFndn(int m, int d, int yy) { return fndn(yy, m, d) - kPackedOffset; }
@@ -54,6 +28,12 @@ QString packedFnro(int packed) {
     const int j = packedFnrj(packed);
     const int m = fnrm(j, yy);
     return packedTwoDigits(m) + u'/' + packedTwoDigits(fnrd(yy, m, j)) + u'/' + packedTwoDigits(yy);
+}
+
+QString packedFnroBlankYear(int packed) {
+    const QString t = packedFnro(packed);
+    const int yy = packedFnry(packed);
+    return yy >= 0 && yy < 10 ? t.left(6) + u' ' + QString::number(yy) : t;
 }
 
 int fnmm(int packed) { return fnrm(packedFnrj(packed), packedFnry(packed)) + 100; }
@@ -89,7 +69,7 @@ QString journalFileName(int packed) { return QStringLiteral("PAYMENTS.") + journ
 
 int packedDateOfTyped(const QString& text, bool* ok) {
     int m = 0, d = 0, yy = 0;
-    const bool valid = splitTypedDate(text, m, d, yy);
+    const bool valid = typedDateParts(text, m, d, yy);
     if (ok)
         *ok = valid;
     return valid ? packedFndn(m, d, yy) : 0;
@@ -97,7 +77,7 @@ int packedDateOfTyped(const QString& text, bool* ok) {
 
 QString normalizedDateText(const QString& text, QChar separator) {
     int m = 0, d = 0, yy = 0;
-    if (!splitTypedDate(text, m, d, yy))
+    if (!typedDateParts(text, m, d, yy))
         return text;
     return packedTwoDigits(m) + separator + packedTwoDigits(d) + separator + packedTwoDigits(yy);
 }

@@ -23,6 +23,9 @@ int packedFnry(int packed);
 int packedFnrj(int packed);
 // Billing's fnro: the packed date as "MM/DD/YY", always two digits each.
 QString packedFnro(int packed);
+// The after-school screens' fnro: the same, but a year below 10 written as a blank and one
+// digit (-8647 gives "09/15/ 3"), which fnrn and the typed-date reading take back.
+QString packedFnroBlankYear(int packed);
 // fnmm, fndd: the month + 100 and the day of the month + 100 of a packed date.
 int fnmm(int packed);
 int fndd(int packed);

@@ -48,6 +48,14 @@ QString PaymentJournal::fileName(const QString& billsPath, const QString& yearCo
     return folderName(billsPath, yearCode) + u'\\' + journalFileName(packedDate);
 }
 
+QString PaymentJournal::afterSchoolFolderName(const QString& billsPath, const QString& yearCode) {
+    return billsPath + QStringLiteral("ASBILL") + yearCode;
+}
+
+QString PaymentJournal::afterSchoolFileName(const QString& billsPath, const QString& yearCode, int packedDate) {
+    return afterSchoolFolderName(billsPath, yearCode) + u'\\' + journalFileName(packedDate);
+}
+
 void syncRecordFile(const RecordFile& file) {
     // fsync reaches the file's data whichever descriptor wrote it.
     const QByteArray native = QFile::encodeName(file.path());

@@ -33,6 +33,9 @@ public:
     static QString folderName(const QString& billsPath, const QString& yearCode);
     // The day's journal in that folder.
     static QString fileName(const QString& billsPath, const QString& yearCode, int packedDate);
+    // The after-school program's journals: the folder "ASBILL" and the year code, the same names.
+    static QString afterSchoolFolderName(const QString& billsPath, const QString& yearCode);
+    static QString afterSchoolFileName(const QString& billsPath, const QString& yearCode, int packedDate);
 
     // Appends the entry as the journal's next record, under the journal's append lock so that
     // two machines never give two entries one number; a torn record at the end (a write cut

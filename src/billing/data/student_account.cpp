@@ -31,11 +31,6 @@ RecordLayout buildAccountLayout() {
     return RecordLayout(StudentAccount::kLength, f);
 }
 
-QByteArray fieldBytes(const StudentAccount& a, int field) {
-    const FieldDef& d = StudentAccount::layout().field(field);
-    return a.raw().mid(d.offset, d.width);
-}
-
 // True when the text begins with a number (blanks, then a sign, then a digit or a point and a digit).
 bool readsAsNumber(const QString& text) {
     const QString t = text.trimmed();
@@ -53,6 +48,12 @@ bool readsAsNumber(const QString& text) {
 const RecordLayout& StudentAccount::layout() {
     static const RecordLayout l = buildAccountLayout();
     return l;
+}
+
+const AccountShape& StudentAccount::shape() {
+    static_assert(int(FirstPayment) == int(AccountShape::FirstPayment) && int(FirstFee) == int(AccountShape::FirstFee));
+    static const AccountShape s{&layout(), kPayments, [](const QByteArray& raw) { return StudentAccount(raw).balance(); }};
+    return s;
 }
 
 QString StudentAccount::fileName(const QString& billsPath, const QString& yearCode) {
@@ -114,33 +115,7 @@ void StudentAccount::zero() {
 }
 
 StudentAccount mergeAccountEdits(const StudentAccount& current, const StudentAccount& shown, const StudentAccount& edited) {
-    StudentAccount out = current;
-    QByteArray raw = current.raw();
-    const RecordLayout& l = StudentAccount::layout();
-    auto take = [&](int field) {
-        const FieldDef& d = l.field(field);
-        raw.replace(d.offset, d.width, fieldBytes(edited, field));
-    };
-    for (int f = 0; f < StudentAccount::FieldCount; ++f) {
-        if (f == StudentAccount::Balance)
-            continue;
-        if (f >= StudentAccount::FirstPayment && f < StudentAccount::BillComment) {
-            if ((f - StudentAccount::FirstPayment) % 2 == 1)
-                continue; // the amount goes with its date
-            const bool changed = fieldBytes(shown, f) != fieldBytes(edited, f)
-                                 || fieldBytes(shown, f + 1) != fieldBytes(edited, f + 1);
-            if (changed) {
-                take(f);
-                take(f + 1);
-            }
-            continue;
-        }
-        if (fieldBytes(shown, f) != fieldBytes(edited, f))
-            take(f);
-    }
-    out.setRaw(raw);
-    out.storeBalance();
-    return out;
+    return StudentAccount(mergeAccountEdits(StudentAccount::shape(), current.raw(), shown.raw(), edited.raw()));
 }
 
 const QStringList& billingPlans() {
@@ -179,8 +154,25 @@ std::optional<QString> planLabelOf(const QString& code) {
     return std::nullopt;
 }
 
-std::optional<QStringList> parentBlockOf(const QString& billTo, const StudentDataRecord& data) {
+std::optional<QStringList> parentBlockOf(const QString& billTo, const StudentDataRecord& data, ParentBlockForm form) {
     using F = StudentDataRecord::Field;
+    if (form == ParentBlockForm::Printout) {
+        auto stored = [&](std::initializer_list<F> fields) {
+            QStringList lines;
+            for (F f : fields)
+                lines << data.text(f);
+            return lines;
+        };
+        const QString t = billTo.trimmed();
+        if (t == u"1")
+            return stored({F::Parent1Name, F::Parent1Address, F::Parent1City, F::Parent1State, F::Parent1Zip,
+                           F::Parent1HomePhone, F::Parent1WorkPhone});
+        if (t == u"2")
+            return stored({F::Parent2Name, F::Parent2Address, F::Parent2City, F::Parent2State, F::Parent2Zip,
+                           F::Parent2HomePhone, F::Parent2WorkPhone});
+        const QString first = t == u"3" ? QStringLiteral("same bill to both parents") : QStringLiteral("NO BILL");
+        return QStringList{first, {}, {}, {}, {}, {}, {}};
+    }
     if (!readsAsNumber(billTo))
         return QStringList{QStringLiteral("No Bill"), {}, {}, {}, {}, {}, {}};
     const double n = numericValue(billTo);

@@ -3,6 +3,7 @@
 // the coded charges and credits with their single-precision amounts, sixteen payment slots of
 // a packed date and an amount, two comments and the balance as last written.
 #include "base/record.h"
+#include "billing/data/account_shape.h"
 #include "base/money.h"
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,9 @@ public:
     static bool isAmountField(int f) { return layout().field(f).kind == FieldKind::Single; }
 
     static const RecordLayout& layout();
+    // The layout as the account store and the accounts grid see it; the balance is the total
+    // of the stored amounts less what was paid.
+    static const AccountShape& shape();
     // BillsPath, "SBL.L" and the year code.
     static QString fileName(const QString& billsPath, const QString& yearCode);
     // The account a new student starts with: no plan, bill-to "1", nothing charged or paid,
@@ -87,10 +91,15 @@ const QStringList& billingPlans();
 // entry starts with the code.
 std::optional<QString> planLabelOf(const QString& code);
 
-// The seven lines of the parent block for a bill-to text: parent 1 or 2 of the student data
-// record (telephones through fnp), "Both parents billed", "No Bill" (also for a text that
-// reads as no number); no value for any other number, which leaves the block as it was.
-std::optional<QStringList> parentBlockOf(const QString& billTo, const StudentDataRecord& data);
+// The seven lines of the parent block for a bill-to text (name, address, city, state, ZIP, home
+// and work telephone). On the accounts screen: parent 1 or 2 of the student data record,
+// trimmed, telephones through fnp; "Both parents billed"; "No Bill" (also for a text that reads
+// as no number); no value for any other number, which leaves the block as it was. On the
+// billing printouts: the fields at their stored widths, "same bill to both parents", and
+// "NO BILL" for anything but 1 to 3, so no account prints the lines of the one before.
+enum class ParentBlockForm { Screen, Printout };
+std::optional<QStringList> parentBlockOf(const QString& billTo, const StudentDataRecord& data,
+                                         ParentBlockForm form = ParentBlockForm::Screen);
 
 // The payment methods of the journal, in the order of the screen's option buttons.
 inline const QString kPaymentMethods = QStringLiteral("KCMVO");

@@ -1,5 +1,6 @@
 #include "books/data/book_record.h"
 #include "base/file_names.h"
+#include "books/data/record_table.h"
 
 namespace qm {
 
@@ -21,13 +22,6 @@ QString BookRecord::fileName(const QString& dataPath, const QString& yearCode) {
     return DataFileName(dataPath, QStringLiteral("BOOK.L"), yearCode);
 }
 
-bool BookRecord::isInUse() const {
-    for (int i = 0; i < 110; ++i) {
-        const auto c = static_cast<unsigned char>(raw().at(i));
-        if (c != ' ')
-            return c > ' ';
-    }
-    return false;
-}
+bool BookRecord::isInUse() const { return entryInUse(raw(), kFieldBytes); }
 
 } // namespace qm

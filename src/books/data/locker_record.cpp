@@ -1,6 +1,7 @@
 #include "books/data/locker_record.h"
 #include "base/file_names.h"
 #include "base/runtime_numbers.h"
+#include "books/data/record_table.h"
 
 namespace qm {
 
@@ -36,14 +37,7 @@ void LockerRecord::setCombination(int n, const QString& v) {
         m_rec.setText(1 + n, v);
 }
 
-bool LockerRecord::isUsed() const {
-    for (const char ch : raw()) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c != ' ')
-            return c > ' ';
-    }
-    return false;
-}
+bool LockerRecord::isUsed() const { return entryInUse(raw(), kLength); }
 
 const RecordLayout& LockerHeader::layout() {
     static const RecordLayout l(LockerRecord::kLength, {
@@ -61,6 +55,33 @@ int LockerHeader::activeSet() const {
     if (t.size() != 1 || t[0] < u'1' || t[0] > u'5')
         return 0;
     return t[0].digitValue();
+}
+
+int LockerTable::cycleActiveSet() {
+    LockerHeader h = headerRecord();
+    const int now = toInt32(numericValue(h.activeSetText()));
+    const int n = now >= 1 && now < LockerRecord::kCombinations ? now + 1 : 1;
+    h.setActiveSet(n);
+    setHeader(h.raw());
+    return n;
+}
+
+void LockerTable::clearStudents() {
+    for (int k = 1; k <= capacity(); ++k) {
+        LockerRecord l = locker(k);
+        l.setStudentNo(QString());
+        setLocker(k, l);
+    }
+}
+
+QMap<int, int> LockerTable::holders() const {
+    QMap<int, int> h;
+    for (int k = 1; k <= capacity(); ++k) {
+        const int s = locker(k).student();
+        if (s > 0)
+            h[s] = k;
+    }
+    return h;
 }
 
 } // namespace qm

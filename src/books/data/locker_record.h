@@ -2,6 +2,8 @@
 // The locker table LOCKERS.L: 48-byte records; record 1 is the header naming the active
 // combination set, locker k is record k + 1 (at most 1500 lockers).
 #include "base/record.h"
+#include "books/data/record_table.h"
+#include <QMap>
 
 namespace qm {
 
@@ -42,6 +44,24 @@ public:
     // The active combination set, 1 to 5; 0 when the header holds anything else (no
     // combination is then active).
     int activeSet() const;
+};
+
+// The locker file as its editor holds it: the header and lockers 1 to 1500.
+class LockerTable : public RecordTable {
+public:
+    LockerTable() : RecordTable(LockerRecord::kLength, LockerRecord::kMaxLockers, 1, LockerRecord::kLength) {}
+    LockerRecord locker(int k) const { return LockerRecord(entry(k)); }
+    void setLocker(int k, const LockerRecord& l) { setEntry(k, l.raw()); }
+    LockerHeader headerRecord() const { return LockerHeader(header()); }
+
+    // The set after the one the header names: 1 after 5, and after anything that is not a
+    // set (blank, 0, 7). Stored in the header; its other bytes stay.
+    int cycleActiveSet();
+    // Every locker's student number blanked; lock numbers and combinations stay.
+    void clearStudents();
+    // The students the lockers name (numbers above 0), each with the highest locker that
+    // names them: the number their roster record is to hold.
+    QMap<int, int> holders() const;
 };
 
 } // namespace qm

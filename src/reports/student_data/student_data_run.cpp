@@ -154,6 +154,8 @@ void PrintStudentData(StudentDataRun& run) {
     SetScreenWindowCaption((run.afterSchool ? QStringLiteral("QEP - Print After School Student Data - ")
                                             : QStringLiteral("QEP - Student Data - "))
                            + year);
+    if (run.exportLine)
+        MarkOutputAsDataExport();
     if (run.printType == MailingLabelsType) {
         st.PFontSize = 10;
         s.ScreenFontSize = 6;

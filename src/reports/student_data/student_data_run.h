@@ -4,6 +4,7 @@
 // student to its print type, the unpacked fields every print type reads, and the print types
 // themselves (data sheet and its "~" export, mailing labels, attendance register, free form).
 // Widget-free: the screen fills a StudentDataRun from its controls; tests fill one directly.
+#include "output/label_sheet.h"
 #include "output/print_range.h"
 #include "reports/student_data_fields.h"
 #include <QDate>
@@ -22,14 +23,10 @@ void CVSDF(const QByteArray& raw, StudentDataFields& fields);
 void cvasd(const QByteArray& raw, StudentDataFields& fields);
 
 // What stays on the screen from one Print to the next, with the document it belongs to.
-struct StudentDataScreenState {
+struct StudentDataScreenState : LabelSheetState {
     bool ExportHeaderPending = true;
-    int LabelsPrinted = 0;
-    int LabelRowsOnPage = 0;
     double PFontSize = 12;
     StudentDataFields fields;
-    // The tops of the label rows placed on paper by the last run (points).
-    QList<double> placedRowTops;
 };
 
 // The print types of OPTPStyp.
@@ -100,15 +97,14 @@ void PrintAttendanceRegister(const StudentDataContext& c, const StudentDataField
 // The labels of one run: the row being filled and what the run counts.
 class MailingLabels {
 public:
-    explicit MailingLabels(StudentDataRun& run) : m_run(run) {}
+    explicit MailingLabels(StudentDataRun& run);
     void AddMailingLabel(const StudentDataFields& f, int position, int rangeEnd);
-    void FlushLabelRow();
-    void EndLabelRun();
+    void FlushLabelRow() { m_sheet.flushRow(); }
+    void EndLabelRun() { m_sheet.endRun(); }
 
 private:
     StudentDataRun& m_run;
-    std::array<QString, 4> m_lines;
-    int m_inRow = 0;
+    LabelSheet m_sheet;
 };
 
 } // namespace qm

@@ -1,4 +1,6 @@
 #include "students/data/report_card_record.h"
+#include "base/file_names.h"
+#include "base/qep_error.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
 #include <QFileInfo>
@@ -136,6 +138,23 @@ QString gradeName(int v, const QString& schoolLevel) {
     if (v < 0 || v > 15)
         v = 0;
     return QLatin1String(schoolLevel == u"E" ? elementary[v] : high[v]);
+}
+
+QStringList readRosterNames(const QString& storedPath) {
+    RecordFile roster;
+    try {
+        roster.open(openablePath(storedPath), ReportCardRecord::kLength, RecordFile::Mode::ReadOnly);
+    } catch (const QepError& e) {
+        if (e.number() == err::FileNotFound)
+            return {};
+        throw;
+    }
+    const int count = roster.countAtMost(ReportCardRecord::kMaxRecords);
+    QStringList names;
+    names.reserve(count);
+    for (int n = 1; n <= count; ++n)
+        names << ReportCardRecord(roster.read(n)).name().trimmed();
+    return names;
 }
 
 } // namespace qm

@@ -88,4 +88,8 @@ QString gradeName(int gradeValue, const QString& schoolLevel);
 int gradeValueOf(const QString& gradeCode);
 bool nameIsFree(const QString& name);
 
+// Every name of the roster at the stored path, trimmed, record n at index n - 1 (free records
+// blank). A missing roster is empty and is not created. Raises QepError.
+QStringList readRosterNames(const QString& storedPath);
+
 } // namespace qm

@@ -1,5 +1,6 @@
 #include "students/data/student_data_record.h"
 #include "students/data/report_card_record.h"
+#include "base/record_file.h"
 #include <QDate>
 
 namespace qm {
@@ -63,6 +64,23 @@ void StudentDataRecord::setDayCode(int day, QChar code) {
 }
 
 bool StudentDataRecord::isFree() const { return nameIsFree(studentName()); }
+
+int StudentDataRecord::lengthen(RecordFile& file, int toCount, const std::function<bool(int)>& progress) {
+    int written = 0;
+    const QByteArray blank(kLength, ' ');
+    for (int n = file.count() + 1; n <= toCount; ++n) {
+        {
+            RecordLock lock(file, n);
+            if (file.count() < n) {
+                file.write(n, blank);
+                ++written;
+            }
+        }
+        if (progress && !progress(written))
+            break;
+    }
+    return written;
+}
 
 QString enrollmentToStored(const QString& digits) {
     if (digits.trimmed().isEmpty())

@@ -5,8 +5,11 @@
 #include "base/record.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace qm {
+
+class RecordFile;
 
 class StudentDataRecord : public TypedRecord<StudentDataRecord> {
 public:
@@ -45,6 +48,11 @@ public:
 
     // Free: the name sorts below "@" (a blank name, a digit, punctuation).
     bool isFree() const;
+
+    // Appends blank records to the open file until it holds toCount, each under its record
+    // lock and only where no other machine wrote that record first. progress gets the records
+    // written so far; returning false stops. Returns how many were written.
+    static int lengthen(RecordFile& file, int toCount, const std::function<bool(int)>& progress = {});
 
 };
 

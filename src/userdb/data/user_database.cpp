@@ -5,13 +5,16 @@
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
 #include "base/safe_write.h"
+#include <algorithm>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace qm {
 
 namespace {
 QByteArray userDbFileBytes(const QString& storedPath, bool& found) {
-    QFile f(resolveFileName(storedPath));
+    QFile f(openablePath(storedPath));
     found = f.open(QIODevice::ReadOnly);
     return found ? f.readAll() : QByteArray();
 }
@@ -26,9 +29,27 @@ QList<QByteArray> userDbLines(const QByteArray& bytes) {
     return lines;
 }
 
-int userDbNumber(const QString& field) { return int(numericValue(field.trimmed())); }
+// A number field of a structure line: blank (0) or a whole number, blanks around it.
+bool userDbNumberField(const QString& field, int& value) {
+    static const QRegularExpression whole(QStringLiteral("^[-+]?[0-9]{1,9}$"));
+    const QString t = field.trimmed();
+    if (t.isEmpty()) {
+        value = 0;
+        return true;
+    }
+    if (!whole.match(t).hasMatch())
+        return false;
+    value = toInt32(numericValue(t));
+    return true;
+}
 
 QString blankedNumber(int n) { return (n < 0 ? QString() : QStringLiteral(" ")) + QString::number(n) + u' '; }
+
+// The definition screen's fields: a number left in its field, cut to the field's width; a size
+// of 0 is a size never typed.
+QString definitionNumber(int n, int width, bool zeroBlank) {
+    return (zeroBlank && n == 0 ? QString() : QString::number(n)).left(width).leftJustified(width, u' ');
+}
 
 QByteArray userDbJoin(const QStringList& lines) {
     QByteArray out;
@@ -39,10 +60,19 @@ QByteArray userDbJoin(const QStringList& lines) {
 } // namespace
 
 QString UserDatabaseStructure::fileName(const QString& dataPath, QChar letter, const QString& yearCode) {
-    return dataPath + QStringLiteral("SDF-") + letter + QStringLiteral("-FD.L") + yearCode;
+    return dataPath + shownName(letter, yearCode);
 }
 
-UserDatabaseStructure UserDatabaseStructure::read(const QString& storedPath) {
+QString UserDatabaseStructure::shownName(QChar letter, const QString& yearCode) {
+    return QStringLiteral("SDF-") + letter + QStringLiteral("-FD.L") + yearCode;
+}
+
+bool UserDatabaseStructure::isDefined(const QString& dataPath, QChar letter, const QString& yearCode) {
+    const QFileInfo fi(resolveFileName(fileName(dataPath, letter, yearCode)));
+    return fi.isFile() && fi.size() > 0;
+}
+
+UserDatabaseStructure UserDatabaseStructure::read(const QString& storedPath, Lines mode) {
     bool found = false;
     const QByteArray bytes = userDbFileBytes(storedPath, found);
     if (!found)
@@ -51,21 +81,40 @@ UserDatabaseStructure UserDatabaseStructure::read(const QString& storedPath) {
     UserDatabaseStructure s;
     if (lines.isEmpty())
         return s;
-    QString first = fromStored(lines[0].constData(), lines[0].size());
+    QString first = fromStored(lines[0]);
     first.replace(u',', u' ');
     const QStringList nums = first.simplified().split(u' ', Qt::SkipEmptyParts);
-    s.recordLength = nums.size() > 0 ? userDbNumber(nums[0]) : 0;
-    s.itemCount = nums.size() > 1 ? userDbNumber(nums[1]) : 0;
-    for (int i = 1; i < lines.size() && s.items.size() < std::max(0, s.itemCount); ++i) {
-        const QStringList fields = fromStored(lines[i].constData(), lines[i].size()).split(u',');
+    if (nums.size() > 2 || !userDbNumberField(nums.value(0), s.recordLength) || !userDbNumberField(nums.value(1), s.itemCount)) {
+        s.recordLength = s.itemCount = 0;
+        s.damagedLine = 1;
+        return s;
+    }
+    const int wanted = mode == Lines::Counted ? std::clamp(s.itemCount, 0, kMaxItems) : kMaxItems;
+    for (int i = 1; i < lines.size() && s.items.size() < wanted; ++i) {
+        const QStringList fields = fromStored(lines[i]).split(u',');
         UserDatabaseItem item;
         item.description = fields.value(0).trimmed();
-        item.size = userDbNumber(fields.value(1));
-        item.row = userDbNumber(fields.value(2));
-        item.column = userDbNumber(fields.value(3));
+        if (fields.size() != 4 || !userDbNumberField(fields[1], item.size) || !userDbNumberField(fields[2], item.row)
+            || !userDbNumberField(fields[3], item.column) || item.size < 0) {
+            s.damagedLine = i + 1;
+            break;
+        }
         s.items << item;
     }
     return s;
+}
+
+QString UserDatabaseStructure::damageMessage(const QString& shownName) const {
+    if (damagedLine == 0)
+        return {};
+    if (damagedLine == 1)
+        return QStringLiteral("%1 is damaged: its first line does not hold the record length and the number of items.")
+            .arg(shownName);
+    return QStringLiteral("%1 is damaged at line %2: an item line holds a description, a size, a row and a column "
+                          "separated by commas.  Only the %3 items before it are read.")
+        .arg(shownName)
+        .arg(damagedLine)
+        .arg(items.size());
 }
 
 int UserDatabaseStructure::sizeSum() const {
@@ -75,6 +124,26 @@ int UserDatabaseStructure::sizeSum() const {
     return sum;
 }
 
+QVector<int> UserDatabaseStructure::offsets() const {
+    QVector<int> out;
+    out.reserve(items.size());
+    int at = 0;
+    for (const UserDatabaseItem& i : items) {
+        out << at;
+        at += std::max(0, i.size);
+    }
+    return out;
+}
+
+bool UserDatabaseStructure::sameRecordLayout(const UserDatabaseStructure& other) const {
+    if (recordLength != other.recordLength || items.size() != other.items.size())
+        return false;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items[i].size != other.items[i].size)
+            return false;
+    return true;
+}
+
 QStringList UserDatabaseStructure::definitionLines() const {
     QStringList lines;
     lines << (QStringLiteral(" ") + QString::number(recordLength)).leftJustified(14, u' ') + QStringLiteral(" ")
@@ -82,16 +151,15 @@ QStringList UserDatabaseStructure::definitionLines() const {
     for (const UserDatabaseItem& i : items) {
         QString d = i.description;
         d.replace(u',', u'\\');
-        lines << d.leftJustified(67, u' ', true) + u',' + QString::number(i.size).leftJustified(3, u' ') + u','
-                     + QString::number(i.row).leftJustified(2, u' ') + u',' + QString::number(i.column).leftJustified(2, u' ');
+        lines << d.leftJustified(67, u' ', true) + u',' + definitionNumber(i.size, 3, true) + u','
+                     + definitionNumber(i.row, 2, false) + u',' + definitionNumber(i.column, 2, false);
     }
     return lines;
 }
 
 QStringList UserDatabaseStructure::designerLines() const {
     QStringList lines;
-    lines << (QStringLiteral(" ") + QString::number(recordLength)).leftJustified(14, u' ') + QStringLiteral(" ")
-                 + QString::number(items.size()) + u' ';
+    lines << blankedNumber(recordLength) + u',' + blankedNumber(int(items.size()));
     for (const UserDatabaseItem& i : items) {
         QString d = i.description;
         d.replace(u',', u'\\');
@@ -100,16 +168,29 @@ QStringList UserDatabaseStructure::designerLines() const {
     return lines;
 }
 
+QByteArray UserDatabaseStructure::definitionBytes() const { return userDbJoin(definitionLines()); }
+QByteArray UserDatabaseStructure::designerBytes() const { return userDbJoin(designerLines()); }
+
 void UserDatabaseStructure::writeDefinitionForm(const QString& storedPath) const {
-    writeFileWhole(resolveFileName(storedPath), userDbJoin(definitionLines()));
+    writeFileWhole(openablePath(storedPath), definitionBytes());
 }
 
 void UserDatabaseStructure::writeDesignerForm(const QString& storedPath) const {
-    writeFileWhole(resolveFileName(storedPath), userDbJoin(designerLines()));
+    writeFileWhole(openablePath(storedPath), designerBytes());
 }
 
 QString UserDatabaseData::fileName(const QString& dataPath, QChar letter, const QString& yearCode) {
-    return dataPath + QStringLiteral("SDF") + letter + QStringLiteral(".L") + yearCode;
+    return dataPath + shownName(letter, yearCode);
+}
+
+QString UserDatabaseData::shownName(QChar letter, const QString& yearCode) {
+    return QStringLiteral("SDF") + letter + QStringLiteral(".L") + yearCode;
+}
+
+int UserDatabaseData::studentCount(qint64 fileLength, int recordLength) {
+    if (recordLength <= 0)
+        return 0;
+    return toInt32(roundHalfEven(double(fileLength) / double(recordLength)));
 }
 
 QString UserDatabaseData::readRecord(const QString& storedPath, int n, int recordLength) {
@@ -117,7 +198,6 @@ QString UserDatabaseData::readRecord(const QString& storedPath, int n, int recor
         return {};
     QFile f(resolveFileName(storedPath));
     QByteArray bytes;
-    // Positions are 32-bit: 999 students of a long record stay inside the file's range.
     if (f.open(QIODevice::ReadOnly) && f.seek(qint64(n - 1) * recordLength))
         bytes = f.read(recordLength);
     return fromStored(bytes.constData(), bytes.size()).leftJustified(recordLength, u' ');
@@ -141,8 +221,19 @@ QStringList UserDatabaseData::cut(const QString& record, const QVector<UserDatab
     return values;
 }
 
+void UserDatabaseData::putItem(QByteArray& record, int offset, int size, const QString& value) {
+    const int room = std::min<int>(size, int(record.size()) - offset);
+    if (offset < 0 || room <= 0)
+        return;
+    record.replace(offset, room, toStored(value.leftJustified(size, u' ', true)).left(room));
+}
+
 QString UserDatabaseReport::fileName(const QString& dataPath, QChar letter, const QString& yearCode) {
-    return dataPath + QStringLiteral("SDF-") + letter + QStringLiteral("-RD.L") + yearCode;
+    return dataPath + shownName(letter, yearCode);
+}
+
+QString UserDatabaseReport::shownName(QChar letter, const QString& yearCode) {
+    return QStringLiteral("SDF-") + letter + QStringLiteral("-RD.L") + yearCode;
 }
 
 QStringList UserDatabaseReport::read(const QString& storedPath) {
@@ -159,11 +250,32 @@ QStringList UserDatabaseReport::read(const QString& storedPath) {
     return lines;
 }
 
-void UserDatabaseReport::write(const QString& storedPath, const QStringList& lines) {
+QString UserDatabaseReport::pageOf(const QStringList& lines) {
+    QString page;
+    page.reserve(kPageLength);
+    for (int k = 0; k < kLines; ++k)
+        page += lines.value(k).leftJustified(kWidth, u' ', true);
+    return page;
+}
+
+QStringList UserDatabaseReport::linesOf(const QString& page) {
+    QStringList lines;
+    for (int k = 0; k < kLines; ++k)
+        lines << page.mid(k * kWidth, kWidth).leftJustified(kWidth, u' ');
+    return lines;
+}
+
+QString UserDatabaseReport::readPage(const QString& storedPath) { return pageOf(read(storedPath)); }
+
+QByteArray UserDatabaseReport::bytesOf(const QStringList& lines) {
     QByteArray out;
     for (int k = 0; k < kLines; ++k)
         out += toLineDrawBytes(lines.value(k).leftJustified(kWidth, u' ', true)) + "\r\n";
-    writeFileWhole(resolveFileName(storedPath), out);
+    return out;
+}
+
+void UserDatabaseReport::write(const QString& storedPath, const QStringList& lines) {
+    writeFileWhole(openablePath(storedPath), bytesOf(lines));
 }
 
 } // namespace qm

@@ -1,0 +1,34 @@
+#pragma once
+// FRMASCF ("ASCF"): the after-school pack and sort. Begin checks the roster and the accounts,
+// then packs, sorts and renumbers the program's files in one run, three bars showing the
+// roster and accounts, the payment journals and the hours day files.
+#include "shell/screen_base.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace qm {
+
+class FRMASCF : public QepScreen {
+    Q_OBJECT
+public:
+    explicit FRMASCF(QWidget* parent = nullptr);
+
+    QLabel* lbltext;
+    QLabel* lbldone;
+    QProgressBar *Gauge1, *Gauge2, *Gauge3;
+    QPushButton *sscsave, *sscquit;
+    QLabel* QEPPIX;
+
+    bool running() const { return m_running; }
+    void Begin();
+
+protected:
+    void queryUnload(bool& cancel, int reason) override;
+
+private:
+    bool m_running = false;
+};
+
+} // namespace qm

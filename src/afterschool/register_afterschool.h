@@ -1,0 +1,6 @@
+#pragma once
+
+namespace qm {
+// The after-school program's screens, by form name.
+void registerAfterSchoolScreens();
+} // namespace qm

@@ -1,0 +1,169 @@
+#include "platform/odf_package.h"
+#include <QBuffer>
+#include <QDateTime>
+#include <QSet>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
+#include <quazip/quazipnewinfo.h>
+
+namespace qm::odf {
+namespace {
+
+const QString kMimetype = QStringLiteral("mimetype");
+
+// An archive being written into a buffer. Data descriptors stay off: the buffer can be
+// seeked, and some readers of the format refuse them on "mimetype".
+class ZipWriter {
+public:
+    ZipWriter() : m_zip(&m_buffer) {
+        m_zip.setDataDescriptorWritingEnabled(false);
+        m_zip.setUtf8Enabled(true);
+        m_ok = m_zip.open(QuaZip::mdCreate);
+    }
+    bool ok() const { return m_ok; }
+
+    void add(const QString& name, const QByteArray& data, bool stored) {
+        if (!m_ok)
+            return;
+        QuaZipNewInfo info(name);
+        info.dateTime = QDateTime::currentDateTime();
+        QuaZipFile f(&m_zip);
+        m_ok = f.open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION)
+               && f.write(data) == data.size();
+        f.close();
+        m_ok = m_ok && f.getZipError() == UNZ_OK;
+    }
+
+    // The entry as it is stored in the other archive, compressed bytes and all.
+    void copyRaw(QuaZip& from) {
+        if (!m_ok)
+            return;
+        QuaZipFileInfo64 info;
+        int method = 0, level = 0;
+        QuaZipFile in(&from);
+        if (!from.getCurrentFileInfo(&info) || !in.open(QIODevice::ReadOnly, &method, &level, true)) {
+            m_ok = false;
+            return;
+        }
+        const QByteArray raw = in.readAll();
+        QuaZipNewInfo copy(info);
+        copy.extraLocal = in.getLocalExtraField();
+        copy.uncompressedSize = info.uncompressedSize;
+        in.close();
+        QuaZipFile out(&m_zip);
+        m_ok = raw.size() == qint64(info.compressedSize)
+               && out.open(QIODevice::WriteOnly, copy, nullptr, info.crc, method, level, true)
+               && out.write(raw) == raw.size();
+        out.close();
+        m_ok = m_ok && out.getZipError() == UNZ_OK;
+    }
+
+    std::optional<QByteArray> finish() {
+        m_zip.close();
+        if (!m_ok || m_zip.getZipError() != UNZ_OK)
+            return std::nullopt;
+        return m_buffer.data();
+    }
+
+private:
+    QBuffer m_buffer;
+    QuaZip m_zip;
+    bool m_ok = false;
+};
+
+std::optional<QByteArray> readCurrent(QuaZip& zip) {
+    QuaZipFile f(&zip);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray data = f.readAll();
+    f.close();
+    if (f.getZipError() != UNZ_OK)
+        return std::nullopt; // a bad checksum shows at the close
+    return data;
+}
+
+const QByteArray* findEntry(const Entries& entries, const QString& name) {
+    for (const auto& e : entries)
+        if (e.first == name)
+            return &e.second;
+    return nullptr;
+}
+} // namespace
+
+std::optional<QStringList> entryNames(const QByteArray& package) {
+    QBuffer buffer;
+    buffer.setData(package);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdUnzip))
+        return std::nullopt;
+    QStringList names;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile())
+        names << zip.getCurrentFileName();
+    if (zip.getZipError() != UNZ_OK)
+        return std::nullopt;
+    return names;
+}
+
+std::optional<QByteArray> readEntry(const QByteArray& package, const QString& name) {
+    QBuffer buffer;
+    buffer.setData(package);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(name, QuaZip::csSensitive))
+        return std::nullopt;
+    return readCurrent(zip);
+}
+
+std::optional<QByteArray> newPackage(const Entries& entries) {
+    ZipWriter out;
+    if (const QByteArray* mime = findEntry(entries, kMimetype))
+        out.add(kMimetype, *mime, true);
+    for (const auto& [name, data] : entries)
+        if (name != kMimetype)
+            out.add(name, data, false);
+    return out.finish();
+}
+
+std::optional<QByteArray> rewritePackage(const QByteArray& package, const Entries& replaced) {
+    QBuffer buffer;
+    buffer.setData(package);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdUnzip))
+        return std::nullopt;
+    ZipWriter out;
+    // "mimetype" first: copied as it is when it is stored uncompressed, else stored anew.
+    if (const QByteArray* mime = findEntry(replaced, kMimetype)) {
+        out.add(kMimetype, *mime, true);
+    } else if (zip.setCurrentFile(kMimetype, QuaZip::csSensitive)) {
+        QuaZipFileInfo64 info;
+        if (zip.getCurrentFileInfo(&info) && info.method == 0) {
+            out.copyRaw(zip);
+        } else {
+            const auto mime = readCurrent(zip);
+            if (!mime)
+                return std::nullopt;
+            out.add(kMimetype, *mime, true);
+        }
+    }
+    QSet<QString> written{kMimetype};
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        const QString name = zip.getCurrentFileName();
+        if (written.contains(name))
+            continue; // a second entry of one name would shadow the first
+        written.insert(name);
+        if (const QByteArray* data = findEntry(replaced, name))
+            out.add(name, *data, false);
+        else
+            out.copyRaw(zip);
+    }
+    if (zip.getZipError() != UNZ_OK)
+        return std::nullopt;
+    for (const auto& [name, data] : replaced)
+        if (!written.contains(name)) {
+            written.insert(name);
+            out.add(name, data, false);
+        }
+    return out.finish();
+}
+
+} // namespace qm::odf

@@ -1,0 +1,27 @@
+#pragma once
+// An OpenDocument package (a zip archive) read and rewritten in memory with QuaZip. A rewrite
+// replaces or adds the entries it is given and copies every other entry as it is stored, its
+// compressed bytes unchanged; "mimetype" always comes first and uncompressed, as readers of
+// the format expect.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qm::odf {
+
+using Entries = QList<QPair<QString, QByteArray>>;
+
+// The names of the package's entries in stored order; nothing when it is no zip archive.
+std::optional<QStringList> entryNames(const QByteArray& package);
+// The uncompressed bytes of one entry; nothing when the package or the entry cannot be read.
+std::optional<QByteArray> readEntry(const QByteArray& package, const QString& name);
+// A package of the entries in the order given ("mimetype" is moved first).
+std::optional<QByteArray> newPackage(const Entries& entries);
+// The package with the given entries replaced where it has them and added at its end where it
+// has not; nothing when the package cannot be read or written.
+std::optional<QByteArray> rewritePackage(const QByteArray& package, const Entries& replaced);
+
+} // namespace qm::odf

@@ -1,0 +1,91 @@
+#include "reports/billing/bill_message.h"
+#include "base/file_names.h"
+#include "base/text_file.h"
+#include "billing/data/billing_files.h"
+
+namespace qm {
+
+namespace {
+constexpr int kMessageLinesRead = 50;
+
+// The text with each line end as the two characters it was typed as.
+QString typedLineEnds(const QString& boxText) {
+    QString t = boxText;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    return t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+}
+
+// Pieces that still hold line ends print as one line each.
+QStringList splitPieces(const QStringList& pieces) {
+    QStringList out;
+    for (const QString& p : pieces)
+        out << p.split(QStringLiteral("\r\n"));
+    return out;
+}
+
+// The 1-based column of the last blank from 78 down to 40, 0 when there is none.
+int lastBreakBlank(const QString& t) {
+    for (int p = 78; p >= 40; --p)
+        if (p <= t.size() && t.at(p - 1) == u' ')
+            return p;
+    return 0;
+}
+} // namespace
+
+QString noMessagePlaceholder() { return QString(20, u' ') + QStringLiteral("*** NO MESSAGE ***"); }
+
+QString billMessageFileName(const QString& billsPath, QChar cycle, const QString& yearCode) {
+    return billsPath + billMessageBaseName(false, cycle) + yearCode;
+}
+
+std::optional<QStringList> readBillMessage(const QString& storedPath) {
+    if (!fileExists(storedPath))
+        return std::nullopt;
+    return readTextLines(storedPath).mid(0, kMessageLinesRead);
+}
+
+QString billMessageBoxText(const QStringList& lines) { return lines.join(u'\n'); }
+
+bool isBillMessage(const QString& boxText) {
+    return boxText != noMessagePlaceholder() && !boxText.trimmed().isEmpty();
+}
+
+QStringList billMessageLinesOf(const QString& boxText) {
+    QString t = boxText;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    while (t.endsWith(u'\n'))
+        t.chop(1);
+    return t.split(u'\n');
+}
+
+namespace {
+// Cuts the text into print lines: at a line end within the first 77 columns when lineEndsBreak,
+// else (or when there is none) at the last blank of columns 40 to 78.
+QStringList printLinesOf(const QString& boxText, bool lineEndsBreak) {
+    QString t = typedLineEnds(boxText);
+    QStringList pieces;
+    while (t.size() > 78) {
+        const qsizetype cr = lineEndsBreak ? t.indexOf(u'\r') : -1;
+        if (cr >= 0 && cr < 77) {
+            pieces << t.left(cr);
+            t = t.mid(cr + 2);
+            continue;
+        }
+        const int p = lastBreakBlank(t);
+        if (p == 0)
+            break;
+        pieces << t.left(p - 1);
+        t = t.mid(p);
+    }
+    pieces << t;
+    return splitPieces(pieces);
+}
+} // namespace
+
+QStringList billMessagePrintLines(const QString& boxText) { return printLinesOf(boxText, true); }
+
+QStringList statementMessagePrintLines(const QString& boxText) { return printLinesOf(boxText, false); }
+
+} // namespace qm

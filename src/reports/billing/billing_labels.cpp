@@ -1,0 +1,71 @@
+// Mailing labels of the parties billed, on label stock one to three across, or one line a label
+// with the fields between "~" for a merge list. The output stays open after a run: the next
+// run goes on on the same sheet until the user lets the page be ejected.
+#include "output/output_layer.h"
+#include "reports/billing/billing_accounts.h"
+#include "reports/billing/billing_print.h"
+#include "reports/billing/billing_printouts.h"
+#include "shell/globals.h"
+
+namespace qm {
+
+namespace {
+bool labelSelected(const BillingRun& run, const BillingAccount& a) {
+    if (billToCode(a.fields.billTo) == 0 || a.inactive())
+        return false;
+    if (run.who == 1 && a.totals.balance <= 1)
+        return false;
+    if (run.who == 2 && AmountDueThisCycle(a.fields, a.totals, run.billingPeriod) <= 0)
+        return false;
+    return true;
+}
+
+// A "~" in a field of the merge list would shift every field after it.
+QString mergeField(const QString& text) { return QString(text).replace(u'~', u' '); }
+} // namespace
+
+void printBillingLabels(const BillingLabelsRun& run) {
+    const BillingRun& b = run.base;
+    BillingLabelState& st = *run.state;
+    SetScreenWindowCaption((b.program == BillingProgram::Tuition ? QStringLiteral("QEP - Labels - ")
+                                                                 : QStringLiteral("QEP - After School Labels - "))
+                           + qep().item(3));
+    LabelSheet sheet(st, {run.across, run.width, QStringLiteral("  "), run.device, QStringLiteral("QEP - Bills")});
+    const bool done = billing_print::forEachOfRange(b, [&](int n) {
+        const BillingAccount a = b.accounts->read(n);
+        if (!labelSelected(b, a))
+            return;
+        const QString names = b.includeNames ? u'[' + QString::number(n) + a.name().trimmed() + QStringLiteral(", ")
+                                                   + a.siblings().trimmed() + u']'
+                                             : QString();
+        for (int copy : billToCopies(a.fields.billTo)) {
+            const QStringList to = BuildBillToLines(QString::number(copy), a.studentRecord);
+            if (run.singleLine) {
+                ++st.LabelsPrinted;
+                if (st.ListHeaderPending) {
+                    PrintLine(names.isEmpty() ? QStringLiteral("Parent~Address~City~State~Zip")
+                                              : QStringLiteral("Siblings~Parent~Address~City~State~Zip"));
+                    st.ListHeaderPending = false;
+                }
+                QStringList fields;
+                if (!names.isEmpty())
+                    fields << mergeField(names);
+                for (int k = 0; k < 5; ++k)
+                    fields << mergeField(to.value(k));
+                billing_print::printLiteral(fields.join(u'~'));
+                continue;
+            }
+            sheet.add({names, to.value(0), to.value(1), to.value(2).trimmed() + QStringLiteral(", ") + to.value(3)
+                                                            + QStringLiteral("  ") + to.value(4)});
+            if (sheet.rowFull())
+                sheet.flushRow();
+        }
+    });
+    // A cancel leaves the row gathered so far unprinted and says nothing.
+    if (!done)
+        return;
+    sheet.flushRow();
+    sheet.endRun();
+}
+
+} // namespace qm

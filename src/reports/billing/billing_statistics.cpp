@@ -1,0 +1,128 @@
+// The tuition statistics: the budget form (how often and for how much each billing code was
+// billed, with the accounts billed off its standard amount) and the balance form (what each
+// student of a range was billed, paid last and still owes, with the totals).
+#include "base/field_format.h"
+#include "output/output_layer.h"
+#include "reports/billing/billing_accounts.h"
+#include "reports/billing/billing_print.h"
+#include "reports/billing/billing_printouts.h"
+#include "shell/globals.h"
+
+namespace qm {
+
+namespace {
+using billing_print::lettersIn;
+using billing_print::printLiteral;
+
+QString countIn3(int n) { return FormatNumberPicture(double(n), QStringLiteral("###")).rightJustified(3, u' '); }
+
+// The title box's text, a line a line, each centred.
+void printTitle(const QString& title) {
+    for (const QString& line : QString(title).replace(u'\r', QString()).split(u'\n'))
+        printLiteral(CenterIn80(line));
+    PrintLine(QString());
+}
+
+// The student and the party billed, as the statistics lines start.
+QString studentPart(const BillingAccount& a, const QStringList& billTo) {
+    return countIn3(a.number) + u' ' + lettersIn(a.name(), 23) + u'-' + lettersIn(billTo.value(0), 23);
+}
+
+void printBalanceForm(const BillingRun& run) {
+    printTitle(run.message);
+    if (run.includeNames)
+        PrintLine(QString(53, u' ') + QStringLiteral("DUE    LAST PAID  BALANCE "));
+    Cents due = 0, paid = 0, balance = 0;
+    int notPaid = 0;
+    const bool done = billing_print::forEachOfRange(run, [&](int n) {
+        const BillingAccount a = run.accounts->read(n);
+        QString lastPaid = QStringLiteral("< none >");
+        for (qsizetype k = a.fields.payments.size() - 1; k >= 0; --k) {
+            if (a.fields.payments[k] != 0) {
+                // A payment without a date has none to show.
+                lastPaid = paymentDateText(a.fields.paymentDates[k]).leftJustified(8, u' ');
+                break;
+            }
+        }
+        if (run.includeNames && a.name() > QStringLiteral("     A"))
+            printLiteral(studentPart(a, BuildBillToLines(a.fields.billTo, a.studentRecord)) + u' '
+                         + moneyIn(a.totals.total, QStringLiteral("#####.00"), 8) + u' ' + lastPaid
+                         + moneyIn(a.totals.balance, QStringLiteral("#####.00"), 8));
+        due += a.totals.total;
+        paid += a.totals.paid;
+        balance += a.totals.balance;
+        if (a.totals.balance > 0)
+            ++notPaid;
+    });
+    // A cancelled run ends without its totals.
+    if (!done)
+        return;
+    PrintLineFixedPitch(u' ' + QString(78, u'─'));
+    const QString big = QStringLiteral("####,###.00");
+    PrintLine(QStringLiteral("   TOTALS ") + moneyIn(due, big, 11) + QStringLiteral(" due  ") + moneyIn(paid, big, 11)
+              + QStringLiteral(" paid  ") + moneyIn(balance, big, 11) + QStringLiteral(" balance ") + countIn3(notPaid)
+              + QStringLiteral(" not paid"));
+    NewOutputPage();
+}
+
+void printBudgetForm(const BillingRun& run, const QVector<BillingCode>& codes) {
+    printTitle(run.message);
+    const qsizetype rows = codes.size();
+    QVector<int> uses(rows), offRate(rows);
+    QVector<Cents> totals(rows);
+    bool headerDone = false;
+    const int count = run.accounts->count();
+    for (int n = 1; n <= count; ++n) {
+        reportStep(1, [&] {
+            const BillingAccount a = run.accounts->read(n);
+            const AccountFields& f = a.fields;
+            // The codes in the order they lie in the account.
+            QList<std::pair<QString, Cents>> items{{f.tuitionCode, f.tuition}};
+            for (std::size_t k = 0; k < f.fees.size(); ++k)
+                items.append({f.feeCodes[k], f.fees[k]});
+            items.append({f.pastYearsCode, f.pastYears});
+            items.append({f.penaltyCode, f.penalty});
+            for (const auto& [code, amount] : items) {
+                for (qsizetype k = 0; k < rows; ++k) {
+                    if (codes[k].code != code)
+                        continue;
+                    ++uses[k];
+                    totals[k] += amount;
+                    const Cents standard = centsOfText(codes[k].amount);
+                    if (standard != amount) {
+                        ++offRate[k];
+                        if (run.includeNames) {
+                            if (!headerDone) {
+                                PrintLine(QStringLiteral("Individual Billing Discrepancies"));
+                                PrintLine(QString());
+                                headerDone = true;
+                            }
+                            printLiteral(studentPart(a, BuildBillToLines(f.billTo, a.studentRecord)) + QStringLiteral(" code ") + code
+                                         + QStringLiteral(" differs by ") + moneyIn(amount - standard, QStringLiteral("#####.00"), 8));
+                        }
+                    }
+                    break;
+                }
+            }
+        });
+    }
+    PrintLine(QStringLiteral("Item code & Amount"));
+    PrintLine(QString());
+    for (qsizetype k = 0; k < rows; ++k) {
+        printLiteral(codes[k].code + u' ' + moneyIn(centsOfText(codes[k].amount), QStringLiteral("$#,###.00"), 9) + u' '
+                     + codes[k].description);
+        PrintLine(countIn3(uses[k]) + QStringLiteral(" billed  ") + moneyIn(totals[k], QStringLiteral("$##,####.00"), 11)
+                  + QStringLiteral(" Total Amount  ") + countIn3(offRate[k]) + QStringLiteral(" billed at different rate"));
+    }
+}
+} // namespace
+
+void printBillingStatistics(const BillingRun& run, bool budget, const QString& codesFile) {
+    SetScreenWindowCaption(QStringLiteral("QEP - Statistics - ") + qep().item(3));
+    if (budget)
+        printBudgetForm(run, readBillingCodes(codesFile));
+    else
+        printBalanceForm(run);
+}
+
+} // namespace qm

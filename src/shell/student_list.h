@@ -1,0 +1,19 @@
+#pragma once
+// The student list (Cmbs) the editing screens pick a student from: an empty entry carrying the
+// number 0, then each roster name (blank ones too) carrying its student number, kept sorted by
+// name; and nst, the list position of a student number.
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+
+namespace qm {
+
+// names: the roster's names, record n at index n - 1.
+void fillStudentList(QComboBox* Cmbs, const QStringList& names);
+// nst: the list position of a student number among positions 1..count, 0 when none.
+int studentListPosition(const QComboBox* Cmbs, int count, int student);
+// A list entry's text, empty beyond the list.
+QString listEntry(const QComboBox* list, int position);
+
+} // namespace qm

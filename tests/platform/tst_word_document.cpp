@@ -1,0 +1,190 @@
+// The word processor's document: what it writes read by the format's own rules (blanks, the
+// package's first entry), a document made in another word processor extended with every other
+// entry kept byte for byte, and the document as it is at the save being the one extended.
+#include "platform/odf_package.h"
+#include "platform/word_document.h"
+#include "test_support.h"
+#include <QRegularExpression>
+#include <cmath>
+
+using namespace qm;
+using qm::test::Sandbox;
+
+namespace {
+QByteArray entry(const QByteArray& package, const QString& name) { return odf::readEntry(package, name).value_or(QByteArray()); }
+
+// The body of content.xml: what stands between the start and end tags of office:text.
+QString bodyXml(const QByteArray& contentXml) {
+    const QString xml = QString::fromUtf8(contentXml);
+    const qsizetype open = xml.indexOf(QStringLiteral("<office:text"));
+    const qsizetype start = xml.indexOf(u'>', open) + 1;
+    return xml.mid(start, xml.lastIndexOf(QStringLiteral("</office:text>")) - start);
+}
+
+QStringList texts(const QList<WordDocument::Paragraph>& paragraphs) {
+    QStringList out;
+    for (const auto& p : paragraphs)
+        out << p.text();
+    return out;
+}
+
+// The first local header of a zip: the entry's name, its compression method and the length of
+// its extra field.
+struct FirstEntry {
+    QByteArray name;
+    int method = -1;
+    int extra = -1;
+};
+FirstEntry firstEntry(const QByteArray& zip) {
+    if (zip.size() < 30 || !zip.startsWith("PK\x03\x04"))
+        return {};
+    auto u16 = [&](int at) { return int(uchar(zip[at])) | int(uchar(zip[at + 1])) << 8; };
+    return {zip.mid(30, u16(26)), u16(8), u16(28)};
+}
+} // namespace
+
+class TestWordDocument : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { WordDocument::setDesktopEnabled(false); }
+
+    // Blanks the format drops (leading, trailing, repeated, beside a tab) are written so that a
+    // reader keeps them; the text comes back as it was typed.
+    void blanksAsTheFormatReadsThem_data() {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("one leading blank") << QStringLiteral(" │ 1 │ A │");
+        QTest::newRow("two leading blanks") << QStringLiteral("  x");
+        QTest::newRow("a single blank inside") << QStringLiteral("a b");
+        QTest::newRow("blanks inside") << QStringLiteral("a   b");
+        QTest::newRow("blanks at the end") << QStringLiteral("a  ");
+        QTest::newRow("only blanks") << QStringLiteral("   ");
+        QTest::newRow("blanks beside a tab") << QStringLiteral("a \t b\t");
+        QTest::newRow("markup characters") << QStringLiteral("<a> & \"b\"");
+    }
+    void blanksAsTheFormatReadsThem() {
+        QFETCH(QString, line);
+        Sandbox sb;
+        WordDocument doc;
+        doc.fileCreate(sb.path(QStringLiteral("blanks.odt")));
+        doc.font(QStringLiteral("DejaVu Sans Mono"));
+        doc.insert(QStringLiteral("before\r\n") + line + QStringLiteral("\r\nafter\r\n"));
+        QVERIFY(doc.fileSave());
+        const QString body = bodyXml(entry(sb.readBytes(QStringLiteral("blanks.odt")), QStringLiteral("content.xml")));
+        // No literal blank where the format would drop it: after a paragraph's start, at its
+        // end, after another blank, beside a tab.
+        for (const char* dropped : {"<text:p[^>]*> ", " </text:p>", "  ", " <text:tab", "<text:tab/> ", "<text:s[^>]*/> "})
+            QVERIFY2(!body.contains(QRegularExpression(QString::fromLatin1(dropped))), dropped);
+        const auto read = WordDocument::readParagraphs(sb.path(QStringLiteral("blanks.odt")));
+        QVERIFY(read.has_value());
+        QCOMPARE(texts(*read), (QStringList{QStringLiteral("before"), line, QStringLiteral("after")}));
+    }
+
+    // The package a reader opens first: "mimetype", uncompressed, without an extra field.
+    void mimetypeComesFirstAndStored() {
+        Sandbox sb;
+        WordDocument doc;
+        doc.fileCreate(sb.path(QStringLiteral("new.odt")));
+        doc.insert(QStringLiteral("x"));
+        QVERIFY(doc.fileSave());
+        const QByteArray zip = sb.readBytes(QStringLiteral("new.odt"));
+        const FirstEntry first = firstEntry(zip);
+        QCOMPARE(first.name, QByteArray("mimetype"));
+        QCOMPARE(first.method, 0);
+        QCOMPARE(first.extra, 0);
+        QCOMPARE(zip.mid(38, 39), QByteArray("application/vnd.oasis.opendocument.text"));
+        const QString manifest = QString::fromUtf8(entry(zip, QStringLiteral("META-INF/manifest.xml")));
+        const QStringList names = odf::entryNames(zip).value_or(QStringList());
+        QVERIFY(names.size() >= 4);
+        for (const auto& name : names)
+            if (name != u"mimetype" && name != u"META-INF/manifest.xml")
+                QVERIFY2(manifest.contains(QStringLiteral("full-path=\"") + name + u'"'), qPrintable(name));
+    }
+
+    // A document made in another word processor (a heading, bold and italic words, a table):
+    // the report's paragraphs come after its own, every other entry stays byte for byte, and
+    // its own body is untouched.
+    void extendsADocumentMadeElsewhere() {
+        Sandbox sb;
+        QVERIFY(QFile::copy(test::fixturePath(QStringLiteral("platform/fixtures/made_elsewhere.odt")), sb.path(QStringLiteral("trip.odt"))));
+        const QByteArray before = sb.readBytes(QStringLiteral("trip.odt"));
+        const auto own = WordDocument::readParagraphs(sb.path(QStringLiteral("trip.odt")));
+        QVERIFY(own.has_value());
+        QCOMPARE(own->first().text(), QStringLiteral("Field trip to the harbour"));
+        QCOMPARE(own->at(1).text(), QStringLiteral("Dear parents, the seventh grade visits the harbour on Friday, May 8."));
+        QVERIFY(own->at(1).runs.at(1).style.bold && own->at(1).runs.at(3).style.italic);
+
+        WordDocument doc;
+        QCOMPARE(doc.fileOpen(sb.path(QStringLiteral("trip.odt"))), 0);
+        QVERIFY(std::abs(doc.textWidth() - 481.9) < 0.5); // A4 with 2 cm margins
+        doc.endOfDocument();
+        doc.font(QStringLiteral("DejaVu Sans Mono"));
+        doc.fontSize(10);
+        doc.insert(QStringLiteral("SIGNED SLIP\r\n │ Ada Quill │\r\n"));
+        doc.insertPageBreak();
+        QVERIFY(doc.fileSave());
+
+        const QByteArray after = sb.readBytes(QStringLiteral("trip.odt"));
+        const QStringList names = *odf::entryNames(before);
+        QCOMPARE(names.size(), 15);
+        QCOMPARE(*odf::entryNames(after), names);
+        for (const QString& name : names)
+            if (name != u"content.xml")
+                QVERIFY2(entry(after, name) == entry(before, name), qPrintable(name));
+        QCOMPARE(firstEntry(after).name, QByteArray("mimetype"));
+        QCOMPARE(firstEntry(after).method, 0);
+        const QString oldBody = bodyXml(entry(before, QStringLiteral("content.xml")));
+        const QString newBody = bodyXml(entry(after, QStringLiteral("content.xml")));
+        QVERIFY(oldBody.contains(QStringLiteral("<table:table ")));
+        QVERIFY(newBody.startsWith(oldBody));
+
+        const auto read = WordDocument::readParagraphs(sb.path(QStringLiteral("trip.odt")));
+        QVERIFY(read.has_value());
+        QCOMPARE(texts(*read), texts(*own) + QStringList({QStringLiteral("SIGNED SLIP"), QStringLiteral(" │ Ada Quill │")}));
+        QVERIFY(!read->at(own->size()).pageBreakBefore); // the report follows on the same page
+        QCOMPARE(read->last().style().family, QStringLiteral("DejaVu Sans Mono"));
+        QCOMPARE(read->last().style().points, 10.0);
+    }
+
+    // The document is read again when it is saved: what was done to it meanwhile stays, and a
+    // second save adds only what came after the first.
+    void extendsTheDocumentAsItIsAtTheSave() {
+        Sandbox sb;
+        WordDocument doc;
+        doc.fileCreate(sb.path(QStringLiteral("d.odt")));
+        doc.insert(QStringLiteral("one\r\n"));
+        QVERIFY(doc.fileSave());
+        WordDocument other;
+        QCOMPARE(other.fileOpen(sb.path(QStringLiteral("d.odt"))), 0);
+        other.insert(QStringLiteral("edited elsewhere\r\n"));
+        QVERIFY(other.fileSave());
+        doc.insert(QStringLiteral("two\r\n"));
+        QVERIFY(doc.fileSave());
+        QVERIFY(doc.fileSave());
+        const auto read = WordDocument::readParagraphs(sb.path(QStringLiteral("d.odt")));
+        QVERIFY(read.has_value());
+        QCOMPARE(texts(*read), (QStringList{QStringLiteral("one"), QStringLiteral("edited elsewhere"), QStringLiteral("two")}));
+    }
+
+    // A file that is not a text document is reported and left alone.
+    void notATextDocument_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("no zip") << QByteArray("\xd0\xcf\x11\xe0 binary");
+        const QByteArray sheet = "<?xml version=\"1.0\"?><office:document-content "
+                                 "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\">"
+                                 "<office:body><office:spreadsheet/></office:body></office:document-content>";
+        QTest::newRow("a spreadsheet") << *odf::newPackage({{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+                                                             {QStringLiteral("content.xml"), sheet}});
+    }
+    void notATextDocument() {
+        QFETCH(QByteArray, bytes);
+        Sandbox sb;
+        sb.writeBytes(QStringLiteral("x.odt"), bytes);
+        WordDocument doc;
+        QCOMPARE(doc.fileOpen(sb.path(QStringLiteral("x.odt"))), int(WordDocument::NotReadable));
+        QVERIFY(!WordDocument::readParagraphs(sb.path(QStringLiteral("x.odt"))).has_value());
+        QCOMPARE(sb.readBytes(QStringLiteral("x.odt")), bytes);
+    }
+};
+
+QTEST_MAIN(TestWordDocument)
+#include "tst_word_document.moc"
