@@ -97,9 +97,7 @@ void printMonthReport(const CumulativeAttendanceOptions& o) {
             if (o.summaryOnly || code == u' ')
                 continue;
             const QString date = cal.dayLine(i);
-            for (const ClassAbsenceEntry& e : classDays.day(i)) {
-                if (e.student() != s)
-                    continue;
+            for (const ClassAbsenceEntry& e : classDays.of(i, s)) {
                 QString what;
                 switch (e.code().unicode()) {
                 case ClassAttendanceCode::UnexcusedAbsence: ++c.cuts; what = QStringLiteral(" cut class "); break;

@@ -185,9 +185,7 @@ void ATPL(const AttendanceLettersOptions& o) {
                 ++t.ExcusedMidDay;
             if (!o.classData || c == u' ')
                 continue;
-            for (const ClassAbsenceEntry& e : classDays.day(d)) {
-                if (e.student() != n)
-                    continue;
+            for (const ClassAbsenceEntry& e : classDays.of(d, n)) {
                 if (e.code() == ClassAttendanceCode::UnexcusedAbsence)
                     ++t.ClassCuts;
                 else if (e.code() == ClassAttendanceCode::UnexcusedTardy)
