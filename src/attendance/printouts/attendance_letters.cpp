@@ -173,8 +173,9 @@ void ATPL(const AttendanceLettersOptions& o) {
         if (rec.isFree())
             continue;
         AttendanceTally t;
+        const QString days = rec.dayString(); // decoded once, not once a day
         for (int d = firstDay; d <= lastDay; ++d) {
-            const QChar c = rec.dayCode(d);
+            const QChar c = d >= 1 && d <= days.size() ? days.at(d - 1) : QChar(u' ');
             if (QStringLiteral("AEIFWUSL").contains(c))
                 ++t.Absences;
             else if (c == u'R')
