@@ -11,6 +11,7 @@
 #include "base/safe_write.h"
 #include "billing/data/packed_date.h"
 #include "billing/data/payment_journal.h"
+#include "bench_support.h"
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -19,10 +20,11 @@
 using namespace qm;
 
 namespace {
-constexpr int kChildren = 999;
-constexpr int kDays = 185;
-constexpr int kChildrenPerDay = 300;
-constexpr int kJournalDays = 200;
+const int kChildren = bench::schoolSize(999, 120);
+const int kDays = bench::schoolSize(185, 8);
+const int kChildrenPerDay = bench::schoolSize(300, 40);
+const int kJournalDays = bench::schoolSize(200, 8);
+const int kDayRows = bench::schoolSize(500, 100); // under kChildren in a short run: no child twice
 
 void writeAfterSchoolProgram(const QString& folder) {
     QRandomGenerator rng(2027);
@@ -87,13 +89,13 @@ private slots:
     // A new day of 500 rows: sorted by the children's names, 500 day strings set under their
     // locks, the hours file written.
     void hoursSaveOf500Rows() {
-        QVector<AttendanceRow> rows(500);
+        QVector<AttendanceRow> rows(kDayRows);
         const QString day = HoursDayFile::fileName(folder(), QStringLiteral("98"), kDays).replace(u'\\', u'/');
         QFile::remove(day);
         int round = 0;
         QBENCHMARK {
             const QChar hours = (round++ % 2) ? u'(' : u','; // a change every round
-            for (int k = 1; k <= 500; ++k) {
+            for (int k = 1; k <= kDayRows; ++k) {
                 rows[k - 1] = AttendanceRow();
                 rows[k - 1].number = QString::number(1000 + (k * 7) % kChildren + 1);
                 rows[k - 1].code = hours;
@@ -102,6 +104,7 @@ private slots:
                 SaveDayList(rows, kDays, true, folder() + QStringLiteral("ASDF.L98"), day, hoursDayKind());
             QVERIFY2(r.saved, qPrintable(r.failure));
         }
+        QVERIFY(QFileInfo(day).size() > 0);
     }
 };
 

@@ -1,6 +1,7 @@
 // The alumni files at their largest use: 30,000 alumni with their alpha list. Find on the list
 // (data and screen), the whole-file search read through without a hit, and one payment under
 // its locks (the record's and the log's), written and flushed.
+#include "bench_support.h"
 #include "alumni/alumni_editor.h"
 #include "alumni/data/alpha_list.h"
 #include "alumni/data/alumni_store.h"
@@ -22,7 +23,7 @@
 using namespace qm;
 
 namespace {
-constexpr int kAlumni = 30000;
+const int kAlumni = bench::schoolSize(30000, 2000);
 
 void writeAlumniYear(const QString& folder) {
     static const char* const first[] = {"MARY", "JOHN", "ANNE", "PETER", "ROSE", "PAUL", "JANE", "MARK", "RUTH", "LUKE",

@@ -1,5 +1,12 @@
 // Attendance on a full school (999 students): the calendar save that deletes one day and moves
-// the later day files and every day string (100 day files), and the save of a day of 500 rows.
+// the later day files and every day string (100 day files), the save of a day of 500 rows, and
+// the daily attendance screen opened.
+#include "bench_support.h"
+#include "app/register_all.h"
+#include "attendance/daily_attendance.h"
+#include "shell/globals.h"
+#include "shell/screen_registry.h"
+#include "test_support.h"
 #include "attendance/attendance_day.h"
 #include "attendance/calendar_model.h"
 #include "attendance/data/attendance_day_file.h"
@@ -7,6 +14,7 @@
 #include "base/record_file.h"
 #include "base/serial_dates.h"
 #include "students/data/student_data_record.h"
+#include <QComboBox>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -15,7 +23,8 @@
 using namespace qm;
 
 namespace {
-constexpr int kStudents = 999;
+const int kStudents = bench::schoolSize(999, 40);
+const int kDayRows = std::min(500, kStudents / 2);
 const QString kYear = QStringLiteral("98");
 const char kCodes[] = "AAASSTTLGIEX";
 
@@ -58,7 +67,7 @@ private slots:
     }
 
     // Each round deletes day 50 and inserts it again: two saves, each moving 51 day files
-    // and rewriting 999 day strings under their locks.
+    // and rewriting every day string under its lock.
     void calendarSaveDeleteThenInsert() {
         CalendarModel m(CalendarKind::Attendance, folder(), kYear);
         QVERIFY(m.load());
@@ -73,11 +82,11 @@ private slots:
     // A new day of 500 students: sorted by code group and name, 500 day strings set under
     // their locks, the day file written.
     void daySaveOf500Rows() {
-        QVector<AttendanceRow> rows(500);
+        QVector<AttendanceRow> rows(kDayRows);
         int round = 0;
         QBENCHMARK {
             const QChar code = (round++ % 2) ? u'A' : u'T'; // a change every round
-            for (int k = 1; k <= 500; ++k) {
+            for (int k = 1; k <= kDayRows; ++k) {
                 rows[k - 1] = AttendanceRow();
                 rows[k - 1].number = QString::number(1000 + (k * 7) % kStudents + 1);
                 rows[k - 1].code = k % 5 ? code : u'S';
@@ -86,6 +95,42 @@ private slots:
                                                       AttendanceDayFile::fileName(folder(), kYear, 120));
             QVERIFY(r.saved);
         }
+    }
+
+    // The daily attendance screen opened and painted, its list holding every student, paired
+    // with an empty window of its size.
+    void openDailyAttendance() {
+        registerAllScreens();
+        test::Sandbox sb;
+        ProgramState& s = qep();
+        s.setItem(3, kYear);
+        s.setItem(38, folder());
+        s.DataPath = folder();
+        s.CurrentYearCode = kYear;
+        // The menu the screen returns to is there, hidden while the screen is open, as in the program.
+        QWidget* menu = ScreenRegistry::show(QStringLiteral("FRMQEP"));
+        QVERIFY(menu);
+        sb.prompts.log.clear();
+        QSize size;
+        const auto open = [&] {
+            s.OptionCode = QStringLiteral("ATEA");
+            menu->hide();
+            auto* w = qobject_cast<FRMATEA*>(ScreenRegistry::show(QStringLiteral("FRMATEA")));
+            QVERIFY(w);
+            QCoreApplication::processEvents();
+            QCOMPARE(w->Cmbs->count(), kStudents + 1);
+            size = w->size();
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        open(); // the size of the empty window
+        bench::runPaired("daily attendance opened against an empty window", bench::pairedRounds(), [&] {
+            QWidget w;
+            w.resize(size);
+            w.show();
+            QCoreApplication::processEvents();
+        }, open);
+        QVERIFY2(sb.prompts.log.isEmpty(), qPrintable(sb.prompts.log.value(0).text));
     }
 };
 

@@ -2,6 +2,7 @@
 // a class absence file every day): the month report with its class detail, and the attendance
 // letters with class data, each printed to a text file. Every round writes a new file; a round
 // that writes nothing, or meets a question other than the run's closing message, fails.
+#include "bench_support.h"
 #include "attendance/data/class_absence_file.h"
 #include "attendance/data/day_date_calendar.h"
 #include "base/record_file.h"
@@ -15,7 +16,7 @@
 using namespace qm;
 
 namespace {
-constexpr int kBenchStudents = 999;
+const int kBenchStudents = bench::schoolSize(999, 40, true);
 const char kBenchDayCodes[] = "AAASSTTLGIEXRB";
 
 void writeBenchSchool() {

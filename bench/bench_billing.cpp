@@ -1,5 +1,6 @@
 // Billing on a full school (999 students, every one with an account): opening the accounts
 // screen, one payment recorded under its locks (account and journal), zeroing 999 accounts.
+#include "bench_support.h"
 #include "app/register_all.h"
 #include "base/record_file.h"
 #include "billing/accounts_screen.h"
@@ -24,7 +25,7 @@
 using namespace qm;
 
 namespace {
-constexpr int kStudents = 999;
+const int kStudents = bench::schoolSize(999, 40);
 
 void writeBillingSchool(const QString& folder) {
     QRandomGenerator rng(2026);
@@ -80,7 +81,7 @@ private slots:
         SettingsStore::setFolder(QString());
     }
 
-    // Loading the screen: the codes, both files, the sorted list of 999 students.
+    // Loading the screen: the codes, both files, the sorted list of every student.
     void openAccountsScreen() {
         QBENCHMARK {
             qep().OptionCode = QStringLiteral("BLEI");

@@ -11,6 +11,7 @@
 #include "reports/billing/billing_accounts.h"
 #include "reports/billing/billing_printouts.h"
 #include "students/data/student_data_record.h"
+#include "bench_support.h"
 #include "test_support.h"
 #include <QDir>
 #include <QPrinter>
@@ -20,6 +21,7 @@ using namespace qm;
 
 namespace {
 enum class Printout { Bills, Statements, MasterList };
+const int kStudents = bench::schoolSize(999, 25);
 }
 
 class BenchBillingPrintouts : public QObject {
@@ -31,7 +33,7 @@ class BenchBillingPrintouts : public QObject {
     void print(Printout p, int device) {
         BillingRun run;
         run.accounts = accounts.get();
-        run.range = PrintRange{QStringLiteral("1"), QStringLiteral("999"), false};
+        run.range = PrintRange{QStringLiteral("1"), QString::number(kStudents), false};
         run.billingPeriod = p == Printout::Statements ? 0 : 4;
         run.dueDate = QStringLiteral("12/01/26");
         run.message = QStringLiteral("Payments received after the tenth of the month carry the late payment charge shown on your bill. "
@@ -82,7 +84,7 @@ private slots:
         {
             RecordFile data(QStringLiteral("data/SDF.L26"), StudentDataRecord::kLength);
             RecordFile file(QStringLiteral("bills/SBL.L26"), StudentAccount::kLength);
-            for (int n = 1; n <= 999; ++n) {
+            for (int n = 1; n <= kStudents; ++n) {
                 using F = StudentDataRecord::Field;
                 StudentDataRecord d;
                 d.setText(F::StudentName, QStringLiteral("%1, Pupil %2").arg(QLatin1String(last[g.bounded(8)])).arg(n));
@@ -138,7 +140,21 @@ private slots:
         QFETCH(int, printout);
         QFETCH(int, device);
         QBENCHMARK {
+            sb->prompts.log.clear();
             print(Printout(printout), device);
+        }
+        // Every student's account is on it.
+        if (device == DevicePaper) {
+            QVERIFY(outputState().PageCount >= 1);
+            // Bills ask the amount due of some accounts on the way; the last message closes the run.
+            const QString printed = bench::printedPdf({sb->prompts.texts().value(sb->prompts.texts().size() - 1)});
+            QVERIFY2(!printed.isEmpty(), qPrintable(sb->prompts.log.value(0).text));
+            QVERIFY(QFileInfo(printed).size() > kStudents * 20);
+        } else {
+            QFile f(outputState().OutputFileName);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray text = f.readAll();
+            QVERIFY2(text.count(", Pupil ") >= kStudents || text.count("Parent ") >= kStudents, text.left(400).constData());
         }
     }
 };

@@ -10,6 +10,7 @@
 #include "shell/globals.h"
 #include "shell/screen_registry.h"
 #include "students/data/report_card_record.h"
+#include "bench_support.h"
 #include "test_support.h"
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -18,7 +19,7 @@
 using namespace qm;
 
 namespace {
-constexpr int kStudents = 999;
+const int kStudents = bench::schoolSize(999, 150);
 const QString kYear = QStringLiteral("98");
 
 // Locker k is held by student k - shift (wrapping), for the first 999 lockers.

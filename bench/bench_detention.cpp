@@ -1,6 +1,7 @@
 // Detention on a full school (999 students): the add-entries save of a full screen of 500
 // entries into a 3,000-line DETNEW.L that a replace-all save left in screen order, and the
 // detention letters over all 999 students.
+#include "bench_support.h"
 #include "base/record_file.h"
 #include "base/text_file.h"
 #include "detention/data/detention_entry.h"
@@ -18,7 +19,10 @@
 using namespace qm;
 
 namespace {
-constexpr int kBenchStudents = 999;
+const int kBenchStudents = bench::schoolSize(999, 40);
+// The entries of DETNEW.L, those added by one save, those of DETOLD.L.
+const int kScreenEntries = bench::schoolSize(3000, 60), kAddedEntries = bench::schoolSize(500, 20),
+          kOldEntries = bench::schoolSize(2000, 40);
 
 void writeBenchSchool(const QString& folder, QStringList& screenOrder) {
     QRandomGenerator rng(2026);
@@ -37,14 +41,14 @@ void writeBenchSchool(const QString& folder, QStringList& screenOrder) {
         data.write(n, d.raw());
     }
     // Screen order: the entries as typed, students in no order.
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < kScreenEntries; ++i)
         screenOrder << QStringLiteral("%1,L,60,late for class,%2,09/%3/26")
                            .arg(1 + int(rng.bounded(kBenchStudents)))
                            .arg(1 + i % 20)
                            .arg(10 + i % 18);
     screenOrder << kDetentionEndLine;
     QStringList old;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < kOldEntries; ++i)
         old << QStringLiteral("%1,F,60,fight,2,09/10/26,%2,09/12/26").arg(1 + i % kBenchStudents).arg(30 + i % 40);
     writeTextLines(folder + QStringLiteral("DETOLD.L26"), old);
     writeTextLines(folder + QStringLiteral("TEACHERS.L26"), {QStringLiteral("Office"), QStringLiteral("Mr. Penrose")});
@@ -66,13 +70,19 @@ private slots:
 
     void addEntriesSave() {
         QVector<QStringList> added;
-        for (int k = 0; k < 500; ++k)
+        for (int k = 0; k < kAddedEntries; ++k)
             added << fitFields({QString::number(1 + (k * 37) % kBenchStudents), "T", "15", "late bus", "1", "10/19/26"});
-        QBENCHMARK {
-            writeTextLines(folder() + QStringLiteral("DETNEW.L26"), screenOrder);
-            const AddEntriesResult r = SaveAddedEntries(folder(), QStringLiteral("26"), added, 99, QStringLiteral("10/20/26"));
-            QVERIFY(r.saved);
+        // Every run saves into the same starting file, written before the timing starts.
+        const QString detnew = folder() + QStringLiteral("DETNEW.L26");
+        writeTextLines(detnew, screenOrder);
+        const qint64 before = QFileInfo(detnew).size();
+        AddEntriesResult r;
+        QBENCHMARK_ONCE {
+            r = SaveAddedEntries(folder(), QStringLiteral("26"), added, 99, QStringLiteral("10/20/26"));
         }
+        QVERIFY(r.saved);
+        QCOMPARE(readTextLines(detnew).filter(QStringLiteral("late bus")).size(), kAddedEntries);
+        QVERIFY(QFileInfo(detnew).size() > before);
     }
 
     void lettersOver999Students() {

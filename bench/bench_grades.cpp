@@ -1,6 +1,7 @@
 // Class lists of a full school (999 students, 40 homerooms, 120 courses of about 60 students),
 // built alone and by the class-list screen with its progress panel, the save of a 40-student
 // course under record locks, and a quarter's attendance totals.
+#include "bench_support.h"
 #include "app/register_all.h"
 #include "base/record_file.h"
 #include "base/text_file.h"
@@ -21,8 +22,10 @@
 using namespace qm;
 
 namespace {
-constexpr int kStudents = 999;
+const int kStudents = bench::schoolSize(999, 80, true);
 constexpr int kHomerooms = 40;
+// The saved course: every twentieth student, forty of them in a full school.
+const int kClassSize = std::min(40, kStudents / 20);
 constexpr int kCourses = 120;
 const QString kYear = QStringLiteral("98");
 
@@ -55,6 +58,7 @@ void writeSchool(const QString& folder) {
 class BenchGrades : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
+    int saveRound = 0; // every round types new entries, however often QtTest reruns a case
     QString folder() const { return dir.path() + u'/'; }
 
 private slots:
@@ -110,7 +114,7 @@ private slots:
     void saveFortyStudentCourse() {
         RecordFile roster(folder() + QStringLiteral("STUDENT.L98"), ReportCardRecord::kLength);
         QVector<int> students;
-        for (int n = 1; n <= 40; ++n)
+        for (int n = 1; n <= kClassSize; ++n)
             students << n * 20;
         // Course 1 is in every record: the save of the homeroom's counts, or of a course slot.
         for (int n : students) {
@@ -119,18 +123,17 @@ private slots:
             roster.write(n, r.raw());
         }
         QVector<ClassRow> rows = loadCourseRows(roster, students, 200);
-        int round = 0;
         GradeSaveResult result;
         QBENCHMARK {
-            ++round;
+            ++saveRound;
             for (ClassRow& row : rows)
                 for (int q : {0, 2, 4, 6})
-                    row.marks[q] = marks::fixed(QString::number(60 + (round + q) % 40), q);
+                    row.marks[q] = marks::fixed(QString::number(60 + (saveRound + q) % 40), q);
             for (int p = 1; p <= rows.size(); ++p)
                 computeStudentAverages(rows[p - 1].marks, p, {QStringLiteral("ZW"), QString(), QString()});
             result = saveCourseRows(roster, 200, rows);
         }
-        QCOMPARE(result.written, 40);
+        QCOMPARE(result.written, kClassSize);
     }
 
     void quarterAttendance() {

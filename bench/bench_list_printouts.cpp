@@ -2,6 +2,7 @@
 // the roster, eight requests each on the scheduler) printed to a text file: the conflict matrix,
 // which rebuilds MATRIX.L as it prints, and every teacher's class lists. A round that writes
 // nothing, or that meets any question but the run's closing message, fails.
+#include "bench_support.h"
 #include "base/record_file.h"
 #include "base/safe_write.h"
 #include "base/text_file.h"
@@ -21,7 +22,7 @@
 using namespace qm;
 
 namespace {
-constexpr int kBenchStudents = 999;
+const int kBenchStudents = bench::schoolSize(999, 40);
 constexpr int kBenchCourses = 200;
 constexpr int kBenchTeachers = 40;
 } // namespace

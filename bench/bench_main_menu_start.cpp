@@ -1,7 +1,8 @@
-// Start-up to the main menu's first paint on the sample school, the splash delay 0, beside an
-// empty window of the menu's size to its first paint: each a whole process from its start to
-// the paint, as a user waits for it (the two programs are start_to_menu.cpp and
-// empty_window.cpp). A start that asks any question fails.
+// Start-up to the end of the main menu's first paint on the sample school, the splash delay 0,
+// paired with an empty window of the menu's size to the end of its first paint: each a whole
+// process from its start to the painted window, as a user waits for it (the two programs are
+// start_to_menu.cpp and empty_window.cpp). A start that asks any question fails.
+#include "bench_support.h"
 #include "sample/sample.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -48,18 +49,14 @@ private slots:
         QVERIFY(menuSize.contains(u'x'));
     }
 
-    void emptyWindowFirstPaint() {
-        QBENCHMARK {
-            QVERIFY(run(program("qm_empty_window"), {menuSize}));
-        }
-    }
-
-    void startUpToMenuFirstPaint() {
-        QBENCHMARK {
+    void startUpAgainstEmptyWindow() {
+        qm::bench::runPaired("start-up to the menu painted against an empty window", qm::bench::pairedRounds(), [&] {
+            QVERIFY2(run(program("qm_empty_window"), {menuSize}), "the empty window did not paint");
+        }, [&] {
             const auto out = run(program("qm_start_to_menu"), {});
             QVERIFY2(out, "the start-up did not reach the menu's first paint");
             QCOMPARE(QString::fromLatin1(*out), menuSize);
-        }
+        });
     }
 };
 

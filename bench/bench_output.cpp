@@ -1,7 +1,8 @@
-// 10,000 report lines through the output layer to the text file (beside one plain write of the
-// same bytes), paper printed to PDF and the on-screen window, and what an event run after every
-// line would cost. Every text-file round writes a new file; a round that writes nothing, or that
-// meets any question but the run's closing message, fails.
+// 10,000 report lines through the output layer to the text file (paired with one plain write of
+// the same bytes), paper printed to PDF and the on-screen window, and what an event run after
+// every line would cost. Each side removes its file before it writes; a round that writes other
+// bytes, or that meets any question but the run's closing message, fails.
+#include "bench_support.h"
 #include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/register_output.h"
@@ -12,7 +13,7 @@
 using namespace qm;
 
 namespace {
-constexpr int kLines = 10000;
+const int kLines = qm::bench::schoolSize(10000, 300);
 
 // A row of a class list with its box lines, as a long report prints it.
 QString reportLine(int i) {
@@ -40,15 +41,12 @@ class BenchOutput : public QObject {
     Q_OBJECT
     std::unique_ptr<qm::test::Sandbox> sb;
     QByteArray report; // the text file of one run
-    int round = 0;     // every round's file is new, however often a case is run
 
-    QString nextName(const char* stem) { return QStringLiteral("%1%2.txt").arg(QLatin1String(stem)).arg(++round); }
-    // Every message the run showed begins as its closing message does (a PDF's names its file).
     bool onlyAsked(const QString& closing) const {
         for (const auto& a : sb->prompts.log)
-            if (!a.text.startsWith(closing))
+            if (a.text != closing)
                 return false;
-        return true;
+        return !sb->prompts.log.isEmpty();
     }
 
 private slots:
@@ -69,29 +67,22 @@ private slots:
         }
     }
 
-    // The floor: the same bytes in one write to a new file.
-    void plainWrite() {
-        const int first = round + 1;
-        QBENCHMARK {
-            QFile f(sb->path(nextName("plain")));
+    // The floor is the same bytes in one write to a new file.
+    void textFileAgainstPlainWrite() {
+        sb->prompts.log.clear();
+        const QString plain = sb->path(QStringLiteral("plain.txt")), text = sb->path(QStringLiteral("bench.txt"));
+        bench::runPaired("report lines to a text file against one plain write", bench::pairedRounds(), [&] {
+            QFile::remove(plain);
+            QFile f(plain);
             QVERIFY(f.open(QIODevice::WriteOnly));
             QCOMPARE(f.write(report), report.size());
-        }
-        for (int r = first; r <= round; ++r)
-            QCOMPARE(QFileInfo(sb->path(QStringLiteral("plain%1.txt").arg(r))).size(), report.size());
-    }
-
-    void textFile() {
-        sb->prompts.log.clear();
-        const int first = round + 1;
-        QBENCHMARK {
-            runReport(DeviceTextFile, nextName("bench"));
-        }
-        for (int r = first; r <= round; ++r)
-            QCOMPARE(QFileInfo(sb->path(QStringLiteral("bench%1.txt").arg(r))).size(), report.size());
-        QCOMPARE(sb->readBytes(QStringLiteral("bench%1.txt").arg(round)), report);
-        QVERIFY(!sb->prompts.log.isEmpty());
-        QVERIFY2(onlyAsked(QStringLiteral("Document printed to file")), qPrintable(sb->prompts.log.first().text));
+        }, [&] {
+            QFile::remove(text);
+            runReport(DeviceTextFile, QStringLiteral("bench.txt"));
+        });
+        QCOMPARE(QFileInfo(plain).size(), report.size());
+        QCOMPARE(sb->readBytes(QStringLiteral("bench.txt")), report);
+        QVERIFY2(onlyAsked(QStringLiteral("Document printed to file")), qPrintable(sb->prompts.log.value(0).text));
     }
 
     void paperToPdf() {
@@ -102,9 +93,10 @@ private slots:
         p.setOutputFileName(pdf);
         QFile::remove(pdf);
         QBENCHMARK { runReport(DevicePaper, QString()); }
-        QVERIFY(QFileInfo(pdf).size() > 10000);
-        QVERIFY(!sb->prompts.log.isEmpty());
-        QVERIFY2(onlyAsked(QStringLiteral("Document printed to the file ")), qPrintable(sb->prompts.log.first().text));
+        QVERIFY(outputState().PageCount >= kLines / 60);
+        const QString printed = bench::printedPdf(sb->prompts.texts());
+        QVERIFY2(!printed.isEmpty(), qPrintable(sb->prompts.log.value(0).text));
+        QVERIFY(QFileInfo(printed).size() > kLines * 5);
     }
 
     void screenWindow() {

@@ -4,6 +4,7 @@
 // the final pass over the reset school, with the steps the odometer walk would take (computed,
 // not walked) beside the combinations the search looks at; and the whole auto load (the reset
 // of all but manual placements and the three passes).
+#include "bench_support.h"
 #include "base/record_file.h"
 #include "base/safe_write.h"
 #include "scheduling/data/placement_passes.h"
@@ -18,7 +19,7 @@
 using namespace qm;
 
 namespace {
-constexpr int kStudents = 999;
+const int kStudents = bench::schoolSize(999, 60);
 constexpr int kSlots = 40;
 const QString kBenchYear = QStringLiteral("98");
 

@@ -1,6 +1,7 @@
 // Progress reports on a full school (999 students): the file grown to the roster, Record
 // Attendance (a quarter counted into the roster under record locks, then every progress record
 // dated), and a 40-student course loaded and saved by class.
+#include "bench_support.h"
 #include "base/record_file.h"
 #include "records/data/progress_class_entry.h"
 #include "records/data/progress_report_record.h"
@@ -12,7 +13,9 @@
 using namespace qm;
 
 namespace {
-constexpr int kStudents = 999;
+const int kStudents = bench::schoolSize(999, 200);
+// The course of every twentieth student: forty of them in a full school.
+const int kClassSize = std::min(40, kStudents / 20);
 constexpr int kCourse = 200;
 
 void writeSchool(const QString& folder) {
@@ -45,6 +48,7 @@ void writeSchool(const QString& folder) {
 class BenchProgressReports : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
+    int saveRound = 0; // every round types new entries, however often QtTest reruns a case
     QString folder() const { return dir.path() + u'/'; }
 
 private slots:
@@ -80,12 +84,12 @@ private slots:
         RecordFile roster(folder() + QStringLiteral("STUDENT.L98"), ReportCardRecord::kLength);
         RecordFile progress(folder() + QStringLiteral("PRREPORT.L98"), ProgressReportRecord::kLength);
         QVector<int> students;
-        for (int n = 1; n <= 40; ++n)
+        for (int n = 1; n <= kClassSize; ++n)
             students << n * 20;
         QVector<ProgressClassRow> rows;
         QBENCHMARK { rows = loadClassRows(roster, progress, students, kCourse); }
-        QCOMPARE(rows.size(), 40);
-        QCOMPARE(rows[39].CourseSlot, int16_t(9));
+        QCOMPARE(rows.size(), kClassSize);
+        QCOMPARE(rows.last().CourseSlot, int16_t(9));
     }
 
     // Every round types a new status and comment for all forty, so each save writes them all.
@@ -93,21 +97,20 @@ private slots:
         RecordFile roster(folder() + QStringLiteral("STUDENT.L98"), ReportCardRecord::kLength);
         RecordFile progress(folder() + QStringLiteral("PRREPORT.L98"), ProgressReportRecord::kLength);
         QVector<int> students;
-        for (int n = 1; n <= 40; ++n)
+        for (int n = 1; n <= kClassSize; ++n)
             students << n * 20;
         QVector<ProgressClassRow> rows = loadClassRows(roster, progress, students, kCourse);
         const QString statuses = QStringLiteral("PDF");
-        int round = 0;
         ProgressSaveResult result;
         QBENCHMARK {
-            ++round;
+            ++saveRound;
             for (ProgressClassRow& row : rows) {
-                row.Cells[0] = QString(statuses[round % 3]);
-                row.Cells[5] = fitClassCell(QString::number(round % 99 + 1), 2);
+                row.Cells[0] = QString(statuses[saveRound % 3]);
+                row.Cells[5] = fitClassCell(QString::number(saveRound % 99 + 1), 2);
             }
             result = saveCourseEntries(roster, progress, kCourse, rows);
         }
-        QCOMPARE(result.written, 40);
+        QCOMPARE(result.written, kClassSize);
     }
 };
 

@@ -1,10 +1,15 @@
 // Reading and unpacking every record of a full-size roster (999 students).
+#include "bench_support.h"
 #include "base/record_file.h"
 #include "students/data/report_card_record.h"
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace qm;
+
+namespace {
+const int kStudents = qm::bench::schoolSize(999, 40);
+} // namespace
 
 class BenchRecords : public QObject {
     Q_OBJECT
@@ -14,7 +19,7 @@ private slots:
     void initTestCase() {
         path = dir.filePath(QStringLiteral("STUDENT.L26"));
         RecordFile f(path, ReportCardRecord::kLength);
-        for (int n = 1; n <= 999; ++n) {
+        for (int n = 1; n <= kStudents; ++n) {
             ReportCardRecord r;
             r.setName(QStringLiteral("Student %1, Sample").arg(n));
             r.setHomeroom(QStringLiteral("%1").arg(100 + n % 20));
@@ -37,7 +42,7 @@ private slots:
                 const ReportCardRecord r(f.read(n));
                 total += r.record().unpack().size();
             }
-            QCOMPARE(total, qsizetype(999) * ReportCardRecord::kFieldCount);
+            QCOMPARE(total, qsizetype(kStudents) * ReportCardRecord::kFieldCount);
         }
     }
 };

@@ -1,7 +1,9 @@
 // Report cards of a full-size school (999 students, twelve courses each) printed through the
-// output layer to a text file and to paper (a PDF file), beside one plain write of the bytes the
-// text file gets. Every round writes a new file; a round that writes nothing, or that meets any
-// question but the run's closing message, fails.
+// output layer to a text file, paired with one plain write of the bytes the text file gets, and
+// to paper (a PDF file). Each side removes its file before it writes, so neither pays for the
+// disk's backlog of the other's; a round that writes other bytes, or that meets any question
+// but the run's closing message, fails. TMPDIR chooses the disk (a tmpfs or a real one).
+#include "bench_support.h"
 #include "base/record_file.h"
 #include "base/text_file.h"
 #include "output/output_layer.h"
@@ -18,12 +20,12 @@ class BenchReportCards : public QObject {
     std::unique_ptr<RecordFile> roster;
     ReportTables tables;
     QByteArray cards; // the text file of a whole run, for the plain write and the checks
-    int round = 0;    // every round's file is new, however often a case is run
+    const int students = bench::schoolSize(999, 12);
 
     void printAll(int device, const QString& name) {
         ReportRun run;
         run.studentFile = roster.get();
-        run.range = PrintRange{QStringLiteral("1"), QStringLiteral("999"), false};
+        run.range = PrintRange{QStringLiteral("1"), QString::number(students), false};
         run.quarter = 4;
         run.messageLines = {QStringLiteral("Conferences are held on Thursday, November 19.")};
         run.tables = &tables;
@@ -33,15 +35,12 @@ class BenchReportCards : public QObject {
         PrintReportCards(run);
         CloseOutput();
     }
-    QString nextName(const char* stem) { return QStringLiteral("%1%2.txt").arg(QLatin1String(stem)).arg(++round); }
-
     // Only the run's own closing message may have been asked.
-    // Every message the run showed begins as its closing message does (a PDF's names its file).
-    bool onlyAsked(const QString& closing) const {
+    bool onlyAsked(const std::function<bool(const QString&)>& closing) const {
         for (const auto& a : sb->prompts.log)
-            if (!a.text.startsWith(closing))
+            if (!closing(a.text))
                 return false;
-        return true;
+        return !sb->prompts.log.isEmpty();
     }
 
 private slots:
@@ -66,7 +65,7 @@ private slots:
         tables.Courses = readCourseTable(QStringLiteral("COURSE.L26"));
         tables.CommentLines = readCommentLines(QStringLiteral("COMMENTS.L26"));
         roster = std::make_unique<RecordFile>(sb->path(QStringLiteral("STUDENT.L26")), ReportCardRecord::kLength);
-        for (int n = 1; n <= 999; ++n) {
+        for (int n = 1; n <= students; ++n) {
             ReportCardRecord r;
             r.setName(QStringLiteral("Student %1, Sample").arg(n));
             r.setHomeroom(QString::number(100 + n % 20));
@@ -83,48 +82,44 @@ private slots:
         }
         printAll(DeviceTextFile, QStringLiteral("reference.txt"));
         cards = sb->readBytes(QStringLiteral("reference.txt"));
-        QVERIFY(cards.size() > 999 * 2000);
+        QVERIFY(cards.size() > students * 2000);
+        QVERIFY(QFile::remove(sb->path(QStringLiteral("reference.txt"))));
         sb->prompts.log.clear();
     }
 
-    // The floor: the same bytes in one write to a new file.
-    void plainWrite() {
-        const int first = round + 1;
-        QBENCHMARK {
-            QFile f(sb->path(nextName("plain")));
+    // The floor is the same bytes in one write to a new file.
+    void toTextFileAgainstPlainWrite() {
+        sb->prompts.log.clear();
+        const QString plain = sb->path(QStringLiteral("plain.txt")), text = sb->path(QStringLiteral("cards.txt"));
+        bench::runPaired("report cards to a text file against one plain write", bench::pairedRounds(), [&] {
+            QFile::remove(plain);
+            QFile f(plain);
             QVERIFY(f.open(QIODevice::WriteOnly));
             QCOMPARE(f.write(cards), cards.size());
-        }
-        for (int r = first; r <= round; ++r)
-            QCOMPARE(QFileInfo(sb->path(QStringLiteral("plain%1.txt").arg(r))).size(), cards.size());
+        }, [&] {
+            QFile::remove(text);
+            printAll(DeviceTextFile, QStringLiteral("cards.txt"));
+        });
+        QCOMPARE(QFileInfo(plain).size(), cards.size());
+        QCOMPARE(sb->readBytes(QStringLiteral("cards.txt")), cards);
+        QVERIFY2(onlyAsked([](const QString& t) { return t == u"Document printed to file"; }),
+                 qPrintable(sb->prompts.log.value(0).text));
     }
 
-    void toTextFile() {
-        sb->prompts.log.clear();
-        const int first = round + 1;
-        QBENCHMARK {
-            printAll(DeviceTextFile, nextName("cards"));
-        }
-        for (int r = first; r <= round; ++r)
-            QCOMPARE(QFileInfo(sb->path(QStringLiteral("cards%1.txt").arg(r))).size(), cards.size());
-        QCOMPARE(sb->readBytes(QStringLiteral("cards%1.txt").arg(round)), cards);
-        QVERIFY(!sb->prompts.log.isEmpty());
-        QVERIFY2(onlyAsked(QStringLiteral("Document printed to file")), qPrintable(sb->prompts.log.first().text));
-    }
-
-    // 999 pages a round.
+    // A page per student a round.
     void toPdf() {
         sb->prompts.log.clear();
         const QString pdf = sb->path(QStringLiteral("cards.pdf"));
+        outputPrinter().setOutputFormat(QPrinter::PdfFormat);
         outputPrinter().setOutputFileName(pdf);
         QFile::remove(pdf);
         QBENCHMARK {
             printAll(DevicePaper, QString());
         }
-        QCOMPARE(outputState().PageCount, int16_t(999));
-        QVERIFY(QFileInfo(pdf).size() > 100000);
-        QVERIFY(!sb->prompts.log.isEmpty());
-        QVERIFY2(onlyAsked(QStringLiteral("Document printed to the file ")), qPrintable(sb->prompts.log.first().text));
+        QCOMPARE(int(outputState().PageCount), students);
+        const QString printed = bench::printedPdf(sb->prompts.texts());
+        QVERIFY2(!printed.isEmpty(), qPrintable(sb->prompts.log.value(0).text));
+        QVERIFY(QFileInfo(printed).size() > students * 100);
     }
 
     void cleanupTestCase() {

@@ -4,6 +4,7 @@
 // whole matrix, what meets when over the whole week, and the schedules with lockers and book
 // requests of every student, each printed to a new text file per round; a round that writes
 // nothing or meets any question but the closing message fails.
+#include "bench_support.h"
 #include "base/record_file.h"
 #include "base/safe_write.h"
 #include "base/text_file.h"
@@ -24,7 +25,7 @@
 using namespace qm;
 
 namespace {
-constexpr int kBenchStudents = 999;
+const int kBenchStudents = bench::schoolSize(999, 40);
 constexpr int kBenchCourses = 150;
 constexpr int kBenchSectionsEach = 3;
 constexpr int kBenchBooks = 300;
@@ -164,7 +165,8 @@ private slots:
             ThreeWayConflictsReport(toolRun());
             CloseOutput();
         }
-        QVERIFY(sb->readBytes(name).size() > 100000);
+        const qsizetype written = sb->readBytes(name).size();
+        QVERIFY2(written > kBenchStudents * 100, QByteArray::number(written));
         QVERIFY(onlyClosingAsked());
         sb->prompts.log.clear();
     }

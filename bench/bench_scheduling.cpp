@@ -1,6 +1,7 @@
 // The course set-up of a full school (999 students, 120 courses of three sections, eight placed
 // requests each): the section-set update that renumbers every student's placements, and the
 // transfer of every student into the report-card roster under record locks.
+#include "bench_support.h"
 #include "base/record_file.h"
 #include "base/safe_write.h"
 #include "reports/data/conflict_matrix.h"
@@ -16,7 +17,7 @@
 using namespace qm;
 
 namespace {
-constexpr int kStudents = 999;
+const int kStudents = bench::schoolSize(999, 40);
 constexpr int kCourses = 121; // the attendance course and 120 others
 constexpr int kSectionsEach = 3;
 const QString kYear = QStringLiteral("98");

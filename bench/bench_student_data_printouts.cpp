@@ -1,6 +1,8 @@
 // The student data printouts of a full-size school (999 students): alphabetical data sheets and
 // the attendance register to a text file and to paper (a PDF file), and the rank compute of a
-// graduating class of 250. Every round writes a new file.
+// graduating class of 250. Every round writes a new file; a round that prints other than every
+// student, or meets any question but the run's closing message, fails.
+#include "bench_support.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
 #include "base/text_file.h"
@@ -17,6 +19,11 @@
 
 using namespace qm;
 
+namespace {
+const int kStudents = bench::schoolSize(999, 30);
+const int kSeniors = bench::schoolSize(250, 12);
+} // namespace
+
 class BenchStudentDataPrintouts : public QObject {
     Q_OBJECT
     std::unique_ptr<qm::test::Sandbox> sb;
@@ -24,11 +31,20 @@ class BenchStudentDataPrintouts : public QObject {
     StudentDataScreenState state;
     int round = 0;
 
+    QString lastFile() const { return QStringLiteral("data/sd%1.txt").arg(round); }
+    bool onlyAsked(const std::function<bool(const QString&)>& closing) const {
+        for (const auto& a : sb->prompts.log)
+            if (!closing(a.text))
+                return false;
+        return !sb->prompts.log.isEmpty();
+    }
+    bool onlyClosingAsked() const { return onlyAsked([](const QString& t) { return t == u"Document printed to file"; }); }
+
     void printAll(int type, int device) {
         StudentDataRun run;
         run.studentFile = sdf.get();
         run.printType = type;
-        run.range = PrintRange{QStringLiteral("1"), QStringLiteral("999"), false};
+        run.range = PrintRange{QStringLiteral("1"), QString::number(kStudents), false};
         run.alphaOrder = type == DesignedType;
         run.device = device;
         run.state = &state;
@@ -65,7 +81,7 @@ private slots:
         sdf = std::make_unique<RecordFile>(resolveFileName(QStringLiteral("data/SDF.L26")), 512);
         QRandomGenerator g(19);
         const char* last[] = {"Ashdown", "Brill", "Corvane", "Dallow", "Ember", "Fitch", "Garrow", "Hale"};
-        for (int n = 1; n <= 999; ++n) {
+        for (int n = 1; n <= kStudents; ++n) {
             StudentDataRecord r;
             r.setText(StudentDataRecord::StudentName, QStringLiteral("%1, Pupil %2").arg(QLatin1String(last[g.bounded(8)])).arg(g.bounded(1000)));
             r.setText(StudentDataRecord::Parent1Name, QStringLiteral("Parent %1").arg(n));
@@ -80,7 +96,7 @@ private slots:
         }
         QDir().mkpath(QStringLiteral("data/L29"));
         RecordFile perm(resolveFileName(QStringLiteral("data/L29/PERMREC.L29")), 512);
-        for (int i = 1; i <= 250; ++i) {
+        for (int i = 1; i <= kSeniors; ++i) {
             PermanentRecord r;
             const QString code = QStringLiteral("L29P%1").arg(i, 4, 10, QChar(u'0'));
             r.setText(PermanentRecord::Code, code);
@@ -94,18 +110,43 @@ private slots:
         }
     }
 
-    void alphabeticalSheetsToTextFile() { QBENCHMARK { printAll(DesignedType, DeviceTextFile); } }
-    void registerToTextFile() { QBENCHMARK { printAll(AttendanceRegisterType, DeviceTextFile); } }
+    void alphabeticalSheetsToTextFile() {
+        sb->prompts.log.clear();
+        QBENCHMARK { printAll(DesignedType, DeviceTextFile); }
+        const QByteArray text = sb->readBytes(lastFile());
+        QCOMPARE(text.count("Orchard Lane"), kStudents);
+        QVERIFY(onlyClosingAsked());
+    }
+    void registerToTextFile() {
+        sb->prompts.log.clear();
+        QBENCHMARK { printAll(AttendanceRegisterType, DeviceTextFile); }
+        const QByteArray text = sb->readBytes(lastFile());
+        QCOMPARE(text.count(", Pupil "), kStudents);
+        QVERIFY(onlyClosingAsked());
+    }
     void alphabeticalSheetsToPdf() {
+        sb->prompts.log.clear();
+        const QString pdf = sb->path(QStringLiteral("sheets.pdf"));
         outputPrinter().setOutputFormat(QPrinter::PdfFormat);
-        outputPrinter().setOutputFileName(sb->path(QStringLiteral("sheets.pdf")));
+        outputPrinter().setOutputFileName(pdf);
         QBENCHMARK { printAll(DesignedType, DevicePaper); }
+        QVERIFY(outputState().PageCount >= 1);
+        const QString printed = bench::printedPdf(sb->prompts.texts());
+        QVERIFY2(!printed.isEmpty(), qPrintable(sb->prompts.log.value(0).text));
+        QVERIFY(QFileInfo(printed).size() > kStudents * 100);
     }
     void registerToPdf() {
+        sb->prompts.log.clear();
+        const QString pdf = sb->path(QStringLiteral("register.pdf"));
         outputPrinter().setOutputFormat(QPrinter::PdfFormat);
-        outputPrinter().setOutputFileName(sb->path(QStringLiteral("register.pdf")));
+        outputPrinter().setOutputFileName(pdf);
         QBENCHMARK { printAll(AttendanceRegisterType, DevicePaper); }
+        QVERIFY(outputState().PageCount >= 1);
+        const QString printed = bench::printedPdf(sb->prompts.texts());
+        QVERIFY2(!printed.isEmpty(), qPrintable(sb->prompts.log.value(0).text));
+        QVERIFY(QFileInfo(printed).size() > kStudents * 20);
     }
+    // Compute only: every senior's standing stored, nothing printed.
     void rankCompute() {
         RankInClassRun run;
         run.classYear = QStringLiteral("2029");
@@ -115,6 +156,9 @@ private slots:
             PrintRankInClass(run);
             CloseOutput();
         }
+        RecordFile perm(resolveFileName(QStringLiteral("data/L29/PERMREC.L29")), 512, RecordFile::Mode::ReadOnly);
+        for (int i = 1; i <= kSeniors; ++i)
+            QCOMPARE(PermanentRecord(perm.read(i)).text(PermanentRecord::JuniorTotal).trimmed(), QString::number(kSeniors));
     }
 };
 

@@ -4,6 +4,7 @@
 // (an item inserted at the front, so every record moves).
 #include "base/record_file.h"
 #include "students/data/student_data_record.h"
+#include "bench_support.h"
 #include "test_support.h"
 #include "userdb/data/structure_edit.h"
 #include "userdb/data/transfer_items.h"
@@ -13,7 +14,7 @@
 using namespace qm;
 
 namespace {
-constexpr int kStudents = 999;
+const int kStudents = bench::schoolSize(999, 150);
 const QString kYear = QStringLiteral("26");
 
 UserDatabaseStructure longRecords() {
@@ -81,7 +82,7 @@ private slots:
             for (int n : studentRange(1, kStudents))
                 data.putBytes(n, to.offset, to.size, sdf.read(n).mid(from.offset, from.size), n == 1);
         }
-        QCOMPARE(data.items(500)[2].trimmed(), QStringLiteral("Brackenridge"));
+        QCOMPARE(data.items(kStudents / 2)[2].trimmed(), QStringLiteral("Brackenridge"));
     }
 
     // A structure saved over the data: a new item at the front moves every record's bytes; the

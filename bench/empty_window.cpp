@@ -1,6 +1,7 @@
-// An empty window of a given size ("1024x768") to its first paint: what the start-up benchmark
-// compares the program's start with. Exit code 0 when it painted.
+// An empty window of a given size ("1024x768") to the end of its first paint: what the start-up
+// benchmark compares the program's start with. Exit code 0 when it painted.
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <unistd.h>
 
@@ -8,10 +9,15 @@ namespace {
 class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
-            ::_exit(0);
+        if (!m_seen && e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+            m_seen = true;
+            QTimer::singleShot(0, [] { ::_exit(0); }); // once the paint has run
+        }
         return false;
     }
+
+private:
+    bool m_seen = false;
 };
 } // namespace
 

@@ -1,4 +1,4 @@
-// The program's start as main() runs it, ended at the main menu's first paint: one of the two
+// The program's start as main() runs it, ended after the main menu's first paint: one of the two
 // programs the start-up benchmark times from process start to first paint. Prints the menu's
 // size ("1024x768"). Exit code 0 when the menu painted, 3 when a question was asked (a timed
 // start must meet none), 1 when the start failed.
@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <unistd.h>
@@ -29,18 +30,25 @@ public:
     int choose(const QString&, const QString& text, const QString&, const QStringList&) override { refuse(text); }
 };
 
-// Ends the process at the menu's first paint, before anything else can run.
+// Ends the process once the menu's first paint has run (the whole window drawn and shown),
+// before anything else can run.
 class MenuPainted : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && o->isWidgetType() && o->objectName() == u"FRMQEP") {
+        if (!m_seen && e->type() == QEvent::Paint && o->isWidgetType() && o->objectName() == u"FRMQEP") {
+            m_seen = true;
             const QSize s = static_cast<QWidget*>(o)->size();
-            std::printf("%dx%d\n", s.width(), s.height());
-            std::fflush(stdout);
-            ::_exit(0);
+            QTimer::singleShot(0, [s] {
+                std::printf("%dx%d\n", s.width(), s.height());
+                std::fflush(stdout);
+                ::_exit(0);
+            });
         }
         return false;
     }
+
+private:
+    bool m_seen = false;
 };
 } // namespace
 

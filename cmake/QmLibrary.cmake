@@ -68,8 +68,14 @@ function(qm_test name)
     TIMEOUT 300)
 endfunction()
 
-# qm_bench(name SOURCES ... DEPS ...): a QBENCHMARK executable, built with the tests, run by scripts/bench.
+# qm_bench(name SOURCES ... DEPS ...): a QBENCHMARK executable, built with the tests. scripts/bench
+# runs it at full size; CTest runs it once on a small school (label "bench"), so a benchmark that
+# fails or stops doing its work fails the tests.
 function(qm_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   qm_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
+  add_test(NAME ${name} COMMAND ${name} -iterations 1)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QM_BENCH_SHORT=1"
+    LABELS bench TIMEOUT 300)
 endfunction()

@@ -13,6 +13,7 @@
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
 #include "shell/paged_grid.h"
+#include "shell/pick_list.h"
 #include "shell/pictures.h"
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
@@ -165,7 +166,8 @@ FRMATEA::FRMATEA(const DayListConfig& config, const QString& formName, QWidget* 
         Check1 << c;
     }
     side->addSpacing(10);
-    Cmbs = new QComboBox(this);
+    m_pickList = new StudentPickList(this);
+    Cmbs = m_pickList;
     Cmbs->setObjectName(QStringLiteral("Cmbs"));
     Cmbs->setPlaceholderText(QStringLiteral("Students"));
     Cmbs->setMinimumContentsLength(24);
@@ -327,18 +329,13 @@ void FRMATEA::load() {
             StudentCount = f.count();
             Cmbs->clear();
             Cmbs->addItem(QString(), 0);
+            QVector<std::pair<QString, int>> entries;
+            entries.reserve(StudentCount);
             for (int n = 1; n <= StudentCount; ++n) {
                 const StudentDataRecord r(f.read(n));
-                const QString text = r.isFree() ? QStringLiteral("~") + numberText(n) + QStringLiteral(" blank")
-                                                : r.studentName().trimmed();
-                int pos = Cmbs->count();
-                for (int i = 1; i < Cmbs->count(); ++i)
-                    if (QString::compare(text, Cmbs->itemText(i), Qt::CaseInsensitive) < 0) {
-                        pos = i;
-                        break;
-                    }
-                Cmbs->insertItem(pos, text, n);
+                entries.append({r.isFree() ? freeRecordListText(n) : r.studentName().trimmed(), n});
             }
+            m_pickList->setSortedEntries(std::move(entries));
             Cmbs->setCurrentIndex(-1);
         }) != StepOutcome::Done) {
         leave();
@@ -604,12 +601,7 @@ void FRMATEA::setRows(const QVector<AttendanceRow>& rows) {
     }
 }
 
-int FRMATEA::nst(int number) const {
-    for (int i = 1; i <= StudentCount && i < Cmbs->count(); ++i)
-        if (Cmbs->itemData(i).toInt() == number)
-            return i;
-    return 0;
-}
+int FRMATEA::nst(int number) const { return m_pickList->positionOf(number, StudentCount); }
 
 QString FRMATEA::studentNameOf(int number) const { return Cmbs->itemText(nst(number)); }
 

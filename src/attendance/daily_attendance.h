@@ -23,6 +23,7 @@ class QToolButton;
 namespace qm {
 
 class PagedGrid;
+class StudentPickList;
 
 class FRMATEA : public QepScreen {
     Q_OBJECT
@@ -161,6 +162,7 @@ private:
     void leave();
 
     DayListConfig m_cfg;
+    StudentPickList* m_pickList = nullptr; // Cmbs
     PagedGrid* m_grid = nullptr;
     QWidget* m_gridArea = nullptr;
     QString YearCode;

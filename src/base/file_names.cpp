@@ -1,7 +1,9 @@
 #include "base/file_names.h"
 #include "base/commit_record.h"
+#include "base/folder_listing.h"
 #include "base/qep_error.h"
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 
 namespace qm {
@@ -11,6 +13,44 @@ QString nativeSeparators(const QString& storedPath) {
     p.replace(u'\\', u'/');
     return p;
 }
+
+struct FolderListingScope::Listings {
+    QHash<QString, QHash<QString, QString>> byFolder; // folder, case-folded entry, entry
+};
+
+namespace {
+thread_local FolderListingScope::Listings* t_listings = nullptr;
+
+// The folder's entry spelled as the part but for letter case, the first in name order; empty
+// when none.
+QString matchingEntry(const QDir& dir, const QString& part) {
+    const auto list = [&] { return dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System); };
+    if (!t_listings) {
+        for (const QString& e : list())
+            if (e.compare(part, Qt::CaseInsensitive) == 0)
+                return e;
+        return {};
+    }
+    const QString folder = dir.absolutePath();
+    auto it = t_listings->byFolder.find(folder);
+    if (it == t_listings->byFolder.end()) {
+        QHash<QString, QString> names;
+        for (const QString& e : list()) {
+            const QString folded = e.toCaseFolded();
+            if (!names.contains(folded))
+                names.insert(folded, e);
+        }
+        it = t_listings->byFolder.insert(folder, names);
+    }
+    return it->value(part.toCaseFolded());
+}
+} // namespace
+
+FolderListingScope::FolderListingScope() : m_listings(std::make_unique<Listings>()), m_outer(t_listings) {
+    t_listings = m_listings.get();
+}
+
+FolderListingScope::~FolderListingScope() { t_listings = m_outer; }
 
 QString resolveFileName(const QString& storedPath) {
     const QString p = nativeSeparators(storedPath);
@@ -33,17 +73,11 @@ QString resolveFileName(const QString& storedPath) {
         if (lookup) {
             const QDir dir(cur.isEmpty() ? QStringLiteral(".") : cur);
             if (!QFileInfo::exists(dir.filePath(part))) {
-                bool found = false;
-                const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-                for (const QString& e : entries) {
-                    if (e.compare(part, Qt::CaseInsensitive) == 0) {
-                        chosen = e;
-                        found = true;
-                        break;
-                    }
-                }
-                if (!found)
+                const QString entry = matchingEntry(dir, part);
+                if (entry.isEmpty())
                     lookup = false; // the rest cannot exist
+                else
+                    chosen = entry;
             }
         }
         cur += chosen;

@@ -1,9 +1,35 @@
 #include "base/runtime_numbers.h"
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace qm {
+
+namespace {
+// The digits of a number as numericValue gathered them, read as strtod reads them. Up to 15
+// digits with no point or exponent are a whole number that a double holds exactly.
+double readGathered(const char* buf, int len, int digitCount, bool wholeOnly) {
+    const char* p = buf;
+    const char* end = buf + len;
+    bool neg = false;
+    if (p < end && (*p == '-' || *p == '+'))
+        neg = *p++ == '-';
+    if (wholeOnly && digitCount <= 15) {
+        int64_t whole = 0;
+        for (; p < end; ++p)
+            whole = whole * 10 + (*p - '0');
+        return neg ? -double(whole) : double(whole);
+    }
+    double v = 0;
+    const auto r = std::from_chars(p, end, v);
+    if (r.ec != std::errc() || r.ptr != end) // out of range: strtod's own overflow and underflow
+        return std::strtod(std::string(buf, std::size_t(len)).c_str(), nullptr);
+    return neg ? -v : v;
+}
+} // namespace
 
 double numericValue(QStringView t) {
     // The runtime skipped blanks, tabs and line ends anywhere in the number ("1 2" reads 12).
@@ -12,49 +38,68 @@ double numericValue(QStringView t) {
     qsizetype i = 0;
     const qsizetype n = t.size();
     auto skip = [&] { while (i < n && blank(t[i])) ++i; };
-    QByteArray buf;
+    // Stored numbers are short: a buffer on the stack, a heap one only for a long text.
+    std::string longText;
+    char small[64];
+    int len = 0;
+    auto put = [&](char c) {
+        if (len < int(sizeof small) - 1) {
+            small[len++] = c;
+            return;
+        }
+        if (longText.empty())
+            longText.assign(small, std::size_t(len));
+        longText.push_back(c);
+        ++len;
+    };
     skip();
     if (i < n && (t[i] == u'-' || t[i] == u'+')) {
-        buf.append(char(t[i++].unicode()));
+        put(char(t[i++].unicode()));
         skip();
     }
-    bool digits = false;
+    int digitCount = 0;
     bool point = false;
     for (; i < n; ++i) {
         const QChar c = t[i];
         if (blank(c))
             continue;
         if (digit(c)) {
-            buf.append(char(c.unicode()));
-            digits = true;
+            put(char(c.unicode()));
+            ++digitCount;
         } else if (c == u'.' && !point) {
-            buf.append('.');
+            put('.');
             point = true;
         } else {
             break;
         }
     }
-    if (!digits)
+    if (!digitCount)
         return 0.0;
+    bool exponent = false;
     if (i < n && (t[i] == u'E' || t[i] == u'e' || t[i] == u'D' || t[i] == u'd')) {
         qsizetype j = i + 1;
-        QByteArray exp("e");
+        char exp[8] = {'e'};
+        int expLen = 1;
         while (j < n && blank(t[j])) ++j;
         if (j < n && (t[j] == u'-' || t[j] == u'+'))
-            exp.append(char(t[j++].unicode()));
+            exp[expLen++] = char(t[j++].unicode());
         bool expDigits = false;
-        for (; j < n && exp.size() < 8; ++j) {
+        for (; j < n && expLen < 8; ++j) {
             if (blank(t[j]))
                 continue;
             if (!digit(t[j]))
                 break;
-            exp.append(char(t[j].unicode()));
+            exp[expLen++] = char(t[j].unicode());
             expDigits = true;
         }
-        if (expDigits)
-            buf.append(exp);
+        if (expDigits) {
+            for (int k = 0; k < expLen; ++k)
+                put(exp[k]);
+            exponent = true;
+        }
     }
-    const double v = std::strtod(buf.constData(), nullptr);
+    const char* buf = longText.empty() ? small : longText.data();
+    const double v = readGathered(buf, len, digitCount, !point && !exponent);
     return std::isfinite(v) ? v : 0.0;
 }
 
@@ -89,48 +134,81 @@ int16_t toInt16(double v) { return clampedWhole<int16_t>(std::isfinite(v) ? roun
 int32_t toInt32(double v) { return clampedWhole<int32_t>(std::isfinite(v) ? roundHalfEven(v) : v); }
 int32_t truncateToInt(double v) { return clampedWhole<int32_t>(std::isfinite(v) ? std::trunc(v) : v); }
 
-QString plainNumberText(double v, bool single) {
-    if (!std::isfinite(v))
-        return QStringLiteral("0");
+namespace {
+// The runtime's number text into out (room for 32 characters), with the leading blank of a
+// number that is not negative when asked; its length.
+int numberChars(double v, bool single, bool leadingBlank, char* out) {
+    int len = 0;
     if (single)
         v = static_cast<double>(static_cast<float>(v));
-    if (v == 0.0)
-        return QStringLiteral("0");
+    if (!std::isfinite(v)) // nor one beyond single precision's range
+        v = 0.0;
+    const bool neg = v < 0;
+    if (neg)
+        out[len++] = '-';
+    else if (leadingBlank)
+        out[len++] = ' ';
+    const double a = std::fabs(v);
     const int digits = single ? 7 : 15;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
-    // buf: [-]d.dddddde[+-]xx
-    QString s = QString::fromLatin1(buf);
-    const bool neg = s.startsWith(u'-');
-    if (neg) s.remove(0, 1);
-    const qsizetype ePos = s.indexOf(u'e');
-    QString mant = s.left(ePos);
-    const int exp = s.mid(ePos + 1).toInt();
-    mant.remove(u'.');
-    while (mant.size() > 1 && mant.endsWith(u'0'))
-        mant.chop(1);
-    QString out;
+    // A whole number within the significant digits prints as it is: marks, counts, totals.
+    if (a < (single ? 1e7 : 1e15) && a == std::trunc(a))
+        return int(std::to_chars(out + len, out + 32, int64_t(a)).ptr - out);
+    char sci[32]; // d.dddddde[+-]xxx, the value rounded to its significant digits
+    const char* sciEnd = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, digits - 1).ptr;
+    const char* e = std::find(static_cast<const char*>(sci), sciEnd, 'e');
+    int exp = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), sciEnd, exp);
+    char mant[16];
+    int m = 0;
+    mant[m++] = sci[0];
+    for (const char* p = sci + 2; p < e; ++p)
+        mant[m++] = *p;
+    while (m > 1 && mant[m - 1] == '0')
+        --m;
+    auto copy = [&](int from, int to) {
+        for (int k = from; k < to; ++k)
+            out[len++] = mant[k];
+    };
     if (exp >= digits || exp < -4) {
-        // Exponent form: d.dddE+xx
-        out = mant.left(1);
-        if (mant.size() > 1)
-            out += u'.' + mant.mid(1);
-        out += (exp < 0 ? QStringLiteral("E-") : QStringLiteral("E+"))
-            + QString::number(std::abs(exp)).rightJustified(2, u'0');
+        copy(0, 1);
+        if (m > 1) {
+            out[len++] = '.';
+            copy(1, m);
+        }
+        out[len++] = 'E';
+        out[len++] = exp < 0 ? '-' : '+';
+        const int x = std::abs(exp);
+        if (x < 10)
+            out[len++] = '0';
+        len = int(std::to_chars(out + len, out + 32, x).ptr - out);
     } else if (exp >= 0) {
-        if (mant.size() <= exp + 1)
-            out = mant + QString(exp + 1 - mant.size(), u'0');
-        else
-            out = mant.left(exp + 1) + u'.' + mant.mid(exp + 1);
+        if (m <= exp + 1) {
+            copy(0, m);
+            for (int k = m; k < exp + 1; ++k)
+                out[len++] = '0';
+        } else {
+            copy(0, exp + 1);
+            out[len++] = '.';
+            copy(exp + 1, m);
+        }
     } else {
-        out = u'.' + QString(-exp - 1, u'0') + mant;
+        out[len++] = '.';
+        for (int k = 0; k < -exp - 1; ++k)
+            out[len++] = '0';
+        copy(0, m);
     }
-    return neg ? u'-' + out : out;
+    return len;
+}
+} // namespace
+
+QString plainNumberText(double v, bool single) {
+    char out[32];
+    return QString::fromLatin1(out, numberChars(v, single, false, out));
 }
 
 QString numberText(double v, bool single) {
-    const QString p = plainNumberText(v, single);
-    return p.startsWith(u'-') ? p : u' ' + p;
+    char out[32];
+    return QString::fromLatin1(out, numberChars(v, single, true, out));
 }
 
 } // namespace qm

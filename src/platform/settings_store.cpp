@@ -71,13 +71,21 @@ QString SettingsStore::get(const QString& application, const QString& section, c
 
 void SettingsStore::save(const QString& application, const QString& section, const QString& key, const QString& value) {
     QSettings& s = store(application);
-    s.setValue(fullKey(s, section, key), value);
+    const QString k = fullKey(s, section, key);
+    // Every screen's load saves its position as it stands: the same value leaves the file alone.
+    const QVariant now = s.value(k);
+    if (now.isValid() && now.toString() == value)
+        return;
+    s.setValue(k, value);
     s.sync();
 }
 
 void SettingsStore::remove(const QString& application, const QString& section, const QString& key) {
     QSettings& s = store(application);
-    s.remove(fullKey(s, section, key));
+    const QString k = fullKey(s, section, key);
+    if (!s.contains(k))
+        return;
+    s.remove(k);
     s.sync();
 }
 

@@ -1,4 +1,5 @@
 #include "scheduling/student_requests_screen.h"
+#include "shell/pick_list.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
 #include "platform/prompts.h"
@@ -39,7 +40,8 @@ FRMSCAR::FRMSCAR(QWidget* parent) : QepScreen(parent) {
     frminpst->setFrameShape(QFrame::Box);
     auto* chooser = new QGridLayout(frminpst);
     chooser->addWidget(namedLabel(frminpst, QStringLiteral(" S #        Student Name"), QStringLiteral("lblchoose")), 0, 0, 1, 2);
-    Cmbs = new QComboBox(frminpst);
+    m_pickList = new StudentPickList(frminpst);
+    Cmbs = m_pickList;
     Cmbs->setObjectName(QStringLiteral("Cmbs"));
     Cmbs->setMinimumWidth(320);
     Cmbs->installEventFilter(this);
@@ -142,11 +144,8 @@ FRMSCAR::FRMSCAR(QWidget* parent) : QepScreen(parent) {
     connect(txtstnu, &QLineEdit::textChanged, this, [this](const QString& t) {
         lblstn->setText(t);
         const int n = leadingNumber(t);
-        for (int i = 1; i < Cmbs->count(); ++i)
-            if (Cmbs->itemData(i).toInt() == n && n > 0) {
-                Cmbs->setCurrentIndex(i);
-                break;
-            }
+        if (const int at = n > 0 ? m_pickList->positionOf(n) : 0)
+            Cmbs->setCurrentIndex(at);
         SSCsn->setEnabled(true);
     });
     connect(Cmbs, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -227,17 +226,17 @@ void FRMSCAR::buildStudentList() {
     const QSignalBlocker block(Cmbs);
     Cmbs->clear();
     Cmbs->addItem(QString(), 0);
+    QVector<std::pair<QString, int>> entries;
+    entries.reserve(m_records);
     for (int n = 1; n <= m_records; ++n)
-        addStudentEntry(shownField(StudentSchedule(records[n - 1]).name()), n);
+        entries.append({shownField(StudentSchedule(records[n - 1]).name()), n});
+    m_pickList->setSortedEntries(std::move(entries));
     Cmbs->setCurrentIndex(-1);
 }
 
 void FRMSCAR::addStudentEntry(const QString& name, int number) {
-    int at = 1;
-    while (at < Cmbs->count() && QString::compare(Cmbs->itemText(at), name, Qt::CaseInsensitive) <= 0)
-        ++at;
     const QSignalBlocker block(Cmbs);
-    Cmbs->insertItem(at, name, number);
+    m_pickList->addSorted(name, number);
 }
 
 void FRMSCAR::enterEditing(bool on) {
@@ -357,13 +356,10 @@ void FRMSCAR::Save() {
         return;
     m_records = std::max(m_records, result.student);
     if (m_nameChanged || m_new) {
-        if (!m_new)
-            for (int i = 1; i < Cmbs->count(); ++i)
-                if (Cmbs->itemData(i).toInt() == result.student) {
-                    const QSignalBlocker block(Cmbs);
-                    Cmbs->removeItem(i);
-                    break;
-                }
+        if (const int at = m_new ? 0 : m_pickList->positionOf(result.student)) {
+            const QSignalBlocker block(Cmbs);
+            Cmbs->removeItem(at);
+        }
         addStudentEntry(txtname->text().trimmed(), result.student);
     }
     Quit();

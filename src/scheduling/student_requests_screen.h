@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace qm {
 
+class StudentPickList;
+
 class FRMSCAR : public QepScreen {
     Q_OBJECT
 public:
@@ -58,6 +60,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    StudentPickList* m_pickList = nullptr; // Cmbs
     void buildStudentList();
     void addStudentEntry(const QString& name, int number);
     void enterEditing(bool on);

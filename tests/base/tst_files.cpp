@@ -1,4 +1,5 @@
 #include "base/file_names.h"
+#include "base/folder_listing.h"
 #include "base/open_files.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
@@ -208,6 +209,24 @@ private slots:
         QCOMPARE(resolveFileName(dir.path() + QStringLiteral("/abs26/NEW.L")), at(QStringLiteral("Abs26/NEW.L")));
         QVERIFY(fileExists(dir.path() + QStringLiteral("/ABS26/abstardy.12")));
         QVERIFY(!fileExists(dir.path() + QStringLiteral("/ABS26")));
+    }
+
+    // A run that keeps its folder listings finds every name as a lookup without them does,
+    // the first in name order where two entries differ only in letter case.
+    void lookupWithKeptListingsFindsTheSame() {
+        QDir().mkpath(at(QStringLiteral("Kept/Year9")));
+        for (const char* n : {"Kept/Year9/SMITH.K9", "Kept/Year9/smith.k9", "Kept/Year9/Jones.K9", "Kept/Apart"})
+            writeRaw(at(QLatin1String(n)), "x");
+        const QStringList names{"\\KEPT\\YEAR9\\Smith.K9", "\\kept\\year9\\JONES.k9", "\\Kept\\Year9\\JONES.K9",
+                                "\\KEPT\\YEAR9\\NEW.K9", "\\KEPT\\APART", "\\KEPT\\GONE\\X.K9", "\\Kept\\Year9\\smith.k9"};
+        QStringList plain;
+        for (const QString& n : names)
+            plain << resolveFileName(dir.path() + n);
+        const FolderListingScope listings;
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < names.size(); ++i)
+                QCOMPARE(resolveFileName(dir.path() + names[i]), plain[i]);
+        QCOMPARE(plain[2], at(QStringLiteral("Kept/Year9/Jones.K9")));
     }
 
     void folderRule_data() {

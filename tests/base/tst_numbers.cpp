@@ -2,9 +2,46 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <QRandomGenerator>
 #include <QTest>
+#include <cstdio>
+#include <cstdlib>
 
 using namespace qm;
+
+namespace {
+// The number text through the C library's printf, as the module once made it: the fast form
+// must give the same bytes for every finite number.
+QString printfNumberText(double v, bool single) {
+    if (single)
+        v = double(float(v));
+    if (v == 0.0)
+        return QStringLiteral("0");
+    const int digits = single ? 7 : 15;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
+    QString s = QString::fromLatin1(buf);
+    const bool neg = s.startsWith(u'-');
+    if (neg)
+        s.remove(0, 1);
+    const qsizetype ePos = s.indexOf(u'e');
+    QString mant = s.left(ePos).remove(u'.');
+    const int exp = s.mid(ePos + 1).toInt();
+    while (mant.size() > 1 && mant.endsWith(u'0'))
+        mant.chop(1);
+    QString out;
+    if (exp >= digits || exp < -4) {
+        out = mant.left(1) + (mant.size() > 1 ? u'.' + mant.mid(1) : QString())
+            + (exp < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) + QString::number(std::abs(exp)).rightJustified(2, u'0');
+    } else if (exp >= 0) {
+        out = mant.size() <= exp + 1 ? mant + QString(exp + 1 - mant.size(), u'0')
+                                     : mant.left(exp + 1) + u'.' + mant.mid(exp + 1);
+    } else {
+        out = u'.' + QString(-exp - 1, u'0') + mant;
+    }
+    return neg ? u'-' + out : out;
+}
+} // namespace
 
 class TestNumbers : public QObject {
     Q_OBJECT
@@ -119,6 +156,45 @@ private slots:
             QCOMPARE(toInt16(v) > 0 ? 1 : toInt16(v) < 0 ? -1 : 0, want);
             QCOMPARE(toInt32(v) > 0 ? 1 : toInt32(v) < 0 ? -1 : 0, want);
             QCOMPARE(truncateToInt(v) > 0 ? 1 : truncateToInt(v) < 0 ? -1 : 0, want);
+        }
+    }
+
+    // The module formats and reads without printf and strtod; over numbers of every size and
+    // the edges where the form changes, it gives what they give.
+    void sameAsTheCLibrary() {
+        QRandomGenerator g(34);
+        QVector<double> values{9999999.0, 9999999.4, 9999999.5, 10000000.0, 16777217.0, 999999999999999.0,
+                               1e15, 0.0001, 0.00009999999, 0.000099999996, 1e-5, 123456.75, 2.5, -7.0, 1e38, 3e-39,
+                               87.666666, 0.1, 0.3, -0.0};
+        for (int k = 0; k < 20000; ++k) {
+            const double mantissa = g.generateDouble() * (g.bounded(2) ? 1 : -1);
+            values << mantissa * std::pow(10.0, g.bounded(-9, 22)) << double(g.bounded(-100000, 100000)) / (1 + g.bounded(8));
+        }
+        for (double v : values)
+            for (bool single : {true, false}) {
+                const QString want = printfNumberText(v, single);
+                QVERIFY2(plainNumberText(v, single) == want, qPrintable(QString::number(v, 'g', 17) + u' ' + want));
+                QCOMPARE(qm::numberText(v, single), want.startsWith(u'-') ? want : u' ' + want);
+            }
+        QStringList texts{"5.", "-0", "+12", "000000000000000000042", "123456789012345", "1234567890123456789",
+                          "9007199254740993", "1e308", "1e309", "1e-400", "4e-320", ".000001", "-.5e+3", "2.5e-3"};
+        for (int k = 0; k < 20000; ++k) {
+            QString t = g.bounded(3) == 0 ? QStringLiteral("-") : QString();
+            const int whole = g.bounded(0, 18), fraction = g.bounded(0, 8);
+            for (int d = 0; d < whole; ++d)
+                t += QChar(u'0' + g.bounded(10));
+            if (fraction || whole == 0)
+                t += u'.';
+            for (int d = 0; d < fraction || (whole == 0 && d == 0); ++d)
+                t += QChar(u'0' + g.bounded(10));
+            if (g.bounded(4) == 0)
+                t += QStringLiteral("e%1").arg(g.bounded(-30, 30));
+            texts << t;
+        }
+        for (const QString& t : texts) {
+            const double want = std::strtod(t.toLatin1().constData(), nullptr);
+            const double got = qm::numericValue(t);
+            QVERIFY2(std::isfinite(want) ? got == want && std::signbit(got) == std::signbit(want) : got == 0, qPrintable(t));
         }
     }
 };

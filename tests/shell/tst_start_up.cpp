@@ -5,11 +5,27 @@
 #include "shell/id_file.h"
 #include "shell/start_up.h"
 #include <QLabel>
+#include <sys/stat.h>
 
 using namespace qm;
 using namespace qm::test;
 
 namespace {
+// The settings file's inode: a rewrite puts a new file in its place.
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+bool startProgram(const QString& folder) {
+    setSchoolItems();
+    writeProgramIdFile(QStringLiteral("QEP.DAT"));
+    resetProgramState();
+    qep().StartFolder = folder;
+    auto* open = qobject_cast<qepopen*>(ScreenRegistry::load(QStringLiteral("qepopen")));
+    return open && open->start() && menuVisible();
+}
+
 // Notes each showing of the start-up window and whether its version label was there.
 class SplashWatcher : public QObject {
 public:
@@ -73,6 +89,23 @@ private slots:
         const QString app = SettingsStore::programApplication();
         QCOMPARE(SettingsStore::contains(app, QStringLiteral("QFOriPos"), QStringLiteral("open")), splash);
         QVERIFY(SettingsStore::contains(app, QStringLiteral("QFOriPos"), QStringLiteral("Menu")));
+        QVERIFY(sb.prompts.log.isEmpty());
+    }
+
+    // A start that changes no setting leaves the settings file as it found it.
+    void secondStartLeavesTheSettingsFile() {
+        Sandbox sb;
+        QVERIFY(startProgram(sb.path()));
+        closeAllScreens();
+        const QString ini = QDir(SettingsStore::folder()).filePath(SettingsStore::programApplication() + QStringLiteral(".ini"));
+        const ino_t first = inodeOf(ini);
+        QVERIFY(first != 0);
+        QVERIFY(startProgram(sb.path()));
+        QCOMPARE(inodeOf(ini), first);
+        // A changed value is still written.
+        SaveSetting(QStringLiteral("Controls"), QStringLiteral("Where"), QStringLiteral("1"));
+        QVERIFY(inodeOf(ini) != first);
+        QCOMPARE(GetSetting(QStringLiteral("Controls"), QStringLiteral("Where")), QStringLiteral("1"));
         QVERIFY(sb.prompts.log.isEmpty());
     }
 };

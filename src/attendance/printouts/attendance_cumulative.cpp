@@ -85,9 +85,10 @@ void printMonthReport(const CumulativeAttendanceOptions& o) {
         if (o.district >= 1 && toInt32(numericValue(rec.text(StudentDataRecord::DistrictNo))) != o.district)
             continue;
         const QString name = rec.studentName();
+        const QString days = rec.dayString(); // decoded once, not once a day
         for (int i = 1; i <= 185; ++i) {
             MonthCounts& c = counts[size_t(months.slotOfDay[size_t(i)])];
-            const QChar code = rec.dayCode(i);
+            const QChar code = days.at(i - 1);
             if (kAbsentCodes.contains(code))
                 ++c.absent;
             else if (code == u'T')
@@ -97,9 +98,7 @@ void printMonthReport(const CumulativeAttendanceOptions& o) {
             if (o.summaryOnly || code == u' ')
                 continue;
             const QString date = cal.dayLine(i);
-            for (const ClassAbsenceEntry& e : classDays.day(i)) {
-                if (e.student() != s)
-                    continue;
+            for (const ClassAbsenceEntry& e : classDays.of(i, s)) {
                 QString what;
                 switch (e.code().unicode()) {
                 case ClassAttendanceCode::UnexcusedAbsence: ++c.cuts; what = QStringLiteral(" cut class "); break;

@@ -173,8 +173,9 @@ void ATPL(const AttendanceLettersOptions& o) {
         if (rec.isFree())
             continue;
         AttendanceTally t;
+        const QString days = rec.dayString(); // decoded once, not once a day
         for (int d = firstDay; d <= lastDay; ++d) {
-            const QChar c = rec.dayCode(d);
+            const QChar c = d >= 1 && d <= days.size() ? days.at(d - 1) : QChar(u' ');
             if (QStringLiteral("AEIFWUSL").contains(c))
                 ++t.Absences;
             else if (c == u'R')
@@ -185,9 +186,7 @@ void ATPL(const AttendanceLettersOptions& o) {
                 ++t.ExcusedMidDay;
             if (!o.classData || c == u' ')
                 continue;
-            for (const ClassAbsenceEntry& e : classDays.day(d)) {
-                if (e.student() != n)
-                    continue;
+            for (const ClassAbsenceEntry& e : classDays.of(d, n)) {
                 if (e.code() == ClassAttendanceCode::UnexcusedAbsence)
                     ++t.ClassCuts;
                 else if (e.code() == ClassAttendanceCode::UnexcusedTardy)

@@ -33,18 +33,22 @@ QByteArray ReportRecordFile::read(int n) const {
     return m_file.read(n);
 }
 
-const QVector<ClassAbsenceEntry>& ClassAbsenceDays::day(int d) {
+const QVector<ClassAbsenceEntry>& ClassAbsenceDays::of(int d, int student) {
+    static const QVector<ClassAbsenceEntry> none;
     auto it = m_days.find(d);
-    if (it != m_days.end())
-        return *it;
-    QVector<ClassAbsenceEntry> entries;
-    try {
-        if (auto read = ClassAbsenceFile::read(ClassAbsenceFile::fileName(qep().DataPath, m_yearCode, d)))
-            entries = *read;
-    } catch (const QepError&) {
-        // A file in use or unreadable counts as none for this run.
+    if (it == m_days.end()) {
+        QHash<int, QVector<ClassAbsenceEntry>> byStudent;
+        try {
+            if (auto read = ClassAbsenceFile::read(ClassAbsenceFile::fileName(qep().DataPath, m_yearCode, d)))
+                for (const ClassAbsenceEntry& e : *read)
+                    byStudent[e.student()].append(e);
+        } catch (const QepError&) {
+            // A file in use or unreadable counts as none for this run.
+        }
+        it = m_days.insert(d, byStudent);
     }
-    return *m_days.insert(d, entries);
+    const auto found = it->constFind(student);
+    return found == it->cend() ? none : *found;
 }
 
 int dayItemNumber(const QString& item) {

@@ -40,16 +40,17 @@ private:
     int m_count = 0;
 };
 
-// The class absence files of one run, each read once: a day's entries, none when its file is
-// missing or cannot be read (the reports that count go on without a word).
+// The class absence files of one run, each read once: a student's entries of a day in file
+// order, none when its file is missing or cannot be read (the reports that count go on without
+// a word). Filed by student, so a report over the school reads each entry once.
 class ClassAbsenceDays {
 public:
     explicit ClassAbsenceDays(const QString& yearCode) : m_yearCode(yearCode) {}
-    const QVector<ClassAbsenceEntry>& day(int d);
+    const QVector<ClassAbsenceEntry>& of(int day, int student);
 
 private:
     QString m_yearCode;
-    QHash<int, QVector<ClassAbsenceEntry>> m_days;
+    QHash<int, QHash<int, QVector<ClassAbsenceEntry>>> m_days;
 };
 
 // The number an item of a day file begins with: the digits of its first five characters

@@ -1,6 +1,7 @@
 #include "records/data/permanent_transfers.h"
 #include "base/encoding.h"
 #include "base/file_names.h"
+#include "base/folder_listing.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
 #include "base/text_file.h"
@@ -151,6 +152,7 @@ IndividualNameChoice chooseIndividualName(const QString& dataPath, const QString
 }
 
 PermanentTransferSummary runBaseTransfer(const BaseTransferOptions& o, const BaseTransferHooks& h) {
+    const FolderListingScope listings; // a new record's names are looked up in its class-year folder
     PermanentTransferSummary sum;
     QStringList parishes(101);
     RecordFile sdf;
@@ -304,6 +306,7 @@ PermanentTransferSummary runBaseTransfer(const BaseTransferOptions& o, const Bas
 }
 
 PermanentTransferSummary runGradeTransfer(const GradeTransferOptions& o, const GradeTransferHooks& h) {
+    const FolderListingScope listings;
     PermanentTransferSummary sum;
     GradeBoxCourses courses;
     RecordFile sdf, roster;
