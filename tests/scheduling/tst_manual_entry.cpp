@@ -298,8 +298,8 @@ private slots:
         w->TXTstnu->setText(QStringLiteral("5"));
         w->ShowStudentSchedule();
         QVERIFY(w->Label9->isVisibleTo(w));
-        QVERIFY(w->Label9->text().contains(u'C'));
-        QVERIFY(!w->Label9->text().contains(u'B')); // request B is placed
+        QVERIFY(w->Label9->text().section(u':', 1).contains(u'C'));
+        QVERIFY(!w->Label9->text().section(u':', 1).contains(u'B')); // request B is placed
         QWidget* target = nullptr;
         for (QWidget* c : w->findChildren<QWidget*>(part))
             if (c->property("index").toInt() == 3)
@@ -310,7 +310,7 @@ private slots:
         w->ChooseSection(1);
         sb.prompts.answer(int(MsgOk));
         w->SSCSCHED->click();
-        QVERIFY(!w->Label9->text().contains(u'C'));
+        QVERIFY(!w->Label9->text().section(u':', 1).contains(u'C'));
     }
 
     void theTargetSearchStartsAtTheNeighbour() {

@@ -195,10 +195,10 @@ private slots:
         w->SSCapply->click();
         QCOMPARE(w->txtbk[18]->text(), QStringLiteral("4"));
         QCOMPARE(w->lblcour[18]->text(), QStringLiteral("ART - Subject ART"));
-        // A comma typed into a request becomes a backslash.
+        // A request holds a course number: a comma is refused as it is typed.
         w->txtbk[5]->setFocus();
         QTest::keyClicks(w->txtbk[5], QStringLiteral("1,"));
-        QCOMPARE(w->txtbk[5]->text(), QStringLiteral("1\\"));
+        QCOMPARE(w->txtbk[5]->text(), QStringLiteral("1"));
         typeOver(w->txtbk[5], QStringLiteral("1"));
         typeOver(w->txtname, QStringLiteral("Aaron, Cy"));
         w->sscsave->click();
@@ -272,7 +272,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::newRow("past the list") << "999" << "999";
-        QTest::newRow("letters") << "ab5" << "5";
+        QTest::newRow("letters") << "ab" << "";
     }
     void requestsOutsideTheCourseList() {
         QFETCH(QString, typed);

@@ -491,7 +491,8 @@ private slots:
         const QString roster = sb.path(QStringLiteral("data/STUDENT.L98"));
         FRMEEEG* s = openScreen();
         chooseCourse(s, QStringLiteral("SMITH.G98"), 1);
-        QLineEdit* q3 = cell(s, 0, 4);
+        s->Check1[0]->click(); // the first quarter opens
+        QLineEdit* q3 = cell(s, 0, 0);
         q3->setText(QStringLiteral("88A"));
         q3->setModified(true); // as typed
         const QByteArray one = readStudent(roster, 1).raw();
@@ -503,7 +504,7 @@ private slots:
         QVERIFY(s->sscsave->isEnabled());
         q3->setText(QStringLiteral("88"));
         s->sscsave->click();
-        QCOMPARE(readStudent(roster, 1).mark(1, F::Q3Grade), QStringLiteral("88 "));
+        QCOMPARE(readStudent(roster, 1).mark(1, F::Q1Grade), QStringLiteral("88 "));
     }
 
     void saveWritesThePagesAndQuits() {
