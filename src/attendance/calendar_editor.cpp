@@ -482,6 +482,16 @@ void FRMATED::Start() {
 }
 
 void FRMATED::Save() {
+    // A day dated before the day above it would put attendance on the wrong date.
+    if (const auto [day, above] = m_model->firstDayOutOfOrder(); day > 0) {
+        prompts().message(QStringLiteral("Day %1 (%2) is not after day %3 (%4): the school days go in date order.  "
+                                         "Correct the date, or delete or insert a day.")
+                              .arg(day)
+                              .arg(m_model->cells.value(day - 1), QString::number(above), m_model->cells.value(above - 1)),
+                          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+        focusCell(day - 1);
+        return;
+    }
     CountSave();
     for (int q = 1; q <= 4; ++q)
         m_model->quarterTexts[size_t(q - 1)] = txtque[q]->text();

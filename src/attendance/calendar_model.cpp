@@ -10,6 +10,7 @@
 #include "base/record.h"
 #include "base/safe_write.h"
 #include "students/data/student_data_record.h"
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -178,6 +179,24 @@ void CalendarModel::startNewCalendar(int startSerial) {
     const QString folder = m_kind == CalendarKind::Attendance ? DayDateCalendar::attendanceFolder(m_dataPath, m_year)
                                                               : DayDateCalendar::afterSchoolFolder(m_dataPath, m_year);
     QDir().mkpath(resolveFileName(folder)); // a folder that is there already is fine
+}
+
+std::pair<int, int> CalendarModel::firstDayOutOfOrder() const {
+    int previousDay = 0;
+    QDate previous;
+    for (int k = 1; k <= cells.size(); ++k) {
+        const QString cell = cells[k - 1].trimmed();
+        if (cell.isEmpty())
+            continue;
+        const QDate date = QDate::fromString(schoolYearDateText(cell, m_year), QStringLiteral("MM-dd-yyyy"));
+        if (!date.isValid())
+            continue;
+        if (previous.isValid() && date <= previous)
+            return {k, previousDay};
+        previous = date;
+        previousDay = k;
+    }
+    return {0, 0};
 }
 
 QStringList CalendarModel::fileLines() const { return editorCalendarLines(quarterTexts, cells, m_year); }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <utility>
 #include <functional>
 
 namespace qm {
@@ -86,6 +87,10 @@ public:
     void startNewCalendar(int startSerial);
     bool newCalendarStarted() const { return m_newCalendar; }
     void setNewCalendarStarted(bool on) { m_newCalendar = on; }
+
+    // The first school day (from 1) whose date is not after the day with a date above it, and
+    // that day; {0, 0} when the days go in date order.
+    std::pair<int, int> firstDayOutOfOrder() const;
 
     // The calendar's file as Save writes it.
     QStringList fileLines() const;

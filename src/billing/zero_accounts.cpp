@@ -65,12 +65,13 @@ void FRMBLZA::load() {
     m_year = s.CurrentYearCode;
     setWindowTitle(QStringLiteral("QEP - Finance: Zero Accounts '") + m_year);
     lblwarn->show();
+    // Enter presses the focused button: the screen must not open with the wipe under it.
+    SSCQuit->setFocus();
 }
 
 void FRMBLZA::Begin() {
     if (m_running)
         return;
-    CountSave();
     ProgramState& s = qep();
     if (m_year.isEmpty())
         m_year = s.CurrentYearCode;
@@ -80,6 +81,11 @@ void FRMBLZA::Begin() {
         != StepOutcome::Done)
         return;
     const int n = accounts.count();
+    const int sure = prompts().message(QStringLiteral("Zero all %1 accounts of '%2? This cannot be undone.").arg(n).arg(m_year),
+                                       MsgButtons::YesNo, MsgIcon::Exclamation, QStringLiteral("QEP - Warning"), 1);
+    if (sure != MsgYes)
+        return;
+    CountSave();
     lbldone->hide();
     SSCSave->setEnabled(false);
     m_running = true;

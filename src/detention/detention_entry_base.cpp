@@ -3,10 +3,13 @@
 #include "base/runtime_numbers.h"
 #include "detention/data/detention_entry.h"
 #include "detention/detention_lists.h"
+#include "platform/prompts.h"
+#include "shell/checked_entry.h"
 #include "shell/grid_cells.h"
 #include "shell/paged_grid.h"
 #include "shell/widget_helpers.h"
 #include <QComboBox>
+#include <algorithm>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -48,6 +51,53 @@ void DetentionEntryBase::wireGrid() {
     };
     connect(m_grid, &PagedGrid::keyReleased, this, [this](int cell, QKeyEvent*) { showTypedName(cell); });
     connect(m_grid, &PagedGrid::edited, this, [this] { sscsave->setEnabled(true); });
+}
+
+QVector<EntryCheck> DetentionEntryBase::entryChecks() const {
+    QStringList letters;
+    for (QChar c : QStringLiteral("LTWIORFCDSXBAM"))
+        letters << QString(c);
+    const int teachers = std::max(1, CMBT ? CMBT->count() - 1 : 1);
+    return {EntryCheck::whole(1, std::max(1, StudentCount), QStringLiteral("Student #")).required(),
+            EntryCheck::code(letters, QStringLiteral("an offense letter from the list"), QStringLiteral("Offense Code")).required(),
+            EntryCheck::whole(0, 9999, QStringLiteral("Minutes")),
+            EntryCheck::text(33, QStringLiteral("Explanatory Text")),
+            EntryCheck::whole(1, teachers, QStringLiteral("Assigned By")).required(),
+            EntryCheck::date().required()};
+}
+
+void DetentionEntryBase::checkCells(const QVector<EntryCheck>& checks) {
+    for (int cell = 0; cell < m_grid->cellCount(); ++cell) {
+        const int f = cell % m_cellsPerRow;
+        if (f < checks.size()) {
+            EntryCheck c = checks[f];
+            checkEntryOn(m_grid->txtbk[cell], c.whenTyped());
+        }
+    }
+    leaveUnchecked(sscquit);
+}
+
+bool DetentionEntryBase::entriesAcceptable(const QVector<EntryCheck>& checks) {
+    m_grid->storePage();
+    QVector<QStringList> used;
+    QVector<int> rowOf;
+    for (int k = 1; k <= m_grid->lastUsedRow(); ++k)
+        if (slotInUse(m_grid->row(k))) {
+            used << m_grid->row(k);
+            rowOf << k;
+        }
+    const RefusedField refused = firstRefusedField(used, checks);
+    if (refused.row == 0)
+        return true;
+    const int k = rowOf[refused.row - 1];
+    prompts().message(QStringLiteral("Entry %1: ").arg(k) + refused.message, MsgButtons::Ok, MsgIcon::Exclamation,
+                      QStringLiteral("Quillmere"));
+    const int perPage = m_grid->rowsPerPage();
+    m_grid->setPageTop((k - 1) / perPage * perPage);
+    m_grid->showPage();
+    m_grid->updatePageLabel();
+    m_grid->focusCell((k - 1) % perPage * m_cellsPerRow + refused.field);
+    return false;
 }
 
 void DetentionEntryBase::sizeCellsAndMakeNames(QWidget* area, const int* cellChars, int nameChars) {
@@ -103,6 +153,15 @@ void DetentionEntryBase::fitPickLists() {
     FitComboDropWidth(this, Cmbs);
     FitComboDropWidth(this, CMBT);
     FitComboDropWidth(this, cmbO);
+}
+
+void DetentionEntryBase::tabThroughPickLists() {
+    QWidget* prev = m_grid->txtbk.last();
+    for (QWidget* w : {static_cast<QWidget*>(Cmbs), static_cast<QWidget*>(CMBT), static_cast<QWidget*>(cmbO),
+                       static_cast<QWidget*>(SSCsn), static_cast<QWidget*>(m_grid->SSCNEXT)}) {
+        QWidget::setTabOrder(prev, w);
+        prev = w;
+    }
 }
 
 void DetentionEntryBase::showRowNames(int screenRow, const QStringList& f) {

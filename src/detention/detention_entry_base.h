@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace qm {
 
 class PagedGrid;
+struct EntryCheck;
 
 class DetentionEntryBase : public QepScreen {
     Q_OBJECT
@@ -51,9 +52,19 @@ protected:
     // The three lists, then the picked item with Apply, into `side`.
     void addPickLists(QVBoxLayout* side, int pickedWidth, const QString& applyTip);
     void fitPickLists();
+    // Tab from the page's last cell goes through the lists and Apply before Next (which turns
+    // the page and comes back to the first cell), so the keyboard reaches them.
+    void tabThroughPickLists();
     // The control bar under the grid, "sspcontrol": the logo, then Save and Quit made and laid
     // out in the order given (their tab order); `layout` takes what the screen adds after them.
     QFrame* makeControlBar(bool quitFirst, QHBoxLayout** layout = nullptr);
+    // The checks of the six fields every entry begins with, for the lists as loaded; cells
+    // check only what is typed into them, so entries read from the file show as they are.
+    QVector<EntryCheck> entryChecks() const;
+    void checkCells(const QVector<EntryCheck>& checks);
+    // Every entry in use, the pages not on view too: the first refused field is named with its
+    // entry and shown; false then.
+    bool entriesAcceptable(const QVector<EntryCheck>& checks);
     // The names of a screen row's student, offense and teacher from the entry's fields.
     void showRowNames(int screenRow, const QStringList& fields);
     // After a save merged another machine's changes: the entries of this screen left out

@@ -9,6 +9,7 @@
 #include "detention/data/tardy_detentions.h"
 #include "detention/detention_lists.h"
 #include "platform/prompts.h"
+#include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
@@ -109,6 +110,7 @@ FRMDETNEW::FRMDETNEW(QWidget* parent) : DetentionEntryBase(CellsPerRow, parent) 
 
     QHBoxLayout* bar = nullptr;
     auto* panel = makeControlBar(false, &bar);
+    tabThroughPickLists();
     for (QPushButton* b : {m_grid->sscinsert, m_grid->sscdelete, m_grid->sscfirst, m_grid->ssclast, m_grid->SSCBACK, m_grid->SSCNEXT})
         bar->addWidget(b);
     bar->addStretch();
@@ -246,6 +248,9 @@ void FRMDETNEW::load() {
     fillOffenseList(cmbO);
     runStep(6, [&] { fillDetentionTeacherList(CMBT, s.DataPath, YearCode); });
     runStep(7, [&] { StudentCount = fillRosterList(Cmbs, s.DataPath, YearCode); });
+    checkCells(entryChecks());
+    checkEntryOn(TXTDate, detentionDateCheck());
+    leaveUnchecked(SSCExit);
 
     if (!m_adding) {
         QVector<QStringList> entrySlots;
@@ -280,7 +285,15 @@ void FRMDETNEW::load() {
 
 void FRMDETNEW::unload() { m_grid->clearRows(); }
 
+EntryCheck FRMDETNEW::detentionDateCheck() { return EntryCheck::date().required(); }
+
 void FRMDETNEW::Start() {
+    // Every entry added takes this date, and the notices print it.
+    if (!acceptEntry(TXTDate->text(), detentionDateCheck())) {
+        TXTDate->setFocus();
+        TXTDate->selectAll();
+        return;
+    }
     FRMDate->hide();
     cmddet->setEnabled(true);
     m_grid->focusCell(0);
@@ -446,6 +459,8 @@ QVector<QStringList> FRMDETNEW::slotsInUse() {
 
 void FRMDETNEW::SaveDetentionEntries() {
     ProgramState& s = qep();
+    if (m_adding && !entriesAcceptable(entryChecks()))
+        return;
     CountSave();
     const QVector<QStringList> entrySlots = slotsInUse();
     if (!m_adding) {

@@ -62,6 +62,7 @@ public:
     // fnd: the school day of a typed month and day (0 when the calendar does not list it).
     int fnd(bool showMessage, const QString& text);
     void Start();
+    static EntryCheck detentionDateCheck();
     void attendanceDateDown();
     void attendanceDateUp();
     void startAssignment();

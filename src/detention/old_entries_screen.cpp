@@ -99,6 +99,7 @@ void FRMDTEO::buildGrid() {
         QWidget::setTabOrder(prev, w);
         prev = w;
     }
+    tabThroughPickLists();
 }
 
 void FRMDTEO::load() {

@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "records/permanent_screen_support.h"
 #include "records/record_card_year_chooser.h"
+#include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
@@ -56,6 +57,8 @@ FRMRCEB::FRMRCEB(QWidget* parent) : QepScreen(parent) {
         txtbk[k] = e;
         m_typedLimits[k] = (k == PR::JuniorAverage || k == PR::SeniorAverage) ? 5 : w;
     }
+    // The birth date prints on the transcript; one read from the record shows as it is.
+    checkEntryOn(txtbk[PR::BirthDate], EntryCheck::date().whenTyped());
     auto* outer = new QHBoxLayout(this);
     auto* page = new QVBoxLayout;
     auto* grid = new QGridLayout;
@@ -213,6 +216,7 @@ FRMRCEB::FRMRCEB(QWidget* parent) : QepScreen(parent) {
     connect(SSCExit, &QPushButton::clicked, this, &FRMRCEB::showYearPanel);
     connect(sscsave, &QPushButton::clicked, this, &FRMRCEB::save);
     connect(sscquit, &QPushButton::clicked, this, &FRMRCEB::dropRecord);
+    leaveUnchecked(sscquit);
     resize(1000, 560);
 }
 
@@ -275,7 +279,7 @@ void FRMRCEB::showYearPanel() {
 
 void FRMRCEB::openYear() {
     const QString key = chooser->key(qep().item(2));
-    if (!openClassYearList(m_file, key, m_count, Cmbs, true, lblmax))
+    if (!openClassYearList(m_file, key, chooser->yearText(), m_count, Cmbs, true, lblmax))
         return;
     m_key = key;
     FRMopen->setVisible(false);
@@ -415,6 +419,8 @@ bool FRMRCEB::writeRecord(const PermanentRecord& edited) {
 }
 
 void FRMRCEB::save() {
+    if (!checkEntriesOf(this))
+        return;
     CountSave();
     setCellBackground(txtbk[m_cell], cell_colors::Green);
     PermanentRecord edited = m_read;

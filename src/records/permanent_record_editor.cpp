@@ -233,7 +233,7 @@ void FRMRCED::unload() { m_file.close(); }
 
 void FRMRCED::begin() {
     const QString key = chooser->key(qep().item(2));
-    if (!openClassYearList(m_file, key, m_count, Cmbs, false, lblmax))
+    if (!openClassYearList(m_file, key, chooser->yearText(), m_count, Cmbs, false, lblmax))
         return;
     m_key = key;
     FRMopen->setVisible(false);

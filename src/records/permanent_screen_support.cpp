@@ -1,9 +1,11 @@
 #include "records/permanent_screen_support.h"
 #include "platform/prompts.h"
+#include "base/file_names.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/screen_base.h"
 #include "records/data/permanent_record.h"
+#include <QFileInfo>
 #include <QLabel>
 
 namespace qm {
@@ -57,10 +59,15 @@ void RecordCardStudentList::showPopup() {
     QComboBox::showPopup();
 }
 
-bool openClassYearList(PermanentRecordFile& file, const QString& key, int& count, RecordCardStudentList* list,
-                       bool alphabetical, QLabel* lblmax) {
+bool openClassYearList(PermanentRecordFile& file, const QString& key, const QString& yearText, int& count,
+                       RecordCardStudentList* list, bool alphabetical, QLabel* lblmax) {
     qep().CurrentFileName = QStringLiteral("PERMREC.") + key;
     file.close();
+    // Choosing a year creates nothing: a year without records is said so.
+    if (!QFileInfo::exists(resolveFileName(PermanentRecordFile::storedName(qep().DataPath, key)))) {
+        reportToUser(ClassYearKey::noRecordsMessage(yearText));
+        return false;
+    }
     if (runStep(3, [&] {
             file.open(qep().DataPath, key);
             count = file.count();

@@ -43,8 +43,10 @@ signals:
 
 // Opens the class year `key`'s record file for an editor and lists its students in `list`,
 // alphabetically or in record order, with "max=" and their count in `lblmax`. False when the
-// file would not open (the error screen has spoken).
-bool openClassYearList(PermanentRecordFile& file, const QString& key, int& count, RecordCardStudentList* list,
+// year (yearText, as chosen) has no record file, said and nothing made, or when the file would
+// not open (the error screen has spoken).
+bool openClassYearList(PermanentRecordFile& file, const QString& key, const QString& yearText, int& count,
+                       RecordCardStudentList* list,
                        bool alphabetical, QLabel* lblmax);
 
 } // namespace qm

@@ -4,6 +4,7 @@
 #include "records/data/permanent_record.h"
 #include "records/permanent_screen_support.h"
 #include "records/permanent_transfer_controls.h"
+#include "shell/checked_entry.h"
 #include "shell/globals.h"
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
@@ -159,6 +160,8 @@ BaseChoice FRMRCTB::askDifferences(const BaseDifferences& d) {
     optprc->setChecked(false);
     m_useGroup->setExclusive(true);
     m_continue = m_skip = m_quitRemaining = false;
+    // The label names the student the panel asks about.
+    lblname->setText(QStringLiteral("Transfering: ") + numberText(d.studentNumber) + QStringLiteral(" - ") + d.name);
     showDifferences(true);
     CMDCont->setFocus();
     QEventLoop loop;
@@ -180,7 +183,7 @@ BaseChoice FRMRCTB::askDifferences(const BaseDifferences& d) {
 }
 
 void FRMRCTB::run() {
-    if (m_running)
+    if (m_running || !checkEntriesOf(this))
         return;
     RunGuard guard(this);
     CountSave();
@@ -217,7 +220,7 @@ void FRMRCTB::run() {
     if (m_stopping)
         return;
     showDifferences(false);
-    lbldone->setVisible(true);
+    showFinished(QStringLiteral("base data"));
     lblname->setVisible(false);
     Gauge1->setVisible(false);
 }

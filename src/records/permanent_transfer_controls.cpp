@@ -1,6 +1,7 @@
 #include "records/permanent_transfer_controls.h"
 #include "base/file_names.h"
 #include "base/runtime_numbers.h"
+#include "shell/checked_entry.h"
 #include "shell/globals.h"
 #include "shell/widget_helpers.h"
 #include "students/data/student_data_record.h"
@@ -27,6 +28,10 @@ int PermanentTransferScreen::openFor(const QString& optionCode, const QString& t
     const int n = int(std::min<qint64>(sdf.exists() ? sdf.size() / StudentDataRecord::kLength : 0, 32767));
     setWindowTitle(QStringLiteral("QEP - Permanent Record Card - ") + title + QStringLiteral(" '") + m_year);
     Label3->setText(QStringLiteral("There are ") + numberText(n) + QStringLiteral(" Students.  Start with number: "));
+    // A typed number becomes a record number: one past the file is no student.
+    checkEntryOn(txtstart, EntryCheck::whole(1, std::max(1, n), QStringLiteral("Start with")).required());
+    checkEntryOn(txtendnu, EntryCheck::whole(1, std::max(1, n), QStringLiteral("End with")).required());
+    leaveUnchecked(sscquit);
     return n;
 }
 
@@ -122,6 +127,17 @@ void PermanentTransferScreen::finishDifferences(QVBoxLayout* outer, const QStrin
     m_differencesBody->addLayout(buttons);
     outer->addWidget(frmdiffer);
     frmdiffer->setVisible(false);
+}
+
+void PermanentTransferScreen::showFinished(const QString& what) {
+    if (m_summary.stopped)
+        lbldone->setText(QStringLiteral("Transfers stopped: the %1 of %2 student%3 transferred; the remaining students were "
+                                        "left as they were.")
+                             .arg(what)
+                             .arg(m_summary.written)
+                             .arg(m_summary.written == 1 ? QStringLiteral(" was") : QStringLiteral("s were")));
+    lbldone->setWordWrap(true);
+    lbldone->setVisible(true);
 }
 
 } // namespace qm

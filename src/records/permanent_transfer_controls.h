@@ -71,6 +71,9 @@ protected:
     // buttons and puts the frame under the rest.
     QVBoxLayout* beginDifferences(const QString& question);
     void finishDifferences(QVBoxLayout* outer, const QString& newCaption, const QString& recordCaption);
+    // The closing text of a finished run: a run ended early says how many students were
+    // transferred (what: "base data", "grades") and that the others were left.
+    void showFinished(const QString& what);
     // optsd and optprc, one choice of the two.
     QButtonGroup* m_useGroup = nullptr;
 

@@ -4,6 +4,7 @@
 #include "base/runtime_numbers.h"
 #include "platform/prompts.h"
 #include "records/permanent_screen_support.h"
+#include "shell/checked_entry.h"
 #include "shell/globals.h"
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
@@ -124,7 +125,7 @@ GradeBoxAnswer FRMRCTG::ask(const GradeBoxQuestion& q) {
 }
 
 void FRMRCTG::run() {
-    if (m_running)
+    if (m_running || !checkEntriesOf(this))
         return;
     RunGuard guard(this);
     CountSave();
@@ -185,7 +186,7 @@ void FRMRCTG::run() {
         CloseFormToMenu(this);
         return;
     }
-    lbldone->setVisible(true);
+    showFinished(QStringLiteral("grades"));
     lblname->setVisible(false);
     Gauge1->setVisible(false);
     LblprNu->clear();

@@ -4,9 +4,11 @@
 #include "codelists/data/code_list_file.h"
 #include "platform/prompts.h"
 #include "records/data/progress_report_record.h"
+#include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
+#include "shell/lockable_cell.h"
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
 #include "students/data/quarter_attendance.h"
@@ -126,7 +128,7 @@ QWidget* FRMSPER::buildGrid(QWidget* parent) {
         for (int i = 0; i < kPageSize; ++i)
             for (int c = 0; c < columns; ++c) {
                 const int index = first + columns * i + c;
-                auto* cell = new QLineEdit(panel);
+                auto* cell = new LockableCell(panel);
                 cell->setObjectName(QStringLiteral("txtbk_%1").arg(index));
                 const int width = classCellWidth(c, homeroom);
                 cell->setMaxLength(width);
@@ -136,6 +138,11 @@ QWidget* FRMSPER::buildGrid(QWidget* parent) {
                 setCellBackground(cell, cell_colors::Magenta);
                 g->addWidget(cell, 2 + i, layoutColumn(c), Qt::AlignCenter);
                 txtbk[index] = cell;
+                // Absences and tardies are counts; a count read from the record shows as it is.
+                if (homeroom)
+                    checkEntryOn(cell, EntryCheck::whole(0, width >= 3 ? 999 : 99,
+                                                         c % 2 ? QStringLiteral("Tardy") : QStringLiteral("Abs"))
+                                           .whenTyped());
             }
         g->setRowStretch(2 + kPageSize, 1);
         return panel;
@@ -181,6 +188,7 @@ void FRMSPER::buildPanel() {
     sscsave = namedButton(sspcontrol, QStringLiteral("sscsave"), QStringLiteral("&Save"));
     SSCBACK = namedButton(sspcontrol, QStringLiteral("SSCBACK"), QStringLiteral("&Back"));
     SSCNEXT = namedButton(sspcontrol, QStringLiteral("SSCNEXT"), QStringLiteral("&Next"));
+    leaveUnchecked(sscquit);
     for (QPushButton* b : {sscquit, sscsave, SSCBACK, SSCNEXT}) {
         b->setEnabled(false);
         h->addWidget(b);
@@ -237,7 +245,7 @@ void FRMSPER::buildSelection(QWidget* parent) {
     Label6 = namedLabel(Frmcour, QStringLiteral("Select a course"), QStringLiteral("Label6"));
     lstcour = new QListWidget(Frmcour);
     lstcour->setObjectName(QStringLiteral("lstcour"));
-    sscedits = namedButton(Frmcour, QStringLiteral("sscedits"), QStringLiteral("&Edit"));
+    sscedits = namedButton(Frmcour, QStringLiteral("sscedits"), QStringLiteral("E&dit"));
     SSCexitc = namedButton(Frmcour, QStringLiteral("SSCexitc"), QStringLiteral("E&xit"));
     Image2 = makeLogo(Frmcour, QStringLiteral("Image2"));
     installLogo(Image2);
@@ -446,14 +454,9 @@ void FRMSPER::LoadCourse() {
     m_rows = rows;
     while (m_rows.size() < kRowLimit)
         m_rows << blankClassRow(homeroom);
-    // Typed text shows red until its course is saved or dropped.
-    const QColor text = QApplication::palette().color(QPalette::Text);
+    // Typed text keeps its mark until its course is saved or dropped.
     for (QLineEdit* cell : txtbk)
-        if (cell) {
-            QPalette pal = cell->palette();
-            pal.setColor(QPalette::Text, text);
-            cell->setPalette(pal);
-        }
+        clearTypedMark(cell);
     ShowPage();
     QuarterLocks();
     m_quietFocus = true;
@@ -689,7 +692,7 @@ void FRMSPER::quitCourse() {
 }
 
 void FRMSPER::save() {
-    if (CurrentCourse == 0)
+    if (CurrentCourse == 0 || !checkEntriesOf(this))
         return;
     CountSave();
     StoreShownPage();

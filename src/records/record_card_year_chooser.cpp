@@ -1,5 +1,6 @@
 #include "records/record_card_year_chooser.h"
 #include "records/data/permanent_record.h"
+#include "shell/globals.h"
 #include "shell/widget_helpers.h"
 #include <QGridLayout>
 #include <QLabel>
@@ -34,8 +35,11 @@ ClassYearChooser::ClassYearChooser(QWidget* parent) : QWidget(parent) {
 }
 
 void ClassYearChooser::setDefaultFromYearCode(const QString& yearCode) {
-    const int year = ClassYearKey::defaultYear(yearCode);
-    HSCYEAR->setRange(1980, year + 8);
+    const int current = ClassYearKey::defaultYear(yearCode);
+    HSCYEAR->setRange(1980, current + 8);
+    // A year without records would open on an empty list: the first class year that has some.
+    const ProgramState& st = qep();
+    const int year = ClassYearKey::firstYearWithRecords(st.DataPath, st.item(2), current, HSCYEAR->minimum(), HSCYEAR->maximum());
     HSCYEAR->setValue(year);
     lblyear->setText(QString::number(year));
     lblbegyr->setText(QString::number(HSCYEAR->minimum()));

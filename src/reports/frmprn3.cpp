@@ -11,6 +11,7 @@
 #include "reports/billing/billing_accounts.h"
 #include "reports/print_screen_parts.h"
 #include "students/data/student_data_record.h"
+#include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/widget_helpers.h"
@@ -274,8 +275,13 @@ void FRMPRN3::setUpDetentionNotices() {
     txtsren[1]->setText(QString::number(StudentCount));
     lbldueda->setText(QStringLiteral("Date students should report"));
     txtdueda->setText(g_prn3Today().toString(QStringLiteral("MM/dd/yy")));
+    checkEntryOn(txtdueda, detentionReportDateCheck());
     for (QWidget* w : {static_cast<QWidget*>(lbldueda), static_cast<QWidget*>(txtdueda), SPBDate})
         w->show();
+}
+
+EntryCheck FRMPRN3::detentionReportDateCheck() {
+    return EntryCheck::date().required();
 }
 
 void FRMPRN3::setUpDetentionSummaries() {

@@ -19,6 +19,8 @@ class QToolButton;
 
 namespace qm {
 
+struct EntryCheck;
+
 class TuitionAccounts;
 
 class FRMPRN3 : public PrintScreenFrame {
@@ -133,6 +135,7 @@ protected:
 private:
     void buildPanels();
     void setUpDetentionNotices();
+    static EntryCheck detentionReportDateCheck();
     void setUpDetentionSummaries();
     void buildAttendancePanel();
     void setUpAttendanceLetters();

@@ -434,6 +434,8 @@ void FRMPRN3::deviceChosen() {
 }
 
 bool FRMPRN3::readyToPrint() {
+    if (prn3Code() == u"DTPN")
+        return acceptEntry(txtdueda->text(), detentionReportDateCheck());
     if (!isBillingCode())
         return true;
     if (m_billingLoadFailed)

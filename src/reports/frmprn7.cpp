@@ -5,6 +5,7 @@
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
 #include "platform/prompts.h"
+#include "records/data/permanent_record.h"
 #include "reports/print_screen_parts.h"
 #include "reports/student_data/rank_in_class.h"
 #include "scheduling/data/scheduler_files.h"
@@ -448,12 +449,13 @@ void FRMPRN7::setUp() {
         cmdprint->setText(tr("&Begin"));
         PicRCRC->show();
         const int y = toInt16(numericValue(s.ReportCardYearCode.str()));
-        const int classYear = y < 81 ? 2000 + y : 1900 + y;
-        HSCYEAR->setRange(1980, classYear + 8);
+        const int current = y < 81 ? 2000 + y : 1900 + y;
+        HSCYEAR->setRange(1980, current + 8);
+        const int classYear = ClassYearKey::firstYearWithRecords(s.DataPath, s.item(2), current, 1980, current + 8);
         HSCYEAR->setValue(classYear);
         lblyear->setText(QString::number(classYear));
         lblbegyr->setText(QString::number(1980));
-        lblendyr->setText(QString::number(classYear + 8));
+        lblendyr->setText(QString::number(current + 8));
     }
     showPage();
     adjustSize();
@@ -813,6 +815,16 @@ void FRMPRN7::runReport() {
         PrintRankInClass(run);
     }
     (void)s;
+}
+
+bool FRMPRN7::readyToPrint() {
+    const ProgramState& s = qep();
+    // Looking at a class year creates nothing, and a year without records is said so.
+    if (s.OptionCode.str() == u"RCRC" && !ClassYearKey::hasRecords(s.DataPath, s.item(2), lblyear->text().toInt())) {
+        prompts().message(ClassYearKey::noRecordsMessage(lblyear->text()), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+        return false;
+    }
+    return true;
 }
 
 } // namespace qm

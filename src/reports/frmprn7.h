@@ -96,6 +96,7 @@ public:
 protected:
     void setUp() override;
     void runReport() override;
+    bool readyToPrint() override;
     bool keepOutputOpen() const override;
     void deviceChosen() override;
     QString rangeEntryName(int index) const override;

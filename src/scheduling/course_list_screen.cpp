@@ -8,6 +8,7 @@
 #include "platform/prompts.h"
 #include "scheduling/data/section_set_save.h"
 #include "scheduling/scheduler_screen_parts.h"
+#include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
@@ -208,6 +209,16 @@ void FRMSCCOU::load() {
     }
     headers[kSecColumn + 1]->setVisible(m_sections);
     headers[kStartColumn + 1]->setVisible(false);
+    // Only what is typed is checked: a course read from last year's list shows as it was.
+    for (int r = 0; r < itemsperpg; ++r) {
+        checkEntryOn(txtbk[r * itpr + 2], EntryCheck::decimal(-99.99, 99.99, 2, QStringLiteral("Credits")).whenTyped());
+        checkEntryOn(txtbk[r * itpr + 3],
+                     EntryCheck::code({QStringLiteral("Y"), QStringLiteral("N")}, QStringLiteral("Y (on report cards) or N"),
+                                      QStringLiteral("Gradeable"))
+                         .whenTyped());
+        checkEntryOn(txtbk[r * itpr + kSecColumn], EntryCheck::whole(0, 999, QStringLiteral("#Sec")).whenTyped());
+    }
+    leaveUnchecked(sscquit);
     if (!m_sections) {
         enafirst = 0;
         enalast = 4;
@@ -456,7 +467,7 @@ void FRMSCCOU::Delete() {
 }
 
 void FRMSCCOU::Save() {
-    if (!m_loaded)
+    if (!m_loaded || !checkEntriesOf(this))
         return;
     CountSave();
     pageStore();

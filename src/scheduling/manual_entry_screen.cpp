@@ -152,6 +152,12 @@ void FRMSTMA::buildScreen() {
             LbLSN[k] = manualNamed(new QLabel(this), QStringLiteral("LbLSN"));
             LbLSN[k]->setProperty("index", k);
             LbLSN[k]->setFixedWidth(80);
+            // A click anywhere on the request's row chooses it, as the hint says.
+            for (QWidget* part : {static_cast<QWidget*>(letter), static_cast<QWidget*>(LBLCn[k]), static_cast<QWidget*>(TxtSN[k]),
+                                  static_cast<QWidget*>(LbLSN[k])}) {
+                part->setProperty("request", k);
+                part->installEventFilter(this);
+            }
             auto* cell = new QHBoxLayout;
             cell->setSpacing(2);
             cell->addWidget(letter);
@@ -461,6 +467,17 @@ void FRMSTMA::showRecord(const StudentSchedule& s) {
     const QString g = s.scheduleGrid();
     for (int i = 0; i < std::min(m_shape.slotCount(), 120); ++i)
         TXTDP[std::size_t(i)]->setText(QString(i < g.size() ? g[i] : QChar(u' ')));
+    showUnscheduled(s);
+}
+
+void FRMSTMA::showUnscheduled(const StudentSchedule& s) {
+    // The status under the grid names what is left, and is gone when every request is placed.
+    QStringList open;
+    for (int k = 1; k <= StudentSchedule::kRequests; ++k)
+        if (s.requestedCourse(k) != 0 && s.assignedSection(k) == 0)
+            open << QString(QChar(64 + k));
+    Label9->setText(tr("NOT SCHEDULED: ") + open.join(QStringLiteral(", ")));
+    Label9->setVisible(!open.isEmpty());
 }
 
 void FRMSTMA::requestChanged(int k) {
@@ -523,16 +540,18 @@ void FRMSTMA::clearStudent() {
     TXTHR->clear();
     for (int i = 0; i < 120; ++i)
         TXTDP[std::size_t(i)]->clear();
+    Label9->hide();
 }
 
 bool FRMSTMA::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress)
-        for (int k = 1; k <= StudentSchedule::kRequests; ++k)
-            if (watched == txtcn[k]) {
-                if (m_manualEntry)
-                    ChooseRequest(k);
-                break;
-            }
+    if (event->type() == QEvent::MouseButtonPress && m_manualEntry) {
+        int k = watched->property("request").toInt();
+        for (int i = 1; k == 0 && i <= StudentSchedule::kRequests; ++i)
+            if (watched == txtcn[i])
+                k = i;
+        if (k > 0)
+            ChooseRequest(k);
+    }
     return QepScreen::eventFilter(watched, event);
 }
 
@@ -652,6 +671,7 @@ void FRMSTMA::ScheduleRequestByHand() {
     m_asRead.setRequest(k, res.student.request(k));
     m_asRead.setScheduleGrid(res.student.scheduleGrid());
     m_sectionBuffer = res.section;
+    showUnscheduled(res.student);
     const QString g = res.student.scheduleGrid();
     const MeetingGrid meets = res.section.meetingGrid();
     for (int i = 0; i < std::min(m_shape.slotCount(), 120); ++i)

@@ -104,6 +104,7 @@ private:
     void requestChanged(int k);
     void sectionBoxChanged(int k);
     void showRecord(const StudentSchedule& s);
+    void showUnscheduled(const StudentSchedule& s);
     void colourCells(const QString& colour, const MeetingGrid* meets = nullptr, const QString& meetColour = {});
     void colourRows();
     void clearChoice();

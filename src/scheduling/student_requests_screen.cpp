@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 #include "scheduling/data/section_edits.h"
 #include "scheduling/scheduler_screen_parts.h"
+#include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
@@ -212,6 +213,11 @@ void FRMSCAR::load() {
         m_courseEntries << entry;
         CMBT->addItem(entry, c);
     }
+    // A request names a course of the list; one read from the file shows as it is.
+    for (QLineEdit* cell : txtbk)
+        checkEntryOn(cell, EntryCheck::whole(0, courses.size(), QStringLiteral("Course #")).whenTyped());
+    for (QPushButton* b : {sscquit, SSCExit})
+        leaveUnchecked(b);
     buildStudentList();
     enterEditing(false);
 }
@@ -327,7 +333,7 @@ void FRMSCAR::Apply() {
 }
 
 void FRMSCAR::Save() {
-    if (!isEditing())
+    if (!isEditing() || !checkEntriesOf(this))
         return;
     StudentSchedule edited = m_open;
     edited.setName(txtname->text());

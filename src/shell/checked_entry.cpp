@@ -2,11 +2,14 @@
 #include "base/serial_dates.h"
 #include "platform/prompts.h"
 #include <QApplication>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace qm {
@@ -50,7 +53,7 @@ QString rangeMessage(const EntryCheck& check) {
     const QString also = check.alsoDescribed.isEmpty() ? QString() : QStringLiteral(", or ") + check.alsoDescribed;
     if (check.kind == EntryCheck::Kind::Whole)
         return withField(check, QStringLiteral("Enter a whole number from %1 to %2%3.").arg(check.min).arg(check.max).arg(also));
-    const QString what = check.decimals == 2 ? QStringLiteral("an amount") : QStringLiteral("a number");
+    const QString what = check.amount ? QStringLiteral("an amount") : QStringLiteral("a number");
     QString m = QStringLiteral("Enter %1 from %2 to %3").arg(what, scaledText(check.min, check.decimals),
                                                              scaledText(check.max, check.decimals));
     if (check.decimals == 0)
@@ -111,6 +114,13 @@ EntryCheck EntryCheck::text(int maxLength, const QString& field) {
     return c;
 }
 
+EntryCheck EntryCheck::mark(const QString& field) {
+    EntryCheck c;
+    c.kind = Kind::Mark;
+    c.field = field;
+    return c;
+}
+
 bool parseEntryNumber(const QString& text, int decimals, qint64& value) {
     const QString t = text.trimmed();
     int i = 0;
@@ -155,6 +165,7 @@ QString entryProblem(const QString& text, const EntryCheck& check) {
         case EntryCheck::Kind::Code:
             return withField(check, QStringLiteral("Enter %1.").arg(check.expected));
         case EntryCheck::Kind::Text:
+        case EntryCheck::Kind::Mark:
             return withField(check, QStringLiteral("This box may not be left empty."));
         }
     }
@@ -186,6 +197,14 @@ QString entryProblem(const QString& text, const EntryCheck& check) {
         if (check.maxLength > 0 && text.size() > check.maxLength)
             return withField(check, QStringLiteral("This box holds at most %1 characters.").arg(check.maxLength));
         return {};
+    case EntryCheck::Kind::Mark: {
+        int digits = 0;
+        for (QChar c : t)
+            digits += c.isDigit() ? 1 : 0;
+        if (digits == 0 || digits == t.size())
+            return {};
+        return withField(check, QStringLiteral("%1 is not a mark: type a number (88) or a letter mark (B+), not both.").arg(t), false);
+    }
     }
     return {};
 }
@@ -204,6 +223,7 @@ bool entryAcceptsChar(const EntryCheck& check, QChar c) {
         return c.isSpace() || (c >= u'0' && c <= u'9') || c == u'/' || c == u'-';
     case EntryCheck::Kind::Code:
     case EntryCheck::Kind::Text:
+    case EntryCheck::Kind::Mark:
         return true;
     }
     return true;
@@ -272,6 +292,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(event);
+            if (ke->matches(QKeySequence::Paste) && pasteCut())
+                return true;
             const QString typed = ke->text();
             if (!typed.isEmpty() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
                 typed.at(0).unicode() >= 32) {
@@ -294,6 +316,31 @@ protected:
     }
 
 private:
+    // A paste longer than the room left: what fits goes in and the cut is said, where the box
+    // alone would drop the rest without a word.
+    bool pasteCut() {
+        if (m_check.kind != EntryCheck::Kind::Text || m_check.maxLength <= 0 || m_box->isReadOnly())
+            return false;
+        const int limit = std::min(m_box->maxLength(), m_check.maxLength);
+        QString pasted = QGuiApplication::clipboard()->text();
+        pasted.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
+        const QString before = m_box->text();
+        const int from = m_box->hasSelectedText() ? m_box->selectionStart() : m_box->cursorPosition();
+        const int to = from + int(m_box->selectedText().size());
+        const QString whole = before.left(from) + pasted + before.mid(to);
+        if (whole.size() <= limit)
+            return false;
+        EntryCheck check = m_check;
+        check.maxLength = limit;
+        m_inMessage = true;
+        const QString kept = announceCut(whole, check);
+        m_inMessage = false;
+        m_box->selectAll();
+        m_box->insert(kept); // an edit, as the paste would have been
+        m_box->setCursorPosition(std::min(from + int(pasted.size()), limit));
+        return true;
+    }
+
     QLineEdit* m_box;
     bool m_inMessage = false;
     bool m_justRefused = false;
@@ -322,6 +369,16 @@ bool checkEntriesOf(QObject* screen) {
             return false;
     }
     return true;
+}
+
+RefusedField firstRefusedField(const QVector<QStringList>& rows, const QVector<EntryCheck>& checks) {
+    for (int k = 0; k < rows.size(); ++k)
+        for (int f = 0; f < checks.size() && f < rows[k].size(); ++f) {
+            const QString problem = entryProblem(rows[k][f], checks[f]);
+            if (!problem.isEmpty())
+                return {k + 1, f, problem};
+        }
+    return {};
 }
 
 void leaveUnchecked(QWidget* button) {

@@ -4,6 +4,7 @@
 // outside its range shows one message that says what is expected.
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class QLineEdit;
 class QObject;
@@ -12,7 +13,7 @@ class QWidget;
 namespace qm {
 
 struct EntryCheck {
-    enum class Kind { Whole, Decimal, Date, Code, Text };
+    enum class Kind { Whole, Decimal, Date, Code, Text, Mark };
     Kind kind = Kind::Text;
     // Whole: the range. Decimal: the range in units of 10^-decimals (cents for money).
     qint64 min = 0;
@@ -38,17 +39,26 @@ struct EntryCheck {
     // are described after the range ("? or U (undisclosed), R (refused)").
     QStringList alsoAccepted;
     QString alsoDescribed;
+    // Decimal: the value is money ("Enter an amount ...").
+    bool amount = false;
 
     static EntryCheck whole(qint64 min, qint64 max, const QString& field = {});
     // Amounts and other decimals: min and max in whole units, decimals the places allowed.
     static EntryCheck decimal(double min, double max, int decimals, const QString& field = {});
-    static EntryCheck money(double min, double max, const QString& field = {}) { return decimal(min, max, 2, field); }
+    static EntryCheck money(double min, double max, const QString& field = {}) {
+        EntryCheck c = decimal(min, max, 2, field);
+        c.amount = true;
+        return c;
+    }
     // MM/DD/YY, MM-DD-YY or MMDDYY, a date the calendar has.
     static EntryCheck date(const QString& field = {});
     // A date as the billing screens take it: "1/5/98", "01-05-98", "01/05/1998" and the like.
     static EntryCheck typedDate(const QString& field = {});
     static EntryCheck code(const QStringList& codes, const QString& expected, const QString& field = {});
     static EntryCheck text(int maxLength, const QString& field = {});
+    // A mark of the grade book: a whole number ("88") or a mark without digits ("B+", "P"),
+    // never both in one ("88A").
+    static EntryCheck mark(const QString& field = {});
     EntryCheck& required() { blankAllowed = false; return *this; }
     EntryCheck& whenTyped() { typedOnly = true; return *this; }
     EntryCheck& orCodes(const QStringList& accepted, const QString& described) {
@@ -68,7 +78,8 @@ bool parseEntryNumber(const QString& text, int decimals, qint64& value);
 
 // Shows the message (through the prompts interface) when text is not acceptable.
 bool acceptEntry(const QString& text, const EntryCheck& check);
-// A text longer than the field: announces the cut and gives the text that is kept.
+// A text longer than the field: announces the cut and gives the text that is kept. A text
+// pasted into a box wired below is cut the same way, with the same message.
 QString announceCut(const QString& text, const EntryCheck& check);
 
 // Wires a text box (a grid cell too): characters its kind never holds are refused as typed;
@@ -79,6 +90,15 @@ void checkEntryOn(QLineEdit* box, const EntryCheck& check);
 // first refused is focused after its message; true when all are acceptable. A box refused as
 // the focus left it for the button that runs this check is not announced a second time.
 bool checkEntriesOf(QObject* screen);
+// Checks the rows of a table before a save, the rows not on view too: field f of each row by
+// checks[f] (a check of kind Text with no limit passes anything). Gives the first refused row
+// (1-based) with its field and the message, or row 0 when every row is acceptable.
+struct RefusedField {
+    int row = 0;
+    int field = 0;
+    QString message;
+};
+RefusedField firstRefusedField(const QVector<QStringList>& rows, const QVector<EntryCheck>& checks);
 // A button (Quit, Exit) that leaves without saving: moving the focus to it checks nothing.
 void leaveUnchecked(QWidget* button);
 

@@ -40,6 +40,26 @@ void setCellTextColor(QLineEdit* cell, const QColor& color) {
     cell->setPalette(p);
 }
 
+void markTypedCell(QLineEdit* cell) {
+    if (!cell)
+        return;
+    setCellTextColor(cell, cell_colors::Typed);
+    QFont f = cell->font();
+    f.setBold(true);
+    cell->setFont(f);
+}
+
+bool isTypedCell(const QLineEdit* cell) { return cell && cell->palette().color(QPalette::Text) == cell_colors::Typed; }
+
+void clearTypedMark(QLineEdit* cell) {
+    if (!cell)
+        return;
+    setCellTextColor(cell, QApplication::palette().color(QPalette::Text));
+    QFont f = cell->font();
+    f.setBold(false);
+    cell->setFont(f);
+}
+
 static QAbstractButton* namedButton(QWidget* screen, const char* name) {
     if (!screen)
         return nullptr;
@@ -84,8 +104,7 @@ void CellKeyPress(QWidget* screen, const QVector<QLineEdit*>& cells, int index, 
     if (keyCode == 13)
         keyCode = 0;
     if (keyCode > 13 || keyCode == 8)
-        if (QLineEdit* pressed = cells.value(index))
-            setCellTextColor(pressed, cell_colors::TypedText);
+        markTypedCell(cells.value(index));
 }
 
 void LeaveCell(QWidget* screen, const QVector<QLineEdit*>& cells, const QColor& normal, int clickedIndex, int currentIndex,
@@ -162,9 +181,8 @@ CellGrid::CellGrid(QWidget* screen, QVector<QLineEdit*> cells, QColor normal, QO
 }
 
 void CellGrid::resetTextColors() {
-    const QColor text = QApplication::palette().color(QPalette::Text);
     for (QLineEdit* c : m_cells)
-        setCellTextColor(c, text);
+        clearTypedMark(c);
 }
 
 bool CellGrid::eventFilter(QObject* watched, QEvent* event) {

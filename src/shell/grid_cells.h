@@ -1,7 +1,7 @@
 #pragma once
 // Grid cells: the text boxes (txtbk) of the editing screens. The focused cell turns white with
 // its text trimmed and selected; typing overtypes unless Insert is on; Enter does nothing; a
-// typed-into cell turns red; any key enables Save.
+// typed-into cell's text turns bold dark blue; any key enables Save.
 #include <QColor>
 #include <QObject>
 #include <QVector>
@@ -24,6 +24,12 @@ inline const QColor Magenta(255, 0, 255);
 inline const QColor DarkCyan(0, 128, 128);
 inline const QColor Focused(255, 255, 255);
 inline const QColor TypedText(255, 0, 0);
+// The one look of a typed-into cell on every grid: bold dark blue reads on the cyan, magenta
+// and green cells and on the white focused one (red on magenta or green did not).
+inline const QColor Typed(0, 0, 139);
+// A locked cell (LockableCell): grey and hatched, its text dimmed.
+inline const QColor LockedBase(216, 216, 216);
+inline const QColor LockedText(96, 96, 96);
 } // namespace cell_colors
 
 // Linux gives no readable Insert-key state, so the program keeps one flag that the Insert key
@@ -44,8 +50,11 @@ private:
 
 void setCellBackground(QLineEdit* cell, const QColor& color);
 QColor cellBackground(const QLineEdit* cell);
-// The colour of a cell's text (red once typed into).
 void setCellTextColor(QLineEdit* cell, const QColor& color);
+// The typed-into look (cell_colors::Typed, bold), its test, and back to the plain text.
+void markTypedCell(QLineEdit* cell);
+bool isTypedCell(const QLineEdit* cell);
+void clearTypedMark(QLineEdit* cell);
 
 // The three grid procedures; cells is the screen's txtbk array.
 void MoveCellFocus(QWidget* screen, const QVector<QLineEdit*>& cells, int newIndex, int& currentIndex, bool& focusFlag,

@@ -4,10 +4,12 @@
 #include "base/runtime_numbers.h"
 #include "base/text_file.h"
 #include "platform/prompts.h"
+#include "shell/checked_entry.h"
 #include "shell/widget_helpers.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
+#include "shell/lockable_cell.h"
 #include "shell/screen_services.h"
 #include "students/data/averages.h"
 #include "students/data/quarter_attendance.h"
@@ -42,29 +44,6 @@ constexpr int kNextBelow = kReachableEntries - 15;
 
 // The lock box of a grid column: a quarter's two columns share one.
 int boxOfColumn(int column) { return column < 8 ? column / 2 : column - 4; }
-
-// A cell a ticked lock box closes: drawn grey and hatched, so it reads as locked and not as
-// one more magenta box waiting for a mark.
-class GradeEntryCell : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        if (isEnabled()) {
-            QLineEdit::paintEvent(event);
-            return;
-        }
-        QPainter p(this);
-        const QRect r = rect().adjusted(0, 0, -1, -1);
-        p.fillRect(r, grade_entry_look::LockedBase);
-        p.fillRect(r, QBrush(QColor(0, 0, 0, 36), Qt::BDiagPattern));
-        p.setPen(QColor(150, 150, 150));
-        p.drawRect(r);
-        p.setPen(grade_entry_look::LockedText);
-        p.setFont(font());
-        p.drawText(r.adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
-    }
-};
 
 // A heading over several grid columns: its words stand each over its own column (or pair of
 // columns), wherever the layout puts them, while the label keeps its whole text.
@@ -134,7 +113,6 @@ FRMEEEG::FRMEEEG(QWidget* parent) : QepScreen(parent) {
     SSCNEXT->installEventFilter(this);
     m_gridArea->installEventFilter(this);
     connect(m_grid, &CellGrid::cellFocused, this, [this](int) { TabPaging = QStringLiteral("YES"); });
-    connect(m_grid, &CellGrid::cellEdited, this, [this](int i) { showChanged(txtbk[i]); });
     resize(860, 640);
 }
 
@@ -200,12 +178,14 @@ void FRMEEEG::buildGrid(QWidget* area) {
         lblcour << num;
         lblstna << name;
         for (int c = 0; c < kCols; ++c) {
-            auto* cell = new GradeEntryCell(area);
+            auto* cell = new LockableCell(area);
             cell->setObjectName(QStringLiteral("txtbk_%1").arg(r * kCols + c));
             cell->setFont(fixed);
             cell->setMaxLength(marks::width(c));
             cell->setFixedWidth(QFontMetrics(fixed).horizontalAdvance(QStringLiteral("0000")) + 12);
             cell->setEnabled(false);
+            // A mark read from the roster shows as it is; "88A" typed would count as 88.
+            checkEntryOn(cell, EntryCheck::mark().whenTyped());
             g->addWidget(cell, kFirstRow + r, colOf(c));
             txtbk << cell;
         }
@@ -264,6 +244,7 @@ void FRMEEEG::buildPanel() {
 
     connect(sscsave, &QPushButton::clicked, this, &FRMEEEG::save);
     connect(sscquit, &QPushButton::clicked, this, &FRMEEEG::quitCourse);
+    leaveUnchecked(sscquit);
     connect(SSCCLSN, &QPushButton::clicked, this, &FRMEEEG::computeAverages);
     connect(SSCNEXT, &QPushButton::clicked, this, &FRMEEEG::nextPage);
     connect(SSCBACK, &QPushButton::clicked, this, &FRMEEEG::previousPage);
@@ -562,18 +543,6 @@ void FRMEEEG::openCourse() {
     sscsave->setEnabled(true);
 }
 
-void FRMEEEG::showChanged(QLineEdit* cell) {
-    // The grid marks a typed-into cell with red text; here it takes a colour that reads.
-    if (cell->palette().color(QPalette::Text) != cell_colors::TypedText)
-        return;
-    QPalette p = cell->palette();
-    p.setColor(QPalette::Text, grade_entry_look::ChangedText);
-    cell->setPalette(p);
-    QFont f = cell->font();
-    f.setBold(true);
-    cell->setFont(f);
-}
-
 void FRMEEEG::takePageBack() {
     for (int r = 0; r < kRows; ++r) {
         const int e = PageOffset + r + 1;
@@ -684,7 +653,6 @@ bool FRMEEEG::cellKey(int i, QKeyEvent* ke) {
         int code = '\\';
         CellKeyPress(this, txtbk, i, code, currentCell());
         cell->insert(QStringLiteral("\\"));
-        showChanged(cell);
         return true;
     }
     return false;
@@ -753,6 +721,8 @@ void FRMEEEG::quitCourse() {
 }
 
 void FRMEEEG::save() {
+    if (!checkEntriesOf(this))
+        return;
     CountSave();
     takePageBack();
     QVector<ClassRow> rows = ClassRows.mid(0, m_classSize);
@@ -799,6 +769,8 @@ void FRMEEEG::keepCourseAfterConflicts(const QString& who) {
 }
 
 void FRMEEEG::computeAverages() {
+    if (!checkEntriesOf(this))
+        return;
     takePageBack();
     const ProgramState& s = qep();
     const AverageRules rules{s.item(34), s.item(10), s.item(36)};

@@ -24,15 +24,6 @@ namespace qm {
 
 class CellGrid;
 
-namespace grade_entry_look {
-// A locked cell: grey, hatched, its text dimmed.
-inline const QColor LockedBase(216, 216, 216);
-inline const QColor LockedText(96, 96, 96);
-// A typed-into cell's text: bold dark blue, which reads on the magenta cells and on the white
-// focused one (red on magenta did not).
-inline const QColor ChangedText(0, 0, 139);
-} // namespace grade_entry_look
-
 class FRMEEEG : public QepScreen {
     Q_OBJECT
 public:
@@ -126,7 +117,6 @@ private:
     void beginAttendance();
     bool columnLocked(int column) const;
     void placeSelectionFrame();
-    void showChanged(QLineEdit* cell);
 
     QWidget* m_gridArea = nullptr;
     CellGrid* m_grid = nullptr;

@@ -338,7 +338,14 @@ private slots:
                 auto o = at6nOptions({QStringLiteral("09/08"), QStringLiteral("10-30")});
                 ATPC(o);
             },
-            QStringLiteral("NO MATCH 09/08 is not listed.\r\nRun ED or reenter the date correctly."), QString(), QStringLiteral("│")};
+            QStringLiteral("NO MATCH 09/08 (First Day of School for Grades K-6) is not listed.\r\nRun ED or reenter the date correctly."),
+            QString(), QStringLiteral("│")};
+        QTest::newRow("AT-6N with the dates left empty") << AttendanceQuestionCase{
+            none, [] {
+                auto o = at6nOptions({QString(), QString()});
+                ATPC(o);
+            },
+            QStringLiteral("The First Day of School for Grades K-6 is empty.\r\nEnter it as MM/DD."), QString(), QStringLiteral("│")};
         QTest::newRow("AT-6N with a student coded while not enrolled") << AttendanceQuestionCase{
             [] { writeStudentCodes(1, {{1, u'B'}, {10, u'O'}, {12, u'T'}}); },
             [] {

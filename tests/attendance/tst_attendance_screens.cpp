@@ -407,6 +407,36 @@ private slots:
         QVERIFY(menu() && menu()->isVisible()); // back where it came from
     }
 
+    // A school day dated on or before the day above it is named at Save; nothing is written
+    // and the cell takes the focus.
+    void daysOutOfOrderAreRefused_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("before the day above")
+            << "09-02" << "Day 6 (09-02) is not after day 5 (09-07): the school days go in date order.  Correct the date, or delete or insert a day.";
+        QTest::newRow("the same as the day above")
+            << "09-07" << "Day 6 (09-07) is not after day 5 (09-07): the school days go in date order.  Correct the date, or delete or insert a day.";
+    }
+    void daysOutOfOrderAreRefused() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        Sandbox sb;
+        yearItems();
+        writeYear();
+        const QByteArray before = sb.readBytes(QStringLiteral("DAYDATE.L98"));
+        FRMATED* w = openEditor();
+        QCOMPARE(w->txtbk[4]->text(), QStringLiteral("09-07"));
+        w->txtbk[5]->setFocus();
+        w->txtbk[5]->selectAll();
+        QTest::keyClicks(w->txtbk[5], typed);
+        w->txtbk[6]->setFocus();
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.texts(), QStringList{message});
+        QVERIFY(!w->isUnloaded());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtbk[5]));
+        QCOMPARE(sb.readBytes(QStringLiteral("DAYDATE.L98")), before);
+    }
+
     // A refused save says why and keeps the editor and its edits.
     void refusedSaveKeepsTheEditor() {
         Sandbox sb;
@@ -415,7 +445,7 @@ private slots:
         FRMATED* w = openEditor();
         w->txtbk[9]->setFocus();
         w->sscinsert->click();
-        sb.prompts.answer(QStringLiteral("09-14"));
+        sb.prompts.answer(QStringLiteral("09-12"));
         w->txtbk[10]->setFocus();
         w->sscsave->click();
         QVERIFY(!w->isUnloaded());

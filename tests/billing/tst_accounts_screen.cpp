@@ -292,6 +292,27 @@ private slots:
         QCOMPARE(w->lblblpl->text(), QStringLiteral("4 equal payments"));
     }
 
+    // "abc" over the tuition amount never reaches the account: letters are refused as typed,
+    // and text that is no amount (pasted) stops Save with the message; nothing is written.
+    void amountThatIsNoNumber() {
+        test::Sandbox sb;
+        School s;
+        writeSchoolFiles(s);
+        const QByteArray before = sb.readBytes(QStringLiteral("SBL.L98"));
+        FRMBLEP* w = open(QStringLiteral("BLEI"));
+        choose(w, 1);
+        QLineEdit* tuition = w->txtbk[10];
+        tuition->setFocus();
+        tuition->selectAll();
+        QTest::keyClicks(tuition, QStringLiteral("abc"));
+        QVERIFY(!tuition->text().contains(u'a'));
+        tuition->setText(QStringLiteral("abc"));
+        tuition->setModified(true);
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("Enter an amount from -99999.99 to 99999.99."));
+        QCOMPARE(sb.readBytes(QStringLiteral("SBL.L98")), before);
+    }
+
     // The plan cell is upper-cased; an unknown plan keeps the label; bill-to 3 and 7.
     void planAndBillTo() {
         test::Sandbox sb;

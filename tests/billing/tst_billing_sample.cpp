@@ -234,6 +234,7 @@ private slots:
         auto* zero = screen<FRMBLZA>("FRMBLZA");
         QVERIFY(zero && zero->isVisible());
         shot(zero, QStringLiteral("FRMBLZA_ready"));
+        sb.prompts.answer(MsgYes);
         zero->SSCSave->click();
         QVERIFY(zero->lbldone->isVisible());
         shot(zero, QStringLiteral("FRMBLZA_done"));

@@ -129,7 +129,9 @@ private slots:
             if (v < 100 && w->lbldone->isVisible())
                 ++doneEarly;
         });
+        sb.prompts.answer(MsgYes);
         w->SSCSave->click();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("Zero all 300 accounts of '98? This cannot be undone."));
         QCOMPARE(doneEarly, 0);
         QCOMPARE(w->Gauge1->value(), 100);
         QVERIFY(w->lbldone->isVisible());
@@ -154,10 +156,11 @@ private slots:
         QVERIFY(holder.waitForStarted());
         QVERIFY(holder.waitForReadyRead(10000));
         auto* w = open<FRMBLZA>("FRMBLZA", QStringLiteral("BLZA"));
+        sb.prompts.answer(MsgYes);
         sb.prompts.answer(false); // the wait for the locked record is given up
         w->SSCSave->click();
-        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("Someone else is using the file SBL.L98.  Please stand by."));
-        QVERIFY(sb.prompts.texts().value(1).startsWith(QStringLiteral("Zeroing stopped at account 150")));
+        QCOMPARE(sb.prompts.texts().value(1), QStringLiteral("Someone else is using the file SBL.L98.  Please stand by."));
+        QVERIFY(sb.prompts.texts().value(2).startsWith(QStringLiteral("Zeroing stopped at account 150")));
         QVERIFY(!w->lbldone->isVisible());
         QVector<QByteArray> part = accountBytes(path);
         for (int i = 0; i < 300; ++i)
@@ -168,11 +171,46 @@ private slots:
         CloseFormToMenu(w);
         QApplication::processEvents();
         auto* again = open<FRMBLZA>("FRMBLZA", QStringLiteral("BLZA"));
+        sb.prompts.answer(MsgYes);
         again->SSCSave->click();
         QVERIFY(again->lbldone->isVisible());
         const QVector<QByteArray> after = accountBytes(path);
         for (int i = 0; i < 300; ++i)
             QCOMPARE(after[i], zeroedOnce(before[i]));
+    }
+
+    // The screen opens on Quit, so Enter leaves; Begin asks once more, No the default, and
+    // anything but Yes leaves every account as it was.
+    void oneKeyNeverZeroes_data() {
+        QTest::addColumn<QVariant>("answer");
+        QTest::newRow("enter on the question") << QVariant();
+        QTest::newRow("no") << QVariant(int(MsgNo));
+    }
+    void oneKeyNeverZeroes() {
+        QFETCH(QVariant, answer);
+        test::Sandbox sb;
+        const QVector<StudentAccount> before = sampleAccounts(5);
+        writeAccountFile(sb.path(QStringLiteral("bills/SBL.L98")), before);
+        auto* w = open<FRMBLZA>("FRMBLZA", QStringLiteral("BLZA"));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->SSCQuit));
+        QTest::keyClick(w->SSCQuit, Qt::Key_Return);
+        QApplication::processEvents();
+        QVERIFY(sb.prompts.log.isEmpty());
+        ScreenRegistry::unload(QStringLiteral("FRMBLZA"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = open<FRMBLZA>("FRMBLZA", QStringLiteral("BLZA"));
+        if (answer.isValid())
+            sb.prompts.answer(answer);
+        w->SSCSave->click();
+        QCOMPARE(sb.prompts.texts(), QStringList{"Zero all 5 accounts of '98? This cannot be undone."});
+        QCOMPARE(sb.prompts.log.value(0).title, QStringLiteral("QEP - Warning"));
+        QVERIFY(!w->lbldone->isVisible());
+        QVERIFY(w->SSCSave->isEnabled());
+        const QVector<QByteArray> after = accountBytes(sb.path(QStringLiteral("bills/SBL.L98")));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(after[i], before[i].raw());
     }
 
     // The close question never starts the run: Yes and Cancel stay, No leaves.
@@ -212,6 +250,7 @@ private slots:
             w->SSCQuit->click();
             w->close(); // the close box too
         });
+        sb.prompts.answer(MsgYes);
         w->SSCSave->click();
         QApplication::processEvents();
         QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMBLZA")));
@@ -226,6 +265,7 @@ private slots:
         test::Sandbox sb;
         QDir().mkpath(sb.path(QStringLiteral("bills")));
         auto* w = open<FRMBLZA>("FRMBLZA", QStringLiteral("BLZA"));
+        sb.prompts.answer(MsgYes);
         w->SSCSave->click();
         QVERIFY(!w->lbldone->isVisible());
         QVERIFY(!QFileInfo::exists(sb.path(QStringLiteral("bills/SBL.L98"))));

@@ -100,8 +100,9 @@ private slots:
         const AddEntriesOutcome out = mergeAndConsolidate(entries(added), existing, mergeRoster(), maximum, "10/20/26");
         QCOMPARE(brief(out.newLines), expected);
         QCOMPARE(out.oldLines.size(), oldLines);
+        // A line already in the file goes out as read; a new or consolidated one at its widths.
         for (const QString& l : out.newLines)
-            QVERIFY2(l.size() == 59 || l.split(u',')[2].trimmed().size() > 4, qPrintable(l));
+            QVERIFY2(existing.contains(l) || l.size() == 59 || l.split(u',')[2].trimmed().size() > 4, qPrintable(l));
     }
 
     void consolidationLines() {
@@ -127,11 +128,12 @@ private slots:
         const AddEntriesResult r = SaveAddedEntries(sb.path() + u'/', "26", entries({"6,S,60,sent out,2,10/19/26", "1,T,15,,1,10/19/26"}),
                                                     3, "10/20/26");
         QVERIFY(r.saved);
+        // New entries go out at their fields' widths; the lines already there stay as read.
         QCOMPARE(sb.readBytes(QStringLiteral("DETNEW.L26")),
                  QByteArray("1  ,T,15  ,                                 ,1  ,10/19/26  \r\n"
-                            "4  ,L,60  ,late for class                   ,1  ,09/01/26  \r\n"
+                            "4,L,60,late for class,1,09/01/26\r\n"
                             "6  ,S,60  ,sent out                         ,2  ,10/19/26  \r\n"
-                            "6  ,L,60  ,a                                ,1  ,09/01/26  \r\n"
+                            "6,L,60,a,1,09/01/26\r\n"
                             "6  ,M, 75 ,                                 ,1  ,10/20/26  \r\n"));
         QCOMPARE(sb.readBytes(QStringLiteral("DETOLD.L26")),
                  QByteArray("6  ,T,15  ,b                                 Consolidated,1  ,09/02/26  ,0,10/20/26\r\n"
@@ -143,6 +145,23 @@ private slots:
         QFile::remove(sb.path(QStringLiteral("DETNEW.L26")));
         QVERIFY(SaveAddedEntries(sb.path() + u'/', "26", entries({",,,,,"}), 99, "10/20/26").saved);
         QCOMPARE(sb.readBytes(QStringLiteral("DETNEW.L26")), QByteArray());
+    }
+
+    // Another student's lines, a consolidated "M" line among them, come back byte for byte
+    // when entries are added for someone else.
+    void otherStudentsLinesUntouched() {
+        Sandbox sb;
+        writeRoster(sb.path(QStringLiteral("STUDENT.L26")), mergeRoster());
+        const QList<QByteArray> kept{"4  ,M, 120,                                 ,1  ,10/01/26  ",
+                                     "6,L,60,a,1,09/01/26", " 7 , T , 15 , b , 1 , 09/02/26 "};
+        QStringList lines;
+        for (const QByteArray& l : kept)
+            lines << QString::fromLatin1(l);
+        writeTextLines(sb.path(QStringLiteral("DETNEW.L26")), lines + QStringList{"end,,,,,"});
+        QVERIFY(SaveAddedEntries(sb.path() + u'/', "26", entries({"1,T,15,,1,10/19/26"}), 99, "10/20/26").saved);
+        QCOMPARE(sb.readBytes(QStringLiteral("DETNEW.L26")),
+                 QByteArray("1  ,T,15  ,                                 ,1  ,10/19/26  \r\n") + kept[0] + "\r\n" + kept[1] + "\r\n"
+                     + kept[2] + "\r\n");
     }
 
     void refusesWithoutRoster_data() {

@@ -19,6 +19,7 @@
 #include "students/data/report_card_record.h"
 #include "test_support.h"
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -136,6 +137,7 @@ private slots:
         typeInto(g->txtbk[0], QStringLiteral("1"));
         typeInto(g->txtbk[1], QStringLiteral("w"));
         g->txtbk[2]->setFocus();
+        typeInto(g->txtbk[4], QStringLiteral("2"));
         QCOMPARE(g->txtbk[1]->text(), QStringLiteral("W"));
         QCOMPARE(g->txtbk[2]->text(), QStringLiteral("300"));
         QCOMPARE(g->txtbk[5]->text(), QStringLiteral("10/21/26"));
@@ -147,6 +149,8 @@ private slots:
         pressButton(w->SSCsn);
         w->cmbO->setCurrentIndex(12);
         w->cmbO->activated(12);
+        pressButton(w->SSCsn);
+        w->CMBT->activated(3);
         pressButton(w->SSCsn);
         QCOMPARE(g->txtbk[6]->text(), QStringLiteral("4"));
         QCOMPARE(g->txtbk[7]->text(), QStringLiteral("B"));
@@ -166,6 +170,117 @@ private slots:
         for (const QString& l : readTextLines(QStringLiteral("DETNEW.L26")))
             brief << l.section(u',', 0, 0).trimmed() + u'/' + l.section(u',', 1, 1);
         QCOMPARE(brief, (QStringList{"5/T", "1/W", "2/T", "4/B", "4/L"}));
+    }
+
+    // Added entries are checked before anything is written: the entry date at Start, then each
+    // entry's fields at Save (an entry on a page not in view too), and a pasted explanation too
+    // long for its field is cut with a word.
+    void addedEntriesAreChecked_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QStringList>("entry");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("message");
+        const QString caution = QStringLiteral("CAUTION: The date you enter must be in the form MM/DD/YY.");
+        const QStringList good{"1", "W", "300", "", "2", "10/21/26"};
+        QTest::newRow("entry date 02/30/26") << "02/30/26" << good << 1 << caution;
+        QTest::newRow("entry date 13/45/26") << "13/45/26" << good << 1 << caution;
+        QTest::newRow("no assigned by") << "10/21/26" << QStringList{"1", "W", "300", "", "", "10/21/26"} << 1
+                                        << "Entry 1: Assigned By: enter a whole number from 1 to 3.";
+        QTest::newRow("teacher past the list") << "10/21/26" << QStringList{"1", "W", "300", "", "4", "10/21/26"} << 7
+                                               << "Entry 7: Assigned By: enter a whole number from 1 to 3.";
+        QTest::newRow("student past the roster") << "10/21/26" << QStringList{"6", "W", "300", "", "1", "10/21/26"} << 1
+                                                 << "Entry 1: Student #: enter a whole number from 1 to 5.";
+        QTest::newRow("date committed") << "10/21/26" << QStringList{"1", "W", "300", "", "1", "02/30/26"} << 1
+                                        << "Entry 1: " + caution;
+    }
+    void addedEntriesAreChecked() {
+        QFETCH(QString, date);
+        QFETCH(QStringList, entry);
+        QFETCH(int, row);
+        QFETCH(QString, message);
+        Sandbox sb;
+        writeDetentionSchool();
+        writeTextLines(QStringLiteral("DETNEW.L26"), {"4,L,60,late,1,09/20/26", "end,,,,,"});
+        const QByteArray before = sb.readBytes(QStringLiteral("DETNEW.L26"));
+        auto* w = openDetentionScreen<FRMDETNEW>("FRMDETNEW", "DTAE");
+        QVERIFY(w);
+        w->TXTDate->setText(date);
+        pressButton(w->SSCSTART);
+        PagedGrid* g = w->grid();
+        if (date != QStringLiteral("10/21/26")) {
+            QCOMPARE(sb.prompts.texts(), QStringList{message});
+            QVERIFY(w->FRMDate->isVisibleTo(w));
+            return;
+        }
+        QVERIFY(!w->FRMDate->isVisibleTo(w));
+        // A good entry first, then the one of the row the case names.
+        const QStringList good{"3", "L", "30", "", "1", "10/21/26"};
+        for (int k = 1; k < row; ++k)
+            for (int f = 0; f < 6; ++f)
+                g->setField(k, f, good[f]);
+        for (int f = 0; f < 6; ++f)
+            g->setField(row, f, entry[f]);
+        g->showPage();
+        pressButton(w->sscsave);
+        QCOMPARE(sb.prompts.texts(), QStringList{message});
+        QVERIFY(!w->isUnloaded());
+        QCOMPARE(g->currentRow(), row);
+        QCOMPARE(sb.readBytes(QStringLiteral("DETNEW.L26")), before);
+    }
+
+    void pastedExplanationIsCutWithAWord() {
+        Sandbox sb;
+        writeDetentionSchool();
+        auto* w = openDetentionScreen<FRMDETNEW>("FRMDETNEW", "DTAE");
+        pressButton(w->SSCSTART);
+        PagedGrid* g = w->grid();
+        const QString text = QStringLiteral("Left the building during the second lunch period without a pass from the office");
+        QApplication::clipboard()->setText(text);
+        g->focusCell(3);
+        QTest::keySequence(g->txtbk[3], QKeySequence::Paste);
+        QCOMPARE(g->txtbk[3]->text(), text.left(33));
+        QCOMPARE(sb.prompts.texts(),
+                 QStringList{"Explanatory Text: this box holds at most 33 characters; \"" + text.left(33) + "\" is kept."});
+        // Letters never go into a number cell.
+        typeInto(g->txtbk[0], QStringLiteral("a1b"));
+        QCOMPARE(g->txtbk[0]->text(), QStringLiteral("1"));
+    }
+
+    // Tab leaves the page's last cell for the lists and Apply, then Next turns the page; on
+    // both entry editors.
+    void tabReachesTheListsAndApply_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("add entries") << "FRMDETNEW" << "DTAE";
+        QTest::newRow("old entries") << "FRMDTEO" << "DTEO";
+    }
+    void tabReachesTheListsAndApply() {
+        QFETCH(QString, form);
+        QFETCH(QString, code);
+        Sandbox sb;
+        writeDetentionSchool();
+        writeTextLines(QStringLiteral("DETOLD.L26"), {"4,L,60,late,1,09/20/26,60,09/21/26"});
+        DetentionEntryBase* w = form == u"FRMDTEO" ? static_cast<DetentionEntryBase*>(openDetentionScreen<FRMDTEO>("FRMDTEO", "DTEO"))
+                                                   : static_cast<DetentionEntryBase*>(openDetentionScreen<FRMDETNEW>("FRMDETNEW", "DTAE"));
+        QVERIFY(w);
+        if (auto* add = qobject_cast<FRMDETNEW*>(w))
+            pressButton(add->SSCSTART);
+        PagedGrid* g = w->grid();
+        QLineEdit* last = g->txtbk.last();
+        last->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(last));
+        QList<QWidget*> reached;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget();
+        }
+        QCOMPARE(reached, (QList<QWidget*>{w->Cmbs, w->CMBT, w->cmbO}));
+        // An offense picked from the keyboard, then Tab to Apply.
+        QTest::keyClick(w->cmbO, Qt::Key_Down);
+        w->cmbO->activated(w->cmbO->currentIndex());
+        QVERIFY(w->SSCsn->isEnabled());
+        QTest::keyClick(w->cmbO, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->SSCsn));
     }
 
     void tardyDayWithoutAttendance_data() {

@@ -8,6 +8,7 @@
 #include "records/permanent_base_editor.h"
 #include "records/permanent_screen_support.h"
 #include "records/record_card_year_chooser.h"
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,15 +92,14 @@ private slots:
             entries << w->Cmbs->itemText(i) + u'/' + QString::number(w->Cmbs->numberAt(i));
         QCOMPARE(entries, (QStringList{"Adams, Ruth/2", "Marek, Ivo/3", "Zamora, Lucia A/1"}));
         QCOMPARE(w->lblmax->text(), QStringLiteral("max=3"));
-        // A year without a folder: made, empty, and every open beeps.
+        // A year without records: said so, nothing made, the year panel stays.
         cleanup();
         w = openScreen<FRMRCEB>("FRMRCEB", "RCEB");
         w->chooser->HSCYEAR->setValue(1998);
         w->CMDedit->click();
-        QVERIFY(QFileInfo(sb.path(QStringLiteral("S98"))).isDir());
-        QCOMPARE(w->lblmax->text(), QStringLiteral("max=0"));
-        openNumber(w, "1");
-        QVERIFY(w->frminpst->isVisible());
+        QCOMPARE(sb.prompts.texts(), QStringList{"There are no permanent records for the class of 1998"});
+        QVERIFY(!QFileInfo::exists(sb.path(QStringLiteral("S98"))));
+        QVERIFY(w->FRMopen->isVisible());
     }
 
     void opensRecordsAsStored() {
@@ -156,6 +156,35 @@ private slots:
         QCOMPARE(rawRecord(2), want);
         QVERIFY(w->frminpst->isVisible());
         QVERIFY(!w->sscsave->isEnabled());
+    }
+
+    // A birth date is a date: "10/202/3" is named at Save with the student data editor's
+    // message, and nothing is written; a good date is.
+    void birthDateChecked_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("10/202/3") << "10/202/3" << false;
+        QTest::newRow("02/30/80") << "02/30/80" << false;
+        QTest::newRow("04/12/81") << "04/12/81" << true;
+    }
+    void birthDateChecked() {
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        Sandbox sb;
+        writeRecords();
+        FRMRCEB* w = openEditorAtYear();
+        openNumber(w, "2");
+        const QByteArray before = rawRecord(2);
+        typeOver(w->txtbk[PR::BirthDate], typed);
+        w->sscsave->click();
+        if (saved) {
+            QVERIFY(sb.prompts.texts().isEmpty());
+            QCOMPARE(PermanentRecord(rawRecord(2)).text(PR::BirthDate), typed);
+            return;
+        }
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("CAUTION: The date you enter must be in the form MM/DD/YY."));
+        QCOMPARE(rawRecord(2), before);
+        QVERIFY(w->sscsave->isEnabled());
     }
 
     void typedLimitsAndMoves() {

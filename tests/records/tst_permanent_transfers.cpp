@@ -132,6 +132,50 @@ private slots:
         QVERIFY(sb.prompts.log.isEmpty());
     }
 
+    // A range that names no student is refused where it is typed; nothing is written and the
+    // screen stays for the number to be mended.
+    void rangeOutsideTheFileIsRefused_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("message");
+        const QString startMsg = QStringLiteral("Start with: enter a whole number from 1 to 2.");
+        const QString endMsg = QStringLiteral("End with: enter a whole number from 1 to 2.");
+        for (const char* form : {"FRMRCTB", "FRMRCTG"}) {
+            const QByteArray f(form);
+            QTest::newRow(f + " letters") << form << "abc" << "2" << startMsg;
+            QTest::newRow(f + " zero") << form << "0" << "2" << startMsg;
+            QTest::newRow(f + " past the file") << form << "1" << "3" << endMsg;
+            QTest::newRow(f + " empty end") << form << "1" << "" << endMsg;
+        }
+    }
+    void rangeOutsideTheFileIsRefused() {
+        QFETCH(QString, form);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, message);
+        Sandbox sb;
+        writeSchool({pupil("Smith, John A"), pupil("Jones, Mary")});
+        const bool grades = form == QStringLiteral("FRMRCTG");
+        if (grades) {
+            runBase();
+            cleanup();
+        }
+        const QByteArray before = sb.readBytes(QStringLiteral("S97/PERMREC.S97"));
+        auto* w = grades ? static_cast<PermanentTransferScreen*>(openScreen<FRMRCTG>("FRMRCTG", "RCTG"))
+                         : static_cast<PermanentTransferScreen*>(openScreen<FRMRCTB>("FRMRCTB", "RCTB"));
+        QVERIFY(w);
+        w->txtstart->setText(start);
+        w->txtendnu->setText(end);
+        w->sscsave->click();
+        QApplication::processEvents();
+        QCOMPARE(sb.prompts.texts(), QStringList{message});
+        QVERIFY(ScreenRegistry::find(form));
+        QVERIFY(w->sscsave->isEnabled());
+        QCOMPARE(sb.readBytes(QStringLiteral("S97/PERMREC.S97")), before);
+        QVERIFY(!w->lbldone->isVisible());
+    }
+
     void studentsOwnFileIsKept() {
         Sandbox sb;
         writeSchool({pupil("Smith, John A")});
@@ -191,27 +235,34 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("city");
         QTest::addColumn<bool>("secondWritten");
-        QTest::newRow("use all PRC") << "prc" << "9 Old Mill Rd" << "" << true;
-        QTest::newRow("skip") << "skip" << "9 Old Mill Rd" << "" << true;
-        QTest::newRow("quit remaining") << "quit" << "9 Old Mill Rd" << "" << false;
-        QTest::newRow("continue") << "continue" << "1 Larkspur Ave" << "Millbrook Falls" << true;
+        QTest::addColumn<QString>("done");
+        const QString all = QStringLiteral("Your base data has been transferred.");
+        QTest::newRow("use all PRC") << "prc" << "9 Old Mill Rd" << "" << true << all;
+        QTest::newRow("skip") << "skip" << "9 Old Mill Rd" << "" << true << all;
+        QTest::newRow("quit remaining") << "quit" << "9 Old Mill Rd" << "" << false
+                                        << "Transfers stopped: the base data of 1 student was transferred; the remaining "
+                                           "students were left as they were.";
+        QTest::newRow("continue") << "continue" << "1 Larkspur Ave" << "Millbrook Falls" << true << all;
     }
     void panelButtons() {
         QFETCH(QString, action);
         QFETCH(QString, address);
         QFETCH(QString, city);
         QFETCH(bool, secondWritten);
+        QFETCH(QString, done);
         Sandbox sb;
-        writeSchool({pupil("Smith, John A")});
+        writeSchool({pupil("Adams, Ruth"), pupil("Smith, John A")});
         runBase();
         cleanup();
-        changeRecord(QStringLiteral("S97"), 1, [](PermanentRecord& r) {
+        changeRecord(QStringLiteral("S97"), 2, [](PermanentRecord& r) {
             r.setText(PermanentRecord::Address, QStringLiteral("9 Old Mill Rd"));
             r.setText(PermanentRecord::City, QString());
         });
-        writeSchool({pupil("Smith, John A"), pupil("Adams, Ruth")});
+        writeSchool({pupil("Adams, Ruth"), pupil("Smith, John A"), pupil("Brook, Ivy")});
         auto* w = openScreen<FRMRCTB>("FRMRCTB", "RCTB");
+        QString label;
         WaitAnswers<FRMRCTB> answers(w, [&](int) {
+            label = w->lblname->text();
             if (action == u"prc")
                 w->optprc->click();
             if (action == u"skip") {
@@ -224,11 +275,14 @@ private slots:
                 w->CMDCont->click();
         });
         w->sscsave->click();
-        const PermanentRecord r = recordOf(QStringLiteral("S97"), 1);
+        // The label names the student asked about, not the one before.
+        QVERIFY2(label.contains(QStringLiteral(" 2 - Smith, John A")), qPrintable(label));
+        const PermanentRecord r = recordOf(QStringLiteral("S97"), 2);
         QCOMPARE(r.text(PermanentRecord::Address).trimmed(), address);
         QCOMPARE(r.text(PermanentRecord::City).trimmed(), city);
-        QCOMPARE(recordCountOf(QStringLiteral("S97")), secondWritten ? 2 : 1);
+        QCOMPARE(recordCountOf(QStringLiteral("S97")), secondWritten ? 3 : 2);
         QVERIFY(w->lbldone->isVisible());
+        QCOMPARE(w->lbldone->text(), done);
     }
 
     void ignoringDifferencesCopiesEverything() {

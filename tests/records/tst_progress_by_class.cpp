@@ -483,6 +483,65 @@ private slots:
         QCOMPARE(cellOf(s, 1, 4)->text(), QStringLiteral("6"));
     }
 
+    // An attendance cell holds a count: a letter is refused as it is typed, and a count that is
+    // not a number stops Save before the roster is touched.
+    void homeroomCountsAreNumbers() {
+        Sandbox sb;
+        writeProgressSchool(sb);
+        FRMSPER* s = openByClass();
+        sb.prompts.answer(QStringLiteral("10/15/98"));
+        chooseCourse(s, QStringLiteral("SMITH.G98"), 0);
+        setLocks(s, QStringLiteral("1234"));
+        activate(s);
+        QLineEdit* abs = cellOf(s, 1, 4);
+        abs->setFocus();
+        abs->selectAll();
+        QTest::keyClicks(abs, QStringLiteral("x"));
+        QVERIFY(!abs->text().contains(u'x'));
+        abs->setText(QStringLiteral("1x"));
+        abs->setModified(true); // as a paste leaves it
+        const QByteArray rosterBefore = rosterRecordBytes(sb, 2);
+        const int asked = int(sb.prompts.log.size());
+        s->sscsave->click();
+        QCOMPARE(sb.prompts.texts().mid(asked), QStringList{"Abs: enter a whole number from 0 to 99."});
+        QCOMPARE(rosterRecordBytes(sb, 2), rosterBefore);
+    }
+
+    // The grade-entry look: a locked quarter is drawn grey and hatched, an open one in its
+    // colour, and unticking the box shows the change; typed text is bold dark blue. The two
+    // Edit buttons on view at once have their own access keys.
+    void lockedAndTypedLook() {
+        Sandbox sb;
+        writeProgressSchool(sb);
+        FRMSPER* s = openByClass();
+        s->flbteas->setCurrentItem(s->flbteas->findItems(QStringLiteral("SMITH.G98"), Qt::MatchExactly).first());
+        s->SSCsn->click();
+        QVERIFY(s->SSCsn->isVisible() && s->sscedits->isVisible());
+        QVERIFY(s->SSCsn->text().section(u'&', 1).left(1).toLower() != s->sscedits->text().section(u'&', 1).left(1).toLower());
+        s->lstcour->setCurrentRow(1);
+        s->sscedits->click();
+        setLocks(s, QStringLiteral("1"));
+        activate(s);
+        auto middle = [](QWidget* w) {
+            const QImage img = w->grab().toImage();
+            return img.pixelColor(img.width() - 4, img.height() / 2);
+        };
+        QLineEdit* open = cellOf(s, 1, 0);
+        QLineEdit* locked = cellOf(s, 1, 6);
+        QVERIFY(open->isEnabled() && !locked->isEnabled());
+        QCOMPARE(middle(open), cell_colors::Magenta);
+        QVERIFY(qAbs(middle(locked).red() - cell_colors::LockedBase.red()) < 40);
+        QVERIFY(middle(locked).green() > 100); // grey, not magenta
+        setLocks(s, QStringLiteral("12"));
+        QVERIFY(locked->isEnabled());
+        QCOMPARE(middle(locked), cell_colors::Magenta);
+        QLineEdit* typed = cellOf(s, 0, 0);
+        typed->setFocus();
+        QTest::keyClicks(typed, QStringLiteral("S"));
+        QCOMPARE(typed->palette().color(QPalette::Text), cell_colors::Typed);
+        QVERIFY(typed->font().bold());
+    }
+
     void homeroomDateCancelled() {
         Sandbox sb;
         writeProgressSchool(sb);

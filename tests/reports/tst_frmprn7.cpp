@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 using namespace qm;
 using namespace qm::test;
@@ -121,6 +122,27 @@ private slots:
             QCOMPARE(w->lblendyr->text(), QStringLiteral("2034"));
         }
         prn7Shot(w, QStringLiteral("frmprn7_") + code);
+    }
+
+    // Rank in class opens on the first class year with records, and a year without any is
+    // said so before anything is opened or made.
+    void rankYearWithoutRecords() {
+        Sandbox sb;
+        setFixtureItems();
+        writeStudentDataSchool();
+        qep().setItem(2, QStringLiteral("HS"));
+        QDir().mkpath(QStringLiteral("data/H28"));
+        RecordFile(QStringLiteral("data/H28/PERMREC.H28"), 512).write(1, QByteArray(512, 'x'));
+        FRMPRN7* w = openPrn7(QStringLiteral("RCRC"));
+        QCOMPARE(w->lblyear->text(), QStringLiteral("2028"));
+        w->HSCYEAR->setValue(2034);
+        w->print();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("There are no permanent records for the class of 2034"));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("data/H34")));
+        w->HSCYEAR->setValue(2027);
+        w->print();
+        QCOMPARE(sb.prompts.texts().value(1), QStringLiteral("There are no permanent records for the class of 2027"));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("data/H27")));
     }
 
     void gridPagesAndKeys() {

@@ -107,6 +107,22 @@ private slots:
         }
     }
 
+    // A compute over a class without the year's averages says so and writes nothing.
+    void computeWithoutAveragesSaysSo() {
+        Sandbox sb;
+        writeRankClass();
+        const QByteArray before = sb.readBytes(QStringLiteral("data/H27/PERMREC.H27"));
+        RankInClassRun run;
+        run.classYear = QStringLiteral("2027");
+        run.senior = true; // nobody has a senior year yet
+        run.action = 1;
+        OpenOutput(QStringLiteral("senior.txt"), DeviceTextFile, 8.5, 11);
+        PrintRankInClass(run);
+        CloseOutput();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("No student of the class of 2027 has a senior-year average: run TG first"));
+        QCOMPARE(sb.readBytes(QStringLiteral("data/H27/PERMREC.H27")), before);
+    }
+
     void printsBothOrders() {
         Sandbox sb;
         writeRankClass();

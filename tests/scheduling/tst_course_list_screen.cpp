@@ -249,6 +249,45 @@ private slots:
         QCOMPARE(w->txtbk[7]->text(), QStringLiteral("C2"));
     }
 
+    // Credits take a number and Gradeable Y or N: letters never go into Credits, a wrong
+    // Gradeable is named, and Save writes nothing until it is mended.
+    void creditsAndGradeableChecked_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("credits x") << 2 << "x" << "" << "";
+        QTest::newRow("credits 1.255") << 2 << "1.255" << "1.255" << "Credits: enter a number from -99.99 to 99.99.";
+        QTest::newRow("gradeable Q") << 3 << "Q" << "Q" << "Gradeable: Q is not Y (on report cards) or N.";
+        QTest::newRow("gradeable y") << 3 << "y" << "y" << "";
+    }
+    void creditsAndGradeableChecked() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        ScreenSandbox sb;
+        setSchedulingYear();
+        writeList(sb, 3);
+        const QByteArray before = sb.readBytes(QStringLiteral("QEPCL.L98"));
+        FRMSCCOU* w = openEdit(sb);
+        QVERIFY(w);
+        QLineEdit* cell = w->txtbk[7 + column];
+        cell->setFocus();
+        cell->selectAll();
+        QTest::keyClick(cell, Qt::Key_Delete);
+        QTest::keyClicks(cell, typed);
+        QCOMPARE(cell->text(), shown);
+        w->sscsave->click();
+        if (message.isEmpty()) {
+            QVERIFY(sb.prompts.texts().filter(QStringLiteral("Enter")).isEmpty());
+            return;
+        }
+        QCOMPARE(sb.prompts.texts().value(0), message);
+        QCOMPARE(sb.readBytes(QStringLiteral("QEPCL.L98")), before);
+        QVERIFY(ScreenRegistry::find(QStringLiteral("FRMSCCOU")));
+    }
+
     void typingOvertypesAndTurnsCommas() {
         ScreenSandbox sb;
         setSchedulingYear();
@@ -265,6 +304,34 @@ private slots:
         RecordFile f(sb.path(QStringLiteral("QEPCL.L98")), CourseRecord::kLength);
         QCOMPARE(CourseRecord(f.read(2)).subject(), QStringLiteral("Ab\\cect C2  "));
         QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMSCCOU")));
+    }
+
+    // Lines the user did not touch are written back byte for byte, whatever blanks lead their
+    // fields; the line typed in changes only in its field.
+    void untouchedLinesKeepTheirBytes() {
+        ScreenSandbox sb;
+        setSchedulingYear();
+        QList<QByteArray> records = courseRecords(coursesUpTo(12));
+        for (QByteArray& r : records) {
+            r.replace(16, 5, "  1.5");  // credits as another program right-aligned them
+            r.replace(22, 6, " 12/3 "); // books with a leading blank
+        }
+        writeRecords(sb.path(QStringLiteral("QEPCL.L98")), records);
+        FRMSCCOU* w = openEdit(sb);
+        QVERIFY(w);
+        QLineEdit* subject = w->txtbk[2 * 7 + 1]; // course 3
+        subject->setFocus();
+        subject->selectAll();
+        QTest::keyClicks(subject, QStringLiteral("Latin"));
+        sb.prompts.answer(int(MsgOk));
+        w->sscsave->click();
+        RecordFile f(sb.path(QStringLiteral("QEPCL.L98")), CourseRecord::kLength, RecordFile::Mode::ReadOnly);
+        for (int n = 1; n <= 12; ++n) {
+            QByteArray want = records[n - 1];
+            if (n == 3)
+                want.replace(4, 12, "Latin       ");
+            QCOMPARE(f.read(n), want);
+        }
     }
 
     // The section counts: a key in a locked cell readies Save, a key that types nothing does not.

@@ -278,6 +278,41 @@ private slots:
         QVERIFY(!w->SSCSCHED->isEnabled());
     }
 
+    // A click anywhere on a request's row chooses it; the status under the grid names the
+    // requests left unplaced and follows a placement.
+    void clickOnTheRowAndTheStatus_data() {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("course code") << "LBLCn";
+        QTest::newRow("section number") << "TxtSN";
+        QTest::newRow("section name") << "LbLSN";
+        QTest::newRow("course number") << "txtcn";
+    }
+    void clickOnTheRowAndTheStatus() {
+        QFETCH(QString, part);
+        ScreenSandbox sb;
+        setSchedulingYear();
+        writePlacementYear(sb.path(), handCourses(), handStudents(12));
+        PlaceRequestByHand(handRequest(sb.path(), 5, 2, 4, 1), {});
+        auto* w = openScreen<FRMSTMA>(QStringLiteral("FRMSTMA"), QStringLiteral("SLME"));
+        QVERIFY(w);
+        w->TXTstnu->setText(QStringLiteral("5"));
+        w->ShowStudentSchedule();
+        QVERIFY(w->Label9->isVisibleTo(w));
+        QVERIFY(w->Label9->text().section(u':', 1).contains(u'C'));
+        QVERIFY(!w->Label9->text().section(u':', 1).contains(u'B')); // request B is placed
+        QWidget* target = nullptr;
+        for (QWidget* c : w->findChildren<QWidget*>(part))
+            if (c->property("index").toInt() == 3)
+                target = c;
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(w->chosenRequest(), 3);
+        w->ChooseSection(1);
+        sb.prompts.answer(int(MsgOk));
+        w->SSCSCHED->click();
+        QVERIFY(!w->Label9->text().section(u':', 1).contains(u'C'));
+    }
+
     void theTargetSearchStartsAtTheNeighbour() {
         ScreenSandbox sb;
         setSchedulingYear();

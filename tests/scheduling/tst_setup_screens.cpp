@@ -195,10 +195,10 @@ private slots:
         w->SSCapply->click();
         QCOMPARE(w->txtbk[18]->text(), QStringLiteral("4"));
         QCOMPARE(w->lblcour[18]->text(), QStringLiteral("ART - Subject ART"));
-        // A comma typed into a request becomes a backslash.
+        // A request holds a course number: a comma is refused as it is typed.
         w->txtbk[5]->setFocus();
         QTest::keyClicks(w->txtbk[5], QStringLiteral("1,"));
-        QCOMPARE(w->txtbk[5]->text(), QStringLiteral("1\\"));
+        QCOMPARE(w->txtbk[5]->text(), QStringLiteral("1"));
         typeOver(w->txtbk[5], QStringLiteral("1"));
         typeOver(w->txtname, QStringLiteral("Aaron, Cy"));
         w->sscsave->click();
@@ -264,6 +264,38 @@ private slots:
         QVERIFY(w->isEditing());
         QCOMPARE(sb.readBytes(QStringLiteral("SCHEDULE.L98")), before);
         QCOMPARE(saveCount(), 0);
+    }
+
+    // A request names a course of the list: letters never go in, and a number past the list is
+    // named as the cell is left and again at Save; nothing is written.
+    void requestsOutsideTheCourseList_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("past the list") << "999" << "999";
+        QTest::newRow("letters") << "ab" << "";
+    }
+    void requestsOutsideTheCourseList() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        ScreenSandbox sb;
+        setSchedulingYear();
+        writeSectionSet(sb, kCourses);
+        writeStudents(sb, {"Zed, Amy"});
+        const QByteArray before = sb.readBytes(QStringLiteral("SCHEDULE.L98"));
+        auto* w = openScreen<FRMSCAR>(QStringLiteral("FRMSCAR"), QStringLiteral("SCAR"));
+        QVERIFY(w);
+        w->txtstnu->setText(QStringLiteral("1"));
+        w->SSCsn->click();
+        typeOver(w->txtbk[5], typed);
+        QCOMPARE(w->txtbk[5]->text(), kept);
+        w->sscsave->click();
+        if (kept == typed) {
+            QCOMPARE(sb.prompts.texts(), QStringList{"Course #: enter a whole number from 0 to 4."});
+            QVERIFY(w->isEditing());
+            QCOMPARE(sb.readBytes(QStringLiteral("SCHEDULE.L98")), before);
+        } else {
+            QVERIFY(sb.prompts.texts().isEmpty());
+        }
     }
 
     void gradeNames_data() {

@@ -3,6 +3,7 @@
 #include "shell/checked_entry.h"
 #include "shell/grid_cells.h"
 #include "test_support.h"
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -52,6 +53,12 @@ private slots:
         QTest::newRow("text fits") << EntryCheck::text(5) << "abcde" << "";
         QTest::newRow("text long") << EntryCheck::text(5) << "abcdef" << "This box holds at most 5 characters.";
         QTest::newRow("text required") << EntryCheck::text(5).required() << " " << "This box may not be left empty.";
+        QTest::newRow("decimal not money") << EntryCheck::decimal(-99.99, 99.99, 2, QStringLiteral("Credits")) << "1.255"
+                                           << "Credits: enter a number from -99.99 to 99.99.";
+        QTest::newRow("mark number") << EntryCheck::mark() << "88" << "";
+        QTest::newRow("mark letters") << EntryCheck::mark() << "B+" << "";
+        QTest::newRow("mark both") << EntryCheck::mark() << "88A"
+                                   << "88A is not a mark: type a number (88) or a letter mark (B+), not both.";
         const EntryCheck pledge = EntryCheck::money(-99, 999).orCodes({QStringLiteral("?"), QStringLiteral("U"), QStringLiteral("R")},
                                                                      QStringLiteral("? or U (undisclosed), R (refused)"));
         QTest::newRow("or a code") << pledge << " u " << "";
@@ -88,6 +95,46 @@ private slots:
         QCOMPARE(sandbox.prompts.texts(),
                  QStringList{QStringLiteral("Explanation: this box holds at most 5 characters; \"abcde\" is kept.")});
         QCOMPARE(announceCut(QStringLiteral("abc"), EntryCheck::text(5)), QStringLiteral("abc"));
+        QCOMPARE(sandbox.prompts.log.size(), 1);
+    }
+
+    // The rows of a table before a save: the first refused field, with its row and message.
+    void firstRefusedFieldOfRows() {
+        const QVector<EntryCheck> checks{EntryCheck::whole(1, 5, QStringLiteral("Student #")).required(), EntryCheck::text(3),
+                                         EntryCheck::date().required()};
+        const QVector<QStringList> good{{"1", "abc", "10/21/26"}, {"5", "", "02/28/26"}};
+        QCOMPARE(firstRefusedField(good, checks).row, 0);
+        QVector<QStringList> bad = good;
+        bad << QStringList{"2", "ab", "02/30/26"};
+        const RefusedField r = firstRefusedField(bad, checks);
+        QCOMPARE(r.row, 3);
+        QCOMPARE(r.field, 2);
+        QCOMPARE(r.message, QStringLiteral("CAUTION: The date you enter must be in the form MM/DD/YY."));
+    }
+
+    // A paste longer than a text box's room is cut with a word, the part that fits kept.
+    void pasteIsCutWithAWord() {
+        test::Sandbox sandbox;
+        QWidget screen;
+        auto* lay = new QVBoxLayout(&screen);
+        auto* box = new QLineEdit(&screen);
+        lay->addWidget(box);
+        checkEntryOn(box, EntryCheck::text(8, QStringLiteral("Note")));
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("ab"));
+        QApplication::clipboard()->setText(QStringLiteral("cdefghijkl"));
+        QTest::keySequence(box, QKeySequence::Paste);
+        QCOMPARE(box->text(), QStringLiteral("abcdefgh"));
+        QVERIFY(box->isModified());
+        QCOMPARE(sandbox.prompts.texts(), QStringList{"Note: this box holds at most 8 characters; \"abcdefgh\" is kept."});
+        // One that fits goes in as it is, without a word.
+        box->clear();
+        QApplication::clipboard()->setText(QStringLiteral("short"));
+        QTest::keySequence(box, QKeySequence::Paste);
+        QCOMPARE(box->text(), QStringLiteral("short"));
         QCOMPARE(sandbox.prompts.log.size(), 1);
     }
 

@@ -1,4 +1,4 @@
-// Grid cells: focus colours, overtype and insert, the keys that turn a cell red, Save enabled.
+// Grid cells: focus colours, overtype and insert, the keys that mark a cell typed, Save enabled.
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
 #include "test_support.h"
@@ -86,14 +86,15 @@ private slots:
         QTest::keyClicks(g.txtbk[0], keys);
         QCOMPARE(g.txtbk[0]->text(), text);
         QVERIFY(g.sscsave->isEnabled());
-        QCOMPARE(g.textColor(0), cell_colors::TypedText);
+        QCOMPARE(g.textColor(0), cell_colors::Typed);
+        QVERIFY(g.txtbk[0]->font().bold());
     }
 
-    // Save is enabled by any key; only some turn the text red.
+    // Save is enabled by any key; only some mark the text as typed.
     void keys_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
-        QTest::addColumn<bool>("red");
+        QTest::addColumn<bool>("typed");
         QTest::addColumn<QString>("text");
         QTest::newRow("enter") << int(Qt::Key_Return) << 0 << false << "ABCD";
         QTest::newRow("ctrl+c") << int(Qt::Key_C) << int(Qt::ControlModifier) << false << "ABCD";
@@ -103,7 +104,7 @@ private slots:
     void keys() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        QFETCH(bool, red);
+        QFETCH(bool, typed);
         QFETCH(QString, text);
         Grid g({QStringLiteral("ABCD")});
         const QColor normalText = g.textColor(0);
@@ -111,7 +112,7 @@ private slots:
         QTest::keyClick(g.txtbk[0], Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QVERIFY(g.sscsave->isEnabled());
         QCOMPARE(g.txtbk[0]->text(), text);
-        QCOMPARE(g.textColor(0), red ? cell_colors::TypedText : normalText);
+        QCOMPARE(g.textColor(0), typed ? cell_colors::Typed : normalText);
     }
 
     // Backspace in overtype deletes the one character before the caret.

@@ -477,6 +477,36 @@ private slots:
         s->close();
     }
 
+    // A typed mark is a number or a letter mark: "88A" is refused by Save and by Compute Ave.
+    // before anything is averaged or written; the marks already in the roster pass as read.
+    void markOfDigitsAndLettersRefused_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("save") << "sscsave";
+        QTest::newRow("compute") << "SSCCLSN";
+    }
+    void markOfDigitsAndLettersRefused() {
+        QFETCH(QString, button);
+        Sandbox sb;
+        writeSchool(sb);
+        const QString roster = sb.path(QStringLiteral("data/STUDENT.L98"));
+        FRMEEEG* s = openScreen();
+        chooseCourse(s, QStringLiteral("SMITH.G98"), 1);
+        s->Check1[0]->click(); // the first quarter opens
+        QLineEdit* q3 = cell(s, 0, 0);
+        q3->setText(QStringLiteral("88A"));
+        q3->setModified(true); // as typed
+        const QByteArray one = readStudent(roster, 1).raw();
+        const QString average = cell(s, 0, 11)->text();
+        s->findChild<QPushButton*>(button)->click();
+        QCOMPARE(sb.prompts.texts(), QStringList{"88A is not a mark: type a number (88) or a letter mark (B+), not both."});
+        QCOMPARE(readStudent(roster, 1).raw(), one);
+        QCOMPARE(cell(s, 0, 11)->text(), average);
+        QVERIFY(s->sscsave->isEnabled());
+        q3->setText(QStringLiteral("88"));
+        s->sscsave->click();
+        QCOMPARE(readStudent(roster, 1).mark(1, F::Q1Grade), QStringLiteral("88 "));
+    }
+
     void saveWritesThePagesAndQuits() {
         Sandbox sb;
         writeSchool(sb);

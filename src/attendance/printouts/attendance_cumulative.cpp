@@ -146,9 +146,15 @@ constexpr int kGroups = 3;
 constexpr int kResidences = 3; // 0 All, 1 NR, 2 Res
 
 // The school day of a grid date: the first calendar line of days 1..185 that begins with the
-// text. Prints the match; a text that matches none gets its message and no day.
-std::optional<int> at6nLookUp(const QString& text) {
+// text. Prints the match; a text that matches none gets its message, naming the grid's box
+// (field), and no day.
+std::optional<int> at6nLookUp(const QString& text, const QString& field) {
     ProgramState& g = qep();
+    if (text.trimmed().isEmpty()) {
+        prompts().message(QStringLiteral("The ") + field + QStringLiteral(" is empty.\r\nEnter it as MM/DD."), MsgButtons::Ok,
+                          MsgIcon::None, QStringLiteral("QEP"));
+        return std::nullopt;
+    }
     const ReportCalendar cal = readReportCalendar(QStringLiteral("DAYDATE.L"), g.item(3).left(2), 0);
     for (int d = 1; d <= cal.dayLines.size(); ++d) {
         if (!text.isEmpty() && cal.dayLines[d - 1].left(5) == text) {
@@ -158,7 +164,8 @@ std::optional<int> at6nLookUp(const QString& text) {
     }
     if (cal.dayLines.size() < 185)
         throw QepError(err::InputPastEnd, g.CurrentFileName);
-    prompts().message(QStringLiteral("NO MATCH ") + text + QStringLiteral(" is not listed.\r\nRun ED or reenter the date correctly."),
+    prompts().message(QStringLiteral("NO MATCH ") + text + QStringLiteral(" (") + field
+                          + QStringLiteral(") is not listed.\r\nRun ED or reenter the date correctly."),
                       MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
     return std::nullopt;
 }
@@ -170,12 +177,14 @@ void printAt6n(const CumulativeAttendanceOptions& o) {
     float reg[ItemCount][kGroups][kResidences] = {};
     std::array<int, kGroups> lastDay{};
     int latestLastDay = 1;
+    const char* groups[kGroups] = {"Grades K-6", "Grades 7-8", "Grades 9-12"};
     for (int gr = 0; gr < kGroups; ++gr) {
-        const auto first = at6nLookUp(grid[size_t(3 * gr)]);
+        const QString forGroup = QStringLiteral(" for ") + QLatin1String(groups[gr]);
+        const auto first = at6nLookUp(grid[size_t(3 * gr)], QStringLiteral("First Day of School") + forGroup);
         if (!first)
             return;
         reg[FirstDay][gr][0] = float(*first);
-        const auto last = at6nLookUp(grid[size_t(3 * gr + 1)]);
+        const auto last = at6nLookUp(grid[size_t(3 * gr + 1)], QStringLiteral("Last Day of School") + forGroup);
         if (!last)
             return;
         lastDay[size_t(gr)] = *last;

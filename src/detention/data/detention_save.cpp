@@ -47,6 +47,7 @@ QString digitsAfter1000(int student) { return QString::number(1000 + student); }
 struct MergeItem {
     QString key;        // homeroom, a blank and 1000 + student
     QStringList fields; // six fields at their widths
+    QString line;       // an existing line as read; empty for an added entry
 };
 } // namespace
 
@@ -98,26 +99,32 @@ AddEntriesOutcome mergeAndConsolidate(const QVector<QStringList>& newEntries, co
             homeroom = QStringLiteral("***");
         if (r.name < QStringLiteral("A"))
             continue;
-        kept.push_back({homeroom + u' ' + digitsAfter1000(s), fitFields(f)});
+        kept.push_back({homeroom + u' ' + digitsAfter1000(s), fitFields(f), line});
     }
     std::stable_sort(kept.begin(), kept.end(), [](const MergeItem& a, const MergeItem& b) { return a.key < b.key; });
 
     QVector<QStringList> merged;
+    QStringList asRead; // per merged entry: its line as read, or empty
     merged.reserve(qsizetype(added.size() + kept.size()));
     std::size_t next = 0;
     auto emitAdded = [&](const MergeItem& m) {
-        if (studentValue(m.fields[0]) != 0)
+        if (studentValue(m.fields[0]) != 0) {
             merged << m.fields;
+            asRead << QString();
+        }
     };
     for (const MergeItem& line : kept) {
         while (next < added.size() && added[next].key <= line.key)
             emitAdded(added[next++]);
         merged << line.fields;
+        asRead << line.line;
     }
     while (next < added.size())
         emitAdded(added[next++]);
 
     // Consolidation: groups of consecutive entries whose student fields are the same text.
+    // An entry that stays goes out as it was read: another student's line is not reshaped.
+    auto lineOf = [&](qsizetype k) { return asRead[k].isEmpty() ? paddedLine(merged[k]) : asRead[k]; };
     AddEntriesOutcome out;
     const int max = std::max(maximum, 1);
     for (qsizetype i = 0; i < merged.size();) {
@@ -127,7 +134,7 @@ AddEntriesOutcome mergeAndConsolidate(const QVector<QStringList>& newEntries, co
         const qsizetype g = j - i;
         if (g <= max) {
             for (qsizetype k = i; k < j; ++k)
-                out.newLines << paddedLine(merged[k]);
+                out.newLines << lineOf(k);
         } else {
             qint64 total = 0;
             for (qsizetype k = i + max - 1; k < j; ++k)
@@ -136,10 +143,10 @@ AddEntriesOutcome mergeAndConsolidate(const QVector<QStringList>& newEntries, co
                 // The minutes field holds four digits: the entries stay as they are.
                 out.warnings << merged[i][0].trimmed();
                 for (qsizetype k = i; k < j; ++k)
-                    out.newLines << paddedLine(merged[k]);
+                    out.newLines << lineOf(k);
             } else {
                 for (qsizetype k = i; k < i + max - 1; ++k)
-                    out.newLines << paddedLine(merged[k]);
+                    out.newLines << lineOf(k);
                 for (qsizetype k = i + max - 1; k < j; ++k)
                     out.oldLines << consolidatedOldLine(merged[k], date);
                 const QString minutes = total >= 1000 ? QString::number(total) : u' ' + QString::number(total);

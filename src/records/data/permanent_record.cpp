@@ -127,6 +127,25 @@ int ClassYearKey::defaultYear(const QString& yearCode) {
     return yy > 80 ? 1900 + yy : 2000 + yy;
 }
 
+bool ClassYearKey::hasRecords(const QString& dataPath, const QString& schoolCode, int year) {
+    const QString key = fromYear(schoolCode, QString::number(year));
+    return QFileInfo(resolveFileName(PermanentRecordFile::storedName(dataPath, key))).size() > 0;
+}
+
+int ClassYearKey::firstYearWithRecords(const QString& dataPath, const QString& schoolCode, int from, int first, int last) {
+    for (int y = from; y <= last; ++y)
+        if (hasRecords(dataPath, schoolCode, y))
+            return y;
+    for (int y = from - 1; y >= first; --y)
+        if (hasRecords(dataPath, schoolCode, y))
+            return y;
+    return from;
+}
+
+QString ClassYearKey::noRecordsMessage(const QString& yearText) {
+    return QStringLiteral("There are no permanent records for the class of ") + yearText.trimmed();
+}
+
 QString PermanentRecordCode::baseCode(const QString& schoolCode, const QString& classField, const QString& name30) {
     const QString n = padTo(name30, 30);
     const int c = int(n.indexOf(u',')) + 1; // 1-based, 0 when none

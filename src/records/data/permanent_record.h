@@ -28,6 +28,13 @@ QString fromStudent(const QString& schoolCode, const QString& classField);
 QString fromYear(const QString& schoolCode, const QString& yearText);
 // The chooser's default year of a two-character year code: 2000 + yy up to 80, else 1900 + yy.
 int defaultYear(const QString& yearCode);
+// Whether the class year has a record file with a record in it (looked at, never created).
+bool hasRecords(const QString& dataPath, const QString& schoolCode, int year);
+// The year a chooser opens on: the first from `from` up to `last`, then down to `first`, that
+// has records; `from` when none has.
+int firstYearWithRecords(const QString& dataPath, const QString& schoolCode, int from, int first, int last);
+// What a screen says of a class year without records.
+QString noRecordsMessage(const QString& yearText);
 } // namespace ClassYearKey
 
 // The nine characters of the record's Code: key, two letters of the last name, two of the first,

@@ -4,6 +4,7 @@
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
 #include "output/print_range.h"
+#include "platform/prompts.h"
 #include "records/data/permanent_individual_record.h"
 #include "records/data/permanent_record.h"
 #include "reports/report_text.h"
@@ -77,6 +78,13 @@ void PrintRankInClass(const RankInClassRun& run) {
                     ++n;
                 }
             entries << ClassRankEntry{sum / n, i};
+        }
+        if (entries.isEmpty()) {
+            // Nothing to rank is said, not passed over in silence.
+            prompts().message(QStringLiteral("No student of the class of %1 has a %2-year average: run TG first")
+                                  .arg(run.classYear.trimmed(), run.senior ? QStringLiteral("senior") : QStringLiteral("junior")),
+                              MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+            return;
         }
         // Lowest first, equal averages in record order; ranked from the top down.
         std::stable_sort(entries.begin(), entries.end(), [](const ClassRankEntry& a, const ClassRankEntry& b) { return a.average < b.average; });

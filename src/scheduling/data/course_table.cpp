@@ -41,8 +41,12 @@ QStringList CourseListTable::cellTexts(int n) const {
 }
 
 void CourseListTable::storeCells(int n, const QStringList& cells) {
-    for (int col = 0; col < kCellsPerRow; ++col)
-        entry(n).setField(CourseRecord::Field(col), cells.value(col));
+    // A cell that still shows its field keeps the field's own bytes (" 2" is not made "2 ").
+    for (int col = 0; col < kCellsPerRow; ++col) {
+        const auto f = CourseRecord::Field(col);
+        if (cells.value(col) != shownField(entry(n).field(f)))
+            entry(n).setField(f, cells.value(col));
+    }
 }
 
 namespace {
