@@ -1,11 +1,15 @@
 #include "alumni/register_alumni.h"
 #include "alumni/alumni_editor.h"
+#include "alumni/alumni_list_screens.h"
+#include "alumni/alumni_year_screens.h"
 #include "shell/screen_registry.h"
 
 namespace qm {
 
 void registerAlumniScreens() {
     ScreenRegistry::add(QStringLiteral("FRMALEA"), [] { return new FRMALEA; });
+    registerAlumniListScreens();
+    registerAlumniYearScreens();
 }
 
 } // namespace qm
