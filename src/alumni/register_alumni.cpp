@@ -1,5 +1,6 @@
 #include "alumni/register_alumni.h"
 #include "alumni/alumni_editor.h"
+#include "alumni/alumni_backup_screen.h"
 #include "alumni/alumni_list_screens.h"
 #include "alumni/alumni_year_screens.h"
 #include "shell/screen_registry.h"
@@ -10,6 +11,7 @@ void registerAlumniScreens() {
     ScreenRegistry::add(QStringLiteral("FRMALEA"), [] { return new FRMALEA; });
     registerAlumniListScreens();
     registerAlumniYearScreens();
+    ScreenRegistry::add(QStringLiteral("FRMLUBK"), [] { return new FRMLUBK; });
 }
 
 } // namespace qm

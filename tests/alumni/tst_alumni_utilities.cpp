@@ -1,10 +1,12 @@
 // The alumni utilities over a small alumni year: the alpha list with its code corrections, the
 // zip list's groups and passes, the cross-reference pairing, the status list and reset, capitals
-// and the move to the next year, pack and sort; then their screens, opened through the registry
+// and the move to the next year, pack and sort, the backup sets; then their screens, opened through the registry
 // as the menu opens them.
+#include "alumni/alumni_backup_screen.h"
 #include "alumni/alumni_list_screens.h"
 #include "alumni/alumni_year_screens.h"
 #include "alumni/data/alpha_build.h"
+#include "alumni/data/alumni_backup.h"
 #include "alumni/data/alumni_pack_sort.h"
 #include "alumni/data/alumni_year.h"
 #include "alumni/data/cross_references.h"
@@ -14,9 +16,12 @@
 #include "base/qep_error.h"
 #include "base/record_file.h"
 #include "output/output_layer.h"
+#include "shell/destination_picker.h"
 #include "shell/screen_registry.h"
 #include "test_support.h"
 #include <QApplication>
+#include <QComboBox>
+#include <QTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,7 +137,7 @@ class TestAlumniUtilities : public QObject {
 private slots:
     void initTestCase() { registerAllScreens(); }
     void cleanup() {
-        for (const char* f : {"FRMLUCA", "FRMLUCX", "FRMLUCZ", "FRMLURS", "FRMALUTS", "FRMLUPS", "FRMQEP"})
+        for (const char* f : {"FRMLUCA", "FRMLUCX", "FRMLUCZ", "FRMLURS", "FRMALUTS", "FRMLUPS", "FRMLUBK", "FRMQEP"})
             ScreenRegistry::unload(QLatin1String(f));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -557,6 +562,162 @@ private slots:
         QDir(sb.path()).mkdir(QStringLiteral("ALUMNI.OLD"));
         QVERIFY_THROWS_EXCEPTION(QepError, AlumniPackSort(QString(), QStringLiteral("26")).run());
         QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), before);
+    }
+
+    // ---- Backup ---------------------------------------------------------------------------
+
+    void disksInSet_data() {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("units");
+        QTest::addColumn<int>("disks");
+        QTest::addColumn<QList<int>>("onEach");
+        QTest::newRow("6000 on 1.44") << 6000 << 4 << 2 << QList<int>{5600, 400};
+        QTest::newRow("6000 on 360") << 6000 << 1 << 5 << QList<int>{1400, 1400, 1400, 1400, 400};
+        QTest::newRow("5600 on 1.44") << 5600 << 4 << 1 << QList<int>{5600};
+        QTest::newRow("5601 on 720") << 5601 << 2 << 3 << QList<int>{2800, 2800, 1};
+        QTest::newRow("empty") << 0 << 4 << 0 << QList<int>{};
+    }
+    void disksInSet() {
+        QFETCH(int, records);
+        QFETCH(int, units);
+        QFETCH(int, disks);
+        QFETCH(QList<int>, onEach);
+        QCOMPARE(AlumniBackupSlice::disksInSet(qint64(records) * 256, units), disks);
+        QList<int> got;
+        for (int n = 1; n <= disks; ++n)
+            got << AlumniBackupSlice::recordsOn(n, units, records);
+        QCOMPARE(got, onEach);
+    }
+
+    void diskIds_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<qint64>("sliceBytes");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("as written") << " 2 , 3 , 4 ,12/14/2026" << qint64(400 * 256) << true;
+        QTest::newRow("a full slice") << " 1 , 1 , 1 ,d" << qint64(1400 * 256) << true;
+        QTest::newRow("slice too large") << " 1 , 1 , 1 ,d" << qint64(1401 * 256) << false;
+        QTest::newRow("disk past the set") << " 3 , 2 , 4 ,d" << qint64(256) << false;
+        QTest::newRow("disk 0") << " 0 , 2 , 4 ,d" << qint64(256) << false;
+        QTest::newRow("capacity 5") << " 1 , 1 , 5 ,d" << qint64(256) << false;
+        QTest::newRow("damaged") << "x, 1 , 4 ,d" << qint64(256) << false;
+        QTest::newRow("short") << " 1 , 1 , 4" << qint64(256) << false;
+    }
+    void diskIds() {
+        QFETCH(QString, line);
+        QFETCH(qint64, sliceBytes);
+        QFETCH(bool, usable);
+        const std::optional<BackupDiskId> id = BackupDiskId::parse(line);
+        QCOMPARE(id && id->problem(sliceBytes).isEmpty(), usable);
+        if (id && usable)
+            QCOMPARE(id->text(), line);
+    }
+
+    // 3000 records on "360": three volumes swapped between slices, the notes on the last.
+    void backupToVolumes() {
+        Sandbox sb;
+        QByteArray alumni;
+        for (int i = 1; i <= 3000; ++i) {
+            AlumnusRecord r;
+            r.setText(AlumnusRecord::Code, QStringLiteral("A%1").arg(i));
+            alumni += r.raw();
+        }
+        sb.writeBytes(QStringLiteral("ALUMNI.L26"), alumni);
+        sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), QByteArray(512, 'n'));
+        sb.writeBytes(QStringLiteral("d2/ALUMNI.D2"), QByteArray(9 * 256, 'o')); // an older set's slice, longer
+        AlumniBackup b(QString(), QStringLiteral("26"));
+        b.today = QDate(2026, 12, 14);
+        AlumniBackup::Volumes v;
+        QList<int> placed;
+        v.place = [&](int disk) {
+            placed << disk;
+            QDir(sb.path()).mkpath(QStringLiteral("d%1").arg(disk));
+            return sb.path(QStringLiteral("d%1").arg(disk));
+        };
+        int asked = 0;
+        v.replaceSlice = [&](const QString&) { return ++asked, true; };
+        QCOMPARE(b.toVolumes(1, v), AlumniBackup::End::Done);
+        QCOMPARE(placed, (QList<int>{1, 2, 3}));
+        QCOMPARE(asked, 1);
+        QCOMPARE(sb.readBytes(QStringLiteral("d1/ALUMNI.D1")), alumni.left(1400 * 256));
+        QCOMPARE(sb.readBytes(QStringLiteral("d2/ALUMNI.D2")), alumni.mid(1400 * 256, 1400 * 256));
+        QCOMPARE(sb.readBytes(QStringLiteral("d3/ALUMNI.D3")), alumni.mid(2800 * 256));
+        QCOMPARE(sb.readBytes(QStringLiteral("d3/DISK_ID")), QByteArray(" 3 , 3 , 1 ,12/14/2026\r\n"));
+        QCOMPARE(sb.readBytes(QStringLiteral("d3/ALUMNOTE.BAK")), QByteArray(512, 'n'));
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("d1/ALUMNOTE.BAK"))));
+        // No at the slice question stops the set there.
+        v.replaceSlice = [](const QString&) { return false; };
+        QCOMPARE(b.toVolumes(1, v), AlumniBackup::End::Stopped);
+    }
+
+    void backupScreenToAFolder() {
+        Sandbox sb;
+        writeYear(sb);
+        sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), QByteArray(256, 'n'));
+        auto* w = open<FRMLUBK>(QStringLiteral("FRMLUBK"), QStringLiteral("LUBK"));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Backup Alumni '26"));
+        QCOMPARE(w->picker->Drive1->currentText(), DestinationPicker::folderEntryText());
+        w->picker->txtpath->setText(sb.path(QStringLiteral("bak/alumni")));
+        w->SSCSave->click();
+        QVERIFY(w->lbldone->isVisibleTo(w));
+        QCOMPARE(sb.readBytes(QStringLiteral("bak/alumni/ALUMNI.BAK")), sb.readBytes(QStringLiteral("ALUMNI.L26")));
+        QCOMPARE(sb.readBytes(QStringLiteral("bak/alumni/ALUMNOTE.BAK")), QByteArray(256, 'n'));
+    }
+
+    // A failing copy (the notes are missing) is no finished backup.
+    void backupScreenFailingCopy() {
+        Sandbox sb;
+        writeYear(sb);
+        auto* w = open<FRMLUBK>(QStringLiteral("FRMLUBK"), QStringLiteral("LUBK"));
+        QVERIFY(w);
+        w->picker->txtpath->setText(sb.path(QStringLiteral("bak")));
+        w->SSCSave->click();
+        QVERIFY(!w->lbldone->isVisibleTo(w));
+        QVERIFY(sb.prompts.texts().join(u' ').contains(QStringLiteral("ALUMNOTE")));
+    }
+
+    // Two volumes: the user swaps them at Continue; "not ready" answered Cancel goes back to
+    // the screen with nothing written.
+    void backupScreenToVolumes() {
+        Sandbox sb;
+        QByteArray alumni;
+        for (int i = 1; i <= 1500; ++i)
+            alumni += recordOf(kYear[0]).raw();
+        sb.writeBytes(QStringLiteral("ALUMNI.L26"), alumni);
+        sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), "notes");
+        QDir(sb.path()).mkdir(QStringLiteral("stick"));
+        bool mounted = false;
+        DestinationPicker::setVolumeCheck([&mounted](const QString&) { return mounted; });
+        auto* w = open<FRMLUBK>(QStringLiteral("FRMLUBK"), QStringLiteral("LUBK"));
+        QVERIFY(w);
+        w->picker->addVolume(QStringLiteral("STICK"), sb.path(QStringLiteral("stick")));
+        w->picker->Drive1->setCurrentIndex(0);
+        w->Option1[0]->click();
+        QCOMPARE(w->disksInSet(), 2);
+        QCOMPARE(w->lblnodis->text(), QStringLiteral("You will need  2 formated diskettes"));
+        sb.prompts.answer(int(MsgCancel));
+        w->SSCSave->click();
+        QVERIFY(sb.prompts.texts().value(0).contains(QStringLiteral("is not ready")));
+        QVERIFY(w->SSCSave->isEnabled());
+        QVERIFY(QDir(sb.path(QStringLiteral("stick"))).isEmpty());
+        mounted = true;
+        QTimer swap;
+        connect(&swap, &QTimer::timeout, w, [&] {
+            if (!w->SSCommand1->isVisible() || !w->SSCommand1->isEnabled())
+                return;
+            QDir(sb.path()).rename(QStringLiteral("stick"), QStringLiteral("disk1"));
+            QDir(sb.path()).mkdir(QStringLiteral("stick"));
+            w->SSCommand1->click();
+        });
+        swap.start(10);
+        w->SSCSave->click();
+        swap.stop();
+        DestinationPicker::setVolumeCheck({});
+        QVERIFY(w->lbldone->isVisibleTo(w));
+        QCOMPARE(sb.readBytes(QStringLiteral("disk1/ALUMNI.D1")), alumni.left(1400 * 256));
+        QCOMPARE(sb.readBytes(QStringLiteral("stick/ALUMNI.D2")), alumni.mid(1400 * 256));
+        QVERIFY(sb.readBytes(QStringLiteral("stick/DISK_ID")).startsWith(" 2 , 2 , 1 ,"));
+        QCOMPARE(sb.readBytes(QStringLiteral("stick/ALUMNOTE.BAK")), QByteArray("notes"));
     }
 
     // ---- Screens --------------------------------------------------------------------------
