@@ -2,6 +2,7 @@
 #include "alumni/alumni_editor.h"
 #include "alumni/alumni_backup_screen.h"
 #include "alumni/alumni_list_screens.h"
+#include "alumni/alumni_restore_screen.h"
 #include "alumni/alumni_year_screens.h"
 #include "shell/screen_registry.h"
 
@@ -12,6 +13,7 @@ void registerAlumniScreens() {
     registerAlumniListScreens();
     registerAlumniYearScreens();
     ScreenRegistry::add(QStringLiteral("FRMLUBK"), [] { return new FRMLUBK; });
+    ScreenRegistry::add(QStringLiteral("FRMLURB"), [] { return new FRMLURB; });
 }
 
 } // namespace qm

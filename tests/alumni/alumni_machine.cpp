@@ -5,13 +5,16 @@
 //   alumni_machine add    <folder> <count>
 //   alumni_machine moveyear <folder>
 //   alumni_machine packsort <folder>
+//   alumni_machine restore  <folder>
 // "pay" and "pledge" enter count gifts as the payment and pledge frames do (the log line, then
 // the record under its lock); "edit" saves count full edits of the employer, each from what the
 // screen showed; "add" saves count new alumni and prints the numbers they took. Prints "done"
 // (after the numbers) or "error N". "moveyear" moves the year 26 on (the ID file QEP.DAT of the
-// folder rewritten with it) and "packsort" packs ALUMNI.L26; both print the steps their save
+// folder rewritten with it), "packsort" packs ALUMNI.L26 and "restore" restores the backup in
+// the folder's "bak" folder; each prints the steps their save
 // passed, for the kill runs.
 #include "alumni/data/alumni_pack_sort.h"
+#include "alumni/data/alumni_restore.h"
 #include "alumni/data/alumni_store.h"
 #include "alumni/data/alumni_year.h"
 #include "base/commit_record.h"
@@ -74,6 +77,10 @@ int main(int argc, char* argv[]) {
             }
         } else if (what == "moveyear") {
             AlumniYearMove(folder, QStringLiteral("26")).run(folder + QStringLiteral("QEP.DAT"), "moved\r\n");
+            std::printf("steps %d\n", saveStepsReached());
+            return 0;
+        } else if (what == "restore") {
+            AlumniRestore(folder, QStringLiteral("26"), AlumniRestore::Target::Restore).fromFolder(folder + QStringLiteral("bak"));
             std::printf("steps %d\n", saveStepsReached());
             return 0;
         } else if (what == "packsort") {

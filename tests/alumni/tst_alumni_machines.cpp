@@ -1,8 +1,8 @@
 // Two machines at once on the alumni files: payments for one alumnus from both are each added
 // and each logged once; a full edit on one and pledges on the other lose neither; two new
 // alumni saved at once take two numbers; payments entered while the capitals or the
-// cross-references run are kept; a move of the year or a pack and sort killed at any step leaves
-// the folder wholly before or wholly after once it is next opened.
+// cross-references run are kept; a move of the year, a pack and sort or a restore killed at any
+// step leaves the folder wholly before or wholly after once it is next opened.
 #include "alumni/data/alumni_year.h"
 #include "alumni/data/alumnus_record.h"
 #include "alumni/data/cross_references.h"
@@ -10,6 +10,7 @@
 #include "base/record_file.h"
 #include "kill_run.h"
 #include "test_support.h"
+#include <QDir>
 #include <QProcess>
 #include <QSet>
 
@@ -59,6 +60,13 @@ void writeLinkedYear(const QString& folder) {
     QFile id(folder + QStringLiteral("/QEP.DAT"));
     if (id.open(QIODevice::WriteOnly))
         id.write("item\r\n");
+    // A backup of another year's state for the restore.
+    QDir(folder).mkdir(QStringLiteral("bak"));
+    for (const char* name : {"bak/ALUMNI.BAK", "bak/ALUMNOTE.BAK"}) {
+        QFile b(folder + u'/' + QLatin1String(name));
+        if (b.open(QIODevice::WriteOnly))
+            b.write(QByteArray(3 * 256, 'b'));
+    }
 }
 } // namespace
 
@@ -156,6 +164,7 @@ private slots:
         QTest::addColumn<QString>("run");
         QTest::newRow("move year") << "moveyear";
         QTest::newRow("pack and sort") << "packsort";
+        QTest::newRow("restore") << "restore";
     }
     void killedAtEveryStep() {
         QFETCH(QString, run);

@@ -1,13 +1,16 @@
 // The alumni utilities over a small alumni year: the alpha list with its code corrections, the
 // zip list's groups and passes, the cross-reference pairing, the status list and reset, capitals
-// and the move to the next year, pack and sort, the backup sets; then their screens, opened through the registry
+// and the move to the next year, pack and sort, the backup sets and their restore and import;
+// then their screens, opened through the registry
 // as the menu opens them.
 #include "alumni/alumni_backup_screen.h"
 #include "alumni/alumni_list_screens.h"
+#include "alumni/alumni_restore_screen.h"
 #include "alumni/alumni_year_screens.h"
 #include "alumni/data/alpha_build.h"
 #include "alumni/data/alumni_backup.h"
 #include "alumni/data/alumni_pack_sort.h"
+#include "alumni/data/alumni_restore.h"
 #include "alumni/data/alumni_year.h"
 #include "alumni/data/cross_references.h"
 #include "alumni/data/status_codes.h"
@@ -137,7 +140,7 @@ class TestAlumniUtilities : public QObject {
 private slots:
     void initTestCase() { registerAllScreens(); }
     void cleanup() {
-        for (const char* f : {"FRMLUCA", "FRMLUCX", "FRMLUCZ", "FRMLURS", "FRMALUTS", "FRMLUPS", "FRMLUBK", "FRMQEP"})
+        for (const char* f : {"FRMLUCA", "FRMLUCX", "FRMLUCZ", "FRMLURS", "FRMALUTS", "FRMLUPS", "FRMLUBK", "FRMLURB", "FRMQEP"})
             ScreenRegistry::unload(QLatin1String(f));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -720,6 +723,98 @@ private slots:
         QCOMPARE(sb.readBytes(QStringLiteral("stick/ALUMNOTE.BAK")), QByteArray("notes"));
     }
 
+    // ---- Restore and import ---------------------------------------------------------------
+
+    // A set of two volumes restored in either order over a longer file: the records past the
+    // set stay; the notes come from the volume named.
+    void restoreFromVolumes_data() {
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("in order") << QList<int>{1, 2};
+        QTest::newRow("second first") << QList<int>{2, 1};
+    }
+    void restoreFromVolumes() {
+        QFETCH(QList<int>, order);
+        Sandbox sb;
+        QByteArray set;
+        for (int i = 1; i <= 1500; ++i)
+            set += recordOf(kYear[i % 9]).raw();
+        sb.writeBytes(QStringLiteral("ALUMNI.L26"), set);
+        sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), "notes");
+        AlumniBackup b(QString(), QStringLiteral("26"));
+        AlumniBackup::Volumes v;
+        v.place = [&](int disk) {
+            QDir(sb.path()).mkpath(QStringLiteral("d%1").arg(disk));
+            return sb.path(QStringLiteral("d%1").arg(disk));
+        };
+        QCOMPARE(b.toVolumes(1, v), AlumniBackup::End::Done);
+        const QByteArray longer = QByteArray(1600 * 256, 'x');
+        sb.writeBytes(QStringLiteral("ALUMNI.L26"), longer);
+        sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), "changed");
+        AlumniRestore r(QString(), QStringLiteral("26"), AlumniRestore::Target::Restore);
+        r.beginSet();
+        for (int disk : order)
+            r.addDisk(AlumniRestore::readDisk(sb.path(QStringLiteral("d%1").arg(disk))));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), longer); // nothing written before the end
+        r.finishSet(sb.path(QStringLiteral("d2")));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), set + longer.mid(1500 * 256));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNOTE.L26")), QByteArray("notes"));
+    }
+
+    // A label from outside that does not fit, or a missing slice, is refused and nothing made.
+    void restoreRefusals_data() {
+        QTest::addColumn<QByteArray>("diskId");
+        QTest::addColumn<int>("sliceRecords");
+        QTest::addColumn<int>("error");
+        QTest::newRow("damaged") << QByteArray("garbage\r\n") << 1 << int(err::InvalidFileFormat);
+        QTest::newRow("disk past the set") << QByteArray(" 3 , 2 , 4 ,d\r\n") << 1 << int(err::InvalidFileFormat);
+        QTest::newRow("capacity 9") << QByteArray(" 1 , 1 , 9 ,d\r\n") << 1 << int(err::InvalidFileFormat);
+        QTest::newRow("oversized slice") << QByteArray(" 1 , 1 , 1 ,d\r\n") << 1401 << int(err::InvalidFileFormat);
+        QTest::newRow("past 32767 records") << QByteArray(" 7 , 7 , 4 ,d\r\n") << 10 << int(err::InvalidFileFormat);
+        QTest::newRow("missing slice") << QByteArray(" 1 , 1 , 4 ,d\r\n") << 0 << int(err::FileNotFound);
+        QTest::newRow("missing label") << QByteArray() << 1 << int(err::FileNotFound);
+    }
+    void restoreRefusals() {
+        QFETCH(QByteArray, diskId);
+        QFETCH(int, sliceRecords);
+        QFETCH(int, error);
+        Sandbox sb;
+        if (!diskId.isEmpty())
+            sb.writeBytes(QStringLiteral("disk/DISK_ID"), diskId);
+        const int n = BackupDiskId::parse(QString::fromLatin1(diskId).trimmed()) ? BackupDiskId::parse(QString::fromLatin1(diskId).trimmed())->diskNo : 1;
+        if (sliceRecords > 0)
+            sb.writeBytes(QStringLiteral("disk/ALUMNI.D%1").arg(n), QByteArray(sliceRecords * 256, 'r'));
+        QDir(sb.path()).mkpath(QStringLiteral("disk"));
+        const auto before = QDir(sb.path(QStringLiteral("disk"))).entryList(QDir::Files);
+        try {
+            AlumniRestore::readDisk(sb.path(QStringLiteral("disk")));
+            QFAIL("the disk was taken");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), error);
+        }
+        QCOMPARE(QDir(sb.path(QStringLiteral("disk"))).entryList(QDir::Files), before);
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("ALUMNI.L26"))));
+    }
+
+    void importFromAFolder() {
+        Sandbox sb;
+        writeYear(sb);
+        const QByteArray alumni = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        sb.writeBytes(QStringLiteral("bak/ALUMNI.BAK"), "imported");
+        sb.writeBytes(QStringLiteral("bak/ALUMNOTE.BAK"), "imported notes");
+        AlumniRestore r(QString(), QStringLiteral("26"), AlumniRestore::Target::Import);
+        QVERIFY(!r.targetExists());
+        r.fromFolder(sb.path(QStringLiteral("bak")));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.IMP")), QByteArray("imported"));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNOTE.IMP")), QByteArray("imported notes"));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), alumni);
+        // A missing note file is reported and nothing replaced.
+        QFile::remove(sb.path(QStringLiteral("bak/ALUMNOTE.BAK")));
+        AlumniRestore back(QString(), QStringLiteral("26"), AlumniRestore::Target::Restore);
+        QVERIFY_THROWS_EXCEPTION(QepError, back.fromFolder(sb.path(QStringLiteral("bak"))));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), alumni);
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("bak/ALUMNOTE.BAK"))));
+    }
+
     // ---- Screens --------------------------------------------------------------------------
 
     void screensOpen_data() {
@@ -916,6 +1011,71 @@ private slots:
         w->cmdmmst->click();
         QVERIFY(sb.prompts.texts().value(0).contains(QStringLiteral("holds no records")));
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("ALUMNI.OLD"))));
+    }
+
+    // Restore from a folder through the screen; then an import from two volumes placed one
+    // after the other, the notes from the last.
+    void restoreScreen() {
+        Sandbox sb;
+        writeYear(sb);
+        const QByteArray year = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        sb.writeBytes(QStringLiteral("bak/ALUMNI.BAK"), "from the backup");
+        sb.writeBytes(QStringLiteral("bak/ALUMNOTE.BAK"), "notes");
+        auto* w = open<FRMLURB>(QStringLiteral("FRMLURB"), QStringLiteral("LURB"));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Alumni - Restore Backup / Merge, Import Routine'26"));
+        QCOMPARE(w->Option1[0]->text(), QStringLiteral("Restore backup as Alumni.L26"));
+        w->picker->txtpath->setText(sb.path(QStringLiteral("bak")));
+        sb.prompts.answer(int(MsgYes)); // overwrite
+        w->cmdmmst->click();
+        QVERIFY(sb.prompts.texts().value(0).endsWith(QStringLiteral("ALUMNI.L26 already exists.  Are you sure you want to overwrite it (YN)")));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), year);
+        w->SSCommand1->click();
+        QCOMPARE(w->lblpath->text(), QStringLiteral("Files copied."));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), QByteArray("from the backup"));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNOTE.L26")), QByteArray("notes"));
+    }
+
+    void importScreenFromVolumes() {
+        Sandbox sb;
+        QByteArray set;
+        for (int i = 1; i <= 1500; ++i)
+            set += recordOf(kYear[i % 9]).raw();
+        for (int disk = 1; disk <= 2; ++disk) {
+            const QString d = QStringLiteral("d%1/").arg(disk);
+            sb.writeBytes(d + QStringLiteral("DISK_ID"), QStringLiteral(" %1 , 2 , 1 ,12/14/2026\r\n").arg(disk).toLatin1());
+            sb.writeBytes(d + AlumniBackupSlice::fileName(disk), disk == 1 ? set.left(1400 * 256) : set.mid(1400 * 256));
+        }
+        sb.writeBytes(QStringLiteral("d2/ALUMNOTE.BAK"), "notes");
+        QDir(sb.path()).mkdir(QStringLiteral("stick"));
+        DestinationPicker::setVolumeCheck([](const QString&) { return true; });
+        auto* w = open<FRMLURB>(QStringLiteral("FRMLURB"), QStringLiteral("LURB"));
+        QVERIFY(w);
+        w->picker->addVolume(QStringLiteral("STICK"), sb.path(QStringLiteral("stick")));
+        w->picker->Drive1->setCurrentIndex(0);
+        w->Option1[2]->click();
+        w->cmdmmst->click();
+        QVERIFY(w->SSCommand1->isEnabled());
+        const auto place = [&](int disk) {
+            QDir(sb.path()).rename(QStringLiteral("stick"), QStringLiteral("was%1").arg(disk));
+            QDir(sb.path()).rename(QStringLiteral("d%1").arg(disk), QStringLiteral("stick"));
+        };
+        place(1);
+        sb.prompts.answer(int(MsgYes)); // disk # 1 of 2
+        sb.prompts.answer(int(MsgYes)); // another disk
+        w->SSCommand1->click();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("Disk # 1 was created on 12/14/2026.  There are 2 disks in this set.  Do you wish to continue?"));
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("ALUMNI.IMP"))));
+        place(2);
+        sb.prompts.answer(int(MsgYes)); // disk # 2
+        sb.prompts.answer(int(MsgNo));  // no other disk
+        sb.prompts.answer(int(MsgYes)); // the notes, from this last disk
+        w->SSCommand1->click();
+        DestinationPicker::setVolumeCheck({});
+        QVERIFY(sb.prompts.texts().contains(QStringLiteral("Operation completed")));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.IMP")), set);
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNOTE.IMP")), QByteArray("notes"));
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("ALUMNI.L26"))));
     }
 };
 

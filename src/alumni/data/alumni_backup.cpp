@@ -40,6 +40,8 @@ QString BackupDiskId::problem(qint64 sliceBytes) const {
         return QStringLiteral("its disk number %1 is not within a set of %2").arg(diskNo).arg(disksInSet);
     if (sliceBytes > AlumniBackupSlice::kUnitBytes * capacityUnits || sliceBytes % 256 != 0)
         return QStringLiteral("its slice of %1 bytes does not fit a disk of that capacity").arg(sliceBytes);
+    if (AlumniBackupSlice::firstRecord(diskNo, capacityUnits) - 1 + sliceBytes / 256 > AlumnusRecord::kMaxRecords)
+        return QStringLiteral("its records would pass the %1 an alumni file holds").arg(AlumnusRecord::kMaxRecords);
     return {};
 }
 

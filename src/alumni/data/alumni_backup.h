@@ -20,7 +20,8 @@ struct BackupDiskId {
     // Four comma-separated fields, the first three whole numbers; nullopt for anything else.
     static std::optional<BackupDiskId> parse(const QString& line);
     // What makes a label read from outside unusable with a slice of sliceBytes bytes: a disk
-    // number outside the set, a capacity outside 1 to 4, a slice larger than its capacity.
+    // number outside the set, a capacity outside 1 to 4, a slice larger than its capacity or
+    // reaching past the records an alumni file can hold.
     // Empty when it may be used.
     QString problem(qint64 sliceBytes) const;
 };
