@@ -1,5 +1,6 @@
 #include "alumni/register_alumni.h"
 #include "alumni/alumni_editor.h"
+#include "alumni/alumni_append_screen.h"
 #include "alumni/alumni_backup_screen.h"
 #include "alumni/alumni_list_screens.h"
 #include "alumni/alumni_restore_screen.h"
@@ -14,6 +15,7 @@ void registerAlumniScreens() {
     registerAlumniYearScreens();
     ScreenRegistry::add(QStringLiteral("FRMLUBK"), [] { return new FRMLUBK; });
     ScreenRegistry::add(QStringLiteral("FRMLURB"), [] { return new FRMLURB; });
+    ScreenRegistry::add(QStringLiteral("FRMLUAF"), [] { return new FRMLUAF; });
 }
 
 } // namespace qm

@@ -1,13 +1,15 @@
 // The alumni utilities over a small alumni year: the alpha list with its code corrections, the
 // zip list's groups and passes, the cross-reference pairing, the status list and reset, capitals
-// and the move to the next year, pack and sort, the backup sets and their restore and import;
-// then their screens, opened through the registry
+// and the move to the next year, pack and sort, the backup sets and their restore and import,
+// the append of another alumni file; then their screens, opened through the registry
 // as the menu opens them.
+#include "alumni/alumni_append_screen.h"
 #include "alumni/alumni_backup_screen.h"
 #include "alumni/alumni_list_screens.h"
 #include "alumni/alumni_restore_screen.h"
 #include "alumni/alumni_year_screens.h"
 #include "alumni/data/alpha_build.h"
+#include "alumni/data/alumni_append.h"
 #include "alumni/data/alumni_backup.h"
 #include "alumni/data/alumni_pack_sort.h"
 #include "alumni/data/alumni_restore.h"
@@ -28,6 +30,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -140,7 +143,7 @@ class TestAlumniUtilities : public QObject {
 private slots:
     void initTestCase() { registerAllScreens(); }
     void cleanup() {
-        for (const char* f : {"FRMLUCA", "FRMLUCX", "FRMLUCZ", "FRMLURS", "FRMALUTS", "FRMLUPS", "FRMLUBK", "FRMLURB", "FRMQEP"})
+        for (const char* f : {"FRMLUCA", "FRMLUCX", "FRMLUCZ", "FRMLURS", "FRMALUTS", "FRMLUPS", "FRMLUBK", "FRMLURB", "FRMLUAF", "FRMQEP"})
             ScreenRegistry::unload(QLatin1String(f));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -813,6 +816,96 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(QepError, back.fromFolder(sb.path(QStringLiteral("bak"))));
         QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), alumni);
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("bak/ALUMNOTE.BAK"))));
+    }
+
+    // ---- Append ---------------------------------------------------------------------------
+
+    void appendRange_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QList<int>>("appended"); // records of the chosen file, in order
+        QTest::newRow("all") << 1 << 5 << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("a part") << 2 << 3 << QList<int>{2, 3};
+        QTest::newRow("end below start") << 4 << 2 << QList<int>{};
+        QTest::newRow("held within the file") << 0 << 99 << QList<int>{1, 2, 3, 4, 5};
+    }
+    void appendRange() {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QList<int>, appended);
+        Sandbox sb;
+        writeYear(sb);
+        const QByteArray before = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        QVector<AlumnusRecord> grads;
+        for (int i = 1; i <= 5; ++i) {
+            AlumnusRecord r = recordOf({"A26GRAD", "NEW GRADUATE", "12345", "", "", 3});
+            r.setText(AlumnusRecord::Name, QStringLiteral("GRADUATE %1").arg(i));
+            r.setNoteNo(4);
+            grads << r;
+        }
+        writeRecords(sb, grads, QStringLiteral("99"));
+        sb.writeBytes(QStringLiteral("in/alumni.l27"), sb.readBytes(QStringLiteral("ALUMNI.L99")));
+        const AlumniAppend::Outcome out = AlumniAppend::append(QStringLiteral("ALUMNI.L26"), sb.path(QStringLiteral("in/alumni.l27")), start, end);
+        QCOMPARE(out.appended, int(appended.size()));
+        QByteArray expected = before;
+        for (int i : appended) {
+            AlumnusRecord r = grads[i - 1];
+            r.setNoteNo(0);
+            r.setCrossRefNo(0);
+            expected += r.raw();
+        }
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), expected);
+    }
+
+    void appendRefusesToPass32767() {
+        Sandbox sb;
+        sb.writeBytes(QStringLiteral("ALUMNI.L26"), QByteArray(32766 * 256, ' '));
+        sb.writeBytes(QStringLiteral("ALUMNI.L99"), QByteArray(2 * 256, 'g'));
+        const AlumniAppend::Outcome out = AlumniAppend::append(QStringLiteral("ALUMNI.L26"), sb.path(QStringLiteral("ALUMNI.L99")), 1, 2);
+        QVERIFY(out.tooMany);
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")).size(), 32766 * 256);
+        QCOMPARE(AlumniAppend::append(QStringLiteral("ALUMNI.L26"), sb.path(QStringLiteral("ALUMNI.L99")), 1, 1).appended, 1);
+    }
+
+    void appendListsAndCandidates() {
+        Sandbox sb;
+        writeYear(sb);
+        for (const char* f : {"in/ALUMNI.L25", "in/alumni.l24", "in/Alumni.L3", "in/ALUMNI.OLD", "in/ALUMNI.L255"})
+            sb.writeBytes(QLatin1String(f), "x");
+        QCOMPARE(AlumniAppend::candidates(sb.path(QStringLiteral("in"))), (QStringList{"ALUMNI.L25", "alumni.l24"}));
+        const QStringList lines = AlumniAppend::listLines(sb.path(QStringLiteral("ALUMNI.L26")));
+        QCOMPARE(lines.value(0), QStringLiteral("New Alumni"));
+        QCOMPARE(lines.value(1), QStringLiteral("MS MARY T OLSEN"));
+        QCOMPARE(lines.value(4), QStringLiteral("~ 4 blank"));
+        QCOMPARE(lines.size(), 10);
+    }
+
+    void appendScreen() {
+        Sandbox sb;
+        writeYear(sb);
+        const QByteArray before = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        sb.writeBytes(QStringLiteral("grads/ALUMNI.L27"), before.left(3 * 256));
+        auto* w = open<FRMLUAF>(QStringLiteral("FRMLUAF"), QStringLiteral("LUAF"));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Quillmere - Alumni"));
+        QCOMPARE(w->LBLALUMF->text(), QStringLiteral("Your current alumni file is ALUMNI.L26"));
+        w->picker->txtpath->setText(sb.path(QStringLiteral("grads")));
+        QCOMPARE(w->File1->count(), 1);
+        w->File1->setCurrentRow(0);
+        w->fileChosen();
+        QVERIFY(w->CMDBegin->isVisibleTo(w));
+        w->CMDBegin->click();
+        QVERIFY(w->LBLwarn->text().endsWith(QStringLiteral(" has  3 alumni. Are you sure you wish to continue.")));
+        QCOMPARE(w->CMDCont->text(), QStringLiteral("Step 5: Continue transfering alumnus 1 thru 3 to ALUMNI.L26"));
+        w->optsren[0]->click();
+        w->Cmbs->setCurrentIndex(2);
+        emit w->Cmbs->activated(2);
+        QCOMPARE(w->txtsren[0]->text(), QStringLiteral("2"));
+        QCOMPARE(w->lblsr->text(), QStringLiteral("MR PETER OLSEN"));
+        w->CMDCont->click();
+        QCOMPARE(w->LBLwarn->text(), QStringLiteral("OPERATION COMPLETED"));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")).size(), before.size() + 2 * 256);
+        QCOMPARE(onFile(10).name().trimmed(), QStringLiteral("MR PETER OLSEN"));
     }
 
     // ---- Screens --------------------------------------------------------------------------
