@@ -1,4 +1,5 @@
 #include "alumni/alumni_backup_screen.h"
+#include "alumni/alumni_widgets.h"
 #include "alumni/data/alumni_backup.h"
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
@@ -54,9 +55,7 @@ FRMLUBK::FRMLUBK(QWidget* parent) : QepScreen(parent) {
     SSCQuit = namedButton(this, QStringLiteral("SSCQuit"), QStringLiteral("&Quit"), QStringLiteral("Exits the routine"));
     SSCommand1 = namedButton(this, QStringLiteral("SSCommand1"), QStringLiteral("&Continue"), QStringLiteral("Check disk and click here to continue."));
     SSCommand1->hide();
-    Gauge1 = new QProgressBar(this);
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setRange(0, 100);
+    Gauge1 = namedGauge(this, QStringLiteral("Gauge1"));
     LBLNotes = namedLabel(this, QStringLiteral("I will now backup your Alumni Notes file"), QStringLiteral("LBLNotes"));
     LBLNotes->hide();
     lbldone = namedLabel(this, QStringLiteral("Your Alumni File has been backed-up"), QStringLiteral("lbldone"));

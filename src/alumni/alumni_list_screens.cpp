@@ -1,4 +1,5 @@
 #include "alumni/alumni_list_screens.h"
+#include "alumni/alumni_widgets.h"
 #include "alumni/data/alpha_build.h"
 #include "alumni/data/cross_references.h"
 #include "alumni/data/status_codes.h"
@@ -50,13 +51,6 @@ PrintScreenFrame::Config frameFor(const AlumniListScreen::Kind& k) {
     return c;
 }
 
-QProgressBar* gauge(QWidget* parent, const QString& name) {
-    auto* g = named(new QProgressBar(parent), name);
-    g->setRange(0, 100);
-    g->setValue(0);
-    return g;
-}
-
 const QString kQep = QStringLiteral("QEP");
 } // namespace
 
@@ -85,10 +79,10 @@ AlumniListScreen::AlumniListScreen(const Kind& kind, QWidget* parent) : PrintScr
     status->setWordWrap(true);
     status->setMinimumWidth(360);
     v->addWidget(status);
-    Gauge1 = gauge(own, QStringLiteral("Gauge1"));
+    Gauge1 = namedGauge(own, QStringLiteral("Gauge1"));
     v->addWidget(Gauge1);
     if (kind.twoGauges) {
-        Gauge2 = gauge(own, QStringLiteral("Gauge2"));
+        Gauge2 = namedGauge(own, QStringLiteral("Gauge2"));
         v->addWidget(Gauge2);
     }
     panelArea()->addWidget(own);
@@ -252,7 +246,8 @@ void FRMLUCZ::work() {
     z.hooks = runHooks(Gauge1);
     z.listNoZips = OPTFBC->isChecked();
     z.designations = m_designations;
-    z.run();
+    if (z.run() == RunEnd::Done)
+        Gauge1->setValue(100);
 }
 
 void FRMLUCZ::exitScreen() {
@@ -395,6 +390,7 @@ void FRMLURS::work() {
     StatusCodes codes(qep().AlumniPath, yearCode());
     codes.hooks = runHooks(Gauge1);
     codes.list(start, end);
+    Gauge1->setValue(100);
 }
 
 void registerAlumniListScreens() {

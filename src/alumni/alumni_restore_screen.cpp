@@ -1,4 +1,5 @@
 #include "alumni/alumni_restore_screen.h"
+#include "alumni/alumni_widgets.h"
 #include "alumni/data/alumni_restore.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
@@ -83,9 +84,7 @@ FRMLURB::FRMLURB(QWidget* parent) : QepScreen(parent) {
     piccont->hide();
     SSCommand1->setEnabled(false);
 
-    Gauge1 = new QProgressBar(this);
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setRange(0, 100);
+    Gauge1 = namedGauge(this, QStringLiteral("Gauge1"));
     Gauge1->hide();
     cmdmmst = namedButton(this, QStringLiteral("cmdmmst"), QStringLiteral("&Start"));
     CMDMMTER = namedButton(this, QStringLiteral("CMDMMTER"), QStringLiteral("&Quit"));

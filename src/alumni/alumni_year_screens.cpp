@@ -1,4 +1,5 @@
 #include "alumni/alumni_year_screens.h"
+#include "alumni/alumni_widgets.h"
 #include "alumni/data/alumni_pack_sort.h"
 #include "alumni/data/alumni_year.h"
 #include "base/file_names.h"
@@ -11,6 +12,7 @@
 #include "shell/id_file.h"
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
+#include "shell/widget_helpers.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
@@ -23,27 +25,6 @@
 namespace qm {
 
 namespace {
-template <class W>
-W* child(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
-QLabel* yearLogo(QWidget* parent) {
-    auto* l = child(new QLabel(QStringLiteral("Q"), parent), QStringLiteral("Image1"));
-    l->setAlignment(Qt::AlignCenter);
-    l->setFixedSize(56, 56);
-    l->setStyleSheet(QStringLiteral("QLabel { background: #1d4f91; color: white; font: bold 28pt; border-radius: 6px; }"));
-    return l;
-}
-
-QProgressBar* yearGauge(QWidget* parent, const QString& name) {
-    auto* g = child(new QProgressBar(parent), name);
-    g->setRange(0, 100);
-    g->setValue(0);
-    return g;
-}
-
 // Progress of a run: the gauge moves and the window stays live.
 AlumniRunHooks gaugeHooks(QProgressBar* gauge) {
     AlumniRunHooks h;
@@ -73,27 +54,25 @@ FRMALUTS::FRMALUTS(QWidget* parent) : QepScreen(parent) {
     setObjectName(QStringLiteral("FRMALUTS"));
     setClosePrompt(ClosePrompt::AskSaveQuit);
     auto* root = new QHBoxLayout(this);
-    Image1 = yearLogo(this);
+    Image1 = makeLogo(this, QStringLiteral("Image1"));
     installLogo(Image1);
     root->addWidget(Image1, 0, Qt::AlignTop);
     auto* v = new QVBoxLayout;
     root->addLayout(v, 1);
-    lbldirect = child(new QLabel(QStringLiteral("This routine will convert your alumni records to all capitals except for your notes and status entries."), this),
-                      QStringLiteral("lbldirect"));
-    lblwarn = child(new QLabel(QStringLiteral("CAUTION!!! This routine is irreversible.  Running it will move your data up one year.  Continue only if you are totally finished with last year's drive.  You should first back-up the current alumni data (use the BK option.)  This routine must not be stopped!!!!  It must be allowed to update all records."), this),
-                    QStringLiteral("lblwarn"));
-    lbldone = child(new QLabel(this), QStringLiteral("lbldone"));
+    lbldirect = namedLabel(this, QStringLiteral("This routine will convert your alumni records to all capitals except for your notes and status entries."), QStringLiteral("lbldirect"));
+    lblwarn = namedLabel(this, QStringLiteral("CAUTION!!! This routine is irreversible.  Running it will move your data up one year.  Continue only if you are totally finished with last year's drive.  You should first back-up the current alumni data (use the BK option.)  This routine must not be stopped!!!!  It must be allowed to update all records."), QStringLiteral("lblwarn"));
+    lbldone = namedLabel(this, QString(), QStringLiteral("lbldone"));
     for (QLabel* l : {lbldirect, lblwarn, lbldone}) {
         l->setWordWrap(true);
         v->addWidget(l);
     }
     lblwarn->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
     lbldone->hide();
-    Gauge1 = yearGauge(this, QStringLiteral("Gauge1"));
+    Gauge1 = namedGauge(this, QStringLiteral("Gauge1"));
     v->addWidget(Gauge1);
     auto* buttons = new QHBoxLayout;
-    sscsave = child(new QPushButton(QStringLiteral("&Begin"), this), QStringLiteral("sscsave"));
-    sscquit = child(new QPushButton(QStringLiteral("&Quit"), this), QStringLiteral("sscquit"));
+    sscsave = namedButton(this, QStringLiteral("sscsave"), QStringLiteral("&Begin"));
+    sscquit = namedButton(this, QStringLiteral("sscquit"), QStringLiteral("&Quit"));
     buttons->addWidget(sscsave);
     buttons->addWidget(sscquit);
     buttons->addStretch();
@@ -182,6 +161,7 @@ void FRMALUTS::moveYear() {
         return;
     }
     s.IdItems = items;
+    s.IdFileName = idName;
     s.AlumniYearCode = move.next();
     lbldone->setText(QStringLiteral("Your Alumni year has been moved."));
     lbldone->show();
@@ -210,26 +190,25 @@ void FRMALUTS::queryUnload(bool& cancel, int reason) {
 FRMLUPS::FRMLUPS(QWidget* parent) : QepScreen(parent) {
     setObjectName(QStringLiteral("FRMLUPS"));
     auto* root = new QHBoxLayout(this);
-    Image1 = yearLogo(this);
+    Image1 = makeLogo(this, QStringLiteral("Image1"));
     installLogo(Image1);
     root->addWidget(Image1, 0, Qt::AlignTop);
     auto* v = new QVBoxLayout;
     root->addLayout(v, 1);
-    lblwarn = child(new QLabel(QStringLiteral("CAUTION:  Pack and Sort will reorder your master ALUMNI file.  As a result, records without codes will be deleted and the remaining data will be sorted in code order.  Thus, ALUMNI NUMBERS WILL BE CHANGED.  Once this routine has been completed, you must create new alpha, crossreference and zip code lists.  At the end of this routine then alpha and zip code lists will be destroyed and the crossreferences will be wrong."), this),
-                    QStringLiteral("lblwarn"));
+    lblwarn = namedLabel(this, QStringLiteral("CAUTION:  Pack and Sort will reorder your master ALUMNI file.  As a result, records without codes will be deleted and the remaining data will be sorted in code order.  Thus, ALUMNI NUMBERS WILL BE CHANGED.  Once this routine has been completed, you must create new alpha, crossreference and zip code lists.  At the end of this routine then alpha and zip code lists will be destroyed and the crossreferences will be wrong."), QStringLiteral("lblwarn"));
     lblwarn->setWordWrap(true);
     lblwarn->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
     v->addWidget(lblwarn);
-    lblbt = child(new QLabel(this), QStringLiteral("lblbt"));
-    Gauge1 = yearGauge(this, QStringLiteral("Gauge1"));
-    lbltp = child(new QLabel(this), QStringLiteral("lbltp"));
-    Gauge2 = yearGauge(this, QStringLiteral("Gauge2"));
-    lbldone = child(new QLabel(QStringLiteral("Your Alumni records have been packed and sorted."), this), QStringLiteral("lbldone"));
+    lblbt = namedLabel(this, QString(), QStringLiteral("lblbt"));
+    Gauge1 = namedGauge(this, QStringLiteral("Gauge1"));
+    lbltp = namedLabel(this, QString(), QStringLiteral("lbltp"));
+    Gauge2 = namedGauge(this, QStringLiteral("Gauge2"));
+    lbldone = namedLabel(this, QStringLiteral("Your Alumni records have been packed and sorted."), QStringLiteral("lbldone"));
     for (QWidget* w : std::initializer_list<QWidget*>{lblbt, Gauge1, lbltp, Gauge2, lbldone})
         v->addWidget(w);
     auto* buttons = new QHBoxLayout;
-    cmdmmst = child(new QPushButton(QStringLiteral("&Start"), this), QStringLiteral("cmdmmst"));
-    CMDMMTER = child(new QPushButton(QStringLiteral("&Quit"), this), QStringLiteral("CMDMMTER"));
+    cmdmmst = namedButton(this, QStringLiteral("cmdmmst"), QStringLiteral("&Start"));
+    CMDMMTER = namedButton(this, QStringLiteral("CMDMMTER"), QStringLiteral("&Quit"));
     buttons->addWidget(cmdmmst);
     buttons->addWidget(CMDMMTER);
     buttons->addStretch();
