@@ -1,9 +1,15 @@
 // The alumni files at their largest use: 30,000 alumni with their alpha list. Find on the list
 // (data and screen), the whole-file search read through without a hit, and one payment under
-// its locks (the record's and the log's), written and flushed.
+// its locks (the record's and the log's), written and flushed. Then the utilities over the whole
+// file, their printouts to a text file: the alpha list, the zip list, the cross-references and
+// pack and sort (last, as it renumbers the file).
 #include "bench_support.h"
 #include "alumni/alumni_editor.h"
+#include "alumni/data/alpha_build.h"
 #include "alumni/data/alpha_list.h"
+#include "alumni/data/alumni_pack_sort.h"
+#include "alumni/data/cross_references.h"
+#include "alumni/data/zip_list.h"
 #include "alumni/data/alumni_store.h"
 #include "alumni/data/gift_logs.h"
 #include "alumni/data/name_search.h"
@@ -34,7 +40,8 @@ void writeAlumniYear(const QString& folder) {
     RecordFile f(folder + QStringLiteral("ALUMNI.L26"), AlumnusRecord::kLength);
     QVector<AlphaEntry> entries;
     entries.reserve(kAlumni);
-    QByteArray all;
+    QVector<AlumnusRecord> records;
+    records.reserve(kAlumni);
     for (int n = 1; n <= kAlumni; ++n) {
         const QString fn = QLatin1String(first[rng.bounded(16)]);
         QString ln;
@@ -44,10 +51,21 @@ void writeAlumniYear(const QString& folder) {
         r.setText(AlumnusRecord::Code, QStringLiteral("A%1").arg(n % 100, 2, 10, QChar(u'0')) + ln.left(2) + fn.left(2));
         r.setText(AlumnusRecord::Name, fn + u' ' + ln);
         r.setText(AlumnusRecord::City, QStringLiteral("MILLBROOK FALLS"));
+        // Some 600 zips, one alumnus in ten without one.
+        r.setText(AlumnusRecord::Zip, rng.bounded(10) == 0 ? QString() : QString::number(10000 + rng.bounded(600) * 131));
         r.setNoteNo(0);
         r.setCrossRefNo(0);
-        all += r.raw();
+        records << r;
         entries << AlphaEntry::make(n, alphaKeyOf(r.name(), r.code()).key);
+    }
+    // One alumnus in ten linked with the next.
+    QByteArray all;
+    for (int n = 1; n <= kAlumni; ++n) {
+        if (n % 10 == 1 && n < kAlumni)
+            records[n - 1].setText(AlumnusRecord::CrossRefCode, records[n].code());
+        if (n % 10 == 2)
+            records[n - 1].setText(AlumnusRecord::CrossRefCode, records[n - 2].code());
+        all += records[n - 1].raw();
     }
     f.writeRecords(1, all);
     std::stable_sort(entries.begin(), entries.end(),
@@ -68,6 +86,14 @@ class BenchAlumni : public QObject {
     QTemporaryDir dir;
     ScriptedPrompts* m_prompts = nullptr;
     QString folder() const { return dir.path() + u'/'; }
+    // A run's printout lines, written to a text file as the file device would.
+    AlumniRunHooks toTextFile(QFile& out) {
+        out.setFileName(folder() + QStringLiteral("printout.txt"));
+        [[maybe_unused]] const bool opened = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        AlumniRunHooks h;
+        h.print = [&out](const QString& line) { out.write(line.toUtf8() + "\r\n"); };
+        return h;
+    }
 
 private slots:
     void initTestCase() {
@@ -136,6 +162,46 @@ private slots:
             GiftProgress p;
             QCOMPARE(enterPayment(files, e, p), GiftOutcome::Done);
         }
+    }
+
+    void alphaList() {
+        int entries = 0;
+        QBENCHMARK {
+            QFile out;
+            AlphaListBuild b(folder(), QStringLiteral("26"));
+            b.hooks = toTextFile(out);
+            QCOMPARE(b.run(), RunEnd::Done);
+            entries = b.entryCount();
+        }
+        QCOMPARE(entries, kAlumni);
+    }
+
+    void zipList() {
+        QBENCHMARK {
+            QFile out;
+            ZipListBuild z(folder(), QStringLiteral("26"));
+            z.designations = QStringList{QStringLiteral("Alumnus"), QStringLiteral("Board member")};
+            z.hooks = toTextFile(out);
+            QCOMPARE(z.run(), RunEnd::Done);
+        }
+        QVERIFY(ZipList::read(ZipList::fileName(folder(), QStringLiteral("26"))).lines.contains(ZipList::kNoZip + QStringLiteral("10001")) == false);
+    }
+
+    void crossReferences() {
+        QBENCHMARK {
+            QFile out;
+            CrossReferences c(folder(), QStringLiteral("26"));
+            c.hooks = toTextFile(out);
+            QCOMPARE(c.run(), RunEnd::Done);
+        }
+    }
+
+    void packAndSort() {
+        int kept = 0;
+        QBENCHMARK {
+            kept = AlumniPackSort(folder(), QStringLiteral("26")).run();
+        }
+        QCOMPARE(kept, kAlumni);
     }
 };
 

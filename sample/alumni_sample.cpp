@@ -1,5 +1,7 @@
 #include "sample/sample.h"
+#include "alumni/data/alpha_build.h"
 #include "alumni/data/alpha_list.h"
+#include "alumni/data/cross_references.h"
 #include "alumni/data/alumni_note.h"
 #include "alumni/data/alumnus_record.h"
 #include "alumni/data/gift_logs.h"
@@ -248,17 +250,15 @@ void writeAlumni(const QString& alumniFolder) {
     for (int n = 0; n < notes.size(); ++n)
         noteFile.write(n + 1, notes[n].raw());
 
-    // The alphabetical index, by the key rule, as the alpha-list utility builds it.
-    QVector<AlphaEntry> entries;
-    for (int k = 0; k < order.size(); ++k) {
-        const AlumnusRecord& a = alumni[order[k]].record;
-        entries << AlphaEntry::make(k + 1, alphaKeyOf(a.name(), a.code()).key);
-    }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const AlphaEntry& x, const AlphaEntry& y) { return compareStored(x.key(), y.key()) < 0; });
-    RecordFile alpha(dir.filePath(AlphaList::fileName(QString(), year)), AlphaEntry::kLength);
-    for (int i = 0; i < entries.size(); ++i)
-        alpha.write(i + 1, entries[i].raw());
+    // The alphabetical index, the cross-reference list and the zip list, built by the utilities'
+    // own runs.
+    const QString folder = QDir(alumniFolder).path() + u'/';
+    AlphaListBuild(folder, year).run();
+    CrossReferences(folder, year).run();
+    ZipListBuild zips(folder, year);
+    zips.listNoZips = false;
+    zips.today = QDate(2026, 10, 30);
+    zips.run();
 
     for (const auto& [kind, list] : {std::pair{GiftLog::Pledges, pledges}, std::pair{GiftLog::Payments, payments}}) {
         const QString path = dir.filePath(GiftLog::fileName(kind, QString(), year));
@@ -266,11 +266,6 @@ void writeAlumni(const QString& alumniFolder) {
         GiftLog::append(path, list);
     }
     totals.write(dir.filePath(PledgeTotals::fileName(QString(), year)));
-
-    QStringList zips;
-    for (int k : order)
-        zips << alumni[k].record.zip();
-    ZipList::build(zips, QStringLiteral("10/30/2026")).write(dir.filePath(ZipList::fileName(QString(), year)));
 }
 
 } // namespace qm::sample

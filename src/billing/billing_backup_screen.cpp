@@ -2,13 +2,13 @@
 #include "base/qep_error.h"
 #include "billing/data/billing_backup.h"
 #include "platform/prompts.h"
+#include "shell/destination_picker.h"
 #include "shell/globals.h"
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -16,43 +16,20 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStorageInfo>
 
 namespace qm {
 
-namespace {
-bool mountedAtRoot(const QString& root) {
-    const QStorageInfo info(root);
-    return info.isValid() && info.isReady() && QDir::cleanPath(info.rootPath()) == QDir::cleanPath(root);
-}
-
-std::function<bool(const QString&)>& volumeCheck() {
-    static std::function<bool(const QString&)> check = mountedAtRoot;
-    return check;
-}
-
-bool isRemovableMount(const QStorageInfo& v) {
-    const QString root = v.rootPath();
-    return root.startsWith(QStringLiteral("/media/")) || root.startsWith(QStringLiteral("/run/media/"))
-           || root.startsWith(QStringLiteral("/mnt/"));
-}
-} // namespace
-
-void FRMBLBB::setVolumeCheck(std::function<bool(const QString&)> check) {
-    volumeCheck() = check ? std::move(check) : std::function<bool(const QString&)>(mountedAtRoot);
-}
+void FRMBLBB::setVolumeCheck(std::function<bool(const QString&)> check) { DestinationPicker::setVolumeCheck(std::move(check)); }
 
 FRMBLBB::FRMBLBB(QWidget* parent) : QepScreen(parent) {
     setObjectName(QStringLiteral("FRMBLBB"));
     auto* g = new QGridLayout(this);
     LBL1 = namedLabel(this, QStringLiteral("Backup to Drive:"), QStringLiteral("LBL1"));
-    Drive1 = new QComboBox(this);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setMinimumContentsLength(30);
+    m_picker = new DestinationPicker(this, QDir::homePath() + QStringLiteral("/QEP/BAK"));
+    Drive1 = m_picker->Drive1;
+    txtpath = m_picker->txtpath;
+    cmdBrowse = m_picker->cmdBrowse;
     Label3 = namedLabel(this, QStringLiteral("Please enter destination path"), QStringLiteral("Label3"));
-    txtpath = new QLineEdit(QDir::homePath() + QStringLiteral("/QEP/BAK"), this);
-    txtpath->setObjectName(QStringLiteral("txtpath"));
-    cmdBrowse = namedButton(this, QStringLiteral("cmdBrowse"), QStringLiteral("..."));
     LBLSTEPS = namedLabel(this,
                           QStringLiteral("Select the drive and path to which you wish to copy your billing files then press Save."),
                           QStringLiteral("LBLSTEPS"));
@@ -90,20 +67,12 @@ FRMBLBB::FRMBLBB(QWidget* parent) : QepScreen(parent) {
     g->setColumnStretch(1, 1);
     resize(600, 280);
 
-    connect(Drive1, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { driveRule(); });
-    connect(cmdBrowse, &QPushButton::clicked, this, [this] {
-        const QString d = QFileDialog::getExistingDirectory(this, QStringLiteral("Backup folder"), txtpath->text());
-        if (!d.isEmpty())
-            txtpath->setText(d);
-    });
+    connect(m_picker, &DestinationPicker::changed, this, [this] { driveRule(); });
     connect(SSCSave, &QPushButton::clicked, this, &FRMBLBB::Save);
     connect(SSCQuit, &QPushButton::clicked, this, &FRMBLBB::QuitScreen);
 }
 
-void FRMBLBB::addVolume(const QString& name, const QString& root) {
-    const int at = std::max(0, Drive1->count() - 1); // before the folder entry
-    Drive1->insertItem(at, name + QStringLiteral(" (") + root + u')', root);
-}
+void FRMBLBB::addVolume(const QString& name, const QString& root) { m_picker->addVolume(name, root); }
 
 void FRMBLBB::load() {
     ProgramState& s = qep();
@@ -111,17 +80,11 @@ void FRMBLBB::load() {
     m_afterSchool = s.OptionCode.str() != u"BLBB";
     setWindowTitle((m_afterSchool ? QStringLiteral("QEP - Backup After School Finance '") : QStringLiteral("QEP - Backup Finance '"))
                    + m_year);
-    const QSignalBlocker block(Drive1);
-    Drive1->clear();
-    Drive1->addItem(folderEntryText(), QString());
-    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady() && !v.isReadOnly() && isRemovableMount(v))
-            addVolume(v.displayName(), v.rootPath());
-    Drive1->setCurrentIndex(0);
+    m_picker->fillVolumes();
     driveRule();
 }
 
-bool FRMBLBB::volumeChosen() const { return !Drive1->currentData().toString().isEmpty(); }
+bool FRMBLBB::volumeChosen() const { return m_picker->volumeChosen(); }
 
 void FRMBLBB::driveRule() {
     const bool volume = volumeChosen();
@@ -159,8 +122,8 @@ void FRMBLBB::Save() {
     for (;;) {
         QString dest;
         if (volumeChosen()) {
-            const QString root = Drive1->currentData().toString();
-            if (!volumeCheck()(root)) {
+            const QString root = m_picker->volumeRoot();
+            if (!DestinationPicker::volumeReady(root)) {
                 const int answer = prompts().message(QStringLiteral("Drive ") + Drive1->currentText()
                                                          + QStringLiteral(" is not ready.  Check drive and press OK"),
                                                      MsgButtons::OkCancel, MsgIcon::Critical, QStringLiteral("QEP"));
@@ -172,7 +135,7 @@ void FRMBLBB::Save() {
             }
             dest = root;
         } else {
-            dest = QDir(s.StartFolder.isEmpty() ? QDir::currentPath() : s.StartFolder).absoluteFilePath(txtpath->text().trimmed());
+            dest = m_picker->folder(s.StartFolder);
         }
         plan = backupPlan(m_afterSchool ? BackupKind::AfterSchool : BackupKind::Tuition, s.BillsPath, s.DataPath, m_year, dest);
         if (txtpath->text().trimmed().isEmpty() && !volumeChosen()) {

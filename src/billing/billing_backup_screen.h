@@ -2,6 +2,7 @@
 // FRMBLBB: the billing files of the year copied to a removable volume (its root) or to a
 // folder. "BLBB" copies the tuition files with the roster and student data; "ASBB" the
 // after-school files with their roster.
+#include "shell/destination_picker.h"
 #include "shell/screen_base.h"
 #include <functional>
 
@@ -26,7 +27,7 @@ public:
     QLabel* QEPPIX;
 
     // The entry of the folder on this computer; removable volumes come before it.
-    static QString folderEntryText() { return QStringLiteral("Folder on this computer"); }
+    static QString folderEntryText() { return DestinationPicker::folderEntryText(); }
     // Whether a removable volume is mounted at its root; tests replace it.
     static void setVolumeCheck(std::function<bool(const QString& root)> check);
     // Adds a removable volume to the list (the load adds those mounted under /media, /run/media
@@ -48,6 +49,7 @@ protected:
 private:
     bool volumeChosen() const;
     void endRun();
+    DestinationPicker* m_picker = nullptr;
     QString m_year;
     bool m_afterSchool = false;
     bool m_running = false;

@@ -3,11 +3,21 @@
 //   alumni_machine pledge <folder> <alumnus> <amount> <count>
 //   alumni_machine edit   <folder> <alumnus> <count>
 //   alumni_machine add    <folder> <count>
+//   alumni_machine moveyear <folder>
+//   alumni_machine packsort <folder>
+//   alumni_machine restore  <folder>
 // "pay" and "pledge" enter count gifts as the payment and pledge frames do (the log line, then
 // the record under its lock); "edit" saves count full edits of the employer, each from what the
 // screen showed; "add" saves count new alumni and prints the numbers they took. Prints "done"
-// (after the numbers) or "error N".
+// (after the numbers) or "error N". "moveyear" moves the year 26 on (the ID file QEP.DAT of the
+// folder rewritten with it), "packsort" packs ALUMNI.L26 and "restore" restores the backup in
+// the folder's "bak" folder; each prints the steps their save
+// passed, for the kill runs.
+#include "alumni/data/alumni_pack_sort.h"
+#include "alumni/data/alumni_restore.h"
 #include "alumni/data/alumni_store.h"
+#include "alumni/data/alumni_year.h"
+#include "base/commit_record.h"
 #include "alumni/data/gift_logs.h"
 #include "base/qep_error.h"
 #include <QCoreApplication>
@@ -19,7 +29,7 @@
 using namespace qm;
 
 int main(int argc, char* argv[]) {
-    if (argc < 4)
+    if (argc < 3)
         return 2;
     const std::string what = argv[1];
     const QString folder = QString::fromLocal8Bit(argv[2]) + u'/';
@@ -65,6 +75,18 @@ int main(int argc, char* argv[]) {
                 }
                 std::printf("%d\n", s.number);
             }
+        } else if (what == "moveyear") {
+            AlumniYearMove(folder, QStringLiteral("26")).run(folder + QStringLiteral("QEP.DAT"), "moved\r\n");
+            std::printf("steps %d\n", saveStepsReached());
+            return 0;
+        } else if (what == "restore") {
+            AlumniRestore(folder, QStringLiteral("26"), AlumniRestore::Target::Restore).fromFolder(folder + QStringLiteral("bak"));
+            std::printf("steps %d\n", saveStepsReached());
+            return 0;
+        } else if (what == "packsort") {
+            AlumniPackSort(folder, QStringLiteral("26")).run();
+            std::printf("steps %d\n", saveStepsReached());
+            return 0;
         } else {
             return 2;
         }

@@ -147,7 +147,7 @@ private slots:
     void initTestCase() { registerAllScreens(); }
     void cleanup() {
         qep().ReturnMenu = 0;
-        for (const char* f : {"FRMALEA", "FRMQEP"})
+        for (const char* f : {"FRMALEA", "FRMLUCA", "FRMQEP"})
             ScreenRegistry::unload(QLatin1String(f));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -473,8 +473,11 @@ private slots:
         sb.prompts.answer(int(MsgYes));
         w->sscsave->click();
         QCOMPARE(sb.prompts.texts().value(0).left(26), QStringLiteral("Since you added an alumnus"));
-        QCOMPARE(sb.prompts.texts().value(1), QStringLiteral("\"CA - Create Alpha List\" is not available yet."));
+        QCOMPARE(sb.prompts.texts().size(), 1);
         QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMALEA")) || !ScreenRegistry::find(QStringLiteral("FRMALEA"))->isVisible());
+        QWidget* alpha = ScreenRegistry::find(QStringLiteral("FRMLUCA"));
+        QVERIFY(alpha && alpha->isVisible());
+        QVERIFY(alpha->windowTitle().startsWith(QStringLiteral("QEP - Alumni - Create Alphabetic List '")));
         QCOMPARE(onFile(5).text(AlumnusRecord::City).trimmed(), QStringLiteral("TROY"));
     }
 

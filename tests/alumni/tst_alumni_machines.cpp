@@ -1,10 +1,16 @@
 // Two machines at once on the alumni files: payments for one alumnus from both are each added
 // and each logged once; a full edit on one and pledges on the other lose neither; two new
-// alumni saved at once take two numbers.
+// alumni saved at once take two numbers; payments entered while the capitals or the
+// cross-references run are kept; a move of the year, a pack and sort or a restore killed at any
+// step leaves the folder wholly before or wholly after once it is next opened.
+#include "alumni/data/alumni_year.h"
 #include "alumni/data/alumnus_record.h"
+#include "alumni/data/cross_references.h"
 #include "alumni/data/gift_logs.h"
 #include "base/record_file.h"
+#include "kill_run.h"
 #include "test_support.h"
+#include <QDir>
 #include <QProcess>
 #include <QSet>
 
@@ -35,6 +41,32 @@ void writeAlumni(const QString& folder, int count) {
 AlumnusRecord onFile(const QString& folder, int n) {
     RecordFile f(folder + QStringLiteral("/ALUMNI.L26"), AlumnusRecord::kLength, RecordFile::Mode::ReadOnly);
     return AlumnusRecord(f.read(n));
+}
+// Alumni in pairs that name each other, names in small letters.
+void writeLinkedYear(const QString& folder) {
+    RecordFile f(folder + QStringLiteral("/ALUMNI.L26"), AlumnusRecord::kLength);
+    for (int n = 1; n <= 40; ++n) {
+        AlumnusRecord r;
+        r.setText(AlumnusRecord::Code, QStringLiteral("A65BR%1").arg(n, 3, 10, QChar(u'0')));
+        r.setText(AlumnusRecord::CrossRefCode, QStringLiteral("A65BR%1").arg(n % 2 ? n + 1 : n - 1, 3, 10, QChar(u'0')));
+        r.setText(AlumnusRecord::Name, QStringLiteral("peter brown"));
+        r.setText(AlumnusRecord::Payment, QStringLiteral("5"));
+        f.write(n, r.raw());
+    }
+    f.write(41, AlumnusRecord().raw());
+    QFile code(folder + QStringLiteral("/ALUMCODE.L26"));
+    if (code.open(QIODevice::WriteOnly))
+        code.write("Alumnus\r\n");
+    QFile id(folder + QStringLiteral("/QEP.DAT"));
+    if (id.open(QIODevice::WriteOnly))
+        id.write("item\r\n");
+    // A backup of another year's state for the restore.
+    QDir(folder).mkdir(QStringLiteral("bak"));
+    for (const char* name : {"bak/ALUMNI.BAK", "bak/ALUMNOTE.BAK"}) {
+        QFile b(folder + u'/' + QLatin1String(name));
+        if (b.open(QIODevice::WriteOnly))
+            b.write(QByteArray(3 * 256, 'b'));
+    }
 }
 } // namespace
 
@@ -98,6 +130,52 @@ private slots:
         for (int n = 4; n <= 15; ++n)
             names.insert(AlumnusRecord(f.read(n)).name().trimmed());
         QCOMPARE(names.size(), 12); // no record written over another
+    }
+
+    // The other machine pays alumnus 3 forty times while this one runs the capitals and the
+    // cross-references over and over: every payment stays, and so does every run's work.
+    void paymentsKeptWhileUtilitiesRun() {
+        test::Sandbox sb;
+        writeLinkedYear(sb.path());
+        QProcess payer;
+        startMachine(payer, {"pay", sb.path(), "3", "1", "40"});
+        QVERIFY(payer.waitForStarted());
+        int runs = 0;
+        while (payer.state() != QProcess::NotRunning || runs < 2) {
+            {
+                RecordFile f(sb.path(QStringLiteral("ALUMNI.L26")), AlumnusRecord::kLength, RecordFile::Mode::ReadWriteExisting);
+                updateAlumnusField(f, 3, AlumnusRecord::Employer, QStringLiteral("small firm"));
+            }
+            AlumniFixCaps(sb.path() + u'/', QStringLiteral("26")).run();
+            CrossReferences(sb.path() + u'/', QStringLiteral("26")).run();
+            ++runs;
+            payer.waitForFinished(1);
+        }
+        QCOMPARE(QString::fromLocal8Bit(payer.readAll()).trimmed(), QStringLiteral("done"));
+        const AlumnusRecord r = onFile(sb.path(), 3);
+        QCOMPARE(r.text(AlumnusRecord::Payment).trimmed(), QStringLiteral("45"));
+        QCOMPARE(r.text(AlumnusRecord::Employer).trimmed(), QStringLiteral("SMALL FIRM"));
+        QCOMPARE(r.name().trimmed(), QStringLiteral("PETER BROWN"));
+        QCOMPARE(r.crossRefNo(), 4);
+        QCOMPARE(GiftLog::read(sb.path(QStringLiteral("payments.l26"))).size(), 40);
+    }
+
+    void killedAtEveryStep_data() {
+        QTest::addColumn<QString>("run");
+        QTest::newRow("move year") << "moveyear";
+        QTest::newRow("pack and sort") << "packsort";
+        QTest::newRow("restore") << "restore";
+    }
+    void killedAtEveryStep() {
+        QFETCH(QString, run);
+        test::KillRun k;
+        k.program = QStringLiteral(ALUMNI_MACHINE);
+        k.args = [run](const QString& folder) { return QStringList{run, folder}; };
+        k.prepare = [](const QString& folder) { writeLinkedYear(folder); };
+        const test::KillRunFigures fig = test::killAtEveryStep(k);
+        qInfo("%s", qPrintable(fig.summary()));
+        QVERIFY2(fig.mixed == 0, qPrintable(fig.summary() + u' ' + fig.mixedFiles.join(u'|')));
+        QVERIFY2(fig.before > 0 && fig.after > 0, qPrintable(fig.summary()));
     }
 };
 

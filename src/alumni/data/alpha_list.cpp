@@ -71,6 +71,7 @@ AlphaKey alphaKeyOf(const QString& name, const QString& code) {
     int e2 = instr(b, n, QStringLiteral(","));
     if (e2 == 0)
         e2 = instr(b + 5, n + QStringLiteral("    "), QStringLiteral(" "));
+    k.failed = e1 < f || e2 < b + 1;
     k.first = part(n, f, e1 - 1);
     k.last = part(n, b + 1, e2 - 1);
     k.key = (k.last + u' ' + k.first + QString(AlphaEntry::kKeyWidth, u' ')).left(AlphaEntry::kKeyWidth);

@@ -37,6 +37,9 @@ struct AlphaKey {
     QString last;  // the last-name part
     bool firstFound = false;
     bool lastFound = false;
+    // A part whose end lies before its start (a blank name, a name of one word): the list
+    // utility gives such a record no key at all.
+    bool failed = false;
     bool found() const { return firstFound && lastFound; }
 };
 // The key rule: the first-name word starts with the code's characters 6-7 and ends at the blank

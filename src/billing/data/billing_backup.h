@@ -2,6 +2,7 @@
 // The billing backup: the year's billing files copied whole, under their own names, into a
 // destination folder; each copy through a temporary file, so a failed copy never leaves a half
 // file in place of an older good one.
+#include "base/file_copy.h"
 #include <QString>
 #include <QVector>
 
@@ -26,9 +27,5 @@ QVector<BackupCopy> backupPlan(BackupKind kind, const QString& billsPath, const 
 
 // True when a copy of the plan would land in the folder its source lies in.
 bool backupOntoItsSource(const QVector<BackupCopy>& plan);
-
-// Copies a file through a temporary file in the destination's folder, making that folder when
-// missing. Raises QepError.
-void copyThroughTemporary(const QString& source, const QString& destination);
 
 } // namespace qm

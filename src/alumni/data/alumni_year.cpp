@@ -1,0 +1,130 @@
+#include "alumni/data/alumni_year.h"
+#include "alumni/data/alpha_list.h"
+#include "alumni/data/alumni_note.h"
+#include "base/commit_record.h"
+#include "base/encoding.h"
+#include "base/file_names.h"
+#include "base/money.h"
+#include "base/qep_error.h"
+#include "base/record_file.h"
+#include "base/runtime_numbers.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace qm {
+
+namespace {
+constexpr AlumnusRecord::Field kCapitalised[] = {
+    AlumnusRecord::Code, AlumnusRecord::Name, AlumnusRecord::Address1, AlumnusRecord::Address2, AlumnusRecord::City,
+    AlumnusRecord::State, AlumnusRecord::Zip, AlumnusRecord::HomeAreaCode, AlumnusRecord::HomePhone,
+    AlumnusRecord::WorkAreaCode, AlumnusRecord::WorkPhone, AlumnusRecord::WorkExtension, AlumnusRecord::Employer,
+    AlumnusRecord::Position, AlumnusRecord::MaidenOrSpouse, AlumnusRecord::CrossRefCode, AlumnusRecord::Sex,
+    AlumnusRecord::MatchingGift, AlumnusRecord::GivingEarlier, AlumnusRecord::Giving3YearsBack,
+    AlumnusRecord::Giving2YearsBack, AlumnusRecord::Giving1YearBack, AlumnusRecord::Pledge, AlumnusRecord::Payment};
+
+QByteArray wholeFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw QepError(err::PathFileAccess, QFileInfo(path).fileName());
+    return f.readAll();
+}
+
+QString folderOf(const QString& alumniPath) {
+    return QDir(resolveFileName(alumniPath.isEmpty() ? QStringLiteral(".") : alumniPath)).absolutePath();
+}
+} // namespace
+
+QString storedCapitals(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const QChar up = c.toUpper();
+        if (up != c && fromStoredChar(static_cast<unsigned char>(toStoredChar(up))) == up)
+            c = up;
+    }
+    return out;
+}
+
+AlumniFixCaps::AlumniFixCaps(const QString& alumniPath, const QString& yearCode)
+    : m_alumni(AlumnusRecord::fileName(alumniPath, yearCode)) {}
+
+void AlumniFixCaps::capitalise(AlumnusRecord& r) {
+    for (AlumnusRecord::Field f : kCapitalised)
+        r.setText(f, storedCapitals(r.text(f)));
+}
+
+void AlumniFixCaps::run() {
+    const QString path = resolveFileName(m_alumni);
+    if (!QFileInfo::exists(path))
+        return;
+    RecordFile file(path, AlumnusRecord::kLength, RecordFile::Mode::ReadWriteExisting);
+    const int n = file.count();
+    for (int i = 1; i <= n; ++i) {
+        hooks.go(i, n);
+        hooks.guarded([&] { updateAlumnus(file, i, capitalise); });
+    }
+}
+
+AlumniYearMove::AlumniYearMove(const QString& alumniPath, const QString& yearCode)
+    : m_path(alumniPath), m_year(yearCode), m_next(nextYear(yearCode)) {}
+
+QString AlumniYearMove::nextYear(const QString& yearCode) {
+    return QString::number(truncateToInt(numericValue(yearCode)) + 101).right(2);
+}
+
+bool AlumniYearMove::moveOn(AlumnusRecord& r) {
+    const QString earlier = amountText(centsOfText(r.text(AlumnusRecord::GivingEarlier)) + centsOfText(r.text(AlumnusRecord::Giving3YearsBack)));
+    if (earlier.size() > AlumnusRecord::width(AlumnusRecord::GivingEarlier))
+        return false;
+    const QString payment = r.text(AlumnusRecord::Payment), pledge = r.text(AlumnusRecord::Pledge);
+    r.setText(AlumnusRecord::GivingEarlier, earlier);
+    r.setText(AlumnusRecord::Giving3YearsBack, r.text(AlumnusRecord::Giving2YearsBack));
+    r.setText(AlumnusRecord::Giving2YearsBack, r.text(AlumnusRecord::Giving1YearBack));
+    // A refusal recorded without a payment stays visible as last year's giving.
+    const bool pledgeShows = numericValue(payment) == 0 && compareStored(pledge, QStringLiteral("@")) > 0;
+    r.setText(AlumnusRecord::Giving1YearBack, pledgeShows ? pledge : payment);
+    r.setText(AlumnusRecord::Pledge, QString());
+    r.setText(AlumnusRecord::Payment, QString());
+    return true;
+}
+
+bool AlumniYearMove::nextYearExists() const {
+    return QFileInfo::exists(resolveFileName(AlumnusRecord::fileName(m_path, m_next)));
+}
+
+AlumniYearMove::Outcome AlumniYearMove::run(const QString& idFilePath, const QByteArray& idFile) {
+    Outcome out;
+    CommitRecord set(folderOf(m_path));
+    const QString current = resolveFileName(AlumnusRecord::fileName(m_path, m_year));
+    QList<QByteArray> moved;
+    if (QFileInfo::exists(current)) {
+        const RecordFile file(current, AlumnusRecord::kLength, RecordFile::Mode::ReadOnly);
+        const QVector<AlumnusRecord> records = readAlumni(file);
+        moved.reserve(records.size());
+        for (int i = 1; i <= records.size(); ++i) {
+            hooks.go(i, int(records.size()));
+            AlumnusRecord r = records[i - 1];
+            if (!moveOn(r)) {
+                out.tooWide = i;
+                return out;
+            }
+            moved << r.raw();
+        }
+    }
+    set.writeRecords(resolveFileName(AlumnusRecord::fileName(m_path, m_next)), moved, AlumnusRecord::kLength);
+    for (const QString& base : {QStringLiteral("ALUMCODE.L"), AlumniNote::fileName(QString(), QString()),
+                                AlphaList::fileName(QString(), QString())}) {
+        const QString from = resolveFileName(DataFileName(m_path, base, m_year));
+        const QString to = resolveFileName(DataFileName(m_path, base, m_next));
+        if (QFileInfo::exists(from))
+            set.writeFile(to, wholeFile(from));
+        else
+            set.removeFile(to);
+    }
+    set.writeFile(QFileInfo(idFilePath).absoluteFilePath(), idFile);
+    set.commit();
+    out.done = true;
+    return out;
+}
+
+} // namespace qm
