@@ -172,8 +172,11 @@ bool FRMprn9::loadTables() {
     if (!fileExists(qv9File(QStringLiteral("STUDENT.L"))))
         return true;
     chkdet->show();
-    if (m_boxes[QvReportCard])
+    // The message box keeps what was typed into it after the load.
+    if (m_boxes[QvReportCard] && !m_messageRead) {
         m_message.load();
+        m_messageRead = true;
+    }
     if (m_boxes[QvReportCard] || m_boxes[QvSchedule] || m_boxes[QvProgress]) {
         if (!step(13, [&] {
                 m_tables.Courses = readCourseTable(qv9File(QStringLiteral("COURSE.L")));
@@ -230,7 +233,14 @@ bool FRMprn9::readyToPrint() {
 }
 
 void FRMprn9::beforeOutput() {
-    m_boxes = ticked();
+    // A box ticked on the menu since the load gets its files and tables now.
+    const std::array<bool, 6> now = ticked();
+    bool more = false;
+    for (std::size_t k = 0; k < now.size(); ++k)
+        more = more || (now[k] && !m_boxes[k]);
+    m_boxes = now;
+    if (more)
+        loadTables();
     m_messageLines = wrapMessageLines(txtrcmess->toPlainText());
 }
 

@@ -63,6 +63,7 @@ private:
     QStringList m_messageLines;
     StudentDataScreenState m_dataState;
     std::array<bool, 6> m_boxes{};
+    bool m_messageRead = false;
 };
 
 } // namespace qm

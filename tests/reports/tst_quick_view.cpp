@@ -370,11 +370,16 @@ void TestQuickView::screenRunsTheTickedBoxesFromTheReportCardYear() {
     QVERIFY(!text.contains(QStringLiteral("Schedule")));
     QVERIFY(w->Frame1->isVisible() && w->cmdexit->isEnabled() && w->rangePanel->isEnabled());
 
-    // A box unticked on the menu between two runs is left out of the next.
+    // Boxes changed on the menu between two runs: the next run follows them, with the files
+    // a newly ticked report needs.
     menu->findChild<QCheckBox*>(QStringLiteral("SSCincl_5"))->setChecked(false);
+    menu->findChild<QCheckBox*>(QStringLiteral("SSCincl_3"))->setChecked(true);
     w->TXTFNAME->setText(QStringLiteral("qv2.txt"));
     pressButton(w->cmdprint);
-    QVERIFY(!QString::fromUtf8(sb.readBytes(QStringLiteral("data/qv2.txt"))).contains(QStringLiteral("Detention Log")));
+    const QString second = QString::fromUtf8(sb.readBytes(QStringLiteral("data/qv2.txt")));
+    QVERIFY(!second.contains(QStringLiteral("Detention Log")));
+    QVERIFY(second.contains(QStringLiteral("Quarter 2 Progress Report")));
+    QVERIFY(second.contains(QStringLiteral("Doing well; keep it up.")));
 }
 
 void TestQuickView::rangeOutsideRosterRefused() {
