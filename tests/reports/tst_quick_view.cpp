@@ -411,10 +411,8 @@ void TestQuickView::messageSavedWhole() {
     setFixtureItems();
     writeQuickViewSchool();
     writeTextLines(fixtureFile(QStringLiteral("RCMESS.L")), {QStringLiteral("Old first line"), QStringLiteral("old second line")});
-    FRMQEP* menu = showMenu(QStringLiteral("R"));
-    QVERIFY(menu);
-    menu->findChild<QPushButton*>(QStringLiteral("cmdqv"))->click();
-    auto* w = qobject_cast<FRMprn9*>(ScreenRegistry::find(QStringLiteral("FRMprn9")));
+    QVERIFY(showMenu(QStringLiteral("R")));
+    FRMprn9* w = openScreen();
     QVERIFY(w);
     QCOMPARE(w->txtrcmess->toPlainText(), QStringLiteral("Old first line\nold second line"));
     w->cmddelme->click();
