@@ -164,6 +164,14 @@ FRMQEP* showMenu(const QString& item76) {
     return qobject_cast<FRMQEP*>(ScreenRegistry::show(QStringLiteral("FRMQEP")));
 }
 
+// The screen as the menu's Quick View button opens it.
+FRMprn9* openFromMenu(FRMQEP* menu) {
+    if (!menu)
+        return nullptr;
+    menu->findChild<QPushButton*>(QStringLiteral("cmdqv"))->click();
+    return qobject_cast<FRMprn9*>(ScreenRegistry::find(QStringLiteral("FRMprn9")));
+}
+
 void closeMenu() {
     ScreenRegistry::unload(QStringLiteral("FRMprn9"));
     ScreenRegistry::unload(QStringLiteral("FRMQEP"));
@@ -353,8 +361,7 @@ void TestQuickView::screenRunsTheTickedBoxesFromTheReportCardYear() {
     // The Year buttons set apart: the books and the current year are another.
     qep().BooksYearCode = QStringLiteral("25");
     qep().CurrentYearCode = QStringLiteral("25");
-    menu->findChild<QPushButton*>(QStringLiteral("cmdqv"))->click();
-    auto* w = qobject_cast<FRMprn9*>(ScreenRegistry::find(QStringLiteral("FRMprn9")));
+    auto* w = openFromMenu(menu);
     QVERIFY(w);
     QCOMPARE(w->ticked(), (std::array<bool, 6>{true, false, false, false, false, true}));
     QCOMPARE(w->Cmbs->itemText(1), QStringLiteral("Abernathy, Clara"));
@@ -388,8 +395,7 @@ void TestQuickView::rangeOutsideRosterRefused() {
     writeQuickViewSchool();
     FRMQEP* menu = showMenu(QStringLiteral("R"));
     QVERIFY(menu);
-    menu->findChild<QPushButton*>(QStringLiteral("cmdqv"))->click();
-    auto* w = qobject_cast<FRMprn9*>(ScreenRegistry::find(QStringLiteral("FRMprn9")));
+    auto* w = openFromMenu(menu);
     QVERIFY(w);
     pressButton(w->optprint[DeviceTextFile]);
     w->TXTFNAME->setText(QStringLiteral("qv.txt"));
@@ -431,8 +437,7 @@ void TestQuickView::detentionSummaryBuiltWhole() {
     writeQuickViewSchool();
     FRMQEP* menu = showMenu(QStringLiteral("R"));
     QVERIFY(menu);
-    menu->findChild<QPushButton*>(QStringLiteral("cmdqv"))->click();
-    auto* w = qobject_cast<FRMprn9*>(ScreenRegistry::find(QStringLiteral("FRMprn9")));
+    auto* w = openFromMenu(menu);
     QVERIFY(w);
     w->chkdet->click();
     QVERIFY(w->picdetsu->isVisibleTo(w));
@@ -455,8 +460,7 @@ void TestQuickView::detentionSummaryBuiltWhole() {
     closeMenu();
     QFile::resize(QStringLiteral("data/STUDENT.L26"), 4 * 512);
     menu = showMenu(QStringLiteral("R"));
-    menu->findChild<QPushButton*>(QStringLiteral("cmdqv"))->click();
-    w = qobject_cast<FRMprn9*>(ScreenRegistry::find(QStringLiteral("FRMprn9")));
+    w = openFromMenu(menu);
     QVERIFY(w);
     w->chkdet->click();
     QCOMPARE(w->lbldetda->text(), QStringLiteral("* Not Recorded *"));
@@ -471,6 +475,7 @@ void TestQuickView::loadErrorClosesOnlyTheScreen() {
     setFixtureItems();
     writeQuickViewSchool();
     writeTextLines(fixtureFile(QStringLiteral("COMMENTS.L")), {});
+    const QStringList before = QDir(QStringLiteral("data")).entryList(QDir::Files);
     FRMQEP* menu = showMenu(QStringLiteral("R"));
     QVERIFY(menu);
     menu->findChild<QPushButton*>(QStringLiteral("cmdqv"))->click();
@@ -479,7 +484,8 @@ void TestQuickView::loadErrorClosesOnlyTheScreen() {
     auto* w = ScreenRegistry::find(QStringLiteral("FRMprn9"));
     QVERIFY(!w || !w->isVisible());
     QVERIFY(menu->isVisible());
-    QVERIFY(!QFile::exists(QStringLiteral("data/SBL.L26")));
+    // Opened read-only: nothing was made.
+    QCOMPARE(QDir(QStringLiteral("data")).entryList(QDir::Files), before);
 }
 
 QTEST_MAIN(TestQuickView)

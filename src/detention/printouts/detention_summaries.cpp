@@ -20,16 +20,22 @@ QString detentionLeft(const QString& text, int width) { return FormatTextField(t
 QString detentionRight(const QString& text, int width) { return FormatTextField(text, QString(width, u'@')); }
 QString detentionDigits(int value, int width) { return FormatIntegerRight(value, QString(width, u'#')); }
 
+// A line of either detention file split at its commas, each field trimmed, eight at least.
+static QStringList entryFields(const QString& line) {
+    QStringList f = line.split(u',');
+    for (QString& s : f)
+        s = s.trimmed();
+    while (f.size() < kOldEntryFields)
+        f << QString();
+    return f;
+}
+
 QList<QStringList> detentionCurrentLines(const QString& storedPath, bool* closingLineSeen) {
     QList<QStringList> out;
     if (closingLineSeen)
         *closingLineSeen = false;
     for (const QString& line : readTextLines(storedPath)) {
-        QStringList f = line.split(u',');
-        for (QString& s : f)
-            s = s.trimmed();
-        while (f.size() < kOldEntryFields)
-            f << QString();
+        const QStringList f = entryFields(line);
         if (f[0] == u"end") {
             if (closingLineSeen)
                 *closingLineSeen = true;
@@ -49,14 +55,8 @@ QStringList teacherNames(const QString& storedPath) {
 
 QList<QStringList> oldEntryLines(const QString& storedPath) {
     QList<QStringList> out;
-    for (const QString& line : readTextLines(storedPath)) {
-        QStringList f = line.split(u',');
-        for (QString& s : f)
-            s = s.trimmed();
-        while (f.size() < kOldEntryFields)
-            f << QString();
-        out << f;
-    }
+    for (const QString& line : readTextLines(storedPath))
+        out << entryFields(line);
     return out;
 }
 

@@ -32,12 +32,17 @@ QString codedRating(const QString& r) {
     return QString::compare(c, QStringLiteral("1"), Qt::CaseSensitive) < 0 ? QStringLiteral(" ") : c;
 }
 
-void printFullGrid(const QList<Block>& blocks, bool closed) {
+// The full layout's top and column headings, alike in both printouts.
+void printFullGridHeading(bool closed) {
     if (closed)
         PrintLineFixedPitch(QStringLiteral("┌───────") + QString(63, u' ') + QStringLiteral("───────┐"));
     PrintLineFixedPitch(QStringLiteral("│Subject      Teacher                  Status"));
     PrintLineFixedPitch(QStringLiteral("│ Comment:                               │Attitude/Attention  Quizzes/Tests"));
     PrintLineFixedPitch(QStringLiteral("│                                        │   │Class Preparation│      Homework"));
+}
+
+void printFullGrid(const QList<Block>& blocks, bool closed) {
+    printFullGridHeading(closed);
     const auto rating = [](const QString& r) { return QString::fromUtf16(kRatingHeadings[progressRatingNumber(r)]); };
     for (const Block& b : blocks) {
         if (closed)
@@ -58,11 +63,7 @@ void printFullGrid(const QList<Block>& blocks, bool closed) {
 void printQuickViewFullGrid(const QList<Block>& blocks, bool closed) {
     static const char16_t* const statusWords[4] = {u"     │", u" Progress", u"Deficient", u"  Failing"};
     static const char16_t* const ratingWords[5] = {u" │", u"Excellent", u"Good", u"Fair", u"Poor"};
-    if (closed)
-        PrintLineFixedPitch(QStringLiteral("┌───────") + QString(63, u' ') + QStringLiteral("───────┐"));
-    PrintLineFixedPitch(QStringLiteral("│Subject      Teacher                  Status"));
-    PrintLineFixedPitch(QStringLiteral("│ Comment:                               │Attitude/Attention  Quizzes/Tests"));
-    PrintLineFixedPitch(QStringLiteral("│                                        │   │Class Preparation│      Homework"));
+    printFullGridHeading(closed);
     const auto rating = [](const QString& r) { return QString::fromUtf16(ratingWords[progressRatingNumber(r)]); };
     for (const Block& b : blocks) {
         if (closed)

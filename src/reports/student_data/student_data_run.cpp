@@ -74,6 +74,28 @@ QString AlphaOrderKey(const StudentDataFields& f, int n) {
     return (name.left(5) + f[2].mid(3, 3) + numberText(n + 1000)).toUpper();
 }
 
+QList<int> studentDataOrder(const StudentDataRun& run, int count) {
+    QList<int> order;
+    for (int i = 1; i <= count; ++i)
+        order << i;
+    if (!run.alphaOrder || run.afterSchool)
+        return order;
+    reportStep(4, [&] {
+        ProgramState& s = qep();
+        const QString year = s.ReportCardYearCode.str();
+        s.CurrentFileName = QStringLiteral("ALPHADAT.L") + year;
+        StudentDataFields kf;
+        order = AlphaOrderList::build(
+            AlphaOrderList::fileName(s.DataPath, year), count,
+            [&](int n) {
+                CVSDF(run.studentFile->read(n), kf);
+                return AlphaOrderKey(kf, n);
+            },
+            run.showPause);
+    });
+    return order;
+}
+
 int billablePeriodsPerHour() {
     const int p = toInt16(numericValue(qep().item(59)));
     return p > 0 ? p : 4;
@@ -201,23 +223,7 @@ void PrintStudentData(StudentDataRun& run) {
         seqStart = seqEnd = toInt32(numericValue(targetText));
 
     RecordFile& file = *run.studentFile;
-    const int count = file.count();
-    QList<int> order;
-    for (int i = 1; i <= count; ++i)
-        order << i;
-    if (run.alphaOrder && !run.afterSchool) {
-        reportStep(4, [&] {
-            s.CurrentFileName = QStringLiteral("ALPHADAT.L") + year;
-            StudentDataFields kf;
-            order = AlphaOrderList::build(
-                AlphaOrderList::fileName(s.DataPath, year), count,
-                [&](int n) {
-                    CVSDF(file.read(n), kf);
-                    return AlphaOrderKey(kf, n);
-                },
-                run.showPause);
-        });
-    }
+    const QList<int> order = studentDataOrder(run, file.count());
 
     MailingLabels labels(run);
     SdFamilyRule family;
@@ -305,22 +311,7 @@ void PrintQuickViewStudentData(StudentDataRun& run, int studentCount) {
     reportStep(2, [&] { c.parishNames = sdReadListLines(QStringLiteral("PARISHES.L"), 100); });
     reportStep(3, [&] { c.calendarLines = sdReadListLines(QStringLiteral("DAYDATE.L"), 501); });
     RecordFile& file = *run.studentFile;
-    QList<int> order;
-    for (int i = 1; i <= studentCount; ++i)
-        order << i;
-    if (run.alphaOrder) {
-        reportStep(4, [&] {
-            s.CurrentFileName = QStringLiteral("ALPHADAT.L") + year;
-            StudentDataFields kf;
-            order = AlphaOrderList::build(
-                AlphaOrderList::fileName(s.DataPath, year), studentCount,
-                [&](int n) {
-                    CVSDF(file.read(n), kf);
-                    return AlphaOrderKey(kf, n);
-                },
-                run.showPause);
-        });
-    }
+    const QList<int> order = studentDataOrder(run, studentCount);
     // "One" prints the student whose number is in the box, in either order; a range runs over
     // the positions of the order.
     QList<int> students;

@@ -64,6 +64,9 @@ void PrintQuickViewStudentData(StudentDataRun& run, int studentCount);
 // The alphabetical sort key of student n: five letters of the name (free records last), three
 // of the first parent's name, then the number.
 QString AlphaOrderKey(const StudentDataFields& f, int n);
+// The students of a run's count in print order: by number, or (student data file, alpha order)
+// as ALPHADAT.L learns and keeps it.
+QList<int> studentDataOrder(const StudentDataRun& run, int count);
 
 // --- Shared pieces, as the print types use them -----------------------------------------------
 
