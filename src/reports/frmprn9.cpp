@@ -134,6 +134,9 @@ std::array<bool, 6> FRMprn9::ticked() const {
 
 void FRMprn9::setUp() {
     ProgramState& s = qep();
+    // Hidden, not closed: the menu's Quick View boxes are read at every run.
+    if (QWidget* menu = ScreenRegistry::find(QStringLiteral("FRMQEP")))
+        menu->hide();
     m_boxes = ticked();
     selectRangeOption(2);
     m_tables.GradeNames = reportGradeNames(s.item(41));

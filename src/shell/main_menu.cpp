@@ -1056,9 +1056,6 @@ void FRMQEP::quickView() {
     QWidget* w = showOptionScreen(QStringLiteral("FRMprn9"), QStringLiteral("Quick View"));
     if (!w && isVisible())
         s.OptionCode = QStringLiteral("Menu");
-    // Hidden, not closed: the screen reads the Quick View boxes at every run.
-    if (w && w->isVisible())
-        hide();
 }
 
 void FRMQEP::openPanel(int returnMenu) {
