@@ -19,7 +19,6 @@
 #include "students/data/report_card_record.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDate>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -66,18 +64,11 @@ void FRMPRN2::buildPanels() {
     rangeExtras()->addWidget(chkdet);
     connect(chkdet, &QCheckBox::clicked, this, [this] { detentionBoxClicked(); });
 
-    picdetsu = namedPanel(this, QStringLiteral("picdetsu"));
-    {
-        auto* l = new QHBoxLayout(picdetsu);
-        l->addWidget(new QLabel(tr("Detention summary as of:"), picdetsu));
-        lbldetda = namedControl(new QLabel(QStringLiteral("* Not Recorded *"), picdetsu), QStringLiteral("lbldetda"));
-        lbldetda->setAutoFillBackground(true);
-        l->addWidget(lbldetda);
-        cmddetsu = namedControl(new QPushButton(tr("create new summary"), picdetsu), QStringLiteral("cmddetsu"));
-        l->addWidget(cmddetsu);
-        connect(cmddetsu, &QPushButton::clicked, this, [this] { createDetentionSummary(); });
-    }
-    picdetsu->hide();
+    m_detention.studentCount = [this] { return m_studentFile.isOpen() ? m_studentFile.count() : 0; };
+    m_detention.build(this);
+    picdetsu = m_detention.picdetsu;
+    lbldetda = m_detention.lbldetda;
+    cmddetsu = m_detention.cmddetsu;
     panelArea()->addWidget(picdetsu);
 
     picqrs = namedPanel(this, QStringLiteral("picqrs"));
@@ -94,40 +85,12 @@ void FRMPRN2::buildPanels() {
     picqrs->hide();
     panelArea()->addWidget(picqrs);
 
-    PICmess = namedPanel(this, QStringLiteral("PICmess"));
-    {
-        auto* l = new QVBoxLayout(PICmess);
-        // Two lines of their own: a wrapped label gives the layout no height to keep, and the
-        // box below then slid over the lock row.
-        auto* caption = new QLabel(tr("The following message will appear on ALL reports:\n(Edit it as appropriate.)"), PICmess);
-        l->addWidget(caption);
-        txtrcmess = namedControl(new QPlainTextEdit(PICmess), QStringLiteral("txtrcmess"));
-        txtrcmess->setFixedHeight(72);
-        l->addWidget(txtrcmess);
-        auto* row = new QHBoxLayout;
-        chklockm = namedControl(new QCheckBox(tr("message locked"), PICmess), QStringLiteral("chklockm"));
-        chklockm->setChecked(true);
-        txtrcmess->setReadOnly(true);
-        cmdmess = namedControl(new QPushButton(tr("save message"), PICmess), QStringLiteral("cmdmess"));
-        cmddelme = namedControl(new QPushButton(tr("delete message"), PICmess), QStringLiteral("cmddelme"));
-        row->addWidget(chklockm);
-        row->addStretch();
-        row->addWidget(cmdmess);
-        row->addWidget(cmddelme);
-        l->addLayout(row);
-        connect(chklockm, &QCheckBox::toggled, txtrcmess, &QPlainTextEdit::setReadOnly);
-        connect(cmdmess, &QPushButton::clicked, this, [this] { saveMessage(); });
-        connect(cmddelme, &QPushButton::clicked, this, [this] { deleteMessage(); });
-        // The message box holds at most 255 characters.
-        connect(txtrcmess, &QPlainTextEdit::textChanged, this, [this] {
-            const QString t = txtrcmess->toPlainText();
-            if (t.size() > 255) {
-                const QSignalBlocker block(txtrcmess);
-                txtrcmess->setPlainText(t.left(255));
-                txtrcmess->moveCursor(QTextCursor::End);
-            }
-        });
-    }
+    m_message.build(this);
+    PICmess = m_message.PICmess;
+    txtrcmess = m_message.txtrcmess;
+    chklockm = m_message.chklockm;
+    cmdmess = m_message.cmdmess;
+    cmddelme = m_message.cmddelme;
     panelArea()->addWidget(PICmess);
 
     picusef = buildStudentFileChoice(this, optusef, [this](int kind) { chooseStudentFile(kind); });
@@ -254,7 +217,7 @@ void FRMPRN2::setUpReportCardPath() {
     picqrs->show();
     chkdet->show();
     // The whole message, every line of it.
-    txtrcmess->setPlainText(readReportCardMessage(fileOf(QStringLiteral("RCMESS.L"), year)));
+    m_message.load();
     m_tables.EffortConductWidths = {0, 3, 3, 3, 2};
     if (runStep(16, [&] { m_tables.Courses = readCourseTable(fileOf(QStringLiteral("COURSE.L"), year)); }) == StepOutcome::Left)
         return;
@@ -291,62 +254,13 @@ QString FRMPRN2::rangeEntryName(int index) const {
 
 // --- Message and detention summary ----------------------------------------------------------
 
-void FRMPRN2::saveMessage() {
-    runStep(1, [&] {
-        writeReportCardMessage(fileOf(QStringLiteral("RCMESS.L"), qep().ReportCardYearCode.str()), txtrcmess->toPlainText());
-    });
-}
+void FRMPRN2::saveMessage() { m_message.save(); }
 
-void FRMPRN2::deleteMessage() {
-    if (!chklockm->isChecked())
-        txtrcmess->clear();
-}
+void FRMPRN2::deleteMessage() { m_message.clear(); }
 
-void FRMPRN2::setDetentionLabel(const QString& text, const QString& colour) {
-    lbldetda->setText(text);
-    if (!colour.isEmpty())
-        lbldetda->setStyleSheet(QStringLiteral("QLabel { background: %1; }").arg(colour));
-}
+void FRMPRN2::detentionBoxClicked() { m_detention.boxClicked(chkdet->isChecked()); }
 
-void FRMPRN2::detentionBoxClicked() {
-    if (!chkdet->isChecked()) {
-        picdetsu->hide();
-        return;
-    }
-    picdetsu->show();
-    if (qep().item(52) == u"3")
-        return;
-    m_detention.close();
-    const QString path = fileOf(QStringLiteral("DETRC.L"), qep().ReportCardYearCode.str());
-    if (runStep(1, [&] { m_detention.open(path, m_studentFile.count()); }) != StepOutcome::Done) {
-        setDetentionLabel(QStringLiteral("* Not Recorded *"));
-        return;
-    }
-    setDetentionLabel(m_detention.isRecorded() ? m_detention.summaryDate() : QStringLiteral("* Not Recorded *"));
-    if (lbldetda->text().contains(u'*'))
-        m_detention.close();
-}
-
-void FRMPRN2::createDetentionSummary() {
-    ProgramState& s = qep();
-    cmddetsu->setEnabled(false);
-    setDetentionLabel(lbldetda->text(), QStringLiteral("red"));
-    m_detention.close();
-    const QString year = s.ReportCardYearCode.str();
-    const int n = m_studentFile.count();
-    QString date;
-    const StepOutcome o = runStep(3, [&] {
-        date = DetentionSummaryFile::build(s.DataPath + QStringLiteral("DETRC.L") + year, n,
-                                           s.DataPath + QStringLiteral("DETNEW.L") + year,
-                                           s.DataPath + QStringLiteral("DETOLD.L") + year, QDate::currentDate(),
-                                           [](const QString& file) { qep().CurrentFileName = file; });
-        m_detention.open(fileOf(QStringLiteral("DETRC.L"), year), n);
-    });
-    if (o != StepOutcome::Done)
-        return; // the button stays disabled and the label red until the screen is reopened
-    setDetentionLabel(m_detention.isRecorded() ? m_detention.summaryDate() : date, QStringLiteral("lightgreen"));
-    cmddetsu->setEnabled(true);
-}
+void FRMPRN2::createDetentionSummary() { m_detention.create(); }
 
 // --- Print ----------------------------------------------------------------------------------
 
@@ -370,8 +284,8 @@ ReportRun FRMPRN2::makeRun() {
     run.message = txtrcmess->toPlainText();
     run.messageLines = m_messageLines;
     run.includeDetention = chkdet->isChecked();
-    run.detention = m_detention.isOpen() && m_detention.isRecorded() ? &m_detention : nullptr;
-    run.detentionDate = lbldetda->text();
+    run.detention = m_detention.recorded();
+    run.detentionDate = m_detention.dateCaption();
     run.progressFile = m_progressFile.isOpen() ? &m_progressFile : nullptr;
     run.tables = &m_tables;
     run.showProgress = [this](int n) { showProgress(n); };

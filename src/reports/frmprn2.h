@@ -4,8 +4,8 @@
 // reports ("SPPP"). It shows the panels the option code needs, reads the code's lists, and
 // prints the code's report over a range of students.
 #include "base/record_file.h"
-#include "detention/data/detention_summary.h"
 #include "output/print_screen_frame.h"
+#include "reports/report_card_panels.h"
 #include "reports/report_run.h"
 #include "reports/report_tables.h"
 
@@ -67,13 +67,13 @@ private:
     bool m_fitPending = false;
     bool setUpBookPath();
     void setUpReportCardPath();
-    void setDetentionLabel(const QString& text, const QString& colour = {});
     ReportRun makeRun();
     int selectedQuarter() const;
 
     RecordFile m_studentFile;
     RecordFile m_progressFile;
-    DetentionSummaryFile m_detention;
+    DetentionSummaryPanel m_detention;
+    ReportMessagePanel m_message;
     ReportTables m_tables;
     QStringList m_messageLines;
 };

@@ -4,6 +4,7 @@
 #include "reports/frmprn3.h"
 #include "reports/frmprn4.h"
 #include "reports/frmprn7.h"
+#include "reports/frmprn9.h"
 #include "shell/error_screen.h"
 #include "shell/screen_registry.h"
 #include <QScrollBar>
@@ -16,6 +17,7 @@ void registerReportScreens() {
     ScreenRegistry::add(QStringLiteral("FRMPRN3"), [] { return new FRMPRN3; });
     ScreenRegistry::add(QStringLiteral("FRMPRN4"), [] { return new FRMPRN4; });
     ScreenRegistry::add(QStringLiteral("FRMPRN7"), [] { return new FRMPRN7; });
+    ScreenRegistry::add(QStringLiteral("FRMprn9"), [] { return new FRMprn9; });
     // The transcripts' missing class year names the year of print screen 1's scroll bar.
     errorScreenHooks().yearScrollValue = [] {
         const auto* w = qobject_cast<FRMPRN1*>(ScreenRegistry::find(QStringLiteral("FRMPRN1")));

@@ -1,5 +1,6 @@
 #include "reports/report_run.h"
 #include "base/record_file.h"
+#include "output/output_layer.h"
 #include "shell/globals.h"
 
 namespace qm {
@@ -14,6 +15,12 @@ bool startStudent(const ReportRun& run, int n) {
     if (run.showProgress)
         run.showProgress(n);
     return true;
+}
+
+void printClosingTildes() {
+    PrintLine(QString());
+    PrintLine(QStringLiteral("~~~~~~~~~~"));
+    PrintLine(QString());
 }
 
 void forEachStudent(const ReportRun& run, const std::function<void(int n, ReportCardFields& f)>& print) {

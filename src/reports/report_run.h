@@ -41,6 +41,9 @@ bool studentInFile(const ReportRun& run, int n);
 // Tests PrintAborted and shows the number: false when the run is to stop.
 bool startStudent(const ReportRun& run, int n);
 
+// The Quick View's end of each report and each card: an empty line, ten tildes, an empty line.
+void printClosingTildes();
+
 // The loop of the per-student reports: for each number of the range that is in the file, until
 // the run is stopped, reads and unpacks the student and prints it unless it is an inactive one
 // the run skips; each student is one guarded step.

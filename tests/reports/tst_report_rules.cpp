@@ -76,8 +76,9 @@ private slots:
         QTest::newRow("credit weighted") << QStringLiteral("YK") << 0.5f << QStringList{QStringLiteral(" 90"), QStringLiteral(" 80")}
                                          << (90.0 + 0.5 * 80.0) / 1.5;
         QTest::newRow("grade points") << QStringLiteral("QV") << 1.0f << QStringList{QStringLiteral(" A "), QStringLiteral("B+ ")} << 3.75;
+        // A number counts once, by its value, beside a letter's points.
         QTest::newRow("grade points with a number") << QStringLiteral("QV") << 1.0f << QStringList{QStringLiteral(" A "), QStringLiteral(" 85")}
-                                                    << (4.0 + 85.0) / 3.0;
+                                                    << (4.0 + 85.0) / 2.0;
     }
     void quarterAverages() {
         QFETCH(QString, item30);

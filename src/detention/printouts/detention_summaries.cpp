@@ -20,16 +20,22 @@ QString detentionLeft(const QString& text, int width) { return FormatTextField(t
 QString detentionRight(const QString& text, int width) { return FormatTextField(text, QString(width, u'@')); }
 QString detentionDigits(int value, int width) { return FormatIntegerRight(value, QString(width, u'#')); }
 
+// A line of either detention file split at its commas, each field trimmed, eight at least.
+static QStringList entryFields(const QString& line) {
+    QStringList f = line.split(u',');
+    for (QString& s : f)
+        s = s.trimmed();
+    while (f.size() < kOldEntryFields)
+        f << QString();
+    return f;
+}
+
 QList<QStringList> detentionCurrentLines(const QString& storedPath, bool* closingLineSeen) {
     QList<QStringList> out;
     if (closingLineSeen)
         *closingLineSeen = false;
     for (const QString& line : readTextLines(storedPath)) {
-        QStringList f = line.split(u',');
-        for (QString& s : f)
-            s = s.trimmed();
-        while (f.size() < kOldEntryFields)
-            f << QString();
+        const QStringList f = entryFields(line);
         if (f[0] == u"end") {
             if (closingLineSeen)
                 *closingLineSeen = true;
@@ -39,14 +45,6 @@ QList<QStringList> detentionCurrentLines(const QString& storedPath, bool* closin
     }
     return out;
 }
-} // namespace detention_print
-
-
-namespace {
-// A stored field as numbers are read from the detention files; 32-bit so that a total past
-// 16 bits prints rather than stopping the run.
-int detentionNumber(const QString& s) { return toInt32(numericValue(s)); }
-
 // Line k of the teachers file is teacher k; a comma ends a name.
 QStringList teacherNames(const QString& storedPath) {
     QStringList names{QString()};
@@ -54,6 +52,31 @@ QStringList teacherNames(const QString& storedPath) {
         names << line.section(u',', 0, 0).trimmed();
     return names;
 }
+
+QList<QStringList> oldEntryLines(const QString& storedPath) {
+    QList<QStringList> out;
+    for (const QString& line : readTextLines(storedPath))
+        out << entryFields(line);
+    return out;
+}
+
+QString pastOffenseLine(const QStringList& f, const QStringList& teachers) {
+    const auto number = [](const QString& t) { return toInt32(numericValue(t)); };
+    return detentionLeft(OffenseName(FNO(f[1])), 8) + u' ' + detentionDigits(number(f[2]), 3) + QStringLiteral("m ")
+           + detentionLeft(f[3], 33) + u' ' + detentionLeft(teachers.value(number(f[4])), 10) + u' ' + detentionLeft(f[5], 5)
+           + QStringLiteral("PD") + detentionDigits(number(f[6]), 3) + QStringLiteral(" >") + detentionLeft(f[7], 5);
+}
+} // namespace detention_print
+
+
+namespace {
+using detention_print::oldEntryLines;
+using detention_print::teacherNames;
+
+// A stored field as numbers are read from the detention files; 32-bit so that a total past
+// 16 bits prints rather than stopping the run.
+int detentionNumber(const QString& s) { return toInt32(numericValue(s)); }
+
 
 QString rosterText(const QString& stored) {
     QString t = stored;
@@ -70,18 +93,6 @@ struct SummaryFiles {
     }
 };
 
-QList<QStringList> oldEntryLines(const QString& storedPath) {
-    QList<QStringList> out;
-    for (const QString& line : readTextLines(storedPath)) {
-        QStringList f = line.split(u',');
-        for (QString& s : f)
-            s = s.trimmed();
-        while (f.size() < kOldEntryFields)
-            f << QString();
-        out << f;
-    }
-    return out;
-}
 
 void printCurrentOffenses(const DetentionPrintRun& run, const SummaryFiles& files, RecordFile& roster, const QStringList& teachers) {
     SetScreenWindowCaption(QStringLiteral("QEP - Print Current Offenses Routine - ") + run.yearCode);
@@ -114,9 +125,7 @@ void printPastOffenses(const DetentionPrintRun& run, const SummaryFiles& files, 
     for (const QStringList& f : lines) {
         if (detentionNumber(f[0]) != start || start == 0)
             continue;
-        PrintLine(detention_print::detentionLeft(OffenseName(FNO(f[1])), 8) + u' ' + detention_print::detentionDigits(detentionNumber(f[2]), 3) + QStringLiteral("m ")
-                  + detention_print::detentionLeft(f[3], 33) + u' ' + detention_print::detentionLeft(teachers.value(detentionNumber(f[4])), 10) + u' ' + detention_print::detentionLeft(f[5], 5)
-                  + QStringLiteral("PD") + detention_print::detentionDigits(detentionNumber(f[6]), 3) + QStringLiteral(" >") + detention_print::detentionLeft(f[7], 5));
+        PrintLine(detention_print::pastOffenseLine(f, teachers));
     }
     for (int i = 0; i < 3; ++i)
         PrintLine(QString());

@@ -25,6 +25,13 @@ QString detentionRight(const QString& text, int width);
 QString detentionDigits(int value, int width);          // a whole number right-aligned, 0 as "0"
 // The lines of DETNEW.L up to its closing line (or its end), each split into its fields.
 QList<QStringList> detentionCurrentLines(const QString& storedPath, bool* closingLineSeen = nullptr);
+// DETOLD.L's lines, each split into its eight fields (missing ones empty).
+QList<QStringList> oldEntryLines(const QString& storedPath);
+// Line k of the teachers file is teacher k (element 0 empty); a comma ends a name.
+QStringList teacherNames(const QString& storedPath);
+// A past offence: name, minutes, text, teacher, the date committed, minutes fulfilled and the
+// date attended, 76 columns.
+QString pastOffenseLine(const QStringList& fields, const QStringList& teachers);
 } // namespace detention_print
 
 } // namespace qm

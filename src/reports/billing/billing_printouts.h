@@ -77,6 +77,10 @@ void printBillingLabels(const BillingLabelsRun& run);
 
 // One boxed block an account.
 void printMasterList(const BillingRun& run);
+// The Quick View's billing data: the same block for each account of the range with a party to
+// bill; run.who 1 ("owe $'s") or 2 ("deliquent") keeps only the accounts whose computed balance
+// is above 0. A line of tildes ends it.
+void printQuickViewBillingData(const BillingRun& run);
 // The block of one account, 79 columns a line.
 QStringList masterListBlock(const BillingAccount& a);
 

@@ -6,6 +6,7 @@
 #include "reports/billing/billing_accounts.h"
 #include "reports/billing/billing_print.h"
 #include "reports/billing/billing_printouts.h"
+#include "reports/report_run.h"
 #include "reports/student_data/student_data_run.h"
 #include "shell/globals.h"
 
@@ -92,6 +93,23 @@ void printMasterList(const BillingRun& run) {
         for (const QString& line : masterListBlock(a))
             billing_print::printLiteral(line, true);
     });
+}
+
+void printQuickViewBillingData(const BillingRun& run) {
+    SetScreenWindowCaption(QStringLiteral("QEP - Billing Data - ") + qep().ReportCardYearCode.str());
+    billing_print::forEachOfRange(run, [&](int n) {
+        const BillingAccount a = run.accounts->read(n);
+        // A bill-to code means a party only from 1 to 3; an account owing is one whose balance,
+        // computed now from its charges and payments, is above 0.
+        const int to = billToCode(a.fields.billTo);
+        if (to < 1 || to > 3 || a.inactive())
+            return;
+        if (run.who != 0 && a.totals.balance <= 0)
+            return;
+        for (const QString& line : masterListBlock(a))
+            billing_print::printLiteral(line, true);
+    });
+    printClosingTildes();
 }
 
 } // namespace qm

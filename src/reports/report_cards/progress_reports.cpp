@@ -19,6 +19,7 @@ const char16_t* const kStatusCodes[4] = {u" ", u"P", u"D", u"F"};
 
 struct Block {
     QString subject;  // 12 characters
+    QString subjectWhole;
     QString teacher;
     QString comment1; // 38 characters each
     QString comment2;
@@ -31,12 +32,17 @@ QString codedRating(const QString& r) {
     return QString::compare(c, QStringLiteral("1"), Qt::CaseSensitive) < 0 ? QStringLiteral(" ") : c;
 }
 
-void printFullGrid(const QList<Block>& blocks, bool closed) {
+// The full layout's top and column headings, alike in both printouts.
+void printFullGridHeading(bool closed) {
     if (closed)
         PrintLineFixedPitch(QStringLiteral("┌───────") + QString(63, u' ') + QStringLiteral("───────┐"));
     PrintLineFixedPitch(QStringLiteral("│Subject      Teacher                  Status"));
     PrintLineFixedPitch(QStringLiteral("│ Comment:                               │Attitude/Attention  Quizzes/Tests"));
     PrintLineFixedPitch(QStringLiteral("│                                        │   │Class Preparation│      Homework"));
+}
+
+void printFullGrid(const QList<Block>& blocks, bool closed) {
+    printFullGridHeading(closed);
     const auto rating = [](const QString& r) { return QString::fromUtf16(kRatingHeadings[progressRatingNumber(r)]); };
     for (const Block& b : blocks) {
         if (closed)
@@ -53,7 +59,28 @@ void printFullGrid(const QList<Block>& blocks, bool closed) {
         PrintLineFixedPitch(QStringLiteral("└───────                                 ┴   ┴       ┴         ┴       ┴──────┘"));
 }
 
-void printCodedGrid(const QList<Block>& blocks, bool closed) {
+// The Quick View's full layout: its course lines joined as they come, without filling.
+void printQuickViewFullGrid(const QList<Block>& blocks, bool closed) {
+    static const char16_t* const statusWords[4] = {u"     │", u" Progress", u"Deficient", u"  Failing"};
+    static const char16_t* const ratingWords[5] = {u" │", u"Excellent", u"Good", u"Fair", u"Poor"};
+    printFullGridHeading(closed);
+    const auto rating = [](const QString& r) { return QString::fromUtf16(ratingWords[progressRatingNumber(r)]); };
+    for (const Block& b : blocks) {
+        if (closed)
+            PrintLineFixedPitch(QStringLiteral("├───────                                 │   │       │         │       │"));
+        PrintLineFixedPitch(QStringLiteral("│ ") + b.subjectWhole + b.teacher + u'│'
+                            + QString::fromUtf16(statusWords[progressStatusNumber(b.entry.Status)])
+                            + QStringLiteral("│       │         │       │"));
+        PrintLineFixedPitch(QStringLiteral("│ ") + b.comment1 + QStringLiteral("   │") + rating(b.entry.AttitudeAttention)
+                            + QStringLiteral("  │") + rating(b.entry.Homework) + QStringLiteral(" │"));
+        PrintLineFixedPitch(QStringLiteral("│ ") + b.comment2 + QStringLiteral(" │") + rating(b.entry.ClassParticipation) + u'│'
+                            + rating(b.entry.QuizzesTests));
+    }
+    if (closed)
+        PrintLineFixedPitch(QStringLiteral("└───────                                 ┴   ┴       ┴         ┴       ┴──────┘"));
+}
+
+void printCodedGrid(const QList<Block>& blocks, bool closed, bool bottomAlways = false) {
     if (closed)
         PrintLineFixedPitch(QStringLiteral("┌─────────────┬────────────────────────────────────────┬───┬───┬───┬───┬───┐"));
     PrintLineFixedPitch(QStringLiteral("│Subject:     │ Comment:                               │Sta│A&A│CP │Q&T│Hw │"));
@@ -68,8 +95,75 @@ void printCodedGrid(const QList<Block>& blocks, bool closed) {
                             + cell(codedRating(b.entry.QuizzesTests)) + cell(codedRating(b.entry.Homework)));
         PrintLineFixedPitch(u'│' + leftIn(b.teacher, 13) + u'│' + b.comment2 + QStringLiteral("  │   │   │   │   │   │"));
     }
-    if (closed)
+    if (closed || bottomAlways)
         PrintLineFixedPitch(QStringLiteral("└─────────────┴────────────────────────────────────────┴───┴───┴───┴───┴───┘"));
+}
+
+// The used course slots of one quarter; compact when slot 12 holds a course (no frame lines).
+QList<Block> progressBlocks(const ReportTables& t, const ReportCardFields& f, const ProgressReportRecord& p, int quarter,
+                            bool& compact) {
+    QList<Block> blocks;
+    compact = false;
+    for (int k = 1; k <= 12; ++k) {
+        const int c = progressLeadingNumber(f[ReportCardFields::courseIndex(k)]);
+        if (k == 12 && c > 0)
+            compact = true;
+        if (c == 0)
+            continue;
+        Block b;
+        b.subjectWhole = t.Courses.subject(c);
+        b.subject = leftIn(b.subjectWhole, 12);
+        b.teacher = t.Courses.teacher(c);
+        b.entry = p.entry(k, quarter);
+        const QString comment = t.comment(progressLeadingNumber(b.entry.CommentNo));
+        b.comment1 = leftIn(comment.mid(0, 38), 38);
+        b.comment2 = leftIn(comment.mid(38, 38), 38);
+        blocks << b;
+    }
+    return blocks;
+}
+
+// The latest quarter with a rating or a comment in a used slot (the status alone does not
+// count); quarter 1 when there is none.
+int latestProgressQuarter(const ReportCardFields& f, const ProgressReportRecord& p) {
+    for (int q = 4; q >= 1; --q)
+        for (int k = 1; k <= 12; ++k) {
+            if (progressLeadingNumber(f[ReportCardFields::courseIndex(k)]) == 0)
+                continue;
+            const ProgressEntry e = p.entry(k, q);
+            for (const QString* v : {&e.AttitudeAttention, &e.ClassParticipation, &e.QuizzesTests, &e.Homework, &e.CommentNo})
+                if (progressLeadingNumber(*v) != 0)
+                    return q;
+        }
+    return 1;
+}
+
+void printQuickViewProgressReport(const ReportRun& run, const ReportCardFields& f, const ProgressReportRecord& p) {
+    const ReportTables& t = *run.tables;
+    const int quarter = latestProgressQuarter(f, p);
+    const QString date = leftIn(p.asOfDate(), 10);
+    PrintLine(CenterIn80(u'\'' + item(3) + QStringLiteral("/'") + item(4) + QStringLiteral(" Quarter ") + QString::number(quarter)
+                         + QStringLiteral(" Progress Report")));
+    PrintLine(QString());
+    PrintLine(leftIn(f[1], 30) + QStringLiteral("  ") + t.gradeName(f[3]) + QStringLiteral("  HR.") + leftIn(f[2], 3)
+              + QStringLiteral("        Report as of ") + date);
+    PrintLine(QString());
+    bool compact = false;
+    const QList<Block> blocks = progressBlocks(t, f, p, quarter, compact);
+    const bool coded = item(45) != u"F";
+    if (coded)
+        printCodedGrid(blocks, !compact, true);
+    else
+        printQuickViewFullGrid(blocks, !compact);
+    PrintLine(QString(20, u' ') + QStringLiteral("As of ") + date + QStringLiteral(", Absents=") + QString::number(p.absenceTotal())
+              + QStringLiteral(" and Tardies=") + QString::number(p.tardyTotal()) + u'.');
+    if (coded) {
+        PrintLine(QString());
+        PrintLine(QStringLiteral("Legend: Sta=Status / P=Progress, D=Deficient, F=Failing"));
+        PrintLine(QStringLiteral("   A&A=Attitude and Attention / CP=Class Participation / Q&T=Quizzes and Tests"));
+        PrintLine(QStringLiteral("   Hw=Homework / 1=Excellent, 2=Good, 3=Fair, 4=Poor"));
+    }
+    printClosingTildes();
 }
 
 void printProgressReport(const ReportRun& run, const ReportCardFields& f, const ProgressReportRecord& p) {
@@ -94,23 +188,8 @@ void printProgressReport(const ReportRun& run, const ReportCardFields& f, const 
     if (QString::compare(run.message.trimmed(), QStringLiteral("!"), Qt::CaseSensitive) > 0)
         PrintLine(QStringLiteral("   ") + QString(run.message).replace(u'\n', QStringLiteral("\r\n")));
 
-    QList<Block> blocks;
     bool compact = false;
-    for (int k = 1; k <= 12; ++k) {
-        const int c = progressLeadingNumber(f[ReportCardFields::courseIndex(k)]);
-        if (k == 12 && c > 0)
-            compact = true;
-        if (c == 0)
-            continue;
-        Block b;
-        b.subject = leftIn(t.Courses.subject(c), 12);
-        b.teacher = t.Courses.teacher(c);
-        b.entry = p.entry(k, run.quarter);
-        const QString comment = t.comment(progressLeadingNumber(b.entry.CommentNo));
-        b.comment1 = leftIn(comment.mid(0, 38), 38);
-        b.comment2 = leftIn(comment.mid(38, 38), 38);
-        blocks << b;
-    }
+    const QList<Block> blocks = progressBlocks(t, f, p, run.quarter, compact);
     if (item(45) == u"F")
         printFullGrid(blocks, !compact);
     else
@@ -150,11 +229,14 @@ int progressRatingNumber(const QString& rating) {
     return v >= 0 && v <= 4 ? v : 0;
 }
 
-void SPPP(ReportRun& run) {
+void SPPP(ReportRun& run, ProgressLayout layout) {
     SetScreenWindowCaption(QStringLiteral("QEP - Progress Reports - ") + qep().ReportCardYearCode.str());
     forEachStudent(run, [&](int n, ReportCardFields& f) {
         const ProgressReportRecord p(run.progressFile ? run.progressFile->read(n) : QByteArray());
-        printProgressReport(run, f, p);
+        if (layout == ProgressLayout::QuickView)
+            printQuickViewProgressReport(run, f, p);
+        else
+            printProgressReport(run, f, p);
     });
 }
 

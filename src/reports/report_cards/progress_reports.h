@@ -13,6 +13,10 @@ int progressStatusNumber(const QString& status);
 // A rating as a table index 0..4 (1 excellent .. 4 poor); a value outside the table reads as 0.
 int progressRatingNumber(const QString& rating);
 
-void SPPP(ReportRun& run);
+// The Quick View's progress report: the latest quarter with ratings or comments, no letter,
+// no school heading, no page of its own.
+enum class ProgressLayout { PrintScreen, QuickView };
+
+void SPPP(ReportRun& run, ProgressLayout layout = ProgressLayout::PrintScreen);
 
 } // namespace qm

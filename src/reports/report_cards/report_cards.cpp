@@ -44,7 +44,8 @@ void ReportCardMarking::AccumulateQuarterMark(int q, const QString& mark, float 
     const auto i = std::size_t(q);
     const float v = float(numericValue(mark));
     const QString& scheme = item(30);
-    if (scheme == u"QV" && mark != u"   " && cr > 0) {
+    // Letter marks earn points; a numeric mark counts once, by its value below.
+    if (scheme == u"QV" && v == 0 && mark != u"   " && cr > 0) {
         QuarterWeight[i] += 1;
         QuarterSum[i] += LetterGradePoints(mark);
     }
@@ -139,12 +140,21 @@ QString studentNumberField(int n) {
     return u'#' + leftIn(QString::number(n), 3);
 }
 
-void printHeading(const ReportRun& run, const ReportCardFields& f, int n) {
-    if (item(29) == u"QV") {
+// Credits in the 3-column cell: rounded to fewer decimals when they do not fit, never cut
+// (1.25 shows as 1.3, not as .25).
+QString creditsCell(double credits) {
+    QString t = numberText(credits).trimmed();
+    for (int d = 2; d >= 0 && t.size() > 3; --d)
+        t = formatHashes(credits, d).trimmed();
+    return rightIn(t, 3);
+}
+
+void printHeading(const ReportRun& run, const ReportCardFields& f, int n, bool schoolHeading) {
+    if (schoolHeading && item(29) == u"QV") {
         PrintLine(CenterIn80(yearLine()));
         PrintLine(CenterIn80(item(1)));
         PrintLine(CenterIn80(addressLine()));
-    } else {
+    } else if (schoolHeading) {
         PrintLine(CenterIn80(item(1)));
         PrintLine(CenterIn80(yearLine()));
         PrintLine(QString());
@@ -152,7 +162,7 @@ void printHeading(const ReportRun& run, const ReportCardFields& f, int n) {
     const QString finalLabel = item(27) == u"ZW" && run.quarter < 4 ? QStringLiteral("Ave") : QStringLiteral("FA ");
     PrintLineFixedPitch(u'┌' + repeated(u'─', 27) + u'┬' + repeated(u'─', 50) + u'┐');
     PrintLineFixedPitch(u'│' + leftIn(f[1], 27) + QStringLiteral("│               Grades / Effort & Conduct          │"));
-    PrintLineFixedPitch(QStringLiteral("│HR. ") + leftIn(f[2], 3) + u' ' + run.tables->gradeName(f[3]) + QStringLiteral("  ")
+    PrintLineFixedPitch(QStringLiteral("│HR. ") + leftIn(f[2], 3) + u' ' + leftIn(run.tables->gradeName(f[3]), 9) + QStringLiteral("  ")
                         + studentNumberField(n) + QStringLiteral("    │1Q |E&C│2Q |E&C│3Q |E&C│4Q |EC│")
                         + FormatTextField(item(10), QStringLiteral("@@@")) + u'│'
                         + FormatTextField(item(84), QStringLiteral("@@@")) + u'│'
@@ -190,7 +200,7 @@ void printCourseRows(const ReportRun& run, ReportCardFields& f, ReportCardMarkin
         row += leftIn(f[b + 8], 3) + u'│' + leftIn(f[b + 9], 3) + u'│' + leftIn(f[b + 10], 3) + u'│' + leftIn(f[b + 11], 3) + u'│';
         marking.AccumulateFinalAverage(f[b + 11], cr);
         if (marking.CreditsCellShown(f[b + 11], cr))
-            row += lastChars(QStringLiteral("   ") + numberText(std::fabs(double(cr))), 3) + u'│';
+            row += creditsCell(std::fabs(double(cr))) + u'│';
         else
             row += QStringLiteral("   │");
         PrintLineFixedPitch(row);
@@ -199,7 +209,7 @@ void printCourseRows(const ReportRun& run, ReportCardFields& f, ReportCardMarkin
 
 QString countCell(const QString& count) { return rightIn(numberText(numericValue(count)), 3); }
 
-void printSummaryBox(const ReportRun& run, const ReportCardFields& f, ReportCardMarking& marking) {
+void printSummaryBox(const ReportRun& run, const ReportCardFields& f, ReportCardMarking& marking, bool spaced) {
     const int Q = run.quarter;
     PrintLineFixedPitch(QStringLiteral("└────────────┼──────────────┼───────┴───────┴───────┴──────┴───┴───┴───┴───┴───")
                         + (Q < 4 ? u'┘' : u'┤'));
@@ -232,7 +242,7 @@ void printSummaryBox(const ReportRun& run, const ReportCardFields& f, ReportCard
         s5 += repeated(u'─', 21) + u'┘';
     for (const QString& line : {s2, s3, s4}) {
         PrintLineFixedPitch(line);
-        if (Q == 4)
+        if (Q == 4 && spaced)
             PrintLine(QString());
     }
     PrintLineFixedPitch(s5);
@@ -298,16 +308,17 @@ void printLegends(const ReportRun& run, const ReportCardMarking& marking) {
 
 } // namespace
 
-void PrintReportCard(ReportRun& run, int n) {
+void PrintReportCard(ReportRun& run, int n, ReportCardLayout layout) {
     ReportCardFields f;
     CVSTUD(run.studentFile->read(n), f);
     if (run.skipInactive && f[1].contains(u'@'))
         return;
+    const bool quick = layout == ReportCardLayout::QuickView;
     ReportCardMarking marking(*run.tables, run.quarter);
-    printHeading(run, f, n);
+    printHeading(run, f, n, !quick);
     marking.reset();
     printCourseRows(run, f, marking);
-    printSummaryBox(run, f, marking);
+    printSummaryBox(run, f, marking, !quick);
     printDetention(run, n);
     if (!run.messageLines.isEmpty()) {
         PrintLine(QString());
@@ -316,17 +327,20 @@ void PrintReportCard(ReportRun& run, int n) {
         PrintLine(QString());
     }
     printLegends(run, marking);
-    NewOutputPage();
+    if (quick)
+        printClosingTildes();
+    else
+        NewOutputPage();
 }
 
-void PrintReportCards(ReportRun& run) {
+void PrintReportCards(ReportRun& run, ReportCardLayout layout) {
     SetScreenWindowCaption(QStringLiteral("QEP - Report Cards - ") + qep().ReportCardYearCode.str());
     for (const int n : run.range.numbers()) {
         if (!startStudent(run, n))
             return;
         if (!studentInFile(run, n))
             continue;
-        reportStep(n, [&] { PrintReportCard(run, n); });
+        reportStep(n, [&] { PrintReportCard(run, n, layout); });
     }
 }
 

@@ -47,9 +47,13 @@ private:
     int m_quarter;
 };
 
+// The card of the report-card print screen, or the Quick View's: no school heading, no page of
+// its own, the summary box unspaced and a line of tildes after each card.
+enum class ReportCardLayout { PrintScreen, QuickView };
+
 // The run over the range; returns when done or cancelled.
-void PrintReportCards(ReportRun& run);
+void PrintReportCards(ReportRun& run, ReportCardLayout layout = ReportCardLayout::PrintScreen);
 // One card: reads, unpacks and prints student n (nothing for a skipped student).
-void PrintReportCard(ReportRun& run, int n);
+void PrintReportCard(ReportRun& run, int n, ReportCardLayout layout = ReportCardLayout::PrintScreen);
 
 } // namespace qm

@@ -10,12 +10,7 @@
 namespace qm {
 namespace {
 
-void printSchedule(const ReportRun& run, const CourseTable& courses, const ReportCardFields& f) {
-    const ProgramState& g = qep();
-    PrintLine(CenterIn80(g.item(1)));
-    PrintLine(QString(30, u' ') + u'\'' + g.ReportCardYearCode.str() + QStringLiteral("/'") + g.NextYearCode.str()
-              + QStringLiteral(" Schedule"));
-    PrintLine(QString());
+void printScheduleBox(const ReportRun& run, const CourseTable& courses, const ReportCardFields& f) {
     PrintLineFixedPitch(u'┌' + repeated(u'─', 40) + QStringLiteral("┬───────────────┬") + repeated(u'─', 19) + u'┐');
     PrintLineFixedPitch(QStringLiteral("│ ") + leftIn(f[1], 30) + QStringLiteral("         │ HR ") + leftIn(f[2], 3)
                         + QStringLiteral("        │ ") + run.tables->gradeName(f[3]) + QStringLiteral("         │"));
@@ -36,9 +31,21 @@ void printSchedule(const ReportRun& run, const CourseTable& courses, const Repor
     PrintLineFixedPitch(QStringLiteral("└─────┴─────────────────┴──────────────────┴") + repeated(u'─', 33) + u'┘');
 }
 
+void printScheduleHeading(ScheduleLayout layout) {
+    const ProgramState& g = qep();
+    if (layout == ScheduleLayout::QuickView) {
+        PrintLine(QString(30, u' ') + u'\'' + g.item(3) + QStringLiteral("/'") + g.item(4) + QStringLiteral(" Schedule"));
+    } else {
+        PrintLine(CenterIn80(g.item(1)));
+        PrintLine(QString(30, u' ') + u'\'' + g.ReportCardYearCode.str() + QStringLiteral("/'") + g.NextYearCode.str()
+                  + QStringLiteral(" Schedule"));
+    }
+    PrintLine(QString());
+}
+
 } // namespace
 
-void PrintStudentSchedules(ReportRun& run) {
+void PrintStudentSchedules(ReportRun& run, ScheduleLayout layout) {
     const ProgramState& g = qep();
     SetScreenWindowCaption(QStringLiteral("QEP - Schedules - ") + g.ReportCardYearCode.str());
     CourseTable courses;
@@ -52,8 +59,12 @@ void PrintStudentSchedules(ReportRun& run) {
         courses.schedules[1] = QString(25, u' ');
     }
     forEachStudent(run, [&](int, ReportCardFields& f) {
-        printSchedule(run, courses, f);
-        NewOutputPage();
+        printScheduleHeading(layout);
+        printScheduleBox(run, courses, f);
+        if (layout == ScheduleLayout::QuickView)
+            printClosingTildes();
+        else
+            NewOutputPage();
     });
 }
 

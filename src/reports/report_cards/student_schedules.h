@@ -6,6 +6,10 @@
 
 namespace qm {
 
-void PrintStudentSchedules(ReportRun& run);
+// The Quick View's schedule: the year's heading without the school's name, no page of its
+// own, a line of tildes after each box.
+enum class ScheduleLayout { PrintScreen, QuickView };
+
+void PrintStudentSchedules(ReportRun& run, ScheduleLayout layout = ScheduleLayout::PrintScreen);
 
 } // namespace qm

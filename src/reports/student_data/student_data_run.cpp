@@ -7,6 +7,7 @@
 #include "codelists/data/code_list_file.h"
 #include "output/output_layer.h"
 #include "reports/data/alpha_order_list.h"
+#include "reports/report_run.h"
 #include "reports/report_text.h"
 #include "shell/globals.h"
 #include "students/data/student_data_record.h"
@@ -65,6 +66,35 @@ void cvasd(const QByteArray& raw, StudentDataFields& fields) {
 
 QString StudentDataContext::districtName(const QString& numberText) const { return sdListEntry(districtNames, numberText); }
 QString StudentDataContext::parishName(const QString& numberText) const { return sdListEntry(parishNames, numberText); }
+
+QString AlphaOrderKey(const StudentDataFields& f, int n) {
+    QString name = f[1];
+    if (QString::compare(name, QStringLiteral("@"), Qt::CaseSensitive) < 0)
+        name = QStringLiteral("zzzzz") + QString(25, u' ');
+    return (name.left(5) + f[2].mid(3, 3) + numberText(n + 1000)).toUpper();
+}
+
+QList<int> studentDataOrder(const StudentDataRun& run, int count) {
+    QList<int> order;
+    for (int i = 1; i <= count; ++i)
+        order << i;
+    if (!run.alphaOrder || run.afterSchool)
+        return order;
+    reportStep(4, [&] {
+        ProgramState& s = qep();
+        const QString year = s.ReportCardYearCode.str();
+        s.CurrentFileName = QStringLiteral("ALPHADAT.L") + year;
+        StudentDataFields kf;
+        order = AlphaOrderList::build(
+            AlphaOrderList::fileName(s.DataPath, year), count,
+            [&](int n) {
+                CVSDF(run.studentFile->read(n), kf);
+                return AlphaOrderKey(kf, n);
+            },
+            run.showPause);
+    });
+    return order;
+}
 
 int billablePeriodsPerHour() {
     const int p = toInt16(numericValue(qep().item(59)));
@@ -193,26 +223,7 @@ void PrintStudentData(StudentDataRun& run) {
         seqStart = seqEnd = toInt32(numericValue(targetText));
 
     RecordFile& file = *run.studentFile;
-    const int count = file.count();
-    QList<int> order;
-    for (int i = 1; i <= count; ++i)
-        order << i;
-    if (run.alphaOrder && !run.afterSchool) {
-        reportStep(4, [&] {
-            s.CurrentFileName = QStringLiteral("ALPHADAT.L") + year;
-            StudentDataFields kf;
-            order = AlphaOrderList::build(
-                AlphaOrderList::fileName(s.DataPath, year), count,
-                [&](int n) {
-                    CVSDF(file.read(n), kf);
-                    QString name = kf[1];
-                    if (QString::compare(name, QStringLiteral("@"), Qt::CaseSensitive) < 0)
-                        name = QStringLiteral("zzzzz") + QString(25, u' ');
-                    return (name.left(5) + kf[2].mid(3, 3) + numberText(n + 1000)).toUpper();
-                },
-                run.showPause);
-        });
-    }
+    const QList<int> order = studentDataOrder(run, file.count());
 
     MailingLabels labels(run);
     SdFamilyRule family;
@@ -288,6 +299,47 @@ void PrintStudentData(StudentDataRun& run) {
     }
     if (run.printType == MailingLabelsType)
         labels.EndLabelRun();
+}
+
+void PrintQuickViewStudentData(StudentDataRun& run, int studentCount) {
+    ProgramState& s = qep();
+    const QString year = s.ReportCardYearCode.str();
+    SetScreenWindowCaption(QStringLiteral("QEP - Student Data - ") + year);
+    StudentDataContext c;
+    c.run = &run;
+    reportStep(1, [&] { c.districtNames = sdReadListLines(QStringLiteral("DISTRICT.L"), 50); });
+    reportStep(2, [&] { c.parishNames = sdReadListLines(QStringLiteral("PARISHES.L"), 100); });
+    reportStep(3, [&] { c.calendarLines = sdReadListLines(QStringLiteral("DAYDATE.L"), 501); });
+    RecordFile& file = *run.studentFile;
+    const QList<int> order = studentDataOrder(run, studentCount);
+    // "One" prints the student whose number is in the box, in either order; a range runs over
+    // the positions of the order.
+    QList<int> students;
+    if (run.range.one) {
+        const int n = run.range.first();
+        if (n >= 1 && n <= studentCount)
+            students << n;
+    } else {
+        for (const int i : run.range.numbers())
+            if (i >= 1 && i <= order.size())
+                students << order[i - 1];
+    }
+    for (const int n : students) {
+        if (s.PrintAborted == -1)
+            break;
+        if (run.showProgress)
+            run.showProgress(n);
+        reportStep(n, [&] {
+            StudentDataFields& f = run.state->fields;
+            CVSDF(file.read(n), f);
+            f[0] = numberText(n);
+            c.student = n;
+            if (run.skipInactive && f[1].contains(u'@'))
+                return;
+            PrintQuickViewDataSheet(c, f);
+        });
+    }
+    printClosingTildes();
 }
 
 } // namespace qm

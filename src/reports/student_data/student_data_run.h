@@ -58,6 +58,15 @@ struct StudentDataRun {
 
 // The whole run (PrintStudentData).
 void PrintStudentData(StudentDataRun& run);
+// The Quick View's data sheets over the roster's studentCount students: the designed sheet with
+// its day list, in numeric or alphabetical order, and a line of tildes after the last.
+void PrintQuickViewStudentData(StudentDataRun& run, int studentCount);
+// The alphabetical sort key of student n: five letters of the name (free records last), three
+// of the first parent's name, then the number.
+QString AlphaOrderKey(const StudentDataFields& f, int n);
+// The students of a run's count in print order: by number, or (student data file, alpha order)
+// as ALPHADAT.L learns and keeps it.
+QList<int> studentDataOrder(const StudentDataRun& run, int count);
 
 // --- Shared pieces, as the print types use them -----------------------------------------------
 
@@ -91,6 +100,9 @@ struct FreeFormItems {
 FreeFormItems BuildFreeFormItems(const QStringList& parameters);
 
 void PrintStudentDataSheet(const StudentDataContext& c, const StudentDataFields& f);
+// The Quick View's sheet: the emergency, sibling, district and parish rows of its own and the
+// student's absent, late, truant and other coded days with their dates and totals.
+void PrintQuickViewDataSheet(const StudentDataContext& c, const StudentDataFields& f);
 void PrintFreeFormEntry(const StudentDataContext& c, const StudentDataFields& f, const FreeFormItems& items);
 void PrintAttendanceRegister(const StudentDataContext& c, const StudentDataFields& f);
 

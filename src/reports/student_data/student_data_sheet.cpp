@@ -44,14 +44,8 @@ void printExportLine(const StudentDataContext& c, const StudentDataFields& f) {
                             f[22], f[23], f[24], f[25], start};
     PrintLine(parts.join(u'~'));
 }
-} // namespace
-
-void PrintStudentDataSheet(const StudentDataContext& c, const StudentDataFields& f) {
-    if (c.run->exportLine) {
-        printExportLine(c, f);
-        return;
-    }
-    const bool as = c.run->afterSchool;
+// The student's line and the parents' rows, alike on every designed sheet.
+void printSheetFamilyRows(const StudentDataContext& c, const StudentDataFields& f) {
     const QString bar = QString(kSheetBar);
     PrintLineFixedPitch(QStringLiteral("┌───────┬────────────────────────────────┬──────┬───┬─────────────┬────────────┐"));
     PrintLineFixedPitch(bar + QStringLiteral(" # ") + FormatIntegerRight(c.student, QStringLiteral("###")) + u' ' + bar + u' '
@@ -69,6 +63,17 @@ void PrintStudentDataSheet(const StudentDataContext& c, const StudentDataFields&
                         + sheetLeft(f[8], 10) + QStringLiteral("   ") + bar + QStringLiteral(" Home ") + sheetLeft(f[19], 10)
                         + QStringLiteral("    ") + bar + QStringLiteral(" Work ") + sheetLeft(f[20], 10) + QStringLiteral("   ")
                         + bar);
+}
+} // namespace
+
+void PrintStudentDataSheet(const StudentDataContext& c, const StudentDataFields& f) {
+    if (c.run->exportLine) {
+        printExportLine(c, f);
+        return;
+    }
+    const bool as = c.run->afterSchool;
+    const QString bar = QString(kSheetBar);
+    printSheetFamilyRows(c, f);
     // Every parish of the list (up to 100) has its name here.
     const QString district = sheetLeft(c.districtName(f[9]), 15);
     const QString parish = c.parishName(f[11]);
@@ -97,6 +102,52 @@ void PrintStudentDataSheet(const StudentDataContext& c, const StudentDataFields&
     }
     for (const QString& line : attsum(f[26], c.calendarLines, as, billablePeriodsPerHour()))
         PrintLineFixedPitch(line);
+}
+
+void PrintQuickViewDataSheet(const StudentDataContext& c, const StudentDataFields& f) {
+    const QString bar = QString(kSheetBar);
+    printSheetFamilyRows(c, f);
+    PrintLineFixedPitch(u'├' + sheetDashes(17) + u'┴' + sheetDashes(19) + u'┴' + sheetDashes(2) + u'┬' + sheetDashes(17) + u'┴'
+                        + sheetDashes(19) + u'┤');
+    PrintLineFixedPitch(bar + QStringLiteral(" EMERGENCY >>> ") + sheetLeft(f[21], 25) + bar + u' ' + sheetLeft(f[22], 11)
+                        + QString(25, u' ') + bar);
+    PrintLineFixedPitch(u'├' + sheetDashes(26) + u'┬' + sheetDashes(13) + u'┴' + sheetDashes(5) + u'┬' + sheetDashes(4) + u'┬'
+                        + sheetDashes(26) + u'┤');
+    PrintLineFixedPitch(bar + u' ' + sheetLeft(f[25], 25) + bar + u' ' + sheetLeft(c.districtName(f[9]), 15)
+                        + QStringLiteral("   +"));
+    PrintLineFixedPitch(bar + u' ' + sheetRight(f[10], 2) + QStringLiteral(" ") + bar + u' ' + sheetLeft(c.parishName(f[11]), 23)
+                        + QStringLiteral("  ") + bar);
+    PrintLineFixedPitch(u'└' + sheetDashes(26) + u'┴' + sheetDashes(19) + u'┴' + sheetDashes(4) + u'┴' + sheetDashes(26) + u'┘');
+
+    // The coded days, ten to a line, then the totals.
+    static const QString listed = QStringLiteral("AaSsIiFfWwUuSsLlRrTtVv");
+    const QString& days = f[26];
+    int inLine = 0, absent = 0, late = 0, truant = 0;
+    QString line;
+    for (int d = 1; d <= 185; ++d) {
+        const QChar code = d <= days.size() ? days[d - 1] : QChar(u' ');
+        if (code != u' ' && listed.contains(code)) {
+            line += sheetLeft(c.calendarLines.value(d).left(5), 5) + u' ' + code + bar;
+            if (++inLine == 10) {
+                PrintLineFixedPitch(line);
+                line.clear();
+                inLine = 0;
+            }
+        }
+        if (code != u' ' && QStringLiteral("AaSsIiFfWwUuSsLl").contains(code))
+            ++absent;
+        else if (code == u'R' || code == u'r')
+            ++truant;
+        else if (code == u'T' || code == u't')
+            ++late;
+    }
+    if (!line.isEmpty())
+        PrintLineFixedPitch(line);
+    else
+        PrintLine(QString());
+    PrintLine(QString());
+    PrintLine(QString(27, u' ') + QStringLiteral("Absent") + numberText(absent) + QStringLiteral("  Late") + numberText(late)
+              + QStringLiteral("  Truant") + numberText(truant));
 }
 
 } // namespace qm
