@@ -148,11 +148,8 @@ void FRMALUTS::moveYear() {
     } catch (const QepError&) {
     }
     items[9] = move.next();
-    QStringList lines;
-    for (int n = 1; n <= kIdItemCount; ++n)
-        lines << items[std::size_t(n)];
     move.hooks = gaugeHooks(Gauge1);
-    const AlumniYearMove::Outcome out = move.run(resolveFileName(idName), storedTextBytes(lines));
+    const AlumniYearMove::Outcome out = move.run(resolveFileName(idName), idFileBytes(items));
     if (out.tooWide > 0) {
         prompts().message(QStringLiteral("The earlier giving of alumnus ") + QString::number(out.tooWide)
                               + QStringLiteral(" no longer fits its six characters.  Nothing has been written: the alumni year is still '")

@@ -27,13 +27,19 @@ IdFileContents readIdFile(const QString& name) {
     return c;
 }
 
-void writeIdFile(const QString& name, const IdItemArray& items) {
+namespace {
+QStringList idFileLines(const IdItemArray& items) {
     QStringList lines;
     lines.reserve(kIdItemCount);
     for (int n = 1; n <= kIdItemCount; ++n)
         lines << items[n];
-    writeTextLines(name, lines);
+    return lines;
 }
+} // namespace
+
+void writeIdFile(const QString& name, const IdItemArray& items) { writeTextLines(name, idFileLines(items)); }
+
+QByteArray idFileBytes(const IdItemArray& items) { return storedTextBytes(idFileLines(items)); }
 
 void writeProgramIdFile(const QString& name) { writeIdFile(name, qep().IdItems); }
 

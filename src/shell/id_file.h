@@ -21,6 +21,8 @@ IdFileContents readIdFile(const QString& name);
 // Rewrites the file whole: items 1 to 150, each followed by CR LF, through a temporary file
 // and a rename, so a failed write leaves the old file as it was.
 void writeIdFile(const QString& name, const IdItemArray& items);
+// The bytes writeIdFile writes, for a save that writes the file in a set with others.
+QByteArray idFileBytes(const IdItemArray& items);
 // Rewrites QEP.DAT in the start folder from the program's IdItems.
 void writeProgramIdFile(const QString& name = QStringLiteral("QEP.DAT"));
 
