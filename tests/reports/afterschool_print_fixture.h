@@ -16,6 +16,7 @@
 #include "base/text_file.h"
 #include "billing/data/billing_files.h"
 #include "billing/data/packed_date.h"
+#include "billing/data/payment_journal.h"
 #include "shell/globals.h"
 #include <QDate>
 #include <QDir>
@@ -164,6 +165,12 @@ inline void writeAfterSchoolFixture() {
     writeTextLines(QStringLiteral("bills/ASBILME0.L98"),
                    {QStringLiteral("Thank you for a good year in the after-school program."), QStringLiteral("Questions: call the office.")});
     writeTextLines(QStringLiteral("bills/ASBILME3.L98"), {QStringLiteral("Please pay by the due date.")});
+
+    QDir().mkpath(QStringLiteral("bills/ASBILL98"));
+    RecordFile journal(QStringLiteral("bills/ASBILL98/") + journalFileName(fnrn(QStringLiteral("09/15/98"))), PaymentEntry::kLength);
+    journal.append(PaymentEntry::make(QStringLiteral("1"), QStringLiteral("10"), u'K', QStringLiteral("Check 220")).raw());
+    journal.append(PaymentEntry::make(QStringLiteral("4"), QStringLiteral("5.00"), u'C', QString()).raw());
+    journal.append(PaymentEntry::make(QStringLiteral("2"), QStringLiteral("20"), u'V', QStringLiteral("Card")).raw());
 }
 
 inline void afterSchoolSchool() {

@@ -155,6 +155,95 @@ private slots:
         QCOMPARE(got, QString::fromUtf8(expectedFile(expected)));
     }
 
+    // The after-school variants of print screen 3's printouts, over the same accounts.
+    void screen3Variants_data() {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<int>("who");
+        QTest::addColumn<bool>("names");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("statistics, budget") << "budget" << 0 << false << "stats_budget.txt";
+        QTest::newRow("statistics, budget, nonstandard bills") << "budget" << 0 << true << "stats_budget_names.txt";
+        QTest::newRow("statistics, balance, a line a child") << "balance" << 0 << true << "stats_balance.txt";
+        QTest::newRow("statistics, balance, owing only") << "balance" << 1 << true << "stats_balance_owing.txt";
+        QTest::newRow("daily payments") << "daily" << 0 << false << "daily.txt";
+        QTest::newRow("labels, all billable") << "labels" << 0 << true << "labels.txt";
+        QTest::newRow("labels, deliquent: owing hours and all") << "labels" << 2 << false << "labels_owing.txt";
+        QTest::newRow("master list") << "master" << 0 << false << "master.txt";
+        QTest::newRow("master list, owing") << "master" << 1 << false << "master_owing.txt";
+    }
+    void screen3Variants() {
+        QFETCH(QString, report);
+        QFETCH(int, who);
+        QFETCH(bool, names);
+        QFETCH(QString, expected);
+        Sandbox sb;
+        afterSchoolSchool();
+        const AfterSchoolAccounts accounts(qep().BillsPath, qep().DataPath, QStringLiteral("98"), 4);
+        BillingRun run;
+        run.program = BillingProgram::AfterSchool;
+        run.accounts = &accounts;
+        run.range = PrintRange{QStringLiteral("1"), QStringLiteral("8"), false};
+        run.who = who;
+        run.includeNames = names;
+        run.message = QStringLiteral("After-school statistics");
+        run.billingPeriod = 3;
+        OpenOutput(QStringLiteral("report.txt"), DeviceTextFile, 8.5, 11);
+        if (report == u"budget" || report == u"balance") {
+            printBillingStatistics(run, report == u"budget", QStringLiteral("bills/ASBILCOM.L98"));
+        } else if (report == u"daily") {
+            DailyPaymentsRun d;
+            d.program = BillingProgram::AfterSchool;
+            d.accounts = &accounts;
+            d.dateText = QStringLiteral("09/15/98");
+            d.journalPath = dailyJournalPath(d.program, qep().BillsPath, QStringLiteral("98"), d.dateText);
+            printDailyPayments(d);
+        } else if (report == u"labels") {
+            BillingLabelState state;
+            BillingLabelsRun l;
+            l.base = run;
+            l.device = DeviceTextFile;
+            l.state = &state;
+            printBillingLabels(l);
+        } else {
+            printMasterList(run);
+        }
+        CloseOutput();
+        const QString got = QString::fromUtf8(sb.readBytes(QStringLiteral("data/report.txt")));
+        if (qEnvironmentVariableIsSet("QM_UPDATE_EXPECTED")) {
+            QFile f(fixturePath(QStringLiteral("reports/expected/afterschool/") + expected));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(got.toUtf8());
+            return;
+        }
+        QCOMPARE(got, QString::fromUtf8(expectedFile(expected)));
+    }
+
+    // Print screen 3 opened for each after-school code prints from its own files.
+    void screen3Codes_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("ASPT") << "ASPT" << "Item code & Amount";
+        QTest::newRow("ASPP") << "ASPP" << "After School Payments for ";
+        QTest::newRow("ASPL") << "ASPL" << "Carver, Joan";
+        QTest::newRow("ASPM") << "ASPM" << "Abbot, Lena";
+    }
+    void screen3Codes() {
+        QFETCH(QString, code);
+        QFETCH(QString, line);
+        Sandbox sb;
+        afterSchoolSchool();
+        auto* w = openPrintScreen<PrintScreenFrame>(QStringLiteral("FRMPRN3"), code);
+        QVERIFY(w);
+        QVERIFY(w->cmdprint->isEnabled());
+        w->optprint[DeviceTextFile]->click();
+        w->TXTFNAME->setText(QStringLiteral("out.txt"));
+        w->cmdprint->click();
+        if (code == u"ASPL")
+            w->exitScreen(); // the labels' document ends with the screen
+        QVERIFY(QString::fromUtf8(sb.readBytes(QStringLiteral("data/out.txt"))).contains(line));
+        closePrintScreen(QStringLiteral("FRMPRN3"));
+    }
+
     // No bill for a filter that names no plan, and none for children the office does not bill.
     void nothingToBill() {
         Sandbox sb;
