@@ -167,7 +167,8 @@ private slots:
             }
             printToFile(w, QLatin1String(code) + QStringLiteral(".txt"));
             QVERIFY(!sb.prompts.texts().contains(QStringLiteral("This report is not available yet.")));
-            QVERIFY(QFileInfo::exists(QStringLiteral("data/") + QLatin1String(code) + QStringLiteral(".txt")));
+            // The labels' document stays open for the next run.
+            QCOMPARE(QFileInfo::exists(QStringLiteral("data/") + QLatin1String(code) + QStringLiteral(".txt")), QLatin1String(code) != "ASPL");
             closePrintScreen(QStringLiteral("FRMPRN3"));
         }
     }
