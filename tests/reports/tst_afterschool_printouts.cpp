@@ -16,6 +16,7 @@
 #include "reports/frmprn10.h"
 #include "reports/register_reports.h"
 #include "reports/school_day_lookup.h"
+#include "base/text_file.h"
 #include "test_support.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -503,6 +504,34 @@ private slots:
         if (!said.isEmpty())
             QCOMPARE(sb.prompts.texts().last(), said);
         QVERIFY(!w->Frame1->isHidden());
+    }
+
+    // A calendar longer than the program's days still bills; a calendar gone by Start is named on
+    // the error screen, and the job is closed and the devices offered again.
+    void startWithOddCalendars() {
+        Sandbox sb;
+        afterSchoolSchool();
+        QStringList lines = readTextLines(QStringLiteral("data/DAYCDATE.L98"));
+        for (int i = 0; i < 20; ++i)
+            lines << QStringLiteral("12-31-1999");
+        writeTextLines(QStringLiteral("data/DAYCDATE.L98"), lines);
+        FRMPRN10* w = openPrn10(QStringLiteral("ASPB"));
+        QVERIFY(sb.prompts.log.isEmpty());
+        w->optsren[2]->click();
+        w->txtsren[0]->setText(QStringLiteral("2"));
+        QVERIFY(startToFile(sb, w).contains(QStringLiteral(" │09-10:   2│09-11:   2│")));
+
+        QVERIFY(QFile::remove(QStringLiteral("data/DAYCDATE.L98")));
+        sb.prompts.log.clear();
+        sb.prompts.answer(QStringLiteral("D")); // the file exists: start over
+        startToFile(sb, w);
+        bool errorShown = false;
+        for (const ScriptedPrompts::Asked& a : sb.prompts.log)
+            errorShown = errorShown || (a.kind == u"error" && a.text.contains(QStringLiteral("DAYCDATE.L98")));
+        QVERIFY(errorShown);
+        QVERIFY(!outputRunActive());
+        QVERIFY(!w->Frame1->isHidden());
+        QVERIFY(w->cmdprint->isEnabled());
     }
 
     // Start runs the code's printout over the screen's settings, then the job is closed and the
