@@ -60,13 +60,13 @@ const char* const kCycle2[] = {
     "at (555) 014-2260, Monday to Friday, 8:00 to 3:30.",
 };
 const char* const kAfterSchool0[] = {
-    "Thank you for a good year in the after-school program.  The hours of each",
-    "day your child attended are listed below; please call the office at",
-    "(555) 014-2260 with any question.",
+    "Thank you for a good year in the after-school program.  The hours of",
+    "each day your child attended are listed below; please call the office",
+    "at (555) 014-2260 with any question.",
 };
 const char* const kAfterSchool2[] = {
-    "The after-school program closes at 6:00.  Pick-ups after closing time are",
-    "charged as a late pick-up on the next bill.",
+    "The after-school program closes at 6:00.  Pick-ups after closing time",
+    "are charged as a late pick-up on the next bill.",
 };
 const char* const kAfterSchool1[] = {
     "After-school care is billed by the hours recorded each afternoon.",
