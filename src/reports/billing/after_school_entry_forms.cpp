@@ -28,7 +28,11 @@ void ASPE(const EntryFormRun& run) {
         if (run.showProgress)
             run.showProgress(n);
         reportStep(1, [&] {
-            const QString name = run.nameOf(n);
+            QString name = run.nameOf(n);
+            // A record never written inside the file holds zero bytes: a blank row.
+            for (QChar& c : name)
+                if (c < u' ')
+                    c = u' ';
             if (run.skipInactive && name.contains(u'@'))
                 return;
             printLiteral(QString::number(n).rightJustified(3, u' ') + u' ' + billing_print::lettersIn(name, 30)
