@@ -89,7 +89,7 @@ inline void pay(AfterSchoolAccount& a, int k, const char* date, Cents amount) {
 }
 } // namespace afterschool_fixture
 
-inline void writeAfterSchoolFixture() {
+inline void writeAfterSchoolPrintFixture() {
     using namespace afterschool_fixture;
     using A = AfterSchoolAccount;
     QDir().mkpath(QStringLiteral("data"));
@@ -175,7 +175,7 @@ inline void writeAfterSchoolFixture() {
 
 inline void afterSchoolSchool() {
     setAfterSchoolFixtureItems();
-    writeAfterSchoolFixture();
+    writeAfterSchoolPrintFixture();
 }
 
 } // namespace qm::test
