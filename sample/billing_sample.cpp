@@ -59,6 +59,15 @@ const char* const kCycle2[] = {
     "Families with a question about their balance may call the business office",
     "at (555) 014-2260, Monday to Friday, 8:00 to 3:30.",
 };
+const char* const kAfterSchool0[] = {
+    "Thank you for a good year in the after-school program.  The hours of",
+    "each day your child attended are listed below; please call the office",
+    "at (555) 014-2260 with any question.",
+};
+const char* const kAfterSchool2[] = {
+    "The after-school program closes at 6:00.  Pick-ups after closing time",
+    "are charged as a late pick-up on the next bill.",
+};
 const char* const kAfterSchool1[] = {
     "After-school care is billed by the hours recorded each afternoon.",
     "Thank you for your prompt payment.",
@@ -108,7 +117,9 @@ void writeBilling(const QString& dataFolder) {
     writeMessage(dir.filePath(billMessageBaseName(false, u'0') + yy), kCycle0);
     writeMessage(dir.filePath(billMessageBaseName(false, u'1') + yy), kCycle1);
     writeMessage(dir.filePath(billMessageBaseName(false, u'2') + yy), kCycle2);
+    writeMessage(dir.filePath(billMessageBaseName(true, u'0') + yy), kAfterSchool0);
     writeMessage(dir.filePath(billMessageBaseName(true, u'1') + yy), kAfterSchool1);
+    writeMessage(dir.filePath(billMessageBaseName(true, u'2') + yy), kAfterSchool2);
 
     RecordFile data(dir.filePath(StudentDataRecord::fileName(QString(), yy)), StudentDataRecord::kLength,
                     RecordFile::Mode::ReadOnly);

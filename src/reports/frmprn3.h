@@ -21,7 +21,7 @@ namespace qm {
 
 struct EntryCheck;
 
-class TuitionAccounts;
+class BillingAccounts;
 
 class FRMPRN3 : public PrintScreenFrame {
     Q_OBJECT
@@ -152,7 +152,7 @@ private:
     void paymentDateChanged();
     void printBilling(const QString& code);
     void stepDate(QLineEdit* box, int days);
-    std::unique_ptr<TuitionAccounts> m_accounts;
+    std::unique_ptr<BillingAccounts> m_accounts;
     QStringList m_messageAsRead;   // the message file as this screen read it
     bool m_messageFileRead = false;
     QChar m_messageCycle = u'0';

@@ -16,6 +16,7 @@
 #include "reports/billing/billing_accounts.h"
 #include "reports/frmprn3.h"
 #include "reports/print_screen_parts.h"
+#include "reports/student_data/student_data_run.h"
 #include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
@@ -276,21 +277,18 @@ void FRMPRN3::openBillingFiles(bool afterSchool, bool fillList) {
     StudentCount = 0;
     // The names of the list are read from the student data (or the after-school roster).
     std::function<QString(int)> nameOf;
-    RecordFile afterSchoolAccounts, roster;
     if (afterSchool) {
         s.CurrentFileName = QStringLiteral("ASBL.L") + yy;
-        afterSchoolAccounts.open(openablePath(s.BillsPath + s.CurrentFileName), 256, RecordFile::Mode::ReadOnly);
-        s.CurrentFileName = QStringLiteral("ASDF.L") + yy;
-        roster.open(openablePath(AfterSchoolStudent::fileName(s.DataPath, yy)), AfterSchoolStudent::kLength, RecordFile::Mode::ReadOnly);
-        AccountCount = afterSchoolAccounts.countAtMost(StudentAccount::kMaxStudents);
-        nameOf = [&roster](int n) { return AfterSchoolStudent(roster.read(n)).studentName(); };
+        auto accounts = std::make_unique<AfterSchoolAccounts>(s.BillsPath, s.DataPath, yy, billablePeriodsPerHour());
+        nameOf = [a = accounts.get()](int n) { return AfterSchoolStudent(a->childRecord(n)).studentName(); };
+        m_accounts = std::move(accounts);
     } else {
         s.CurrentFileName = QStringLiteral("SBL.L") + yy;
-        m_accounts = std::make_unique<TuitionAccounts>(s.BillsPath, s.DataPath, yy);
-        AccountCount = m_accounts->count();
-        TuitionAccounts* accounts = m_accounts.get();
-        nameOf = [accounts](int n) { return StudentDataRecord(accounts->studentRecord(n)).studentName(); };
+        auto accounts = std::make_unique<TuitionAccounts>(s.BillsPath, s.DataPath, yy);
+        nameOf = [a = accounts.get()](int n) { return StudentDataRecord(a->studentRecord(n)).studentName(); };
+        m_accounts = std::move(accounts);
     }
+    AccountCount = m_accounts->count();
     StudentCount = AccountCount;
     txtsren[1]->setText(QString::number(AccountCount));
     if (!fillList)
@@ -378,34 +376,15 @@ void FRMPRN3::saveMessage() {
         if (optblper[std::size_t(i)]->isChecked())
             cycle = billing_files::Cycles.at(i);
     s.CurrentFileName = billMessageBaseName(false, cycle) + s.item(3);
-    const QString path = s.BillsPath + s.CurrentFileName;
-    const QString text = txtrcmess->toPlainText();
-    // The placeholder is no message: with no file there is nothing to save.
-    if (text == noMessagePlaceholder() && !fileExists(path)) {
-        cmdmess->setEnabled(false);
+    BillMessageAsRead asRead{m_messageCycle, m_messageFileRead, m_messageAsRead};
+    const BillMessageSave saved = saveBillMessageBox(s.BillsPath + s.CurrentFileName, cycle, txtrcmess->toPlainText(), asRead);
+    if (saved == BillMessageSave::Reload)
+        loadBillMessage(cycle);
+    if (saved != BillMessageSave::Saved)
         return;
-    }
-    CountSave();
-    std::optional<QStringList> now;
-    if (runStep(12, [&] { now = readBillMessage(path); }) != StepOutcome::Done)
-        return;
-    // Another machine's message saved since this screen read it is not written over unseen.
-    if (cycle == m_messageCycle && (now.has_value() != m_messageFileRead || now.value_or(QStringList()) != m_messageAsRead)) {
-        const int answer = prompts().message(QStringLiteral("The message of billing period ") + cycle
-                                                 + QStringLiteral(" was changed on another machine since it was read.  Replace it?"),
-                                             MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Quillmere"), 1);
-        if (answer != MsgYes) {
-            loadBillMessage(cycle);
-            return;
-        }
-    }
-    const QStringList lines = text == noMessagePlaceholder() ? QStringList() : billMessageLinesOf(text);
-    // A write that fails keeps the old file and the text in the box.
-    if (runStep(13, [&] { writeTextLines(path, lines); }) != StepOutcome::Done)
-        return;
-    m_messageCycle = cycle;
-    m_messageAsRead = lines;
-    m_messageFileRead = true;
+    m_messageCycle = asRead.cycle;
+    m_messageAsRead = asRead.lines;
+    m_messageFileRead = asRead.exists;
     cmdmess->setEnabled(false);
 }
 
@@ -475,7 +454,7 @@ BillingRun FRMPRN3::billingRun() const {
     run.billingPeriod = BillingPeriod;
     run.dueDate = txtdueda->text();
     const QString box = txtrcmess->toPlainText();
-    run.message = MessageLineCount > 0 || prn3Code() == u"BLPS" ? box : QString();
+    run.message = MessageLineCount > 0 || prn3Code() == u"BLPS" || prn3Code() == u"ASPT" ? box : QString();
     run.codes = BillingCodeTable;
     auto* self = const_cast<FRMPRN3*>(this);
     run.showProgress = [self](int n) { self->showProgress(n); };
@@ -484,18 +463,17 @@ BillingRun FRMPRN3::billingRun() const {
 
 void FRMPRN3::printBilling(const QString& code) {
     ProgramState& s = qep();
-    if (code.startsWith(u"AS")) {
-        prompts().message(QStringLiteral("This report is not available yet."), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
-        return;
-    }
     const BillingRun run = billingRun();
-    if (code == u"BLPS") {
-        printBillingStatistics(run, OPTPStyp[0]->isChecked(), s.BillsPath + billing_files::TuitionCodes + s.item(3));
-    } else if (code == u"BLPD") {
+    const bool afterSchool = run.program == BillingProgram::AfterSchool;
+    if (code == u"BLPS" || code == u"ASPT") {
+        const QString codes = afterSchool ? billing_files::AfterSchoolCodes : billing_files::TuitionCodes;
+        printBillingStatistics(run, OPTPStyp[0]->isChecked(), s.BillsPath + codes + s.item(3));
+    } else if (code == u"BLPD" || code == u"ASPP") {
         DailyPaymentsRun d;
+        d.program = run.program;
         d.accounts = m_accounts.get();
         d.dateText = TXTpdDate->text();
-        d.journalPath = dailyJournalPath(BillingProgram::Tuition, s.BillsPath, s.item(3), d.dateText);
+        d.journalPath = dailyJournalPath(run.program, s.BillsPath, s.item(3), d.dateText);
         for (int i = 0; i < 3; ++i)
             if (OPTtype[std::size_t(i)]->isChecked())
                 d.format = i;
@@ -505,9 +483,9 @@ void FRMPRN3::printBilling(const QString& code) {
             BLPB2(run);
         else
             BLPB(run);
-    } else if (code == u"BLPM") {
+    } else if (code == u"BLPM" || code == u"ASPM") {
         printMasterList(run);
-    } else if (code == u"BLPL") {
+    } else if (code == u"BLPL" || code == u"ASPL") {
         BillingLabelsRun l;
         l.base = run;
         l.across = LabelsAcross;

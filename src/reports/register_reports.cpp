@@ -1,5 +1,6 @@
 #include "reports/register_reports.h"
 #include "reports/frmprn1.h"
+#include "reports/frmprn10.h"
 #include "reports/frmprn2.h"
 #include "reports/frmprn3.h"
 #include "reports/frmprn4.h"
@@ -18,6 +19,7 @@ void registerReportScreens() {
     ScreenRegistry::add(QStringLiteral("FRMPRN4"), [] { return new FRMPRN4; });
     ScreenRegistry::add(QStringLiteral("FRMPRN7"), [] { return new FRMPRN7; });
     ScreenRegistry::add(QStringLiteral("FRMprn9"), [] { return new FRMprn9; });
+    ScreenRegistry::add(QStringLiteral("FRMPRN10"), [] { return new FRMPRN10; });
     // The transcripts' missing class year names the year of print screen 1's scroll bar.
     errorScreenHooks().yearScrollValue = [] {
         const auto* w = qobject_cast<FRMPRN1*>(ScreenRegistry::find(QStringLiteral("FRMPRN1")));

@@ -66,4 +66,45 @@ std::optional<QString> at6nDateOf(const QString& typed, const QString& yearCode)
     return twoDigitText(month) + u'-' + twoDigitText(day);
 }
 
+namespace {
+std::optional<std::pair<int, int>> lineMonthDay(const QString& line) {
+    bool okMonth = false, okDay = false;
+    const int month = line.left(2).trimmed().toInt(&okMonth);
+    const int day = line.mid(3, 2).trimmed().toInt(&okDay);
+    if (!okMonth || !okDay)
+        return std::nullopt;
+    return std::make_pair(month, day);
+}
+} // namespace
+
+int Findday(const QStringList& dayLines, const QDate& today) {
+    const int lines = int(std::min<qsizetype>(dayLines.size(), DayDateCalendar::kDaysInFile));
+    auto lineOf = [&](const QDate& date, bool last) {
+        int found = 0;
+        for (int k = 1; k <= lines; ++k) {
+            const auto md = lineMonthDay(dayLines.at(k - 1));
+            if (md && md->first == date.month() && md->second == date.day()) {
+                found = k;
+                if (!last)
+                    break;
+            }
+        }
+        return found;
+    };
+    if (const int k = lineOf(today, true))
+        return k;
+    // A year of days is enough: a calendar with none of them lists no day at all.
+    for (int step = 1; step <= 366; ++step)
+        if (const int k = lineOf(today.addDays(step), false))
+            return k;
+    return 1;
+}
+
+QString entryFormDateOf(const QStringList& dayLines, int day) {
+    if (day < 1 || day > DayDateCalendar::kDaysInFile || day > dayLines.size())
+        return {};
+    const auto md = lineMonthDay(dayLines.at(day - 1));
+    return md ? twoDigitText(md->first) + u'/' + twoDigitText(md->second) : QString();
+}
+
 } // namespace qm

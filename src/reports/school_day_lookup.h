@@ -24,4 +24,11 @@ std::optional<int> skipToSchoolDay(const DayDateCalendar& calendar, const QDate&
 // in the school year of the year code becomes "MM-DD"; anything else has no value.
 std::optional<QString> at6nDateOf(const QString& typed, const QString& yearCode);
 
+// Findday: the after-school calendar line (day 1..190) that is today by month and day (the last
+// such line), else the first line of the next listed day within a year; 1 when none comes.
+// Lines are compared by the month and day written on them, so "02-29" is matched as written.
+int Findday(const QStringList& dayLines, const QDate& today);
+// An entry-form date box: "MM/DD" of day k's line, empty past day 190 or the calendar's end.
+QString entryFormDateOf(const QStringList& dayLines, int day);
+
 } // namespace qm

@@ -134,6 +134,8 @@ private slots:
         QTest::newRow("print calendar") << "CMDASPD" << "FRMPRN1" << "ASPD";
         QTest::newRow("print student data: the same code, another screen") << "CMDASPS" << "FRMPRN7" << "ASPD";
         QTest::newRow("print labels") << "CMDASPL" << "FRMPRN3" << "ASPL";
+        QTest::newRow("print bills") << "CMDASPB" << "FRMPRN10" << "ASPB";
+        QTest::newRow("print entry form") << "CMDASPE" << "FRMPRN10" << "ASPE";
         QTest::newRow("hours") << "CMDASEA" << "FRMASEA" << "ASEA";
         QTest::newRow("pack and sort") << "CMDASCF" << "FRMASCF" << "ASCF";
     }
@@ -158,13 +160,11 @@ private slots:
         QCOMPARE(back->shapeColor(9), kGreen);
     }
 
-    void panelLaterPrintouts() {
+    void panelReturnsToTheMenu() {
         test::Sandbox sb;
         test::writeAfterSchoolFixture();
         qep().ReturnMenu = 3;
         auto* p = qobject_cast<FRMASP*>(ScreenRegistry::show(QStringLiteral("FRMASP")));
-        p->CMDASPB->click();
-        QCOMPARE(sb.prompts.texts(), QStringList{QStringLiteral("\"Print Bills\" is not available yet.")});
         QVERIFY(p->isVisible());
         p->CMDRet->click();
         QCOMPARE(qep().ReturnMenu, int16_t(0));

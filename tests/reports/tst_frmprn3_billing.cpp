@@ -140,7 +140,7 @@ private slots:
     }
 
     // The accounts file missing: the error screen names it, nothing is created, Print stays off.
-    // The after-school codes set up from their own files; their Print is not there yet.
+    // The after-school codes set up from their own files and print over them.
     void loadFailureAndAfterSchoolCodes() {
         Sandbox sb;
         setBillingFixtureItems();
@@ -166,7 +166,9 @@ private slots:
                 QCOMPARE(w->Cmbs->itemText(1), QStringLiteral("Kestrel, Jun"));
             }
             printToFile(w, QLatin1String(code) + QStringLiteral(".txt"));
-            QVERIFY(sb.prompts.texts().contains(QStringLiteral("This report is not available yet.")));
+            QVERIFY(!sb.prompts.texts().contains(QStringLiteral("This report is not available yet.")));
+            // The labels' document stays open for the next run.
+            QCOMPARE(QFileInfo::exists(QStringLiteral("data/") + QLatin1String(code) + QStringLiteral(".txt")), QLatin1String(code) != "ASPL");
             closePrintScreen(QStringLiteral("FRMPRN3"));
         }
     }

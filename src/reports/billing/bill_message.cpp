@@ -2,6 +2,9 @@
 #include "base/file_names.h"
 #include "base/text_file.h"
 #include "billing/data/billing_files.h"
+#include "platform/prompts.h"
+#include "shell/error_screen.h"
+#include "shell/screen_services.h"
 
 namespace qm {
 
@@ -87,5 +90,28 @@ QStringList printLinesOf(const QString& boxText, bool lineEndsBreak) {
 QStringList billMessagePrintLines(const QString& boxText) { return printLinesOf(boxText, true); }
 
 QStringList statementMessagePrintLines(const QString& boxText) { return printLinesOf(boxText, false); }
+
+BillMessageSave saveBillMessageBox(const QString& path, QChar cycle, const QString& boxText, BillMessageAsRead& asRead) {
+    // The placeholder is no message: with no file there is nothing to save.
+    if (boxText == noMessagePlaceholder() && !fileExists(path))
+        return BillMessageSave::Saved;
+    CountSave();
+    std::optional<QStringList> now;
+    if (runStep(12, [&] { now = readBillMessage(path); }) != StepOutcome::Done)
+        return BillMessageSave::NotSaved;
+    // Another machine's message saved since this screen read it is not written over unseen.
+    if (cycle == asRead.cycle && (now.has_value() != asRead.exists || now.value_or(QStringList()) != asRead.lines)) {
+        const int answer = prompts().message(QStringLiteral("The message of billing period ") + cycle
+                                                 + QStringLiteral(" was changed on another machine since it was read.  Replace it?"),
+                                             MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Quillmere"), 1);
+        if (answer != MsgYes)
+            return BillMessageSave::Reload;
+    }
+    const QStringList lines = boxText == noMessagePlaceholder() ? QStringList() : billMessageLinesOf(boxText);
+    if (runStep(13, [&] { writeTextLines(path, lines); }) != StepOutcome::Done)
+        return BillMessageSave::NotSaved;
+    asRead = {cycle, true, lines};
+    return BillMessageSave::Saved;
+}
 
 } // namespace qm

@@ -30,4 +30,16 @@ QStringList billMessagePrintLines(const QString& boxText);
 // (a line end counts as two columns, as the message was typed); the rest as it stands.
 QStringList statementMessagePrintLines(const QString& boxText);
 
+// The message file of a cycle as a screen read it, so that a save can tell another machine's.
+struct BillMessageAsRead {
+    QChar cycle = u'0';
+    bool exists = false;
+    QStringList lines;
+};
+enum class BillMessageSave { Saved, Reload, NotSaved };
+// Save of the message box as the cycle's whole file at path, through the safe write (a failed
+// write keeps the old file and is reported). A file that another machine changed since it was
+// read is replaced only when the user says so; No asks the caller to reload it.
+BillMessageSave saveBillMessageBox(const QString& path, QChar cycle, const QString& boxText, BillMessageAsRead& asRead);
+
 } // namespace qm

@@ -1,7 +1,10 @@
 #include "reports/billing/billing_accounts.h"
+#include "afterschool/data/after_school_account.h"
 #include "base/file_names.h"
+#include "reports/student_data/student_data_run.h"
 #include "billing/data/packed_date.h"
 #include "billing/data/student_account.h"
+#include "shell/globals.h"
 #include "students/data/student_data_record.h"
 #include <cmath>
 
@@ -15,6 +18,31 @@ AccountFields CVBB(const StudentAccount& a) {
     f.billComment = a.text(A::BillComment);
     f.tuitionCode = a.text(A::TuitionCode);
     f.tuition = a.amount(A::Tuition);
+    for (int k = 0; k < A::kFees; ++k) {
+        f.feeCodes[std::size_t(k)] = a.text(A::feeCodeField(k));
+        f.fees[std::size_t(k)] = a.amount(A::feeAmountField(k));
+    }
+    f.pastYearsCode = a.text(A::PastYearsCode);
+    f.pastYears = a.amount(A::PastYearsAmount);
+    f.penaltyCode = a.text(A::PenaltyCode);
+    f.penalty = a.amount(A::PenaltyAmount);
+    for (int k = 0; k < A::kPayments; ++k) {
+        f.paymentDates << a.paymentDate(k);
+        f.payments << a.paymentAmount(k);
+    }
+    f.officeComment = a.text(A::OfficeComment);
+    f.storedBalance = a.storedBalance();
+    return f;
+}
+
+AccountFields CVABB(const AfterSchoolAccount& a) {
+    using A = AfterSchoolAccount;
+    AccountFields f;
+    f.plan = a.text(A::PaymentPlan);
+    f.billTo = a.text(A::BillTo);
+    f.billComment = a.text(A::BillComment);
+    f.tuitionCode = a.text(A::TuitionCode);
+    f.tuition = a.amount(A::HourlyRate);
     for (int k = 0; k < A::kFees; ++k) {
         f.feeCodes[std::size_t(k)] = a.text(A::feeCodeField(k));
         f.fees[std::size_t(k)] = a.amount(A::feeAmountField(k));
@@ -120,6 +148,30 @@ BillingAccount TuitionAccounts::read(int n) const {
     b.studentRecord = m_data.read(n);
     BuildStudentFields(b.studentRecord, b.student);
     b.tuitionCharge = b.fields.tuition;
+    b.totals = accountTotalsOf(b.fields, b.tuitionCharge);
+    return b;
+}
+
+AfterSchoolAccounts::AfterSchoolAccounts(const QString& billsPath, const QString& dataPath, const QString& yearCode, int periodsPerHour)
+    : m_periodsPerHour(periodsPerHour) {
+    // The error screen names the file being opened.
+    qep().CurrentFileName = QStringLiteral("ASBL.L") + yearCode;
+    m_accounts.open(openablePath(AfterSchoolAccount::fileName(billsPath, yearCode)), AfterSchoolAccount::kLength, RecordFile::Mode::ReadOnly);
+    qep().CurrentFileName = QStringLiteral("ASDF.L") + yearCode;
+    m_roster.open(openablePath(AfterSchoolStudent::fileName(dataPath, yearCode)), AfterSchoolStudent::kLength, RecordFile::Mode::ReadOnly);
+}
+
+int AfterSchoolAccounts::count() const { return m_accounts.countAtMost(AfterSchoolStudent::kMaxChildren); }
+
+BillingAccount AfterSchoolAccounts::read(int n) const {
+    BillingAccount b;
+    b.number = n;
+    const AfterSchoolAccount account(m_accounts.read(n));
+    b.fields = CVABB(account);
+    b.studentRecord = m_roster.read(n);
+    cvasd(b.studentRecord, b.student);
+    b.hours = tallyHours(AfterSchoolStudent(b.studentRecord).dayString());
+    b.tuitionCharge = hourlyTuition(b.hours, m_periodsPerHour, b.fields.tuition);
     b.totals = accountTotalsOf(b.fields, b.tuitionCharge);
     return b;
 }

@@ -4,6 +4,7 @@
 // party billed (BuildBillToLines), the totals in whole cents and the amount due in a billing
 // period by the plan's instalment rule. The after-school printouts plug their own accounts in
 // through BillingAccounts.
+#include "afterschool/data/after_school_student.h"
 #include "base/record_file.h"
 #include "billing/data/account_cells.h"
 #include "base/money.h"
@@ -16,6 +17,7 @@
 
 namespace qm {
 
+class AfterSchoolAccount;
 class StudentAccount;
 
 // An account decoded for the printouts (CVBB; the after-school account's CVABB fills the same).
@@ -37,6 +39,9 @@ struct AccountFields {
     Cents storedBalance = 0; // the balance the accounts screen last saved
 };
 AccountFields CVBB(const StudentAccount& account);
+// The after-school account decoded the same way: the hourly rate in place of the tuition, 24
+// payment slots.
+AccountFields CVABB(const AfterSchoolAccount& account);
 
 // The totals of a decoded account; tuitionCharge is what the tuition part counts (the tuition,
 // or after school the rate times the hours).
@@ -75,6 +80,7 @@ struct BillingAccount {
     StudentFields student;
     Cents tuitionCharge = 0;
     AccountTotals totals;
+    HoursTally hours; // after school: the days attended and their hours, from the day string
     QString name() const { return student[1]; }
     QString siblings() const { return student[25]; }
     // An "@" anywhere in the name marks an inactive student.
@@ -105,6 +111,22 @@ public:
 private:
     RecordFile m_accounts;
     RecordFile m_data;
+};
+
+// ASBL.L and ASDF.L of a year, both opened read-only: the child's tuition is its hours, counted
+// from the stored day string, times the hourly rate, rounded once to the cent.
+class AfterSchoolAccounts : public BillingAccounts {
+public:
+    // QepError 53 naming the file that is missing; nothing is created.
+    AfterSchoolAccounts(const QString& billsPath, const QString& dataPath, const QString& yearCode, int periodsPerHour);
+    int count() const override;
+    BillingAccount read(int n) const override;
+    QByteArray childRecord(int n) const { return m_roster.read(n); }
+
+private:
+    RecordFile m_accounts;
+    RecordFile m_roster;
+    int m_periodsPerHour;
 };
 
 } // namespace qm

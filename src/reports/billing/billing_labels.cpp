@@ -15,7 +15,9 @@ bool labelSelected(const BillingRun& run, const BillingAccount& a) {
         return false;
     if (run.who == 1 && a.totals.balance <= 1)
         return false;
-    if (run.who == 2 && AmountDueThisCycle(a.fields, a.totals, run.billingPeriod) <= 0)
+    // An after-school family owes its balance, hours and all; it has no instalments.
+    if (run.who == 2 && (run.program == BillingProgram::AfterSchool ? a.totals.balance
+                                                                    : AmountDueThisCycle(a.fields, a.totals, run.billingPeriod)) <= 0)
         return false;
     return true;
 }

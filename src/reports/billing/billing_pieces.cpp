@@ -81,15 +81,18 @@ bool forEachOfRange(const BillingRun& run, const std::function<void(int)>& work)
 
 } // namespace billing_print
 
-QStringList chargesTable(const BillingAccount& a) {
+QStringList chargesTable(const BillingAccount& a, BillingProgram program) {
     using namespace billing_print;
     const ProgramState& s = qep();
     const QList<int> runs{11, 11, 10, 9, 10, 10, 10};
     const QString code = a.fields.tuitionCode.isEmpty() ? QStringLiteral(" ") : a.fields.tuitionCode.left(1);
     const QString amounts = QStringLiteral("##,###.00");
-    return {rule(u'┌', runs, QStringLiteral("┬"), u'┐'),
-            u'│' + QStringLiteral(" tuition ") + code + u' ' + u'│' + lettersIn(s.item(65), 11) + u'│' + lettersIn(s.item(61), 10)
-                + u'│' + lettersIn(s.item(62), 9) + QStringLiteral("│ total    │ paid     │ balance  │"),
+    const QString headings = program == BillingProgram::AfterSchool
+                                 ? QStringLiteral("│ASP Tuition│fees/grants│past amn't│penalties│ total    │ paid     │ balance  │")
+                                 : u'│' + QStringLiteral(" tuition ") + code + u' ' + u'│' + lettersIn(s.item(65), 11) + u'│'
+                                       + lettersIn(s.item(61), 10) + u'│' + lettersIn(s.item(62), 9)
+                                       + QStringLiteral("│ total    │ paid     │ balance  │");
+    return {rule(u'┌', runs, QStringLiteral("┬"), u'┐'), headings,
             QStringLiteral("│ ") + moneyIn(a.tuitionCharge, amounts, 9) + QStringLiteral(" │ ")
                 + moneyIn(a.totals.feesAndGrants, amounts, 9) + QStringLiteral(" │") + moneyIn(a.fields.pastYears, amounts, 9)
                 + QStringLiteral(" │") + moneyIn(a.fields.penalty, QStringLiteral("#####.00"), 8) + QStringLiteral(" │")

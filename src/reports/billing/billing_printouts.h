@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <array>
 #include <functional>
 
 namespace qm {
@@ -40,12 +41,36 @@ struct BillingRun {
     QString message;              // the message box; printed only when it holds a message
     QVector<BillingCode> codes;   // the year's billing codes
     std::function<void(int)> showProgress;
+    // The after-school bills: the quick form (top part and stub only), and the after-school
+    // calendar's lines of school days 1 on ("MM-DD-YYYY"), which date the hours by day.
+    bool quickBill = false;
+    QStringList dayDates;
+    int periodsPerHour = 4;
 };
 
 // The bills of the range (billing periods 1 to F), one page a bill, two for both parents.
 void BLPB(const BillingRun& run);
 // The school-year statements (billing period 0).
 void BLPB2(const BillingRun& run);
+
+// The after-school bills of the range: billable children only (bill-to 1 to 3, a name, no "@"),
+// by plan filter and, with who 1, those owing; a Full Bill adds the message and the hours by
+// day, fees and payments below the stub. Both parents each get their copy, full or quick.
+void ASPB(const BillingRun& run);
+
+// The after-school entry form: the heading with the five dates, then a row and a separator a
+// child of the range, leaving out "@"-marked children when asked.
+struct EntryFormRun {
+    PrintRange range;
+    bool skipInactive = false;
+    std::array<QString, 5> dates;                 // the date boxes as typed
+    std::function<QString(int)> nameOf;           // the roster's StudentName of child n, as stored
+    std::function<void(int)> showProgress;
+};
+void ASPE(const EntryFormRun& run);
+// A day's hours in a cell of the width: the figure rounded to as many decimals as fit, so no
+// digit of the whole hours is ever lost; empty for a character that carries no hours.
+QString hoursInCell(QChar hoursChar, int periodsPerHour, int width);
 
 // The statistics: the budget form over every account and the year's codes (run.message is the
 // title, run.includeNames asks for the lines of accounts billed off the standard amounts), or
@@ -93,8 +118,8 @@ QString moneyIn(Cents amount, const QString& picture, int width);
 QString codeDescription(const QVector<BillingCode>& codes, const QString& code);
 // The billing codes file read for the printouts: at most 52 codes; none when it is missing.
 QVector<BillingCode> readBillingCodes(const QString& storedPath);
-// The four lines of the charges table.
-QStringList chargesTable(const BillingAccount& a);
+// The four lines of the charges table (after school: its own fixed headings).
+QStringList chargesTable(const BillingAccount& a, BillingProgram program = BillingProgram::Tuition);
 // The school's four heading lines: centred, or indented for a window envelope (ID item 58 "W").
 QStringList schoolHeading();
 

@@ -30,12 +30,15 @@ QString studentPart(const BillingAccount& a, const QStringList& billTo) {
 
 void printBalanceForm(const BillingRun& run) {
     printTitle(run.message);
+    const bool afterSchool = run.program == BillingProgram::AfterSchool;
     if (run.includeNames)
-        PrintLine(QString(53, u' ') + QStringLiteral("DUE    LAST PAID  BALANCE "));
+        PrintLine(QString(53, u' ') + (afterSchool ? QStringLiteral("Total  Last Paid  Balance ") : QStringLiteral("DUE    LAST PAID  BALANCE ")));
     Cents due = 0, paid = 0, balance = 0;
     int notPaid = 0;
     const bool done = billing_print::forEachOfRange(run, [&](int n) {
         const BillingAccount a = run.accounts->read(n);
+        if (afterSchool && run.who == 1 && a.totals.balance <= 1)
+            return;
         QString lastPaid = QStringLiteral("< none >");
         for (qsizetype k = a.fields.payments.size() - 1; k >= 0; --k) {
             if (a.fields.payments[k] != 0) {
@@ -97,8 +100,9 @@ void printBudgetForm(const BillingRun& run, const QVector<BillingCode>& codes) {
                                 PrintLine(QString());
                                 headerDone = true;
                             }
-                            printLiteral(studentPart(a, BuildBillToLines(f.billTo, a.studentRecord)) + QStringLiteral(" code ") + code
-                                         + QStringLiteral(" differs by ") + moneyIn(amount - standard, QStringLiteral("#####.00"), 8));
+                            const QString quote = run.program == BillingProgram::AfterSchool ? QStringLiteral("'") : QString();
+                            printLiteral(studentPart(a, BuildBillToLines(f.billTo, a.studentRecord)) + QStringLiteral(" code ") + quote
+                                         + code + quote + QStringLiteral(" differs by ") + moneyIn(amount - standard, QStringLiteral("#####.00"), 8));
                         }
                     }
                     break;
@@ -118,7 +122,9 @@ void printBudgetForm(const BillingRun& run, const QVector<BillingCode>& codes) {
 } // namespace
 
 void printBillingStatistics(const BillingRun& run, bool budget, const QString& codesFile) {
-    SetScreenWindowCaption(QStringLiteral("QEP - Statistics - ") + qep().item(3));
+    SetScreenWindowCaption((run.program == BillingProgram::AfterSchool ? QStringLiteral("QEP - After School Statistics - ")
+                                                                       : QStringLiteral("QEP - Statistics - "))
+                           + qep().item(3));
     if (budget)
         printBudgetForm(run, readBillingCodes(codesFile));
     else

@@ -1,4 +1,5 @@
 // Tuition bills (a return portion and a portion to keep) and the school-year statements.
+#include "afterschool/data/after_school_student.h"
 #include "base/field_format.h"
 #include "base/runtime_numbers.h"
 #include "base/serial_dates.h"
@@ -33,16 +34,19 @@ bool billSelected(const BillingRun& run, const BillingAccount& a, Cents due) {
 QString plainMoney(Cents c) { return FormatNumberPicture(double(c) / 100.0, QStringLiteral("##,###.00")); }
 
 // Plan "U": the office types what this bill asks for; an empty answer or Cancel is nothing.
-Cents askAmountDue(const BillingAccount& a, const QStringList& billTo) {
+Cents askAmountDue(const BillingAccount& a, const QStringList& billTo, BillingProgram program) {
     const ProgramState& s = qep();
     const AccountFields& f = a.fields;
+    const bool afterSchool = program == BillingProgram::AfterSchool;
+    const QString fees = afterSchool ? QStringLiteral("fees/grants") : s.item(65);
+    const QString past = afterSchool ? QStringLiteral("past amn't") : s.item(61);
+    const QString penalty = afterSchool ? QStringLiteral("penalties") : s.item(62);
     const QString prompt = a.name().trimmed() + QStringLiteral(" - ") + billTo.value(0).trimmed() + QStringLiteral("\n\n")
                            + plainMoney(a.tuitionCharge) + QStringLiteral(" tuition\n") + plainMoney(a.totals.feesAndGrants) + u' '
-                           + s.item(65) + QStringLiteral("     ") + plainMoney(f.pastYears) + u' ' + s.item(61)
-                           + QStringLiteral("     ") + plainMoney(f.penalty) + u' ' + s.item(62) + u'\n'
-                           + plainMoney(a.totals.total) + QStringLiteral(" total     ") + plainMoney(a.totals.paid)
-                           + QStringLiteral(" paid\n\n") + plainMoney(a.totals.balance) + QStringLiteral(" balance\n\n")
-                           + QStringLiteral("Enter amount due");
+                           + fees + QStringLiteral("     ") + plainMoney(f.pastYears) + u' ' + past + QStringLiteral("     ")
+                           + plainMoney(f.penalty) + u' ' + penalty + u'\n' + plainMoney(a.totals.total)
+                           + QStringLiteral(" total     ") + plainMoney(a.totals.paid) + QStringLiteral(" paid\n\n")
+                           + plainMoney(a.totals.balance) + QStringLiteral(" balance\n\n") + QStringLiteral("Enter amount due");
     const EntryCheck check = EntryCheck::money(-99999.99, 99999.99, QStringLiteral("Amount due"));
     for (;;) {
         const QString answer = prompts().input(prompt, QStringLiteral("QEP - manual entry"));
@@ -110,6 +114,13 @@ void printMessage(const QStringList& lines) {
         printLiteral(l);
 }
 
+void printFooter() {
+    const ProgramState& s = qep();
+    printLiteral(CenterIn80(s.item(1).trimmed() + u'/' + s.item(12).trimmed() + u'/' + s.item(13).trimmed() + QStringLiteral(", ")
+                            + s.item(14) + u' ' + s.item(15)));
+    printLiteral(CenterIn80(s.item(11)));
+}
+
 void printBillPage(const BillingRun& run, const BillingAccount& a, int billCopy, const QString& billTo, const QString& dueText) {
     const ProgramState& s = qep();
     const AccountFields& f = a.fields;
@@ -128,7 +139,7 @@ void printBillPage(const BillingRun& run, const BillingAccount& a, int billCopy,
     for (const QString& l : addressBlock(to, billCopy, false))
         printLiteral(l);
     PrintLine(QString());
-    const Cents due = f.plan == u"U" ? askAmountDue(a, to) : AmountDueThisCycle(f, a.totals, run.billingPeriod);
+    const Cents due = f.plan == u"U" ? askAmountDue(a, to, BillingProgram::Tuition) : AmountDueThisCycle(f, a.totals, run.billingPeriod);
     printLiteral(QStringLiteral("Please return this portion to the address above, with your check for ")
                      + moneyIn(due, QStringLiteral("$##,###.00"), 9),
                  true);
@@ -181,9 +192,7 @@ void printBillPage(const BillingRun& run, const BillingAccount& a, int billCopy,
         }
     }
     PrintLine(QString());
-    printLiteral(CenterIn80(s.item(1).trimmed() + u'/' + s.item(12).trimmed() + u'/' + s.item(13).trimmed() + QStringLiteral(", ")
-                            + s.item(14) + u' ' + s.item(15)));
-    printLiteral(CenterIn80(s.item(11)));
+    printFooter();
     NewOutputPage();
 }
 
@@ -276,6 +285,131 @@ void printStatement(const BillingRun& run, const BillingAccount& a, int billCopy
     NewOutputPage();
 }
 
+// --- The after-school bills -------------------------------------------------------------------
+
+// Bills go to children the office bills: a named, active child with a parent to bill.
+bool billableChild(const BillingAccount& a) {
+    return billToCode(a.fields.billTo) != 0 && !AfterSchoolStudent(a.studentRecord).isFree() && !a.name().contains(u'@');
+}
+
+bool afterSchoolSelected(const BillingRun& run, const BillingAccount& a) {
+    if (!billableChild(a))
+        return false;
+    if (run.planFilter != u"E" && (run.planFilter.isEmpty() || a.fields.plan.left(1) != run.planFilter))
+        return false;
+    // Owing: what is left after the payments (plan "U" is asked only for the bills it gets).
+    return run.who != 1 || a.totals.balance > 0;
+}
+
+void printAfterSchoolHours(const BillingRun& run, const BillingAccount& a) {
+    const QString days = a.student[26];
+    QString line = QStringLiteral(" │");
+    int entries = 0;
+    for (int d = 1; d <= AfterSchoolStudent::kDayCount && d <= days.size(); ++d) {
+        const QChar c = days.at(d - 1);
+        if (hoursCharCode(c) <= hoursCharCode(u'#'))
+            continue;
+        line += billing_print::lettersIn(run.dayDates.value(d - 1), 5) + u':' + hoursInCell(c, run.periodsPerHour, 4) + u'│';
+        if (++entries % 7 == 0) {
+            printLiteral(line, true);
+            line = QStringLiteral(" │");
+        }
+    }
+    printLiteral(line, true);
+    PrintLine(QString());
+    printLiteral(QString(18, u' ') + QStringLiteral("Days attended") + numberText(a.hours.days) + QStringLiteral("  Hours")
+                 + numberText(a.hours.hours(run.periodsPerHour), false) + QStringLiteral("  Rate per hour $")
+                 + moneyIn(a.fields.tuition, QStringLiteral("##.00"), 5));
+    PrintLine(QString());
+}
+
+void printAfterSchoolDetails(const BillingRun& run, const BillingAccount& a) {
+    const AccountFields& f = a.fields;
+    if (a.totals.feesAndGrants != 0) {
+        PrintLine(QStringLiteral("Fees/Grants:"));
+        for (std::size_t k = 0; k < f.fees.size(); ++k) {
+            if (f.feeCodes[k] <= QStringLiteral(" ") && f.fees[k] == 0)
+                continue;
+            printLiteral(moneyIn(f.fees[k], QStringLiteral("#,###.00 "), 9) + codeDescription(run.codes, f.feeCodes[k]));
+        }
+        PrintLine(QString());
+    }
+    if (a.totals.paid != 0) {
+        PrintLine(QStringLiteral("Payments:"));
+        QString line;
+        int printed = 0;
+        for (qsizetype k = 0; k < f.payments.size(); ++k) {
+            if (f.payments[k] == 0)
+                continue;
+            if (line.isEmpty())
+                line = QStringLiteral(" │");
+            line += u' ' + paymentDateText(f.paymentDates[k]).left(5).rightJustified(5, u' ')
+                    + moneyIn(f.payments[k], QStringLiteral("#,###.00"), 8) + u'│';
+            if (++printed % 5 == 0) {
+                printLiteral(line, true);
+                line.clear();
+            }
+        }
+        if (!line.isEmpty())
+            printLiteral(line, true);
+        PrintLine(QString());
+    }
+}
+
+void printAfterSchoolBill(const BillingRun& run, const BillingAccount& a, int billCopy, int billTo, const QString& dueText) {
+    const ProgramState& s = qep();
+    const AccountFields& f = a.fields;
+    if (s.item(60) > QStringLiteral("!"))
+        printLiteral(CenterIn80(s.item(60)));
+    for (const QString& l : schoolHeading())
+        printLiteral(l);
+    PrintLine(QString());
+    printLiteral(QStringLiteral("PAYMENT DUE ") + dueText + QStringLiteral(" for >>  [") + numberText(a.number) + a.name().trimmed()
+                 + (run.includeSiblings ? QStringLiteral(", ") + a.siblings().trimmed() : QString()) + u']');
+    const QStringList table = chargesTable(a, BillingProgram::AfterSchool);
+    for (const QString& l : table)
+        printLiteral(l, true);
+    PrintLine(QString());
+    const QStringList to = BuildBillToLines(QString::number(billTo), a.studentRecord);
+    for (const QString& l : addressBlock(to, billCopy, false))
+        printLiteral(l);
+    PrintLine(QString());
+    // Plan "U": this copy's stub carries what the office answers for it.
+    const Cents due = f.plan == u"U" ? askAmountDue(a, to, BillingProgram::AfterSchool) : std::max<Cents>(0, a.totals.balance);
+    const int stub = 68;
+    printLiteral(QString(stub, u' ') + QStringLiteral("┌─────────┐"), true);
+    printLiteral(QStringLiteral("Please return this portion to the address above, with your check for").leftJustified(stub, u' ') + u'│'
+                     + moneyIn(due, QStringLiteral("##,###.00"), 9) + u'│',
+                 true);
+    printLiteral((QStringLiteral("made payable to ") + s.item(1).trimmed() + u'.').leftJustified(stub, u' ') + QStringLiteral("└─────────┘"),
+                 true);
+    QString tear;
+    for (int i = 0; i < 39; ++i)
+        tear += QStringLiteral(" -");
+    printLiteral(tear + u' ', true);
+    if (run.quickBill)
+        return;
+    PrintLine(QString(24, u' ') + QStringLiteral("Keep this portion for your records."));
+    if (billCopy > 0) {
+        PrintLine(QStringLiteral("Per your request, identical bills are being sent to both parents.  Please make"));
+        PrintLine(QStringLiteral("payment as is appropriate."));
+    }
+    if (isBillMessage(run.message)) {
+        PrintLine(QString());
+        printMessage(billMessagePrintLines(run.message));
+    }
+    printLiteral(f.billComment > QStringLiteral("!") ? f.billComment : QString());
+    for (const QString& l : table)
+        printLiteral(l, true);
+    PrintLine(QString());
+    PrintLine(QStringLiteral("Details as follows:"));
+    PrintLine(QString());
+    printAfterSchoolHours(run, a);
+    printAfterSchoolDetails(run, a);
+    printFooter();
+    NewOutputPage();
+}
+
 // The range of the run: each account that qualifies gets its page or two. An error on one
 // student is retried, skipped or given up for that student alone.
 template <class PrintPage>
@@ -296,6 +430,41 @@ void forEachBill(const BillingRun& run, PrintPage printPage) {
 void BLPB(const BillingRun& run) {
     const QString dueText = normalizedDateText(run.dueDate, u'/');
     forEachBill(run, [&](const BillingAccount& a, int copy, const QString& billTo) { printBillPage(run, a, copy, billTo, dueText); });
+}
+
+void ASPB(const BillingRun& run) {
+    const QString dueText = normalizedDateText(run.dueDate, u'/');
+    SetScreenWindowCaption(QStringLiteral("QEP - Bills - ") + qep().ReportCardYearCode.str());
+    billing_print::forEachOfRange(run, [&](int n) {
+        const BillingAccount a = run.accounts->read(n);
+        if (!afterSchoolSelected(run, a))
+            return;
+        const QList<int> copies = billToCopies(a.fields.billTo);
+        for (int copy : copies)
+            printAfterSchoolBill(run, a, copies.size() > 1 ? copy : 0, copy, dueText);
+    });
+}
+
+QString hoursInCell(QChar hoursChar, int periodsPerHour, int width) {
+    const int periods = hoursCharCode(hoursChar) - hoursCharCode(u'#');
+    if (periods < 0 || periodsPerHour <= 0)
+        return {};
+    const double hours = double(periods) / periodsPerHour;
+    QString t;
+    for (int decimals = 3; decimals >= 0; --decimals) {
+        t = QString::number(hours, 'f', decimals);
+        if (t.contains(u'.')) {
+            while (t.endsWith(u'0'))
+                t.chop(1);
+            if (t.endsWith(u'.'))
+                t.chop(1);
+        }
+        if (t.startsWith(QStringLiteral("0.")))
+            t.remove(0, 1);
+        if (t.size() <= width)
+            break;
+    }
+    return t.rightJustified(width, u' ');
 }
 
 void BLPB2(const BillingRun& run) {
