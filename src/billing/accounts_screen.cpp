@@ -510,16 +510,16 @@ bool FRMBLEP::loadFiles() {
 
     // The roster file is only read here, never made by this screen; the account file only by
     // individual accounts, which add accounts, and only once the students are there.
-    s.CurrentFileName = m_cfg.accountsBase + m_year;
-    if (runStep(6, [&] {
-            m_accountsFile.open(openablePath(s.BillsPath + m_cfg.accountsBase + m_year), m_cfg.layout->length(),
-                                m_mode == m_cfg.paymentsCode ? RecordFile::Mode::ReadWriteExisting : RecordFile::Mode::ReadWrite);
-        }) != StepOutcome::Done)
-        return false;
     s.CurrentFileName = m_cfg.rosterBase + m_year;
     if (runStep(6, [&] {
             m_dataFile.open(openablePath(s.DataPath + m_cfg.rosterBase + m_year), StudentDataRecord::kLength,
                             RecordFile::Mode::ReadOnly);
+        }) != StepOutcome::Done)
+        return false;
+    s.CurrentFileName = m_cfg.accountsBase + m_year;
+    if (runStep(6, [&] {
+            m_accountsFile.open(openablePath(s.BillsPath + m_cfg.accountsBase + m_year), m_cfg.layout->length(),
+                                m_mode == m_cfg.paymentsCode ? RecordFile::Mode::ReadWriteExisting : RecordFile::Mode::ReadWrite);
         }) != StepOutcome::Done)
         return false;
     if (runStep(7, [&] { fillStudentList(); }) != StepOutcome::Done)

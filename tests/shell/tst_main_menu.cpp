@@ -158,6 +158,7 @@ void TestMainMenu::loadSetsTheProgramState() {
     qep().ErrorVerdict = 70;
     qep().IdItems[38] = QStringLiteral(" data");
     qep().IdItems[55] = QStringLiteral("bills");
+    QVERIFY(QDir().mkpath(sb.path(QStringLiteral("bills")))); // a folder item naming no folder is said at start
     FRMQEP* m = loadMenu();
     QVERIFY(m && m->isVisible());
     ProgramState& s = qep();
@@ -174,7 +175,7 @@ void TestMainMenu::loadSetsTheProgramState() {
     QCOMPARE(m->SSTab1->currentIndex(), 1);
     QVERIFY(m->SSTQEP->isVisible());
     QVERIFY(!m->option(QStringLiteral("OPTQEPUT"), 8)->isHidden());
-    QVERIFY(sb.prompts.log.isEmpty());
+    QVERIFY2(sb.prompts.log.isEmpty(), qPrintable(sb.prompts.texts().join(u'|')));
 }
 
 void TestMainMenu::baseYearQuestion_data() {

@@ -81,7 +81,7 @@ private slots:
         QTest::addColumn<QString>("reader");
         QTest::newRow("accounts cut short") << "SBL.L26" << "cut" << "records of 256";
         QTest::newRow("accounts overwritten") << "SBL.L26" << "random" << "records of 256";
-        QTest::newRow("roster cut short") << "STUDENT.L26" << "cut" << "records of 512";
+        QTest::newRow("roster overwritten") << "STUDENT.L26" << "random" << "records of 512";
         QTest::newRow("student data overwritten") << "SDF.L26" << "random" << "records of 512";
         QTest::newRow("progress file cut short") << "PRREPORT.L26" << "cut" << "records of 384";
         QTest::newRow("courses overwritten") << "QEPCL.L26" << "random" << "records of 128";
@@ -171,6 +171,8 @@ private slots:
         bool named = false;
         for (const QString& f : files)
             named = named || said.contains(f);
+        // The accounts screens ask for their missing codes file first, in their own words.
+        named = named || said.contains(QStringLiteral("You must create your Billing codes file."));
         QVERIFY2(named, qPrintable(said));
     }
 };

@@ -2,6 +2,7 @@
 #include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
+#include "base/text_file.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -50,11 +51,25 @@ IndividualRecordFile IndividualRecordFile::fromBytes(const QByteArray& data) {
     return IndividualRecordFile(lines);
 }
 
+namespace {
+// The program ends every line it writes and writes text only: a file that stops inside a line
+// or holds control bytes was cut short or overwritten.
+void checkIndividualRecord(const QByteArray& data, const QString& storedPath) {
+    if (!data.isEmpty() && !data.endsWith('\n'))
+        throw damagedFile(storedPath, QStringLiteral("stops inside its last line"));
+    for (const char c : data)
+        if (uchar(c) < 32 && c != '\r' && c != '\n' && c != '\t')
+            throw damagedFile(storedPath, QStringLiteral("holds bytes that are no text"));
+}
+} // namespace
+
 QByteArray IndividualRecordFile::readBytes(const QString& storedPath) {
     QFile f(openablePath(storedPath));
     if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly))
         return {};
-    return f.readAll();
+    const QByteArray data = f.readAll();
+    checkIndividualRecord(data, storedPath);
+    return data;
 }
 
 IndividualRecordFile IndividualRecordFile::read(const QString& storedPath) {
@@ -69,6 +84,7 @@ IndividualRecordFile IndividualRecordFile::read(const QString& storedPath) {
     const QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw QepError(err::DeviceIo, storedPath);
+    checkIndividualRecord(data, storedPath);
     return fromBytes(data);
 }
 

@@ -142,8 +142,9 @@ QString dateenr(const QString& stored) {
 }
 
 namespace {
+// A last record torn by a write cut short is no student, as in the roster.
 const bool registeredStudentDataShape = [] {
-    registerRecordFileShape({QStringLiteral("SDF.L"), false, &StudentDataRecord::layout()});
+    registerRecordFileShape({QStringLiteral("SDF.L"), false, &StudentDataRecord::layout(), 0, true});
     return true;
 }();
 } // namespace
