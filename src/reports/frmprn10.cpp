@@ -341,18 +341,9 @@ void FRMPRN10::billingPeriodClicked(int index) {
     loadMessage(billing_files::Cycles.at(index));
 }
 
-void FRMPRN10::messageLockClicked() {
-    const bool locked = chklockm->isChecked();
-    txtrcmess->setReadOnly(locked);
-    cmddelme->setEnabled(!locked);
-    if (!locked)
-        cmdmess->setEnabled(true);
-}
+void FRMPRN10::messageLockClicked() { BillMessagePanel{chklockm, txtrcmess, cmddelme, cmdmess}.lockClicked(); }
 
-void FRMPRN10::deleteMessage() {
-    if (!chklockm->isChecked())
-        txtrcmess->clear();
-}
+void FRMPRN10::deleteMessage() { BillMessagePanel{chklockm, txtrcmess, cmddelme, cmdmess}.deleteClicked(); }
 
 void FRMPRN10::saveMessage() {
     ProgramState& s = qep();

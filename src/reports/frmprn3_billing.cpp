@@ -356,18 +356,9 @@ void FRMPRN3::labelsAcrossClicked(int index) {
     SingleLineLabels = index == 3 ? -1 : 0;
 }
 
-void FRMPRN3::messageLockClicked() {
-    const bool locked = chklockm->isChecked();
-    txtrcmess->setReadOnly(locked);
-    cmddelme->setEnabled(!locked);
-    if (!locked)
-        cmdmess->setEnabled(true);
-}
+void FRMPRN3::messageLockClicked() { BillMessagePanel{chklockm, txtrcmess, cmddelme, cmdmess}.lockClicked(); }
 
-void FRMPRN3::deleteMessage() {
-    if (!chklockm->isChecked())
-        txtrcmess->clear();
-}
+void FRMPRN3::deleteMessage() { BillMessagePanel{chklockm, txtrcmess, cmddelme, cmdmess}.deleteClicked(); }
 
 void FRMPRN3::saveMessage() {
     ProgramState& s = qep();

@@ -1,4 +1,7 @@
 #include "reports/print_screen_parts.h"
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QCheckBox>
 #include <QFrame>
 
 namespace qm {
@@ -26,6 +29,19 @@ QFrame* namedPanel(QWidget* parent, const QString& name) {
     f->setObjectName(name);
     f->setFrameShape(QFrame::StyledPanel);
     return f;
+}
+
+void BillMessagePanel::lockClicked() const {
+    const bool locked = lock->isChecked();
+    box->setReadOnly(locked);
+    remove->setEnabled(!locked);
+    if (!locked)
+        save->setEnabled(true);
+}
+
+void BillMessagePanel::deleteClicked() const {
+    if (!lock->isChecked())
+        box->clear();
 }
 
 } // namespace qm

@@ -4,7 +4,10 @@
 #include "output/print_screen_frame.h"
 #include <QString>
 
+class QCheckBox;
 class QFrame;
+class QPlainTextEdit;
+class QPushButton;
 class QWidget;
 
 namespace qm {
@@ -21,5 +24,16 @@ W* namedControl(W* w, const QString& name) {
 
 // A framed panel carrying the screen's name for it.
 QFrame* namedPanel(QWidget* parent, const QString& name);
+
+// The bill message's panel: locked, the box is read-only and Delete is off; unlocked, Delete and
+// Save are on. Delete clears only an unlocked box.
+struct BillMessagePanel {
+    QCheckBox* lock = nullptr;
+    QPlainTextEdit* box = nullptr;
+    QPushButton* remove = nullptr;
+    QPushButton* save = nullptr;
+    void lockClicked() const;
+    void deleteClicked() const;
+};
 
 } // namespace qm

@@ -10,14 +10,16 @@
 
 namespace qm {
 
-AccountFields CVBB(const StudentAccount& a) {
-    using A = StudentAccount;
+namespace {
+// Both account files hold the same fields beside their plan and rate.
+template <class A>
+AccountFields accountFieldsOf(const A& a, int planField, int tuitionField) {
     AccountFields f;
-    f.plan = a.text(A::BillingPlan);
+    f.plan = a.text(planField);
     f.billTo = a.text(A::BillTo);
     f.billComment = a.text(A::BillComment);
     f.tuitionCode = a.text(A::TuitionCode);
-    f.tuition = a.amount(A::Tuition);
+    f.tuition = a.amount(tuitionField);
     for (int k = 0; k < A::kFees; ++k) {
         f.feeCodes[std::size_t(k)] = a.text(A::feeCodeField(k));
         f.fees[std::size_t(k)] = a.amount(A::feeAmountField(k));
@@ -34,30 +36,12 @@ AccountFields CVBB(const StudentAccount& a) {
     f.storedBalance = a.storedBalance();
     return f;
 }
+} // namespace
+
+AccountFields CVBB(const StudentAccount& a) { return accountFieldsOf(a, StudentAccount::BillingPlan, StudentAccount::Tuition); }
 
 AccountFields CVABB(const AfterSchoolAccount& a) {
-    using A = AfterSchoolAccount;
-    AccountFields f;
-    f.plan = a.text(A::PaymentPlan);
-    f.billTo = a.text(A::BillTo);
-    f.billComment = a.text(A::BillComment);
-    f.tuitionCode = a.text(A::TuitionCode);
-    f.tuition = a.amount(A::HourlyRate);
-    for (int k = 0; k < A::kFees; ++k) {
-        f.feeCodes[std::size_t(k)] = a.text(A::feeCodeField(k));
-        f.fees[std::size_t(k)] = a.amount(A::feeAmountField(k));
-    }
-    f.pastYearsCode = a.text(A::PastYearsCode);
-    f.pastYears = a.amount(A::PastYearsAmount);
-    f.penaltyCode = a.text(A::PenaltyCode);
-    f.penalty = a.amount(A::PenaltyAmount);
-    for (int k = 0; k < A::kPayments; ++k) {
-        f.paymentDates << a.paymentDate(k);
-        f.payments << a.paymentAmount(k);
-    }
-    f.officeComment = a.text(A::OfficeComment);
-    f.storedBalance = a.storedBalance();
-    return f;
+    return accountFieldsOf(a, AfterSchoolAccount::PaymentPlan, AfterSchoolAccount::HourlyRate);
 }
 
 AccountTotals accountTotalsOf(const AccountFields& f, Cents tuitionCharge) {
