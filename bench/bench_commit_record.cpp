@@ -12,6 +12,7 @@
 #include "students/data/student_data_record.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,9 +97,9 @@ private slots:
         RecordFile sdf(path(QStringLiteral("SDF.L98")), StudentDataRecord::kLength);
         const FieldDef days = StudentDataRecord::layout().field(StudentDataRecord::DayString);
         const QDir abs(path(QStringLiteral("ABS98")));
-        int round = 0;
         QBENCHMARK {
-            const bool up = round++ % 2 == 0;
+            // From the files as they lie: QtTest may run this function again after any round.
+            const bool up = QFileInfo::exists(abs.filePath(QStringLiteral("ABSTARDY.51")));
             const char mark = up ? 'B' : 'A';
             auto from = [&](int i) { return abs.filePath(QStringLiteral("ABSTARDY.%1").arg(up ? 100 - i + 1 : 52 + i)); };
             auto to = [&](int i) { return abs.filePath(QStringLiteral("ABSTARDY.%1").arg(up ? 100 - i + 2 : 51 + i)); };
