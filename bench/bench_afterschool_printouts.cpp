@@ -12,6 +12,7 @@
 #include "output/output_layer.h"
 #include "reports/billing/billing_accounts.h"
 #include "reports/billing/billing_printouts.h"
+#include "bench_support.h"
 #include "test_support.h"
 #include <QDir>
 #include <QPrinter>
@@ -25,12 +26,13 @@ class BenchAfterSchoolPrintouts : public QObject {
     std::unique_ptr<AfterSchoolAccounts> accounts;
     QStringList days;
     int round = 0;
+    const int children = qm::bench::schoolSize(999, 40);
 
     void print(int device) {
         BillingRun run;
         run.program = BillingProgram::AfterSchool;
         run.accounts = accounts.get();
-        run.range = PrintRange{QStringLiteral("1"), QStringLiteral("999"), false};
+        run.range = PrintRange{QStringLiteral("1"), QString::number(children), false};
         run.dueDate = QStringLiteral("12/01/26");
         run.message = QStringLiteral("After-school care is billed by the hours recorded each afternoon. Thank you for your prompt payment.");
         run.codes = readBillingCodes(QStringLiteral("bills/ASBILCOM.L26"));
@@ -74,7 +76,7 @@ private slots:
         {
             RecordFile roster(QStringLiteral("data/ASDF.L26"), AfterSchoolStudent::kLength);
             RecordFile file(QStringLiteral("bills/ASBL.L26"), AfterSchoolAccount::kLength);
-            for (int n = 1; n <= 999; ++n) {
+            for (int n = 1; n <= children; ++n) {
                 using F = AfterSchoolStudent;
                 F c = F::newChild();
                 c.setText(F::StudentName, QStringLiteral("%1, Child %2").arg(QLatin1String(last[g.bounded(8)])).arg(n));

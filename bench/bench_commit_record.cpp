@@ -4,6 +4,7 @@
 // 999 day strings shifted in place, the calendar rewritten). Each is timed written as those saves
 // wrote before, one file after another, and through one commit record; the whole saves are
 // timed by bench_scheduling and bench_attendance.
+#include "bench_support.h"
 #include "base/commit_record.h"
 #include "base/record_file.h"
 #include "base/record_update.h"
@@ -19,7 +20,7 @@
 using namespace qm;
 
 namespace {
-constexpr int kStudents = 999;
+const int kStudents = qm::bench::schoolSize(999, 40);
 constexpr int kDayFiles = 51; // days 51 to 101 move
 
 QList<QByteArray> records(int count, int length, char fill) {

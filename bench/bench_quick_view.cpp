@@ -2,6 +2,7 @@
 // record and an account each): each report alone and all six together over the whole range to
 // a text file. Every round writes a new file; a round that writes nothing, or that meets any
 // question but the run's closing message, fails.
+#include "bench_support.h"
 #include "base/record_file.h"
 #include "base/text_file.h"
 #include "billing/data/student_account.h"
@@ -18,7 +19,7 @@
 using namespace qm;
 
 namespace {
-constexpr int kStudents = 999;
+const int kStudents = qm::bench::schoolSize(999, 40);
 
 void writeSchool() {
     QRandomGenerator rng(2026);

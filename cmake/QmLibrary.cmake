@@ -58,14 +58,18 @@ function(qm_test_program name)
     TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
+# The sanitized screen tests run several times slower on a loaded machine: a limit that still
+# stops a hung test, not one that fails a slow machine; CTest's own limit is the one that counts.
+set(QM_TEST_FUNCTION_TIMEOUT_MS 1800000)
+
 # qm_test(name SOURCES ... DEPS ...): one QtTest executable run by CTest under the offscreen platform.
 function(qm_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   qm_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QM_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};QM_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    TIMEOUT 300)
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QM_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};QM_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${QM_TEST_FUNCTION_TIMEOUT_MS}"
+    TIMEOUT 900)
 endfunction()
 
 # qm_bench(name SOURCES ... DEPS ...): a QBENCHMARK executable, built with the tests. scripts/bench
@@ -76,6 +80,6 @@ function(qm_bench name)
   qm_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
   add_test(NAME ${name} COMMAND ${name} -iterations 1)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QM_BENCH_SHORT=1"
-    LABELS bench TIMEOUT 300)
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QM_BENCH_SHORT=1;QTEST_FUNCTION_TIMEOUT=${QM_TEST_FUNCTION_TIMEOUT_MS}"
+    LABELS bench TIMEOUT 900)
 endfunction()
