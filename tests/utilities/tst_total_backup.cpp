@@ -15,6 +15,7 @@
 #include "utilities/total_backup_screen.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
@@ -411,6 +412,45 @@ private slots:
         QVERIFY(w->OPTtype[1]->isChecked());
         QVERIFY(w->CHKNO[4]->isChecked());
         QVERIFY(w->txtpath->isVisible());
+    }
+
+    // A removable volume takes the files at its root; a volume gone asks, and Cancel leaves as
+    // Quit does.
+    void backupToRemovableVolume_data() {
+        QTest::addColumn<bool>("mounted");
+        QTest::newRow("mounted") << true;
+        QTest::newRow("gone, Cancel") << false;
+    }
+    void backupToRemovableVolume() {
+        QFETCH(bool, mounted);
+        test::Sandbox sb;
+        writeSchool(sb);
+        QDir().mkpath(sb.path(QStringLiteral("stick")));
+        DestinationPicker::setVolumeCheck([mounted](const QString&) { return mounted; });
+        ProgramState& s = qep();
+        s.DataPath = QStringLiteral("data/");
+        s.BillsPath = QStringLiteral("bills/");
+        s.AlumniPath = QStringLiteral("alum/");
+        s.CurrentYearCode = s.AlumniYearCode = s.IdItems[3] = s.IdItems[9] = QStringLiteral("26");
+        s.IdItems[4] = QStringLiteral("27");
+        auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
+        QVERIFY(w);
+        w->addVolume(QStringLiteral("STICK"), sb.path(QStringLiteral("stick")));
+        w->Drive1->setCurrentIndex(0);
+        w->CHKNO[CatCurrentYear]->setChecked(true);
+        w->sscsave->click();
+        sb.prompts.answer(MsgCancel);
+        w->sscsave->click();
+        if (mounted) {
+            QCOMPARE(treeOf(sb.path(QStringLiteral("stick"))).join(u' '), QStringLiteral("STUDENT.L26 sdf.l26"));
+            QCOMPARE(w->lbldone->text(), QStringLiteral("Your QEP Files have been backed-up"));
+            QCOMPARE(qep().BackupDone, int16_t(0));
+        } else {
+            QVERIFY(sb.prompts.texts().value(0).startsWith(QStringLiteral("Drive STICK")));
+            QVERIFY(sb.prompts.texts().value(0).endsWith(QStringLiteral(" is not ready.  Check drive and press OK")));
+            QVERIFY(treeOf(sb.path(QStringLiteral("stick"))).isEmpty());
+            QCOMPARE(qep().BackupDone, int16_t(-1));
+        }
     }
 
     // Terminate past the count opens the real backup screen; its Quit lets the next one end;

@@ -199,13 +199,10 @@ TotalBackupRun::Flow TotalBackupRun::passes() {
         QM_STEP(copy(QDir(folderPath(m_s.dataPath)).filePath(f), dest(f), 5, i * 30 / data.size()));
     }
 
-    auto currentYearFiles = [&](std::initializer_list<std::pair<QString, int>> files, const QString& folderOfFirst) -> Flow {
-        bool first = true;
-        for (const auto& [name, gauge] : files) {
-            const QString from = inFolder(first && !folderOfFirst.isNull() ? folderOfFirst : m_s.dataPath, name + yy);
-            first = false;
-            QM_STEP(copy(from, dest(name + yy), m_result.lastStage, gauge));
-        }
+    // SDF.L and STUDENT.L of the year, from the data folder.
+    auto currentYearFiles = [&](int sdfGauge, int studentGauge) -> Flow {
+        for (const auto& [name, gauge] : {std::pair{QStringLiteral("SDF.L"), sdfGauge}, std::pair{QStringLiteral("STUDENT.L"), studentGauge}})
+            QM_STEP(copy(inFolder(m_s.dataPath, name + yy), dest(name + yy), m_result.lastStage, gauge));
         return Flow::Next;
     };
 
@@ -220,7 +217,7 @@ TotalBackupRun::Flow TotalBackupRun::passes() {
         m_result.lastStage = 81;
         if (!m_host.ticked(CatCurrentYear)) {
             QM_STEP(copy(inFolder(m_s.billsPath, QStringLiteral("SBL.L") + yy), dest(QStringLiteral("SBL.L") + yy), 81, 45));
-            QM_STEP(currentYearFiles({{QStringLiteral("SDF.L"), 47}, {QStringLiteral("STUDENT.L"), 50}}, QString()));
+            QM_STEP(currentYearFiles(47, 50));
         }
     }
     if (m_host.ticked(CatAttendance)) {
@@ -233,7 +230,7 @@ TotalBackupRun::Flow TotalBackupRun::passes() {
         }
         m_result.lastStage = 91;
         if (!m_host.ticked(CatCurrentYear))
-            QM_STEP(currentYearFiles({{QStringLiteral("SDF.L"), 60}, {QStringLiteral("STUDENT.L"), 62}}, QString()));
+            QM_STEP(currentYearFiles(60, 62));
     }
     m_host.gauge(70);
     QM_STEP(pause());
