@@ -24,6 +24,7 @@ void generateSampleSchool(const QString& startFolder) {
     writeUserDatabases(data);
     writeBilling(data);
     writeAlumni(data);
+    writePictures(data, data);
 }
 
 } // namespace qm::sample

@@ -57,6 +57,9 @@ void writeBooks(const QString& dataFolder);
 // The alumni files of the alumni year: the alumni, the day's payment and pledge logs and the
 // zip list (into the alumni folder).
 void writeAlumni(const QString& alumniFolder);
+// Photographs of some students and alumni, and the default picture (after writeStudents and
+// writeAlumni).
+void writePictures(const QString& dataFolder, const QString& alumniFolder);
 
 // Everything, in order.
 void generateSampleSchool(const QString& startFolder);

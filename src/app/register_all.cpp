@@ -15,6 +15,7 @@
 #include "shell/register_screens.h"
 #include "students/register_students.h"
 #include "userdb/register_userdb.h"
+#include "utilities/register_utilities.h"
 
 namespace qm {
 
@@ -35,6 +36,7 @@ void registerAllScreens() {
     registerBookScreens();
     registerUserDatabaseScreens();
     registerAlumniScreens();
+    registerUtilityScreens();
 }
 
 } // namespace qm

@@ -1,4 +1,5 @@
 #include "shell/change_year.h"
+#include <QFileInfo>
 #include "base/runtime_numbers.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
@@ -150,13 +151,14 @@ void FRMUTCY::save() {
     const int v = HSCYEAR->value();
     IdItemArray items = s.IdItems;
     setSchoolYearItems(items, v, Option1->isChecked());
-    s.CurrentFileName = QStringLiteral("QEP.DAT");
+    const QString file = idFileInUse();
+    s.CurrentFileName = QFileInfo(file).fileName();
     // The file first: a failed write leaves the running program on its old years.
-    if (runStep(6, [&] { writeIdFile(QStringLiteral("QEP.DAT"), items); }) != StepOutcome::Done)
+    if (runStep(6, [&] { writeIdFile(file, items); }) != StepOutcome::Done)
         return;
     const QString oldFirst = s.CurrentYearCode;
     s.IdItems = items;
-    s.IdFileName = QStringLiteral("QEP.DAT");
+    s.IdFileName = file;
     s.CurrentYearCode = yearCodeOf(items[3]);
     const int first = fullYearBy80(items[3]);
     applyYearsToMainMenu(QString::number(first), QString::number(first + 1), oldFirst);

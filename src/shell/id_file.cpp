@@ -41,7 +41,12 @@ void writeIdFile(const QString& name, const IdItemArray& items) { writeTextLines
 
 QByteArray idFileBytes(const IdItemArray& items) { return storedTextBytes(idFileLines(items)); }
 
-void writeProgramIdFile(const QString& name) { writeIdFile(name, qep().IdItems); }
+QString idFileInUse(const QString& whenNone) {
+    const QString inUse = qep().IdFileName;
+    return inUse.isEmpty() ? whenNone : inUse;
+}
+
+void writeProgramIdFile(const QString& name) { writeIdFile(name.isEmpty() ? idFileInUse() : name, qep().IdItems); }
 
 QStringList idItemProblems(const IdItemArray& items, const QString& fileName, const QString& startFolder) {
     QStringList out;

@@ -23,8 +23,10 @@ IdFileContents readIdFile(const QString& name);
 void writeIdFile(const QString& name, const IdItemArray& items);
 // The bytes writeIdFile writes, for a save that writes the file in a set with others.
 QByteArray idFileBytes(const IdItemArray& items);
-// Rewrites QEP.DAT in the start folder from the program's IdItems.
-void writeProgramIdFile(const QString& name = QStringLiteral("QEP.DAT"));
+// The ID file the program runs on: the sample school's own while it runs on the sample.
+QString idFileInUse(const QString& whenNone = QStringLiteral("QEP.DAT"));
+// Rewrites the ID file in use (or the one named) from the program's IdItems.
+void writeProgramIdFile(const QString& name = {});
 
 // What start-up reports about the items it builds file names from: a year-code item (3, 4, 9,
 // 46, 47) that is not two digits, and a data folder (item 38) that does not exist, seen from

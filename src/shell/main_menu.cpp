@@ -119,6 +119,11 @@ void refreshMainMenuCaptions() {
     }
 }
 
+void reloadMainMenuFromIdItems() {
+    if (FRMQEP* m = loadedMenu())
+        m->reloadFromIdItems();
+}
+
 void setProgramEndHandler(std::function<void()> handler) { endHandler() = std::move(handler); }
 
 void endProgram() {
@@ -858,6 +863,24 @@ void FRMQEP::captionYearButtons() {
 // ---------------------------------------------------------------------------------------
 // Load, close and unload
 
+void FRMQEP::reloadFromIdItems() {
+    ProgramState& s = qep();
+    auto& it = s.IdItems;
+    if (numericValue(it[59]) <= 0)
+        it[59] = QStringLiteral("4");
+    s.PictureFileType = QStringLiteral("JPG");
+    if (QString::compare(it[81], QStringLiteral("   "), Qt::CaseSensitive) > 0)
+        s.PictureFileType = it[81];
+    setFoldersFromItems();
+    checkFoldersAtStart();
+    setWindowTitle(QStringLiteral("Quillmere - ") + it[1]);
+    captionYearButtons();
+    for (YearPair p : {YearPair::Books, YearPair::ReportCards, YearPair::Schedules, YearPair::Documents})
+        setYearCodeOf(p);
+    applyQuickView();
+    applyRestrictedMode();
+}
+
 void FRMQEP::askBaseYears() {
     auto& it = qep().IdItems;
     if (it[46] == it[3] && it[47] == it[4])
@@ -870,7 +893,8 @@ void FRMQEP::askBaseYears() {
     it[3] = it[46];
     it[4] = it[47];
     // The years change for this run even when the file cannot be written; the failure is shown.
-    const QString name = QStringLiteral("qep.dat");
+    // The file the program runs on: the sample's own on the sample, never the school's.
+    const QString name = idFileInUse(QStringLiteral("qep.dat"));
     for (;;) {
         try {
             qep().CurrentFileName = name;

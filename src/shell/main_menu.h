@@ -38,6 +38,9 @@ void setModuleYearCodesFromMenu();
 // Captions the loaded main menu and its Year buttons from the items (after a change of year
 // or of the ID file).
 void refreshMainMenuCaptions();
+// Everything the menu's load derives from the ID items, again, on a menu already loaded (a
+// switch of the ID file in use); nothing when the menu is not loaded, whose load will do it.
+void reloadMainMenuFromIdItems();
 
 // How the program ends at once (Terminate's end, "e&Xit"); tests replace it.
 void setProgramEndHandler(std::function<void()> handler);
@@ -112,6 +115,9 @@ public:
     QRadioButton* firstYearButton(YearPair pair) const;
     QRadioButton* secondYearButton(YearPair pair) const;
     void captionYearButtons();
+    // The load's work from the ID items: folders, year codes, picture type, captions, Quick
+    // View and the restricted mode.
+    void reloadFromIdItems();
 
     // Shows or hides the help controls by "Show Help".
     void ApplyHelpButtons();

@@ -1,5 +1,6 @@
 #include "shell/pictures.h"
 #include "base/file_names.h"
+#include "base/photo_name.h"
 #include "base/runtime_numbers.h"
 #include "shell/form_position.h"
 #include "shell/globals.h"
@@ -18,16 +19,9 @@
 namespace qm {
 
 QString pictureNameKey(const QString& name) {
-    QString key;
-    const qsizetype comma = name.indexOf(u',');
-    if (comma >= 0)
-        key = name.left(comma).trimmed() + u'_' + name.mid(comma + 2, 30).trimmed();
-    else
-        key = name;
-    key.replace(u' ', u'_');
-    key.remove(u'.');
-    // Built from typed names: nothing that could name another folder or file.
-    return safeFileNamePart(key);
+    // What follows the class code in the photo name, so every screen names a photo alike.
+    const QString base = photoFileBaseName(QString(), name);
+    return base.startsWith(u'_') ? base.mid(1) : base;
 }
 
 QStringList pictureClassCodes(const QString& nextYearCode) {

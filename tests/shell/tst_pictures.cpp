@@ -26,8 +26,10 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::newRow("suffix and middle name") << "Last Jr., First Middle" << "Last_Jr_First_Middle";
         QTest::newRow("plain") << "Adams, John" << "Adams_John";
-        QTest::newRow("blanks around") << "  Adams ,   John  " << "Adams_John";
-        QTest::newRow("no comma keeps trailing blanks") << "Adams John  " << "Adams_John__";
+        // The key is what follows the class code in the data screens' photo name: the same rule.
+        QTest::newRow("blanks around") << "  Adams ,   John  " << "__Adams____John";
+        QTest::newRow("the field's trailing blanks") << QStringLiteral("Adams, John").leftJustified(30) << "Adams_John";
+        QTest::newRow("no comma, no name") << "Adams John  " << "";
         QTest::newRow("first name cut at 30") << "Ng, " + QString(40, u'a') << "Ng_" + QString(30, u'a');
         QTest::newRow("apostrophe dropped") << "O'Brien, Sean" << "OBrien_Sean";
         QTest::newRow("accents kept") << QStringLiteral("Núñez, José") << QStringLiteral("Núñez_José");

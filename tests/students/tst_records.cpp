@@ -349,7 +349,7 @@ private slots:
         QTest::addColumn<QString>("base");
         QTest::newRow("class and middle initial") << "98" << "Doe, Jane A." << "98_Doe_Jane_A";
         QTest::newRow("blank class") << "  " << "Doe, Jane A." << "_Doe_Jane_A";
-        QTest::newRow("no comma keeps the blanks") << "98" << "Doe" << QStringLiteral("98_Doe") + QString(27, u'_');
+        QTest::newRow("no comma, no name") << "98" << "Doe" << "";
         QTest::newRow("two first names") << "30" << "Castellan, Keira Ann" << "30_Castellan_Keira_Ann";
         QTest::newRow("apostrophe dropped") << "27" << "O'Donnell, Ezra" << "27_ODonnell_Ezra";
         QTest::newRow("path parts dropped") << "../" << "../../etc, passwd" << "_etc_passwd";
@@ -360,6 +360,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, base);
         QCOMPARE(studentPhotoBaseName(cls, name.leftJustified(30, u' ')), base);
+        if (base.isEmpty()) {
+            QVERIFY(studentPhotoFile(QStringLiteral("demodata\\"), base, QStringLiteral("JPG")).isEmpty());
+            return;
+        }
         const QString file = studentPhotoFile(QStringLiteral("demodata\\"), base, QStringLiteral("JPG"));
         QVERIFY(file.startsWith(QStringLiteral("demodata\\pictures\\")));
         QVERIFY(!file.mid(18).contains(u'\\') && !file.contains(u'/'));

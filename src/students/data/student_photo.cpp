@@ -1,16 +1,11 @@
 #include "students/data/student_photo.h"
 #include "base/file_names.h"
+#include "base/photo_name.h"
 
 namespace qm {
 
 QString studentPhotoBaseName(const QString& classField, const QString& studentName) {
-    QString name = classField + u'_' + studentName;
-    const qsizetype comma = name.indexOf(u',');
-    if (comma >= 0)
-        name = (name.left(comma) + u'_' + name.mid(comma + 2, 30)).trimmed();
-    name.replace(u' ', u'_');
-    name.remove(u'.');
-    return safeFileNamePart(name);
+    return photoFileBaseName(classField, studentName);
 }
 
 QString pictureExtension(const QString& type) {

@@ -7,7 +7,8 @@
 namespace qm {
 
 // The name without folder or extension: class, "_", last name, "_", first names; blanks
-// become "_", periods go, and anything unsafe in a file name is dropped.
+// become "_", periods go, and anything unsafe in a file name is dropped. Empty for a name
+// without a comma.
 QString studentPhotoBaseName(const QString& classField, const QString& studentName);
 // The extension of photograph files: the one given when it is a plain name, else "JPG".
 QString pictureExtension(const QString& pictureFileType);

@@ -1,0 +1,318 @@
+#include "utilities/data/total_backup.h"
+#include "base/file_copy.h"
+#include "base/file_names.h"
+#include "base/qep_error.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <optional>
+
+namespace qm {
+
+namespace {
+
+constexpr int kDeviceNotReady = 71;
+
+// A folder named by a stored path, found whatever its letter case; "" is the start folder.
+QString folderPath(const QString& stored) {
+    if (stored.isEmpty())
+        return QDir::currentPath();
+    return resolveFileName(stored);
+}
+
+QString inFolder(const QString& folder, const QString& name) { return resolveFileName(withTrailingSeparator(folder) + name); }
+
+// The files of a folder matching the patterns, sorted by name; nothing when there is no folder.
+std::optional<QStringList> listFiles(const QString& folder, const QStringList& patterns) {
+    const QDir dir(folderPath(folder));
+    if (!dir.exists())
+        return std::nullopt;
+    QStringList out;
+    for (const QString& f : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
+        if (patterns.isEmpty() || matchesBackupPatterns(f, patterns))
+            out << f;
+    return out;
+}
+
+bool samePlace(const QString& a, const QString& b) {
+    return QDir::cleanPath(QDir(folderPath(a)).absolutePath()) == QDir::cleanPath(QDir(folderPath(b)).absolutePath());
+}
+
+} // namespace
+
+BackupTicks presetTicks(BackupPreset preset, const BackupTicks& current, qint64 alumniFileSize) {
+    BackupTicks t = current;
+    switch (preset) {
+    case BackupPreset::All: t.fill(true); break;
+    case BackupPreset::Recommended:
+        t.fill(false);
+        t[CatAlumni] = alumniFileSize >= 0 && alumniFileSize <= 1000000;
+        t[CatAttendance] = t[CatBilling] = t[CatDocuments] = t[CatCurrentYear] = true;
+        break;
+    case BackupPreset::Custom: break;
+    }
+    return t;
+}
+
+qint64 alumniFileSizeFor(const QString& alumniPath, const QString& alumniYear) {
+    const QFileInfo fi(resolveFileName(withTrailingSeparator(alumniPath) + QStringLiteral("Alumni.L") + alumniYear));
+    return fi.exists() && fi.isFile() ? fi.size() : -1;
+}
+
+bool matchesBackupPatterns(const QString& fileName, const QStringList& patterns) {
+    for (const QString& p : patterns) {
+        if (p == u"*.") {
+            if (!fileName.contains(u'.'))
+                return true;
+            continue;
+        }
+        if (p == u"*.*")
+            return true;
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p, QRegularExpression::UnanchoredWildcardConversion),
+                                    QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression anchored(QRegularExpression::anchoredPattern(re.pattern()), re.patternOptions());
+        if (anchored.match(fileName).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+QStringList dataFolderSelection(BackupPreset preset, const BackupTicks& ticks, const QString& schoolYear1,
+                                const QString& schoolYear2) {
+    if (preset == BackupPreset::All)
+        return {QStringLiteral("*.*")};
+    QStringList s{QStringLiteral("nofiles")};
+    if (ticks[CatOther])
+        s << QStringLiteral("*.");
+    if (ticks[CatClassLists])
+        s << QStringLiteral("*.g") + schoolYear1;
+    if (ticks[CatProgram])
+        s << QStringLiteral("*.exe");
+    if (ticks[CatNextYear])
+        s << QStringLiteral("*.l") + schoolYear2;
+    if (ticks[CatCurrentYear])
+        s << QStringLiteral("*.l") + schoolYear1;
+    return s;
+}
+
+TotalBackupRun::TotalBackupRun(TotalBackupSetup setup, TotalBackupHost& host)
+    : m_s(std::move(setup)), m_host(host), m_copy(copyThroughTemporary) {}
+
+QString TotalBackupRun::dest(const QString& relative) const { return QDir(m_s.destination).filePath(relative); }
+
+TotalBackupRun::Flow TotalBackupRun::pause() { return m_host.events() ? Flow::Next : Flow::Stop; }
+
+TotalBackupRun::Flow TotalBackupRun::makeFolder(const QString& folder, int stage) {
+    m_result.lastStage = stage;
+    if (QFileInfo(folder).isDir() || QDir().mkpath(folder))
+        return Flow::Next;
+    // A folder that cannot be made is reported once and ends the run: no retry can cure it.
+    m_result.failed = true;
+    m_host.generalError(err::PathNotFound, stage, QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder)));
+    return Flow::End;
+}
+
+TotalBackupRun::Flow TotalBackupRun::copy(const QString& source, const QString& destination, int stage, int gaugeValue,
+                                          bool quiet) {
+    m_result.lastStage = stage;
+    bool madeFolder = false;
+    bool missing = false;
+    for (;;) {
+        int number = 0;
+        QString failedName, description;
+        if (m_ready && !m_ready()) {
+            number = kDeviceNotReady;
+        } else {
+            try {
+                m_copy(source, destination);
+                m_result.copied << destination;
+                break;
+            } catch (const QepError& e) {
+                number = e.number();
+                failedName = e.fileName();
+                description = e.description().isEmpty() ? QepError::standardDescription(number) : e.description();
+            }
+        }
+        const bool aboutSource = failedName.isEmpty() || failedName == source;
+        if (number == err::FileInUse || (number == err::PathFileAccess && aboutSource && QFileInfo::exists(source))) {
+            // Unreadable now: listed, not copied; the run goes on.
+            m_host.inUse(source);
+            m_result.notCopied << source;
+            break;
+        }
+        if (number == err::FileNotFound && aboutSource) {
+            missing = true;
+            break;
+        }
+        if (number == err::PathNotFound && !madeFolder && (stage == 5 || stage == 7 || stage == 8 || stage == 9 || stage == 25)) {
+            madeFolder = true;
+            if (QDir().mkpath(QFileInfo(destination).absolutePath()))
+                continue;
+        }
+        if (number == kDeviceNotReady) {
+            if (!m_s.removableVolume && --m_notReadyRetries > 0)
+                continue;
+            return m_host.askNotReady(m_s.driveText) ? Flow::Restart : Flow::Leave;
+        }
+        if (number == err::DiskFull && stage == 5 && m_s.removableVolume) {
+            if (m_host.askNewMedia(m_s.driveText))
+                continue;
+            m_result.notCopied << source;
+            return Flow::Abort;
+        }
+        m_result.failed = true;
+        m_host.generalError(number, stage, description + QStringLiteral(": ") + QDir::toNativeSeparators(source));
+        m_result.notCopied << source;
+        return Flow::End;
+    }
+    if (!missing && !quiet)
+        m_host.progress(source, destination);
+    if (gaugeValue >= 0) {
+        m_host.gauge(gaugeValue);
+        return pause();
+    }
+    return Flow::Next;
+}
+
+#define QM_STEP(expr)                                                                                                  \
+    do {                                                                                                               \
+        const Flow f_ = (expr);                                                                                        \
+        if (f_ != Flow::Next)                                                                                          \
+            return f_;                                                                                                 \
+    } while (0)
+
+TotalBackupRun::Flow TotalBackupRun::passes() {
+    const QString yy = m_s.backupYearCode;
+    // Destination.
+    m_result.lastStage = 6;
+    if (!m_s.removableVolume)
+        QM_STEP(makeFolder(m_s.destination, 4));
+
+    // Data folder.
+    m_result.lastStage = 4;
+    const QStringList data = listFiles(m_s.dataPath, m_selection).value_or(QStringList());
+    for (int i = 0; i < data.size(); ++i) {
+        const QString& f = data[i];
+        const QString upper = f.toUpper();
+        if ((upper.startsWith(u"ALUM") && !m_host.ticked(CatAlumni)) || (upper.startsWith(u"BILL") && !m_host.ticked(CatBilling)))
+            continue;
+        QM_STEP(copy(QDir(folderPath(m_s.dataPath)).filePath(f), dest(f), 5, i * 30 / data.size()));
+    }
+
+    // SDF.L and STUDENT.L of the year, from the data folder.
+    auto currentYearFiles = [&](int sdfGauge, int studentGauge) -> Flow {
+        for (const auto& [name, gauge] : {std::pair{QStringLiteral("SDF.L"), sdfGauge}, std::pair{QStringLiteral("STUDENT.L"), studentGauge}})
+            QM_STEP(copy(inFolder(m_s.dataPath, name + yy), dest(name + yy), m_result.lastStage, gauge));
+        return Flow::Next;
+    };
+
+    if (m_host.ticked(CatBilling)) {
+        m_result.lastStage = 80;
+        const QString folder = withTrailingSeparator(m_s.billsPath) + QStringLiteral("BILLS") + yy;
+        if (const auto files = listFiles(folder, {})) {
+            for (int i = 0; i < files->size(); ++i)
+                QM_STEP(copy(QDir(folderPath(folder)).filePath(files->at(i)), dest(QStringLiteral("BILLS") + yy + u'/' + files->at(i)), 8,
+                             30 + i * 10 / int(files->size())));
+        }
+        m_result.lastStage = 81;
+        if (!m_host.ticked(CatCurrentYear)) {
+            QM_STEP(copy(inFolder(m_s.billsPath, QStringLiteral("SBL.L") + yy), dest(QStringLiteral("SBL.L") + yy), 81, 45));
+            QM_STEP(currentYearFiles(47, 50));
+        }
+    }
+    if (m_host.ticked(CatAttendance)) {
+        m_result.lastStage = 90;
+        const QString folder = withTrailingSeparator(m_s.dataPath) + QStringLiteral("ABS") + yy;
+        if (const auto files = listFiles(folder, {})) {
+            for (int i = 0; i < files->size(); ++i)
+                QM_STEP(copy(QDir(folderPath(folder)).filePath(files->at(i)), dest(QStringLiteral("ABS") + yy + u'/' + files->at(i)), 7,
+                             50 + i * 10 / int(files->size())));
+        }
+        m_result.lastStage = 91;
+        if (!m_host.ticked(CatCurrentYear))
+            QM_STEP(currentYearFiles(60, 62));
+    }
+    m_host.gauge(70);
+    QM_STEP(pause());
+
+    if (m_host.ticked(CatDocuments)) {
+        m_result.lastStage = 70;
+        const QString folder = withTrailingSeparator(m_s.dataPath) + QStringLiteral("DOCS");
+        // The program's own documents are OpenDocument files.
+        const QStringList docs{QStringLiteral("*.doc"), QStringLiteral("*.lss"), QStringLiteral("*.rul"), QStringLiteral("*.odt")};
+        if (const auto files = listFiles(folder, docs))
+            for (const QString& f : *files)
+                QM_STEP(copy(QDir(folderPath(folder)).filePath(f), dest(QStringLiteral("DOCS/") + f), 9, -1));
+        m_result.lastStage = 71;
+        m_host.gauge(80);
+        QM_STEP(pause());
+    }
+
+    if (m_host.ticked(CatPermanentRecord)) {
+        static const QRegularExpression sFolder(QStringLiteral("^[sS][0-9][0-9]$"));
+        const QDir data(folderPath(m_s.dataPath));
+        for (const QString& sub : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (!sFolder.match(sub).hasMatch())
+                continue;
+            m_result.lastStage = 12;
+            const QString folder = data.filePath(sub);
+            const QStringList files = listFiles(folder, {}).value_or(QStringList());
+            for (int j = 0; j < files.size(); ++j)
+                QM_STEP(copy(QDir(folder).filePath(files[j]), dest(sub.toUpper() + u'/' + files[j]), 25, 80 + j * 10 / int(files.size())));
+        }
+    }
+
+    if (m_host.ticked(CatAlumni) && (!m_host.ticked(CatCurrentYear) || !samePlace(m_s.alumniPath, m_s.dataPath))) {
+        const QString ay = m_s.alumniYearCode;
+        if (const auto files = listFiles(m_s.alumniPath, {QStringLiteral("alum*.l") + ay})) {
+            for (int j = 0; j < files->size(); ++j)
+                QM_STEP(copy(QDir(folderPath(m_s.alumniPath)).filePath(files->at(j)), dest(files->at(j)), 35,
+                             90 + j * 10 / int(files->size())));
+            for (const char* list : {"alpha.l", "crossref.l", "payments.l", "pledges.l", "zips.l"}) {
+                const QString name = QLatin1String(list) + ay;
+                QM_STEP(copy(inFolder(m_s.alumniPath, name), dest(name), 35, -1, true));
+            }
+        }
+    }
+    return Flow::Next;
+}
+
+#undef QM_STEP
+
+TotalBackupResult TotalBackupRun::run() {
+    m_notReadyRetries = 5;
+    m_result = {};
+    if (!m_host.events()) {
+        m_result.outcome = BackupOutcome::Stopped;
+        return m_result;
+    }
+    m_selection = dataFolderSelection(m_s.preset,
+                                      [&] {
+                                          BackupTicks t{};
+                                          for (int i = 0; i < kBackupCategories; ++i)
+                                              t[i] = m_host.ticked(i);
+                                          return t;
+                                      }(),
+                                      m_s.schoolYear1, m_s.schoolYear2);
+    for (;;) {
+        const Flow f = passes();
+        if (f == Flow::Restart) {
+            // Every pass runs again: what failed may copy now.
+            m_result.notCopied.clear();
+            m_result.failed = false;
+            continue;
+        }
+        if (f == Flow::Stop || f == Flow::Leave || f == Flow::Abort) {
+            m_result.outcome = f == Flow::Stop ? BackupOutcome::Stopped : f == Flow::Leave ? BackupOutcome::Left : BackupOutcome::Aborted;
+            return m_result;
+        }
+        break;
+    }
+    m_result.lastStage = 99;
+    m_host.gauge(100);
+    m_host.events();
+    m_result.outcome = m_result.notCopied.isEmpty() && !m_result.failed ? BackupOutcome::Completed : BackupOutcome::Incomplete;
+    return m_result;
+}
+
+} // namespace qm

@@ -1,0 +1,13 @@
+#include "utilities/register_utilities.h"
+#include "shell/screen_registry.h"
+#include "utilities/pictures_screen.h"
+#include "utilities/total_backup_screen.h"
+
+namespace qm {
+
+void registerUtilityScreens() {
+    ScreenRegistry::add(QStringLiteral("FRMUTBK"), [] { return new FRMUTBK; });
+    ScreenRegistry::add(QStringLiteral("FRMPictures"), [] { return new FRMPictures; });
+}
+
+} // namespace qm

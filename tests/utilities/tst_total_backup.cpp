@@ -1,0 +1,497 @@
+// The total backup: the tree each preset and category writes from a small school folder; the
+// errors of the copy step (unreadable, full, missing folder, failed copy, gone destination) and
+// what the run does after each; the screen's save count, Quit, close box and Terminate.
+#include "app/register_all.h"
+#include "base/file_copy.h"
+#include "base/qep_error.h"
+#include "platform/settings_store.h"
+#include "shell/destination_picker.h"
+#include "shell/globals.h"
+#include "shell/main_menu.h"
+#include "shell/screen_registry.h"
+#include "shell/screen_services.h"
+#include "test_support.h"
+#include "utilities/data/total_backup.h"
+#include "utilities/total_backup_screen.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace qm;
+
+namespace {
+
+// data/, bills/ and alum/ of a small school; years 26 and 27.
+const QStringList kSchool{
+    "data/STUDENT.L26", "data/sdf.l26",        "data/COURSE.L27",      "data/ROOM1.G26",       "data/QEP.EXE",
+    "data/README",      "data/ALUMTMP.L26",    "data/billmes1.l26",    "data/notes.txt",       "data/abs26/ABSTARDY.1",
+    "data/DOCS/letter.doc", "data/DOCS/form.odt", "data/DOCS/skip.txt", "data/S26/REC1.S26",    "data/s27/rec2.s27",
+    "data/SX1/no.txt",  "bills/BILLS26/PAYMENTS.001", "bills/SBL.L26", "alum/ALUMNI.L26",      "alum/alumnote.l26",
+    "alum/alpha.l26",   "alum/zips.l26"};
+
+void writeSchool(const test::Sandbox& sb) {
+    for (const QString& f : kSchool)
+        sb.writeBytes(f, f.toLatin1());
+}
+
+TotalBackupSetup setupFor(const test::Sandbox& sb, BackupPreset preset) {
+    TotalBackupSetup s;
+    s.dataPath = sb.path(QStringLiteral("data")) + u'/';
+    s.billsPath = sb.path(QStringLiteral("bills")) + u'/';
+    s.alumniPath = sb.path(QStringLiteral("alum")) + u'/';
+    s.schoolYear1 = s.backupYearCode = s.alumniYearCode = QStringLiteral("26");
+    s.schoolYear2 = QStringLiteral("27");
+    s.destination = sb.path(QStringLiteral("copy"));
+    s.driveText = s.destination;
+    s.preset = preset;
+    return s;
+}
+
+QStringList treeOf(const QString& folder) {
+    QStringList out;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+struct FakeHost : TotalBackupHost {
+    BackupTicks ticks{};
+    QStringList lines, inUseList, errors;
+    QList<bool> newMediaAnswers, notReadyAnswers;
+    int newMediaAsked = 0, notReadyAsked = 0;
+    int lastGauge = -1;
+    bool ticked(int c) override { return ticks[c]; }
+    void progress(const QString& s, const QString&) override { lines << QFileInfo(s).fileName(); }
+    void gauge(int v) override { lastGauge = v; }
+    void inUse(const QString& s) override { inUseList << QFileInfo(s).fileName(); }
+    bool askNewMedia(const QString&) override { ++newMediaAsked; return newMediaAnswers.value(newMediaAsked - 1, false); }
+    bool askNotReady(const QString&) override { ++notReadyAsked; return notReadyAnswers.value(notReadyAsked - 1, false); }
+    void generalError(int n, int stage, const QString&) override { errors << QStringLiteral("%1@%2").arg(n).arg(stage); }
+    bool events() override { return true; }
+};
+
+BackupTicks ticksOf(const QString& bits) {
+    BackupTicks t{};
+    for (int i = 0; i < kBackupCategories; ++i)
+        t[i] = bits.at(i) == u'1';
+    return t;
+}
+
+} // namespace
+
+class TestTotalBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        registerAllScreens();
+        setProgramEndHandler([this] { ++m_ends; });
+    }
+    void cleanup() {
+        DestinationPicker::setVolumeCheck({});
+        for (const char* f : {"FRMUTBK", "FRMQEP"})
+            ScreenRegistry::unload(QLatin1String(f));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void patterns_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("patterns");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("any case") << "student.L26" << "*.l26" << true;
+        QTest::newRow("other year") << "STUDENT.L27" << "*.l26" << false;
+        QTest::newRow("no extension") << "README" << "*." << true;
+        QTest::newRow("extension is not *.") << "notes.txt" << "*." << false;
+        QTest::newRow("placeholder only itself") << "NOFILES" << "nofiles" << true;
+        QTest::newRow("alumni prefix") << "ALUMNOTE.L26" << "alum*.l26" << true;
+        QTest::newRow("list of several") << "QEP.EXE" << "nofiles;*.g26;*.exe" << true;
+        QTest::newRow("suffix beyond the year") << "STUDENT.L260" << "*.l26" << false;
+    }
+    void patterns() {
+        QFETCH(QString, name);
+        QFETCH(QString, patterns);
+        QFETCH(bool, matches);
+        QCOMPARE(matchesBackupPatterns(name, patterns.split(u';')), matches);
+    }
+
+    void presets_data() {
+        QTest::addColumn<qint64>("alumniSize");
+        QTest::addColumn<int>("preset");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("All") << qint64(5) << 0 << "0000000000" << "1111111111";
+        QTest::newRow("Recommended, small alumni") << qint64(1000000) << 1 << "1111111111" << "1111100000";
+        QTest::newRow("Recommended, large alumni") << qint64(1000001) << 1 << "0000000000" << "0111100000";
+        QTest::newRow("Recommended, no alumni file") << qint64(-1) << 1 << "0000000000" << "0111100000";
+        QTest::newRow("Custom keeps the ticks") << qint64(5) << 2 << "0100010001" << "0100010001";
+    }
+    void presets() {
+        QFETCH(qint64, alumniSize);
+        QFETCH(int, preset);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QVERIFY(presetTicks(BackupPreset(preset), ticksOf(before), alumniSize) == ticksOf(after));
+    }
+
+    // What each category adds, alone under Custom, and the two presets' whole trees.
+    void categoryTrees_data() {
+        QTest::addColumn<int>("preset");
+        QTest::addColumn<QString>("ticks");
+        QTest::addColumn<QString>("tree");
+        QTest::newRow("none") << 2 << "0000000000" << "";
+        QTest::newRow("Alumni") << 2 << "1000000000" << "ALUMNI.L26 alpha.l26 alumnote.l26 zips.l26";
+        QTest::newRow("Attendance") << 2 << "0100000000" << "ABS26/ABSTARDY.1 SDF.L26 STUDENT.L26";
+        QTest::newRow("Billing") << 2 << "0010000000" << "BILLS26/PAYMENTS.001 SBL.L26 SDF.L26 STUDENT.L26";
+        QTest::newRow("Billing with Current Year") << 2 << "0010100000"
+                                                   << "BILLS26/PAYMENTS.001 STUDENT.L26 billmes1.l26 sdf.l26";
+        QTest::newRow("Documents") << 2 << "0001000000" << "DOCS/form.odt DOCS/letter.doc";
+        QTest::newRow("Current Year") << 2 << "0000100000" << "STUDENT.L26 sdf.l26";
+        QTest::newRow("Next Year") << 2 << "0000010000" << "COURSE.L27";
+        QTest::newRow("Permanent Record") << 2 << "0000001000" << "S26/REC1.S26 S27/rec2.s27";
+        QTest::newRow("Program") << 2 << "0000000100" << "QEP.EXE";
+        QTest::newRow("Class Lists") << 2 << "0000000010" << "ROOM1.G26";
+        QTest::newRow("Other") << 2 << "0000000001" << "README";
+        QTest::newRow("Recommended") << 1 << "1111100000"
+                                     << "ABS26/ABSTARDY.1 ALUMNI.L26 ALUMTMP.L26 BILLS26/PAYMENTS.001 DOCS/form.odt "
+                                        "DOCS/letter.doc STUDENT.L26 alpha.l26 alumnote.l26 billmes1.l26 sdf.l26 zips.l26";
+        QTest::newRow("All") << 0 << "1111111111"
+                             << "ABS26/ABSTARDY.1 ALUMNI.L26 ALUMTMP.L26 BILLS26/PAYMENTS.001 COURSE.L27 DOCS/form.odt "
+                                "DOCS/letter.doc QEP.EXE README ROOM1.G26 S26/REC1.S26 S27/rec2.s27 STUDENT.L26 "
+                                "alpha.l26 alumnote.l26 billmes1.l26 notes.txt sdf.l26 zips.l26";
+    }
+    void categoryTrees() {
+        QFETCH(int, preset);
+        QFETCH(QString, ticks);
+        QFETCH(QString, tree);
+        test::Sandbox sb;
+        writeSchool(sb);
+        FakeHost host;
+        host.ticks = ticksOf(ticks);
+        TotalBackupRun run(setupFor(sb, BackupPreset(preset)), host);
+        const TotalBackupResult r = run.run();
+        QCOMPARE(int(r.outcome), int(BackupOutcome::Completed));
+        QCOMPARE(treeOf(sb.path(QStringLiteral("copy"))).join(u' '), tree);
+        QCOMPARE(host.lastGauge, 100);
+        QVERIFY(host.errors.isEmpty());
+        // Copies are whole.
+        if (tree.contains(QStringLiteral("ALUMNI.L26")))
+            QCOMPARE(sb.readBytes(QStringLiteral("copy/ALUMNI.L26")), QByteArray("alum/ALUMNI.L26"));
+    }
+
+    void alumniInTheDataFolderComeWithTheCurrentYear() {
+        test::Sandbox sb;
+        writeSchool(sb);
+        sb.writeBytes(QStringLiteral("data/ALUMNI.L26"), "in data");
+        sb.writeBytes(QStringLiteral("data/alpha.l26"), "list");
+        FakeHost host;
+        host.ticks = ticksOf(QStringLiteral("1000100000"));
+        TotalBackupSetup s = setupFor(sb, BackupPreset::Custom);
+        s.alumniPath = s.dataPath;
+        TotalBackupRun run(s, host);
+        run.run();
+        // The data pass brought them; no second alumni pass.
+        QCOMPARE(treeOf(sb.path(QStringLiteral("copy"))).join(u' '), QStringLiteral("ALUMNI.L26 ALUMTMP.L26 STUDENT.L26 alpha.l26 sdf.l26"));
+        QCOMPARE(host.lines.count(QStringLiteral("ALUMNI.L26")), 1);
+    }
+
+    // A copy step that fails for one file: how the run answers, what it copied, what it names.
+    void copyErrors_data() {
+        QTest::addColumn<int>("error");        // raised for data/STUDENT.L26
+        QTest::addColumn<int>("times");        // how many times in a row
+        QTest::addColumn<bool>("volume");      // a removable volume's root
+        QTest::addColumn<QString>("answers");  // new-media answers, "1" OK
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("errors");
+        QTest::addColumn<QString>("inUse");
+        QTest::addColumn<bool>("laterCopied"); // sdf.l26 comes after STUDENT.L26
+        QTest::newRow("unreadable now") << int(err::PathFileAccess) << 99 << false << "" << int(BackupOutcome::Incomplete) << ""
+                                        << "STUDENT.L26" << true;
+        QTest::newRow("in use") << int(err::FileInUse) << 99 << false << "" << int(BackupOutcome::Incomplete) << ""
+                                << "STUDENT.L26" << true;
+        QTest::newRow("gone before its copy") << int(err::FileNotFound) << 99 << false << "" << int(BackupOutcome::Completed) << ""
+                                              << "" << true;
+        QTest::newRow("missing folder made once") << int(err::PathNotFound) << 1 << false << "" << int(BackupOutcome::Completed)
+                                                  << "" << "" << true;
+        QTest::newRow("missing folder for good") << int(err::PathNotFound) << 99 << false << "" << int(BackupOutcome::Incomplete)
+                                                 << "76@5" << "" << false;
+        QTest::newRow("failed copy") << int(err::DeviceIo) << 99 << false << "" << int(BackupOutcome::Incomplete) << "57@5" << ""
+                                     << false;
+        QTest::newRow("folder full") << int(err::DiskFull) << 99 << false << "" << int(BackupOutcome::Incomplete) << "61@5" << ""
+                                     << false;
+        QTest::newRow("volume full, new media") << int(err::DiskFull) << 1 << true << "1" << int(BackupOutcome::Completed) << ""
+                                                << "" << true;
+        QTest::newRow("volume full, cancel") << int(err::DiskFull) << 99 << true << "0" << int(BackupOutcome::Aborted) << "" << ""
+                                             << false;
+    }
+    void copyErrors() {
+        QFETCH(int, error);
+        QFETCH(int, times);
+        QFETCH(bool, volume);
+        QFETCH(QString, answers);
+        QFETCH(int, outcome);
+        QFETCH(QString, errors);
+        QFETCH(QString, inUse);
+        QFETCH(bool, laterCopied);
+        test::Sandbox sb;
+        writeSchool(sb);
+        FakeHost host;
+        host.ticks = ticksOf(QStringLiteral("0000100000"));
+        for (QChar c : answers)
+            host.newMediaAnswers << (c == u'1');
+        TotalBackupSetup s = setupFor(sb, BackupPreset::Custom);
+        s.removableVolume = volume;
+        if (volume)
+            QDir().mkpath(s.destination);
+        TotalBackupRun run(s, host);
+        int left = times;
+        run.setCopyStep([&](const QString& from, const QString& to) {
+            if (from.endsWith(QStringLiteral("STUDENT.L26")) && left > 0) {
+                --left;
+                throw QepError(error, error == err::PathNotFound ? to : from);
+            }
+            copyThroughTemporary(from, to);
+        });
+        const TotalBackupResult r = run.run();
+        QCOMPARE(int(r.outcome), outcome);
+        QCOMPARE(host.errors.join(u' '), errors);
+        QCOMPARE(host.inUseList.join(u' '), inUse);
+        QCOMPARE(QFile::exists(sb.path(QStringLiteral("copy/sdf.l26"))), laterCopied);
+        if (outcome == int(BackupOutcome::Incomplete) || outcome == int(BackupOutcome::Aborted))
+            QVERIFY(r.notCopied.join(u' ').contains(QStringLiteral("STUDENT.L26")));
+        QCOMPARE(host.lines.contains(QStringLiteral("STUDENT.L26")),
+                 (outcome == int(BackupOutcome::Completed) && error != err::FileNotFound) || !inUse.isEmpty());
+    }
+
+    // A destination that goes away: a folder is retried four times in silence, a volume asks.
+    void notReady_data() {
+        QTest::addColumn<bool>("volume");
+        QTest::addColumn<int>("goneChecks");
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("folder, four gone") << false << 4 << "" << 0 << int(BackupOutcome::Completed);
+        QTest::newRow("folder, five gone, OK") << false << 5 << "1" << 1 << int(BackupOutcome::Completed);
+        QTest::newRow("volume, once gone, OK") << true << 1 << "1" << 1 << int(BackupOutcome::Completed);
+        QTest::newRow("volume, gone, Cancel") << true << 1 << "0" << 1 << int(BackupOutcome::Left);
+    }
+    void notReady() {
+        QFETCH(bool, volume);
+        QFETCH(int, goneChecks);
+        QFETCH(QString, answers);
+        QFETCH(int, asked);
+        QFETCH(int, outcome);
+        test::Sandbox sb;
+        writeSchool(sb);
+        FakeHost host;
+        host.ticks = ticksOf(QStringLiteral("0000100000"));
+        for (QChar c : answers)
+            host.notReadyAnswers << (c == u'1');
+        TotalBackupSetup s = setupFor(sb, BackupPreset::Custom);
+        s.removableVolume = volume;
+        QDir().mkpath(s.destination);
+        TotalBackupRun run(s, host);
+        int gone = goneChecks;
+        run.setReadyCheck([&] { return gone-- <= 0; });
+        const TotalBackupResult r = run.run();
+        QCOMPARE(host.notReadyAsked, asked);
+        QCOMPARE(int(r.outcome), outcome);
+        if (outcome == int(BackupOutcome::Completed))
+            QCOMPARE(treeOf(s.destination).join(u' '), QStringLiteral("STUDENT.L26 sdf.l26"));
+    }
+
+    void destinationThatCannotBeMade() {
+        test::Sandbox sb;
+        writeSchool(sb);
+        sb.writeBytes(QStringLiteral("plainfile"), "x");
+        FakeHost host;
+        host.ticks = ticksOf(QStringLiteral("0000100000"));
+        TotalBackupSetup s = setupFor(sb, BackupPreset::Custom);
+        s.destination = sb.path(QStringLiteral("plainfile/copy"));
+        TotalBackupRun run(s, host);
+        const TotalBackupResult r = run.run();
+        QCOMPARE(host.errors.join(u' '), QStringLiteral("76@4"));
+        QCOMPARE(int(r.outcome), int(BackupOutcome::Incomplete));
+        QVERIFY(r.copied.isEmpty());
+    }
+
+    // ---- The screen ------------------------------------------------------------------------
+    void saveCountCaptions_data() {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("none") << "-" << "You have not saved data since your last backup.";
+        QTest::newRow("0") << "0" << "You have not saved data since your last backup.";
+        QTest::newRow("1") << "1" << "You have saved data  1 time since your last backup.";
+        QTest::newRow("2") << "2" << "You have saved data  2 times since your last backup.";
+        QTest::newRow("negative") << "-3" << "BACKUP NOW";
+    }
+    void saveCountCaptions() {
+        QFETCH(QString, count);
+        QFETCH(QString, caption);
+        test::Sandbox sb;
+        if (count != u"-")
+            SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), count);
+        qep().CurrentYearCode = QStringLiteral("26");
+        auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
+        QVERIFY(w);
+        QCOMPARE(w->LBLCount->text(), caption);
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Total Backup '26"));
+        QVERIFY(w->OPTtype[1]->isChecked());
+        QVERIFY(!w->FRAcheck->isEnabled());
+        QVERIFY(w->FRACount->isVisible());
+    }
+
+    // Begin's first press uncovers the boxes; the run resets the count only when it copied all.
+    void runAndSaveCount_data() {
+        QTest::addColumn<bool>("fail");
+        QTest::addColumn<QString>("countAfter");
+        QTest::addColumn<QString>("done");
+        QTest::newRow("whole run") << false << "0" << "Your QEP Files have been backed-up";
+        QTest::newRow("a failed copy") << true << "30" << "The backup is not complete: 1 file was not copied (listed below).";
+    }
+    void runAndSaveCount() {
+        QFETCH(bool, fail);
+        QFETCH(QString, countAfter);
+        QFETCH(QString, done);
+        test::Sandbox sb;
+        writeSchool(sb);
+        SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("30"));
+        ProgramState& s = qep();
+        s.DataPath = QStringLiteral("data/");
+        s.BillsPath = QStringLiteral("bills/");
+        s.AlumniPath = QStringLiteral("alum/");
+        s.CurrentYearCode = s.AlumniYearCode = s.IdItems[3] = s.IdItems[9] = QStringLiteral("26");
+        s.IdItems[4] = QStringLiteral("27");
+        auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
+        QVERIFY(w);
+        w->txtpath->setText(sb.path(QStringLiteral("copy")));
+        if (fail)
+            w->setCopyStep([](const QString& from, const QString& to) {
+                if (from.endsWith(QStringLiteral("PAYMENTS.001")))
+                    throw QepError(err::DeviceIo, to);
+                copyThroughTemporary(from, to);
+            });
+        w->sscsave->click();
+        QVERIFY(!w->FRACount->isVisible());
+        QVERIFY(!QFileInfo::exists(sb.path(QStringLiteral("copy"))));
+        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), QStringLiteral("30"));
+        w->sscsave->click();
+        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), countAfter);
+        QCOMPARE(w->lbldone->text(), done);
+        QVERIFY(w->lbldone->isVisible());
+        QCOMPARE(w->PICSKIPPED->isVisible(), fail);
+        if (fail) {
+            QVERIFY(w->PICSKIPPED->toPlainText().contains(QStringLiteral("PAYMENTS.001")));
+            QCOMPARE(sb.prompts.log.size(), 1);
+            QVERIFY(sb.prompts.log.first().text.startsWith(QStringLiteral("Error= 57 Line= 8\r\n")));
+        }
+        QVERIFY(!w->sscsave->isEnabled());
+        QVERIFY(QFile::exists(sb.path(QStringLiteral("copy/STUDENT.L26"))));
+    }
+
+    void removableVolumeChoice() {
+        test::Sandbox sb;
+        qep().CurrentYearCode = QStringLiteral("26");
+        auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
+        QVERIFY(w);
+        w->addVolume(QStringLiteral("STICK"), sb.path(QStringLiteral("stick")));
+        w->Drive1->setCurrentIndex(0);
+        QVERIFY(w->OPTtype[2]->isChecked());
+        for (QCheckBox* b : w->CHKNO)
+            QVERIFY(!b->isChecked());
+        QVERIFY(w->Label2->isVisible());
+        QVERIFY(w->Label2->text().startsWith(QStringLiteral("Place disk in drive STICK")));
+        QVERIFY(!w->txtpath->isVisible() && !w->LBLSTEPS->isVisible());
+        w->Drive1->setCurrentIndex(1);
+        QVERIFY(w->OPTtype[1]->isChecked());
+        QVERIFY(w->CHKNO[4]->isChecked());
+        QVERIFY(w->txtpath->isVisible());
+    }
+
+    // A removable volume takes the files at its root; a volume gone asks, and Cancel leaves as
+    // Quit does.
+    void backupToRemovableVolume_data() {
+        QTest::addColumn<bool>("mounted");
+        QTest::newRow("mounted") << true;
+        QTest::newRow("gone, Cancel") << false;
+    }
+    void backupToRemovableVolume() {
+        QFETCH(bool, mounted);
+        test::Sandbox sb;
+        writeSchool(sb);
+        QDir().mkpath(sb.path(QStringLiteral("stick")));
+        DestinationPicker::setVolumeCheck([mounted](const QString&) { return mounted; });
+        ProgramState& s = qep();
+        s.DataPath = QStringLiteral("data/");
+        s.BillsPath = QStringLiteral("bills/");
+        s.AlumniPath = QStringLiteral("alum/");
+        s.CurrentYearCode = s.AlumniYearCode = s.IdItems[3] = s.IdItems[9] = QStringLiteral("26");
+        s.IdItems[4] = QStringLiteral("27");
+        auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
+        QVERIFY(w);
+        w->addVolume(QStringLiteral("STICK"), sb.path(QStringLiteral("stick")));
+        w->Drive1->setCurrentIndex(0);
+        w->CHKNO[CatCurrentYear]->setChecked(true);
+        w->sscsave->click();
+        sb.prompts.answer(MsgCancel);
+        w->sscsave->click();
+        if (mounted) {
+            QCOMPARE(treeOf(sb.path(QStringLiteral("stick"))).join(u' '), QStringLiteral("STUDENT.L26 sdf.l26"));
+            QCOMPARE(w->lbldone->text(), QStringLiteral("Your QEP Files have been backed-up"));
+            QCOMPARE(qep().BackupDone, int16_t(0));
+        } else {
+            QVERIFY(sb.prompts.texts().value(0).startsWith(QStringLiteral("Drive STICK")));
+            QVERIFY(sb.prompts.texts().value(0).endsWith(QStringLiteral(" is not ready.  Check drive and press OK")));
+            QVERIFY(treeOf(sb.path(QStringLiteral("stick"))).isEmpty());
+            QCOMPARE(qep().BackupDone, int16_t(-1));
+        }
+    }
+
+    // Terminate past the count opens the real backup screen; its Quit lets the next one end;
+    // its close box does not.
+    void terminateAndBackupDone_data() {
+        QTest::addColumn<bool>("byQuit");
+        QTest::addColumn<bool>("secondEnds");
+        QTest::newRow("Quit") << true << true;
+        QTest::newRow("close box") << false << false;
+    }
+    void terminateAndBackupDone() {
+        QFETCH(bool, byQuit);
+        QFETCH(bool, secondEnds);
+        test::Sandbox sb;
+        qep().IdItems[1] = QStringLiteral("Test School");
+        qep().IdItems[3] = qep().IdItems[46] = QStringLiteral("26");
+        qep().IdItems[4] = qep().IdItems[47] = QStringLiteral("27");
+        SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("26"));
+        m_ends = 0;
+        auto* menu = qobject_cast<FRMQEP*>(ScreenRegistry::show(QStringLiteral("FRMQEP")));
+        QVERIFY(menu);
+        menu->terminate(QDate(2026, 3, 10));
+        QCOMPARE(m_ends, 0);
+        auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::find(QStringLiteral("FRMUTBK")));
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(qep().BackupDone, int16_t(0));
+        if (byQuit)
+            w->sscquit->click();
+        else
+            w->close();
+        QApplication::processEvents();
+        QCOMPARE(qep().BackupDone, int16_t(byQuit ? -1 : 0));
+        menu = qobject_cast<FRMQEP*>(ScreenRegistry::find(QStringLiteral("FRMQEP")));
+        QVERIFY(menu && menu->isVisible());
+        menu->terminate(QDate(2026, 3, 10));
+        QCOMPARE(m_ends, secondEnds ? 1 : 0);
+    }
+
+private:
+    int m_ends = 0;
+};
+
+QTEST_MAIN(TestTotalBackup)
+#include "tst_total_backup.moc"
