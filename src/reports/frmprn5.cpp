@@ -266,6 +266,8 @@ void FRMPRN5::buildPanels() {
         lbldueda = namedControl(new QLabel(QStringLiteral("Payment due date"), PicExtra), QStringLiteral("lbldueda"));
         txtdueda = lineBox(PicExtra, QStringLiteral("txtdueda"), QStringLiteral("MM/DD/YY"));
         txtdueda->setMaximumWidth(90);
+        // The design text stays until a date is typed over it.
+        checkEntryOn(txtdueda, EntryCheck::date(QStringLiteral("Payment due date")).whenTyped());
         lbldueda->hide();
         txtdueda->hide();
         due->addWidget(lbldueda);
@@ -529,7 +531,8 @@ AlumniJob FRMPRN5::job() const {
     j.tracking = OptPS[0]->isChecked();
     j.targetCode = TxTPSTC->text();
     j.device = selectedDevice();
-    j.payRange = PayRangeTable;
+    // The statistics read the bands from the ID items at each run.
+    j.payRange = j.optionCode == u"ALPS" ? PayRange() : PayRangeTable;
     j.codeNames = AlumniCodeNames;
     return j;
 }
@@ -551,6 +554,10 @@ void FRMPRN5::runReport() {
         FRMPRN5* w;
         ~Restore() { w->setSearchEnabled(true); }
     } restore{this};
+    if (j.optionCode == u"ALPM" && j.sel.checked(AlumniSelection::DirectEntry)) {
+        OptHow[0]->setChecked(true);
+        SSCSL->setVisible(true);
+    }
     RunAlumniJob(j);
     // Direct entry selects "Ignore" on the screen, for later jobs too.
     if (j.sel.crossRef == 0 && !OptCrRef[0]->isChecked())

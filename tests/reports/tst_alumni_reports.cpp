@@ -415,6 +415,51 @@ private slots:
         QCOMPARE(state.LabelsPrinted, 0);
     }
 
+    // An owed amount is printed whole; a longer one pushes the rest of its line right.
+    void owedAmountWhole() {
+        Sandbox sb;
+        writeAlumniFixture(sb);
+        qep().setItem(54, QStringLiteral("Y"));
+        QByteArray all = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        AlumnusRecord r(all.mid(6 * AlumnusRecord::kLength, AlumnusRecord::kLength));
+        r.setText(AF::Pledge, QStringLiteral("99999"));
+        r.setText(AF::Payment, QStringLiteral("0.25"));
+        all.replace(6 * AlumnusRecord::kLength, AlumnusRecord::kLength, r.raw());
+        sb.writeBytes(QStringLiteral("ALUMNI.L26"), all);
+        JobOptions o;
+        o.code = QStringLiteral("ALPB");
+        o.checks[5] = true;
+        o.direct = QStringLiteral("7");
+        AlumniReportState state;
+        const QString bill = printWith(sb, o, state);
+        QVERIFY(bill.contains(QString(20, u' ') + QStringLiteral("$99999") + QString(9, u' ') + QStringLiteral("$0.25")
+                              + QString(10, u' ') + QStringLiteral("$99998.75\r\n")));
+        QVERIFY(bill.contains(QStringLiteral("MM/DD/YY      $99998.75\r\n")));
+    }
+
+    // Label export: every field whole, so a line has its header's fields even when reference
+    // numbers of four or five digits fill the first twenty columns.
+    void labelExportFieldsWhole() {
+        Sandbox sb;
+        writeAlumniFixture(sb);
+        QByteArray all = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        AlumnusRecord r(all.mid(8 * AlumnusRecord::kLength, AlumnusRecord::kLength));
+        r.setCrossRefNo(12345);
+        all.append(QByteArray(AlumnusRecord::kLength * (1234 - 11), ' '));
+        all.append(r.raw());
+        sb.writeBytes(QStringLiteral("ALUMNI.L26"), all);
+        JobOptions o;
+        o.code = QStringLiteral("ALPL");
+        o.period = 3;
+        o.checks[5] = true;
+        o.direct = QStringLiteral("1234");
+        AlumniReportState state;
+        const QStringList lines = printWith(sb, o, state).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[1].count(u'~'), lines[0].count(u'~'));
+        QVERIFY(lines[1].startsWith(QStringLiteral(" 1234~A60WHGE ~12345~~MR GERALD WHITTAKER")));
+    }
+
     // A missing zip list ends the run through the error screen.
     void missingZipList() {
         Sandbox sb;
