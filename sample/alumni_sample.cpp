@@ -108,12 +108,20 @@ void writeAlumni(const QString& alumniFolder) {
         a.setText(AlumnusRecord::Address1, QString::number(10 + g.bounded(980)) + u' ' + pick(kStreets));
         if (g.bounded(12) == 0)
             a.setText(AlumnusRecord::Address2, QStringLiteral("APT ") + QString::number(1 + g.bounded(30)));
-        const SampleTown& town = kTowns[g.bounded(int(std::size(kTowns)))];
+        SampleTown town = kTowns[g.bounded(int(std::size(kTowns)))];
+        // A handful far away, too few for a zip of their own on the zip list.
+        if (r % 101 == 0)
+            town = {"PITTSFIELD", "01201"};
         a.setText(AlumnusRecord::City, QString::fromLatin1(town.city));
         a.setText(AlumnusRecord::State, town.zip[0] == '0' ? QStringLiteral("MA") : town.zip[0] == '6' ? QStringLiteral("IL") : QStringLiteral("NY"));
         // A few alumni moved away without leaving an address; a few gave their zip+4.
         if (r % 23 != 0)
             a.setText(AlumnusRecord::Zip, QString::fromLatin1(town.zip) + (r % 7 == 0 ? QString::number(1000 + g.bounded(9000)) : QString()));
+        // A few write their town on the second address line and leave the city blank.
+        if (r % 37 == 0) {
+            a.setText(AlumnusRecord::Address2, QString::fromLatin1(town.city));
+            a.setText(AlumnusRecord::City, QString());
+        }
         a.setText(AlumnusRecord::HomeAreaCode, QStringLiteral("518"));
         a.setText(AlumnusRecord::HomePhone, QString::number(2000000 + g.bounded(7999999)));
         if (g.bounded(3) == 0) {
@@ -218,7 +226,8 @@ void writeAlumni(const QString& alumniFolder) {
         AlumnusRecord& a = alumni[order[k]].record;
         const int number = k + 1;
         const int kind = g.bounded(12);
-        const QString amount = kind == 0 ? QStringLiteral("?") : kind == 1 ? QStringLiteral("REF") : amountText(Cents(2500) * (1 + g.bounded(20)));
+        const Cents pledged = Cents(2500) * (1 + (kind > 1 ? g.bounded(20) : 0));
+        const QString amount = kind == 0 ? QStringLiteral("?") : kind == 1 ? QStringLiteral("REF") : amountText(pledged);
         a.setText(AlumnusRecord::Pledge, amount);
         const QString date = GiftLog::dateText(QDate(2026, 10, 5 + number % 20));
         pledges << GiftLogEntry{number, a.code(), a.name(), amount, date};
@@ -232,6 +241,11 @@ void writeAlumni(const QString& alumniFolder) {
             if (g.bounded(3) == 0) {
                 a.setText(AlumnusRecord::Payment, amount);
                 payments << GiftLogEntry{number, a.code(), a.name(), amount, date};
+            } else if (number % 4 == 0) {
+                // A first instalment: the reminder bills ask for the rest.
+                const QString part = amountText(Cents(2500) * (pledged / Cents(5000)) + (pledged < Cents(5000) ? Cents(1000) : Cents(0)));
+                a.setText(AlumnusRecord::Payment, part);
+                payments << GiftLogEntry{number, a.code(), a.name(), part, date};
             }
         }
     }

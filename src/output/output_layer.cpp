@@ -331,6 +331,10 @@ void paperLine(const QString& body, bool continued, bool fixedPitch) {
     PageRenderer& pr = systemPrinter();
     const double printable = l.paper->printableHeight();
     if (!fixedPitch) {
+        // Continuous fanfold has no page-full check; a line past the sheet's end goes on the
+        // next sheet rather than off the paper.
+        if (isWideCodes() && !g_placedRow && pr.y() + pr.lineHeight() > printable)
+            NewOutputPage();
         if (!isWideCodes() && !g_placedRow) {
             if (float(pr.y()) >= float(0.985f * float(printable)))
                 NewOutputPage();
@@ -677,6 +681,7 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
     l.active = true;
     l.dead = false;
     l.wrote = false;
+    systemPrinter().setLineStep(0);
 
     switch (device) {
     case DevicePageView: {
@@ -852,6 +857,8 @@ void SetOutputFontSize(double points) {
 
 void PrintLine(const QString& line) { outputLine(line, false); }
 void PrintLineFixedPitch(const QString& line) { outputLine(line, true); }
+
+void SetOutputLineStep(double points) { systemPrinter().setLineStep(points); }
 
 void OutputTab(int column) {
     DepthGuard guard;

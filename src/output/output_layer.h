@@ -66,6 +66,9 @@ void PrintLineFixedPitch(const QString& line);
 // Moves to a character column of the open line.
 void OutputTab(int column);
 void NewOutputPage();
+// On paper, lines of this run step a fixed number of points (forms printed at six lines to the
+// inch take 12); OpenOutput goes back to the font's line height.
+void SetOutputLineStep(double points);
 // Paper rows placed by height (label stock): the page's height, as a whole number of twips, the
 // printable height and the print position on the current page, all in points; nothing unless
 // the run prints on paper.

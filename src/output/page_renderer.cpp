@@ -92,7 +92,7 @@ void PageRenderer::print(const QString& text, bool end) {
 }
 
 void PageRenderer::lineEnd() {
-    m_y += lineHeight();
+    m_y += m_lineStep > 0 ? m_lineStep : lineHeight();
     m_x = 0;
 }
 

@@ -61,6 +61,10 @@ public:
     QStringList wrapped(const QString& text) const;
 
     double lineHeight() const;
+    // Preprinted forms laid out in lines of the old printers: a fixed step between lines
+    // (points); 0 steps by the font's line height.
+    void setLineStep(double points) { m_lineStep = points; }
+    double lineStep() const { return m_lineStep; }
     double averageCharWidth() const;
     double textWidth(const QString& text) const;
 
@@ -71,6 +75,7 @@ private:
     PageSink* m_sink = nullptr;
     QString m_family = QStringLiteral("Arial");
     double m_size = 10;
+    double m_lineStep = 0;
     double m_x = 0;
     double m_y = 0;
     mutable std::optional<QFontMetricsF> m_metrics;

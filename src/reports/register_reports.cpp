@@ -4,6 +4,7 @@
 #include "reports/frmprn2.h"
 #include "reports/frmprn3.h"
 #include "reports/frmprn4.h"
+#include "reports/frmprn5.h"
 #include "reports/frmprn7.h"
 #include "reports/frmprn9.h"
 #include "shell/error_screen.h"
@@ -17,6 +18,7 @@ void registerReportScreens() {
     ScreenRegistry::add(QStringLiteral("FRMPRN2"), [] { return new FRMPRN2; });
     ScreenRegistry::add(QStringLiteral("FRMPRN3"), [] { return new FRMPRN3; });
     ScreenRegistry::add(QStringLiteral("FRMPRN4"), [] { return new FRMPRN4; });
+    ScreenRegistry::add(QStringLiteral("FRMPRN5"), [] { return new FRMPRN5; });
     ScreenRegistry::add(QStringLiteral("FRMPRN7"), [] { return new FRMPRN7; });
     ScreenRegistry::add(QStringLiteral("FRMprn9"), [] { return new FRMprn9; });
     ScreenRegistry::add(QStringLiteral("FRMPRN10"), [] { return new FRMPRN10; });

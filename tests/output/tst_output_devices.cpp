@@ -172,7 +172,8 @@ private slots:
         QCOMPARE(paperMessages(sb.prompts), QStringList{QStringLiteral("Document printed to the file ") + QDir::toNativeSeparators(pdf) + u'.'});
     }
 
-    // The wide pledge cards print with no page break of the layer's own.
+    // The wide pledge cards on fanfold get no page-full break of the layer's own; a line past
+    // the sheet's end goes on the next sheet of the fold, so none is lost off the paper.
     void widePledgeCardsGetNoAutomaticPageBreak() {
         Sandbox sb;
         qep().OptionCode = QStringLiteral("ALPP");
@@ -185,7 +186,7 @@ private slots:
         for (int i = 0; i < 120; ++i)
             PrintLine(QStringLiteral("CARD LINE"));
         CloseOutput();
-        QCOMPARE(pdfPageCount(pdf), 1);
+        QCOMPARE(pdfPageCount(pdf), 3);
     }
 
     // The print screen's run to paper: one page per student, the box table intact, and no blank

@@ -74,6 +74,8 @@ AlphaKey alphaKeyOf(const QString& name, const QString& code) {
     k.failed = e1 < f || e2 < b + 1;
     k.first = part(n, f, e1 - 1);
     k.last = part(n, b + 1, e2 - 1);
+    if (b != e1)
+        k.middle = part(n, e1 + 1, b - 1);
     k.key = (k.last + u' ' + k.first + QString(AlphaEntry::kKeyWidth, u' ')).left(AlphaEntry::kKeyWidth);
     return k;
 }

@@ -35,6 +35,7 @@ struct AlphaKey {
     QString key;   // 12 characters
     QString first; // the first-name part
     QString last;  // the last-name part
+    QString middle; // what stands between the first-name word and the last name
     bool firstFound = false;
     bool lastFound = false;
     // A part whose end lies before its start (a blank name, a name of one word): the list
