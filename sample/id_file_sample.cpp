@@ -30,11 +30,11 @@ IdItemArray sampleItems() {
     it[21] = QStringLiteral("V");
     it[22] = QStringLiteral("5");
     it[23] = QStringLiteral("8");
-    it[24] = QStringLiteral("QV");
+    it[24] = QStringLiteral("ZW"); // the honour roll by bands of the numeric marks the school gives
     it[25] = QStringLiteral("ZW");
     it[26] = QStringLiteral("ZW");
     it[27] = QStringLiteral("ZW");
-    it[28] = QStringLiteral("2");
+    it[28] = QStringLiteral("2 "); // a digit and a blank: the item is compared whole
     it[29] = QStringLiteral("QV");
     it[30] = QStringLiteral("YK");
     it[31] = QStringLiteral("2");

@@ -214,8 +214,9 @@ void writePermanentRecords(const QString& dataFolder) {
         rec.setText(PermanentRecord::EntranceDate, QStringLiteral("09/08/%1").arg(twoDigits(start - 2000)));
         rec.setText(PermanentRecord::LastSchool, QString::fromLatin1(pick(g, kLastSchools)));
         if (grade == 4) {
-            rec.setClassStanding(false, QString::number(ability) + QStringLiteral(".") + QString::number(g.bounded(100)).rightJustified(2, u'0'),
-                                 QString::number(1 + g.bounded(100)), QStringLiteral("104"));
+            // Two draws kept, so the rest of the sample stays as it was; the standing is ranked below.
+            (void)g.bounded(100);
+            (void)g.bounded(100);
             rec.setText(PermanentRecord::DescriptionYear, year);
             for (int f = PermanentRecord::Participation; f <= PermanentRecord::Consideration; ++f)
                 rec.setText(f, QString::number(3 + g.bounded(3)));
@@ -267,6 +268,34 @@ void writePermanentRecords(const QString& dataFolder) {
             for (int n : {38, 23, 9}) {
                 files.remove(PermanentRecordCode::storedPath(dataPath, sorted[n - 1].code()));
                 sorted.removeAt(n - 1);
+            }
+        }
+        // The junior standing of the class past its junior year, as rank in class leaves it: the
+        // average of the year averages its boxes hold, ranked from the top, ties sharing a rank.
+        {
+            QVector<int> averages(sorted.size(), 0);
+            for (int i = 0; i < sorted.size(); ++i) {
+                const IndividualRecordFile& ind = files[PermanentRecordCode::storedPath(dataPath, sorted[i].code())];
+                if (ind.yearAverage(3) == 0)
+                    continue;
+                int sum = 0, n = 0;
+                for (int y = 1; y <= 3; ++y)
+                    if (const int a = ind.yearAverage(y); a > 0) {
+                        sum += a;
+                        ++n;
+                    }
+                averages[i] = sum / n;
+            }
+            const auto ranked = int(std::count_if(averages.begin(), averages.end(), [](int a) { return a > 0; }));
+            const auto standing = [](int v, int width) {
+                const QString t = QStringLiteral(" ") + QString::number(v);
+                return (t.size() > width ? t.trimmed() : t).leftJustified(width, u' ');
+            };
+            for (int i = 0; i < sorted.size(); ++i) {
+                if (averages[i] == 0)
+                    continue;
+                const auto above = int(std::count_if(averages.begin(), averages.end(), [&](int a) { return a > averages[i]; }));
+                sorted[i].setClassStanding(false, standing(averages[i], 7), standing(above + 1, 3), standing(ranked, 3));
             }
         }
         PermanentRecordFile::makeFolder(dataPath, key);

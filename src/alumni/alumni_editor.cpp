@@ -770,7 +770,7 @@ bool FRMALEA::eventFilter(QObject* watched, QEvent* event) {
         if (ke->key() == Qt::Key_Up || ke->key() == Qt::Key_Down)
             return true;
         if (ke->key() == Qt::Key_Delete)
-            setCellTextColor(cell, cell_colors::TypedText);
+            markTypedCell(cell);
         break;
     }
     case QEvent::KeyRelease: {

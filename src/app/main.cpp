@@ -1,6 +1,7 @@
 // Quillmere: the school office's administration program.
 #include "app/register_all.h"
 #include "shell/globals.h"
+#include "shell/guarded_application.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_prompts.h"
 #include "shell/start_up.h"
@@ -9,7 +10,7 @@
 #include <QFont>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    qm::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
     // The stored font names of the old line-drawing fonts map to an installed fixed-pitch font.

@@ -90,6 +90,7 @@ FRMATED::FRMATED(QWidget* parent) : QepScreen(parent) {
         grid->addWidget(e, (k / kPerRow) * 2 + 1, k % kPerRow);
         lblbk << l;
         txtbk << e;
+        selectWholeOnClick(e);
     }
     for (int k = 0; k + 1 < kCalendarCells; ++k)
         setTabOrder(txtbk[k], txtbk[k + 1]);

@@ -45,7 +45,6 @@ QDate (*g_attendanceToday)() = &QDate::currentDate;
 
 const QColor kAttendanceCell(255, 192, 192);
 const QColor kAttendanceKeyFocus(255, 255, 192);
-const QColor kAttendanceTyped(0, 0, 192);
 const QColor kAttendanceLeft(0, 255, 0);
 // The code letters the code cells take.
 const QString kCodeKeys = QStringLiteral("TEWIORFLNPDSXBUAVGKYZ");
@@ -75,7 +74,6 @@ FRMATEA::FRMATEA(const DayListConfig& config, const QString& formName, QWidget* 
     m_grid->pagePrefix = QStringLiteral("Pg ");
     m_grid->keyboardFocusColor = kAttendanceKeyFocus;
     m_grid->leftCellColor = kAttendanceLeft;
-    m_grid->typedTextColor = kAttendanceTyped;
     m_grid->advanceWhenFull = true;
     m_grid->storeField = [this](int field, const QString& text) -> QString {
         if (field == 0) // the number typed, as the student number plus 1000

@@ -531,6 +531,8 @@ bool FRMBLEP::loadFiles() {
 void FRMBLEP::fillStudentList() {
     m_students = m_dataFile.count();
     m_accounts = m_accountsFile.count();
+    // A typed number becomes a record number: checked where it is typed.
+    checkEntryOn(txtstnu, EntryCheck::whole(1, std::max(1, m_accounts), QStringLiteral("Student number")));
     struct Entry {
         QString text;
         int number;

@@ -179,6 +179,7 @@ void CodeListScreen::buildGrid() {
         setColors(e, c.cellColor, c.textColor);
         e->installEventFilter(this);
         txtbk.push_back(e);
+        selectWholeOnClick(e);
         return e;
     };
     auto makeLabel = [&](int r) {
@@ -403,8 +404,10 @@ void CodeListScreen::showPage(bool loadShowing) {
         }
     }
     if (c.typedTextRed) // a page shown afresh shows what is held, in the text's own colour
-        for (QLineEdit* e : txtbk)
+        for (QLineEdit* e : txtbk) {
+            clearTypedMark(e);
             setColors(e, e->palette().color(QPalette::Base).rgb() & 0xFFFFFF, c.textColor);
+        }
     if (lblpage)
         lblpage->setText(m_engine->pageLabel());
     if (c.firstCellLock)
@@ -617,11 +620,7 @@ bool CodeListScreen::cellKey(int cell, QKeyEvent* e) {
     if (code == 13)
         return true;
     if (config().typedTextRed)
-        if (QLineEdit* typed = txtbk.value(cell)) {
-            QPalette p = typed->palette();
-            p.setColor(QPalette::Text, cell_colors::TypedText);
-            typed->setPalette(p);
-        }
+        markTypedCell(txtbk.value(cell));
     if (code == u',' && !config().commasStay) {
         QLineEdit* target = txtbk.value(cell);
         if (target && !target->isReadOnly())

@@ -282,6 +282,14 @@ void placeOutputWindowsBeside(QWidget* printScreen) {
             printScreen->raise();
 }
 
+void keepOutputWindowsClearOf(QWidget* printScreen) {
+    if (!printScreen || !printScreen->isVisible())
+        return;
+    for (QWidget* w : {static_cast<QWidget*>(pageViewWindow(false)), static_cast<QWidget*>(screenWindow(false))})
+        if (w && w->isVisible() && w->frameGeometry().intersects(printScreen->frameGeometry()) && !placeBeside(w, printScreen))
+            printScreen->raise();
+}
+
 void PrinterSetupDialog(QWidget* window) { outputDialogs().printerSetup(window); }
 
 void PrinterSetupForForm(QWidget* printScreen) {

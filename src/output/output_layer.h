@@ -105,6 +105,9 @@ void SelectOutputDevice(QWidget* printScreen, int index);
 QString defaultOutputFileName(const QString& name = QStringLiteral("QEPOUT.DOC"));
 // Puts the output windows that are open beside the print screen (once it has its place).
 void placeOutputWindowsBeside(QWidget* printScreen);
+// A print screen that has grown (a panel shown) over an output window on view moves that
+// window beside it again; windows it does not cover stay where they are.
+void keepOutputWindowsClearOf(QWidget* printScreen);
 // The printer dialog; choosing "print to file" alone asks for the file.
 void PrinterSetupDialog(QWidget* window);
 // The printer dialog for a print screen, then its paper caption is renewed.

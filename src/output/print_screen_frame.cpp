@@ -1,8 +1,11 @@
 #include "output/print_screen_frame.h"
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
+#include "output/output_internal.h"
 #include "output/output_layer.h"
+#include "output/screen_window.h"
 #include "platform/prompts.h"
+#include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/form_position.h"
 #include "shell/globals.h"
@@ -22,6 +25,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -221,15 +226,29 @@ void PrintScreenFrame::load() {
         }
         HidePageView();
     });
+    FRMSCR* window = screenWindow(false);
+    const QString captionBefore = window ? window->windowTitle() : QString();
     try {
         setUp();
     } catch (const QepError& e) {
         showErrorScreen(e);
     }
+    // The window serves this screen now: a title an earlier screen's report left there goes,
+    // unless this screen's own set-up gave it one.
+    window = screenWindow(false);
+    if (window && !isUnloaded() && window->windowTitle() == captionBefore)
+        SetScreenWindowCaption(windowTitle());
     if (!m_config.placeWindowFirst && !isUnloaded())
         RestoreFormPosition(this);
     if (!isUnloaded())
         placeOutputWindowsBeside(this);
+}
+
+void PrintScreenFrame::resizeEvent(QResizeEvent* event) {
+    QepScreen::resizeEvent(event);
+    // Once the layout has settled: a panel shown grows the screen over the window beside it.
+    if (event->size().width() > event->oldSize().width() || event->size().height() > event->oldSize().height())
+        QTimer::singleShot(0, this, [this] { keepOutputWindowsClearOf(this); });
 }
 
 PrintRange PrintScreenFrame::range() const {
@@ -253,7 +272,8 @@ void PrintScreenFrame::showProgress(int n) {
 
 void PrintScreenFrame::print() {
     // One job at a time: the output layer runs one report.
-    if (m_printing || !readyToPrint())
+    // Every checked box holds what it may before anything runs.
+    if (m_printing || !checkEntriesOf(this) || !readyToPrint())
         return;
     m_printing = true;
     ProgramState& s = qep();

@@ -16,6 +16,7 @@ class QLineEdit;
 class QMenuBar;
 class QPushButton;
 class QRadioButton;
+class QResizeEvent;
 class QVBoxLayout;
 
 namespace qm {
@@ -141,6 +142,7 @@ protected:
     void load() final;
     void queryUnload(bool& cancel, int reason) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildFrame();

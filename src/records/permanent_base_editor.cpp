@@ -55,6 +55,7 @@ FRMRCEB::FRMRCEB(QWidget* parent) : QepScreen(parent) {
         e->setFixedWidth(charW * w + 12);
         e->installEventFilter(this);
         txtbk[k] = e;
+        selectWholeOnClick(e);
         m_typedLimits[k] = (k == PR::JuniorAverage || k == PR::SeniorAverage) ? 5 : w;
     }
     // The birth date prints on the transcript; one read from the record shows as it is.
@@ -281,6 +282,9 @@ void FRMRCEB::openYear() {
     const QString key = chooser->key(qep().item(2));
     if (!openClassYearList(m_file, key, chooser->yearText(), m_count, Cmbs, true, lblmax))
         return;
+    // A typed number becomes a record number: checked where it is typed.
+    checkEntryOn(txtstnu, EntryCheck::whole(1, std::max(1, m_count), QStringLiteral("Student number")));
+    leaveUnchecked(SSCExit);
     m_key = key;
     FRMopen->setVisible(false);
     sscquit->setEnabled(true);

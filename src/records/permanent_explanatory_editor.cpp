@@ -73,6 +73,7 @@ FRMRCET::FRMRCET(QWidget* parent) : QepScreen(parent) {
         e->setMinimumWidth(fm.horizontalAdvance(QString(72, u'n')));
         e->installEventFilter(this);
         txtbk << e;
+        selectWholeOnClick(e);
         text->addWidget(e);
         if (i == 4) {
             Label4 = namedLabel(this, QStringLiteral("Explanatory Text"), QStringLiteral("Label4"));

@@ -11,6 +11,7 @@
 #include "shell/grid_cells.h"
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
+#include "shell/checked_entry.h"
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -137,6 +138,7 @@ FRMRCED::FRMRCED(QWidget* parent) : QepScreen(parent) {
         e->installEventFilter(this);
         e->setVisible(false);
         txtbk << e;
+        selectWholeOnClick(e);
     }
     for (int b = 0; b + 1 < kBoxes; ++b)
         setTabOrder(txtbk[b], txtbk[b + 1]);
@@ -235,6 +237,9 @@ void FRMRCED::begin() {
     const QString key = chooser->key(qep().item(2));
     if (!openClassYearList(m_file, key, chooser->yearText(), m_count, Cmbs, false, lblmax))
         return;
+    // A typed number becomes a record number: checked where it is typed.
+    checkEntryOn(txtstnu, EntryCheck::whole(1, std::max(1, m_count), QStringLiteral("Student number")));
+    leaveUnchecked(SSCExit);
     m_key = key;
     FRMopen->setVisible(false);
     sscquit->setEnabled(true);

@@ -8,6 +8,7 @@
 #include "shell/globals.h"
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
+#include "shell/checked_entry.h"
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
@@ -200,6 +201,10 @@ void FRMRCSD::begin() {
                           MsgIcon::Exclamation, QStringLiteral("QEP"));
         return;
     }
+    // Typed numbers become record numbers: checked where they are typed.
+    checkEntryOn(txtstnu, EntryCheck::whole(1, m_count, QStringLiteral("Start with")));
+    checkEntryOn(TXTENDST, EntryCheck::whole(1, m_count, QStringLiteral("End with")));
+    leaveUnchecked(SSCExit);
     LBLDO->setVisible(false);
     lbldone->setVisible(false);
     if (OPTSORTI->isChecked()) {

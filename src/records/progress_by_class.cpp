@@ -138,6 +138,7 @@ QWidget* FRMSPER::buildGrid(QWidget* parent) {
                 setCellBackground(cell, cell_colors::Magenta);
                 g->addWidget(cell, 2 + i, layoutColumn(c), Qt::AlignCenter);
                 txtbk[index] = cell;
+                selectWholeOnClick(cell);
                 // Absences and tardies are counts; a count read from the record shows as it is.
                 if (homeroom)
                     checkEntryOn(cell, EntryCheck::whole(0, width >= 3 ? 999 : 99,

@@ -75,6 +75,7 @@ FRMSCCOU::FRMSCCOU(QWidget* parent) : QepScreen(parent) {
             const int index = r * itpr + c;
             cell->afterFocusIn = [this, index](Qt::FocusReason) { cellFocused(index); };
             txtbk << cell;
+            selectWholeOnClick(cell);
             grid->addWidget(cell, r + 1, c + 1);
         }
     }

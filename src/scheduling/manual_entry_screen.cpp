@@ -11,6 +11,7 @@
 #include "shell/globals.h"
 #include "shell/screen_services.h"
 #include "base/record_update.h"
+#include "shell/checked_entry.h"
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -372,6 +373,9 @@ void FRMSTMA::loadFiles() {
     CMBS->addItem(QStringLiteral("Students"));
     m_studentCount = schedules.count();
     m_loadedCount = m_studentCount;
+    // A typed number becomes a record number: checked where it is typed.
+    checkEntryOn(TXTstnu, EntryCheck::whole(1, std::max(1, m_studentCount), QStringLiteral("Student number")));
+    leaveUnchecked(sscquit);
     QList<QPair<QString, int>> names;
     for (int n = 1; n <= m_studentCount; ++n)
         names << qMakePair(shownField(StudentSchedule(schedules.read(n)).name()), n);

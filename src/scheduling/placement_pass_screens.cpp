@@ -6,6 +6,7 @@
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/screen_registry.h"
+#include "shell/checked_entry.h"
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -79,6 +80,10 @@ void PlacementPassScreen::openScreen() {
     Label3->setText(QStringLiteral("There are ") + count + QStringLiteral(" Students.  Start with number: "));
     txtstart->setText(QStringLiteral("1"));
     txtendnu->setText(count);
+    // Typed numbers become record numbers: checked where they are typed.
+    const qint64 n = std::max<qint64>(1, info.size() / StudentSchedule::kLength);
+    checkEntryOn(txtstart, EntryCheck::whole(1, n, QStringLiteral("Start with")).required());
+    checkEntryOn(txtendnu, EntryCheck::whole(1, n, QStringLiteral("End with")).required());
     for (QWidget* w : std::initializer_list<QWidget*>{Label3, Label2, txtendnu, txtstart, LBLBEGIN})
         w->show();
 }

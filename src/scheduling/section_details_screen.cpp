@@ -73,6 +73,7 @@ FRMSCED::FRMSCED(QWidget* parent) : QepScreen(parent) {
                 NextByFocus = QStringLiteral("YES");
             };
             txtbk << cell;
+            selectWholeOnClick(cell);
             grid->addWidget(cell, r + 1, c + 1);
         }
     }

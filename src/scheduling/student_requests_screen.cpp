@@ -104,6 +104,7 @@ FRMSCAR::FRMSCAR(QWidget* parent) : QepScreen(parent) {
         setCellBackground(cell, kRequestCellColor);
         cell->installEventFilter(this);
         txtbk << cell;
+        selectWholeOnClick(cell);
         QLabel* l = namedLabel(this, QString(), QStringLiteral("lblcour"));
         l->setMinimumWidth(fm.horizontalAdvance(QLatin1Char('W')) * 22);
         lblcour << l;

@@ -116,6 +116,48 @@ void LeaveCell(QWidget* screen, const QVector<QLineEdit*>& cells, const QColor& 
             sn->setEnabled(true);
 }
 
+namespace {
+// Lives as a child of its cell, so the rule goes with the cell.
+class ClickSelect : public QObject {
+public:
+    explicit ClickSelect(QLineEdit* cell) : QObject(cell), m_cell(cell) {
+        setObjectName(QStringLiteral("qmClickSelect"));
+        cell->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            m_armed = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_armed && !m_cell->hasSelectedText())
+                m_cell->selectAll();
+            m_armed = false;
+            break;
+        case QEvent::FocusOut: m_armed = false; break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* m_cell;
+    bool m_armed = false;
+};
+} // namespace
+
+void selectWholeOnClick(QLineEdit* cell) {
+    if (cell && !cell->findChild<ClickSelect*>(QStringLiteral("qmClickSelect"), Qt::FindDirectChildrenOnly))
+        new ClickSelect(cell);
+}
+
+void selectWholeOnClick(const QVector<QLineEdit*>& cells) {
+    for (QLineEdit* c : cells)
+        selectWholeOnClick(c);
+}
+
 void HighlightActiveField(QLineEdit* box) {
     if (!box)
         return;
@@ -177,6 +219,7 @@ CellGrid::CellGrid(QWidget* screen, QVector<QLineEdit*> cells, QColor normal, QO
     for (QLineEdit* c : m_cells) {
         c->installEventFilter(this);
         setCellBackground(c, m_normal);
+        selectWholeOnClick(c);
     }
 }
 

@@ -23,7 +23,6 @@ inline const QColor LightRed(255, 192, 192);
 inline const QColor Magenta(255, 0, 255);
 inline const QColor DarkCyan(0, 128, 128);
 inline const QColor Focused(255, 255, 255);
-inline const QColor TypedText(255, 0, 0);
 // The one look of a typed-into cell on every grid: bold dark blue reads on the cyan, magenta
 // and green cells and on the white focused one (red on magenta or green did not).
 inline const QColor Typed(0, 0, 139);
@@ -68,6 +67,12 @@ void LeaveCell(QWidget* screen, const QVector<QLineEdit*>& cells, const QColor& 
 // A small label showing "INS" or "OVR" that follows the insert mode; grid screens put it in
 // their status area so the user sees which mode typing is in.
 QLabel* makeInsertModeIndicator(QWidget* parent);
+
+// A click that gives a filled cell the focus selects its whole text, as Tab and Enter do, so
+// typing replaces it rather than overtyping from the click point; a drag keeps what it
+// selected. Every grid's cells take it (CellGrid does it for its own).
+void selectWholeOnClick(QLineEdit* cell);
+void selectWholeOnClick(const QVector<QLineEdit*>& cells);
 
 // Single text boxes: white while focused, their colour back when left.
 void HighlightActiveField(QLineEdit* box);

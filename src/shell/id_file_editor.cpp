@@ -204,6 +204,7 @@ FRMUTEI::FRMUTEI(QWidget* parent) : QepScreen(parent) {
         if (!tip.isEmpty())
             box->setToolTip(tip);
         txtbk[n] = box;
+        selectWholeOnClick(box);
         return box;
     };
     for (int n = 1; n <= 86; ++n) {

@@ -11,12 +11,6 @@
 namespace qm {
 
 namespace {
-void setPagedCellTextColor(QLineEdit* cell, const QColor& color) {
-    QPalette p = cell->palette();
-    p.setColor(QPalette::Text, color);
-    cell->setPalette(p);
-}
-
 bool anyFieldUsed(const QStringList& fields) {
     for (const QString& f : fields)
         if (!f.trimmed().isEmpty())
@@ -65,8 +59,7 @@ PagedGrid::PagedGrid(QWidget* screen, Shape shape) : QObject(screen), m_screen(s
     connect(sscdelete, &QPushButton::clicked, this, &PagedGrid::Delete);
     connect(m_cells, &CellGrid::cellFocused, this, &PagedGrid::afterFocus);
     connect(m_cells, &CellGrid::cellEdited, this, [this](int i) {
-        if (typedTextColor.isValid())
-            setPagedCellTextColor(txtbk[i], typedTextColor);
+        markTypedCell(txtbk[i]);
         emit edited();
     });
 
@@ -370,8 +363,7 @@ bool PagedGrid::cellKeyPress(int cell, QKeyEvent* ke) {
         return true;
     }
     txtbk[cell]->insert(wanted);
-    if (typedTextColor.isValid())
-        setPagedCellTextColor(txtbk[cell], typedTextColor);
+    markTypedCell(txtbk[cell]);
     emit edited();
     return true;
 }

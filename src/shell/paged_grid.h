@@ -97,7 +97,6 @@ public:
     // First leaves on the cell that was current; invalid: white and the cell colour.
     QColor keyboardFocusColor;
     QColor leftCellColor;
-    QColor typedTextColor;
 
     // The highest row in use, 1 when none is.
     int lastUsedRow() const;

@@ -308,14 +308,14 @@ void PersonDataScreen::applyPick() {
     const int number = toInt16(numericValue(t.mid(4)));
     if (t.startsWith(u'D')) {
         lbldistrict->setText(listName(cmbd, number));
-        setPersonTextColor(lbldistrict, cell_colors::TypedText);
+        setPersonTextColor(lbldistrict, cell_colors::Typed);
         txtbk[8]->setText(QString::number(number));
-        setPersonTextColor(txtbk[8], cell_colors::TypedText);
+        markTypedCell(txtbk[8]);
     } else if (t.startsWith(u'P')) {
         lblparish->setText(listName(cmbp, number));
-        setPersonTextColor(lblparish, cell_colors::TypedText);
+        setPersonTextColor(lblparish, cell_colors::Typed);
         txtbk[10]->setText(QString::number(number));
-        setPersonTextColor(txtbk[10], cell_colors::TypedText);
+        markTypedCell(txtbk[10]);
     } else {
         return;
     }

@@ -539,15 +539,7 @@ bool FRMEEER::eventFilter(QObject* watched, QEvent* event) {
         return QepScreen::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
-        m_cellFocused = true;
-        m_clickFocusCell = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason ? cell : -1;
-        break;
-    case QEvent::MouseButtonRelease:
-        // A click that brought the cell the focus selects its text, as Tab and Enter do, so
-        // typing replaces it rather than mixing with it; a drag keeps the part it selected.
-        if (m_clickFocusCell == cell && !cellEdit->hasSelectedText())
-            cellEdit->selectAll();
-        m_clickFocusCell = -1;
+        m_cellFocused = true; // a click that gives the focus selects the text (the cell grid's rule)
         break;
     case QEvent::MouseButtonDblClick:
         if (cell == 0)

@@ -81,7 +81,6 @@ private:
     bool m_follow = true;
     bool m_cellFocused = false; // some cell had the focus since the student was opened
     int m_editedCell = -1;      // the cell whose text the last key changed
-    int m_clickFocusCell = -1;  // the cell a mouse press has just given the focus
     ReportCardRecord m_buffer;
     QStringList m_gradeNames;
     CellGrid* m_grid = nullptr;

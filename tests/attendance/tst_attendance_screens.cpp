@@ -210,6 +210,23 @@ private slots:
         QCOMPARE(w->txtbk[3]->selectedText(), QStringLiteral("09-04"));
     }
 
+    // A click into a filled date cell selects the date, so a date typed replaces it whole
+    // (overtyping from the click point made "06-2202").
+    void editorClickSelectsTheDate() {
+        Sandbox sb;
+        yearItems();
+        writeYear();
+        FRMATED* w = openEditor();
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->txtbk[0]->setFocus();
+        QLineEdit* cell = w->txtbk[3];
+        QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(cell->width() - 3, cell->height() / 2));
+        QVERIFY(cell->hasFocus());
+        QCOMPARE(cell->selectedText(), QStringLiteral("09-04"));
+    }
+
     // No calendar: the frame asks for the first day; Start fills 190 weekdays; Save writes
     // the calendar byte for byte and makes the year's day-file folder.
     void newCalendarWhenThereIsNone() {

@@ -4,6 +4,7 @@
 #include "app/register_all.h"
 #include "billing/billing_editors.h"
 #include "codelists/data/code_list_engine.h"
+#include "shell/grid_cells.h"
 #include "shell/screen_registry.h"
 #include "test_support.h"
 #include <QApplication>
@@ -173,10 +174,11 @@ private slots:
         QTest::keyPress(w->txtbk[0], Qt::Key_Return);
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(w->txtbk[1]->hasFocus());
-        // Typing: commas become backslashes, the text turns red; a full box moves on.
+        // Typing: commas become backslashes, the text takes the typed look of every grid (bold
+        // dark blue, where red on the green cells did not read); a full box moves on.
         typeInto(w->txtbk[5], QStringLiteral("Books, paper"));
         QCOMPARE(w->txtbk[5]->text(), QStringLiteral("Books\\ paper"));
-        QCOMPARE(w->txtbk[5]->palette().color(QPalette::Text), QColor(255, 0, 0));
+        QVERIFY(isTypedCell(w->txtbk[5]) && w->txtbk[5]->font().bold());
         typeInto(w->txtbk[3], QStringLiteral("A"));
         QVERIFY(w->txtbk[4]->hasFocus()); // the one-character code box is full
         w->sscsave->click();

@@ -234,6 +234,21 @@ private slots:
             QVERIFY(ScreenWindowText().size() > 100);
         }
     }
+
+    // The sample school's honour roll of quarter 1 names its best students (it printed an
+    // empty file while students averaged 93 to 95).
+    void sampleHonourRollNamesStudents() {
+        Sandbox sb;
+        openSampleSchool(sb);
+        FRMPRN1* w = openPrintScreen1(QStringLiteral("PRPH"));
+        QVERIFY(w && w->OptHF[0]->isChecked());
+        pressButton(w->optprint[std::size_t(DeviceTextFile)]);
+        w->TXTFNAME->setText(QStringLiteral("honours.txt"));
+        pressButton(w->cmdprint);
+        const QString text = QString::fromUtf8(sb.readBytes(QString(qep().DataPath).replace(u'\\', u'/') + QStringLiteral("honours.txt")));
+        QVERIFY2(text.contains(QStringLiteral("Principal's List")) || text.contains(QStringLiteral("1st Honors")), qPrintable(text.left(300)));
+        QVERIFY(text.count(QStringLiteral("\r\n")) > 20);
+    }
 };
 
 QTEST_MAIN(TestFrmPrn1)

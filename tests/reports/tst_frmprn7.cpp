@@ -6,8 +6,13 @@
 #include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/register_output.h"
+#include "output/screen_window.h"
 #include "reports/frmprn7.h"
+#include "records/data/permanent_record.h"
 #include "reports/register_reports.h"
+#include "sample_school_copy.h"
+#include "shell/id_file.h"
+#include "shell/main_menu.h"
 #include "scheduling/data/scheduler_files.h"
 #include "scheduling/data/student_schedule.h"
 #include "shell/screen_registry.h"
@@ -24,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 
 using namespace qm;
 using namespace qm::test;
@@ -143,6 +149,66 @@ private slots:
         w->print();
         QCOMPARE(sb.prompts.texts().value(1), QStringLiteral("There are no permanent records for the class of 2027"));
         QVERIFY(!QFileInfo::exists(QStringLiteral("data/H27")));
+    }
+
+    // The on-screen window serves the screen that opened last: a title an earlier report left
+    // goes; and when a panel grows the screen over the window beside it, the window moves aside.
+    void screenWindowFollowsItsScreen() {
+        Sandbox sb;
+        setFixtureItems();
+        writeStudentDataSchool();
+        SetScreenWindowCaption(QStringLiteral("QEP - Report Cards - 26"));
+        FRMPRN7* w = openPrn7(QStringLiteral("STHP"));
+        QVERIFY(w);
+        w->show();
+        FRMSCR* window = screenWindow(false);
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->windowTitle(), w->windowTitle());
+        w->move(0, 0);
+        window->resize(150, 150);
+        placeOutputWindowsBeside(w);
+        QCoreApplication::processEvents();
+        QVERIFY(!window->frameGeometry().intersects(w->frameGeometry()));
+        const QRect before = window->frameGeometry();
+        w->resize(w->width() + 100, w->height()); // as the parameter grid shown after "Use" grows it
+        const auto cover = [w](const QRect& r) {
+            const QRect c = r.intersected(w->frameGeometry());
+            return c.isEmpty() ? 0 : c.width() * c.height();
+        };
+        QVERIFY(cover(before) > 0);
+        QTRY_VERIFY(cover(window->frameGeometry()) < cover(before));
+        QVERIFY(window->isVisible());
+    }
+
+    // The sample school's class of 2027 is ranked on its junior year: every record gets an
+    // average within the marks' range, a rank and the class size (the sample's records had no
+    // year averages, so nothing was ranked).
+    void sampleClassIsRanked() {
+        Sandbox sb;
+        copySampleSchool(sb.path());
+        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+        setFoldersFromItems();
+        qep().ReportCardYearCode = qep().CurrentYearCode.str();
+        FRMPRN7* w = openPrn7(QStringLiteral("RCRC"));
+        QVERIFY(w);
+        w->HSCYEAR->setValue(2027);
+        w->OptRCyr[0]->click();
+        w->OptRCPC[1]->click();
+        w->print();
+        QVERIFY2(!sb.prompts.texts().join(u'|').contains(QStringLiteral("No student")), qPrintable(sb.prompts.texts().join(u'|')));
+        const QString key = qep().item(2).left(1) + QStringLiteral("27");
+        const QByteArray file = sb.readBytes(QString(qep().DataPath).replace(u'\\', u'/') + key + u'/' + QStringLiteral("PERMREC.") + key);
+        const int count = int(file.size() / PermanentRecord::kLength);
+        QVERIFY(count > 20);
+        QSet<int> ranks;
+        for (int i = 0; i < count; ++i) {
+            const PermanentRecord r(file.mid(i * PermanentRecord::kLength, PermanentRecord::kLength));
+            const int average = r.text(PermanentRecord::JuniorAverage).trimmed().toInt();
+            QVERIFY2(average >= 60 && average <= 100, qPrintable(r.name() + r.text(PermanentRecord::JuniorAverage)));
+            ranks << r.text(PermanentRecord::JuniorAverage + 1).trimmed().toInt();
+            QCOMPARE(r.text(PermanentRecord::JuniorAverage + 2).trimmed().toInt(), count);
+        }
+        QVERIFY(ranks.contains(1) && ranks.size() > count / 4);
     }
 
     void gridPagesAndKeys() {

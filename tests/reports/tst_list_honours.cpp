@@ -109,6 +109,18 @@ private slots:
             << Items{{24, QStringLiteral("QV")}, {25, QStringLiteral("QV")}}
             << QList<QStringList>{L({" A ", " B+"}), L({" C+", " B+"}), L({" B+", " B+"}), L({" A ", "  F"})} << 1 << false
             << QStringLiteral("\r\nHighest Honors\r\n\r\nStudent A                     \r\nStudent C                     \r\n");
+        // Nobody on the roll: the page says so and why, in place of an empty file.
+        QTest::newRow("grade points QV over numeric marks: the page says the rule counts letters only")
+            << Items{{24, QStringLiteral("QV")}, {25, QStringLiteral("QV")}} << QList<QStringList>{L({" 95", " 94"})} << 1 << false
+            << QStringLiteral("No student is on the honor roll of quarter 1: the grade-point rule (ID item 24 \"QV\") counts "
+                              "letter marks only, and every mark is a number.\r\n");
+        QTest::newRow("threshold with two marks below 85 each: nobody, and why")
+            << Items{} << QList<QStringList>{L({" 80", " 70"}), L({" 84", " 95", " 60"})} << 5 << false
+            << QStringLiteral("No student is on the honor roll of the final averages: every student has two or more marks below 85.\r\n");
+        QTest::newRow("band ZW over a roster without marks: the quarter has none")
+            << Items{{24, QStringLiteral("ZW")}, {25, QStringLiteral("ZW")}, {26, QStringLiteral("ZW")}}
+            << QList<QStringList>{L({"", ""})} << 1 << false
+            << QStringLiteral("No student is on the honor roll of quarter 1: the roster holds no marks for quarter 1.\r\n");
         QTest::newRow("band rule with an item 26 it has no tags for prints no roll")
             << Items{{24, QStringLiteral("ZW")}, {26, QStringLiteral("QQ")}} << QList<QStringList>{L({" 99"})} << 1 << false << QString();
         QTest::newRow("Pre has no marks") << Items{} << QList<QStringList>{L({" 99"})} << 0 << false << QString();

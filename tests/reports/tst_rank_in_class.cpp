@@ -168,6 +168,36 @@ private slots:
         QCOMPARE(after.mid(288, 13), QByteArray(" 95     1  4 "));
     }
 
+    // The year averages where the grade transfer writes them, in each box's average cell after
+    // its label, whatever the layout of ID item 28: the second box's "86.666" is 87, not the
+    // ".666" that fixed columns found there.
+    void averagesFromTheBoxCells_data() {
+        QTest::addColumn<QByteArray>("label");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("Ave, two decimals") << QByteArray(" Ave 86.666") << QByteArray(" Ave 86.666") << QByteArray(" 87   ");
+        QTest::newRow("Ave, one decimal") << QByteArray(" Ave  91.5 ") << QByteArray(" Ave  93.5 ") << QByteArray(" 91   ");
+        QTest::newRow("Average, whole") << QByteArray("Average 86 ") << QByteArray("Average 90 ") << QByteArray(" 88   ");
+    }
+    void averagesFromTheBoxCells() {
+        QFETCH(QByteArray, label);
+        QFETCH(QByteArray, second);
+        QFETCH(QByteArray, stored);
+        Sandbox sb;
+        writeRankClass();
+        IndividualRecordFile ir = IndividualRecordFile::read(PermanentRecordCode::storedPath(qep().DataPath, QStringLiteral("H27ALBE")));
+        for (int i = 1; i <= 45; ++i)
+            ir.lines()[i - 1] = QByteArray(80, ' ');
+        const auto box18 = [](const QByteArray& cell) { return QByteArray(9, ' ') + '|' + cell + "| Crs.   6  |"; };
+        ir.placeBoxLine(1, 18, box18(label));
+        ir.placeBoxLine(2, 18, box18(second));
+        ir.placeBoxLine(3, 18, box18("Average 88 "));
+        ir.write(PermanentRecordCode::storedPath(qep().DataPath, QStringLiteral("H27ALBE")));
+        rankRun(sb, 1, false);
+        const QByteArray after = sb.readBytes(QStringLiteral("data/H27/PERMREC.H27"));
+        QCOMPARE(after.mid(288, 6), stored);
+    }
+
     void wideNumbersStoredWhole_data() {
         QTest::addColumn<int>("n");
         QTest::addColumn<int>("width");

@@ -95,6 +95,27 @@ private slots:
         QCOMPARE(w->lblbk[0]->text(), QString::number(page + 1));
     }
 
+    // A click into a filled cell selects its whole text, as Tab does, so typing replaces it
+    // rather than overtyping from the click point.
+    void clickSelectsAFilledCell() {
+        ScreenSandbox sb;
+        setSchedulingYear();
+        writeList(sb, 35);
+        FRMSCCOU* w = openEdit(sb);
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QLineEdit* cell = nullptr;
+        for (int i = 1; i < w->txtbk.size() && !cell; ++i)
+            if (w->txtbk[i]->isEnabled() && !w->txtbk[i]->isReadOnly() && w->txtbk[i]->text().trimmed().size() >= 2)
+                cell = w->txtbk[i];
+        QVERIFY(cell);
+        w->txtbk[0]->setFocus();
+        QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(cell->width() - 3, cell->height() / 2));
+        QVERIFY(cell->hasFocus());
+        QCOMPARE(cell->selectedText(), cell->text());
+    }
+
     // Leaving the grid by the keyboard onto Next pages forward; a click pages once.
     void nextPagesOnKeyboardFocus() {
         ScreenSandbox sb;

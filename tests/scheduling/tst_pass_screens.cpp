@@ -105,6 +105,39 @@ private slots:
         QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMSLFP")) || ScreenRegistry::find(QStringLiteral("FRMSLFP"))->isHidden());
     }
 
+    // The range is checked where it is typed: letters never go in, and a number past the
+    // schedule file is named before anything runs.
+    void rangeCheckedWhereTyped_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("start 0") << QStringLiteral("0") << QStringLiteral("3")
+                                 << QStringLiteral("Start with: enter a whole number from 1 to 3.");
+        QTest::newRow("end past the file") << QStringLiteral("1") << QStringLiteral("450")
+                                           << QStringLiteral("End with: enter a whole number from 1 to 3.");
+        QTest::newRow("end left empty") << QStringLiteral("1") << QString()
+                                        << QStringLiteral("End with: enter a whole number from 1 to 3.");
+    }
+    void rangeCheckedWhereTyped() {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, message);
+        ScreenSandbox sb;
+        setSchedulingYear();
+        writePlacementYear(sb.path(), screenCourses(), screenStudents(3));
+        auto* w = openScreen<FRMSLSP>(QStringLiteral("FRMSLSP"), QStringLiteral("SLSP"));
+        QVERIFY(w);
+        w->txtstart->clear();
+        QTest::keyClicks(w->txtstart, QStringLiteral("abc"));
+        QCOMPARE(w->txtstart->text(), QString());
+        w->txtstart->setText(start);
+        w->txtendnu->setText(end);
+        w->print();
+        QVERIFY(!w->runCompleted());
+        QCOMPARE(sb.prompts.texts().value(0), message);
+        QVERIFY(!w->txtstart->isHidden());
+    }
+
     void aMissingScheduleFileAtOpening() {
         ScreenSandbox sb;
         setSchedulingYear();

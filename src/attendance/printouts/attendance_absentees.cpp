@@ -220,7 +220,11 @@ void ATPA(const AbsenteeReportOptions& o) {
             if (code == u'D')
                 continue;
         }
-        const QString explanation = item.mid(codeAt + 1);
+        // A code's text that fills its 11 columns keeps a blank before the explanation
+        // ("Tardy-Unexc overslept", not "Tardy-Unexcoverslept").
+        QString explanation = item.mid(codeAt + 1);
+        if (text.size() >= 11 && !explanation.isEmpty() && !explanation.startsWith(u' '))
+            explanation.prepend(u' ');
         switch (o.listType) {
         case 0:
             PrintLine(QStringLiteral("     ") + p.name);

@@ -1,4 +1,5 @@
 #include "records/data/permanent_individual_record.h"
+#include "base/runtime_numbers.h"
 #include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
@@ -131,6 +132,16 @@ void IndividualRecordFile::place(QByteArray& line, int column, const QByteArray&
 
 QByteArray IndividualRecordFile::boxTextAt(int year, int boxLine) const {
     return line(boxLineNumber(year, boxLine)).mid(boxColumn(year) - 1, kBoxWidth);
+}
+
+int IndividualRecordFile::yearAverage(int year) const {
+    QByteArray cell = boxTextAt(year, 18).mid(10, 11).trimmed();
+    for (const QByteArray label : {QByteArray("Average"), QByteArray("Ave")})
+        if (cell.startsWith(label)) {
+            cell.remove(0, label.size());
+            break;
+        }
+    return int(roundHalfEven(numericValue(QString::fromLatin1(cell))));
 }
 
 bool IndividualRecordFile::hasRoomForBox(int year) const {

@@ -57,6 +57,11 @@ public:
     static int boxColumn(int year) { return year % 2 ? 6 : 43; }
     // The 34 bytes at the place of box line b (fewer where the line ends sooner).
     QByteArray boxTextAt(int year, int boxLine) const;
+    // The year's average where the grade transfer puts it: the number in the average cell of
+    // the year's box (box line 18, after its "Average" or "Ave" label), rounded half to even;
+    // 0 when there is none. Fixed columns would read the second box's fraction (".666" of
+    // 86.666) as its average.
+    int yearAverage(int year) const;
     // True when every line of the year's box place is a grade line long enough to hold it.
     bool hasRoomForBox(int year) const;
     // Places box line b at its place (never lengthening the line).

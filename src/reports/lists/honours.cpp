@@ -245,6 +245,46 @@ void printHeading(QChar first, int& state, bool filter) {
     }
 }
 
+// The student's counting marks of the quarter: marked those with a mark at all, lettered
+// those of them that hold no number.
+void countMarks(const RuleContext& c, const ReportCardFields& f, int& marked, int& lettered) {
+    for (int k = 1; k <= ReportCardRecord::kSlots; ++k) {
+        const QString mark = slotMark(f, k, c.quarter).trimmed();
+        if (mark.isEmpty() || mark.contains(QChar(0xF8)) || !slotCounts(c, f, k))
+            continue;
+        ++marked;
+        if (wholeMark(mark) == 0 && !mark.contains(u'0'))
+            ++lettered;
+    }
+}
+
+// An empty roll is said on the page, with the reason, rather than printed as an empty file.
+QString nobodyOnTheRoll(const RuleContext& c, int marked, int lettered) {
+    const QString when = c.quarter == 5 ? QStringLiteral("the final averages") : QStringLiteral("quarter %1").arg(c.quarter);
+    const QString head = QStringLiteral("No student is on the honor roll of ") + when + QStringLiteral(": ");
+    if (marked == 0)
+        return head + QStringLiteral("the roster holds no marks for ") + when + u'.';
+    const QString scheme = QStringLiteral(" (ID item 24 \"%1\")").arg(c.item24.trimmed());
+    switch (c.rule) {
+    case HonourRule::GradePoint:
+        if (lettered == 0)
+            return head + QStringLiteral("the grade-point rule") + scheme
+                   + QStringLiteral(" counts letter marks only, and every mark is a number.");
+        return head + QStringLiteral("under the grade-point rule") + scheme
+               + QStringLiteral(" nobody's letter marks average 3.5 points (\" A \" 4, \" B+\" 3.5, \" B \" 3) or more.");
+    case HonourRule::Band:
+        if (lettered == marked)
+            return head + QStringLiteral("the band rule") + scheme + QStringLiteral(" counts numeric marks only, and every mark is a letter.");
+        return head + QStringLiteral("under the band rule") + scheme + QStringLiteral(" nobody's marks reach the lowest honor band.");
+    case HonourRule::Threshold:
+        if (lettered == marked)
+            return head + QStringLiteral("the rule") + scheme + QStringLiteral(" counts numeric marks only, and every mark is a letter.");
+        return head + (c.item24 == u"KX" ? QStringLiteral("every student has a mark below 75 or two marks below 85.")
+                                         : QStringLiteral("every student has two or more marks below 85."));
+    }
+    return head;
+}
+
 void printHonors(const HonorsOptions& o, const CourseTable& courses, RecordFile& roster) {
     if (o.quarter == 0) {
         sayNoMarksForPre();
@@ -280,6 +320,8 @@ void printHonors(const HonorsOptions& o, const CourseTable& courses, RecordFile&
     }
 
     QStringList roll;
+    // What the rule had to go on, for the line that says why nobody is on the roll.
+    int marked = 0, lettered = 0;
     const int count = roster.count();
     for (int n = 1; n <= count; ++n) {
         ReportCardFields f;
@@ -290,6 +332,7 @@ void printHonors(const HonorsOptions& o, const CourseTable& courses, RecordFile&
             if (d[item].trimmed() != o.targetValue.trimmed())
                 continue;
         }
+        countMarks(c, f, marked, lettered);
         QString entry;
         switch (c.rule) {
         case HonourRule::Threshold:
@@ -315,6 +358,10 @@ void printHonors(const HonorsOptions& o, const CourseTable& courses, RecordFile&
     if (o.filter && !o.title.isEmpty()) {
         PrintLine(QStringLiteral("   ") + o.title);
         PrintLine(QString());
+    }
+    if (roll.isEmpty()) {
+        PrintLine(nobodyOnTheRoll(c, marked, lettered));
+        return;
     }
     if (item25 == u"Z2")
         std::reverse(roll.begin(), roll.end());

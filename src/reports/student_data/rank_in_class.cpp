@@ -20,9 +20,6 @@ struct ClassRankEntry {
     int record = 0;
 };
 
-int yearAverageAt(const QByteArray& line, int from) {
-    return int(roundHalfEven(numericValue(QString::fromLatin1(line.mid(from - 1, 5)))));
-}
 } // namespace
 
 QString standingText(int n, int width) {
@@ -62,10 +59,8 @@ void PrintRankInClass(const RankInClassRun& run) {
                 const IndividualRecordFile ir = IndividualRecordFile::read(PermanentRecordCode::storedPath(s.DataPath, code));
                 if (ir.lineCount() < 41)
                     throw QepError(62, s.CurrentFileName, QStringLiteral("Input past end of file"));
-                years[1] = yearAverageAt(ir.line(20), 20);
-                years[2] = yearAverageAt(ir.line(20), 60);
-                years[3] = yearAverageAt(ir.line(41), 20);
-                years[4] = yearAverageAt(ir.line(41), 60);
+                for (int y = 1; y <= 4; ++y)
+                    years[y] = ir.yearAverage(y);
             });
             if (years[requiredYear] == 0)
                 counted = false;
