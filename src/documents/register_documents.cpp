@@ -1,0 +1,8 @@
+#include "documents/register_documents.h"
+#include "shell/screen_registry.h"
+
+namespace qm {
+
+void registerDocumentScreens() {}
+
+} // namespace qm
