@@ -58,6 +58,9 @@ void writeBooks(const QString& dataFolder);
 // zip list (into the alumni folder).
 void writeAlumni(const QString& alumniFolder);
 
+// The documents folder: letters, a roster, labels, lists and rules (after the files they merge).
+void writeDocuments(const QString& dataFolder);
+
 // Everything, in order.
 void generateSampleSchool(const QString& startFolder);
 

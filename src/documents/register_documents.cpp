@@ -1,8 +1,11 @@
 #include "documents/register_documents.h"
+#include "documents/frmprn6.h"
 #include "shell/screen_registry.h"
 
 namespace qm {
 
-void registerDocumentScreens() {}
+void registerDocumentScreens() {
+    ScreenRegistry::add(QStringLiteral("FRMPRN6"), [] { return new FRMPRN6; });
+}
 
 } // namespace qm

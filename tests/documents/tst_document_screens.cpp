@@ -1,1 +1,202 @@
-// placeholder
+// The document print screen opened through the registry with its option codes, on the sample
+// school: the panels Continue shows for a student and an alumni document, the rule pick filling
+// the grid, the grid's rows and sequence boxes, a letter printed to a text file, labels asking
+// the eject question only on paper, a name that leaves the documents folder refused, the view of
+// a file. QM_SCREENSHOT_DIR keeps pictures of the screen and its output.
+#include "app/register_all.h"
+#include "documents/frmprn6.h"
+#include "output/output_internal.h"
+#include "output/output_layer.h"
+#include "output/screen_window.h"
+#include "sample_school_copy.h"
+#include "shell/id_file.h"
+#include "shell/main_menu.h"
+#include "shell/screen_registry.h"
+#include "test_support.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+void sampleSchool(Sandbox& sb) {
+    copySampleSchool(sb.path());
+    qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+    setFoldersFromItems();
+    qep().DocumentsYearCode = qep().IdItems[3].left(2);
+    qep().AlumniYearCode = qep().IdItems[9].left(2);
+}
+
+FRMPRN6* openPrn6(const QString& code) {
+    qep().OptionCode = code;
+    return qobject_cast<FRMPRN6*>(ScreenRegistry::show(QStringLiteral("FRMPRN6")));
+}
+
+void closePrn6() {
+    ScreenRegistry::unload(QStringLiteral("FRMPRN6"));
+    discardScreenWindow();
+    discardPageView();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void shot(QWidget* w, const QString& name) {
+    const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    w->adjustSize();
+    w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
+}
+
+void chooseDocument(FRMPRN6* w, const QString& name) {
+    w->txtFLNA->setText(name);
+    w->SSCCont->click();
+}
+
+QString outputFile(const Sandbox& sb) {
+    QFile f(sb.path(QStringLiteral("demodata/DOCS/QEPOUT.DOC")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+} // namespace
+
+class TestDocumentScreens : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        registerAllScreens();
+        installLineDrawFontSubstitutions();
+    }
+    void cleanup() { closePrn6(); }
+
+    void studentLetterToFile() {
+        Sandbox sb;
+        sampleSchool(sb);
+        FRMPRN6* w = openPrn6(QStringLiteral("WPPD"));
+        QVERIFY(w);
+        QVERIFY(w->File2->count() >= 6);
+        QVERIFY(w->Text2->toPlainText().startsWith(QStringLiteral("        THIS DOCUMENT CONTAINS")));
+        QVERIFY(!w->cmdprint->isEnabled());
+        shot(w, QStringLiteral("frmprn6_choice"));
+        chooseDocument(w, QStringLiteral("letter"));
+        QCOMPARE(w->RecordKind, QStringLiteral("S"));
+        QVERIFY(w->rangePanel->isVisible());
+        QVERIFY(!w->PicInd->isVisible());
+        QVERIFY(w->cmdprint->isEnabled());
+        QVERIFY(w->Cmbs->count() > 100);
+        w->txtsren[0]->setText(QStringLiteral("1"));
+        w->txtsren[1]->setText(QStringLiteral("3"));
+        w->optprint[3]->click();
+        sb.prompts.answer(MsgOk); // Document printed.
+        w->cmdprint->click();
+        const QString text = outputFile(sb);
+        QCOMPARE(text.count(QStringLiteral("Dear ")), 3);
+        QVERIFY(sb.prompts.texts().contains(QStringLiteral("Document printed.")));
+        QVERIFY2(w->LBLMESS->text().startsWith(QStringLiteral("Total items printed 3")), qPrintable(w->LBLMESS->text()));
+        shot(w, QStringLiteral("frmprn6_students"));
+    }
+
+    void ruleLoadsIntoGrid() {
+        Sandbox sb;
+        sampleSchool(sb);
+        FRMPRN6* w = openPrn6(QStringLiteral("WPPD"));
+        chooseDocument(w, QStringLiteral("LETTER.DOC"));
+        w->OPTtys[3]->click();
+        QVERIFY(w->picrl->isVisible());
+        QCOMPARE(w->LbLTyp->text(), QStringLiteral("Enter Rule name or Select from list."));
+        w->ruleOrListPicked(QStringLiteral("LAST.RUL"));
+        QVERIFY(w->OPTtys[1]->isChecked());
+        QVERIFY(w->Pictarget->isVisible());
+        QCOMPARE(w->TxtTar[0]->text(), QStringLiteral("B1"));
+        QCOMPARE(w->TxtTar[1]->text(), QStringLiteral("5"));
+        QCOMPARE(w->TxtTar[3]->text(), QStringLiteral("A"));
+        QCOMPARE(w->TxtTar[4]->text(), QStringLiteral("D23"));
+        QCOMPARE(w->TxtTar[6]->text(), QStringLiteral("6"));
+        QVERIFY(w->TxtTar[4]->isVisible());
+        QVERIFY(w->TxtTar[8]->text().isEmpty());
+        shot(w, QStringLiteral("frmprn6_grid"));
+        // A first join of "l" hides rows 2-5; "seq" as the first target shows the sequence boxes.
+        w->TxtTar[3]->setText(QStringLiteral("l"));
+        QVERIFY(!w->TxtTar[4]->isVisible());
+        QVERIFY(!w->chkseq->isVisible());
+        w->TxtTar[2]->setText(QStringLiteral("seq"));
+        QVERIFY(w->chkseq->isVisible());
+        QVERIFY(w->TXTTarN[0]->isVisible());
+    }
+
+    void alumniDocumentAndSearch() {
+        Sandbox sb;
+        sampleSchool(sb);
+        FRMPRN6* w = openPrn6(QStringLiteral("WPPD"));
+        chooseDocument(w, QStringLiteral("ALUMNI.DOC"));
+        QCOMPARE(w->RecordKind, QStringLiteral("A"));
+        QVERIFY(w->PicInd->isVisible());
+        QVERIFY(!w->rangePanel->isVisible());
+        QVERIFY(w->TxtSN[1]->text().toInt() > 10);
+        w->TxtSN[1]->setText(QStringLiteral("2"));
+        w->optprint[3]->click();
+        sb.prompts.answer(MsgOk);
+        w->cmdprint->click();
+        QCOMPARE(outputFile(sb).count(QStringLiteral("Dear ")), 2);
+        shot(w, QStringLiteral("frmprn6_alumni"));
+    }
+
+    void labelsAskOnlyOnPaper() {
+        Sandbox sb;
+        sampleSchool(sb);
+        FRMPRN6* w = openPrn6(QStringLiteral("WPPD"));
+        chooseDocument(w, QStringLiteral("LABELS.DOC"));
+        w->txtsren[1]->setText(QStringLiteral("4"));
+        w->optprint[1]->click();
+        sb.prompts.answer(MsgOk);
+        w->cmdprint->click();
+        QVERIFY2(sb.prompts.texts().contains(QStringLiteral(" 4 labels printed.")), qPrintable(sb.prompts.texts().join(u'|')));
+        QCOMPARE(w->PrintedItemCount, 4); // kept: only the eject question resets it
+        QVERIFY(ScreenWindowText().contains(QStringLiteral("Brookfield")) || ScreenWindowText().size() > 100);
+        const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            if (QWidget* scr = screenWindow(false)) {
+                scr->resize(900, 600);
+                scr->show();
+                QCoreApplication::processEvents();
+                scr->grab().save(dir + QStringLiteral("/frmprn6_labels_output.png"));
+            }
+        }
+    }
+
+    void nameOutsideTheFolderIsRefused() {
+        Sandbox sb;
+        sampleSchool(sb);
+        FRMPRN6* w = openPrn6(QStringLiteral("WPPD"));
+        chooseDocument(w, QStringLiteral("..\\QEPDEMO.DAT"));
+        QVERIFY(!w->cmdprint->isEnabled());
+        QVERIFY(sb.prompts.log.size() >= 1);
+    }
+
+    void viewFile() {
+        Sandbox sb;
+        sampleSchool(sb);
+        FRMPRN6* w = openPrn6(QStringLiteral("WPVF"));
+        QVERIFY(w);
+        QVERIFY(!w->SSCCont->isVisible());
+        const auto items = w->File2->findItems(QStringLiteral("ROSTER.DOC"), Qt::MatchFixedString);
+        QCOMPARE(items.size(), 1);
+        w->File2->setCurrentItem(items.first());
+        QVERIFY(w->cmdprint->isEnabled());
+        w->optprint[1]->click();
+        sb.prompts.answer(MsgOk);
+        w->cmdprint->click();
+        QVERIFY(ScreenWindowText().contains(QStringLiteral("\\\\\\LIST")));
+        QVERIFY(sb.prompts.texts().contains(QStringLiteral("Document printed.")));
+        shot(w, QStringLiteral("frmprn6_view"));
+    }
+};
+
+QTEST_MAIN(TestDocumentScreens)
+#include "tst_document_screens.moc"
