@@ -1,11 +1,13 @@
 #include "documents/register_documents.h"
 #include "documents/frmprn6.h"
+#include "documents/frmwper.h"
 #include "shell/screen_registry.h"
 
 namespace qm {
 
 void registerDocumentScreens() {
     ScreenRegistry::add(QStringLiteral("FRMPRN6"), [] { return new FRMPRN6; });
+    ScreenRegistry::add(QStringLiteral("FRMWPER"), [] { return new FRMWPER; });
 }
 
 } // namespace qm

@@ -5,6 +5,7 @@
 // a file. QM_SCREENSHOT_DIR keeps pictures of the screen and its output.
 #include "app/register_all.h"
 #include "documents/frmprn6.h"
+#include "documents/frmwper.h"
 #include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/screen_window.h"
@@ -73,7 +74,77 @@ private slots:
         registerAllScreens();
         installLineDrawFontSubstitutions();
     }
-    void cleanup() { closePrn6(); }
+    void cleanup() {
+        closePrn6();
+        ScreenRegistry::unload(QStringLiteral("FRMWPER"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void ruleEditorSaves() {
+        Sandbox sb;
+        sampleSchool(sb);
+        qep().OptionCode = QStringLiteral("WPER");
+        auto* w = qobject_cast<FRMWPER*>(ScreenRegistry::show(QStringLiteral("FRMWPER")));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Distribution Rule '26"));
+        QVERIFY(!w->File1->findItems(QStringLiteral("GRADE8.RUL"), Qt::MatchFixedString).isEmpty());
+        w->txtFLNA->setText(QStringLiteral("grade8"));
+        w->Edit();
+        QVERIFY(w->editFace->isVisible());
+        QCOMPARE(w->txtbk[0]->text(), QStringLiteral("D23"));
+        QCOMPARE(w->txtbk[1]->text(), QStringLiteral("0"));
+        QCOMPARE(w->txtbk[2]->text(), QStringLiteral("8"));
+        QCOMPARE(w->txtbk[3]->text(), QStringLiteral("L"));
+        // Typing: the join takes A, O, L only, upper-cased; a comma becomes a backslash; items upper-case.
+        w->txtbk[3]->setFocus();
+        w->txtbk[3]->selectAll();
+        QTest::keyClicks(w->txtbk[3], QStringLiteral("a"));
+        QCOMPARE(w->txtbk[3]->text(), QStringLiteral("A"));
+        w->txtbk[3]->selectAll();
+        QTest::keyClicks(w->txtbk[3], QStringLiteral(" "));
+        QCOMPARE(w->txtbk[3]->text(), QStringLiteral("A"));
+        w->txtbk[16]->setFocus();
+        QTest::keyClicks(w->txtbk[16], QStringLiteral("r1"));
+        w->txtbk[17]->setFocus();
+        QTest::keyClicks(w->txtbk[17], QStringLiteral("7"));
+        w->txtbk[18]->setFocus();
+        QTest::keyClicks(w->txtbk[18], QStringLiteral("Lane, M"));
+        w->txtbk[19]->setFocus();
+        QTest::keyClicks(w->txtbk[19], QStringLiteral("l"));
+        QCOMPARE(w->txtbk[16]->text(), QStringLiteral("R1"));
+        QCOMPARE(w->txtbk[18]->text(), QStringLiteral("Lane\\ M"));
+        QVERIFY(w->sscsave->isEnabled());
+        sb.prompts.answer(QString()); // the current name
+        w->Save();
+        const QString blank = QStringLiteral("    , , ,") + QString(40, u' ');
+        QCOMPARE(QString::fromLatin1(sb.readBytes(QStringLiteral("demodata/DOCS/GRADE8.RUL"))),
+                 QStringList({QStringLiteral("D23 ,0,A,8").leftJustified(49), blank, blank, blank,
+                              QStringLiteral("R1  ,7,L,Lane\\ M").leftJustified(49)})
+                         .join(QStringLiteral("\r\n"))
+                     + QStringLiteral("\r\n"));
+        QVERIFY(w->frminpst->isVisible());
+        // Saved on another machine since it was opened: asked, and No keeps the other's work.
+        w->txtFLNA->setText(QStringLiteral("GRADE8.RUL"));
+        w->Edit();
+        sb.writeBytes(QStringLiteral("demodata/DOCS/GRADE8.RUL"), "D9  ,0,L,3                                       \r\n");
+        w->txtbk[2]->setText(QStringLiteral("9"));
+        sb.prompts.answer(QString());
+        sb.prompts.answer(MsgNo);
+        w->Save();
+        QVERIFY(sb.prompts.texts().last().contains(QStringLiteral("was saved on another machine")));
+        QCOMPARE(sb.readBytes(QStringLiteral("demodata/DOCS/GRADE8.RUL")), QByteArray("D9  ,0,L,3                                       \r\n"));
+        shot(w, QStringLiteral("frmwper_edit"));
+        // A new name that exists is replaced only when the user says so.
+        sb.prompts.answer(QStringLiteral("last"));
+        sb.prompts.answer(MsgYes);
+        w->Save();
+        QVERIFY(sb.readBytes(QStringLiteral("demodata/DOCS/LAST.RUL")).startsWith("D23 ,0,A,9"));
+        // Leaving while the sandbox answers the menu's questions.
+        w->SSCExit->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMWPER")) || !ScreenRegistry::find(QStringLiteral("FRMWPER"))->isVisible());
+        ScreenRegistry::unload(QStringLiteral("FRMQEP"));
+    }
 
     void studentLetterToFile() {
         Sandbox sb;
