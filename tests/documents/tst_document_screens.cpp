@@ -6,6 +6,7 @@
 #include "app/register_all.h"
 #include "documents/frmprn6.h"
 #include "documents/frmwper.h"
+#include "documents/frmwpdl.h"
 #include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/screen_window.h"
@@ -77,7 +78,78 @@ private slots:
     void cleanup() {
         closePrn6();
         ScreenRegistry::unload(QStringLiteral("FRMWPER"));
+        ScreenRegistry::unload(QStringLiteral("FRMWPDL"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void studentListEditor() {
+        Sandbox sb;
+        sampleSchool(sb);
+        qep().OptionCode = QStringLiteral("WPDL");
+        auto* w = qobject_cast<FRMWPDL*>(ScreenRegistry::show(QStringLiteral("FRMWPDL")));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Distribution List '26"));
+        QVERIFY(!w->File2->findItems(QStringLiteral("HONOR.LSS"), Qt::MatchFixedString).isEmpty());
+        w->txtFLNA->setText(QStringLiteral("HONOR.LSS"));
+        w->Edit();
+        QVERIFY(!w->frminpst->isVisible());
+        QCOMPARE(w->txtbk[0]->text(), QStringLiteral("3"));
+        QCOMPARE(w->txtbk[2]->text(), QString());
+        QVERIFY(!w->lblstud[0]->text().isEmpty());
+        QVERIFY(w->lblstud[2]->text().isEmpty());
+        // A gap filled from the student list; Apply moves on to the next empty cell.
+        w->currentCell = 2;
+        const int pick = w->Cmbs->findData(QStringLiteral("40"));
+        QVERIFY(pick > 0);
+        w->lblsn->setText(w->Cmbs->itemData(pick).toString());
+        w->Apply();
+        QCOMPARE(w->txtbk[2]->text(), QStringLiteral("40"));
+        QCOMPARE(w->lblstud[2]->text(), w->Cmbs->itemText(pick));
+        QCOMPARE(w->currentCell, 7);
+        // Typing overtypes; a comma becomes a backslash.
+        w->txtbk[8]->setFocus();
+        QTest::keyClicks(w->txtbk[8], QStringLiteral("5,"));
+        QCOMPARE(w->txtbk[8]->text(), QStringLiteral("5\\"));
+        w->currentCell = 8;
+        w->Delete(); // entry 9 goes, the rest moves up
+        QCOMPARE(w->txtbk[8]->text(), QString());
+        sb.prompts.answer(QString());
+        w->Save();
+        QCOMPARE(sb.readBytes(QStringLiteral("demodata/DOCS/HONOR.LSS")), QByteArray("3\r\n7\r\n40\r\n12\r\n18\r\n25\r\n31\r\n"));
+        QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMWPDL")) || !ScreenRegistry::find(QStringLiteral("FRMWPDL"))->isVisible());
+        ScreenRegistry::unload(QStringLiteral("FRMQEP"));
+    }
+
+    void alumniListEditorFindsByName() {
+        Sandbox sb;
+        sampleSchool(sb);
+        qep().OptionCode = QStringLiteral("WPDL");
+        auto* w = qobject_cast<FRMWPDL*>(ScreenRegistry::show(QStringLiteral("FRMWPDL")));
+        w->Option1[0]->setChecked(true);
+        QVERIFY(!w->File2->findItems(QStringLiteral("DONORS.LSA"), Qt::MatchFixedString).isEmpty());
+        w->txtFLNA->setText(QStringLiteral("NEWDONOR"));
+        w->Edit();
+        QVERIFY(w->PICALUM->isVisible());
+        w->txbalum->setText(QStringLiteral("ashbury"));
+        w->Find();
+        QVERIFY(w->CMBALUM->count() >= 1);
+        QVERIFY(w->CMBALUM->itemText(0).contains(QStringLiteral("ASHBURY")));
+        w->lblsn->setText(w->CMBALUM->itemData(0).toString());
+        w->currentCell = 0;
+        w->Apply();
+        QVERIFY(w->lblstud[0]->text().contains(QStringLiteral("ASHBURY")));
+        shot(w, QStringLiteral("frmwpdl_alumni"));
+        // A name without "." is saved with the alumni extension; a file saved meanwhile under
+        // that name is not replaced without asking.
+        sb.writeBytes(QStringLiteral("demodata/DOCS/NEWDONOR.LSA"), "9\r\n");
+        sb.prompts.answer(QString());
+        sb.prompts.answer(MsgNo);
+        w->Save();
+        QCOMPARE(sb.readBytes(QStringLiteral("demodata/DOCS/NEWDONOR.LSA")), QByteArray("9\r\n"));
+        sb.prompts.answer(QStringLiteral("DONORS2"));
+        w->Save();
+        QCOMPARE(sb.readBytes(QStringLiteral("demodata/DOCS/DONORS2.LSA")), w->CMBALUM->itemData(0).toString().toLatin1() + "\r\n");
+        ScreenRegistry::unload(QStringLiteral("FRMQEP"));
     }
 
     void ruleEditorSaves() {
