@@ -7,6 +7,8 @@
 #include "documents/frmprn6.h"
 #include "documents/frmwper.h"
 #include "documents/frmwpdl.h"
+#include "documents/frmwped.h"
+#include "platform/settings_store.h"
 #include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/screen_window.h"
@@ -79,6 +81,7 @@ private slots:
         closePrn6();
         ScreenRegistry::unload(QStringLiteral("FRMWPER"));
         ScreenRegistry::unload(QStringLiteral("FRMWPDL"));
+        ScreenRegistry::unload(QStringLiteral("FRMWPED"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -149,6 +152,54 @@ private slots:
         sb.prompts.answer(QStringLiteral("DONORS2"));
         w->Save();
         QCOMPARE(sb.readBytes(QStringLiteral("demodata/DOCS/DONORS2.LSA")), w->CMBALUM->itemData(0).toString().toLatin1() + "\r\n");
+        ScreenRegistry::unload(QStringLiteral("FRMQEP"));
+    }
+
+    void documentEditor() {
+        Sandbox sb;
+        sampleSchool(sb);
+        qep().OptionCode = QStringLiteral("WPED");
+        auto* w = qobject_cast<FRMWPED*>(ScreenRegistry::show(QStringLiteral("FRMWPED")));
+        QVERIFY(w);
+        QVERIFY(w->windowTitle().startsWith(QStringLiteral("QEP - Document '26")));
+        w->txtFLNA->setText(QStringLiteral("memo"));
+        w->Edit();
+        QCOMPARE(qep().CurrentFileName, QStringLiteral("DOCS\\MEMO.DOC"));
+        QVERIFY(w->TXTmulti->isVisible());
+        QVERIFY(w->TXTmulti->toPlainText().isEmpty());
+        w->TXTmulti->setFocus();
+        QTest::keyClicks(w->TXTmulti, QStringLiteral("   Dear {DS~},"));
+        QTest::keyClick(w->TXTmulti, Qt::Key_Return);
+        const QString words = QStringLiteral("word ").repeated(20);
+        QTest::keyClicks(w->TXTmulti, words);
+        QVERIFY(w->sscsave->isEnabled());
+        QCoreApplication::processEvents();
+        shot(w, QStringLiteral("frmwped_edit"));
+        sb.prompts.answer(QString());
+        w->Save();
+        // The typed line end kept as "", blanks trimmed, the long line divided at the wrap column.
+        const QByteArray saved = sb.readBytes(QStringLiteral("demodata/DOCS/MEMO.DOC"));
+        const QList<QByteArray> lines = saved.split('\n');
+        QCOMPARE(lines.value(0), QByteArray("Dear {DS~},\\\r"));
+        QVERIFY2(lines.size() >= 4, saved.constData()); // two lines of words and the end
+        for (const QByteArray& l : lines)
+            QVERIFY(l.size() <= 77);
+        QCOMPARE(GetSetting(QStringLiteral("DOCS"), QStringLiteral("OLD1")), QStringLiteral("DOCS\\MEMO.DOC"));
+        QVERIFY(w->frminpst->isVisible());
+        // Open the sample letter, change it, save under a new name without "." and another
+        // folder refused.
+        w->txtFLNA->setText(QStringLiteral("LETTER.DOC"));
+        w->Edit();
+        QVERIFY(w->TXTmulti->toPlainText().contains(QStringLiteral("{DS~}")));
+        sb.prompts.answer(QStringLiteral("..\\x"));
+        sb.prompts.answer(MsgOk);
+        w->Save();
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("demodata/x"))));
+        sb.prompts.answer(QStringLiteral("letter2"));
+        w->Save();
+        QCOMPARE(sb.readBytes(QStringLiteral("demodata/DOCS/LETTER2.DOC")), sb.readBytes(QStringLiteral("demodata/DOCS/LETTER.DOC")));
+        QCOMPARE(GetSetting(QStringLiteral("DOCS"), QStringLiteral("OLD2")), QStringLiteral("DOCS\\MEMO.DOC"));
+        w->SSCExit->click();
         ScreenRegistry::unload(QStringLiteral("FRMQEP"));
     }
 
