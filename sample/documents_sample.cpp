@@ -24,9 +24,9 @@ void writeDocuments(const QString& dataFolder) {
               QStringLiteral("Dear {DS~},\\"), QString(),
               QStringLiteral("The first quarter has ended, and we are glad to tell you how {RF~F} is"),
               QStringLiteral("getting on. Homeroom {R2~} reports {R4~} absence(s) and {R8~} late"),
-              QStringLiteral("arrival(s) so far this year."), QString(),
+              QStringLiteral("arrival(s) so far this year.\\"), QString(),
               QStringLiteral("Report cards go home on Friday. If you would like to meet the teachers,"),
-              QStringLiteral("please call the office and we will find a time that suits you."), QString(),
+              QStringLiteral("please call the office and we will find a time that suits you.\\"), QString(),
               QStringLiteral("Yours sincerely,\\"), QString(), QString(), QStringLiteral("The Office\\")});
     writeDoc(docs, QStringLiteral("TUITION.DOC"),
              {QStringLiteral("{Y1~}\\"), QString(), QStringLiteral("{DA}\\"), QString(), QStringLiteral("{BN~}\\"),

@@ -19,6 +19,7 @@
 #include "test_support.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -294,6 +295,18 @@ private slots:
         QVERIFY(sb.prompts.texts().contains(QStringLiteral("Document printed.")));
         QVERIFY2(w->LBLMESS->text().startsWith(QStringLiteral("Total items printed 3")), qPrintable(w->LBLMESS->text()));
         shot(w, QStringLiteral("frmprn6_students"));
+        // The same letter on paper, which without a printer is a PDF file in the documents folder.
+        w->txtsren[1]->setText(QStringLiteral("1"));
+        w->optprint[2]->click();
+        sb.prompts.answer(MsgOk);
+        w->cmdprint->click();
+        const QStringList pdfs = QDir(sb.path(QStringLiteral("demodata/DOCS"))).entryList({QStringLiteral("*.PDF"), QStringLiteral("*.pdf")});
+        QVERIFY2(!pdfs.isEmpty(), qPrintable(QDir(sb.path(QStringLiteral("demodata/DOCS"))).entryList().join(u' ')));
+        const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            QFile::remove(dir + QStringLiteral("/letter.pdf"));
+            QFile::copy(sb.path(QStringLiteral("demodata/DOCS/")) + pdfs.first(), dir + QStringLiteral("/letter.pdf"));
+        }
     }
 
     void ruleLoadsIntoGrid() {
