@@ -25,6 +25,7 @@ void generateSampleSchool(const QString& startFolder) {
     writeBilling(data);
     writeAlumni(data);
     writePictures(data, data);
+    writeDocuments(data);
 }
 
 } // namespace qm::sample

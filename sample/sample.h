@@ -61,6 +61,9 @@ void writeAlumni(const QString& alumniFolder);
 // writeAlumni).
 void writePictures(const QString& dataFolder, const QString& alumniFolder);
 
+// The documents folder: letters, a roster, labels, lists and rules (after the files they merge).
+void writeDocuments(const QString& dataFolder);
+
 // Everything, in order.
 void generateSampleSchool(const QString& startFolder);
 

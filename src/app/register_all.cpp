@@ -6,6 +6,7 @@
 #include "books/register_books.h"
 #include "codelists/register_codelists.h"
 #include "detention/register_detention.h"
+#include "documents/register_documents.h"
 #include "launcher/launcher.h"
 #include "output/register_output.h"
 #include "records/progress_register.h"
@@ -31,6 +32,7 @@ void registerAllScreens() {
     registerProgressScreens();
     registerBillingScreens();
     registerAfterSchoolScreens();
+    registerDocumentScreens();
     registerSchedulingScreens();
     registerLauncherScreens();
     registerBookScreens();

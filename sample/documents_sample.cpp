@@ -1,0 +1,88 @@
+// The documents folder: form letters to families (report card and student data, tuition), an
+// alumni letter, a class roster with its trailer, mailing labels, a letter from the school's
+// bus database, a list of students and one of alumni, and rules in both of their layouts.
+#include "sample/sample.h"
+#include "base/text_file.h"
+#include "documents/data/distribution_list.h"
+#include "documents/data/distribution_rule.h"
+#include <QDir>
+
+namespace qm::sample {
+
+namespace {
+void writeDoc(const QString& docs, const QString& name, const QStringList& lines) {
+    writeTextLines(QDir(docs).filePath(name), lines);
+}
+} // namespace
+
+void writeDocuments(const QString& dataFolder) {
+    const QString docs = QDir(dataFolder).filePath(QStringLiteral("DOCS"));
+    QDir().mkpath(docs);
+    writeDoc(docs, QStringLiteral("LETTER.DOC"),
+             {QStringLiteral("\\\\\\LM=8 RM=78"), QStringLiteral("{Y1~}\\"), QString(), QStringLiteral("{DA}\\"), QString(),
+              QStringLiteral("{D2~}\\"), QStringLiteral("{D3~}\\"), QStringLiteral("{D4~}, {D5} {D6}\\"), QString(),
+              QStringLiteral("Dear {DS~},\\"), QString(),
+              QStringLiteral("The first quarter has ended, and we are glad to tell you how {RF~F} is"),
+              QStringLiteral("getting on. Homeroom {R2~} reports {R4~} absence(s) and {R8~} late"),
+              QStringLiteral("arrival(s) so far this year.\\"), QString(),
+              QStringLiteral("Report cards go home on Friday. If you would like to meet the teachers,"),
+              QStringLiteral("please call the office and we will find a time that suits you.\\"), QString(),
+              QStringLiteral("Yours sincerely,\\"), QString(), QString(), QStringLiteral("The Office\\")});
+    writeDoc(docs, QStringLiteral("TUITION.DOC"),
+             {QStringLiteral("{Y1~}\\"), QString(), QStringLiteral("{DA}\\"), QString(), QStringLiteral("{BN~}\\"),
+              QStringLiteral("{BA~}\\"), QStringLiteral("{BC~}, {BS} {BZ}\\"), QString(),
+              QStringLiteral("Tuition reminder for {RF~F} {R1/12~F}\\"), QString(),
+              QStringLiteral("Payment plan: {BM~}\\"), QStringLiteral("Tuition and fees charged:{T-30}{BT~/10>}\\"),
+              QStringLiteral("Paid so far:{T-30}{BP~/10>}\\"), QStringLiteral("Balance due:{T-30}{BB~/10>}\\"), QString(),
+              QStringLiteral("If your payment has crossed this letter in the post, please accept our thanks."),
+              QString(), QStringLiteral("Business Office\\")});
+    writeDoc(docs, QStringLiteral("ALUMNI.DOC"),
+             {QStringLiteral("{Y1~}\\"), QString(), QStringLiteral("{AT~} {AF~} {AL~}\\"), QStringLiteral("{A3~}\\"),
+              QStringLiteral("{A5~}, {A6} {A7~}\\"), QString(), QStringLiteral("Dear {AF~F},\\"), QString(),
+              QStringLiteral("As a member of the class of {AY}, you are warmly invited to the spring"),
+              QStringLiteral("reunion. Your pledge this year stands at {A25~}; thank you for it."), QString(),
+              QStringLiteral("With best wishes,\\"), QString(), QStringLiteral("Alumni Office\\")});
+    writeDoc(docs, QStringLiteral("ROSTER.DOC"),
+             {QStringLiteral("\\\\\\LM=2"), QStringLiteral("Class roster of {Y1~}\\"), QString(),
+              QStringLiteral("\\\\\\LIST"), QStringLiteral("{#I}{R1/30}{R2~/4}{D4~/16}{D7~}"), QStringLiteral("\\\\\\END"),
+              QStringLiteral("\\"), QStringLiteral("{#T} students listed.")});
+    writeDoc(docs, QStringLiteral("LABELS.DOC"),
+             {QStringLiteral("\\\\\\LABELS LA=3 LL=6 LW=29"), QStringLiteral("{D2~}\\"), QStringLiteral("{D3~}\\"),
+              QStringLiteral("{D4~}, {D5} {D6}\\")});
+    writeDoc(docs, QStringLiteral("BUSNOTE.DOC"),
+             {QStringLiteral("{DA}\\"), QString(), QStringLiteral("Dear {DS~},\\"), QString(),
+              QStringLiteral("From Monday {RF~F} rides on bus route {U1~}; the bus stops at {U2~}."),
+              QStringLiteral("Please be at the stop five minutes early."), QString(), QStringLiteral("Transport Office\\")});
+    writeDoc(docs, QStringLiteral("WORKING.DOC"), {QStringLiteral("Notes for the next letter home.")});
+
+    writeTextLines(QDir(docs).filePath(QStringLiteral("HONOR.LSS")),
+                   DistributionList::lines({QStringLiteral("3"), QStringLiteral("7"), QString(), QStringLiteral("12"),
+                                            QStringLiteral("18"), QStringLiteral("25"), QStringLiteral("31")}));
+    writeTextLines(QDir(docs).filePath(QStringLiteral("DONORS.LSA")),
+                   DistributionList::lines({QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("9"), QStringLiteral("15")}));
+
+    DistributionRule grade8;
+    RuleCondition c;
+    c.Item = QStringLiteral("D23");
+    c.relationText = QStringLiteral("0");
+    c.Join = QStringLiteral("L");
+    c.Target = QStringLiteral("8");
+    grade8.conditions << c;
+    writeTextLines(QDir(docs).filePath(QStringLiteral("GRADE8.RUL")), grade8.editorLines());
+    DistributionRule owing;
+    c.Item = QStringLiteral("B1");
+    c.Relation = 5;
+    c.relationText = QStringLiteral("5");
+    c.Join = QStringLiteral("A");
+    c.Target = QString();
+    owing.conditions << c;
+    c.Item = QStringLiteral("D23");
+    c.Relation = 4;
+    c.relationText = QStringLiteral("4");
+    c.Join = QStringLiteral("L");
+    c.Target = QStringLiteral("6");
+    owing.conditions << c;
+    writeTextLines(QDir(docs).filePath(QStringLiteral("LAST.RUL")), owing.jobLines());
+}
+
+} // namespace qm::sample
