@@ -247,12 +247,16 @@ void FRMLURB::diskRestore() {
     prompts().message(QStringLiteral("Operation completed"), MsgButtons::Ok, MsgIcon::Information, kRestoreTitle);
 }
 
-void FRMLURB::quit() {
-    // Quit while the merge waits ends it there: what was decided so far is saved.
+void FRMLURB::endWaitingMerge() {
+    // Leaving while the merge waits ends it there: what was decided so far is saved.
     if (m_merge && m_merge->state() == AlumniMerge::State::Waiting) {
         m_merge->stop();
         saveMerge(false);
     }
+}
+
+void FRMLURB::quit() {
+    endWaitingMerge();
     CloseFormToMenu(this);
 }
 
@@ -262,6 +266,7 @@ void FRMLURB::queryUnload(bool& cancel, int reason) {
         quit();
         return;
     }
+    endWaitingMerge();
     QepScreen::queryUnload(cancel, reason);
 }
 

@@ -70,6 +70,7 @@ private:
     void runMerge();
     void showPair(const MergePair& pair);
     void saveMerge(bool askToRemove);
+    void endWaitingMerge();
     void wholeImportSearch(const QString& text);
     QString m_year;
     std::unique_ptr<AlumniRestore> m_restore;

@@ -471,6 +471,11 @@ private slots:
         const int first = w->merge()->lastShown()->number;
         const AlumnusRecord imported(
             RecordFile(sb.path(QStringLiteral("demodata/ALUMNI.IMP")), AlumnusRecord::kLength, RecordFile::Mode::ReadOnly).read(first));
+        // A search while the run waits reads the import on its own handle; the run goes on
+        // writing the year's file.
+        w->txbalum->setText(QStringLiteral("ROSSITER"));
+        w->sscfind->click();
+        QVERIFY(w->CmbAl->count() > 0);
         w->CmdKeep[0]->click();
         QCOMPARE(w->merge()->state(), AlumniMerge::State::Waiting);
         const int second = w->merge()->lastShown()->number;
