@@ -14,11 +14,18 @@ private slots:
     void saveIsWholeAfterAKill_data() {
         QTest::addColumn<QString>("save");
         for (const char* s : {"section-update", "section-build", "calendar-insert", "calendar-delete", "detention-add",
-                              "detention-served", "payment", "day-save", "locker-save", "class-lists"})
+                              "detention-served", "payment", "day-save", "locker-save"})
             QTest::newRow(s) << QString::fromLatin1(s);
     }
     void saveIsWholeAfterAKill() {
         QFETCH(QString, save);
+        killEach(save);
+    }
+    // A test function of its own: the watchdog's time is per function, not per row.
+    void classListsWholeAfterAKill() { killEach(QStringLiteral("class-lists")); }
+
+private:
+    static void killEach(const QString& save) {
         KillRun run;
         run.program = QStringLiteral(SAVE_RUNNER);
         run.args = [save](const QString& folder) { return QStringList{save, folder}; };
