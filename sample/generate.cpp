@@ -24,6 +24,7 @@ void generateSampleSchool(const QString& startFolder) {
     writeUserDatabases(data);
     writeBilling(data);
     writeAlumni(data);
+    writeAlumniImport(data);
     writePictures(data, data);
     writeDocuments(data);
 }

@@ -57,6 +57,8 @@ void writeBooks(const QString& dataFolder);
 // The alumni files of the alumni year: the alumni, the day's payment and pledge logs and the
 // zip list (into the alumni folder).
 void writeAlumni(const QString& alumniFolder);
+// The import files of the alumni folder, to be merged into the alumni year (after writeAlumni).
+void writeAlumniImport(const QString& alumniFolder);
 // Photographs of some students and alumni, and the default picture (after writeStudents and
 // writeAlumni).
 void writePictures(const QString& dataFolder, const QString& alumniFolder);

@@ -1,5 +1,7 @@
 #include "alumni/alumni_restore_screen.h"
 #include "alumni/alumni_widgets.h"
+#include "alumni/data/alumni_import_file.h"
+#include "alumni/data/alumni_merge.h"
 #include "alumni/data/alumni_restore.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
@@ -10,12 +12,14 @@
 #include "shell/globals.h"
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,15 +43,13 @@ FRMLURB::FRMLURB(QWidget* parent) : QepScreen(parent) {
         Option1[std::size_t(i)] = new QRadioButton(PicStart);
         Option1[std::size_t(i)]->setObjectName(QStringLiteral("Option1"));
         Option1[std::size_t(i)]->setProperty("index", i);
-        connect(Option1[std::size_t(i)], &QRadioButton::clicked, this, [this] { driveRule(); });
+        connect(Option1[std::size_t(i)], &QRadioButton::clicked, this, [this] { choiceRule(); });
     }
     // Listed as the screen shows them: restore, import, then merge.
     s->addWidget(Option1[0], 1, 0, 1, 3);
     s->addWidget(Option1[2], 2, 0, 1, 3);
     s->addWidget(Option1[1], 3, 0, 1, 3);
     Option1[0]->setChecked(true);
-    Option1[1]->setEnabled(false);
-    Option1[1]->setToolTip(QStringLiteral("The merge of an imported file is not available yet."));
     picker = new DestinationPicker(PicStart, QStringLiteral("QEP/BAK/"));
     picker->Drive1->setObjectName(QStringLiteral("Drive"));
     LBL1 = namedLabel(PicStart, QStringLiteral("Backup from Drive"), QStringLiteral("LBL1"));
@@ -90,13 +92,22 @@ FRMLURB::FRMLURB(QWidget* parent) : QepScreen(parent) {
     CMDMMTER = namedButton(this, QStringLiteral("CMDMMTER"), QStringLiteral("&Quit"));
     Image1 = makeLogo(this, QStringLiteral("Image1"));
     installLogo(Image1);
+    buildMerge();
     root->addWidget(PicStart, 0, 0, 1, 3);
-    root->addWidget(piccont, 1, 0, 1, 3);
-    root->addWidget(Gauge1, 2, 0, 1, 3);
-    root->addWidget(cmdmmst, 3, 0);
-    root->addWidget(CMDMMTER, 3, 1, Qt::AlignLeft);
-    root->addWidget(Image1, 3, 2, Qt::AlignRight);
-    resize(620, 400);
+    root->addWidget(PicInd, 1, 0, 1, 3);
+    root->addWidget(ChkAutofix, 2, 0, 1, 3);
+    root->addWidget(piccont, 3, 0, 1, 3);
+    root->addWidget(Gauge1, 4, 0, 1, 3);
+    root->setRowStretch(5, 1); // the panels keep to the top
+    root->addWidget(cmdmmst, 6, 0);
+    root->addWidget(CMDMMTER, 6, 1, Qt::AlignLeft);
+    root->addWidget(Image1, 6, 2, Qt::AlignRight);
+    root->addWidget(TXTMERGE, 0, 3, 6, 2);
+    root->addWidget(CmdKeep[0], 6, 3);
+    root->addWidget(CmdKeep[1], 6, 4);
+    root->setColumnStretch(3, 1);
+    root->setColumnStretch(4, 1);
+    resize(1100, 520);
 
     connect(picker, &DestinationPicker::changed, this, [this] { driveRule(); });
     connect(cmdmmst, &QPushButton::clicked, this, [this] { start(); });
@@ -116,10 +127,30 @@ void FRMLURB::load() {
         Option1[1]->setText(QStringLiteral("Merge imported file with Alumni.L") + m_year);
     }
     picker->fillVolumes();
-    driveRule();
+    // The import is looked at, never made: without one the count is 0.
+    const QString count = QString::number(AlumniImportFile::count(s.AlumniPath));
+    Option1[1]->setEnabled(true);
+    CmbAl->clear();
+    CmbAl->addItem(QString());
+    CmbAl->setEnabled(false);
+    Lblmax->setText(count);
+    TxtALEN->setText(count);
+    choiceRule();
+}
+
+void FRMLURB::choiceRule() {
+    const bool merging = Option1[1]->isChecked();
+    PicInd->setVisible(merging);
+    ChkAutofix->setVisible(merging);
+    for (QWidget* w : std::initializer_list<QWidget*>{picker->Drive1, LBL1, LBLSTEPS, Label3, picker->txtpath, picker->cmdBrowse})
+        w->setVisible(!merging);
+    if (!merging)
+        driveRule();
 }
 
 void FRMLURB::driveRule() {
+    if (Option1[1]->isChecked())
+        return;
     const bool volume = picker->volumeChosen();
     Lbldrive->setText(QStringLiteral("in drive ") + picker->volumeName()
                       + QStringLiteral(" (or enter a new disk number to change) then press continue to proceed."));
@@ -133,6 +164,10 @@ void FRMLURB::driveRule() {
 void FRMLURB::start() {
     if (!cmdmmst->isVisible())
         return;
+    if (Option1[1]->isChecked()) {
+        startMerge();
+        return;
+    }
     const ProgramState& s = qep();
     const auto target = Option1[0]->isChecked() ? AlumniRestore::Target::Restore : AlumniRestore::Target::Import;
     m_restore = std::make_unique<AlumniRestore>(s.AlumniPath, m_year, target);
@@ -212,7 +247,18 @@ void FRMLURB::diskRestore() {
     prompts().message(QStringLiteral("Operation completed"), MsgButtons::Ok, MsgIcon::Information, kRestoreTitle);
 }
 
-void FRMLURB::quit() { CloseFormToMenu(this); }
+void FRMLURB::endWaitingMerge() {
+    // Leaving while the merge waits ends it there: what was decided so far is saved.
+    if (m_merge && m_merge->state() == AlumniMerge::State::Waiting) {
+        m_merge->stop();
+        saveMerge(false);
+    }
+}
+
+void FRMLURB::quit() {
+    endWaitingMerge();
+    CloseFormToMenu(this);
+}
 
 void FRMLURB::queryUnload(bool& cancel, int reason) {
     if (reason == ReasonUser) {
@@ -220,6 +266,7 @@ void FRMLURB::queryUnload(bool& cancel, int reason) {
         quit();
         return;
     }
+    endWaitingMerge();
     QepScreen::queryUnload(cancel, reason);
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 // FRMLURB ("LURB"): a backup set restored as the alumni year's files or imported as the import
-// files, from a folder or from a set of removable volumes placed one after another.
+// files, from a folder or from a set of removable volumes placed one after another; or the
+// import files merged into the alumni year, pair by pair, the user choosing where they differ.
+#include "alumni/data/alpha_list.h"
 #include "shell/screen_base.h"
 #include <array>
 #include <memory>
 
+class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
+class QPlainTextEdit;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -14,7 +19,9 @@ class QRadioButton;
 
 namespace qm {
 
+class AlumniMerge;
 class AlumniRestore;
+struct MergePair;
 class DestinationPicker;
 
 class FRMLURB : public QepScreen {
@@ -29,21 +36,47 @@ public:
     QLineEdit* txtdisno;
     QPushButton *cmdmmst, *CMDMMTER, *SSCommand1;
     QProgressBar* Gauge1;
+    // The merge: its range panel with the name search, the auto choice, the comparison and the
+    // two decision buttons.
+    QFrame* PicInd;
+    QLabel *Label5, *Label6, *Label7, *Label8, *Lblmax;
+    QLineEdit *TXTALST, *TxtALEN, *txtstnu, *txbalum;
+    QPushButton* sscfind;
+    QComboBox* CmbAl;
+    QCheckBox* ChkAutofix;
+    QPlainTextEdit* TXTMERGE;
+    std::array<QPushButton*, 2> CmdKeep{};
 
     void start();
     void continueWithDisk();
     void quit();
     void driveRule();
+    void choiceRule();
+    void keep(int index);
+    void findImported();
+    // The merge run, when one was started.
+    AlumniMerge* merge() const { return m_merge.get(); }
 
 protected:
     void load() override;
     void queryUnload(bool& cancel, int reason) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void folderRestore();
     void diskRestore();
+    void buildMerge();
+    void startMerge();
+    void runMerge();
+    void showPair(const MergePair& pair);
+    void saveMerge(bool askToRemove);
+    void endWaitingMerge();
+    void wholeImportSearch(const QString& text);
     QString m_year;
     std::unique_ptr<AlumniRestore> m_restore;
+    std::unique_ptr<AlumniMerge> m_merge;
+    // The name/code message of the search's key check: once while the screen is open.
+    AlphaMessageGate m_gate;
 };
 
 } // namespace qm

@@ -6,13 +6,16 @@
 //   alumni_machine moveyear <folder>
 //   alumni_machine packsort <folder>
 //   alumni_machine restore  <folder>
+//   alumni_machine merge    <folder>
 // "pay" and "pledge" enter count gifts as the payment and pledge frames do (the log line, then
 // the record under its lock); "edit" saves count full edits of the employer, each from what the
 // screen showed; "add" saves count new alumni and prints the numbers they took. Prints "done"
 // (after the numbers) or "error N". "moveyear" moves the year 26 on (the ID file QEP.DAT of the
 // folder rewritten with it), "packsort" packs ALUMNI.L26 and "restore" restores the backup in
-// the folder's "bak" folder; each prints the steps their save
+// the folder's "bak" folder, "merge" merges the folder's import files taking every imported
+// record and removes them; each prints the steps their save
 // passed, for the kill runs.
+#include "alumni/data/alumni_merge.h"
 #include "alumni/data/alumni_pack_sort.h"
 #include "alumni/data/alumni_restore.h"
 #include "alumni/data/alumni_store.h"
@@ -81,6 +84,15 @@ int main(int argc, char* argv[]) {
             return 0;
         } else if (what == "restore") {
             AlumniRestore(folder, QStringLiteral("26"), AlumniRestore::Target::Restore).fromFolder(folder + QStringLiteral("bak"));
+            std::printf("steps %d\n", saveStepsReached());
+            return 0;
+        } else if (what == "merge") {
+            AlumniMerge m(folder, QStringLiteral("26"));
+            m.autoFix = true;
+            m.begin(1, AlumnusRecord::kMaxRecords);
+            while (m.advance() == AlumniMerge::State::Waiting)
+                m.decide(MergeChoice::Imported);
+            m.save(true);
             std::printf("steps %d\n", saveStepsReached());
             return 0;
         } else if (what == "packsort") {

@@ -3,6 +3,7 @@
 // alumni saved at once take two numbers; payments entered while the capitals or the
 // cross-references run are kept; a move of the year, a pack and sort or a restore killed at any
 // step leaves the folder wholly before or wholly after once it is next opened.
+#include "alumni/data/alumni_note.h"
 #include "alumni/data/alumni_year.h"
 #include "alumni/data/alumnus_record.h"
 #include "alumni/data/cross_references.h"
@@ -66,6 +67,40 @@ void writeLinkedYear(const QString& folder) {
         QFile b(folder + u'/' + QLatin1String(name));
         if (b.open(QIODevice::WriteOnly))
             b.write(QByteArray(3 * 256, 'b'));
+    }
+}
+// The linked year with a note two alumni share, and import files in which some alumni changed,
+// the shared note gained a line and two alumni were added.
+void writeMergeYear(const QString& folder) {
+    writeLinkedYear(folder);
+    RecordFile year(folder + QStringLiteral("/ALUMNI.L26"), AlumnusRecord::kLength);
+    RecordFile imp(folder + QStringLiteral("/ALUMNI.IMP"), AlumnusRecord::kLength);
+    for (int n = 1; n <= 43; ++n) {
+        AlumnusRecord r(year.read(n));
+        if (n <= 41) {
+            if (n <= 2)
+                r.setNoteNo(1);
+            year.write(n, r.raw());
+        } else {
+            r.setText(AlumnusRecord::Code, QStringLiteral("A25NE%1").arg(n));
+            r.setText(AlumnusRecord::Name, QStringLiteral("NEW GRADUATE %1").arg(n));
+            r.setNoteNo(0);
+            r.setCrossRefNo(0);
+        }
+        if (n % 5 == 1)
+            r.setText(AlumnusRecord::Employer, QStringLiteral("MOVED ON %1").arg(n));
+        if (n % 7 == 3)
+            r.setText(AlumnusRecord::Payment, QStringLiteral("15"));
+        imp.write(n, r.raw());
+    }
+    for (const char* name : {"/ALUMNOTE.L26", "/ALUMNOTE.IMP"}) {
+        RecordFile notes(folder + QLatin1String(name), AlumniNote::kLength);
+        AlumniNote note = AlumniNote::empty();
+        note.setLine(0, QStringLiteral("SHARED NOTE"));
+        if (QLatin1String(name).endsWith(QLatin1String("IMP")))
+            note.setLine(1, QStringLiteral("A LINE ADDED ELSEWHERE"));
+        note.setAlumnusNo(1);
+        notes.write(1, note.raw());
     }
 }
 } // namespace
@@ -165,13 +200,14 @@ private slots:
         QTest::newRow("move year") << "moveyear";
         QTest::newRow("pack and sort") << "packsort";
         QTest::newRow("restore") << "restore";
+        QTest::newRow("merge") << "merge";
     }
     void killedAtEveryStep() {
         QFETCH(QString, run);
         test::KillRun k;
         k.program = QStringLiteral(ALUMNI_MACHINE);
         k.args = [run](const QString& folder) { return QStringList{run, folder}; };
-        k.prepare = [](const QString& folder) { writeLinkedYear(folder); };
+        k.prepare = [run](const QString& folder) { run == u"merge" ? writeMergeYear(folder) : writeLinkedYear(folder); };
         const test::KillRunFigures fig = test::killAtEveryStep(k);
         qInfo("%s", qPrintable(fig.summary()));
         QVERIFY2(fig.mixed == 0, qPrintable(fig.summary() + u' ' + fig.mixedFiles.join(u'|')));

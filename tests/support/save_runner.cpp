@@ -24,6 +24,7 @@
 #include "sample/sample.h"
 #include "scheduling/data/course_table.h"
 #include "scheduling/data/section_set_save.h"
+#include "students/data/class_lists.h"
 #include "students/data/student_data_record.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -167,6 +168,12 @@ bool lockerSave(const QString& data) {
     return r.written && !r.stopped;
 }
 
+// The year's class lists built again in student-number order (the sample's are alphabetic):
+// every teacher's file is rewritten, together, with the removal of those no course names.
+bool classLists(const QString& data) {
+    return buildClassLists(data, kYear, ClassListOrder::StudentNumber).outcome == ClassListResult::Outcome::Completed;
+}
+
 const std::map<std::string, std::function<bool(const QString& data)>>& saves() {
     static const std::map<std::string, std::function<bool(const QString&)>> table = {
         {"section-update", [](const QString& d) { return sectionSave(d, u'U'); }},
@@ -178,6 +185,7 @@ const std::map<std::string, std::function<bool(const QString& data)>>& saves() {
         {"payment", &payment},
         {"day-save", &daySave},
         {"locker-save", &lockerSave},
+        {"class-lists", &classLists},
     };
     return table;
 }

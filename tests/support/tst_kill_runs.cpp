@@ -19,6 +19,13 @@ private slots:
     }
     void saveIsWholeAfterAKill() {
         QFETCH(QString, save);
+        killEach(save);
+    }
+    // A test function of its own: the watchdog's time is per function, not per row.
+    void classListsWholeAfterAKill() { killEach(QStringLiteral("class-lists")); }
+
+private:
+    static void killEach(const QString& save) {
         KillRun run;
         run.program = QStringLiteral(SAVE_RUNNER);
         run.args = [save](const QString& folder) { return QStringList{save, folder}; };

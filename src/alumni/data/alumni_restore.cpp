@@ -1,4 +1,5 @@
 #include "alumni/data/alumni_restore.h"
+#include "alumni/data/alumni_import_file.h"
 #include "base/commit_record.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
@@ -26,9 +27,13 @@ QString restoreRoot(const QString& alumniPath) {
 } // namespace
 
 AlumniRestore::AlumniRestore(const QString& alumniPath, const QString& yearCode, Target target) : m_path(alumniPath) {
-    const QString suffix = target == Target::Restore ? QStringLiteral("L") + yearCode : QStringLiteral("IMP");
-    m_alumni = alumniPath + QStringLiteral("ALUMNI.") + suffix;
-    m_notes = alumniPath + QStringLiteral("ALUMNOTE.") + suffix;
+    if (target == Target::Import) {
+        m_alumni = AlumniImportFile::alumniName(alumniPath);
+        m_notes = AlumniImportFile::notesName(alumniPath);
+    } else {
+        m_alumni = alumniPath + QStringLiteral("ALUMNI.L") + yearCode;
+        m_notes = alumniPath + QStringLiteral("ALUMNOTE.L") + yearCode;
+    }
 }
 
 QString AlumniRestore::alumniTarget() const { return m_alumni; }
