@@ -182,11 +182,7 @@ bool FRMWPDL::alumni() const { return Option1[0]->isChecked(); }
 
 void FRMWPDL::fillFiles() {
     File2->clear();
-    const QString ext = alumni() ? QStringLiteral("*.LSA") : QStringLiteral("*.LSS");
-    QDir dir(resolveFileName(docs_names::folder(qep().DataPath)));
-    dir.setNameFilters({ext, ext.toLower()});
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : dir.entryList(QDir::Files))
+    for (const QString& name : docs_names::files(qep().DataPath, {alumni() ? QStringLiteral("LSA") : QStringLiteral("LSS")}))
         File2->addItem(name);
 }
 

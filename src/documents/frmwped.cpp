@@ -153,10 +153,7 @@ FRMWPED::~FRMWPED() = default;
 
 void FRMWPED::fillList() {
     File2->clear();
-    QDir dir(resolveFileName(docs_names::folder(qep().DataPath)));
-    dir.setNameFilters({QStringLiteral("*.DOC"), QStringLiteral("*.TXT"), QStringLiteral("*.doc"), QStringLiteral("*.txt")});
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : dir.entryList(QDir::Files))
+    for (const QString& name : docs_names::files(qep().DataPath, {QStringLiteral("DOC"), QStringLiteral("TXT")}))
         File2->addItem(name);
 }
 

@@ -134,10 +134,7 @@ FRMWPER::~FRMWPER() = default;
 
 void FRMWPER::fillList() {
     File1->clear();
-    QDir dir(resolveFileName(docs_names::folder(qep().DataPath)));
-    dir.setNameFilters({QStringLiteral("*.RUL"), QStringLiteral("*.rul")});
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : dir.entryList(QDir::Files))
+    for (const QString& name : docs_names::files(qep().DataPath, {QStringLiteral("RUL")}))
         File1->addItem(name);
 }
 

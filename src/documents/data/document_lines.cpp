@@ -4,6 +4,7 @@
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
 #include "base/text_file.h"
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -49,6 +50,16 @@ QString fileName(const QString& typed, const QString& extension) {
 }
 
 QString path(const QString& dataPath, const QString& name) { return folder(dataPath) + name; }
+
+QStringList files(const QString& dataPath, const QStringList& extensions) {
+    QStringList patterns;
+    for (const QString& e : extensions)
+        patterns << QStringLiteral("*.") + e;
+    QDir dir(resolveFileName(folder(dataPath)));
+    dir.setNameFilters(patterns);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    return dir.entryList(QDir::Files);
+}
 } // namespace docs_names
 
 void DocumentLayout::startReadingPass() {

@@ -33,6 +33,8 @@ QString folder(const QString& dataPath);
 QString fileName(const QString& typed, const QString& extension);
 // The stored path of a name fileName gave.
 QString path(const QString& dataPath, const QString& name);
+// The folder's files with one of these extensions ("DOC"), in any letter case, sorted by name.
+QStringList files(const QString& dataPath, const QStringList& extensions);
 } // namespace docs_names
 
 struct CopySettingsSnapshot {
