@@ -1,5 +1,6 @@
 // Any bytes as an ID file: read it, normalise it, write it back and read it again.
 #include "fuzz_folder.h"
+#include "base/qep_error.h"
 #include "shell/id_file.h"
 #include <QTemporaryDir>
 #include <QFile>
@@ -15,7 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         f.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    qm::IdFileContents c = qm::readIdFile(path);
+    // Bytes that are no text are a damaged ID file, reported as such.
+    qm::IdFileContents c;
+    try {
+        c = qm::readIdFile(path);
+    } catch (const qm::QepError&) {
+        return 0;
+    }
     if (c.linesRead < 0 || c.linesRead > qm::kIdItemCount)
         __builtin_trap();
     qm::normaliseExamLabels(c.items);
