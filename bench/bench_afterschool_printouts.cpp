@@ -12,6 +12,7 @@
 #include "output/output_layer.h"
 #include "reports/billing/billing_accounts.h"
 #include "reports/billing/billing_printouts.h"
+#include "bench_school.h"
 #include "bench_support.h"
 #include "test_support.h"
 #include <QDir>
@@ -52,13 +53,8 @@ private slots:
         installLineDrawFontSubstitutions();
         sb = std::make_unique<qm::test::Sandbox>();
         ProgramState& s = qep();
-        s.setItem(1, QStringLiteral("Larkspur Valley Academy"));
+        bench::setSchoolAddressItems(s);
         s.setItem(3, QStringLiteral("26"));
-        s.setItem(11, QStringLiteral("(555) 010-4477"));
-        s.setItem(12, QStringLiteral("72 Orchard Lane"));
-        s.setItem(13, QStringLiteral("Brackenridge"));
-        s.setItem(14, QStringLiteral("VT"));
-        s.setItem(15, QStringLiteral("05733"));
         s.setItem(59, QStringLiteral("4"));
         s.DataPath = QStringLiteral("data\\");
         s.BillsPath = QStringLiteral("bills\\");

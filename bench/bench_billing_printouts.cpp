@@ -11,6 +11,7 @@
 #include "reports/billing/billing_accounts.h"
 #include "reports/billing/billing_printouts.h"
 #include "students/data/student_data_record.h"
+#include "bench_school.h"
 #include "bench_support.h"
 #include "test_support.h"
 #include <QDir>
@@ -58,14 +59,9 @@ private slots:
         installLineDrawFontSubstitutions();
         sb = std::make_unique<qm::test::Sandbox>();
         ProgramState& s = qep();
-        s.setItem(1, QStringLiteral("Larkspur Valley Academy"));
+        bench::setSchoolAddressItems(s);
         s.setItem(3, QStringLiteral("26"));
         s.setItem(4, QStringLiteral("27"));
-        s.setItem(11, QStringLiteral("(555) 010-4477"));
-        s.setItem(12, QStringLiteral("72 Orchard Lane"));
-        s.setItem(13, QStringLiteral("Brackenridge"));
-        s.setItem(14, QStringLiteral("VT"));
-        s.setItem(15, QStringLiteral("05733"));
         s.setItem(61, QStringLiteral("past years"));
         s.setItem(62, QStringLiteral("penalties"));
         s.setItem(65, QStringLiteral("fees/grants"));

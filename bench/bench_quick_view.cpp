@@ -2,6 +2,7 @@
 // record and an account each): each report alone and all six together over the whole range to
 // a text file. Every round writes a new file; a round that writes nothing, or that meets any
 // question but the run's closing message, fails.
+#include "bench_school.h"
 #include "bench_support.h"
 #include "base/record_file.h"
 #include "base/text_file.h"
@@ -56,18 +57,7 @@ void writeSchool() {
     RecordFile accounts(QStringLiteral("bills/SBL.L26"), StudentAccount::kLength);
     const char codes[] = "    ATSRV ";
     for (int n = 1; n <= kStudents; ++n) {
-        ReportCardRecord r;
-        r.setName(QStringLiteral("Student %1, Sample").arg(n));
-        r.setHomeroom(QString::number(100 + n % 20));
-        r.setGradeCode(QString::number(1 + n % 4));
-        for (int q = 1; q <= 4; ++q)
-            r.setAbsences(q, QString::number(n % 3));
-        for (int slot = 1; slot <= 12; ++slot) {
-            r.setCourseNo(slot, QString::number(1 + (n + slot * 5) % 60));
-            for (int m = 0; m < 12; ++m)
-                r.setMark(slot, ReportCardRecord::MarkField(m),
-                          m % 2 && m < 8 ? QStringLiteral("AB") : QString::number(60 + (n + slot + m) % 40).rightJustified(3));
-        }
+        ReportCardRecord r = bench::reportCardStudent(n);
         roster.write(n, r.raw());
 
         StudentDataRecord d;

@@ -3,6 +3,7 @@
 // to paper (a PDF file). Each side removes its file before it writes, so neither pays for the
 // disk's backlog of the other's; a round that writes other bytes, or that meets any question
 // but the run's closing message, fails. TMPDIR chooses the disk (a tmpfs or a real one).
+#include "bench_school.h"
 #include "bench_support.h"
 #include "base/record_file.h"
 #include "base/text_file.h"
@@ -66,18 +67,7 @@ private slots:
         tables.CommentLines = readCommentLines(QStringLiteral("COMMENTS.L26"));
         roster = std::make_unique<RecordFile>(sb->path(QStringLiteral("STUDENT.L26")), ReportCardRecord::kLength);
         for (int n = 1; n <= students; ++n) {
-            ReportCardRecord r;
-            r.setName(QStringLiteral("Student %1, Sample").arg(n));
-            r.setHomeroom(QString::number(100 + n % 20));
-            r.setGradeCode(QString::number(1 + n % 4));
-            for (int q = 1; q <= 4; ++q)
-                r.setAbsences(q, QString::number(n % 3));
-            for (int slot = 1; slot <= 12; ++slot) {
-                r.setCourseNo(slot, QString::number(1 + (n + slot * 5) % 60));
-                for (int m = 0; m < 12; ++m)
-                    r.setMark(slot, ReportCardRecord::MarkField(m),
-                              m % 2 && m < 8 ? QStringLiteral("AB") : QString::number(60 + (n + slot + m) % 40).rightJustified(3));
-            }
+            ReportCardRecord r = bench::reportCardStudent(n);
             roster->write(n, r.raw());
         }
         printAll(DeviceTextFile, QStringLiteral("reference.txt"));

@@ -40,20 +40,10 @@ W* prn6Named(W* w, const QString& name) {
 }
 
 PrintScreenFrame::Config prn6Config() {
-    PrintScreenFrame::Config c;
-    c.caption = QStringLiteral("QEP - Print Document");
-    c.activePrintForm = 6;
+    PrintScreenFrame::Config c = studentRangeFrameConfig(QStringLiteral("QEP - Print Document"), 6);
     c.fontSize = 11.5;
-    c.placeWindowFirst = false;
-    c.rangePanelName = QStringLiteral("picstrend");
-    c.rangeOptionCaptions = {QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("One")};
-    c.startCaption = QStringLiteral("starting #");
-    c.oneCaption = QStringLiteral("print #");
-    c.endCaption = QStringLiteral("ending #");
-    c.listCaption = QStringLiteral("Students");
     c.backName = QStringLiteral("SSCBa");
     c.nextName = QStringLiteral("SSCNe");
-    c.endLabelName = QStringLiteral("lblen");
     c.maxLabelName = QStringLiteral("LblMaxS");
     return c;
 }

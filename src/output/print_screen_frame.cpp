@@ -421,4 +421,22 @@ bool PrintScreenFrame::eventFilter(QObject* watched, QEvent* event) {
     return QepScreen::eventFilter(watched, event);
 }
 
+PrintScreenFrame::Config studentRangeFrameConfig(const QString& caption, int activePrintForm) {
+    PrintScreenFrame::Config c;
+    c.caption = caption;
+    c.activePrintForm = activePrintForm;
+    c.placeWindowFirst = false;
+    c.rangePanelName = QStringLiteral("picstrend");
+    c.rangeOptionCaptions = {QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("One")};
+    c.startCaption = QStringLiteral("starting #");
+    c.oneCaption = QStringLiteral("print #");
+    c.endCaption = QStringLiteral("ending #");
+    c.listCaption = QStringLiteral("Students");
+    c.backName = QStringLiteral("SSCBack");
+    c.nextName = QStringLiteral("SSCNext");
+    c.endLabelName = QStringLiteral("lblen");
+    c.maxLabelName = QStringLiteral("lblmax");
+    return c;
+}
+
 } // namespace qm

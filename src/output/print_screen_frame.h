@@ -155,4 +155,8 @@ private:
     bool m_closing = false;
 };
 
+// The frame with its range panel "picstrend" over the student list: "Start", "End" and "One",
+// "starting #", "ending #" and "print #"; the window placed last.
+PrintScreenFrame::Config studentRangeFrameConfig(const QString& caption, int activePrintForm);
+
 } // namespace qm

@@ -300,14 +300,12 @@ void FRMPRN10::openChildFiles() {
 
 void FRMPRN10::loadMessage(QChar cycle) {
     ProgramState& s = qep();
-    m_messageCycle = cycle;
+    m_message.cycle = cycle;
     s.CurrentFileName = billMessageBaseName(true, cycle) + yearCode();
     std::optional<QStringList> lines;
     if (runStep(5, [&] { lines = readBillMessage(s.BillsPath + s.CurrentFileName); }) != StepOutcome::Done)
         return;
-    m_messageAsRead = lines.value_or(QStringList());
-    m_messageFileRead = lines.has_value();
-    txtrcmess->setPlainText(lines ? billMessageBoxText(*lines) : noMessagePlaceholder());
+    messagePanel().showRead(lines, m_message);
 }
 
 // --- Controls ---------------------------------------------------------------------------------
@@ -341,24 +339,16 @@ void FRMPRN10::billingPeriodClicked(int index) {
     loadMessage(billing_files::Cycles.at(index));
 }
 
-void FRMPRN10::messageLockClicked() { BillMessagePanel{chklockm, txtrcmess, cmddelme, cmdmess}.lockClicked(); }
+void FRMPRN10::messageLockClicked() { messagePanel().lockClicked(); }
 
-void FRMPRN10::deleteMessage() { BillMessagePanel{chklockm, txtrcmess, cmddelme, cmdmess}.deleteClicked(); }
+void FRMPRN10::deleteMessage() { messagePanel().deleteClicked(); }
 
 void FRMPRN10::saveMessage() {
     ProgramState& s = qep();
     const QChar cycle = billing_files::Cycles.at(BillingPeriod);
     s.CurrentFileName = billMessageBaseName(true, cycle) + yearCode();
-    BillMessageAsRead asRead{m_messageCycle, m_messageFileRead, m_messageAsRead};
-    const BillMessageSave saved = saveBillMessageBox(s.BillsPath + s.CurrentFileName, cycle, txtrcmess->toPlainText(), asRead);
-    if (saved == BillMessageSave::Reload)
+    if (messagePanel().saveClicked(s.BillsPath + s.CurrentFileName, cycle, m_message))
         loadMessage(cycle);
-    if (saved != BillMessageSave::Saved)
-        return;
-    m_messageCycle = asRead.cycle;
-    m_messageAsRead = asRead.lines;
-    m_messageFileRead = asRead.exists;
-    cmdmess->setEnabled(false);
 }
 
 void FRMPRN10::checkMessageSpelling() { spellCheckWholeBox(txtrcmess, this); }

@@ -3,6 +3,7 @@
 // ("ASPB"), over the year's after-school accounts and roster, both opened read-only.
 #include "billing/data/billing_files.h"
 #include "output/print_screen_frame.h"
+#include "reports/print_screen_parts.h"
 #include <QDate>
 #include <QStringList>
 #include <QVector>
@@ -99,9 +100,8 @@ private:
     BillingRun billRun() const;
     std::unique_ptr<AfterSchoolAccounts> m_accounts;
     bool m_loadFailed = false;
-    QStringList m_messageAsRead;  // the message file as this screen read it
-    bool m_messageFileRead = false;
-    QChar m_messageCycle = u'0';
+    BillMessageAsRead m_message;  // the message file as this screen read it
+    BillMessagePanel messagePanel() const { return {chklockm, txtrcmess, cmddelme, cmdmess}; }
 };
 
 } // namespace qm

@@ -5,6 +5,7 @@
 // master lists) in frmprn3_billing.cpp; the other codes of this screen add their own beside them.
 #include "billing/data/billing_files.h"
 #include "output/print_screen_frame.h"
+#include "reports/print_screen_parts.h"
 #include "detention/data/detention_print_run.h"
 #include "reports/billing/billing_printouts.h"
 #include <array>
@@ -153,9 +154,8 @@ private:
     void printBilling(const QString& code);
     void stepDate(QLineEdit* box, int days);
     std::unique_ptr<BillingAccounts> m_accounts;
-    QStringList m_messageAsRead;   // the message file as this screen read it
-    bool m_messageFileRead = false;
-    QChar m_messageCycle = u'0';
+    BillMessageAsRead m_message;  // the message file as this screen read it
+    BillMessagePanel messagePanel() const { return {chklockm, txtrcmess, cmddelme, cmdmess}; }
     bool m_billingLoadFailed = false;
 };
 

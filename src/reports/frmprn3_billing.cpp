@@ -304,14 +304,12 @@ void FRMPRN3::openBillingFiles(bool afterSchool, bool fillList) {
 
 void FRMPRN3::loadBillMessage(QChar cycle) {
     ProgramState& s = qep();
-    m_messageCycle = cycle;
+    m_message.cycle = cycle;
     s.CurrentFileName = billMessageBaseName(false, cycle) + s.item(3);
     std::optional<QStringList> lines;
     if (runStep(5, [&] { lines = readBillMessage(s.BillsPath + s.CurrentFileName); }) != StepOutcome::Done)
         return;
-    m_messageAsRead = lines.value_or(QStringList());
-    m_messageFileRead = lines.has_value();
-    txtrcmess->setPlainText(lines ? billMessageBoxText(*lines) : noMessagePlaceholder());
+    messagePanel().showRead(lines, m_message);
 }
 
 // --- Controls -------------------------------------------------------------------------------
@@ -356,9 +354,9 @@ void FRMPRN3::labelsAcrossClicked(int index) {
     SingleLineLabels = index == 3 ? -1 : 0;
 }
 
-void FRMPRN3::messageLockClicked() { BillMessagePanel{chklockm, txtrcmess, cmddelme, cmdmess}.lockClicked(); }
+void FRMPRN3::messageLockClicked() { messagePanel().lockClicked(); }
 
-void FRMPRN3::deleteMessage() { BillMessagePanel{chklockm, txtrcmess, cmddelme, cmdmess}.deleteClicked(); }
+void FRMPRN3::deleteMessage() { messagePanel().deleteClicked(); }
 
 void FRMPRN3::saveMessage() {
     ProgramState& s = qep();
@@ -367,16 +365,8 @@ void FRMPRN3::saveMessage() {
         if (optblper[std::size_t(i)]->isChecked())
             cycle = billing_files::Cycles.at(i);
     s.CurrentFileName = billMessageBaseName(false, cycle) + s.item(3);
-    BillMessageAsRead asRead{m_messageCycle, m_messageFileRead, m_messageAsRead};
-    const BillMessageSave saved = saveBillMessageBox(s.BillsPath + s.CurrentFileName, cycle, txtrcmess->toPlainText(), asRead);
-    if (saved == BillMessageSave::Reload)
+    if (messagePanel().saveClicked(s.BillsPath + s.CurrentFileName, cycle, m_message))
         loadBillMessage(cycle);
-    if (saved != BillMessageSave::Saved)
-        return;
-    m_messageCycle = asRead.cycle;
-    m_messageAsRead = asRead.lines;
-    m_messageFileRead = asRead.exists;
-    cmdmess->setEnabled(false);
 }
 
 void FRMPRN3::checkMessageSpelling() { spellCheckWholeBox(txtrcmess, this); }

@@ -6,24 +6,6 @@
 
 namespace qm {
 
-PrintScreenFrame::Config studentRangeFrameConfig(const QString& caption, int activePrintForm) {
-    PrintScreenFrame::Config c;
-    c.caption = caption;
-    c.activePrintForm = activePrintForm;
-    c.placeWindowFirst = false;
-    c.rangePanelName = QStringLiteral("picstrend");
-    c.rangeOptionCaptions = {QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("One")};
-    c.startCaption = QStringLiteral("starting #");
-    c.oneCaption = QStringLiteral("print #");
-    c.endCaption = QStringLiteral("ending #");
-    c.listCaption = QStringLiteral("Students");
-    c.backName = QStringLiteral("SSCBack");
-    c.nextName = QStringLiteral("SSCNext");
-    c.endLabelName = QStringLiteral("lblen");
-    c.maxLabelName = QStringLiteral("lblmax");
-    return c;
-}
-
 QFrame* namedPanel(QWidget* parent, const QString& name) {
     auto* f = new QFrame(parent);
     f->setObjectName(name);
@@ -42,6 +24,22 @@ void BillMessagePanel::lockClicked() const {
 void BillMessagePanel::deleteClicked() const {
     if (!lock->isChecked())
         box->clear();
+}
+
+void BillMessagePanel::showRead(const std::optional<QStringList>& lines, BillMessageAsRead& asRead) const {
+    asRead.lines = lines.value_or(QStringList());
+    asRead.exists = lines.has_value();
+    box->setPlainText(lines ? billMessageBoxText(*lines) : noMessagePlaceholder());
+}
+
+bool BillMessagePanel::saveClicked(const QString& path, QChar cycle, BillMessageAsRead& asRead) const {
+    BillMessageAsRead now = asRead;
+    const BillMessageSave saved = saveBillMessageBox(path, cycle, box->toPlainText(), now);
+    if (saved == BillMessageSave::Saved) {
+        asRead = now;
+        save->setEnabled(false);
+    }
+    return saved == BillMessageSave::Reload;
 }
 
 } // namespace qm

@@ -1,7 +1,10 @@
 #pragma once
-// What the student print screens build alike: the frame set for a range of students and the
-// named controls and panels they place in it.
+// What the student print screens build alike: the named controls and panels they place in the
+// frame, and the bill message's panel.
 #include "output/print_screen_frame.h"
+#include "reports/billing/bill_message.h"
+#include <QStringList>
+#include <optional>
 #include <QString>
 
 class QCheckBox;
@@ -11,10 +14,6 @@ class QPushButton;
 class QWidget;
 
 namespace qm {
-
-// The frame with its range panel "picstrend" over the student list: "Start", "End" and "One",
-// "starting #", "ending #" and "print #"; the window placed last.
-PrintScreenFrame::Config studentRangeFrameConfig(const QString& caption, int activePrintForm);
 
 template <class W>
 W* namedControl(W* w, const QString& name) {
@@ -34,6 +33,11 @@ struct BillMessagePanel {
     QPushButton* save = nullptr;
     void lockClicked() const;
     void deleteClicked() const;
+    // Shows the cycle's message file as read (none: the placeholder) and keeps it as read.
+    void showRead(const std::optional<QStringList>& lines, BillMessageAsRead& asRead) const;
+    // Saves the box as the cycle's message file at path, keeping what it wrote as read; true when
+    // the screen must read the file again (another machine's message kept).
+    bool saveClicked(const QString& path, QChar cycle, BillMessageAsRead& asRead) const;
 };
 
 } // namespace qm
