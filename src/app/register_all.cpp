@@ -8,6 +8,7 @@
 #include "detention/register_detention.h"
 #include "documents/register_documents.h"
 #include "launcher/launcher.h"
+#include "merge/register_merge.h"
 #include "output/register_output.h"
 #include "records/progress_register.h"
 #include "records/register_records.h"
@@ -39,6 +40,7 @@ void registerAllScreens() {
     registerUserDatabaseScreens();
     registerAlumniScreens();
     registerUtilityScreens();
+    registerMergeScreens();
 }
 
 } // namespace qm
