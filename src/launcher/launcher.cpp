@@ -1,4 +1,5 @@
 #include "launcher/launcher.h"
+#include "launcher/demo_menu.h"
 #include "base/file_copy.h"
 #include "base/file_names.h"
 #include "base/open_files.h"
@@ -585,6 +586,7 @@ void FrmDemo::queryUnload(bool&, int reason) {
 
 void registerLauncherScreens() {
     ScreenRegistry::add(QStringLiteral("FrmDemo"), [] { return new FrmDemo; });
+    ScreenRegistry::add(QStringLiteral("FRMDEMOM"), [] { return new FRMDEMOM; });
 }
 
 } // namespace qm

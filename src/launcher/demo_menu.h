@@ -1,0 +1,70 @@
+#pragma once
+// The demonstrations menu FRMDEMOM: a copy of the main menu for learning the program. Its
+// options only explain themselves in the demonstration tip; the small button beside each
+// plays that option's tutorial video; Terminate goes back to the launcher.
+#include "shell/screen_base.h"
+#include <QString>
+#include <span>
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace qm {
+
+struct DemoOption {
+    int tab;
+    int subTab;              // -1 on a tab without sub-tabs
+    const char* array;
+    int index;
+    const char* caption;
+    const char* videoTopic;  // nullptr: its button does nothing
+    const char* videoButton; // the button's name
+    const char* explanation; // nullptr: a click shows nothing
+};
+
+std::span<const DemoOption> demoMenuOptions();
+// The explanation a click on the array's member shows; empty when it shows nothing.
+QString demoExplanation(const QString& array, int index);
+
+class FRMDEMOM : public QepScreen {
+    Q_OBJECT
+public:
+    explicit FRMDEMOM(QWidget* parent = nullptr);
+
+    QTabWidget* SSTQEP;
+    QTabWidget* SSTab1; // report cards
+    QTabWidget* SSTab2; // schedules
+    QTabWidget* SSTab3; // alumni
+    QPushButton *cmdmmst, *CMDMMTER, *CMDBackup, *CMDHELP, *SSCMM, *SSCCtrl, *SSCommand1;
+    QLabel* Image1;
+    QMenuBar* menuBar;
+    std::vector<QCheckBox*> SSCincl;
+
+    // The option of an array, by its index; null when the menu has none.
+    QRadioButton* option(const QString& array, int index) const;
+    // Every button that plays a video, with its topic.
+    std::vector<std::pair<QPushButton*, QString>> videoButtons() const { return m_videoButtons; }
+
+    void terminate();
+
+protected:
+    void load() override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* makePage(int tab, int subTab);
+    QPushButton* videoButton(QWidget* parent, const QString& name, const QString& caption, const char* topic);
+    void explain(const QString& text);
+
+    std::vector<QButtonGroup*> m_groups;
+    std::vector<std::pair<QPushButton*, QString>> m_videoButtons;
+};
+
+} // namespace qm
