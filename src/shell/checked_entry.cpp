@@ -385,4 +385,14 @@ void leaveUnchecked(QWidget* button) {
     button->setProperty("qmLeavesUnchecked", true);
 }
 
+bool refuseNumberPastEnd(QLineEdit* box, int count, const QString& field) {
+    qint64 value = 0;
+    if (!parseEntryNumber(box->text().trimmed(), 0, value) || value <= count)
+        return false;
+    const QString problem = entryProblem(box->text(), EntryCheck::whole(1, count, field));
+    prompts().message(problem, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Quillmere"));
+    box->clear();
+    return true;
+}
+
 } // namespace qm

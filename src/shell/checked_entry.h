@@ -99,6 +99,9 @@ struct RefusedField {
     QString message;
 };
 RefusedField firstRefusedField(const QVector<QStringList>& rows, const QVector<EntryCheck>& checks);
+// A record number typed into a box that picks the record at each keystroke: a number past the
+// file's last record is said ("Enter a number from 1 to N") and the box emptied; true then.
+bool refuseNumberPastEnd(QLineEdit* box, int count, const QString& field);
 // A button (Quit, Exit) that leaves without saving: moving the focus to it checks nothing.
 void leaveUnchecked(QWidget* button);
 

@@ -1,3 +1,4 @@
+#include "shell/checked_entry.h"
 #include "shell/person_data_screen.h"
 #include "base/runtime_numbers.h"
 #include "shell/grid_cells.h"
@@ -211,6 +212,7 @@ PersonDataScreen::PersonDataScreen(const QString& formName, const std::array<int
     txtstnu = new QLineEdit(frminpst);
     txtstnu->setObjectName(QStringLiteral("txtstnu"));
     txtstnu->setMaxLength(3);
+    checkEntryOn(txtstnu, EntryCheck::whole(0, 999)); // letters refused as typed
     txtstnu->setToolTip(QStringLiteral("Student's ID numver"));
     txtstnu->setFixedWidth(charW * 4 + 10);
     Cmbs = new StudentPickList(frminpst);

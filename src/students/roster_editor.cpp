@@ -4,6 +4,7 @@
 #include "base/runtime_numbers.h"
 #include "codelists/data/code_list_file.h"
 #include "shell/widget_helpers.h"
+#include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
@@ -91,6 +92,7 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
     txtstnu = new QLineEdit(frminpst);
     txtstnu->setObjectName(QStringLiteral("txtstnu"));
     txtstnu->setMaxLength(3);
+    checkEntryOn(txtstnu, EntryCheck::whole(0, 999)); // letters refused as typed
     txtstnu->setFixedWidth(charW * 4 + 12);
     cmbs = new StudentPickList(frminpst);
     cmbs->setObjectName(QStringLiteral("cmbs"));
@@ -326,10 +328,7 @@ void FRMEEER::pick(int position) {
 
 void FRMEEER::numberTyped() {
     m_follow = false;
-    if (numericValue(txtstnu->text()) > m_count) {
-        QApplication::beep();
-        txtstnu->clear();
-    }
+    refuseNumberPastEnd(txtstnu, m_count, QStringLiteral("Student number"));
     lblstn->setText(txtstnu->text());
     const int value = toInt16(numericValue(txtstnu->text()));
     const int pos = nst(value);

@@ -5,6 +5,7 @@
 #include "base/runtime_numbers.h"
 #include "codelists/data/code_list_file.h"
 #include "platform/prompts.h"
+#include "shell/checked_entry.h"
 #include "shell/widget_helpers.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
@@ -207,11 +208,8 @@ void FRMEEED::numberTyped() {
     m_listOpened = false;
     if (m_file.isOpen())
         m_count = m_file.count();
-    if (numericValue(txtstnu->text()) > m_count) {
-        QApplication::beep();
-        txtstnu->clear();
+    if (refuseNumberPastEnd(txtstnu, m_count, QStringLiteral("Student number")))
         showGradeBoxes(false);
-    }
     lblstn->setText(txtstnu->text());
     const int value = toInt16(numericValue(txtstnu->text()));
     const int pos = Cmbs->positionOf(value);

@@ -176,7 +176,11 @@ private slots:
         QCOMPARE(w->lblstn->text(), QStringLiteral("1"));
         w->sscquit->click();
         typeNumber(w, QStringLiteral("9"));
-        QCOMPARE(w->txtstnu->text(), QString()); // above the count: emptied
+        QCOMPARE(w->txtstnu->text(), QString()); // above the count: emptied, and said
+        QVERIFY(!sb.prompts.texts().isEmpty());
+        QVERIFY2(sb.prompts.texts().last().contains(QStringLiteral("from 1 to 4")), qPrintable(sb.prompts.texts().last()));
+        typeNumber(w, QStringLiteral("a"));
+        QCOMPARE(w->txtstnu->text(), QString()); // letters refused as typed
         typeNumber(w, QStringLiteral("0"));
         QCOMPARE(w->cmbs->currentIndex(), 0);
         w->SSCsn->click();

@@ -424,6 +424,10 @@ private slots:
         w->txtstnu->setFocus();
         QTest::keyClicks(w->txtstnu, QStringLiteral("4"));
         QCOMPARE(w->txtstnu->text(), QString());
+        QVERIFY(!sb.prompts.texts().isEmpty());
+        QVERIFY2(sb.prompts.texts().last().contains(QStringLiteral("from 1 to 3")), qPrintable(sb.prompts.texts().last()));
+        QTest::keyClicks(w->txtstnu, QStringLiteral("x"));
+        QCOMPARE(w->txtstnu->text(), QString());
     }
 
     // "Picture" fills the program's own picture window: the photograph of the record's class
