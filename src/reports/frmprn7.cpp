@@ -502,7 +502,7 @@ void FRMPRN7::buildStudentList(const QString& base) {
 }
 
 QString FRMPRN7::rangeEntryName(int index) const {
-    return index >= 0 && index < Cmbs->count() ? Cmbs->itemText(index).left(15) : QString();
+    return index >= 0 && index < Cmbs->count() ? Cmbs->itemText(index) : QString();
 }
 
 // --- Panels ---------------------------------------------------------------------------------

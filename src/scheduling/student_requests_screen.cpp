@@ -63,6 +63,8 @@ FRMSCAR::FRMSCAR(QWidget* parent) : QepScreen(parent) {
     SSCsn->setEnabled(false);
 
     auto* student = new QGridLayout;
+    // Room after the last heading, so "Homeroom" does not run to the window's edge.
+    student->setContentsMargins(0, 0, 12, 0);
     student->addWidget(namedLabel(this, QStringLiteral("S #   Student name")), 0, 0, 1, 2);
     student->addWidget(namedLabel(this, QStringLiteral("Grade")), 0, 2, 1, 2);
     student->addWidget(namedLabel(this, QStringLiteral("Homeroom")), 0, 4);

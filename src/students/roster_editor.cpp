@@ -118,18 +118,18 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
     grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(2);
     grid->addWidget(namedLabel(this, QStringLiteral(" C #     Course                   Teacher")), 0, 0, 1, 3);
-    const char* const heads[] = {"1st Q Grs E/C", "2nd Q Grs E/C", "3rd Q Grs E/C", "4th Q Grs E/C"};
+    // Two lines each, broken in the same place: narrow columns would run words of neighbouring
+    // headings together.
+    const char* const heads[] = {"1st Q\nGrs E/C", "2nd Q\nGrs E/C", "3rd Q\nGrs E/C", "4th Q\nGrs E/C"};
     for (int q = 0; q < 4; ++q) {
         auto* h = namedLabel(this, QLatin1String(heads[q]));
         h->setAlignment(Qt::AlignCenter);
-        h->setWordWrap(true);
         grid->addWidget(h, 0, 3 + 2 * q, 1, 2);
     }
-    Label13 = namedLabel(this, QStringLiteral("CL Ave"), "Label13");
-    QVector<QLabel*> examHeads{Label13, namedLabel(this, QStringLiteral("Sch Exm")), namedLabel(this, QStringLiteral("Reg Exm")),
-                               namedLabel(this, QStringLiteral("Final Ave."))};
+    Label13 = namedLabel(this, QStringLiteral("CL\nAve"), "Label13");
+    QVector<QLabel*> examHeads{Label13, namedLabel(this, QStringLiteral("Sch\nExm")), namedLabel(this, QStringLiteral("Reg\nExm")),
+                               namedLabel(this, QStringLiteral("Final\nAve."))};
     for (int i = 0; i < examHeads.size(); ++i) {
-        examHeads[i]->setWordWrap(true);
         examHeads[i]->setAlignment(Qt::AlignCenter);
         grid->addWidget(examHeads[i], 0, 11 + i);
     }

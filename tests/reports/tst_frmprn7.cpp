@@ -120,6 +120,8 @@ private slots:
             QCOMPARE(w->TxtOut->toPlainText().split(u'\n').size(), legendLines);
         if (code == u"PRPD") {
             QCOMPARE(w->Cmbs->itemText(3), QStringLiteral("~ 3 blank"));
+            // The range names stand whole beside their numbers.
+            QCOMPARE(w->lblsr->text(), QStringLiteral("Whitcombe, Harriet Anne"));
             QCOMPARE(w->txtsren[1]->text(), code == u"ASPD" ? QStringLiteral("2") : QStringLiteral("7"));
         }
         if (code == u"RCRC") {
