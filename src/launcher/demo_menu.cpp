@@ -310,6 +310,12 @@ void FRMDEMOM::terminate() {
     closeFromCode();
 }
 
+// The close box is Terminate: the program goes on at the launcher.
+void FRMDEMOM::queryUnload(bool&, int reason) {
+    if (reason == ReasonUser)
+        ScreenRegistry::show(QStringLiteral("FrmDemo"));
+}
+
 void FRMDEMOM::load() {
     qep().OptionCode = QStringLiteral("dvid");
     // Item 74: 2 maximised; anything else a normal window.

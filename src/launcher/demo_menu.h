@@ -55,6 +55,7 @@ public:
 
 protected:
     void load() override;
+    void queryUnload(bool& cancel, int reason) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -154,6 +154,18 @@ private slots:
         QWidget* launcher = ScreenRegistry::find(QStringLiteral("FrmDemo"));
         QVERIFY(launcher && launcher->isVisible());
     }
+
+    void closeBoxGoesBackToTheLauncher() {
+        test::Sandbox sb;
+        FRMDEMOM* menu = openFromLauncher();
+        QVERIFY(menu);
+        QPointer<FRMDEMOM> guard(menu);
+        menu->close();
+        QApplication::processEvents();
+        QVERIFY(!guard || guard->isUnloaded());
+        QWidget* launcher = ScreenRegistry::find(QStringLiteral("FrmDemo"));
+        QVERIFY(launcher && launcher->isVisible());
+    }
 };
 
 QTEST_MAIN(TestDemoMenu)
