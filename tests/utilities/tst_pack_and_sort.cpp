@@ -1,0 +1,416 @@
+// Pack and sort over a small school: the order of the students and the forms their new
+// numbers are written in; every file of the year byte for byte afterwards; the checks that stop
+// the run before anything changes; a failure at each step, a record another process holds and a
+// process killed at each step, after which the files are wholly as before (or wholly after);
+// and the screen from the utilities tab on the sample school, ending on the class-list screen.
+#include "app/register_all.h"
+#include "base/commit_record.h"
+#include "base/file_names.h"
+#include "base/record_file.h"
+#include "platform/prompts.h"
+#include "students/data/class_lists.h"
+#include "base/qep_error.h"
+#include "kill_run.h"
+#include "pack_and_sort_fixture.h"
+#include "sample_school_copy.h"
+#include "shell/globals.h"
+#include "shell/id_file.h"
+#include "shell/main_menu.h"
+#include "shell/menu_fixture.h"
+#include "shell/option_table.h"
+#include "shell/screen_registry.h"
+#include "shell/screen_services.h"
+#include "students/class_list_screen.h"
+#include "test_support.h"
+#include "utilities/data/pack_and_sort.h"
+#include "utilities/pack_and_sort_screen.h"
+#include <QPointer>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+QByteArray blanks(int n) { return QByteArray(n, ' '); }
+
+// Record X of the expected file: record kPackOrder[X] of the old one, made by `old`.
+QByteArray inNewOrder(const std::function<QByteArray(int)>& old) {
+    QByteArray out;
+    for (int o : kPackOrder)
+        out += old(o);
+    return out;
+}
+
+PackAndSortResult runOn(const Sandbox& sb, const PackAndSortHooks& hooks = {}) {
+    return packAndSortYear(sb.path() + u'/', sb.path(QStringLiteral("bills")) + u'/', QStringLiteral("98"), hooks);
+}
+
+} // namespace
+
+class TestPackAndSort : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerAllScreens(); }
+    void cleanup() { closeAllScreens(); }
+
+    void yearCaptions_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("year");
+        QTest::newRow("98") << "98" << 1998;
+        QTest::newRow("99") << "99" << 1999;
+        QTest::newRow("05") << "05" << 2005;
+        QTest::newRow("80") << "80" << 2080;
+        QTest::newRow("81") << "81" << 1981;
+    }
+    void yearCaptions() {
+        QFETCH(QString, code);
+        QFETCH(int, year);
+        QCOMPARE(packYearCaption(code), year);
+    }
+
+    // Which names keep their student, and the order of the keys.
+    void sortOrder_data() {
+        QTest::addColumn<QStringList>("names"); // "grade|name", old numbers from 1
+        QTest::addColumn<QVector<int>>("order");
+        QTest::newRow("capitals before small letters") << QStringList{"9|adams, Ann", "9|Adams, John"} << QVector<int>{2, 1};
+        QTest::newRow("blank grade first, then 0 to 9, then A") << QStringList{"A|Abel", "9|Abel", " |Zed", "0|Zed"}
+                                                                << QVector<int>{3, 4, 2, 1};
+        QTest::newRow("inactive sorts in grade 0") << QStringList{"1|Aaron", "9|@Brown, Tom"} << QVector<int>{2, 1};
+        QTest::newRow("same key: old 12 before old 5")
+            << QStringList{"9|x", "9|x", "9|x", "9|x", "9|Same Name", "9|x", "9|x", "9|x", "9|x", "9|x", "9|x", "9|Same Name"}
+            << QVector<int>{12, 5, 1, 10, 11, 2, 3, 4, 6, 7, 8, 9};
+        QTest::newRow("only the first 20 characters") << QStringList{"9|Abcdefghijklmnopqrst-B", "9|Abcdefghijklmnopqrst-A"}
+                                                      << QVector<int>{1, 2};
+        QTest::newRow("free below @; z and accented kept") << QStringList{"9|", "9|7 Pines", "9|zoe", "9|\u00c9mile", "9|!x", "9|Bo"}
+                                                          << QVector<int>{6, 3, 4};
+        QTest::newRow("nobody kept") << QStringList{"9|", "9| late"} << QVector<int>{};
+    }
+    void sortOrder() {
+        QFETCH(QStringList, names);
+        QFETCH(QVector<int>, order);
+        QVector<QByteArray> keys;
+        for (int n = 1; n <= names.size(); ++n) {
+            ReportCardRecord rc;
+            rc.setGradeCode(names[n - 1].section(u'|', 0, 0));
+            rc.setName(names[n - 1].section(u'|', 1));
+            if (keptStudent(rc.raw()))
+                keys << SortKey(rc.raw(), n);
+        }
+        sortKeysByByte(keys);
+        const RenumberTable t = RenumberTable::fromSortedKeys(keys);
+        QVector<int> got;
+        for (int x = 1; x <= t.kept(); ++x) {
+            got << t.oldOf(x);
+            QCOMPARE(t.newOf(t.oldOf(x)), x);
+        }
+        QCOMPARE(got, order);
+        QCOMPARE(t.newOf(0), 0);
+    }
+
+    void sortKeyBytes() {
+        ReportCardRecord rc;
+        rc.setName(QStringLiteral("@Brown, Tom"));
+        rc.setGradeCode(QStringLiteral("9"));
+        QCOMPARE(SortKey(rc.raw(), 12), QByteArray("0@Brown, Tom          12"));
+        QCOMPARE(oldNumberOfKey(SortKey(rc.raw(), 12)), 12);
+        QCOMPARE(rc.name().trimmed(), QStringLiteral("@Brown, Tom")); // the record keeps its name and grade
+    }
+
+    void numberForms_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QByteArray>("detention");
+        QTest::addColumn<QByteArray>("attendance");
+        QTest::addColumn<QByteArray>("locker");
+        QTest::newRow("0") << 0 << QByteArray(" 0 ") << QByteArray("1000") << QByteArray("    ");
+        QTest::newRow("7") << 7 << QByteArray(" 7 ") << QByteArray("1007") << QByteArray("7   ");
+        QTest::newRow("12") << 12 << QByteArray(" 12 ") << QByteArray("1012") << QByteArray("12  ");
+        QTest::newRow("999") << 999 << QByteArray(" 999 ") << QByteArray("1999") << QByteArray("999 ");
+    }
+    void numberForms() {
+        QFETCH(int, number);
+        QFETCH(QByteArray, detention);
+        QFETCH(QByteArray, attendance);
+        QFETCH(QByteArray, locker);
+        QCOMPARE(detentionNumberForm(number), detention);
+        QCOMPARE(attendanceNumberForm(number), attendance);
+        QCOMPARE(lockerNumberForm(number), locker);
+    }
+
+    // Every file family before and after, byte for byte.
+    void wholeSchool() {
+        Sandbox sb;
+        writePackSchool(sb.path());
+        const QByteArray oldRoster = sb.readBytes(QStringLiteral("STUDENT.L98"));
+        QVector<int> gauges;
+        PackAndSortHooks hooks;
+        hooks.progress = [&](int g) { gauges << g; };
+        const PackAndSortResult r = runOn(sb, hooks);
+        QVERIFY2(r.done(), qPrintable(r.failure));
+        QCOMPARE(r.rosterCount, 10);
+        QCOMPARE(r.kept, 8);
+        QCOMPARE(gauges, (QVector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13}));
+
+        QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L98")), inNewOrder(packRosterRecord));
+        QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.OLD")), oldRoster);
+        QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L99")), packRosterRecord(1));
+        // One student data record: new number 5 (old 1) has it, the others blank records.
+        QCOMPARE(sb.readBytes(QStringLiteral("sdf.l98")),
+                 blanks(4 * 512) + tagged("sdf", 1, 512, 'd') + blanks(3 * 512));
+        QCOMPARE(sb.readBytes(QStringLiteral("SDF.OLD")), tagged("sdf", 1, 512, 'd'));
+        QCOMPARE(sb.readBytes(QStringLiteral("SCHEDULE.L98")), inNewOrder([](int n) { return tagged("sched", n, 512, 's'); }));
+        QCOMPARE(sb.readBytes(QStringLiteral("SCHEDULE.OLD")).size(), 10 * 512);
+        QCOMPARE(sb.readBytes(QStringLiteral("PRREPORT.L98")), inNewOrder([](int n) { return tagged("prog", n, 384, 'p'); }));
+        QCOMPARE(sb.readBytes(QStringLiteral("PRREPORT.OLD")).size(), 10 * 384);
+        QCOMPARE(sb.readBytes(QStringLiteral("bills/SBL.L98")), inNewOrder(packAccount));
+        QVERIFY(!QFileInfo::exists(sb.path(QStringLiteral("bills/SBL.OLD"))));
+        QCOMPARE(sb.readBytes(QStringLiteral("bills/BILLS98/PAYMENTS.001")),
+                 packEntry(" 4 ", "10.00") + packEntry(" 0 ", "20.00") + packEntry(" 3 ", "30.00") + packEntry(" 0 ", "40.00")
+                     + QByteArray(30, 'x'));
+        QCOMPARE(sb.readBytes(QStringLiteral("bills/BILLS98/PAYMENTS.001")).left(3), QByteArray(" 4 "));
+        // The short database: its old blocks at their new places, blanks for the rest.
+        QCOMPARE(sb.readBytes(QStringLiteral("SDFA.L98")), blanks(12) + tagged("A", 4, 12, 'a') + blanks(24) + tagged("A", 1, 12, 'a')
+                                                              + blanks(12) + tagged("A", 3, 12, 'a') + blanks(12));
+        QCOMPARE(sb.readBytes(QStringLiteral("SDFB.L98")), inNewOrder([](int n) { return tagged("B", n, 7, 'b'); }));
+        QCOMPARE(sb.readBytes(QStringLiteral("DETNEW.L98")),
+                 QByteArray(" 4 ,A,30,Talking in class,2,09/10/97\r\n 3 ,C,45,Fighting,3,09/12/97\r\n"));
+        QCOMPARE(sb.readBytes(QStringLiteral("DETOLD.L98")), QByteArray(" 7 ,A,30,Gum,2,09/01/97,30,09/02/97\r\n"));
+        QCOMPARE(sb.readBytes(QStringLiteral("ABS98/ABSTARDY.1")), QByteArray("1004Asick\r\n1003E dentist\r\n"));
+        QCOMPARE(sb.readBytes(QStringLiteral("ABS98/ABSTARDY.3")), QByteArray("1007A\r\n"));
+        QCOMPARE(sb.readBytes(QStringLiteral("ABS98/ClassAbs.1")), QByteArray("1005 1 2\r\n"));
+        QCOMPARE(sb.readBytes(QStringLiteral("LOCKERS.L98")),
+                 tagged("HDR", 1, 48, 'h') + QByteArray("4   ").append(tagged("L", 1, 44, 'l'))
+                     + QByteArray("    ").append(tagged("L", 2, 44, 'l')) + QByteArray("    ").append(tagged("L", 3, 44, 'l'))
+                     + QByteArray("3   ").append(tagged("L", 4, 44, 'l')));
+        QVERIFY(!QFileInfo::exists(sb.path(QStringLiteral("SMITH.G98"))));
+        QVERIFY(!QFileInfo::exists(sb.path(QStringLiteral("jones.g98"))));
+        QVERIFY(QFileInfo::exists(sb.path(QStringLiteral("SMITH.G99"))));
+        // No temporary file and no record of the set is left.
+        const QMap<QString, QByteArray> files = folderContents(sb.path());
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            QVERIFY2(!it.key().contains(QStringLiteral(".qmset-")), qPrintable(it.key()));
+        QVERIFY(QDir(sb.path(QStringLiteral(".qmsaves"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // A roster with no student kept empties the per-student files.
+    void nobodyKept() {
+        Sandbox sb;
+        writeFixtureFile(sb.path(), QStringLiteral("STUDENT.L98"), blanks(3 * 512));
+        writeFixtureFile(sb.path(), QStringLiteral("SCHEDULE.L98"), QByteArray(3 * 512, 's'));
+        writeFixtureFile(sb.path(), QStringLiteral("bills/SBL.L98"), QByteArray(3 * 256, 'a'));
+        QVERIFY(runOn(sb).done());
+        QCOMPARE(QFileInfo(sb.path(QStringLiteral("STUDENT.L98"))).size(), 0);
+        QCOMPARE(QFileInfo(sb.path(QStringLiteral("SDF.L98"))).size(), 0);
+        QCOMPARE(QFileInfo(sb.path(QStringLiteral("SCHEDULE.L98"))).size(), 0);
+        QCOMPARE(QFileInfo(sb.path(QStringLiteral("bills/SBL.L98"))).size(), 0);
+    }
+
+    // The checks before the run: each stops it with every file as it was.
+    void stopsBeforeAnything_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("stop");
+        QTest::newRow("no roster") << "roster" << int(PackAndSortResult::Stop::NoRoster);
+        QTest::newRow("student data of 5") << "sdf" << int(PackAndSortResult::Stop::StudentDataDiffers);
+        QTest::newRow("accounts of 3") << "accounts" << int(PackAndSortResult::Stop::AccountsDiffer);
+        QTest::newRow("database longer than the roster") << "database" << int(PackAndSortResult::Stop::DatabaseTooLong);
+        QTest::newRow("1001 records") << "long" << int(PackAndSortResult::Stop::RosterTooLong);
+    }
+    void stopsBeforeAnything() {
+        QFETCH(QString, change);
+        QFETCH(int, stop);
+        Sandbox sb;
+        writePackSchool(sb.path());
+        if (change == u"roster")
+            QFile::remove(sb.path(QStringLiteral("STUDENT.L98")));
+        else if (change == u"sdf")
+            writeFixtureFile(sb.path(), QStringLiteral("sdf.l98"), QByteArray(5 * 512, 'd'));
+        else if (change == u"accounts")
+            writeFixtureFile(sb.path(), QStringLiteral("bills/SBL.L98"), QByteArray(3 * 256, 'a'));
+        else if (change == u"database") {
+            writeDatabaseStructure(sb.path(), 'C', 5);
+            writeFixtureFile(sb.path(), QStringLiteral("SDFC.L98"), QByteArray(11 * 5, 'c'));
+        } else if (change == u"long") {
+            writeFixtureFile(sb.path(), QStringLiteral("STUDENT.L98"), blanks(1001 * 512));
+            QFile::remove(sb.path(QStringLiteral("sdf.l98")));
+            QFile::remove(sb.path(QStringLiteral("bills/SBL.L98")));
+        }
+        const QMap<QString, QByteArray> before = folderContents(sb.path());
+        const PackAndSortResult r = runOn(sb);
+        QCOMPARE(int(r.stop), stop);
+        if (change == u"database")
+            QCOMPARE(r.databaseLetter, QChar(u'C'));
+        QCOMPARE(folderContents(sb.path()), before);
+    }
+
+    // A failure at any step, or a stale ".OLD" that is a folder, leaves every file as it was
+    // and names the file.
+    void failureAtEachStep_data() {
+        QTest::addColumn<int>("gauge");
+        for (int g : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13})
+            QTest::newRow(qPrintable(QStringLiteral("gauge %1").arg(g))) << g;
+        QTest::newRow("SDF.OLD is a folder") << 0;
+    }
+    void failureAtEachStep() {
+        QFETCH(int, gauge);
+        Sandbox sb;
+        writePackSchool(sb.path());
+        if (gauge == 0)
+            QDir().mkpath(sb.path(QStringLiteral("SDF.OLD")));
+        const QMap<QString, QByteArray> before = folderContents(sb.path());
+        PackAndSortHooks hooks;
+        hooks.progress = [&](int g) {
+            if (g == gauge)
+                throw QepError(err::DiskFull, sb.path(QStringLiteral("SDFB.L98")));
+        };
+        const PackAndSortResult r = runOn(sb, hooks);
+        QCOMPARE(r.stop, PackAndSortResult::Stop::Failed);
+        QCOMPARE(r.failedFile, gauge == 0 ? QStringLiteral("SDF.OLD") : QStringLiteral("SDFB.L98"));
+        QVERIFY2(r.failure.contains(r.failedFile) && r.failure.endsWith(QStringLiteral("Nothing was changed.")), qPrintable(r.failure));
+        QCOMPARE(folderContents(sb.path()), before);
+        QCOMPARE(settleInterruptedSaves(sb.path()).finished, QStringList());
+    }
+
+    // Another process holds a student's record when Begin is pressed: the run asks, and given
+    // up it has renamed nothing; once the record is let go the run goes through.
+    void recordHeldElsewhere() {
+        Sandbox sb;
+        writePackSchool(sb.path());
+        const QMap<QString, QByteArray> before = folderContents(sb.path());
+        QProcess holder;
+        holder.start(QStringLiteral(LOCK_HOLDER), {sb.path(QStringLiteral("STUDENT.L98")), QStringLiteral("512"), QStringLiteral("7")});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(holder.waitForReadyRead(10000));
+        int asked = 0;
+        PackAndSortHooks hooks;
+        hooks.retry = [&](const QepError& e) {
+            ++asked;
+            return e.number() == err::FileInUse && asked < 2;
+        };
+        const PackAndSortResult r = runOn(sb, hooks);
+        QCOMPARE(asked, 2);
+        QCOMPARE(r.stop, PackAndSortResult::Stop::Failed);
+        QCOMPARE(r.failedFile, QStringLiteral("STUDENT.L98"));
+        QCOMPARE(folderContents(sb.path()), before);
+        holder.write("\n");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+        QVERIFY(runOn(sb).done());
+    }
+
+    // While the run holds the accounts, another process cannot lock an account record.
+    void accountsHeldDuringRun() {
+        Sandbox sb;
+        writePackSchool(sb.path());
+        bool tried = false;
+        PackAndSortHooks hooks;
+        hooks.progress = [&](int g) {
+            if (g != 8)
+                return;
+            QProcess holder;
+            holder.start(QStringLiteral(LOCK_HOLDER), {sb.path(QStringLiteral("bills/SBL.L98")), QStringLiteral("256"), QStringLiteral("3")});
+            QVERIFY(holder.waitForFinished(10000));
+            QCOMPARE(holder.readAll().trimmed(), QByteArray("error 70"));
+            tried = true;
+        };
+        QVERIFY(runOn(sb, hooks).done());
+        QVERIFY(tried);
+    }
+
+    void killedAtEachStep() {
+        KillRun run;
+        run.program = QStringLiteral(PACK_AND_SORT_CHILD);
+        run.args = [](const QString& folder) { return QStringList{folder}; };
+        run.prepare = [](const QString& folder) { writePackSchool(folder); };
+        const KillRunFigures fig = killAtEveryStep(run);
+        qInfo("%s", qPrintable(fig.summary()));
+        QVERIFY2(fig.mixed == 0, qPrintable(fig.summary() + u' ' + fig.mixedFiles.join(u'|')));
+        QVERIFY2(fig.before > 0 && fig.after > 0, qPrintable(fig.summary()));
+    }
+
+    // From the utilities tab of the sample school: year 1 packed, the class-list screen opens
+    // under "UTPS" for that year and builds its class lists.
+    void screenFromTheMenu() {
+        Sandbox sb;
+        FRMUTPS* w = openFromMenu(sb);
+        QVERIFY(w);
+        const ProgramState& s = qep();
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Pack and Sort'") + s.ReportCardYearCode.str());
+        QCOMPARE(w->OPTYR[0]->text(), QString::number(packYearCaption(s.item(3))));
+        QVERIFY(w->OPTYR[0]->isChecked());
+        keepScreenShot(w, QStringLiteral("FRMUTPS"));
+
+        const QString yy = s.item(3);
+        const QString roster = resolveFileName(s.DataPath + QStringLiteral("STUDENT.L") + yy);
+        const qint64 oldLength = QFileInfo(roster).size();
+        {
+            // The sample's last students have no accounts yet: added first, as the office adds
+            // them before a pack and sort.
+            RecordFile accounts(resolveFileName(StudentAccount::fileName(s.BillsPath, yy)), StudentAccount::kLength);
+            const int students = int(oldLength / ReportCardRecord::kLength);
+            while (accounts.count() < students)
+                accounts.append(StudentAccount::newAccount().raw());
+        }
+        sb.prompts.answer(MsgYes); // pack and sort now?
+        sb.prompts.answer(MsgOk);  // course listings will now be created
+        const QPointer<FRMUTPS> done(w);
+        w->sscsave->click();
+        QApplication::processEvents();
+        QVERIFY2(sb.prompts.texts().contains(QStringLiteral("Course listings will now be created!")), qPrintable(sb.prompts.texts().join(u'\n')));
+        QCOMPARE(s.CurrentYearCode.str(), yy);
+        QCOMPARE(s.OptionCode.str(), QStringLiteral("UTPS"));
+        QVERIFY(!done || !done->isVisible()); // the screen has gone
+        auto* lists = qobject_cast<FRMEEEL*>(ScreenRegistry::find(QStringLiteral("FRMEEEL")));
+        QVERIFY(lists && lists->isVisible());
+        QCOMPARE(lists->yearCode(), yy);
+        QVERIFY(QFileInfo(roster).size() < oldLength); // the free records are gone
+        QVERIFY(QFileInfo::exists(resolveFileName(s.DataPath + QStringLiteral("STUDENT.OLD"))));
+        QVERIFY(classListFiles(s.DataPath, yy).isEmpty());
+        lists->sscsave->click();
+        QApplication::processEvents();
+        QVERIFY(!classListFiles(s.DataPath, yy).isEmpty());
+    }
+
+    // The close box acts as Quit: back to the menu, nothing run.
+    void closeBoxIsQuit() {
+        Sandbox sb;
+        const QPointer<FRMUTPS> w = openFromMenu(sb);
+        QVERIFY(w);
+        const QMap<QString, QByteArray> before = folderContents(sb.path());
+        w->close();
+        QApplication::processEvents();
+        QVERIFY(!w || !w->isVisible());
+        QWidget* menu = ScreenRegistry::find(QStringLiteral("FRMQEP"));
+        QVERIFY(menu && menu->isVisible());
+        QCOMPARE(folderContents(sb.path()), before);
+    }
+
+private:
+    // The sample school, the utilities tab's "PS" ticked on the main menu and started.
+    static FRMUTPS* openFromMenu(Sandbox& sb) {
+        copySampleSchool(sb.path());
+        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+        setFoldersFromItems();
+        const MenuOption* row = nullptr;
+        for (const MenuOption& o : menuOptions())
+            if (QLatin1String(o.code) == u"UTPS" && o.form)
+                row = &o;
+        FRMQEP* m = row ? loadMenu() : nullptr;
+        if (!m)
+            return nullptr;
+        m->selectTab(row->tab, row->subTab);
+        QRadioButton* option = m->option(QLatin1String(row->array), row->index);
+        if (!option || !option->isVisible())
+            return nullptr;
+        option->click();
+        m->cmdmmst->click();
+        QApplication::processEvents();
+        auto* w = qobject_cast<FRMUTPS*>(ScreenRegistry::find(QStringLiteral("FRMUTPS")));
+        return w && w->isVisible() ? w : nullptr;
+    }
+};
+
+QTEST_MAIN(TestPackAndSort)
+#include "tst_pack_and_sort.moc"
