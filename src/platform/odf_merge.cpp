@@ -138,10 +138,44 @@ struct MergeBody::Impl {
             paragraphsUnder(k.get(), out);
         }
     }
-    std::vector<Node*> paragraphs() const {
-        std::vector<Node*> out;
-        paragraphsUnder(body, out);
-        return out;
+    // The paragraphs in document order and their texts, kept between searches: a label
+    // document is searched from its start for every label. Replacing changes one paragraph's
+    // text; appending adds paragraphs at the end; removing cells starts the list again.
+    mutable std::vector<Node*> paraList;
+    mutable bool paraListValid = false;
+    mutable QHash<const Node*, QString> textCache;
+    // No paragraph before this one holds a "{": what is put in for a placeholder goes where the
+    // placeholder was, never before it.
+    mutable size_t braceHint = 0;
+
+    const std::vector<Node*>& paragraphs() const {
+        if (!paraListValid) {
+            paraList.clear();
+            paragraphsUnder(body, paraList);
+            textCache.clear();
+            braceHint = 0;
+            paraListValid = true;
+        }
+        return paraList;
+    }
+    const QString& paragraphText(Node* p) const {
+        auto it = textCache.find(p);
+        if (it == textCache.end()) {
+            QString s;
+            std::vector<Pos> pos;
+            collect(p, s, pos);
+            it = textCache.insert(p, s);
+        }
+        return *it;
+    }
+    // Where a search for the text may begin.
+    size_t searchStart(const QString& text) const {
+        const auto& list = paragraphs();
+        if (!text.startsWith(u'{'))
+            return 0;
+        while (braceHint < list.size() && !paragraphText(list[braceHint]).contains(u'{'))
+            ++braceHint;
+        return braceHint;
     }
 
     // The text of a paragraph as a reader sees its characters (white space as blanks), without
@@ -270,7 +304,11 @@ struct MergeBody::Impl {
         if (text.isEmpty())
             return 0;
         int count = 0;
-        for (Node* para : paragraphs()) {
+        const auto& list = paragraphs();
+        for (size_t i = searchStart(text); i < list.size(); ++i) {
+            Node* para = list[i];
+            if (!paragraphText(para).contains(text, Qt::CaseInsensitive))
+                continue;
             int from = 0;
             for (;;) {
                 QString s;
@@ -282,6 +320,7 @@ struct MergeBody::Impl {
                 int chars = 0;
                 auto nodes = make(chars);
                 replaceAt(std::move(pos), int(idx), int(text.size()), std::move(nodes));
+                textCache.remove(para);
                 ++count;
                 if (!every)
                     return count;
@@ -407,13 +446,10 @@ std::unique_ptr<MergeBody> MergeBody::parse(const QByteArray& contentXml) {
 }
 
 bool MergeBody::contains(const QString& text) const {
-    for (Node* p : d->paragraphs()) {
-        QString s;
-        std::vector<Pos> pos;
-        d->collect(p, s, pos);
-        if (s.contains(text, Qt::CaseInsensitive))
+    const auto& list = d->paragraphs();
+    for (size_t i = d->searchStart(text); i < list.size(); ++i)
+        if (d->paragraphText(list[i]).contains(text, Qt::CaseInsensitive))
             return true;
-    }
     return false;
 }
 
@@ -454,7 +490,12 @@ void MergeBody::appendClean() {
     for (const auto& k : d->clean) {
         auto c = k->clone();
         d->renameCopies(c.get(), d->copies + 1);
-        d->body->append(std::move(c));
+        Node* added = d->body->append(std::move(c));
+        if (d->paraListValid) {
+            if (d->isParagraph(added))
+                d->paraList.push_back(added);
+            d->paragraphsUnder(added, d->paraList);
+        }
     }
 }
 
@@ -469,6 +510,7 @@ int MergeBody::removeCellsHolding(const QString& text) {
         if (!inMarked && d->textUnder(c).contains(text, Qt::CaseInsensitive))
             marked.push_back(c);
     }
+    d->paraListValid = false;
     for (Node* c : marked)
         c->parent->take(c);
     if (marked.empty())
@@ -487,6 +529,7 @@ int MergeBody::removeCellsHolding(const QString& text) {
 }
 
 void MergeBody::wrapInTable(int rows, int columns, const QString& tableName) {
+    d->paraListValid = false;
     std::vector<std::unique_ptr<Node>> label;
     for (size_t i = 0; i < d->body->kids.size();) {
         if (d->isContent(d->body->kids[i].get()))

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QUrl>
+#include <algorithm>
 
 namespace qm {
 namespace {
@@ -367,8 +368,13 @@ bool WordDocument::isOldBinaryDocument(const QString& path) {
 }
 
 QString WordDocument::newDocumentName(const QString& folder) {
-    for (int i = 1;; ++i) {
-        const QString p = QDir(folder).filePath(QStringLiteral("DOCUMENT%1.ODT").arg(i));
+    int n = 1;
+    return newDocumentName(folder, n);
+}
+
+QString WordDocument::newDocumentName(const QString& folder, int& n) {
+    for (n = std::max(1, n);; ++n) {
+        const QString p = QDir(folder).filePath(QStringLiteral("DOCUMENT%1.ODT").arg(n));
         if (!QFileInfo::exists(p))
             return p;
     }

@@ -129,6 +129,9 @@ public:
     static bool isOldBinaryDocument(const QString& path);
     // "DOCUMENTn.ODT" in the folder, the first n whose file does not exist yet.
     static QString newDocumentName(const QString& folder);
+    // The same, trying from n on; n is left at the number given, so a run that writes many
+    // documents does not look at its own again.
+    static QString newDocumentName(const QString& folder, int& n);
 
     // The body paragraphs of an OpenDocument text file as the format reads them (white space
     // collapsed, "text:s" and "text:tab" expanded), with the look of each run; nothing when it

@@ -26,6 +26,7 @@ struct MergeJob::State {
     bool scanned = false;
     QString dataPath;  // the data folder as a prefix of stored names
     QString docs;      // the folder merged documents go to
+    int nextDocument = 1;
     QString templatePath;
     QString letters;   // the student placeholders the document holds
     RecordFile records;
@@ -91,6 +92,7 @@ bool MergeJob::start(QString* error) {
     s.written.clear();
     s.started = s.stopped = s.scanned = false;
     s.letters.clear();
+    s.nextDocument = 1;
     s.labels.reset();
     s.records.close();
     s.roster.close();
@@ -236,7 +238,7 @@ bool MergeJob::mergeRecord(int recordNumber, QString* error) {
 
     if (labels)
         return true;
-    const QString path = WordDocument::newDocumentName(s.docs);
+    const QString path = WordDocument::newDocumentName(s.docs, s.nextDocument);
     if (!letter->fillSaveAs(path))
         return fail(error, QStringLiteral("The merged letter %1 cannot be written.").arg(QDir::toNativeSeparators(path)));
     s.written << path;
@@ -259,7 +261,7 @@ bool MergeJob::finish(QString* error) {
         return true;
     std::unique_ptr<WordDocument> doc = std::move(s.labels);
     doc->fillDeleteCellsHolding(QStringLiteral("{"));
-    const QString path = WordDocument::newDocumentName(s.docs);
+    const QString path = WordDocument::newDocumentName(s.docs, s.nextDocument);
     if (!doc->fillSaveAs(path))
         return fail(error, QStringLiteral("The label document %1 cannot be written.").arg(QDir::toNativeSeparators(path)));
     s.written << path;
