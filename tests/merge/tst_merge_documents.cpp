@@ -11,6 +11,7 @@
 #include "platform/word_document.h"
 #include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
+#include "sample_school_copy.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -262,6 +263,7 @@ private slots:
     void alumnusNameSplit_data();
     void alumnusNameSplit();
     void alumniLetter();
+    void sampleSchoolTemplates();
 };
 
 void TestMergeDocuments::mergedDocuments_data() {
@@ -414,6 +416,7 @@ void TestMergeDocuments::readsWithoutChangingOrCreating() {
     QVERIFY(!noRoster.ok);
     QVERIFY2(noRoster.error.contains(QStringLiteral("STUDENT.L98")), qPrintable(noRoster.error));
     QCOMPARE(noRoster.written, QStringList());
+    QVERIFY(!QFile::exists(ReportCardRecord::fileName(fx.data + u'/', kYear)));
 }
 
 void TestMergeDocuments::longDistrictFileUsesItsFirstLinesAndWarns() {
@@ -588,6 +591,61 @@ void TestMergeDocuments::alumniLetter() {
                                                   "No Picture No Picture\n"));
     // The one-word name does not split for its photograph: said once for each picture found.
     QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("ERROR in name"), QStringLiteral("ERROR in name")}));
+}
+
+// The sample school's letter, label sheet and alumni letter leave no placeholder unfilled.
+void TestMergeDocuments::sampleSchoolTemplates() {
+    QTemporaryDir dir;
+    test::copySampleSchool(dir.path());
+    const QString data = QDir(dir.path()).filePath(sample::kDataFolderName) + u'/';
+    MergeJobSettings s;
+    s.dataFolder = data;
+    s.docsFolder = data + QStringLiteral("DOCS");
+    s.yearCode = sample::kYear1;
+    s.schoolLevel = QStringLiteral("H");
+    s.alumniFolder = data;
+    s.alumniYearCode = sample::kYear1;
+    QList<int> students, alumni;
+    {
+        RecordFile sdf(StudentDataRecord::fileName(data, sample::kYear1), StudentDataRecord::kLength, RecordFile::Mode::ReadOnly);
+        for (int n = 1; n <= sdf.count() && students.size() < 35; ++n)
+            if (!StudentDataRecord(sdf.read(n)).isFree())
+                students << n;
+        RecordFile al(AlumnusRecord::fileName(data, sample::kYear1), AlumnusRecord::kLength, RecordFile::Mode::ReadOnly);
+        for (int n = 1; n <= al.count() && alumni.size() < 3; ++n)
+            if (!AlumnusRecord(al.read(n)).isFree())
+                alumni << n;
+    }
+    QCOMPARE(students.size(), 35);
+    QCOMPARE(alumni.size(), 3);
+    ScriptedPrompts prompts;
+    s.templatePath = data + QStringLiteral("DOCS/merge_letter.odt");
+    const Run letters = runMerge(s, students.mid(0, 3));
+    QVERIFY2(letters.ok, qPrintable(letters.error));
+    QCOMPARE(letters.written.size(), 3);
+    s.templatePath = data + QStringLiteral("DOCS/merge_labels.odt");
+    s.layout = MergeLayout::Labels;
+    const Run labels = runMerge(s, students);
+    QVERIFY2(labels.ok, qPrintable(labels.error));
+    QCOMPARE(labels.written.size(), 1);
+    s.templatePath = data + QStringLiteral("DOCS/alumni_letter.odt");
+    s.layout = MergeLayout::Letters;
+    s.source = MergeSource::Alumni;
+    const Run alumniLetters = runMerge(s, alumni);
+    QVERIFY2(alumniLetters.ok, qPrintable(alumniLetters.error));
+    for (const QString& p : letters.written + labels.written + alumniLetters.written) {
+        const QString text = documentText(p);
+        if (qEnvironmentVariableIsSet("QM_SHOW_MERGED"))
+            qInfo().noquote() << text;
+        QVERIFY2(!text.contains(u'{'), qPrintable(text));
+    }
+    const QString labelText = documentText(labels.written.value(0));
+    QVERIFY(labelText.contains(QStringLiteral("[table Labels]")));
+    QVERIFY(labelText.contains(QStringLiteral("[table Labels_2]")));
+    // A sheet of 10 rows of 3 labels, then the 5 labels left over in 2 rows.
+    const QStringList rows = labelText.split(u'\n').filter(QRegularExpression(QStringLiteral("^\\|")));
+    QCOMPARE(rows.size(), 12);
+    QCOMPARE(rows.last().count(QStringLiteral(" / ")), 2 * 2);
 }
 
 QTEST_MAIN(TestMergeDocuments)
