@@ -28,8 +28,8 @@ QString ProperCase(const QString& text) {
 }
 
 namespace {
-MergePicture sized(double w, double h) { return MergePicture{true, QSizeF(w, h)}; }
-const MergePicture kOwnSize{true, std::nullopt};
+MergePicture sizedPicture(double w, double h) { return MergePicture{true, QSizeF(w, h)}; }
+const MergePicture kPictureOwnSize{true, std::nullopt};
 } // namespace
 
 const QList<StudentMergeField>& studentMergeFields() {
@@ -39,10 +39,10 @@ const QList<StudentMergeField>& studentMergeFields() {
         {u'G', QStringLiteral("{Zip}"), {}},       {u'H', QStringLiteral("{Phone}"), {}},   {u'I', QStringLiteral("{District}"), {}},
         {u'J', QStringLiteral("{Parish}"), {}},    {u'K', QStringLiteral("{SSI}"), {}},     {u'L', QStringLiteral("{Birth}"), {}},
         {u'M', QStringLiteral("{Econtact}"), {}},  {u'N', QStringLiteral("{ECN}"), {}},     {u'O', QStringLiteral("{Class}"), {}},
-        {u'P', QStringLiteral("{SmP}"), sized(40, 50)},
-        {u'Q', QStringLiteral("{MedP}"), sized(60, 80)},
-        {u'R', QStringLiteral("{LgP}"), sized(80, 100)},
-        {u'S', QStringLiteral("{FullP}"), kOwnSize},
+        {u'P', QStringLiteral("{SmP}"), sizedPicture(40, 50)},
+        {u'Q', QStringLiteral("{MedP}"), sizedPicture(60, 80)},
+        {u'R', QStringLiteral("{LgP}"), sizedPicture(80, 100)},
+        {u'S', QStringLiteral("{FullP}"), kPictureOwnSize},
         {u'T', QStringLiteral("{HR}"), {}},
         {u'U', QStringLiteral("{Grade}"), {}},
     };
@@ -145,8 +145,8 @@ const QList<AlumnusMergeField>& alumnusMergeFields() {
                               "{CAlLName}", "{CAlFName}", "{CAlMName}", "{CAlSName}", "{CAlTName}", "{CAddress1}", "{CCity}", "{CState}",
                               "{CAddress2}", "{CSex}", "{CMaiden Name/Spouse}", "{CEmployer}", "{CPosition}", "{CStatus}"})
             f << AlumnusMergeField{QString::fromLatin1(p), {}};
-        f << AlumnusMergeField{QStringLiteral("{SmPicture}"), sized(40, 50)} << AlumnusMergeField{QStringLiteral("{MedPicture}"), sized(60, 80)}
-          << AlumnusMergeField{QStringLiteral("{LgPicture}"), sized(80, 100)} << AlumnusMergeField{QStringLiteral("{Picture}"), kOwnSize};
+        f << AlumnusMergeField{QStringLiteral("{SmPicture}"), sizedPicture(40, 50)} << AlumnusMergeField{QStringLiteral("{MedPicture}"), sizedPicture(60, 80)}
+          << AlumnusMergeField{QStringLiteral("{LgPicture}"), sizedPicture(80, 100)} << AlumnusMergeField{QStringLiteral("{Picture}"), kPictureOwnSize};
         return f;
     }();
     return fields;

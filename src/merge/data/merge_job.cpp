@@ -46,9 +46,9 @@ MergeJob::MergeJob(MergeJobSettings settings, OutputStep output) : d(std::make_u
 MergeJob::~MergeJob() = default;
 
 namespace {
-QString prefixOf(const QString& folder) { return folder.isEmpty() ? QString() : withTrailingSeparator(folder); }
+QString mergeFolderPrefix(const QString& folder) { return folder.isEmpty() ? QString() : withTrailingSeparator(folder); }
 
-bool fail(QString* error, const QString& text) {
+bool mergeFail(QString* error, const QString& text) {
     if (error)
         *error = text;
     return false;
@@ -56,13 +56,13 @@ bool fail(QString* error, const QString& text) {
 
 // A name table read for the student fields; a file longer than the table is used as far as
 // the table reaches, and the user is told.
-bool loadTable(MergeNameTable& table, const QString& dataPath, const QString& base, const QString& year, int limit,
+bool loadMergeTable(MergeNameTable& table, const QString& dataPath, const QString& base, const QString& year, int limit,
                const QString& nothing, QString* error) {
     const QString path = CodeListFile::fileName(dataPath, base, year);
     try {
         table = loadMergeNameTable(path, limit, nothing);
     } catch (const QepError& e) {
-        return fail(error, QStringLiteral("%1 cannot be read: %2").arg(QFileInfo(nativeSeparators(path)).fileName(), e.description()));
+        return mergeFail(error, QStringLiteral("%1 cannot be read: %2").arg(QFileInfo(nativeSeparators(path)).fileName(), e.description()));
     }
     if (table.overlong)
         prompts().message(QStringLiteral("%1 holds more than %2 names; only the first %2 are used.")
@@ -74,7 +74,7 @@ bool loadTable(MergeNameTable& table, const QString& dataPath, const QString& ba
 
 // A picture placeholder: a photograph that cannot be read leaves "No Picture" at the first
 // place found; a file that holds no picture leaves a blank.
-void pictureStep(WordDocument& doc, const QString& placeholder, const QString& photo, const MergePicture& picture, bool every) {
+void mergePictureStep(WordDocument& doc, const QString& placeholder, const QString& photo, const MergePicture& picture, bool every) {
     QFile test(photo);
     if (photo.isEmpty() || !test.open(QIODevice::ReadOnly)) {
         doc.fillReplace(placeholder, QStringLiteral("No Picture"), false);
@@ -97,29 +97,29 @@ bool MergeJob::start(QString* error) {
     s.records.close();
     s.roster.close();
     s.rosterOpen = false;
-    s.dataPath = prefixOf(s.settings.dataFolder);
+    s.dataPath = mergeFolderPrefix(s.settings.dataFolder);
 
     s.templatePath = resolveFileName(s.settings.templatePath);
     const QString shown = QFileInfo(s.templatePath).fileName();
     if (s.settings.templatePath.trimmed().isEmpty())
-        return fail(error, QStringLiteral("Choose the document to merge first."));
+        return mergeFail(error, QStringLiteral("Choose the document to merge first."));
     if (QFileInfo(s.templatePath).isFile() && WordDocument::isOldBinaryDocument(s.templatePath))
-        return fail(error, QStringLiteral("\"%1\" is an old binary word-processor document and cannot be merged. Open it in your word "
+        return mergeFail(error, QStringLiteral("\"%1\" is an old binary word-processor document and cannot be merged. Open it in your word "
                                           "processor, save it as OpenDocument text (.odt) and choose that file.")
                                .arg(shown));
     {
         WordDocument probe;
         const int opened = probe.openToFill(s.templatePath);
         if (opened == WordDocument::FileNotFound)
-            return fail(error, QStringLiteral("The document \"%1\" was not found.").arg(shown));
+            return mergeFail(error, QStringLiteral("The document \"%1\" was not found.").arg(shown));
         if (opened != 0)
-            return fail(error, QStringLiteral("The document \"%1\" cannot be read as an OpenDocument text document.").arg(shown));
+            return mergeFail(error, QStringLiteral("The document \"%1\" cannot be read as an OpenDocument text document.").arg(shown));
     }
     if (s.settings.docsFolder.trimmed().isEmpty())
-        return fail(error, QStringLiteral("No folder is set for the merged documents."));
+        return mergeFail(error, QStringLiteral("No folder is set for the merged documents."));
     s.docs = resolveFileName(s.settings.docsFolder);
     if (!QDir().mkpath(s.docs))
-        return fail(error, QStringLiteral("The folder %1 for the merged documents cannot be made.").arg(QDir::toNativeSeparators(s.docs)));
+        return mergeFail(error, QStringLiteral("The folder %1 for the merged documents cannot be made.").arg(QDir::toNativeSeparators(s.docs)));
 
     QString file;
     try {
@@ -127,16 +127,16 @@ bool MergeJob::start(QString* error) {
             file = StudentDataRecord::fileName(s.dataPath, s.settings.yearCode);
             s.records.open(openablePath(file), StudentDataRecord::kLength, RecordFile::Mode::ReadOnly);
         } else {
-            file = AlumnusRecord::fileName(prefixOf(s.settings.alumniFolder), s.settings.alumniYearCode);
+            file = AlumnusRecord::fileName(mergeFolderPrefix(s.settings.alumniFolder), s.settings.alumniYearCode);
             s.records.open(openablePath(file), AlumnusRecord::kLength, RecordFile::Mode::ReadOnly);
         }
     } catch (const QepError&) {
-        return fail(error, QStringLiteral("%1 cannot be opened.").arg(QFileInfo(nativeSeparators(file)).fileName()));
+        return mergeFail(error, QStringLiteral("%1 cannot be opened.").arg(QFileInfo(nativeSeparators(file)).fileName()));
     }
     if (s.settings.source == MergeSource::Students) {
-        if (!loadTable(s.districts, s.dataPath, code_list_names::Districts, s.settings.yearCode, 50, QStringLiteral("No District Recorded"),
+        if (!loadMergeTable(s.districts, s.dataPath, code_list_names::Districts, s.settings.yearCode, 50, QStringLiteral("No District Recorded"),
                        error)
-            || !loadTable(s.parishes, s.dataPath, code_list_names::Parishes, s.settings.yearCode, 100, QStringLiteral("No Parish Recorded"),
+            || !loadMergeTable(s.parishes, s.dataPath, code_list_names::Parishes, s.settings.yearCode, 100, QStringLiteral("No Parish Recorded"),
                           error)) {
             s.records.close();
             return false;
@@ -149,9 +149,9 @@ bool MergeJob::start(QString* error) {
 bool MergeJob::mergeRecord(int recordNumber, QString* error) {
     State& s = *d;
     if (!s.started || s.stopped)
-        return fail(error, QStringLiteral("The merge has not been started."));
+        return mergeFail(error, QStringLiteral("The merge has not been started."));
     if (recordNumber < 1)
-        return fail(error, QStringLiteral("There is no record %1 to merge.").arg(recordNumber));
+        return mergeFail(error, QStringLiteral("There is no record %1 to merge.").arg(recordNumber));
     const bool labels = s.isLabels();
     const bool every = !labels;
 
@@ -162,7 +162,7 @@ bool MergeJob::mergeRecord(int recordNumber, QString* error) {
     } else {
         auto fresh = std::make_unique<WordDocument>();
         if (fresh->openToFill(s.templatePath) != 0)
-            return fail(error, QStringLiteral("The document \"%1\" cannot be read.").arg(QFileInfo(s.templatePath).fileName()));
+            return mergeFail(error, QStringLiteral("The document \"%1\" cannot be read.").arg(QFileInfo(s.templatePath).fileName()));
         doc = fresh.get();
         if (labels)
             s.labels = std::move(fresh);
@@ -186,7 +186,7 @@ bool MergeJob::mergeRecord(int recordNumber, QString* error) {
                         try {
                             s.roster.open(openablePath(roster), ReportCardRecord::kLength, RecordFile::Mode::ReadOnly);
                         } catch (const QepError&) {
-                            return fail(error, QStringLiteral("%1 cannot be opened.").arg(QFileInfo(nativeSeparators(roster)).fileName()));
+                            return mergeFail(error, QStringLiteral("%1 cannot be opened.").arg(QFileInfo(nativeSeparators(roster)).fileName()));
                         }
                         s.rosterOpen = true;
                     }
@@ -205,7 +205,7 @@ bool MergeJob::mergeRecord(int recordNumber, QString* error) {
                     continue;
                 if (f.picture.isPicture) {
                     if (doc->fillContains(f.placeholder))
-                        pictureStep(*doc, f.placeholder, studentMergePhoto(student, s.dataPath, s.settings.pictureFileType), f.picture, every);
+                        mergePictureStep(*doc, f.placeholder, studentMergePhoto(student, s.dataPath, s.settings.pictureFileType), f.picture, every);
                 } else {
                     doc->fillReplace(f.placeholder, studentMergeValue(f.letter, sources), every);
                 }
@@ -228,23 +228,23 @@ bool MergeJob::mergeRecord(int recordNumber, QString* error) {
                     continue;
                 if (!SplitAlumnusName(alumnus.code(), alumnus.name()).ok)
                     prompts().message(QStringLiteral("ERROR in name"));
-                pictureStep(*doc, f.placeholder, alumnusMergePhoto(alumnus, prefixOf(s.settings.alumniFolder), s.settings.pictureFileType),
+                mergePictureStep(*doc, f.placeholder, alumnusMergePhoto(alumnus, mergeFolderPrefix(s.settings.alumniFolder), s.settings.pictureFileType),
                             f.picture, every);
             }
         }
     } catch (const QepError& e) {
-        return fail(error, e.description());
+        return mergeFail(error, e.description());
     }
 
     if (labels)
         return true;
     const QString path = WordDocument::newDocumentName(s.docs, s.nextDocument);
     if (!letter->fillSaveAs(path))
-        return fail(error, QStringLiteral("The merged letter %1 cannot be written.").arg(QDir::toNativeSeparators(path)));
+        return mergeFail(error, QStringLiteral("The merged letter %1 cannot be written.").arg(QDir::toNativeSeparators(path)));
     s.written << path;
     if (s.output && !s.output(path)) {
         s.stopped = true;
-        return fail(error, QString());
+        return mergeFail(error, QString());
     }
     return true;
 }
@@ -263,7 +263,7 @@ bool MergeJob::finish(QString* error) {
     doc->fillDeleteCellsHolding(QStringLiteral("{"));
     const QString path = WordDocument::newDocumentName(s.docs, s.nextDocument);
     if (!doc->fillSaveAs(path))
-        return fail(error, QStringLiteral("The label document %1 cannot be written.").arg(QDir::toNativeSeparators(path)));
+        return mergeFail(error, QStringLiteral("The label document %1 cannot be written.").arg(QDir::toNativeSeparators(path)));
     s.written << path;
     if (s.output && !s.output(path))
         s.stopped = true;

@@ -20,8 +20,8 @@ struct MergeJobSettings {
     MergeLayout layout = MergeLayout::Letters;
     MergeOutputChoice output = MergeOutputChoice::Edit;
     MergeSource source = MergeSource::Students;
-    // Added for the field values: the ID file's school level ("H" names high-school grades),
-    // the picture extension (blank: "JPG"), and the alumni folder and year code of ALUMNI.L.
+    // The ID file's school level ("H" names high-school grades), the photographs' extension
+    // (blank or not a plain name: "JPG"), and the alumni folder and year code of ALUMNI.L.
     QString schoolLevel;
     QString pictureFileType = QStringLiteral("JPG");
     QString alumniFolder;
