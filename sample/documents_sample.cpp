@@ -1,10 +1,13 @@
 // The documents folder: form letters to families (report card and student data, tuition), an
 // alumni letter, a class roster with its trailer, mailing labels, a letter from the school's
-// bus database, a list of students and one of alumni, and rules in both of their layouts.
+// bus database, a list of students and one of alumni, and rules in both of their layouts; and
+// the word-processor documents the mail merge fills: a letter home, a sheet of address labels
+// and a letter to alumni.
 #include "sample/sample.h"
 #include "base/text_file.h"
 #include "documents/data/distribution_list.h"
 #include "documents/data/distribution_rule.h"
+#include "platform/word_document.h"
 #include <QDir>
 
 namespace qm::sample {
@@ -12,6 +15,50 @@ namespace qm::sample {
 namespace {
 void writeDoc(const QString& docs, const QString& name, const QStringList& lines) {
     writeTextLines(QDir(docs).filePath(name), lines);
+}
+
+// A document of paragraphs; "**" around a part of a line makes it bold.
+void writeWordDocument(const QString& path, const QStringList& lines) {
+    WordDocument doc;
+    WordDocument::PageLayout page;
+    page.margins = QMarginsF(72, 54, 72, 54);
+    doc.setNewPageLayout(page);
+    doc.fileCreate(path);
+    for (const QString& line : lines) {
+        WordDocument::Paragraph p;
+        const QStringList parts = line.split(QStringLiteral("**"));
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            p.append(parts[i], WordDocument::CharStyle{QStringLiteral("Liberation Serif"), 12, i % 2 == 1, false});
+        doc.appendParagraph(p);
+    }
+    doc.fileSave();
+}
+
+void writeMergeDocuments(const QString& docs) {
+    writeWordDocument(QDir(docs).filePath(QStringLiteral("merge_letter.odt")),
+                      {QStringLiteral("**Quillmere Sample School**"), QStringLiteral("Office of the Principal"), QString(),
+                       QStringLiteral("{PName}"), QStringLiteral("{Address}"), QStringLiteral("{City}, {State} {Zip}"), QString(),
+                       QStringLiteral("Dear {PName},"), QString(),
+                       QStringLiteral("We are glad to confirm that **{SFName}** is enrolled in the {Grade} class, homeroom {HR}, "
+                                      "for the coming school year. Our records show {SName} in {District} and {Parish}; "
+                                      "please tell the office if anything has changed."),
+                       QString(), QStringLiteral("The photograph we hold for {SFName}: {SmP}"), QString(),
+                       QStringLiteral("Yours sincerely,"), QString(), QStringLiteral("The Office")});
+    const QString labels = QDir(docs).filePath(QStringLiteral("merge_labels.odt"));
+    writeWordDocument(labels, {QStringLiteral("{PName}"), QStringLiteral("{Address}"), QStringLiteral("{City}, {State} {Zip}")});
+    WordDocument sheet;
+    if (sheet.openToFill(labels) == 0) {
+        sheet.fillMakeLabelSheet(10, 3);
+        sheet.fillSaveAs(labels);
+    }
+    writeWordDocument(QDir(docs).filePath(QStringLiteral("alumni_letter.odt")),
+                      {QStringLiteral("**Quillmere Sample School Alumni Association**"), QString(),
+                       QStringLiteral("{AlTName} {AlFName} {AlMName} {AlLName}"), QStringLiteral("{Address1}"),
+                       QStringLiteral("{City}, {State} {Zip}"), QString(), QStringLiteral("Dear {AlFName},"), QString(),
+                       QStringLiteral("Thank you for your gift of {Payment-1} last year. This year's reunion brings your class "
+                                      "together again, and we hope to see you there."),
+                       QString(), QStringLiteral("{SmPicture}"), QString(), QStringLiteral("With best wishes,"), QString(),
+                       QStringLiteral("The Alumni Office")});
 }
 } // namespace
 
@@ -54,6 +101,7 @@ void writeDocuments(const QString& dataFolder) {
               QStringLiteral("From Monday {RF~F} rides on bus route {U1~}; the bus stops at {U2~}."),
               QStringLiteral("Please be at the stop five minutes early."), QString(), QStringLiteral("Transport Office\\")});
     writeDoc(docs, QStringLiteral("WORKING.DOC"), {QStringLiteral("Notes for the next letter home.")});
+    writeMergeDocuments(docs);
 
     writeTextLines(QDir(docs).filePath(QStringLiteral("HONOR.LSS")),
                    DistributionList::lines({QStringLiteral("3"), QStringLiteral("7"), QString(), QStringLiteral("12"),

@@ -487,14 +487,7 @@ double documentFontSize(const QString& family, double textWidth) {
 }
 } // namespace
 
-QString newDocumentName() {
-    const QString folder = resolveFileName(qep().DataPath + QStringLiteral("DOCS"));
-    for (int i = 1;; ++i) {
-        const QString p = QDir(folder).filePath(QStringLiteral("DOCUMENT%1.ODT").arg(i));
-        if (!QFileInfo::exists(p))
-            return p;
-    }
-}
+QString newDocumentName() { return WordDocument::newDocumentName(resolveFileName(qep().DataPath + QStringLiteral("DOCS"))); }
 
 OutputState& outputState() {
     static OutputState s;

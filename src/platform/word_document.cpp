@@ -1,15 +1,21 @@
 #include "platform/word_document.h"
 #include "base/qep_error.h"
 #include "base/safe_write.h"
+#include "platform/odf_merge.h"
 #include "platform/odf_text.h"
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QHash>
 #include <QProcess>
 #include <QUrl>
+#include <algorithm>
 
 namespace qm {
 namespace {
@@ -72,8 +78,6 @@ void WordDocument::Paragraph::append(const QString& text, const CharStyle& look)
         runs << Run{text, look};
 }
 
-WordDocument::WordDocument() = default;
-WordDocument::~WordDocument() = default;
 
 void WordDocument::setDesktopEnabled(bool on) { g_desktop = on; }
 
@@ -312,6 +316,155 @@ std::optional<QList<WordDocument::Paragraph>> WordDocument::readParagraphs(const
     if (!doc)
         return std::nullopt;
     return doc->paragraphs;
+}
+
+// --- Filling a document -------------------------------------------------------------------
+
+struct WordDocument::Fill {
+    QByteArray package;                      // the document's file as read
+    std::unique_ptr<odf::MergeBody> body;
+    QHash<QString, QString> pictureEntries;  // picture file -> its entry in the package
+    odf::Entries newEntries;                 // the pictures' bytes
+    QStringList manifestLines;
+};
+
+WordDocument::WordDocument() = default;
+WordDocument::~WordDocument() = default;
+
+namespace {
+const QByteArray kOleMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+
+} // namespace
+
+WordDocument::Fill& WordDocument::fill() const {
+    if (!m_fill)
+        throw QepError(err::PathFileAccess, m_path, QStringLiteral("No document is open to be filled"), QStringLiteral("WordBasic"));
+    return *m_fill;
+}
+
+namespace {
+QString mediaType(const QByteArray& format) {
+    const QByteArray f = format.toLower();
+    if (f == "jpg" || f == "jpeg")
+        return QStringLiteral("image/jpeg");
+    if (f == "svg")
+        return QStringLiteral("image/svg+xml");
+    return QStringLiteral("image/") + QString::fromLatin1(f);
+}
+
+// The size a picture has in its file, in points; its resolution, or 96 dots an inch.
+QSizeF ownSize(const QImage& image) {
+    // Files store dots per metre; the whole dots per inch they were written from.
+    auto dpi = [](int dotsPerMeter) { return dotsPerMeter > 40 ? double(qRound(dotsPerMeter * 0.0254)) : 96.0; };
+    return QSizeF(image.width() * 72.0 / dpi(image.dotsPerMeterX()), image.height() * 72.0 / dpi(image.dotsPerMeterY()));
+}
+} // namespace
+
+bool WordDocument::isOldBinaryDocument(const QString& path) {
+    if (QFileInfo(path).suffix().compare(QLatin1String("doc"), Qt::CaseInsensitive) == 0)
+        return true;
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(8) == kOleMagic;
+}
+
+QString WordDocument::newDocumentName(const QString& folder) {
+    int n = 1;
+    return newDocumentName(folder, n);
+}
+
+QString WordDocument::newDocumentName(const QString& folder, int& n) {
+    for (n = std::max(1, n);; ++n) {
+        const QString p = QDir(folder).filePath(QStringLiteral("DOCUMENT%1.ODT").arg(n));
+        if (!QFileInfo::exists(p))
+            return p;
+    }
+}
+
+int WordDocument::openToFill(const QString& path) {
+    m_fill.reset();
+    if (!QFileInfo(path).isFile())
+        return FileNotFound;
+    const auto bytes = fileBytes(path);
+    if (!bytes || bytes->startsWith(kOleMagic))
+        return NotReadable;
+    const auto content = odf::readEntry(*bytes, kContent);
+    auto body = content ? odf::MergeBody::parse(*content) : nullptr;
+    if (!body)
+        return NotReadable;
+    m_fill = std::make_unique<Fill>();
+    m_fill->package = *bytes;
+    m_fill->body = std::move(body);
+    m_path = QFileInfo(path).absoluteFilePath();
+    return 0;
+}
+
+bool WordDocument::fillContains(const QString& text) const { return fill().body->contains(text); }
+
+int WordDocument::fillReplace(const QString& text, const QString& value, bool every) {
+    return fill().body->replace(text, value, every);
+}
+
+int WordDocument::fillReplaceWithPicture(const QString& text, const QString& pictureFile, std::optional<QSizeF> points, bool every,
+                                         int* replaced) {
+    Fill& f = fill();
+    if (replaced)
+        *replaced = 0;
+    QFile file(pictureFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return NotAPicture;
+    const QByteArray bytes = file.readAll();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    const QImage image = reader.read();
+    if (image.isNull() || format.isEmpty())
+        return NotAPicture;
+    QString entry = f.pictureEntries.value(pictureFile);
+    if (entry.isEmpty()) {
+        entry = QStringLiteral("Pictures/merged%1.%2").arg(f.pictureEntries.size() + 1).arg(QString::fromLatin1(format.toLower()));
+        f.pictureEntries.insert(pictureFile, entry);
+        f.newEntries.append({entry, bytes});
+        f.manifestLines << QStringLiteral("<manifest:file-entry manifest:full-path=\"%1\" manifest:media-type=\"%2\"/>").arg(entry, mediaType(format));
+    }
+    const int n = f.body->replaceWithFrame(text, entry, points.value_or(ownSize(image)), every);
+    if (replaced)
+        *replaced = n;
+    return 0;
+}
+
+void WordDocument::fillKeepClean() { fill().body->keepClean(); }
+void WordDocument::fillAppendClean() { fill().body->appendClean(); }
+int WordDocument::fillDeleteCellsHolding(const QString& text) { return fill().body->removeCellsHolding(text); }
+void WordDocument::fillMakeLabelSheet(int rows, int columns) {
+    fill().body->wrapInTable(rows, columns, QStringLiteral("Labels"));
+}
+
+bool WordDocument::fillSaveAs(const QString& path) {
+    Fill& f = fill();
+    odf::Entries entries{{kContent, f.body->write()}};
+    entries += f.newEntries;
+    if (!f.manifestLines.isEmpty()) {
+        const QString manifestName = QStringLiteral("META-INF/manifest.xml");
+        if (const auto manifest = odf::readEntry(f.package, manifestName)) {
+            QString m = QString::fromUtf8(*manifest);
+            const qsizetype end = m.lastIndexOf(QLatin1String("</manifest:manifest>"));
+            if (end >= 0) {
+                m.insert(end, f.manifestLines.join(u'\n') + u'\n');
+                entries.append({manifestName, m.toUtf8()});
+            }
+        }
+    }
+    const auto package = odf::rewritePackage(f.package, entries);
+    if (!package)
+        return false;
+    try {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeFileWhole(path, *package);
+    } catch (const QepError&) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace qm

@@ -14,21 +14,28 @@
 // format keeps them) and their tabs; a fixed-pitch font is declared as one, so a machine that
 // lacks it substitutes another fixed-pitch font. A new document gets the page it is given.
 //
-// Later: a table or an inline picture is another kind of body block beside the paragraph; the
-// body and style writer (appendBody) and the package rewrite are where they go.
+// A document can also be filled: opened whole into memory (its file is never written), text in
+// it replaced wherever it stands, whatever its letter case and however its runs split it,
+// pictures put inline, label sheets copied and trimmed, and the result saved as a new file.
 #include <QList>
 #include <QMarginsF>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace qm {
+
+namespace odf {
+class MergeBody;
+}
 
 class WordDocument {
 public:
     // Error numbers of fileOpen, as the old word processor gave them.
     static constexpr int FileNotFound = 78; // the document does not exist: create it
     static constexpr int NotReadable = 75;  // it exists but cannot be read as a text document
+    static constexpr int NotAPicture = 1286; // a picture file that holds no picture
 
     // How a run of text looks. An empty family or a size of 0 leaves the document's own.
     struct CharStyle {
@@ -96,6 +103,36 @@ public:
     // Tests turn the desktop off, so that no program is started.
     static void setDesktopEnabled(bool on);
 
+    // --- Filling a document ---------------------------------------------------------------
+    // Opens a document to be filled: 0, FileNotFound or NotReadable (an old binary document
+    // too). The file is only read.
+    int openToFill(const QString& path);
+    // Letter case is not significant; a text split over runs of one paragraph is found.
+    bool fillContains(const QString& text) const;
+    // The first occurrence from the start, or every one; what replaces it takes the look of
+    // where it began. Returns how many were replaced.
+    int fillReplace(const QString& text, const QString& value, bool every);
+    // An inline picture from the file, sized in points, or at its own size when none is given.
+    // NotAPicture when the file holds no picture (nothing is replaced), else 0; replaced counts.
+    int fillReplaceWithPicture(const QString& text, const QString& pictureFile, std::optional<QSizeF> points, bool every,
+                               int* replaced = nullptr);
+    void fillKeepClean();    // the document as it is now, kept to be appended again
+    void fillAppendClean();  // a copy of what was kept at the end
+    // Removes every table cell holding the text; rows and tables left empty go too.
+    int fillDeleteCellsHolding(const QString& text);
+    // The document's paragraphs become every cell of a table: a sheet of labels.
+    void fillMakeLabelSheet(int rows, int columns);
+    // Writes the filled document as a new file (through a temporary file); false when it
+    // cannot be written.
+    bool fillSaveAs(const QString& path);
+    // An old binary word-processor document (by its first bytes or its ".doc" name).
+    static bool isOldBinaryDocument(const QString& path);
+    // "DOCUMENTn.ODT" in the folder, the first n whose file does not exist yet.
+    static QString newDocumentName(const QString& folder);
+    // The same, trying from n on; n is left at the number given, so a run that writes many
+    // documents does not look at its own again.
+    static QString newDocumentName(const QString& folder, int& n);
+
     // The body paragraphs of an OpenDocument text file as the format reads them (white space
     // collapsed, "text:s" and "text:tab" expanded), with the look of each run; nothing when it
     // is not one.
@@ -117,6 +154,9 @@ private:
     bool m_show = false;
     bool m_cursorOpen = false;   // the last added paragraph takes what is inserted next
     bool m_existingBreakAfter = false; // the document's text ends with a page break
+    struct Fill;
+    Fill& fill() const; // QepError when no document is open to be filled
+    std::unique_ptr<Fill> m_fill; // the document being filled
 };
 
 } // namespace qm

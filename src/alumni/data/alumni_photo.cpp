@@ -1,5 +1,6 @@
 #include "alumni/data/alumni_photo.h"
 #include "base/file_names.h"
+#include <algorithm>
 
 namespace qm {
 
@@ -30,6 +31,29 @@ QString safePart(const QString& text) {
 }
 } // namespace
 
+namespace {
+// The blank before the middle initial (e), before the last name (l), and the comma or blank
+// that ends the last name (r, 0 for none), from where the first name begins (f).
+struct Cuts {
+    int f, e, l, r;
+};
+Cuts cutsFrom(int f, const QString& s, const QString& c) {
+    Cuts k{f, 0, 0, 0};
+    k.e = inStr(f, s, u' ' + c.mid(7, 1));
+    if (k.e == 0)
+        k.e = inStr(f, s + u' ', QStringLiteral(" "));
+    k.l = inStr(f + 1, s, u' ' + c.mid(3, 2));
+    if (k.l == 0)
+        k.l = k.e;
+    k.r = inStr(k.l, s, QStringLiteral(","));
+    if (k.r == 0)
+        k.r = inStr(k.l + 5, s + QStringLiteral("    "), QStringLiteral(" "));
+    return k;
+}
+} // namespace
+
+QString CapitalizeWord(const QString& t) { return t.isEmpty() ? t : t.left(1).toUpper() + t.mid(1).toLower(); }
+
 AlumnusNameParts SplitAlumnusName(const QString& code, const QString& name) {
     const QString s = name.trimmed();
     const QString c = code.leftJustified(8, u' ');
@@ -37,21 +61,37 @@ AlumnusNameParts SplitAlumnusName(const QString& code, const QString& name) {
     int p = inStr(1, s, c.mid(5, 2));
     if (p == 0)
         p = 1;
-    int m = inStr(p, s, u' ' + c.mid(7, 1));
-    if (m == 0)
-        m = inStr(p, s + u' ', QStringLiteral(" "));
-    int l = inStr(p + 1, s, u' ' + c.mid(3, 2));
-    if (l == 0)
-        l = m;
-    int e = inStr(l, s, QStringLiteral(","));
-    if (e == 0)
-        e = inStr(l + 5, s + QStringLiteral("    "), QStringLiteral(" "));
-    if (!mid(s, p, m - p, r.first) || !mid(s, l + 1, e - l - 1, r.last)) {
+    const Cuts k = cutsFrom(p, s, c);
+    if (!mid(s, p, k.e - p, r.first) || !mid(s, k.l + 1, k.r - k.l - 1, r.last)) {
         r.ok = false;
         return r;
     }
-    if (m < l && !mid(s, m + 1, l - m - 1, r.middle))
+    if (k.e < k.l && !mid(s, k.e + 1, k.l - k.e - 1, r.middle))
         r.ok = false;
+    return r;
+}
+
+AlumnusNameParts SplitAlumnusNameForMerge(const QString& code, const QString& name) {
+    const QString s = name.trimmed();
+    const QString c = code.leftJustified(8, u' ');
+    AlumnusNameParts r;
+    int f = inStr(1, u' ' + s, u' ' + c.mid(5, 2));
+    if (f == 0) {
+        f = 1;
+        r.codeFound = false;
+    }
+    const Cuts k = cutsFrom(f, s, c);
+    if (f > 1)
+        r.title = s.left(f - 2);
+    r.first = CapitalizeWord(s.mid(f - 1, std::max(0, k.e - f)));
+    if (k.l - k.e >= 1)
+        r.middle = CapitalizeWord(s.mid(k.e, k.l - k.e - 1));
+    if (k.r - k.l - 1 > 0)
+        r.last = CapitalizeWord(s.mid(k.l, k.r - k.l - 1));
+    const int suffixAt = inStr(k.l + 2, s + u' ', QStringLiteral(" "));
+    r.suffix = s.mid(suffixAt);
+    if (r.suffix < QStringLiteral("!"))
+        r.suffix.clear();
     return r;
 }
 

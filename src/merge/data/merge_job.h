@@ -20,6 +20,12 @@ struct MergeJobSettings {
     MergeLayout layout = MergeLayout::Letters;
     MergeOutputChoice output = MergeOutputChoice::Edit;
     MergeSource source = MergeSource::Students;
+    // The ID file's school level ("H" names high-school grades), the photographs' extension
+    // (blank or not a plain name: "JPG"), and the alumni folder and year code of ALUMNI.L.
+    QString schoolLevel;
+    QString pictureFileType = QStringLiteral("JPG");
+    QString alumniFolder;
+    QString alumniYearCode;
 };
 
 class MergeJob {
@@ -42,6 +48,11 @@ public:
 
     int mergedCount() const;
     QStringList documentsWritten() const;
+    // The output step answered false: the run ended there (not an error; no message).
+    bool stoppedByUser() const;
+    // The placeholders the document holds, one letter each ("A" {SName} ... "U" {Grade}), as
+    // the first student merged found them; empty for alumni, who are searched for all.
+    QString mergeFieldLetters() const;
 
 private:
     struct State;

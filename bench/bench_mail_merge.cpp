@@ -1,0 +1,132 @@
+// The mail merge's word-processor side on a full school: a letter with every student
+// placeholder and a photograph for each of 999 students, and the same students on a sheet of
+// 30 address labels, written to one label document. The short run uses a small school.
+#include "bench_support.h"
+#include "base/record_file.h"
+#include "base/text_file.h"
+#include "merge/data/merge_job.h"
+#include "platform/word_document.h"
+#include "students/data/report_card_record.h"
+#include "students/data/student_data_record.h"
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qm;
+
+namespace {
+void writeTemplate(const QString& path, const QStringList& lines) {
+    WordDocument doc;
+    doc.fileCreate(path);
+    for (const QString& line : lines) {
+        WordDocument::Paragraph p;
+        p.append(line, {});
+        doc.appendParagraph(p);
+    }
+    QVERIFY(doc.fileSave());
+}
+} // namespace
+
+class BenchMailMerge : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_data;
+    int m_students = 0;
+    int m_round = 0;
+
+    // Merges every student; the documents go to a folder of their own each round.
+    QStringList merge(MergeLayout layout, const QString& templateName) {
+        MergeJobSettings s;
+        s.dataFolder = m_data;
+        s.docsFolder = QDir(m_data).filePath(QStringLiteral("DOCS%1").arg(++m_round));
+        s.templatePath = QDir(m_data).filePath(templateName);
+        s.yearCode = QStringLiteral("26");
+        s.layout = layout;
+        s.schoolLevel = QStringLiteral("H");
+        MergeJob job(s, [](const QString&) { return true; });
+        QString error;
+        bool ok = job.start(&error);
+        for (int n = 1; ok && n <= m_students; ++n)
+            ok = job.mergeRecord(n, &error);
+        ok = ok && job.finish(&error);
+        if (!ok)
+            qWarning() << error;
+        return ok ? job.documentsWritten() : QStringList();
+    }
+
+private slots:
+    void initTestCase() {
+        WordDocument::setDesktopEnabled(false);
+        m_data = m_dir.path() + u'/';
+        m_students = bench::schoolSize(999, 40);
+        RecordFile roster(m_data + QStringLiteral("STUDENT.L26"), ReportCardRecord::kLength);
+        RecordFile sdf(m_data + QStringLiteral("SDF.L26"), StudentDataRecord::kLength);
+        QDir().mkpath(m_data + QStringLiteral("pictures"));
+        QImage photo(120, 150, QImage::Format_RGB32);
+        photo.fill(QColor(160, 190, 220));
+        const char* last[] = {"Marsh", "Abbot", "Lindqvist", "Okoro", "Brennan", "Fairweather", "Quill", "Dunmore"};
+        for (int n = 1; n <= m_students; ++n) {
+            const QString name = QStringLiteral("%1, Pat %2").arg(QLatin1String(last[(n * 7) % 8])).arg(n);
+            const QString cls = QStringLiteral("%1").arg(6 + n % 7, 2, 10, QChar(u'0'));
+            ReportCardRecord r;
+            r.setName(name);
+            r.setHomeroom(QStringLiteral("%1A").arg(n % 12 + 1));
+            r.setGradeCode(QStringLiteral("9ABC").mid(n % 4, 1));
+            roster.write(n, r.raw());
+            StudentDataRecord d;
+            d.setText(StudentDataRecord::StudentName, name);
+            d.setText(StudentDataRecord::Parent1Name, QStringLiteral("Sam %1").arg(QLatin1String(last[(n * 7) % 8])));
+            d.setText(StudentDataRecord::Parent1Address, QStringLiteral("%1 Mill Lane").arg(n));
+            d.setText(StudentDataRecord::Parent1City, QStringLiteral("Brookfield"));
+            d.setText(StudentDataRecord::Parent1State, QStringLiteral("LA"));
+            d.setText(StudentDataRecord::Parent1Zip, QStringLiteral("70%1").arg(n % 1000, 3, 10, QChar(u'0')));
+            d.setText(StudentDataRecord::DistrictNo, QString::number(n % 3));
+            d.setText(StudentDataRecord::ParishNo, QString::number(n % 2));
+            d.setText(StudentDataRecord::Class, cls);
+            sdf.write(n, d.raw());
+            if (n % 3 == 0)
+                photo.save(m_data + QStringLiteral("pictures/%1_%2_Pat_%3.JPG").arg(cls, QLatin1String(last[(n * 7) % 8])).arg(n), "JPG");
+        }
+        writeTextLines(m_data + QStringLiteral("DISTRICT.L26"), {QStringLiteral("North"), QStringLiteral("South")});
+        writeTextLines(m_data + QStringLiteral("PARISHES.L26"), {QStringLiteral("St. Anne")});
+        writeTemplate(m_data + QStringLiteral("letter.odt"),
+                      {QStringLiteral("{PName}"), QStringLiteral("{Address}"), QStringLiteral("{City}, {State} {Zip}"), QString(),
+                       QStringLiteral("Dear {PName},"),
+                       QStringLiteral("{SFName} ({SName}, class {Class}) is in the {Grade} class, homeroom {HR}, in {District} "
+                                      "and {Parish}. Telephone {Phone}, born {Birth}, emergency {Econtact} {ECN}, {SSI}."),
+                       QStringLiteral("{SmP}"), QStringLiteral("Yours sincerely,"), QStringLiteral("The Office")});
+        writeTemplate(m_data + QStringLiteral("labels.odt"),
+                      {QStringLiteral("{PName}"), QStringLiteral("{Address}"), QStringLiteral("{City}, {State} {Zip}")});
+        WordDocument sheet;
+        QCOMPARE(sheet.openToFill(m_data + QStringLiteral("labels.odt")), 0);
+        sheet.fillMakeLabelSheet(10, 3);
+        QVERIFY(sheet.fillSaveAs(m_data + QStringLiteral("labels.odt")));
+    }
+
+    void lettersOfEveryStudent() {
+        QStringList written;
+        QBENCHMARK_ONCE {
+            written = merge(MergeLayout::Letters, QStringLiteral("letter.odt"));
+        }
+        QCOMPARE(written.size(), m_students);
+    }
+
+    void labelsOfEveryStudentToOneDocument() {
+        QStringList written;
+        QBENCHMARK_ONCE {
+            written = merge(MergeLayout::Labels, QStringLiteral("labels.odt"));
+        }
+        QCOMPARE(written.size(), 1);
+        const auto paragraphs = WordDocument::readParagraphs(written.value(0));
+        QVERIFY(paragraphs);
+        int labels = 0;
+        for (const auto& p : *paragraphs)
+            labels += p.text().startsWith(QLatin1String("Sam ")) ? 1 : 0;
+        QCOMPARE(labels, m_students);
+    }
+};
+
+QTEST_MAIN(BenchMailMerge)
+#include "bench_mail_merge.moc"
