@@ -1,5 +1,6 @@
 #include "utilities/register_utilities.h"
 #include "shell/screen_registry.h"
+#include "utilities/file_fix_screen.h"
 #include "utilities/pictures_screen.h"
 #include "utilities/total_backup_screen.h"
 
@@ -7,6 +8,7 @@ namespace qm {
 
 void registerUtilityScreens() {
     ScreenRegistry::add(QStringLiteral("FRMUTBK"), [] { return new FRMUTBK; });
+    ScreenRegistry::add(QStringLiteral("FRMUTFF1"), [] { return new FRMUTFF1; });
     ScreenRegistry::add(QStringLiteral("FRMPictures"), [] { return new FRMPictures; });
 }
 
