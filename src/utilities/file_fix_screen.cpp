@@ -109,6 +109,7 @@ FRMUTFF1::FRMUTFF1(QWidget* parent) : PrintScreenFrame(fileFixConfig(), parent) 
     connect(TxtFCom, &QLineEdit::textChanged, this, [this] {
         cmdprint->setEnabled(!TxtFCom->text().isEmpty() && !Text1->text().isEmpty());
     });
+    fl->setRowStretch(12, 1);
     area->addWidget(frminpst);
 
     sspcontrol = named(new QFrame(this), QStringLiteral("sspcontrol"));

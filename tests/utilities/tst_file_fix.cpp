@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -538,6 +539,56 @@ private slots:
                  qPrintable(sb.prompts.texts().join(u'\n')));
         w->sscquit->click();
         QCOMPARE(sb.readBytes(QStringLiteral("DETNEW.L26")), kDamagedDetention);
+    }
+
+    // New File: each width asked and checked where it is typed, the items laid out from them,
+    // the one line saved.
+    void screenNewFile() {
+        test::Sandbox sb;
+        setSchoolItems(sb);
+        FRMUTFF1* w = openFileFix();
+        QVERIFY(w);
+        w->chooseRow(19);
+        w->Text1->setText(sb.path() + u'/');
+        w->Text2->setText(QStringLiteral("NEW.TXT"));
+        w->TxtFCom->setText(QStringLiteral("2"));
+        QVERIFY(w->cmdprint->isEnabled());
+        for (const QVariant& a : QVariantList{"10", "abc", MsgOk, "20", "60"})
+            sb.prompts.answer(a);
+        w->cmdprint->click();
+        QVERIFY(w->run() && w->run()->active());
+        const QStringList asked = sb.prompts.texts();
+        QCOMPARE(asked.value(0), QStringLiteral("What is the maximum length of item 1(cannot exceed 80)"));
+        QCOMPARE(asked.filter(QStringLiteral("What is the maximum length of item 2")).size(), 2); // asked again after "abc"
+        QCOMPARE(w->Lblitem[3]->text(), QStringLiteral("ITEM 3"));
+        QVERIFY(!w->Lblitem[4]->isVisible());
+        typeInto(w->txtbk[0], QStringLiteral("first"));
+        typeInto(w->txtbk[2], QStringLiteral("third"));
+        w->sscsave->click();
+        QCOMPARE(sb.readBytes(QStringLiteral("NEW.TXT")), QByteArray("first,,third\r\n"));
+    }
+
+    // PASS 1 on paper: the report is one document, closed with Quit's closing line.
+    void pass1OnPaper() {
+        test::Sandbox sb;
+        setSchoolItems(sb);
+        sb.writeBytes(QStringLiteral("DETNEW.L26"), kDamagedDetention);
+        const QString pdf = sb.path(QStringLiteral("pass1.pdf"));
+        outputPrinter().setOutputFormat(QPrinter::PdfFormat);
+        outputPrinter().setOutputFileName(pdf);
+        FRMUTFF1* w = openFileFix();
+        QVERIFY(w);
+        w->chooseRow(10);
+        w->optprint[2]->click();
+        w->cmdprint->click();
+        QVERIFY(w->run() && w->run()->active());
+        QVERIFY(!QFileInfo::exists(pdf) || QFileInfo(pdf).size() == 0); // the document stays open for Save or Quit
+        w->sscquit->click();
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(sb.readBytes(QStringLiteral("DETNEW.L26")), kDamagedDetention);
+        const QString keep = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+        if (!keep.isEmpty())
+            QFile::copy(pdf, keep + QStringLiteral("/file_fix_pass1.pdf"));
     }
 
     // The record check from its button: one message for the faulty record, then DONE.
