@@ -290,6 +290,14 @@ void FRMUTFF1::runReport() {
         m_run.reset();
         return;
     case FileFixRun::Start::Empty: m_run.reset(); return;
+    case FileFixRun::Start::Leftover:
+        prompts().message(QStringLiteral("An earlier file fix in this folder did not finish: the file it repaired, as it was "
+                                         "before, is still kept as ")
+                              + fileFixKeptOriginalName()
+                              + QStringLiteral(". Put it back in place of that file, or remove it, before repairing a file here."),
+                          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+        m_run.reset();
+        return;
     case FileFixRun::Start::Exists: {
         prompts().message(st.fileName + QStringLiteral(" exists. If you wish to edit it pick option U."), MsgButtons::Ok,
                           MsgIcon::Information, QStringLiteral("QEP"));

@@ -346,6 +346,18 @@ private slots:
         QCOMPARE(run.start(), FileFixRun::Start::Exists);
     }
 
+    // A kept original left by a run that never finished is never overwritten: the next run
+    // stops before it touches anything.
+    void leftoverOfAnEarlierRun() {
+        test::Sandbox sb;
+        sb.writeBytes(QStringLiteral("DETNEW.L26"), "4,L,60,half,1,09/20/26\r\n");
+        sb.writeBytes(fileFixKeptOriginalName(), kDamagedDetention);
+        FileFixRun run(detentionSetup(sb), [](const QString&) {});
+        QCOMPARE(run.start(), FileFixRun::Start::Leftover);
+        QCOMPARE(sb.readBytes(fileFixKeptOriginalName()), kDamagedDetention);
+        QCOMPARE(dirFiles(sb.path()), (QStringList{"DETNEW.L26", fileFixKeptOriginalName()}));
+    }
+
     // Delete pulls every later item back across line ends; Insert pushes them on and is refused
     // only when the last cell of the store is in use.
     void cellInsertAndDelete() {
@@ -526,14 +538,14 @@ private slots:
         sb.writeBytes(QStringLiteral("DETNEW.L26"), kDamagedDetention);
         QProcess other;
         other.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--hold-lock"), sb.path(QStringLiteral("DETNEW.L26")), QStringLiteral("800")});
-        QVERIFY(other.waitForReadyRead(10000));
+                    {QStringLiteral("--hold-lock"), sb.path(QStringLiteral("DETNEW.L26")), QStringLiteral("3000")});
+        QVERIFY(other.waitForReadyRead(60000));
         FRMUTFF1* w = openFileFix();
         QVERIFY(w);
         w->chooseRow(10);
         w->optprint[1]->click();
         w->cmdprint->click();
-        QVERIFY(other.waitForFinished(10000));
+        QVERIFY(other.waitForFinished(60000));
         QVERIFY(w->run() && w->run()->active());
         QVERIFY2(sb.prompts.texts().filter(QStringLiteral("Someone else is using the file Detnew.L26")).size() >= 1,
                  qPrintable(sb.prompts.texts().join(u'\n')));

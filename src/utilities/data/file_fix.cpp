@@ -268,6 +268,8 @@ FileFixRun::Start FileFixRun::start() {
     }
     if (!QFileInfo(path).isFile())
         return Start::Missing;
+    if (QFileInfo::exists(fileFixWorkingPath(m_setup.folder, fileFixKeptOriginalName())))
+        return Start::Leftover;
     // Held until Save or Quit: the detention saves and the other writers of the file wait.
     m_lock = std::make_unique<FileLock>(path, m_setup.fileName, FileLock::Kind::Exclusive, FileLock::Missing::MustExist,
                                         m_setup.lockWaitMs);

@@ -96,7 +96,9 @@ public:
         bool newFile = false;
         int lockWaitMs = 1000;
     };
-    enum class Start { Ready, Missing, Empty, Exists };
+    // Leftover: the folder still holds the kept original of a repair that never finished (its
+    // file may hold only the blocks saved then); nothing is touched until it is dealt with.
+    enum class Start { Ready, Missing, Empty, Exists, Leftover };
 
     FileFixRun(Setup setup, ReportSink print);
     ~FileFixRun();
