@@ -16,6 +16,7 @@
 #include "shell/globals.h"
 #include "shell/screen_services.h"
 #include "students/data/student_data_record.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -243,6 +244,16 @@ void FRMMMerge::buildStep1() {
     connect(FLBWord, &QListWidget::itemDoubleClicked, this, [this] { next(); });
     connect(cmdall, &QPushButton::clicked, this, &FRMMMerge::showAllFiles);
     connect(Cmdcreate, &QPushButton::clicked, this, &FRMMMerge::createDocument);
+    // Leaving "Create Document" reads the folder again, so a document just saved shows up.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (old != Cmdcreate)
+            return;
+        const QString chosen = FLBWord->currentItem() ? FLBWord->currentItem()->text() : QString();
+        fillFileList();
+        const auto found = FLBWord->findItems(chosen, Qt::MatchExactly);
+        if (!chosen.isEmpty() && !found.isEmpty())
+            FLBWord->setCurrentItem(found.first());
+    });
     connect(cmdedit, &QPushButton::clicked, this, &FRMMMerge::editFile);
     connect(CMDnext, &QPushButton::clicked, this, &FRMMMerge::next);
     connect(cmdexit, &QPushButton::clicked, this, [this] { CloseFormToMenu(this); });
