@@ -185,6 +185,7 @@ void FRMMMerge::buildStep1() {
     for (const char* s : steps1) {
         auto* l = new QLabel(tr(s), Step1);
         l->setWordWrap(true);
+        l->setMinimumWidth(220);
         instructions->addWidget(l);
     }
     instructions->addStretch();
