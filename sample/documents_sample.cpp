@@ -59,6 +59,28 @@ void writeMergeDocuments(const QString& docs) {
                                       "together again, and we hope to see you there."),
                        QString(), QStringLiteral("{SmPicture}"), QString(), QStringLiteral("With best wishes,"), QString(),
                        QStringLiteral("The Alumni Office")});
+
+// What the mail merge picks records by: a list of families for a letter home, a list of alumni
+// for the reunion, and the rule a merge run saves (the freshman girls, class 30) in its two-line form.
+void writeMergeSelections(const QString& docs) {
+    writeTextLines(QDir(docs).filePath(QStringLiteral("FAMILIES.LSS")),
+                   DistributionList::lines({QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("14"), QStringLiteral("21"),
+                                            QStringLiteral("33"), QStringLiteral("40"), QStringLiteral("58"), QStringLiteral("71"),
+                                            QStringLiteral("85"), QStringLiteral("102"), QStringLiteral("117"), QStringLiteral("130")}));
+    writeTextLines(QDir(docs).filePath(QStringLiteral("REUNION.LSA")),
+                   DistributionList::lines({QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("11"),
+                                            QStringLiteral("14"), QStringLiteral("17"), QStringLiteral("20")}));
+    DistributionRule girls8;
+    RuleCondition c;
+    c.Item = QStringLiteral("D24");
+    c.Join = QStringLiteral("A");
+    c.Target = QStringLiteral("F");
+    girls8.conditions << c;
+    c.Item = QStringLiteral("D23");
+    c.Join = QStringLiteral("L");
+    c.Target = QStringLiteral("30");
+    girls8.conditions << c;
+    writeTextLines(QDir(docs).filePath(QStringLiteral("FRESHGRL.RUL")), girls8.jobLines());
 }
 } // namespace
 
@@ -131,6 +153,8 @@ void writeDocuments(const QString& dataFolder) {
     c.Target = QStringLiteral("6");
     owing.conditions << c;
     writeTextLines(QDir(docs).filePath(QStringLiteral("LAST.RUL")), owing.jobLines());
+
+    writeMergeSelections(docs);
 }
 
 } // namespace qm::sample

@@ -127,7 +127,7 @@ QStringList DistributionRule::jobLines() const {
     return out;
 }
 
-bool DistributionRule::relationHolds(int relation, const QString& v, const QString& t, int count) {
+bool DistributionRule::relationHolds(int relation, const QString& v, const QString& t, int count, PartOf partOf) {
     const bool numeric = numericValue(t) != 0 || t.startsWith(u'0');
     if (relation < 0 || relation > 9)
         return count == 1 ? v < t : v == t;
@@ -145,6 +145,16 @@ bool DistributionRule::relationHolds(int relation, const QString& v, const QStri
         case 3: return cmp <= 0;
         case 4: return cmp >= 0;
         default: return cmp != 0;
+        }
+    }
+    if (partOf == PartOf::TargetInValue) {
+        // x occurs within y: nothing occurs within an empty text, an empty x within any other.
+        auto within = [](const QString& x, const QString& y) { return !y.isEmpty() && y.contains(x); };
+        switch (relation) {
+        case 6: return within(t, v);
+        case 7: return within(v, t);
+        case 8: return !within(t, v);
+        default: return !within(v, t);
         }
     }
     switch (relation) {
@@ -165,13 +175,13 @@ bool DistributionRule::accepts(const std::function<QString(const QString&)>& val
             return true;
         const QString v = valueOf(c.Item).trimmed();
         if (c.Item != u"!" && sequenceNumber == 0)
-            return relationHolds(c.Relation, v, c.Target, 1);
+            return relationHolds(c.Relation, v, c.Target, 1, partOf);
         return sequenceNumber == 0 || numericValue(v) == sequenceNumber;
     }
     int combined = 0;
     for (int j = 0; j < count; ++j) {
         const RuleCondition& c = conditions[j];
-        const int result = relationHolds(c.Relation, valueOf(c.Item).trimmed(), c.Target, count) ? 1 : 0;
+        const int result = relationHolds(c.Relation, valueOf(c.Item).trimmed(), c.Target, count, partOf) ? 1 : 0;
         if (j == 0)
             combined = result;
         else if (conditions[j - 1].Join == u"O")

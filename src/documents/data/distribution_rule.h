@@ -23,6 +23,11 @@ struct RuleCondition {
 
 class DistributionRule {
 public:
+    // How "is part of" (6) and "contains" (7) read. The document job asks whether the value is
+    // part of the target; the mail merge asks whether the target is part of the value, an empty
+    // text occurring within every text that is not itself empty.
+    enum class PartOf { ValueInTarget, TargetInValue };
+
     static constexpr int kEditorConditions = 8;
     static constexpr int kJobConditions = 11;
     static constexpr int kEditorLineWidth = 49;
@@ -30,6 +35,7 @@ public:
     QVector<RuleCondition> conditions;
     int sequenceStart = 0, sequenceEnd = 0;
     bool insertSequenceNumber = false;
+    PartOf partOf = PartOf::ValueInTarget;
 
     // The job's reading: three values (item, relation, join), then the rest of the line as the
     // target. A file that stops inside a condition or holds more than 11 is damaged (QepError
@@ -47,7 +53,8 @@ public:
     // sequenceNumber is 0 outside a sequence run.
     bool accepts(const std::function<QString(const QString& item)>& valueOf, int sequenceNumber = 0) const;
     // Whether the relation holds between value and target, with the table of `count` conditions.
-    static bool relationHolds(int relation, const QString& value, const QString& target, int count);
+    static bool relationHolds(int relation, const QString& value, const QString& target, int count,
+                              PartOf partOf = PartOf::ValueInTarget);
     // The first letters of the items, upper-cased.
     QString itemLetters() const;
 };

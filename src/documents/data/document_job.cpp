@@ -1,4 +1,5 @@
 #include "documents/data/document_job.h"
+#include "documents/data/docs_save.h"
 #include "alumni/data/alumni_note.h"
 #include "alumni/data/alumnus_record.h"
 #include "base/file_names.h"
@@ -616,35 +617,11 @@ DocumentJob::End DocumentJob::run(int& printed) {
 void DocumentJob::saveRuleQuestion() {
     if (!m_h.question || !m_h.input || m_h.question(QStringLiteral("End of data. Save this rule?"), false) != 6)
         return;
-    QString defaultName = QStringLiteral("LAST.RUL");
-    for (;;) {
-        const QString answer = m_h.input(QStringLiteral("Save rule ") + defaultName + QStringLiteral(" or enter new name")).trimmed();
-        QString name;
-        if (answer.isEmpty()) {
-            name = QStringLiteral("LAST.RUL");
-            defaultName = QStringLiteral("TEMP.RUL");
-        } else {
-            name = docs_names::fileName(answer, QStringLiteral(".RUL"));
-            if (name.isEmpty()) {
-                if (m_h.message)
-                    m_h.message(QStringLiteral("A rule is kept in the documents folder: enter a name without a folder."));
-                defaultName = QStringLiteral("LAST.RUL");
-                continue;
-            }
-        }
-        const QString path = docs_names::path(m_s.dataPath, name);
-        if (name != defaultName && fileExists(path)) {
-            const int r = m_h.question(name + QStringLiteral(" already exists.  Do you wish to replace it with this file?"), true);
-            if (r == 2)
-                return;
-            if (r == 7) {
-                defaultName = QStringLiteral("LAST.RUL");
-                continue;
-            }
-        }
-        writeTextLines(path, m_rule.jobLines());
-        return;
-    }
+    RuleSaveQuestions ask;
+    ask.input = m_h.input;
+    ask.replace = [this](const QString& q) { return m_h.question(q, true); };
+    ask.refused = m_h.message;
+    saveRuleAsked(m_s.dataPath, m_rule, ask);
 }
 
 } // namespace qm
