@@ -901,10 +901,15 @@ void FRMMMerge::merge() {
     };
 
     MergeJobSettings job;
-    job.dataFolder = alumni() ? s.AlumniPath : s.DataPath;
+    job.dataFolder = s.DataPath;
     job.docsFolder = docs_names::folder(s.DataPath);
     job.templatePath = chosenDocument();
-    job.yearCode = alumni() ? s.AlumniYearCode.str() : s.ReportCardYearCode.str();
+    job.yearCode = s.ReportCardYearCode.str();
+    job.alumniFolder = s.AlumniPath;
+    job.alumniYearCode = s.AlumniYearCode.str();
+    job.schoolLevel = s.IdItems[41].trimmed();
+    if (!s.PictureFileType.trimmed().isEmpty())
+        job.pictureFileType = s.PictureFileType.trimmed();
     job.layout = SSOType[1]->isChecked() ? MergeLayout::Labels : MergeLayout::Letters;
     job.output = OPToption[1]->isChecked() ? MergeOutputChoice::PrintPreview
                  : OPToption[2]->isChecked() ? MergeOutputChoice::Print
