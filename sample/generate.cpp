@@ -19,6 +19,7 @@ void generateSampleSchool(const QString& startFolder) {
     writeReportData(data);
     writeProgressReports(data);
     writeScheduling(data);
+    writeCourseTransfer(data);
     writeBooks(data);
     writeAfterSchoolProgram(data);
     writeUserDatabases(data);

@@ -4,7 +4,9 @@
 #include "base/file_names.h"
 #include "base/record_file.h"
 #include "detention/data/detention_summary.h"
+#include "reports/data/failures_list.h"
 #include "reports/data/report_card_message.h"
+#include "base/runtime_numbers.h"
 #include "students/data/report_card_record.h"
 #include <QDate>
 #include <QDir>
@@ -24,6 +26,23 @@ void writeReportData(const QString& dataFolder) {
     const int students = roster.count();
     DetentionSummaryFile::build(path(dataFolder, QStringLiteral("DETRC.L")), students, path(dataFolder, QStringLiteral("DETNEW.L")),
                                 path(dataFolder, QStringLiteral("DETOLD.L")), QDate(2026, 11, 6));
+
+    // The last failures run: the students with more than one first-quarter mark below 70.
+    QList<int> failing;
+    for (int i = 1; i <= students; ++i) {
+        const ReportCardRecord r(roster.read(i));
+        if (r.isFree())
+            continue;
+        int below = 0;
+        for (int slot = 2; slot <= ReportCardRecord::kSlots; ++slot) {
+            const QString mark = r.mark(slot, ReportCardRecord::Q1Grade).trimmed();
+            if (!mark.isEmpty() && mark.at(0).isDigit() && numericValue(mark) < 70)
+                ++below;
+        }
+        if (below > 1)
+            failing << i;
+    }
+    FailuresList::write(path(dataFolder, QStringLiteral("FAILURES.L")), failing);
 }
 
 } // namespace qm::sample

@@ -47,6 +47,9 @@ void writeBilling(const QString& dataFolder);
 // schedule with its courses and sections (after writeStudents).
 void writeScheduling(const QString& dataFolder);
 
+// The course transfer file that leads this year's courses to next year's (after writeScheduling).
+void writeCourseTransfer(const QString& dataFolder);
+
 // The after-school program: its calendar, children, hours files, accounts and payment journals
 // (after writeStudents and the attendance calendar).
 void writeAfterSchoolProgram(const QString& dataFolder);

@@ -1,0 +1,398 @@
+// The next-year roll-over: promotion at both school levels, the alumni record of a graduate, the
+// new year's records byte for byte over a small school (roster, schedule with translated
+// requests, student data, the appended alumni record), Append and Destroy with a user database
+// carried in the new order, the copy questions, a record locked elsewhere, and the screen.
+#include "app/register_all.h"
+#include "base/record_file.h"
+#include "shell/globals.h"
+#include "shell/menu_fixture.h"
+#include "shell/screen_registry.h"
+#include "students/data/student_data_record.h"
+#include "platform/prompts.h"
+#include "test_support.h"
+#include "utilities/data/next_year.h"
+#include "utilities/next_year_screen.h"
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+QByteArray at(QByteArray rec, int offset, const QByteArray& text) {
+    rec.replace(offset, text.size(), text);
+    return rec;
+}
+
+struct Student {
+    QByteArray name, grade;
+    QList<QPair<int, QByteArray>> courses; // slot, course number as stored
+    QByteArray address, city, state, zip, phone, sex;
+};
+
+QByteArray rosterRecord(const Student& s) {
+    QByteArray r(512, ' ');
+    r = at(r, 0, s.name);
+    r = at(r, 292, s.grade);
+    r = at(r, 30, "H1 "); // homeroom and marks are not carried
+    for (const auto& c : s.courses)
+        r = at(r, 256 + 3 * (c.first - 1), c.second);
+    return r;
+}
+
+QByteArray dataRecord(const Student& s) {
+    QByteArray r(512, ' ');
+    r = at(r, 0, s.name);
+    r = at(r, 30, "Parent of " + s.name.left(5));
+    r = at(r, 60, s.address);
+    r = at(r, 90, s.city);
+    r = at(r, 105, s.state);
+    r = at(r, 107, s.zip);
+    r = at(r, 112, s.phone);
+    r = at(r, 294, "27");
+    r = at(r, 296, s.sex);
+    r = at(r, 322, QByteArray(185, 'P').replace(3, 2, "AT"));
+    r = at(r, 507, "09012");
+    return r;
+}
+
+// Four students of a high school: a graduate, two continuing, one inactive.
+const QList<Student>& school() {
+    static const QList<Student> s{
+        {"Smith, John A", "4", {{1, "  1"}, {2, " 12"}}, "12 elm street", "Brookvale", "ny", "10001", "555-1234", "m"},
+        {"Baker, Ann", "3", {{1, "  1"}, {3, "  7"}, {5, " 12"}}, "4 oak road", "Brookvale", "NY", "10002", "5550001", "F"},
+        {"Cole, Ed@", "2", {{1, "  1"}}, "9 pine lane", "Ashford", "NY", "10003", "", "M"},
+        {"Dorn, Eve", "8", {{1, "  1"}, {2, "  3"}}, "1 birch way", "Ashford", "NY", "10004", "2015550002", "f"},
+    };
+    return s;
+}
+
+void writeSchool(const Sandbox& sb) {
+    QByteArray roster, data;
+    for (const Student& s : school()) {
+        roster += rosterRecord(s);
+        data += dataRecord(s);
+    }
+    sb.writeBytes(QStringLiteral("STUDENT.L26"), roster);
+    sb.writeBytes(QStringLiteral("SDF.L26"), data);
+    sb.writeBytes(QStringLiteral("ALUMNI.L26"), at(QByteArray(256, ' '), 0, "S26OLDAL").replace(216, 2, QByteArray(2, '\0')));
+}
+
+NextYearSetup setupFor(const Sandbox& sb) {
+    NextYearSetup s;
+    s.dataPath = s.alumniPath = sb.path() + u'/';
+    s.oldYear = s.alumniYear = QStringLiteral("26");
+    s.newYear = QStringLiteral("27");
+    s.schoolCode = QStringLiteral("QX");
+    s.alumni = true;
+    return s;
+}
+
+NextYearResult runWith(const NextYearSetup& s, QStringList* asked = nullptr, const QStringList& yes = {}) {
+    NextYearHooks h;
+    h.askCopy = [&](const QString& q) {
+        if (asked)
+            *asked << q;
+        for (const QString& y : yes)
+            if (q.startsWith(QStringLiteral("Do you want to copy ") + y))
+                return true;
+        return false;
+    };
+    return NextYearRun(s, h).run();
+}
+
+QByteArray withoutDays(QByteArray r) { return r.replace(322, 185, QByteArray(185, ' ')); }
+
+QByteArray expectedAlumnus() {
+    QByteArray a(256, ' ');
+    a = at(a, 0, "S27SMJOA");
+    a = at(a, 8, "JOHN A SMITH");
+    a = at(a, 38, "12 ELM STREET");
+    a = at(a, 88, "BROOKVALE");
+    a = at(a, 108, "NY");
+    a = at(a, 110, "10001");
+    a = at(a, 119, "555");
+    a = at(a, 122, "5551234");
+    a = at(a, 211, "M");
+    a.replace(216, 2, QByteArray(2, '\0'));
+    a.replace(254, 2, QByteArray(2, '\0'));
+    return a;
+}
+
+} // namespace
+
+class TestNextYear : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerAllScreens(); }
+    void cleanup() { closeAllScreens(); }
+
+    void promotion_data() {
+        QTest::addColumn<bool>("elementary");
+        QTest::addColumn<QString>("highest");
+        QTest::addColumn<QString>("grade");
+        QTest::addColumn<QString>("result"); // "G" graduate, "-" not carried, else the new code
+        const char* const high[][2] = {{"0", "0"}, {" ", "0"}, {"1", "2"}, {"3", "4"}, {"4", "G"}, {"8", "1"},
+                                       {"9", "0"}, {"A", "1"}, {"B", "1"}, {"C", "1"}, {"D", "1"}, {"E", "1"}, {"F", "1"}};
+        for (const auto& c : high)
+            QTest::addRow("high %s", c[0]) << false << "4" << c[0] << c[1];
+        const char* const elem8[][2] = {{"0", "0"}, {" ", "0"}, {"7", "8"}, {"8", "G"}, {"9", "A"}, {"A", "B"},
+                                        {"B", "C"}, {"C", "-"}, {"D", "1"}, {"E", "D"}, {"F", "E"}};
+        for (const auto& c : elem8)
+            QTest::addRow("elementary to 8, %s", c[0]) << true << "8" << c[0] << c[1];
+        QTest::newRow("elementary to C, 8") << true << "C" << "8" << "9";
+        QTest::newRow("elementary to C, C") << true << "C" << "C" << "G";
+        QTest::newRow("elementary to 6, 6") << true << "6" << "6" << "G";
+    }
+    void promotion() {
+        QFETCH(bool, elementary);
+        QFETCH(QString, highest);
+        QFETCH(QString, grade);
+        QFETCH(QString, result);
+        const GradePromotion p = PromoteGradeCode(grade.at(0), highest.at(0), elementary);
+        const QString got = p.graduate ? QStringLiteral("G") : !p.carried ? QStringLiteral("-") : QString(p.code);
+        QCOMPARE(got, result);
+    }
+
+    void alumniName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("normal");
+        QTest::newRow("middle initial") << "Smith, John A" << "SMJOA" << "JOHN A SMITH";
+        QTest::newRow("two names") << "Smith, John" << "SMJO " << "JOHN SMITH";
+        QTest::newRow("small letters only") << "smith, john" << "sMjO " << "JOHN SMITH";
+        // A comma where a letter was expected stays a comma: no control byte in the key.
+        QTest::newRow("one-letter last name") << "O, Pat" << "O,PA " << "PAT O";
+        QTest::newRow("accented") << "Müller, Zoë Ann" << "MÜZOA" << "ZOË ANN MÜLLER";
+        QTest::newRow("no comma") << "Prince Rogers" << "PRRO " << "ROGERS PRINCE";
+    }
+    void alumniName() {
+        QFETCH(QString, name);
+        QFETCH(QString, key);
+        QFETCH(QString, normal);
+        QCOMPARE(AlumniNameKey(name), key);
+        QCOMPARE(NormalOrderName(name), normal);
+        QVERIFY(!AlumniNameKey(name).contains(QChar(0)));
+    }
+
+    void alumniPhone_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("phone");
+        QTest::newRow("seven digits") << "5551234" << "5551234";
+        QTest::newRow("with a dash") << "555-1234" << "5551234";
+        QTest::newRow("ten digits") << "2015551234" << "5551234";
+        QTest::newRow("blank") << "" << "       ";
+        QTest::newRow("other form") << "555 12 34" << "       ";
+    }
+    void alumniPhone() {
+        QFETCH(QString, typed);
+        QFETCH(QString, phone);
+        QCOMPARE(alumniHomePhone(typed), phone);
+    }
+
+    void graduateWithoutNameGetsNoRecord() {
+        StudentDataRecord d(QByteArray(512, ' '));
+        QVERIFY(!AddGraduateToAlumni(d, QStringLiteral("QX"), QStringLiteral("27")));
+        QCOMPARE(AddGraduateToAlumni(StudentDataRecord(dataRecord(school()[0])), QStringLiteral("KX"), QStringLiteral("99"))
+                     ->code(),
+                 QStringLiteral("A99SMJOA"));
+    }
+
+    void newYearRecords() {
+        Sandbox sb;
+        writeSchool(sb);
+        QStringList asked;
+        const NextYearResult r = runWith(setupFor(sb), &asked);
+        QCOMPARE(int(r.outcome), int(NextYearResult::Outcome::Completed));
+        QCOMPARE(r.written, 2);
+        QCOMPARE(r.graduates, 1);
+        const QList<Student>& s = school();
+        QByteArray roster = at(at(QByteArray(512, ' '), 0, s[1].name), 292, "4");
+        roster += at(at(QByteArray(512, ' '), 0, s[3].name), 292, "1");
+        QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L27")), roster);
+        QCOMPARE(sb.readBytes(QStringLiteral("SDF.L27")), withoutDays(dataRecord(s[1])) + withoutDays(dataRecord(s[3])));
+        const QByteArray alumni = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        QCOMPARE(alumni.size(), 512);
+        QCOMPARE(alumni.mid(256), expectedAlumnus());
+        QCOMPARE(asked.size(), 8);
+        QCOMPARE(asked.first(), QStringLiteral("Do you want to copy DISTRICT.L26 to DISTRICT.L27"));
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("DISTRICT.L27"))));
+    }
+
+    void scheduleRequests() {
+        Sandbox sb;
+        writeSchool(sb);
+        QByteArray transl;
+        for (int k = 1; k <= 12; ++k)
+            transl += k == 1 ? "1  \r\n" : k == 7 ? "21 \r\n" : k == 12 ? "30 \r\n" : "   \r\n";
+        sb.writeBytes(QStringLiteral("TRANSL.L27"), transl);
+        NextYearSetup s = setupFor(sb);
+        s.scheduler = true;
+        s.alumni = false;
+        QCOMPARE(int(runWith(s).outcome), int(NextYearResult::Outcome::Completed));
+        QByteArray baker = at(at(QByteArray(512, ' '), 0, "Baker, Ann"), 30, "41  21 30 ");
+        QByteArray dorn = at(at(QByteArray(512, ' '), 0, "Dorn, Eve"), 30, "11  ");
+        QCOMPARE(sb.readBytes(QStringLiteral("SCHEDULE.L27")), baker + dorn);
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("STUDENT.L27"))));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")).size(), 256);
+    }
+
+    void missingTransferFileWritesNothing() {
+        Sandbox sb;
+        writeSchool(sb);
+        NextYearSetup s = setupFor(sb);
+        s.scheduler = true;
+        const NextYearResult r = runWith(s);
+        QCOMPARE(int(r.outcome), int(NextYearResult::Outcome::NoTransferFile));
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("SCHEDULE.L27"))));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")).size(), 256);
+    }
+
+    void appendOrDestroy_data() {
+        QTest::addColumn<bool>("destroy");
+        QTest::newRow("append") << false;
+        QTest::newRow("destroy") << true;
+    }
+    void appendOrDestroy() {
+        QFETCH(bool, destroy);
+        Sandbox sb;
+        writeSchool(sb);
+        const QByteArray existing = at(QByteArray(512, ' '), 0, "Early, Kim") + at(QByteArray(512, ' '), 0, "Early, Lee");
+        sb.writeBytes(QStringLiteral("STUDENT.L27"), existing);
+        sb.writeBytes(QStringLiteral("SDF.L27"), existing);
+        // A database of four characters a student, with two students already in the new year.
+        sb.writeBytes(QStringLiteral("SDF-A-FD.L26"), "4,1\r\nColour,4,3,1\r\n");
+        sb.writeBytes(QStringLiteral("SDF-A-RD.L26"), "page\r\n");
+        sb.writeBytes(QStringLiteral("SDFA.L26"), "aaaabbbbccccdddd");
+        sb.writeBytes(QStringLiteral("SDFA.L27"), "xxxxyyyy");
+        NextYearSetup s = setupFor(sb);
+        s.alumni = false;
+        s.destroy = destroy;
+        const NextYearResult r = runWith(s);
+        QCOMPARE(int(r.outcome), int(NextYearResult::Outcome::Completed));
+        QCOMPARE(r.databases, QStringList{"A"});
+        const QByteArray roster = sb.readBytes(QStringLiteral("STUDENT.L27"));
+        QCOMPARE(roster.size(), destroy ? 1024 : 2048);
+        QCOMPARE(roster.left(10), destroy ? QByteArray("Baker, Ann") : QByteArray("Early, Kim"));
+        QCOMPARE(sb.readBytes(QStringLiteral("SDFA.L27")), destroy ? QByteArray("bbbbdddd") : QByteArray("xxxxyyyybbbbdddd"));
+        QCOMPARE(sb.readBytes(QStringLiteral("SDF-A-FD.L27")), QByteArray("4,1\r\nColour,4,3,1\r\n"));
+        QCOMPARE(sb.readBytes(QStringLiteral("SDF-A-RD.L27")), QByteArray("page\r\n"));
+    }
+
+    void copyQuestions() {
+        Sandbox sb;
+        writeSchool(sb);
+        const QByteArray lockers = QByteArray(48, 'H') + QByteArray("12  ") + QByteArray(44, '7');
+        sb.writeBytes(QStringLiteral("LOCKERS.L26"), lockers);
+        sb.writeBytes(QStringLiteral("BOOK.L26"), QByteArray(128, 'o'));
+        sb.writeBytes(QStringLiteral("BOOK.L27"), QByteArray(128, 'n') + QByteArray(128, 'e'));
+        sb.writeBytes(QStringLiteral("DISTRICT.L26"), "North\nSouth");
+        sb.writeBytes(QStringLiteral("PARISHES.L26"), "St. Ann\r\n");
+        NextYearSetup s = setupFor(sb);
+        s.move = false;
+        const NextYearResult r = runWith(s, nullptr, {"LOCKERS.L", "BOOK.L", "DISTRICT.L", "COMMENTS.L"});
+        QCOMPARE(int(r.outcome), int(NextYearResult::Outcome::Completed));
+        QCOMPARE(r.copied, (QStringList{"DISTRICT.L", "BOOK.L", "LOCKERS.L"}));
+        QCOMPARE(sb.readBytes(QStringLiteral("LOCKERS.L27")), lockers);
+        QCOMPARE(sb.readBytes(QStringLiteral("BOOK.L27")), QByteArray(128, 'o') + QByteArray(128, 'e'));
+        QCOMPARE(sb.readBytes(QStringLiteral("DISTRICT.L27")), QByteArray("North\r\nSouth\r\n"));
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("PARISHES.L27"))));
+        // Graduates only: no roster of the new year, one alumnus more.
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("STUDENT.L27"))));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")).mid(256), expectedAlumnus());
+    }
+
+    void recordLockedElsewhereStopsTheRun() {
+        Sandbox sb;
+        writeSchool(sb);
+        const QByteArray existing = at(QByteArray(512, ' '), 0, "Early, Kim");
+        sb.writeBytes(QStringLiteral("STUDENT.L27"), existing);
+        // A grade save on another machine holds record 1 of the new roster.
+        RecordFile other(sb.path(QStringLiteral("STUDENT.L27")), 512);
+        RecordLock held(other, 1);
+        const NextYearResult r = runWith(setupFor(sb));
+        QCOMPARE(int(r.outcome), int(NextYearResult::Outcome::Failed));
+        QVERIFY(r.error);
+        QCOMPARE(r.error->number(), 70);
+        QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L27")), existing);
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("SDF.L27"))));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")).size(), 256);
+    }
+
+    void screen() {
+        Sandbox sb;
+        writeSchool(sb);
+        QByteArray existing;
+        for (int i = 0; i < 42; ++i)
+            existing += at(QByteArray(512, ' '), 0, "Early, Kim");
+        sb.writeBytes(QStringLiteral("STUDENT.L27"), existing);
+        sb.writeBytes(QStringLiteral("SDF.L27"), existing);
+        ProgramState& p = qep();
+        p.IdItems[2] = QStringLiteral("QX");
+        p.IdItems[3] = p.IdItems[9] = QStringLiteral("26");
+        p.IdItems[4] = QStringLiteral("27");
+        p.ReportCardYearCode = QStringLiteral("26");
+        p.OptionCode = QStringLiteral("UTNY");
+        auto* w = qobject_cast<FRMUTNY*>(ScreenRegistry::show(QStringLiteral("FRMUTNY")));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Next Year'26"));
+        QCOMPARE(w->LbLDESAP->text(), QStringLiteral("The L27 file exists and has  42 students. Should I"));
+        QVERIFY(w->PicDESAp->isVisible());
+        QVERIFY(!w->OPTDESAP[0]->isChecked() && !w->OPTDESAP[1]->isChecked());
+        QVERIFY(!w->Lstgr->isVisible());
+        // Unticking the move ticks the alumni and hides the scheduler; unticking alumni ticks move.
+        w->CHKSTDA->click();
+        QVERIFY(w->CHKALUM->isChecked());
+        QVERIFY(!w->CHKSched->isVisible());
+        QVERIFY(!w->PicDESAp->isVisible());
+        w->CHKALUM->click();
+        QVERIFY(w->CHKSTDA->isChecked());
+        QVERIFY(w->CHKSched->isVisible());
+        w->CHKALUM->click();
+        QVERIFY(w->CHKALUM->isChecked());
+        // Destroy asks a second time; No leaves everything as it was.
+        w->OPTDESAP[0]->click();
+        sb.prompts.answer(MsgNo);
+        w->sscsave->click();
+        QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L27")), existing);
+        QVERIFY(w->sscsave->isEnabled());
+        sb.prompts.answer(MsgYes);
+        w->sscsave->click();
+        QCOMPARE(w->Gauge1->value(), 7);
+        QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L27")).size(), 1024);
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")).mid(256), expectedAlumnus());
+        // The eight copy questions were asked (no year-1 file to copy).
+        QCOMPARE(sb.prompts.texts().filter(QStringLiteral("Do you want to copy")).size(), 8);
+        // A second Begin would add every student again.
+        QVERIFY(!w->sscsave->isEnabled());
+        keepScreenShot(w, QStringLiteral("utilities_UTNY_done"));
+        QPointer<QWidget> guard(w);
+        w->close();
+        QApplication::processEvents();
+        QVERIFY(!guard || !guard->isVisible());
+    }
+
+    void elementaryHighestGrade() {
+        Sandbox sb;
+        ProgramState& p = qep();
+        p.IdItems[41] = QStringLiteral("E");
+        p.IdItems[4] = QStringLiteral("27");
+        p.OptionCode = QStringLiteral("UTNY");
+        auto* w = qobject_cast<FRMUTNY*>(ScreenRegistry::show(QStringLiteral("FRMUTNY")));
+        QVERIFY(w);
+        QVERIFY(w->Lstgr->isVisible());
+        QCOMPARE(w->Lstgr->count(), 15);
+        QCOMPARE(w->Lstgr->currentItem()->text(), QStringLiteral("8"));
+        QVERIFY(!w->PicDESAp->isVisible());
+    }
+};
+
+QTEST_MAIN(TestNextYear)
+#include "tst_next_year.moc"
