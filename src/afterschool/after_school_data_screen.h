@@ -23,16 +23,16 @@ public:
     ~FRMASED() override;
 
     // The transfer panel.
-    QFrame* FrmTrans;
-    QLabel* Label30;
-    QLabel* lblstfr;
-    QLineEdit* TXTfrom;
-    StudentPickList* CMBfrom;
-    StudentPickList* CMBto;
-    QLabel* lblmxfr;
-    QPushButton* SSCTrans;
-    QPushButton* SSCex;
-    QPushButton* SSCTRNS; // on the choosing panel: over to the transfer panel
+    QFrame* FrmTrans = nullptr;
+    QLabel* Label30 = nullptr;
+    QLabel* lblstfr = nullptr;
+    QLineEdit* TXTfrom = nullptr;
+    StudentPickList* CMBfrom = nullptr;
+    StudentPickList* CMBto = nullptr;
+    QLabel* lblmxfr = nullptr;
+    QPushButton* SSCTrans = nullptr;
+    QPushButton* SSCex = nullptr;
+    QPushButton* SSCTRNS = nullptr; // on the choosing panel: over to the transfer panel
 
     int childCount() const { return m_childCount; }
     bool newChildPending() const { return m_newChild; }

@@ -23,7 +23,7 @@ public:
     QVector<QPushButton*> CMDASEB; // an array of one
     // Shape1 .. Shape12 (element 0 unused).
     QVector<QFrame*> Shape;
-    QLabel* Image1;
+    QLabel* Image1 = nullptr;
 
     // The fill of an area.
     QColor shapeColor(int n) const;

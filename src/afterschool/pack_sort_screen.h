@@ -15,11 +15,11 @@ class FRMASCF : public QepScreen {
 public:
     explicit FRMASCF(QWidget* parent = nullptr);
 
-    QLabel* lbltext;
-    QLabel* lbldone;
-    QProgressBar *Gauge1, *Gauge2, *Gauge3;
-    QPushButton *sscsave, *sscquit;
-    QLabel* QEPPIX;
+    QLabel* lbltext = nullptr;
+    QLabel* lbldone = nullptr;
+    QProgressBar *Gauge1 = nullptr, *Gauge2 = nullptr, *Gauge3 = nullptr;
+    QPushButton *sscsave = nullptr, *sscquit = nullptr;
+    QLabel* QEPPIX = nullptr;
 
     bool running() const { return m_running; }
     void Begin();

@@ -20,14 +20,14 @@ class FRMLUAF : public QepScreen {
     Q_OBJECT
 public:
     explicit FRMLUAF(QWidget* parent = nullptr);
-    QLabel *Label1, *LBLALUMF, *LBLTarget, *LBLwarn, *LBLRange, *lblmax, *lblsr, *lblen, *Image1;
+    QLabel *Label1 = nullptr, *LBLALUMF = nullptr, *LBLTarget = nullptr, *LBLwarn = nullptr, *LBLRange = nullptr, *lblmax = nullptr, *lblsr = nullptr, *lblen = nullptr, *Image1 = nullptr;
     DestinationPicker* picker = nullptr;
-    QListWidget* File1;
-    QPushButton *CMDBegin, *CMDCont, *CMDEXIT;
-    QGroupBox* Frame1;
+    QListWidget* File1 = nullptr;
+    QPushButton *CMDBegin = nullptr, *CMDCont = nullptr, *CMDEXIT = nullptr;
+    QGroupBox* Frame1 = nullptr;
     std::array<QRadioButton*, 3> optsren{};
     std::array<QLineEdit*, 2> txtsren{};
-    QComboBox* Cmbs;
+    QComboBox* Cmbs = nullptr;
 
     // The folder whose files are listed.
     QString folder() const;

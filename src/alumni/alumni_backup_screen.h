@@ -19,11 +19,11 @@ class FRMLUBK : public QepScreen {
 public:
     explicit FRMLUBK(QWidget* parent = nullptr);
     DestinationPicker* picker = nullptr;
-    QLabel *LBLSTEPS, *Label3, *lblnodis, *Label1, *Label2, *Label4, *LBLNotes, *lbldone, *Image1;
-    QLineEdit* txtdisno;
+    QLabel *LBLSTEPS = nullptr, *Label3 = nullptr, *lblnodis = nullptr, *Label1 = nullptr, *Label2 = nullptr, *Label4 = nullptr, *LBLNotes = nullptr, *lbldone = nullptr, *Image1 = nullptr;
+    QLineEdit* txtdisno = nullptr;
     std::array<QRadioButton*, 4> Option1{};
-    QPushButton *SSCSave, *SSCQuit, *SSCommand1;
-    QProgressBar* Gauge1;
+    QPushButton *SSCSave = nullptr, *SSCQuit = nullptr, *SSCommand1 = nullptr;
+    QProgressBar* Gauge1 = nullptr;
 
     int disksInSet() const { return m_disks; }
     bool running() const { return m_running; }

@@ -32,34 +32,34 @@ public:
     static constexpr int kNoteCell = 27; // cells 27 to 29: the note's lines
 
     // The lookup frame.
-    QGroupBox* frminpst;
-    QLineEdit *txtstnu, *txbalum;
-    QComboBox* Cmbs;
-    QPushButton *sscfind, *SSCFNS, *SSCsn, *sscnn, *SSCExit;
-    QLabel* lblmax;
+    QGroupBox* frminpst = nullptr;
+    QLineEdit *txtstnu = nullptr, *txbalum = nullptr;
+    QComboBox* Cmbs = nullptr;
+    QPushButton *sscfind = nullptr, *SSCFNS = nullptr, *SSCsn = nullptr, *sscnn = nullptr, *SSCExit = nullptr;
+    QLabel* lblmax = nullptr;
     // The record.
-    QLabel *lblstn, *lbldes, *lblclass;
-    QLabel *lblyr, *lblyrb1, *lblyrb2, *lblyrb3, *lblyrb4;
+    QLabel *lblstn = nullptr, *lbldes = nullptr, *lblclass = nullptr;
+    QLabel *lblyr = nullptr, *lblyrb1 = nullptr, *lblyrb2 = nullptr, *lblyrb3 = nullptr, *lblyrb4 = nullptr;
     QVector<QLineEdit*> txtbk;
-    QFrame* sspcontrol;
-    QPushButton *SSCCROSS, *sscsave, *sscquit;
-    QLabel *QEPPIX, *Image1;
-    QComboBox* cmbd;
-    QLabel* lblcono;
-    QPushButton *SSCapply, *SSCNote;
+    QFrame* sspcontrol = nullptr;
+    QPushButton *SSCCROSS = nullptr, *sscsave = nullptr, *sscquit = nullptr;
+    QLabel *QEPPIX = nullptr, *Image1 = nullptr;
+    QComboBox* cmbd = nullptr;
+    QLabel* lblcono = nullptr;
+    QPushButton *SSCapply = nullptr, *SSCNote = nullptr;
     // The log frame and the gift frames.
-    QGroupBox* FRMLOG;
-    QLabel* LBLTYPE;
-    QRadioButton *OPTNEW, *OPTOLD;
-    QPushButton *SSCCONT, *SSCNO;
-    QGroupBox* FRMPAY;
-    QLineEdit* txbpayam;
-    QPushButton *cmbpayen, *cmbpayfu, *cmbpaycr, *cmbqpay;
-    QLabel *lblpayen, *lblpayto;
-    QGroupBox* frmpledge;
-    QLineEdit* txbplam;
-    QPushButton *cmbplen, *cmbplful, *cmbplcro, *cmbqpl, *cmdreset;
-    QLabel *lblplent, *lblpltot, *lblplque, *lblplref;
+    QGroupBox* FRMLOG = nullptr;
+    QLabel* LBLTYPE = nullptr;
+    QRadioButton *OPTNEW = nullptr, *OPTOLD = nullptr;
+    QPushButton *SSCCONT = nullptr, *SSCNO = nullptr;
+    QGroupBox* FRMPAY = nullptr;
+    QLineEdit* txbpayam = nullptr;
+    QPushButton *cmbpayen = nullptr, *cmbpayfu = nullptr, *cmbpaycr = nullptr, *cmbqpay = nullptr;
+    QLabel *lblpayen = nullptr, *lblpayto = nullptr;
+    QGroupBox* frmpledge = nullptr;
+    QLineEdit* txbplam = nullptr;
+    QPushButton *cmbplen = nullptr, *cmbplful = nullptr, *cmbplcro = nullptr, *cmbqpl = nullptr, *cmdreset = nullptr;
+    QLabel *lblplent = nullptr, *lblpltot = nullptr, *lblplque = nullptr, *lblplref = nullptr;
 
     QString mode() const { return m_mode; }
     int recordCount() const { return m_count; }

@@ -29,22 +29,22 @@ class FRMLURB : public QepScreen {
 public:
     explicit FRMLURB(QWidget* parent = nullptr);
     ~FRMLURB() override;
-    QFrame *PicStart, *piccont;
-    QLabel *Label4, *LBL1, *Label3, *LBLSTEPS, *Label1, *Lbldrive, *lblpath, *Image1;
+    QFrame *PicStart = nullptr, *piccont = nullptr;
+    QLabel *Label4 = nullptr, *LBL1 = nullptr, *Label3 = nullptr, *LBLSTEPS = nullptr, *Label1 = nullptr, *Lbldrive = nullptr, *lblpath = nullptr, *Image1 = nullptr;
     std::array<QRadioButton*, 3> Option1{};
     DestinationPicker* picker = nullptr;
-    QLineEdit* txtdisno;
-    QPushButton *cmdmmst, *CMDMMTER, *SSCommand1;
-    QProgressBar* Gauge1;
+    QLineEdit* txtdisno = nullptr;
+    QPushButton *cmdmmst = nullptr, *CMDMMTER = nullptr, *SSCommand1 = nullptr;
+    QProgressBar* Gauge1 = nullptr;
     // The merge: its range panel with the name search, the auto choice, the comparison and the
     // two decision buttons.
-    QFrame* PicInd;
-    QLabel *Label5, *Label6, *Label7, *Label8, *Lblmax;
-    QLineEdit *TXTALST, *TxtALEN, *txtstnu, *txbalum;
-    QPushButton* sscfind;
-    QComboBox* CmbAl;
-    QCheckBox* ChkAutofix;
-    QPlainTextEdit* TXTMERGE;
+    QFrame* PicInd = nullptr;
+    QLabel *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Lblmax = nullptr;
+    QLineEdit *TXTALST = nullptr, *TxtALEN = nullptr, *txtstnu = nullptr, *txbalum = nullptr;
+    QPushButton* sscfind = nullptr;
+    QComboBox* CmbAl = nullptr;
+    QCheckBox* ChkAutofix = nullptr;
+    QPlainTextEdit* TXTMERGE = nullptr;
     std::array<QPushButton*, 2> CmdKeep{};
 
     void start();

@@ -17,8 +17,8 @@ public:
 
     QPushButton *CMDATED, *CMDATPD, *CMDEEEP, *CMDEEED, *CMDATES, *CMDATEA, *CMDATPA, *CMDATPC, *CMDATPL, *CMDPRPD,
         *CMDRet;
-    QFrame *Shape1, *Shape2, *Shape3, *Shape4, *Shape5, *Shape6;
-    QLabel* Image1;
+    QFrame *Shape1 = nullptr, *Shape2 = nullptr, *Shape3 = nullptr, *Shape4 = nullptr, *Shape5 = nullptr, *Shape6 = nullptr;
+    QLabel* Image1 = nullptr;
 
     // Colours the boxes by the files that exist and enables the buttons that need them.
     void chkcolor() override;

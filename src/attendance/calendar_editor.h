@@ -23,19 +23,19 @@ public:
     QVector<QLineEdit*> txtbk; // 190 date cells, cell k = school day k + 1
     QVector<QLabel*> lblbk;    // their day numbers
     QVector<QLineEdit*> txtque; // quarter-end boxes 1 to 4 (element 0 unused)
-    QPushButton* sscsave;
-    QPushButton* sscinsert;
-    QPushButton* sscdelete;
-    QPushButton* sscnewc;
-    QPushButton* sscquit;
-    QFrame* FRMstart;
-    QLabel* Label7;
-    QLineEdit* txtstdat;
-    QPushButton* cmdstart;
-    QPushButton* cmdquit;
-    QLabel* QEPPIX;
-    QLabel* Image1;
-    QLabel* MhState4;
+    QPushButton* sscsave = nullptr;
+    QPushButton* sscinsert = nullptr;
+    QPushButton* sscdelete = nullptr;
+    QPushButton* sscnewc = nullptr;
+    QPushButton* sscquit = nullptr;
+    QFrame* FRMstart = nullptr;
+    QLabel* Label7 = nullptr;
+    QLineEdit* txtstdat = nullptr;
+    QPushButton* cmdstart = nullptr;
+    QPushButton* cmdquit = nullptr;
+    QLabel* QEPPIX = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* MhState4 = nullptr;
 
     CalendarModel* model() const { return m_model.get(); }
     int currentCell() const { return m_current; }

@@ -36,19 +36,19 @@ public:
     ~FRMATEA() override;
 
     // The date stage.
-    QGroupBox* FRMDate;
-    QLineEdit* TXTDate;
-    QWidget* SPBDate; // the spin button: SPBDateUp and SPBDateDown inside
-    QToolButton* SPBDateUp;
-    QToolButton* SPBDateDown;
-    QPushButton* SSCExit;
-    QPushButton* SSCSTART;
-    QLabel* lbldate;
-    QLabel* LBLday;
-    QGroupBox* FRMWarn;
-    QLabel* lblwarn;
-    QPushButton* SSCEDcal;
-    QPushButton* SSCignore;
+    QGroupBox* FRMDate = nullptr;
+    QLineEdit* TXTDate = nullptr;
+    QWidget* SPBDate = nullptr; // the spin button: SPBDateUp and SPBDateDown inside
+    QToolButton* SPBDateUp = nullptr;
+    QToolButton* SPBDateDown = nullptr;
+    QPushButton* SSCExit = nullptr;
+    QPushButton* SSCSTART = nullptr;
+    QLabel* lbldate = nullptr;
+    QLabel* LBLday = nullptr;
+    QGroupBox* FRMWarn = nullptr;
+    QLabel* lblwarn = nullptr;
+    QPushButton* SSCEDcal = nullptr;
+    QPushButton* SSCignore = nullptr;
     // The grid and its lists.
     PagedGrid* grid() const { return m_grid; }
     QVector<QLabel*> lblstud; // per screen row
@@ -56,16 +56,16 @@ public:
     QVector<QLabel*> Lblnu; // beneath the number cells (index 3r)
     QVector<QLabel*> LblBK; // beneath the explanation cells (index 3r + 2)
     QVector<QCheckBox*> Check1;
-    QComboBox* Cmbs;
-    QComboBox* cmbO;
-    QLabel* lblsn;
-    QPushButton* SSCsn;
-    QPushButton* SSCNote;
-    QPushButton* SSCSORT;
-    QPushButton* sscquit;
-    QPushButton* sscsave;
-    QLabel* QEPPIX;
-    QLabel* MhState4;
+    QComboBox* Cmbs = nullptr;
+    QComboBox* cmbO = nullptr;
+    QLabel* lblsn = nullptr;
+    QPushButton* SSCsn = nullptr;
+    QPushButton* SSCNote = nullptr;
+    QPushButton* SSCSORT = nullptr;
+    QPushButton* sscquit = nullptr;
+    QPushButton* sscsave = nullptr;
+    QLabel* QEPPIX = nullptr;
+    QLabel* MhState4 = nullptr;
 
     // The screen state the Parts name.
     const QString& yearCode() const { return YearCode; }

@@ -18,7 +18,7 @@ public:
 
 private:
     std::unique_ptr<Listings> m_listings;
-    Listings* m_outer;
+    Listings* m_outer = nullptr;
 };
 
 } // namespace qm

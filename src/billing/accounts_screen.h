@@ -59,34 +59,34 @@ public:
     static const AccountScreenConfig& tuitionConfig();
 
     // Choosing a student.
-    QGroupBox* frminpst;
-    QComboBox* Cmbs;
-    QLineEdit* txtstnu;
-    QPushButton *SSCsn, *SSCNEXT, *SSCBACK, *sscnn, *SSCExit;
-    QLabel* lblmax;
+    QGroupBox* frminpst = nullptr;
+    QComboBox* Cmbs = nullptr;
+    QLineEdit* txtstnu = nullptr;
+    QPushButton *SSCsn = nullptr, *SSCNEXT = nullptr, *SSCBACK = nullptr, *sscnn = nullptr, *SSCExit = nullptr;
+    QLabel* lblmax = nullptr;
     // The student shown.
-    QLabel *lblstn, *lblstna, *lblsib, *lblcl;
+    QLabel *lblstn = nullptr, *lblstna = nullptr, *lblsib = nullptr, *lblcl = nullptr;
     QVector<QLineEdit*> txtbk;  // 54 cells
     QVector<QLabel*> lblparent; // 1..7 (element 0 unused)
-    QLabel *lblfg, *lbltot, *lblpd, *lblbal, *lblblpl;
-    QLabel *lblpy, *lblpen; // the past years and penalties under their headings
-    QLabel* LBLTuit;        // the hourly tuition (after-school)
-    QComboBox *cmbp, *cmbd;
-    QLabel* lblcono;
-    QPushButton* SSCapply;
-    QFrame* sspcontrol;
-    QPushButton *sscsave, *sscquit;
-    QLabel* QEPPIX;
+    QLabel *lblfg = nullptr, *lbltot = nullptr, *lblpd = nullptr, *lblbal = nullptr, *lblblpl = nullptr;
+    QLabel *lblpy = nullptr, *lblpen = nullptr; // the past years and penalties under their headings
+    QLabel* LBLTuit = nullptr;        // the hourly tuition (after-school)
+    QComboBox *cmbp = nullptr, *cmbd = nullptr;
+    QLabel* lblcono = nullptr;
+    QPushButton* SSCapply = nullptr;
+    QFrame* sspcontrol = nullptr;
+    QPushButton *sscsave = nullptr, *sscquit = nullptr;
+    QLabel* QEPPIX = nullptr;
     // Payments ("BLEP").
-    QGroupBox* FRMDATE;
-    QLineEdit* txtdate;
-    QWidget* SPBDate;
-    QToolButton *SPBDateUp, *SPBDateDown;
-    QPushButton *sscbegin, *sscqube;
-    QGroupBox* frmpay;
-    QLineEdit *TXTAm, *TXTComm;
+    QGroupBox* FRMDATE = nullptr;
+    QLineEdit* txtdate = nullptr;
+    QWidget* SPBDate = nullptr;
+    QToolButton *SPBDateUp = nullptr, *SPBDateDown = nullptr;
+    QPushButton *sscbegin = nullptr, *sscqube = nullptr;
+    QGroupBox* frmpay = nullptr;
+    QLineEdit *TXTAm = nullptr, *TXTComm = nullptr;
     QVector<QRadioButton*> Option1;
-    QPushButton *sscrecord, *sscpayqu, *sscfuled;
+    QPushButton *sscrecord = nullptr, *sscpayqu = nullptr, *sscfuled = nullptr;
 
     const AccountScreenConfig& config() const { return m_cfg; }
     const AccountGrid& grid() const { return m_cells; }

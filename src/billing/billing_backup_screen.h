@@ -19,12 +19,12 @@ class FRMBLBB : public QepScreen {
 public:
     explicit FRMBLBB(QWidget* parent = nullptr);
 
-    QLabel *LBL1, *Label3, *LBLSTEPS, *Label2, *lblfiles, *lbldone;
-    QComboBox* Drive1;
-    QLineEdit* txtpath;
-    QPushButton *cmdBrowse, *SSCSave, *SSCQuit;
-    QProgressBar* Gauge1;
-    QLabel* QEPPIX;
+    QLabel *LBL1 = nullptr, *Label3 = nullptr, *LBLSTEPS = nullptr, *Label2 = nullptr, *lblfiles = nullptr, *lbldone = nullptr;
+    QComboBox* Drive1 = nullptr;
+    QLineEdit* txtpath = nullptr;
+    QPushButton *cmdBrowse = nullptr, *SSCSave = nullptr, *SSCQuit = nullptr;
+    QProgressBar* Gauge1 = nullptr;
+    QLabel* QEPPIX = nullptr;
 
     // The entry of the folder on this computer; removable volumes come before it.
     static QString folderEntryText() { return DestinationPicker::folderEntryText(); }

@@ -24,7 +24,7 @@ public:
     QVector<QFrame*> Shape;
     QPushButton *CMDBLEC, *CMDBLPC, *CMDEEEP, *CMDEEED, *CMDATES, *CMDBLEI, *CMDBLEP, *CMDBLEM, *CMDBLPB, *CMDBLPL,
         *CMDBLPD, *CMDBLZA, *CMDBLBB, *CMDBLPM, *CMDBLPS, *CMDRet;
-    QLabel* Image1;
+    QLabel* Image1 = nullptr;
 
     // The fill of a box as RGB.
     QColor shapeColor(int n) const;

@@ -15,10 +15,10 @@ class FRMBLZA : public QepScreen {
 public:
     explicit FRMBLZA(QWidget* parent = nullptr);
 
-    QLabel *lblwarn, *lbldone;
-    QProgressBar* Gauge1;
-    QPushButton *SSCSave, *SSCQuit;
-    QLabel* QEPPIX;
+    QLabel *lblwarn = nullptr, *lbldone = nullptr;
+    QProgressBar* Gauge1 = nullptr;
+    QPushButton *SSCSave = nullptr, *SSCQuit = nullptr;
+    QLabel* QEPPIX = nullptr;
 
     bool running() const { return m_running; }
     // The accounts zeroed by the last run.

@@ -22,7 +22,7 @@ public:
         *CMDBKPN, *CMDPS, *CMDBKPTPT, *CMDRet;
     // Shape1 .. Shape12 (element 0 unused).
     QVector<QFrame*> Shape;
-    QLabel* Image1;
+    QLabel* Image1 = nullptr;
 
     void chkcolor() override;
 

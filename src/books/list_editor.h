@@ -26,11 +26,11 @@ class ListEditorScreen : public QepScreen {
     Q_OBJECT
 public:
     QVector<QLineEdit*> txtbk;
-    QPushButton *sscsave, *sscquit, *sscinsert, *sscdelete, *sscfirst, *ssclast, *SSCBACK, *SSCNEXT;
+    QPushButton *sscsave = nullptr, *sscquit = nullptr, *sscinsert = nullptr, *sscdelete = nullptr, *sscfirst = nullptr, *ssclast = nullptr, *SSCBACK = nullptr, *SSCNEXT = nullptr;
     // The button panel at the right of the grid, the logo and the insert-mode indicator in it.
-    QFrame* sspcontrol;
-    QLabel* QEPPIX;
-    QLabel* lblInsertMode;
+    QFrame* sspcontrol = nullptr;
+    QLabel* QEPPIX = nullptr;
+    QLabel* lblInsertMode = nullptr;
     // "YES" once a cell had the focus (Tab from a cell onto Next then turns the page), "NO"
     // after a mouse press on Next.
     QString NextOnFocus;

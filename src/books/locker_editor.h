@@ -26,12 +26,12 @@ public:
     QVector<QLabel*> lblstud;   // the holders' names
     QVector<QLabel*> lbllocker; // the lockers' numbers
     QVector<QCheckBox*> Check1; // column locks: "St #", "Lo #", "Co 1" to "Co 5"
-    QComboBox* Cmbs;
-    QLabel* lblsn;  // the number of the student picked
-    QLabel* lblpage;
-    QLabel* Label3; // the active set; a click takes the next one
-    QPushButton* SSCsn;
-    QPushButton* SSCCLSN;
+    QComboBox* Cmbs = nullptr;
+    QLabel* lblsn = nullptr;  // the number of the student picked
+    QLabel* lblpage = nullptr;
+    QLabel* Label3 = nullptr; // the active set; a click takes the next one
+    QPushButton* SSCsn = nullptr;
+    QPushButton* SSCCLSN = nullptr;
 
     const LockerTable& lockers() const { return m_lockers; }
     // The name the list holds for a student number (blank for 0 and numbers outside the roster).

@@ -30,18 +30,18 @@ public:
 
     PagedGrid* grid() const { return m_grid; }
     QVector<QLabel*> lblstud;
-    QComboBox* cmbs;
-    QLabel* lblsn;
-    QPushButton* SSCsn;
-    QLineEdit* TXTDate;
-    QToolButton* SPBDateUp;
-    QToolButton* SPBDateDown;
-    QCheckBox* CHKSkipP;
-    QPlainTextEdit* TXTnogo;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
-    QLabel* QEPPIX;
-    QLabel* MhState4;
+    QComboBox* cmbs = nullptr;
+    QLabel* lblsn = nullptr;
+    QPushButton* SSCsn = nullptr;
+    QLineEdit* TXTDate = nullptr;
+    QToolButton* SPBDateUp = nullptr;
+    QToolButton* SPBDateDown = nullptr;
+    QCheckBox* CHKSkipP = nullptr;
+    QPlainTextEdit* TXTnogo = nullptr;
+    QPushButton* sscsave = nullptr;
+    QPushButton* sscquit = nullptr;
+    QLabel* QEPPIX = nullptr;
+    QLabel* MhState4 = nullptr;
 
     void Apply();
     void SaveDetentionAttendance();

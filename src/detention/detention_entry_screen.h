@@ -29,29 +29,29 @@ public:
     explicit FRMDETNEW(QWidget* parent = nullptr);
     ~FRMDETNEW() override;
 
-    QLabel* MhState4;
+    QLabel* MhState4 = nullptr;
     // The detention date ("DTAE").
-    QGroupBox* FRMDate;
-    QLineEdit* TXTDate;
-    QToolButton* SPBDateUp;
-    QToolButton* SPBDateDown;
-    QPushButton* SSCSTART;
-    QPushButton* SSCExit;
+    QGroupBox* FRMDate = nullptr;
+    QLineEdit* TXTDate = nullptr;
+    QToolButton* SPBDateUp = nullptr;
+    QToolButton* SPBDateDown = nullptr;
+    QPushButton* SSCSTART = nullptr;
+    QPushButton* SSCExit = nullptr;
     // The attendance day of the tardiness entries.
-    QPushButton* cmddet;
-    QGroupBox* FrmAttDt;
-    QLineEdit* Text2;
-    QToolButton* SPBAttDtUp;
-    QToolButton* SPBAttDtDown;
-    QPushButton* SSCAttSt;
-    QPushButton* SSCAttEx;
-    QLabel* LblAttDt;
-    QLabel* LBLday;
+    QPushButton* cmddet = nullptr;
+    QGroupBox* FrmAttDt = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QToolButton* SPBAttDtUp = nullptr;
+    QToolButton* SPBAttDtDown = nullptr;
+    QPushButton* SSCAttSt = nullptr;
+    QPushButton* SSCAttEx = nullptr;
+    QLabel* LblAttDt = nullptr;
+    QLabel* LBLday = nullptr;
     // Consolidation.
-    QCheckBox* ChkCons;
-    QLineEdit* TxtMax;
-    QToolButton* SPBmaxUp;
-    QToolButton* SPBmaxDown;
+    QCheckBox* ChkCons = nullptr;
+    QLineEdit* TxtMax = nullptr;
+    QToolButton* SPBmaxUp = nullptr;
+    QToolButton* SPBmaxDown = nullptr;
 
     const QString& selectedSchoolDay() const { return SelectedSchoolDay; }
     const QString& selectedDate() const { return SelectedDate; }

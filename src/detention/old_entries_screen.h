@@ -23,7 +23,7 @@ public:
     explicit FRMDTEO(QWidget* parent = nullptr);
     ~FRMDTEO() override;
 
-    QLabel* lblcount;
+    QLabel* lblcount = nullptr;
 
     // The grid is made by the load, once the table's size is known.
     int ListCapacity = 100;

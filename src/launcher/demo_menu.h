@@ -37,13 +37,13 @@ class FRMDEMOM : public QepScreen {
 public:
     explicit FRMDEMOM(QWidget* parent = nullptr);
 
-    QTabWidget* SSTQEP;
-    QTabWidget* SSTab1; // report cards
-    QTabWidget* SSTab2; // schedules
-    QTabWidget* SSTab3; // alumni
-    QPushButton *cmdmmst, *CMDMMTER, *CMDBackup, *CMDHELP, *SSCMM, *SSCCtrl, *SSCommand1;
-    QLabel* Image1;
-    QMenuBar* menuBar;
+    QTabWidget* SSTQEP = nullptr;
+    QTabWidget* SSTab1 = nullptr; // report cards
+    QTabWidget* SSTab2 = nullptr; // schedules
+    QTabWidget* SSTab3 = nullptr; // alumni
+    QPushButton *cmdmmst = nullptr, *CMDMMTER = nullptr, *CMDBackup = nullptr, *CMDHELP = nullptr, *SSCMM = nullptr, *SSCCtrl = nullptr, *SSCommand1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QMenuBar* menuBar = nullptr;
     std::vector<QCheckBox*> SSCincl;
 
     // The option of an array, by its index; null when the menu has none.

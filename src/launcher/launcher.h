@@ -22,17 +22,17 @@ public:
     explicit FrmDemo(QWidget* parent = nullptr);
     QPushButton *SSPDOS, *SSPVideo, *SSPCDOS, *SSPSampD, *SSPUnins, *SSPViewM, *SSPUseSD, *SSPViewV, *SSPViewH, *SSPUseOD,
         *SSPExit, *SSCommand1;
-    QLabel* Image1;
+    QLabel* Image1 = nullptr;
     // The manual panel.
-    QFrame* SSPManual;
-    QLabel* Label1;
+    QFrame* SSPManual = nullptr;
+    QLabel* Label1 = nullptr;
     std::vector<QRadioButton*> OPTManual;
-    QPushButton *Command1, *Command2;
+    QPushButton *Command1 = nullptr, *Command2 = nullptr;
     // The uninstall frame.
-    QGroupBox* SSFUnins;
+    QGroupBox* SSFUnins = nullptr;
     std::vector<QCheckBox*> Check1;
-    QPushButton *SSCQunin, *SSCUnins;
-    QLabel *Image2, *Label2;
+    QPushButton *SSCQunin = nullptr, *SSCUnins = nullptr;
+    QLabel *Image2 = nullptr, *Label2 = nullptr;
 
     // "Use own data": false when the choice ended without switching.
     bool useOwnData();

@@ -14,9 +14,9 @@ class FRMQEPFP : public QDialog {
     Q_OBJECT
 public:
     explicit FRMQEPFP(QWidget* parent = nullptr);
-    QLabel* LBLMess;
+    QLabel* LBLMess = nullptr;
     std::array<QRadioButton*, 3> OPTPRto{};
-    QPushButton* CMDCont;
+    QPushButton* CMDCont = nullptr;
     // 0 add, 1 destroy, 2 stop: the option last clicked, Stop when none was.
     int answer() const { return m_answer; }
 

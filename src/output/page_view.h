@@ -49,11 +49,11 @@ class FRMPV : public QMainWindow {
     Q_OBJECT
 public:
     explicit FRMPV(QWidget* parent = nullptr);
-    PicPv* picpv;
-    QAction* mnuprint;
-    QAction* mnuquit;
-    QAction* mnupause;
-    QAction* mnunext;
+    PicPv* picpv = nullptr;
+    QAction* mnuprint = nullptr;
+    QAction* mnuquit = nullptr;
+    QAction* mnupause = nullptr;
+    QAction* mnunext = nullptr;
 
     // Load and Resize: the window 1.3 times as high as wide, the box filling it.
     void sizeToRule();

@@ -20,23 +20,23 @@ class FRMSCR : public QMainWindow {
 public:
     explicit FRMSCR(QWidget* parent = nullptr);
 
-    QPlainTextEdit* scrtext;
+    QPlainTextEdit* scrtext = nullptr;
     std::array<QPlainTextEdit*, 5> TXTS{};
     std::array<QLabel*, 9> LBLSLine{};
-    QScrollBar* VSc1;
+    QScrollBar* VSc1 = nullptr;
     int ActiveColumnBox = 0;
 
-    QMenu* mnuedit;
-    QAction *mnuundo, *mnucut, *mnucopy, *mnupaste, *mnuselall, *mnudelete, *mnuspell;
-    QAction *MNUsmaller, *MNUFontName, *MNUbigger, *MNULessCol;
-    QMenu* mnucolumns;
-    QAction *MNUnewCol, *Mnumulcol, *mnudelallcol;
-    QAction *MNUNoCol, *MNUContinue;
-    QMenu* mnuPage;
-    QAction *MnuNewPg, *mnumulipg, *mnudelallpg;
-    QMenu* mnuPrinter;
-    QAction *MnuSetPrint, *mnuPrint;
-    QAction *MNUPause, *MNUClear, *MnuNextBl, *MnuQuit, *MNULock;
+    QMenu* mnuedit = nullptr;
+    QAction *mnuundo = nullptr, *mnucut = nullptr, *mnucopy = nullptr, *mnupaste = nullptr, *mnuselall = nullptr, *mnudelete = nullptr, *mnuspell = nullptr;
+    QAction *MNUsmaller = nullptr, *MNUFontName = nullptr, *MNUbigger = nullptr, *MNULessCol = nullptr;
+    QMenu* mnucolumns = nullptr;
+    QAction *MNUnewCol = nullptr, *Mnumulcol = nullptr, *mnudelallcol = nullptr;
+    QAction *MNUNoCol = nullptr, *MNUContinue = nullptr;
+    QMenu* mnuPage = nullptr;
+    QAction *MnuNewPg = nullptr, *mnumulipg = nullptr, *mnudelallpg = nullptr;
+    QMenu* mnuPrinter = nullptr;
+    QAction *MnuSetPrint = nullptr, *mnuPrint = nullptr;
+    QAction *MNUPause = nullptr, *MNUClear = nullptr, *MnuNextBl = nullptr, *MnuQuit = nullptr, *MNULock = nullptr;
 
     // The column count, read from the caption of MNUNoCol.
     int columnCount() const;
@@ -104,7 +104,7 @@ private:
     void placeText(bool narrow);
     void insertLineAt(QPlainTextEdit* box, int position, const QString& line);
     int askLineCount(const QString& question);
-    QWidget* m_area;
+    QWidget* m_area = nullptr;
     void on(QAction* action, void (FRMSCR::*handler)());
     QHash<QWidget*, QRect> m_design;
     QString m_pending;

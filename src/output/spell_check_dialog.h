@@ -18,11 +18,11 @@ class SpellCheckDialog : public QDialog {
 public:
     // Checks the stretch [from, from + length) of the box's text.
     SpellCheckDialog(SpellChecker& checker, QPlainTextEdit* box, int from, int length, QWidget* parent = nullptr);
-    QLabel* lblWord;
-    QLabel* lblContext;
-    QLineEdit* txtChangeTo;
-    QListWidget* lstSuggestions;
-    QPushButton *cmdIgnore, *cmdIgnoreAll, *cmdAdd, *cmdChange, *cmdChangeAll, *cmdClose;
+    QLabel* lblWord = nullptr;
+    QLabel* lblContext = nullptr;
+    QLineEdit* txtChangeTo = nullptr;
+    QListWidget* lstSuggestions = nullptr;
+    QPushButton *cmdIgnore = nullptr, *cmdIgnoreAll = nullptr, *cmdAdd = nullptr, *cmdChange = nullptr, *cmdChangeAll = nullptr, *cmdClose = nullptr;
 
     // Goes to the next unknown word; false (and the dialog closes) when there is none.
     bool findNext();
@@ -32,7 +32,7 @@ private:
     void change(const QString& to);
     void showWord();
     SpellChecker& m_checker;
-    QPlainTextEdit* m_box;
+    QPlainTextEdit* m_box = nullptr;
     int m_pos;
     int m_end;
     SpellChecker::Word m_word;

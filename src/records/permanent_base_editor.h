@@ -22,29 +22,29 @@ public:
     explicit FRMRCEB(QWidget* parent = nullptr);
     ~FRMRCEB() override;
 
-    QFrame* FRMopen;
-    ClassYearChooser* chooser;
-    QPushButton* CMDedit;
-    QPushButton* CMDQUIT;
-    QLabel* Image1;
-    QFrame* frminpst;
-    QLabel* Label1;
-    QLabel* lblmax;
-    RecordCardStudentList* Cmbs;
-    QLineEdit* txtstnu;
-    QPushButton* SSCsn;
-    QPushButton* SSCBack;
-    QPushButton* SSCNext;
-    QPushButton* SSCExit;
-    QLabel* Image2;
+    QFrame* FRMopen = nullptr;
+    ClassYearChooser* chooser = nullptr;
+    QPushButton* CMDedit = nullptr;
+    QPushButton* CMDQUIT = nullptr;
+    QLabel* Image1 = nullptr;
+    QFrame* frminpst = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* lblmax = nullptr;
+    RecordCardStudentList* Cmbs = nullptr;
+    QLineEdit* txtstnu = nullptr;
+    QPushButton* SSCsn = nullptr;
+    QPushButton* SSCBack = nullptr;
+    QPushButton* SSCNext = nullptr;
+    QPushButton* SSCExit = nullptr;
+    QLabel* Image2 = nullptr;
     QVector<QLineEdit*> txtbk;
-    QLabel* lblstn;
-    QLabel* LBLDesc;
-    QFrame* sspcontrol;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
-    QLabel* QEPPIX;
-    QLabel* MhState4;
+    QLabel* lblstn = nullptr;
+    QLabel* LBLDesc = nullptr;
+    QFrame* sspcontrol = nullptr;
+    QPushButton* sscsave = nullptr;
+    QPushButton* sscquit = nullptr;
+    QLabel* QEPPIX = nullptr;
+    QLabel* MhState4 = nullptr;
 
     int recordCount() const { return m_count; }
     int currentRecord() const { return m_current; }

@@ -29,43 +29,43 @@ public:
 
     static constexpr int kBoxes = 81;
 
-    QFrame* FRMopen;
-    ClassYearChooser* chooser;
-    QPushButton* CMDedit;
-    QPushButton* CMDQUIT;
-    QFrame* frminpst;
+    QFrame* FRMopen = nullptr;
+    ClassYearChooser* chooser = nullptr;
+    QPushButton* CMDedit = nullptr;
+    QPushButton* CMDQUIT = nullptr;
+    QFrame* frminpst = nullptr;
     QVector<QRadioButton*> OptFile;
-    QLineEdit* txtstnu;
-    RecordCardStudentList* Cmbs;
-    QLabel* lblmax;
-    QPushButton* SSCNE;
-    QPushButton* SSCBK;
-    QPushButton* SSCsn;
-    QPushButton* SSCExit;
-    QWidget* gridArea;
+    QLineEdit* txtstnu = nullptr;
+    RecordCardStudentList* Cmbs = nullptr;
+    QLabel* lblmax = nullptr;
+    QPushButton* SSCNE = nullptr;
+    QPushButton* SSCBK = nullptr;
+    QPushButton* SSCsn = nullptr;
+    QPushButton* SSCExit = nullptr;
+    QWidget* gridArea = nullptr;
     QVector<QLineEdit*> txtbk;
     QVector<QLabel*> Lblitem; // 1..5 the data columns, then code, rank, control
-    QLabel* Lblsn;
-    QLabel* Lblstn;
-    QPlainTextEdit* TXTdif;
-    QCheckBox* chklcd;
-    QLabel* LBLWarn;
-    QPushButton* cmdg9;
-    QPushButton* cmdg10;
-    QPushButton* cmdg11;
-    QPushButton* cmdg12;
-    QLabel* Label1;
-    QFrame* sspcontrol;
-    QPushButton* SSCNEXT;
-    QPushButton* SSCBACK;
-    QPushButton* sscfirst;
-    QPushButton* ssclast;
-    QPushButton* sscinsert;
-    QPushButton* sscdelete;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
-    QLabel* QEPPIX;
-    QLabel* MhState4;
+    QLabel* Lblsn = nullptr;
+    QLabel* Lblstn = nullptr;
+    QPlainTextEdit* TXTdif = nullptr;
+    QCheckBox* chklcd = nullptr;
+    QLabel* LBLWarn = nullptr;
+    QPushButton* cmdg9 = nullptr;
+    QPushButton* cmdg10 = nullptr;
+    QPushButton* cmdg11 = nullptr;
+    QPushButton* cmdg12 = nullptr;
+    QLabel* Label1 = nullptr;
+    QFrame* sspcontrol = nullptr;
+    QPushButton* SSCNEXT = nullptr;
+    QPushButton* SSCBACK = nullptr;
+    QPushButton* sscfirst = nullptr;
+    QPushButton* ssclast = nullptr;
+    QPushButton* sscinsert = nullptr;
+    QPushButton* sscdelete = nullptr;
+    QPushButton* sscsave = nullptr;
+    QPushButton* sscquit = nullptr;
+    QLabel* QEPPIX = nullptr;
+    QLabel* MhState4 = nullptr;
 
     const PermanentEditBuffer& buffer() const { return m_buffer; }
     int pageStart() const { return PageStart; }

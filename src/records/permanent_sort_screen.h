@@ -22,28 +22,28 @@ public:
     explicit FRMRCSD(QWidget* parent = nullptr);
     ~FRMRCSD() override;
 
-    QFrame* FRMopen;
-    ClassYearChooser* chooser;
-    QRadioButton* OPTSORTN;
-    QRadioButton* OPTSORTI;
-    QPushButton* cmdbegin;
-    QPushButton* CMDQUIT;
-    QFrame* frminpst;
-    RecordCardStudentList* Cmbs;
-    QLabel* lblmax;
+    QFrame* FRMopen = nullptr;
+    ClassYearChooser* chooser = nullptr;
+    QRadioButton* OPTSORTN = nullptr;
+    QRadioButton* OPTSORTI = nullptr;
+    QPushButton* cmdbegin = nullptr;
+    QPushButton* CMDQUIT = nullptr;
+    QFrame* frminpst = nullptr;
+    RecordCardStudentList* Cmbs = nullptr;
+    QLabel* lblmax = nullptr;
     QRadioButton* OPTStart[3];
-    QLineEdit* txtstnu;
-    QLineEdit* TXTENDST;
-    QPushButton* SSCsn;
-    QPushButton* SSCBACK;
-    QPushButton* SSCNEXT;
-    QPushButton* SSCExit;
-    QFrame* frmprogress;
-    QProgressBar* Gauge1;
-    QLabel* LBLDO;
-    QLabel* lbldone;
-    QPushButton* CMDCont;
-    QPushButton* CMDMMTER;
+    QLineEdit* txtstnu = nullptr;
+    QLineEdit* TXTENDST = nullptr;
+    QPushButton* SSCsn = nullptr;
+    QPushButton* SSCBACK = nullptr;
+    QPushButton* SSCNEXT = nullptr;
+    QPushButton* SSCExit = nullptr;
+    QFrame* frmprogress = nullptr;
+    QProgressBar* Gauge1 = nullptr;
+    QLabel* LBLDO = nullptr;
+    QLabel* lbldone = nullptr;
+    QPushButton* CMDCont = nullptr;
+    QPushButton* CMDMMTER = nullptr;
 
     int recordCount() const { return m_count; }
     int rangeEnd() const { return m_rangeEnd; }

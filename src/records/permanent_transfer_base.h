@@ -25,7 +25,7 @@ public:
     explicit FRMRCTB(QWidget* parent = nullptr);
     ~FRMRCTB() override;
 
-    QLabel* Label4;
+    QLabel* Label4 = nullptr;
     QVector<QFrame*> SSPDiff;
     QVector<QRadioButton*> optsdf;
 

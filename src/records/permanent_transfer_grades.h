@@ -24,9 +24,9 @@ public:
     explicit FRMRCTG(QWidget* parent = nullptr);
     ~FRMRCTG() override;
 
-    QLabel* LblprNu;
-    QLabel* Label4;
-    QPlainTextEdit* TXTdif;
+    QLabel* LblprNu = nullptr;
+    QLabel* Label4 = nullptr;
+    QPlainTextEdit* TXTdif = nullptr;
 
 protected:
     void load() override;

@@ -35,40 +35,40 @@ public:
     ~FRMSPER() override;
 
     // The selection frame, with the Courses frame and the Record Attendance panel in it.
-    QGroupBox* frminpst;
-    QListWidget* flbteas;
-    QLabel* Label5; // "Select Teacher from list.", then the selection
-    QPushButton* SSCsn;
-    QPushButton* SSCExit;
-    QPushButton* SSCARA;
-    QLabel* Image1;
-    QGroupBox* Frmcour;
-    QLabel* Label6;
-    QListWidget* lstcour;
-    QPushButton* sscedits;
-    QPushButton* SSCexitc;
-    QLabel* Image2;
-    QGroupBox* FrmautoA;
+    QGroupBox* frminpst = nullptr;
+    QListWidget* flbteas = nullptr;
+    QLabel* Label5 = nullptr; // "Select Teacher from list.", then the selection
+    QPushButton* SSCsn = nullptr;
+    QPushButton* SSCExit = nullptr;
+    QPushButton* SSCARA = nullptr;
+    QLabel* Image1 = nullptr;
+    QGroupBox* Frmcour = nullptr;
+    QLabel* Label6 = nullptr;
+    QListWidget* lstcour = nullptr;
+    QPushButton* sscedits = nullptr;
+    QPushButton* SSCexitc = nullptr;
+    QLabel* Image2 = nullptr;
+    QGroupBox* FrmautoA = nullptr;
     QVector<QRadioButton*> OPTqu;
-    QPushButton* cmdbegin;
-    QPushButton* cmdexit;
-    QProgressBar* Gauge1;
+    QPushButton* cmdbegin = nullptr;
+    QPushButton* cmdexit = nullptr;
+    QProgressBar* Gauge1 = nullptr;
     // The two grids and the row labels.
-    QFrame* SSPGrade;
-    QFrame* SSPABS;
+    QFrame* SSPGrade = nullptr;
+    QFrame* SSPABS = nullptr;
     QVector<QLineEdit*> txtbk;
     QVector<QLabel*> lblcour;
     QVector<QLabel*> lblstna;
     // The control panel.
-    QFrame* sspcontrol;
+    QFrame* sspcontrol = nullptr;
     QVector<QCheckBox*> Check1;
-    QLabel* Label3; // "locked"
-    QPushButton* sscquit;
-    QPushButton* sscsave;
-    QPushButton* SSCBACK;
-    QPushButton* SSCNEXT;
-    QLabel* MhState4;
-    QLabel* QEPPIX;
+    QLabel* Label3 = nullptr; // "locked"
+    QPushButton* sscquit = nullptr;
+    QPushButton* sscsave = nullptr;
+    QPushButton* SSCBACK = nullptr;
+    QPushButton* SSCNEXT = nullptr;
+    QLabel* MhState4 = nullptr;
+    QLabel* QEPPIX = nullptr;
 
     // State tests and the screen's parts look at.
     const QString& yearCode() const { return m_year; }

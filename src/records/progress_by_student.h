@@ -29,25 +29,25 @@ public:
     ~FRMSPES() override;
 
     // The chooser frame.
-    QFrame* frminpst;
-    QComboBox* Cmbs;
-    QLineEdit* txtstnu;
-    QPushButton* SSCsn;
-    QPushButton* sscnn;
-    QPushButton* SSCExit;
+    QFrame* frminpst = nullptr;
+    QComboBox* Cmbs = nullptr;
+    QLineEdit* txtstnu = nullptr;
+    QPushButton* SSCsn = nullptr;
+    QPushButton* sscnn = nullptr;
+    QPushButton* SSCExit = nullptr;
     // The control panel.
-    QFrame* sspcontrol;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
-    QLabel* QEPPIX;
-    QLabel* MhState4;
+    QFrame* sspcontrol = nullptr;
+    QPushButton* sscsave = nullptr;
+    QPushButton* sscquit = nullptr;
+    QLabel* QEPPIX = nullptr;
+    QLabel* MhState4 = nullptr;
     // The grid and the labels.
     QVector<QLineEdit*> txtbk;
-    QLabel* lblstn;
-    QLabel* lblname;
-    QLabel* LblHR;
-    QLabel* lblgrade;
-    QLabel* lbldat;
+    QLabel* lblstn = nullptr;
+    QLabel* lblname = nullptr;
+    QLabel* LblHR = nullptr;
+    QLabel* lblgrade = nullptr;
+    QLabel* lbldat = nullptr;
     QVector<QLabel*> lblat;   // 0..7
     QVector<QLabel*> lblcn;   // 0..11
     QVector<QLabel*> lblcour; // 0..11 subjects, 12..23 teachers

@@ -14,10 +14,10 @@ class FRMSTPRO : public QepScreen {
 public:
     explicit FRMSTPRO(QWidget* parent = nullptr);
 
-    QPushButton *CMDEEER, *CMDEEES, *CMDEEEL, *CMDEEEC, *CMDEEEF, *CMDEEED, *CMDEEEP;
-    QPushButton *CMDSPEC, *CMDSPER, *CMDSPES, *CMDSPPE, *CMDSPPC, *CMDSPPP;
-    QPushButton* CMDRet;
-    QLabel* Image1;
+    QPushButton *CMDEEER = nullptr, *CMDEEES = nullptr, *CMDEEEL = nullptr, *CMDEEEC = nullptr, *CMDEEEF = nullptr, *CMDEEED = nullptr, *CMDEEEP = nullptr;
+    QPushButton *CMDSPEC = nullptr, *CMDSPER = nullptr, *CMDSPES = nullptr, *CMDSPPE = nullptr, *CMDSPPC = nullptr, *CMDSPPP = nullptr;
+    QPushButton* CMDRet = nullptr;
+    QLabel* Image1 = nullptr;
 
 private:
     void startOption(const QString& code, const QString& form, const QString& caption);

@@ -14,11 +14,11 @@ class ClassYearChooser : public QWidget {
 public:
     explicit ClassYearChooser(QWidget* parent = nullptr);
 
-    QLabel* lblopen;
-    QScrollBar* HSCYEAR;
-    QLabel* lblyear;
-    QLabel* lblbegyr;
-    QLabel* lblendyr;
+    QLabel* lblopen = nullptr;
+    QScrollBar* HSCYEAR = nullptr;
+    QLabel* lblyear = nullptr;
+    QLabel* lblbegyr = nullptr;
+    QLabel* lblendyr = nullptr;
 
     // The default year of a year code (2000 + yy up to 80, else 1900 + yy), and the range.
     void setDefaultFromYearCode(const QString& yearCode);

@@ -26,25 +26,25 @@ public:
     QVector<QLineEdit*> txtbk; // 70 cells, cell = 7 x row + column
     QVector<QLabel*> lblbk;    // the "Ref #" of each row
     QVector<QLabel*> headers;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
-    QPushButton* sscinsert;
-    QPushButton* sscdelete;
-    QPushButton* sscfirst;
-    QPushButton* ssclast;
-    QPushButton* sscback;
-    QPushButton* sscnext;
-    QFrame* sspcontrol;
-    QLabel* MhState4;
+    QPushButton* sscsave = nullptr;
+    QPushButton* sscquit = nullptr;
+    QPushButton* sscinsert = nullptr;
+    QPushButton* sscdelete = nullptr;
+    QPushButton* sscfirst = nullptr;
+    QPushButton* ssclast = nullptr;
+    QPushButton* sscback = nullptr;
+    QPushButton* sscnext = nullptr;
+    QFrame* sspcontrol = nullptr;
+    QLabel* MhState4 = nullptr;
     // The edit-or-new panel of the course list.
-    QFrame* PicEdKil;
+    QFrame* PicEdKil = nullptr;
     QVector<QRadioButton*> optuse; // "&Edit list", "&New list"
-    QPushButton* CMDContEC;
+    QPushButton* CMDContEC = nullptr;
     // The update-or-destroy panel of the section set.
-    QFrame* picdesupd;
-    QPushButton* cmdupd;
-    QPushButton* cmsdes;
-    QPushButton* cmdcan;
+    QFrame* picdesupd = nullptr;
+    QPushButton* cmdupd = nullptr;
+    QPushButton* cmsdes = nullptr;
+    QPushButton* cmdcan = nullptr;
 
     CourseListTable& table() { return m_table; }
     int s = 0;       // page offset

@@ -16,14 +16,14 @@ class FRMSCSC : public QepScreen {
 public:
     explicit FRMSCSC(QWidget* parent = nullptr);
 
-    QLineEdit* txtdays;
-    QLineEdit* txtperiods;
-    QRadioButton* Option1; // "&Sound"
-    QRadioButton* Option2; // "&No sound"
-    QLabel* lblwarn;
-    QFrame* sspcontrol;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
+    QLineEdit* txtdays = nullptr;
+    QLineEdit* txtperiods = nullptr;
+    QRadioButton* Option1 = nullptr; // "&Sound"
+    QRadioButton* Option2 = nullptr; // "&No sound"
+    QLabel* lblwarn = nullptr;
+    QFrame* sspcontrol = nullptr;
+    QPushButton* sscsave = nullptr;
+    QPushButton* sscquit = nullptr;
 
     // Whole numbers above 0, at most 15 days, 24 periods and 120 slots.
     static bool acceptable(const QString& days, const QString& periods);

@@ -22,14 +22,14 @@ public:
 
     QVector<QLineEdit*> txtbk; // 60 cells: 4r Ideal, 4r + 1 Max., 4r + 2 Room, 4r + 3 Teacher
     QVector<QLabel*> LBLCour;
-    QLabel* lblpage;
-    QFrame* sspcontrol;
-    QPushButton* sscfirst;
-    QPushButton* sscback;
-    QPushButton* sscnext;
-    QPushButton* ssclast;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
+    QLabel* lblpage = nullptr;
+    QFrame* sspcontrol = nullptr;
+    QPushButton* sscfirst = nullptr;
+    QPushButton* sscback = nullptr;
+    QPushButton* sscnext = nullptr;
+    QPushButton* ssclast = nullptr;
+    QPushButton* sscsave = nullptr;
+    QPushButton* sscquit = nullptr;
 
     int offset = 0;   // rows before the page
     int curitem = 0;  // current cell

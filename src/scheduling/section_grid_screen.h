@@ -23,27 +23,27 @@ class FRMSCES : public QepScreen {
 public:
     explicit FRMSCES(QWidget* parent = nullptr);
 
-    QFrame* frminpst;
-    QComboBox* Cmbs;
-    QLineEdit* txtstnu;
-    QLabel* lblmax;
-    QPushButton* SSCsn;
-    QPushButton* SSCBack;
-    QPushButton* SSCNext;
-    QPushButton* SSCExit;
-    QWidget* gridArea;
+    QFrame* frminpst = nullptr;
+    QComboBox* Cmbs = nullptr;
+    QLineEdit* txtstnu = nullptr;
+    QLabel* lblmax = nullptr;
+    QPushButton* SSCsn = nullptr;
+    QPushButton* SSCBack = nullptr;
+    QPushButton* SSCNext = nullptr;
+    QPushButton* SSCExit = nullptr;
+    QWidget* gridArea = nullptr;
     QVector<QCheckBox*> CHKDP; // box k - 1 is slot k
     QVector<QLabel*> lblday;
-    QLabel* lblper;
-    QLineEdit* txtpref;
-    QLineEdit* txtmaxsize;
-    QLineEdit* txtroom;
-    QLineEdit* txtteacher;
-    QPlainTextEdit* TXTConT;
-    QLabel* lblCinfo;
-    QFrame* sspcontrol;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
+    QLabel* lblper = nullptr;
+    QLineEdit* txtpref = nullptr;
+    QLineEdit* txtmaxsize = nullptr;
+    QLineEdit* txtroom = nullptr;
+    QLineEdit* txtteacher = nullptr;
+    QPlainTextEdit* TXTConT = nullptr;
+    QLabel* lblCinfo = nullptr;
+    QFrame* sspcontrol = nullptr;
+    QPushButton* sscsave = nullptr;
+    QPushButton* sscquit = nullptr;
 
     int sectionCount() const { return m_count; }
     int currentSection() const { return m_current; }

@@ -21,25 +21,25 @@ class FRMSCAR : public QepScreen {
 public:
     explicit FRMSCAR(QWidget* parent = nullptr);
 
-    QFrame* frminpst;
-    QComboBox* Cmbs;
-    QLineEdit* txtstnu;
-    QPushButton* SSCsn;
-    QPushButton* sscnn;
-    QPushButton* SSCExit;
-    QLabel* lblstn;
-    QLineEdit* txtname;
-    QLineEdit* txtgrade;
-    QLabel* lblgrade;
-    QLineEdit* txthr;
+    QFrame* frminpst = nullptr;
+    QComboBox* Cmbs = nullptr;
+    QLineEdit* txtstnu = nullptr;
+    QPushButton* SSCsn = nullptr;
+    QPushButton* sscnn = nullptr;
+    QPushButton* SSCExit = nullptr;
+    QLabel* lblstn = nullptr;
+    QLineEdit* txtname = nullptr;
+    QLineEdit* txtgrade = nullptr;
+    QLabel* lblgrade = nullptr;
+    QLineEdit* txthr = nullptr;
     QVector<QLineEdit*> txtbk; // the 20 request cells
     QVector<QLabel*> lblcour;
-    QComboBox* CMBT;
-    QLabel* lblcono;
-    QPushButton* SSCapply;
-    QFrame* sspcontrol;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
+    QComboBox* CMBT = nullptr;
+    QLabel* lblcono = nullptr;
+    QPushButton* SSCapply = nullptr;
+    QFrame* sspcontrol = nullptr;
+    QPushButton* sscsave = nullptr;
+    QPushButton* sscquit = nullptr;
 
     // The grade names of this screen: 0 "Faculty", then by school level.
     static QString gradeNameOf(int value, const QString& schoolLevel);

@@ -18,20 +18,20 @@ class FRMSCTD : public QepScreen {
 public:
     explicit FRMSCTD(QWidget* parent = nullptr);
 
-    QRadioButton* OPTCour;
-    QRadioButton* OPTStud;
-    QPushButton* SSCSave;
-    QPushButton* SSCQuit;
-    QProgressBar* Gauge1;
-    QLabel* lblname;
-    QLabel* lbldone;
-    QFrame* frmdiffer;
-    QLabel* lblrc;
-    QLabel* lblsc;
-    QPushButton* CMDCONT;
-    QPushButton* CMDSKIP;
-    QPushButton* CMDSTOP;
-    QFrame* sspcontrol;
+    QRadioButton* OPTCour = nullptr;
+    QRadioButton* OPTStud = nullptr;
+    QPushButton* SSCSave = nullptr;
+    QPushButton* SSCQuit = nullptr;
+    QProgressBar* Gauge1 = nullptr;
+    QLabel* lblname = nullptr;
+    QLabel* lbldone = nullptr;
+    QFrame* frmdiffer = nullptr;
+    QLabel* lblrc = nullptr;
+    QLabel* lblsc = nullptr;
+    QPushButton* CMDCONT = nullptr;
+    QPushButton* CMDSKIP = nullptr;
+    QPushButton* CMDSTOP = nullptr;
+    QFrame* sspcontrol = nullptr;
     // "N" as a student run starts, empty while the frame waits, then "C", "I" or "S".
     QString DifferAnswer;
 

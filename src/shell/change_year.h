@@ -31,14 +31,14 @@ class FRMUTCY : public QepScreen {
     Q_OBJECT
 public:
     explicit FRMUTCY(QWidget* parent = nullptr);
-    QScrollBar* HSCYEAR;
-    QLabel* lblyear;
-    QRadioButton* Option1; // permanent
-    QRadioButton* Option2; // temporary
-    QLabel* lblwarn;
-    QWidget* sspcontrol;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
+    QScrollBar* HSCYEAR = nullptr;
+    QLabel* lblyear = nullptr;
+    QRadioButton* Option1 = nullptr; // permanent
+    QRadioButton* Option2 = nullptr; // temporary
+    QLabel* lblwarn = nullptr;
+    QWidget* sspcontrol = nullptr;
+    QPushButton* sscsave = nullptr;
+    QPushButton* sscquit = nullptr;
 
 protected:
     void load() override;

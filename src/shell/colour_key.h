@@ -20,7 +20,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QLabel* m_caption;
+    QLabel* m_caption = nullptr;
     QList<QPair<QString, QColor>> m_patches;
 };
 

@@ -27,22 +27,22 @@ class FRMCTRL : public QepScreen {
 public:
     explicit FRMCTRL(QWidget* parent = nullptr);
 
-    QGroupBox* Frame1;
+    QGroupBox* Frame1 = nullptr;
     QRadioButton* OptWhere[3];
-    QCheckBox* SSCSavSt;
-    QCheckBox* SSCTips;
-    QCheckBox* sschelp;
-    QPushButton* SSCMax;
-    QPushButton* SSCCForm;
-    QPushButton* SSCMovTL;
-    QPushButton* SSCReset;
-    QPushButton* SSCSavCr;
-    QPushButton* SSCEXIT;
-    QLabel* Label1;
-    QLineEdit* TXTcd;
-    QPushButton* SSCCDLOC;
-    QLabel* Image1;
-    QPushButton* cmdlock;
+    QCheckBox* SSCSavSt = nullptr;
+    QCheckBox* SSCTips = nullptr;
+    QCheckBox* sschelp = nullptr;
+    QPushButton* SSCMax = nullptr;
+    QPushButton* SSCCForm = nullptr;
+    QPushButton* SSCMovTL = nullptr;
+    QPushButton* SSCReset = nullptr;
+    QPushButton* SSCSavCr = nullptr;
+    QPushButton* SSCEXIT = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* TXTcd = nullptr;
+    QPushButton* SSCCDLOC = nullptr;
+    QLabel* Image1 = nullptr;
+    QPushButton* cmdlock = nullptr;
 
 protected:
     void load() override;

@@ -24,8 +24,8 @@ public:
     QString label() const { return m_tipText; }
     void setLabel(const QString& text);
 
-    QTimer* TMRTOOLTIP;
-    QLabel* PICTOOLTIP;
+    QTimer* TMRTOOLTIP = nullptr;
+    QLabel* PICTOOLTIP = nullptr;
 
     // One tick with the pointer at a screen position, in logical pixels (the timer passes the
     // cursor's).

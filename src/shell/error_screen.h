@@ -63,10 +63,10 @@ class FRMTERR : public QDialog {
     Q_OBJECT
 public:
     explicit FRMTERR(QWidget* parent = nullptr);
-    QLabel* Lbl1;
-    QLabel* imgIcon;
-    QPushButton* cmdCancel;
-    QPushButton* cmdOK;
+    QLabel* Lbl1 = nullptr;
+    QLabel* imgIcon = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdOK = nullptr;
     // Shows the text under the title with the icon and OK, and waits for OK.
     void showAndAcknowledge(const QString& text, const QString& title);
     // Shows the text and waits ms milliseconds letting events run; false when cancelled.

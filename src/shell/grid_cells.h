@@ -126,7 +126,7 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 private:
-    QWidget* m_screen;
+    QWidget* m_screen = nullptr;
     QVector<QLineEdit*> m_cells;
     QColor m_normal;
     int m_current = 0;

@@ -31,10 +31,10 @@ public:
     explicit FRMUTEI(QWidget* parent = nullptr);
     // txtbk[1] to txtbk[150]; element 0 is not used.
     QVector<QLineEdit*> txtbk;
-    QLabel* lbldes;
-    QWidget* sspcontrol;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
+    QLabel* lbldes = nullptr;
+    QWidget* sspcontrol = nullptr;
+    QPushButton* sscsave = nullptr;
+    QPushButton* sscquit = nullptr;
     int currentBox() const { return m_current; }
     QString fileName() const { return m_fileName; }
 

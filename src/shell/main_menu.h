@@ -62,45 +62,45 @@ public:
     explicit FRMQEP(QWidget* parent = nullptr);
 
     // The tab control with one tab per module, and the inner tab controls of tabs 0, 8, 9.
-    QTabWidget* SSTQEP;
-    QTabWidget* SSTab1; // report cards: "Data", "Edit", "Print"
-    QTabWidget* SSTab2; // schedules: "Schedule", "Load", "Tools"
-    QTabWidget* SSTab3; // alumni: "Alumni", "Utilities"
+    QTabWidget* SSTQEP = nullptr;
+    QTabWidget* SSTab1 = nullptr; // report cards: "Data", "Edit", "Print"
+    QTabWidget* SSTab2 = nullptr; // schedules: "Schedule", "Load", "Tools"
+    QTabWidget* SSTab3 = nullptr; // alumni: "Alumni", "Utilities"
     // The header of SSTQEP: four rows of three tab buttons.
-    QWidget* tabHeader;
+    QWidget* tabHeader = nullptr;
     std::vector<QPushButton*> tabButtons;
 
     // The option arrays, indexed as their elements are numbered (absent elements are null).
     std::vector<QRadioButton*> OPTQEPAL, OPTQEPLU, OPTQEPAt, OPTQEPbk, OPTQEPdt, OPTQEPBL, optqeprc, OPTQEPSP,
         OPTQEPPR, OPTQEPER, OPTQEPDB, OPTQEPSC, OPTQEPSL, OPTQEPST, OPTQEPUT, OPTQEPWP;
     // The frames of the option arrays.
-    QGroupBox *Frame1, *Frame2, *Frame3, *Frame4, *Frame6, *Frame7, *Frame8, *Frame11;
+    QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame6 = nullptr, *Frame7 = nullptr, *Frame8 = nullptr, *Frame11 = nullptr;
     // The document options shown on the alumni sub-tab in the alumni-only mode.
-    QWidget* alumniDocuments;
+    QWidget* alumniDocuments = nullptr;
 
     // Year frames and their buttons.
-    QGroupBox *FRMBKyr, *FRMRCYR, *Frame12, *FRMWPYR;
-    QRadioButton *OPTBKYR1, *OPTBKYR2, *optrcyr1, *optrcyr2, *optscyr1, *Optscyr2, *OPTWPYR1, *OPTWPYR2;
+    QGroupBox *FRMBKyr = nullptr, *FRMRCYR = nullptr, *Frame12 = nullptr, *FRMWPYR = nullptr;
+    QRadioButton *OPTBKYR1 = nullptr, *OPTBKYR2 = nullptr, *optrcyr1 = nullptr, *optrcyr2 = nullptr, *optscyr1 = nullptr, *Optscyr2 = nullptr, *OPTWPYR1 = nullptr, *OPTWPYR2 = nullptr;
 
     // Quick View.
-    QGroupBox* Frame5;
+    QGroupBox* Frame5 = nullptr;
     std::vector<QCheckBox*> SSCincl;
 
     // Command buttons.
-    QPushButton *cmdmmst, *CMDMMTER, *CMDHELP, *cmdVVid, *CMDBackup, *cmdqv, *Command1;
-    QCheckBox* CHKHelp;
-    QLabel* Image1;
+    QPushButton *cmdmmst = nullptr, *CMDMMTER = nullptr, *CMDHELP = nullptr, *cmdVVid = nullptr, *CMDBackup = nullptr, *cmdqv = nullptr, *Command1 = nullptr;
+    QCheckBox* CHKHelp = nullptr;
+    QLabel* Image1 = nullptr;
 
     // Help controls: buttons and panels.
-    QPushButton *SSCMM, *SSCCtrl, *SSCATSM, *SSCATOV, *SSCATHB, *SSCUTOV;
-    QFrame *SSPBK3, *SSPBL3, *SSPRC3, *SSPQV1, *SSPSP3, *SSPUT2, *SSPWP3;
+    QPushButton *SSCMM = nullptr, *SSCCtrl = nullptr, *SSCATSM = nullptr, *SSCATOV = nullptr, *SSCATHB = nullptr, *SSCUTOV = nullptr;
+    QFrame *SSPBK3 = nullptr, *SSPBL3 = nullptr, *SSPRC3 = nullptr, *SSPQV1 = nullptr, *SSPSP3 = nullptr, *SSPUT2 = nullptr, *SSPWP3 = nullptr;
     QPushButton *SSCBKSM, *SSCBKOV, *SSCBKHB, *SSCommand2, *SSCRCOV, *SSCRCHB, *SSCommand3, *SSCSPSM, *SSCSPOV,
         *SSCSPHB, *SSCASP, *SSCWPOV, *SSCWPLR, *ssclabs;
 
     // The menu bar.
-    QMenuBar* menuBar;
-    QMenu *mnuFile, *mnuhelp;
-    QAction *mnuprintersetup, *mnuexit, *mnufonts, *mnucontents, *mnuindex, *mnuhow, *mnuabout;
+    QMenuBar* menuBar = nullptr;
+    QMenu *mnuFile = nullptr, *mnuhelp = nullptr;
+    QAction *mnuprintersetup = nullptr, *mnuexit = nullptr, *mnufonts = nullptr, *mnucontents = nullptr, *mnuindex = nullptr, *mnuhow = nullptr, *mnuabout = nullptr;
 
     // The array named (case as the menu names it); an empty vector for an unknown name.
     std::vector<QRadioButton*>& optionArray(const QString& name);

@@ -46,11 +46,11 @@ class FRMCOMMENTS : public QepScreen {
 public:
     explicit FRMCOMMENTS(QWidget* parent = nullptr);
     QRadioButton* Option1[3];
-    QPlainTextEdit* txtcom;
-    QLabel* Label1;
-    QPushButton* Command1; // Save
-    QPushButton* CMDREAD;
-    QPushButton* cmdquit;
+    QPlainTextEdit* txtcom = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* Command1 = nullptr; // Save
+    QPushButton* CMDREAD = nullptr;
+    QPushButton* cmdquit = nullptr;
 
     NotesKind kind() const;
     // The clock of the entry's heading (tests fix it).
@@ -75,9 +75,9 @@ class FRMOUTPUT : public QepScreen {
     Q_OBJECT
 public:
     explicit FRMOUTPUT(QWidget* parent = nullptr);
-    QPlainTextEdit* txtout;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
+    QPlainTextEdit* txtout = nullptr;
+    QPushButton* sscsave = nullptr;
+    QPushButton* sscquit = nullptr;
 
 protected:
     void load() override;

@@ -39,13 +39,13 @@ public:
 
     // The controls, named as the screens name them, for the screen to place.
     QVector<QLineEdit*> txtbk;
-    QPushButton* sscfirst;
-    QPushButton* SSCBACK;
-    QPushButton* SSCNEXT;
-    QPushButton* ssclast;
-    QPushButton* sscinsert;
-    QPushButton* sscdelete;
-    QLabel* lblpage;
+    QPushButton* sscfirst = nullptr;
+    QPushButton* SSCBACK = nullptr;
+    QPushButton* SSCNEXT = nullptr;
+    QPushButton* ssclast = nullptr;
+    QPushButton* sscinsert = nullptr;
+    QPushButton* sscdelete = nullptr;
+    QLabel* lblpage = nullptr;
 
     int capacity() const { return m_shape.capacity; }
     int rowsPerPage() const { return m_shape.rowsPerPage; }
@@ -141,7 +141,7 @@ private:
     QString fieldOf(int field, const QString& cellText) const;
     void colorCell(int cell, const QColor& c);
 
-    QWidget* m_screen;
+    QWidget* m_screen = nullptr;
     Shape m_shape;
     CellGrid* m_cells = nullptr;
     QVector<QStringList> m_rows; // index 0 unused

@@ -28,33 +28,33 @@ class PersonDataScreen : public QepScreen {
 public:
     static constexpr int kBoxes = 25;
 
-    QFrame* frminpst;
-    StudentPickList* Cmbs;
-    QLineEdit* txtstnu;
-    QPushButton* SSCsn;
-    QPushButton* SSCNEXT;
-    QPushButton* SSCBACK;
-    QPushButton* sscnn;
-    QPushButton* SSCExit;
-    QLabel* lblmax;
-    QLabel* lblstn;
+    QFrame* frminpst = nullptr;
+    StudentPickList* Cmbs = nullptr;
+    QLineEdit* txtstnu = nullptr;
+    QPushButton* SSCsn = nullptr;
+    QPushButton* SSCNEXT = nullptr;
+    QPushButton* SSCBACK = nullptr;
+    QPushButton* sscnn = nullptr;
+    QPushButton* SSCExit = nullptr;
+    QLabel* lblmax = nullptr;
+    QLabel* lblstn = nullptr;
     QVector<QLineEdit*> txtbk;
-    QLabel* lbldistrict;
-    QLabel* lblparish;
-    QComboBox* cmbd;
-    QComboBox* cmbp;
-    QLabel* lblcono;
-    QPushButton* SSCapply;
-    QLineEdit* txtgr;
-    QLineEdit* txthr;
-    QLabel* lblgrade;
-    QFrame* sspcontrol;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
-    QPlainTextEdit* txtatt;
-    QLabel* lblattsm;
-    QLabel* QEPPIX;
-    QLabel* MhState4;
+    QLabel* lbldistrict = nullptr;
+    QLabel* lblparish = nullptr;
+    QComboBox* cmbd = nullptr;
+    QComboBox* cmbp = nullptr;
+    QLabel* lblcono = nullptr;
+    QPushButton* SSCapply = nullptr;
+    QLineEdit* txtgr = nullptr;
+    QLineEdit* txthr = nullptr;
+    QLabel* lblgrade = nullptr;
+    QFrame* sspcontrol = nullptr;
+    QPushButton* sscsave = nullptr;
+    QPushButton* sscquit = nullptr;
+    QPlainTextEdit* txtatt = nullptr;
+    QLabel* lblattsm = nullptr;
+    QLabel* QEPPIX = nullptr;
+    QLabel* MhState4 = nullptr;
 
     bool gradeBoxesShown() const { return m_gradeBoxes; }
 

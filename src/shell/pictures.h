@@ -38,8 +38,8 @@ class FRMPix : public QWidget {
     Q_OBJECT
 public:
     explicit FRMPix(QWidget* parent = nullptr);
-    QLabel* IMGPix;
-    QLabel* LBLPIX;
+    QLabel* IMGPix = nullptr;
+    QLabel* LBLPIX = nullptr;
     // Sets the image; a picture that does not load leaves the image as it was (false).
     bool loadImage(const QString& path);
     void setImage(const QPixmap& image);

@@ -20,8 +20,8 @@ public:
     QString label() const { return m_label; }
     void setLabel(const QString& text);
 
-    QTimer* TMRTOOLTIP;
-    QLabel* PICToolTip;
+    QTimer* TMRTOOLTIP = nullptr;
+    QLabel* PICToolTip = nullptr;
 
     // How many 700 ms ticks a shown tip stays up.
     static constexpr int kTicksShown = 12;

@@ -20,12 +20,12 @@ public:
     explicit FRMEEEL(QWidget* parent = nullptr);
 
     QVector<QRadioButton*> optorder;
-    QGroupBox* Frame1;
-    QPushButton* sscsave;
-    QPushButton* SSCQUIT;
-    ProgressPanel* ptboutput;
-    QLabel* Label1;
-    QLabel* Image1;
+    QGroupBox* Frame1 = nullptr;
+    QPushButton* sscsave = nullptr;
+    QPushButton* SSCQUIT = nullptr;
+    ProgressPanel* ptboutput = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Image1 = nullptr;
 
     const QString& yearCode() const { return m_year; }
     bool isRunning() const { return m_running; }

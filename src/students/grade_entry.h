@@ -35,42 +35,42 @@ public:
     ~FRMEEEG() override;
 
     // The selection frame.
-    QGroupBox* frminpst;
-    QListWidget* flbteas;
-    QLabel* Label5;
-    QLabel* Label1;
-    QPushButton* SSCsn;
-    QPushButton* SSCARA;
-    QPushButton* SSCExit;
-    QLabel* Image1;
-    QGroupBox* Frmcour;
-    QListWidget* lstcour;
-    QLabel* Label6;
-    QPushButton* sscedits;
-    QPushButton* SSCexitc;
-    QLabel* Image2;
+    QGroupBox* frminpst = nullptr;
+    QListWidget* flbteas = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* SSCsn = nullptr;
+    QPushButton* SSCARA = nullptr;
+    QPushButton* SSCExit = nullptr;
+    QLabel* Image1 = nullptr;
+    QGroupBox* Frmcour = nullptr;
+    QListWidget* lstcour = nullptr;
+    QLabel* Label6 = nullptr;
+    QPushButton* sscedits = nullptr;
+    QPushButton* SSCexitc = nullptr;
+    QLabel* Image2 = nullptr;
     // "Record Attendance".
-    QGroupBox* FrmautoA;
+    QGroupBox* FrmautoA = nullptr;
     QVector<QRadioButton*> OPTqu;
-    QPushButton* CMDBegin;
-    QPushButton* cmdexit;
-    QProgressBar* Gauge1;
-    QLabel* lbldone;
+    QPushButton* CMDBegin = nullptr;
+    QPushButton* cmdexit = nullptr;
+    QProgressBar* Gauge1 = nullptr;
+    QLabel* lbldone = nullptr;
     // The grid.
     QVector<QLineEdit*> txtbk;
     QVector<QLabel*> lblcour;
     QVector<QLabel*> lblstna;
     QVector<QCheckBox*> Check1;
-    QLabel *Label10, *Label8, *Label2, *Label7, *Label4, *Label9, *Label3;
+    QLabel *Label10 = nullptr, *Label8 = nullptr, *Label2 = nullptr, *Label7 = nullptr, *Label4 = nullptr, *Label9 = nullptr, *Label3 = nullptr;
     // The panel.
-    QWidget* sspcontrol;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
-    QPushButton* SSCCLSN;
-    QPushButton* SSCBACK;
-    QPushButton* SSCNEXT;
-    QLabel* QEPPIX;
-    QLabel* MhState4;
+    QWidget* sspcontrol = nullptr;
+    QPushButton* sscsave = nullptr;
+    QPushButton* sscquit = nullptr;
+    QPushButton* SSCCLSN = nullptr;
+    QPushButton* SSCBACK = nullptr;
+    QPushButton* SSCNEXT = nullptr;
+    QLabel* QEPPIX = nullptr;
+    QLabel* MhState4 = nullptr;
 
     // State other parts of the screen and tests look at.
     const QString& yearCode() const { return m_year; }

@@ -26,28 +26,28 @@ public:
     explicit FRMEEER(QWidget* parent = nullptr);
     ~FRMEEER() override;
 
-    QFrame* frminpst;
-    QLineEdit* txtstnu;
-    StudentPickList* cmbs;
-    QPushButton* SSCBack;
-    QPushButton* SSCNext;
-    QPushButton* SSCsn;
-    QPushButton* sscnn;
-    QPushButton* SSCExit;
-    QLabel* lblmax;
+    QFrame* frminpst = nullptr;
+    QLineEdit* txtstnu = nullptr;
+    StudentPickList* cmbs = nullptr;
+    QPushButton* SSCBack = nullptr;
+    QPushButton* SSCNext = nullptr;
+    QPushButton* SSCsn = nullptr;
+    QPushButton* sscnn = nullptr;
+    QPushButton* SSCExit = nullptr;
+    QLabel* lblmax = nullptr;
     QVector<QLineEdit*> txtbk;
     QVector<QLabel*> lblcour;
-    QLabel* lblgrade;
-    QLabel* lblstn;
-    QComboBox* cmbt;
-    QLabel* lblcono;
-    QPushButton* SSCapply;
-    QFrame* sspcontrol;
-    QPushButton* sscsave;
-    QPushButton* sscquit;
-    QLabel* QEPPIX;
-    QLabel* MhState4;
-    QLabel* Label13;
+    QLabel* lblgrade = nullptr;
+    QLabel* lblstn = nullptr;
+    QComboBox* cmbt = nullptr;
+    QLabel* lblcono = nullptr;
+    QPushButton* SSCapply = nullptr;
+    QFrame* sspcontrol = nullptr;
+    QPushButton* sscsave = nullptr;
+    QPushButton* sscquit = nullptr;
+    QLabel* QEPPIX = nullptr;
+    QLabel* MhState4 = nullptr;
+    QLabel* Label13 = nullptr;
 
     int recordCount() const { return m_count; }
     bool newStudentMode() const { return m_newMode; }

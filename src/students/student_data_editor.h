@@ -27,8 +27,8 @@ public:
     explicit FRMEEED(QWidget* parent = nullptr);
     ~FRMEEED() override;
 
-    QLineEdit* MEBenrdt;
-    QCheckBox* CHKPix;
+    QLineEdit* MEBenrdt = nullptr;
+    QCheckBox* CHKPix = nullptr;
 
     int recordCount() const { return m_count; }
     QString yearCode() const { return m_year; }

@@ -24,19 +24,19 @@ public:
     explicit FRMDBDR(QWidget* parent = nullptr);
     ~FRMDBDR() override;
 
-    QWidget* canvas;
-    CharacterPage* txtbk;
+    QWidget* canvas = nullptr;
+    CharacterPage* txtbk = nullptr;
     QVector<QLineEdit*> txtb; // txtb[0] holds no item
-    QPushButton* SSCGR;
-    QPushButton* SSCText;
-    QPushButton* SSCClr;
-    QLabel* Lblitem;
-    QLabel* lbldes;
-    QFrame* PicAdj;
-    QToolButton* SpinButton1Up;
-    QToolButton* SpinButton1Down;
-    QToolButton* SpinButton2Left;
-    QToolButton* SpinButton2Right;
+    QPushButton* SSCGR = nullptr;
+    QPushButton* SSCText = nullptr;
+    QPushButton* SSCClr = nullptr;
+    QLabel* Lblitem = nullptr;
+    QLabel* lbldes = nullptr;
+    QFrame* PicAdj = nullptr;
+    QToolButton* SpinButton1Up = nullptr;
+    QToolButton* SpinButton1Down = nullptr;
+    QToolButton* SpinButton2Left = nullptr;
+    QToolButton* SpinButton2Right = nullptr;
 
     bool drawingLines() const { return m_lines; }
     int selectedItem() const { return m_selected; }

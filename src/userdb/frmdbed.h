@@ -30,25 +30,25 @@ public:
     explicit FRMDBED(QWidget* parent = nullptr);
     ~FRMDBED() override;
 
-    QWidget* canvas;
-    CharacterPage* txtbk;
+    QWidget* canvas = nullptr;
+    CharacterPage* txtbk = nullptr;
     QVector<QLineEdit*> txtb; // txtb[0] holds no item
-    QLabel* Lblwho;
-    QLabel* Lblitem;
-    QLabel* LblAF;
-    QPushButton* SSCAFN;
-    StudentRangePanel* picstrend;
-    QPushButton* SSCEd;
-    QPushButton* sscnn;
-    QPushButton* SSCAF;
-    QPushButton* SSCAF2;
-    QFrame* PICType;
+    QLabel* Lblwho = nullptr;
+    QLabel* Lblitem = nullptr;
+    QLabel* LblAF = nullptr;
+    QPushButton* SSCAFN = nullptr;
+    StudentRangePanel* picstrend = nullptr;
+    QPushButton* SSCEd = nullptr;
+    QPushButton* sscnn = nullptr;
+    QPushButton* SSCAF = nullptr;
+    QPushButton* SSCAF2 = nullptr;
+    QFrame* PICType = nullptr;
     std::array<QRadioButton*, 2> OPTPStyp{};
-    QFrame* PICDD;
-    QCheckBox* CHKDS;
-    QCheckBox* CHKDR;
-    QCheckBox* CHKDF;
-    QPushButton* SSCEx;
+    QFrame* PICDD = nullptr;
+    QCheckBox* CHKDS = nullptr;
+    QCheckBox* CHKDR = nullptr;
+    QCheckBox* CHKDF = nullptr;
+    QPushButton* SSCEx = nullptr;
 
     bool deleteMode() const { return m_deleteMode; }
     int currentStudent() const { return m_current; }

@@ -21,14 +21,14 @@ public:
     explicit FRMDBES(QWidget* parent = nullptr);
     ~FRMDBES() override;
 
-    PagedGrid* grid;
+    PagedGrid* grid = nullptr;
     QVector<QLineEdit*> txtbk;
-    QPushButton* sscinsert;
-    QPushButton* sscdelete;
-    QPushButton* sscfirst;
-    QPushButton* ssclast;
-    QPushButton* sscback;
-    QPushButton* sscnext;
+    QPushButton* sscinsert = nullptr;
+    QPushButton* sscdelete = nullptr;
+    QPushButton* sscfirst = nullptr;
+    QPushButton* ssclast = nullptr;
+    QPushButton* sscback = nullptr;
+    QPushButton* sscnext = nullptr;
 
     QChar letter() const { return m_letter; }
     bool hasDataFile() const { return m_dataFile; }

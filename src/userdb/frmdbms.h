@@ -23,10 +23,10 @@ public:
     static constexpr int kRows = 15;
     QVector<QLineEdit*> txtbk;
     QVector<QLabel*> lbloldnu, lbloldlab, lblstud;
-    QPushButton* sscfirst;
-    QPushButton* ssclast;
-    QPushButton* sscback;
-    QPushButton* sscnext;
+    QPushButton* sscfirst = nullptr;
+    QPushButton* ssclast = nullptr;
+    QPushButton* sscback = nullptr;
+    QPushButton* sscnext = nullptr;
 
     int itemCount() const { return m_count; }
     int rowsPerPage() const { return m_rowsPerPage; }

@@ -29,13 +29,13 @@ public:
 
     QVector<QRadioButton*> sourceLetters;      // Option1(0..25), then Option1(26) " SDF"
     QVector<QRadioButton*> destinationLetters; // Option1(100..125)
-    QLabel* LBLTT;
-    QComboBox* CMBFR;
-    QComboBox* CMBto;
-    StudentRangePanel* picstrend;
-    QPushButton* SSCEd;
-    QPushButton* SSCEx;
-    QProgressBar* Gauge2;
+    QLabel* LBLTT = nullptr;
+    QComboBox* CMBFR = nullptr;
+    QComboBox* CMBto = nullptr;
+    StudentRangePanel* picstrend = nullptr;
+    QPushButton* SSCEd = nullptr;
+    QPushButton* SSCEx = nullptr;
+    QProgressBar* Gauge2 = nullptr;
 
     int maximum() const { return m_max; }
     bool isRunning() const { return m_running; }

@@ -35,14 +35,14 @@ public:
     // editCaption: "&Edit"; prompt: "Select the database you wish to use.".
     explicit DatabaseLetterFrame(QWidget* parent, const QString& prompt = QStringLiteral("Select the database you wish to use."));
     QVector<QRadioButton*> Option1;
-    QPushButton* SSCsn;
-    QPushButton* SSCExit;
-    QLabel* Image1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QButtonGroup* letterGroup;
-    QGridLayout* letterGrid; // the letters, 9 to a row
-    QGridLayout* frameGrid;  // logo, prompt, letters (row 1), key, buttons (row 3)
+    QPushButton* SSCsn = nullptr;
+    QPushButton* SSCExit = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QButtonGroup* letterGroup = nullptr;
+    QGridLayout* letterGrid = nullptr; // the letters, 9 to a row
+    QGridLayout* frameGrid = nullptr;  // logo, prompt, letters (row 1), key, buttons (row 3)
     // The letter selected (A when none is).
     QChar letter() const;
     void select(QChar letter);

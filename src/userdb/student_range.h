@@ -23,14 +23,14 @@ struct StudentRangeWidgets {
     QComboBox* Cmbs = nullptr;
     std::array<QLineEdit*, 2> txtsren{};
     std::array<QRadioButton*, 3> optsren{};
-    QLabel* lblsr;
-    QLabel* lblen;
-    QLabel* lblsrn;
-    QLabel* lblenn;
-    QLabel* LblMax;
-    QPushButton* SSCBack;
-    QPushButton* SSCNext;
-    QProgressBar* Gauge1;
+    QLabel* lblsr = nullptr;
+    QLabel* lblen = nullptr;
+    QLabel* lblsrn = nullptr;
+    QLabel* lblenn = nullptr;
+    QLabel* LblMax = nullptr;
+    QPushButton* SSCBack = nullptr;
+    QPushButton* SSCNext = nullptr;
+    QProgressBar* Gauge1 = nullptr;
 };
 
 class StudentRangePanel : public QFrame, public StudentRangeWidgets {
@@ -40,8 +40,8 @@ public:
     StudentRangePanel(QWidget* parent, const QString& oneCaption);
 
     // Row 5 and on are the screens' own; their buttons go into this row.
-    QGridLayout* grid;
-    QHBoxLayout* buttons;
+    QGridLayout* grid = nullptr;
+    QHBoxLayout* buttons = nullptr;
 
     // The list: a blank entry, then the names of students 1, 2, ...; "max=" and their count; the
     // boxes take the numbers 1 to the count.

@@ -20,14 +20,14 @@ public:
     explicit FRMUTTF(QWidget* parent = nullptr);
     static constexpr int kRows = 15;
 
-    QLabel* Label1;
+    QLabel* Label1 = nullptr;
     std::vector<QLabel*> lbloldn, lbloldna, lblnewna; // rows 1..15 at index 0..14
     QVector<QLineEdit*> txtbk;
-    QComboBox* cmbt;
-    QLabel* lblcono;
-    QLabel* MhState4;
-    QPushButton *SSCapply, *sscsave, *sscquit, *sscfirst, *ssclast, *SSCBACK, *SSCNEXT;
-    QLabel* QEPPIX;
+    QComboBox* cmbt = nullptr;
+    QLabel* lblcono = nullptr;
+    QLabel* MhState4 = nullptr;
+    QPushButton *SSCapply = nullptr, *sscsave = nullptr, *sscquit = nullptr, *sscfirst = nullptr, *ssclast = nullptr, *SSCBACK = nullptr, *SSCNEXT = nullptr;
+    QLabel* QEPPIX = nullptr;
 
     // The working state.
     int oldCourseCount() const { return m_oldCount; }

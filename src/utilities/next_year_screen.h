@@ -20,17 +20,17 @@ class FRMUTNY : public QepScreen {
 public:
     explicit FRMUTNY(QWidget* parent = nullptr);
 
-    QLabel *Label1, *Label2;
-    QCheckBox *CHKSTDA, *CHKALUM, *CHKSched;
-    QLabel* LBLGR;
-    QListWidget* Lstgr;
-    QFrame* PicDESAp;
-    QLabel* LbLDESAP;
+    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    QCheckBox *CHKSTDA = nullptr, *CHKALUM = nullptr, *CHKSched = nullptr;
+    QLabel* LBLGR = nullptr;
+    QListWidget* Lstgr = nullptr;
+    QFrame* PicDESAp = nullptr;
+    QLabel* LbLDESAP = nullptr;
     std::vector<QRadioButton*> OPTDESAP;
-    QProgressBar* Gauge1;
-    QPushButton *sscsave, *sscquit;
-    QWidget* sspcontrol;
-    QLabel* QEPPIX;
+    QProgressBar* Gauge1 = nullptr;
+    QPushButton *sscsave = nullptr, *sscquit = nullptr;
+    QWidget* sspcontrol = nullptr;
+    QLabel* QEPPIX = nullptr;
 
     // The new-year file flags (1 SCHEDULE.L, 2 STUDENT.L of the new year) and the two counts.
     int newYearFlags() const { return m_flags; }

@@ -18,14 +18,14 @@ class FRMUTPS : public QepScreen {
 public:
     explicit FRMUTPS(QWidget* parent = nullptr);
 
-    QLabel* Label2;
+    QLabel* Label2 = nullptr;
     QVector<QRadioButton*> OPTYR;
-    QLabel* Label1;
-    QProgressBar* Gauge1;
-    QFrame* sspcontrol;
-    QPushButton *sscsave, *sscquit;
-    QLabel* QEPPIX;
-    QFrame* Shape1;
+    QLabel* Label1 = nullptr;
+    QProgressBar* Gauge1 = nullptr;
+    QFrame* sspcontrol = nullptr;
+    QPushButton *sscsave = nullptr, *sscquit = nullptr;
+    QLabel* QEPPIX = nullptr;
+    QFrame* Shape1 = nullptr;
 
     void PackAndSortAll();
     bool running() const { return m_running; }

@@ -24,18 +24,18 @@ public:
     explicit FRMPictures(QWidget* parent = nullptr);
 
     std::vector<QRadioButton*> SSOType;
-    QListWidget* cmbstudents;
-    QLabel *Label5, *lblpixname;
-    QTabWidget* SSTPIX;
-    QComboBox* DRBPix;
-    QListWidget *DLBPix, *FLBPix;
-    QLabel *lblfolder, *imgpix, *lblpix;
-    QPushButton *CMDapply, *cmddelete;
+    QListWidget* cmbstudents = nullptr;
+    QLabel *Label5 = nullptr, *lblpixname = nullptr;
+    QTabWidget* SSTPIX = nullptr;
+    QComboBox* DRBPix = nullptr;
+    QListWidget *DLBPix = nullptr, *FLBPix = nullptr;
+    QLabel *lblfolder = nullptr, *imgpix = nullptr, *lblpix = nullptr;
+    QPushButton *CMDapply = nullptr, *cmddelete = nullptr;
     std::vector<QLabel*> IMGPX, LBLSTNA;
-    QLineEdit* txtpixno;
-    QScrollBar* HSCPixNo;
-    QPushButton *Cmddisplay, *CMDEXIT;
-    QLabel* QEPPIX;
+    QLineEdit* txtpixno = nullptr;
+    QScrollBar* HSCPixNo = nullptr;
+    QPushButton *Cmddisplay = nullptr, *CMDEXIT = nullptr;
+    QLabel* QEPPIX = nullptr;
 
     void LoadStudentList();
     void LoadAlumniList();

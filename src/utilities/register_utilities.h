@@ -2,7 +2,7 @@
 
 namespace qm {
 
-// The total backup and the pictures screen, by form name.
+// The utilities: the year-end runs, file fix, the total backup and the pictures screen, by form name.
 void registerUtilityScreens();
 
 } // namespace qm

@@ -25,20 +25,20 @@ class FRMUTBK : public QepScreen {
 public:
     explicit FRMUTBK(QWidget* parent = nullptr);
 
-    QFrame* FRACount;
-    QLabel* LBLCount;
-    QGroupBox* FRAcheck;
+    QFrame* FRACount = nullptr;
+    QLabel* LBLCount = nullptr;
+    QGroupBox* FRAcheck = nullptr;
     std::vector<QCheckBox*> CHKNO;
-    QLabel* Label1;
+    QLabel* Label1 = nullptr;
     std::vector<QRadioButton*> OPTtype;
-    QLabel *LBL1, *Label3, *LBLSTEPS, *Label2, *lblfiles, *lbldone;
-    QComboBox* Drive1;
-    QLineEdit* txtpath;
-    QPushButton* cmdBrowse;
-    QProgressBar* Gauge1;
-    QPlainTextEdit* PICSKIPPED;
-    QPushButton *sscsave, *sscquit;
-    QLabel* Image1;
+    QLabel *LBL1 = nullptr, *Label3 = nullptr, *LBLSTEPS = nullptr, *Label2 = nullptr, *lblfiles = nullptr, *lbldone = nullptr;
+    QComboBox* Drive1 = nullptr;
+    QLineEdit* txtpath = nullptr;
+    QPushButton* cmdBrowse = nullptr;
+    QProgressBar* Gauge1 = nullptr;
+    QPlainTextEdit* PICSKIPPED = nullptr;
+    QPushButton *sscsave = nullptr, *sscquit = nullptr;
+    QLabel* Image1 = nullptr;
 
     // The year the screen backs up (the current year when it opened).
     QString BackupYearCode;
