@@ -95,6 +95,26 @@ struct YearFrame {
 const YearFrame kYearFrames[] = {
     {2, "OPTBKYR1", "OPTBKYR2"}, {8, "optrcyr1", "optrcyr2"}, {9, "optscyr1", "Optscyr2"}, {11, "OPTWPYR1", "OPTWPYR2"}};
 
+// The tab's Year frame ("This" chosen), or null when the tab has none. Choosing only changes
+// the buttons themselves.
+QGroupBox* yearFrame(QWidget* parent, int tab) {
+    for (const YearFrame& y : kYearFrames) {
+        if (y.tab != tab)
+            continue;
+        auto* frame = new QGroupBox(QStringLiteral("Year"), parent);
+        auto* fl = new QVBoxLayout(frame);
+        auto* b1 = new QRadioButton(QStringLiteral("This"), frame);
+        auto* b2 = new QRadioButton(QStringLiteral("Next"), frame);
+        b1->setObjectName(QLatin1String(y.first));
+        b2->setObjectName(QLatin1String(y.second));
+        b1->setChecked(true);
+        fl->addWidget(b1);
+        fl->addWidget(b2);
+        return frame;
+    }
+    return nullptr;
+}
+
 QPushButton* mainButton(QWidget* parent, const char* name, const char* caption) {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QLatin1String(name));
@@ -166,20 +186,8 @@ FRMDEMOM::FRMDEMOM(QWidget* parent) : QepScreen(parent) {
             (tab == 0 ? SSTab3 : tab == 8 ? SSTab1 : SSTab2) = inner;
             inner->setObjectName(tab == 0 ? QStringLiteral("SSTab3") : tab == 8 ? QStringLiteral("SSTab1") : QStringLiteral("SSTab2"));
             // The Year frame of a tab with sub-tabs stands beside them.
-            for (const YearFrame& y : kYearFrames) {
-                if (y.tab != tab)
-                    continue;
-                auto* frame = new QGroupBox(QStringLiteral("Year"), host);
-                auto* fl = new QVBoxLayout(frame);
-                auto* b1 = new QRadioButton(QStringLiteral("This"), frame);
-                auto* b2 = new QRadioButton(QStringLiteral("Next"), frame);
-                b1->setObjectName(QLatin1String(y.first));
-                b2->setObjectName(QLatin1String(y.second));
-                b1->setChecked(true);
-                fl->addWidget(b1);
-                fl->addWidget(b2);
+            if (QGroupBox* frame = yearFrame(host, tab))
                 hl->addWidget(frame, 0, Qt::AlignTop);
-            }
             page = host;
         }
         SSTQEP->addTab(page, QString::fromLatin1(t.caption));
@@ -269,20 +277,8 @@ QWidget* FRMDEMOM::makePage(int tab, int subTab) {
         layout->insertWidget(0, frame);
     }
     if (subTab < 0) {
-        for (const YearFrame& y : kYearFrames) {
-            if (y.tab != tab)
-                continue;
-            auto* frame = new QGroupBox(QStringLiteral("Year"), page);
-            auto* fl = new QVBoxLayout(frame);
-            auto* b1 = new QRadioButton(QStringLiteral("This"), frame);
-            auto* b2 = new QRadioButton(QStringLiteral("Next"), frame);
-            b1->setObjectName(QLatin1String(y.first));
-            b2->setObjectName(QLatin1String(y.second));
-            b1->setChecked(true);
-            fl->addWidget(b1);
-            fl->addWidget(b2);
+        if (QGroupBox* frame = yearFrame(page, tab))
             side->addWidget(frame);
-        }
         for (const HelpButton& h : kHelpButtons)
             if (h.tab == tab)
                 side->addWidget(videoButton(page, QLatin1String(h.name), QString::fromLatin1(h.caption), h.topic));
