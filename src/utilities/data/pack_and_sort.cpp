@@ -56,7 +56,7 @@ QByteArray readWhole(const QString& path) {
 
 bool isFile(const QString& path) { return QFileInfo(path).isFile(); }
 
-int wholeRecords(const QString& path, int length) { return isFile(path) ? int(QFileInfo(path).size() / length) : 0; }
+int wholeRecordCount(const QString& path, int length) { return isFile(path) ? int(QFileInfo(path).size() / length) : 0; }
 
 QString shownNameOf(const QString& path) { return QFileInfo(nativeSeparators(path)).fileName(); }
 
@@ -252,15 +252,15 @@ PackAndSortResult packAndSortYear(const QString& dataPath, const QString& billsP
         locks.holdDetention(detention);
 
         // The three tests.
-        result.rosterCount = wholeRecords(rosterPath, ReportCardRecord::kLength);
+        result.rosterCount = wholeRecordCount(rosterPath, ReportCardRecord::kLength);
         gauge(1);
-        const int m = wholeRecords(sdfPath, StudentDataRecord::kLength);
+        const int m = wholeRecordCount(sdfPath, StudentDataRecord::kLength);
         if (m != result.rosterCount && m >= 2) {
             result.stop = PackAndSortResult::Stop::StudentDataDiffers;
             return result;
         }
         const bool hasAccounts = isFile(accountsPath);
-        const int s = wholeRecords(accountsPath, StudentAccount::kLength);
+        const int s = wholeRecordCount(accountsPath, StudentAccount::kLength);
         if (s != result.rosterCount && s >= 2) {
             result.stop = PackAndSortResult::Stop::AccountsDiffer;
             return result;
