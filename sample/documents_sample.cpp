@@ -59,6 +59,7 @@ void writeMergeDocuments(const QString& docs) {
                                       "together again, and we hope to see you there."),
                        QString(), QStringLiteral("{SmPicture}"), QString(), QStringLiteral("With best wishes,"), QString(),
                        QStringLiteral("The Alumni Office")});
+}
 
 // What the mail merge picks records by: a list of families for a letter home, a list of alumni
 // for the reunion, and the rule a merge run saves (the freshman girls, class 30) in its two-line form.
@@ -82,6 +83,7 @@ void writeMergeSelections(const QString& docs) {
     girls8.conditions << c;
     writeTextLines(QDir(docs).filePath(QStringLiteral("FRESHGRL.RUL")), girls8.jobLines());
 }
+
 } // namespace
 
 void writeDocuments(const QString& dataFolder) {
