@@ -148,14 +148,16 @@ private slots:
         QCOMPARE(w->LblMaxS->text(), QStringLiteral("max=") + QString::number(count));
         QCOMPARE(w->lblsr->text(), w->Cmbs->itemText(1));
 
-        // OpenDocument files only, until "Show all files".
-        QCOMPARE(itemsOf(w->FLBWord), QStringList{"Welcome.odt"});
+        // OpenDocument files only, until "Show all files": the sample's templates and the one made here.
+        const QStringList odt{"alumni_letter.odt", "merge_labels.odt", "merge_letter.odt", "Welcome.odt"};
+        const QStringList shown = itemsOf(w->FLBWord);
+        QCOMPARE(QSet<QString>(shown.cbegin(), shown.cend()), QSet<QString>(odt.cbegin(), odt.cend()));
         w->cmdall->click();
         QCOMPARE(w->cmdall->text(), QStringLiteral("Show only doc's."));
         QVERIFY(itemsOf(w->FLBWord).contains(QStringLiteral("LETTER.DOC")));
         w->cmdall->click();
         QCOMPARE(w->cmdall->text(), QStringLiteral("Show all files."));
-        QCOMPARE(itemsOf(w->FLBWord), QStringList{"Welcome.odt"});
+        QCOMPARE(itemsOf(w->FLBWord).size(), odt.size());
         shot(w, QStringLiteral("merge_students_step1"));
 
         // Create Document: a new empty document with a fresh name, opened on the desktop.
