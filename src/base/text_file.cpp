@@ -39,15 +39,7 @@ QepError folderInPlaceOfFile(const QString& storedPath, const QString& path) {
 }
 } // namespace
 
-namespace {
-QStringList readStoredLines(const QString& storedPath, bool wholeLines);
-} // namespace
-
-QStringList readTextLines(const QString& storedPath) { return readStoredLines(storedPath, false); }
-QStringList readWholeTextLines(const QString& storedPath) { return readStoredLines(storedPath, true); }
-
-namespace {
-QStringList readStoredLines(const QString& storedPath, bool wholeLines) {
+QByteArray readStoredBytes(const QString& storedPath) {
     const QString path = openablePath(storedPath);
     if (QFileInfo(path).isDir())
         throw folderInPlaceOfFile(storedPath, path);
@@ -57,9 +49,22 @@ QStringList readStoredLines(const QString& storedPath, bool wholeLines) {
         QepError e = QepError::fromFile(f);
         throw QepError(e.number(), storedPath);
     }
-    QByteArray data = f.readAll();
+    const QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw QepError(err::DeviceIo, storedPath);
+    return data;
+}
+
+namespace {
+QStringList readStoredLines(const QString& storedPath, bool wholeLines);
+} // namespace
+
+QStringList readTextLines(const QString& storedPath) { return readStoredLines(storedPath, false); }
+QStringList readWholeTextLines(const QString& storedPath) { return readStoredLines(storedPath, true); }
+
+namespace {
+QStringList readStoredLines(const QString& storedPath, bool wholeLines) {
+    QByteArray data = readStoredBytes(storedPath);
     checkStoredText(data, storedPath);
     if (data.endsWith('\x1a'))
         data.chop(1);

@@ -14,6 +14,9 @@ namespace qm {
 QStringList splitStoredLines(const QByteArray& data);
 // The bytes of a text file holding the lines: each stored and followed by CR LF.
 QByteArray storedTextBytes(const QStringList& lines);
+// A file's bytes as they stand (record files and text alike); a file that cannot be opened or
+// read raises its QepError.
+QByteArray readStoredBytes(const QString& storedPath);
 // Reads every line of a file; a missing file raises QepError 53, one that is not text (it holds
 // control bytes other than tab, form feed and line ends) the damaged-file error.
 QStringList readTextLines(const QString& storedPath);

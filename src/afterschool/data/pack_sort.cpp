@@ -38,16 +38,6 @@ QString capitalsOf(const QString& s) {
     return out;
 }
 
-QByteArray readWhole(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw QepError::fromFile(f);
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw QepError(err::DeviceIo, path);
-    return data;
-}
-
 QString packReason(const QepError& e) {
     const QString d = e.description().isEmpty() ? QepError::standardDescription(e.number()) : e.description();
     return QStringLiteral("%1 (%2)").arg(QFileInfo(nativeSeparators(e.fileName())).fileName(), d.isEmpty() ? QString::number(e.number()) : d);
@@ -188,10 +178,10 @@ PackSortResult packAndSortAfterSchool(const QString& dataPath, const QString& bi
             newRoster += children[old - 1].raw();
             newAccounts += accounts.read(old);
         }
-        set.writeFile(resolveFileName(files.rosterOld), readWhole(rosterPath));
+        set.writeFile(resolveFileName(files.rosterOld), readStoredBytes(rosterPath));
         set.writeFile(rosterPath, newRoster);
         progress(1, 75);
-        set.writeFile(resolveFileName(files.accountsOld), readWhole(accountsPath));
+        set.writeFile(resolveFileName(files.accountsOld), readStoredBytes(accountsPath));
         set.writeFile(accountsPath, newAccounts);
         progress(1, 100);
 
@@ -202,7 +192,7 @@ PackSortResult packAndSortAfterSchool(const QString& dataPath, const QString& bi
                               : QStringList();
         for (int i = 0; i < journalNames.size(); ++i) {
             const QString path = journals.filePath(journalNames[i]);
-            set.writeFile(path, renumberJournal(readWhole(path), newNumber));
+            set.writeFile(path, renumberJournal(readStoredBytes(path), newNumber));
             ++result.journals;
             progress(2, (i + 1) * 100 / journalNames.size());
         }
@@ -211,7 +201,7 @@ PackSortResult packAndSortAfterSchool(const QString& dataPath, const QString& bi
         for (int day = 1; day <= DayDateCalendar::kSchoolDays; ++day) {
             const QString path = resolveFileName(HoursDayFile::fileName(dataPath, yearCode, day));
             if (QFileInfo(path).isFile()) {
-                set.writeFile(path, renumberHoursDay(readWhole(path), newNumber));
+                set.writeFile(path, renumberHoursDay(readStoredBytes(path), newNumber));
                 ++result.dayFiles;
             }
             progress(3, day * 100 / DayDateCalendar::kSchoolDays);

@@ -5,6 +5,7 @@
 #include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
+#include "base/text_file.h"
 #include "base/runtime_numbers.h"
 #include "base/safe_write.h"
 #include "billing/data/payment_journal.h"
@@ -42,16 +43,6 @@ QList<QByteArray> linesOf(const QByteArray& bytes) {
         if (l.endsWith('\r'))
             l.chop(1);
     return lines;
-}
-
-QByteArray readWhole(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw QepError::fromFile(f);
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw QepError(err::DeviceIo, path);
-    return data;
 }
 
 bool isFile(const QString& path) { return QFileInfo(path).isFile(); }
@@ -291,7 +282,7 @@ PackAndSortResult packAndSortYear(const QString& dataPath, const QString& billsP
         }
 
         // Keys, sort, map.
-        const QByteArray roster = readWhole(rosterPath);
+        const QByteArray roster = readStoredBytes(rosterPath);
         QVector<QByteArray> keys;
         for (int n = 1; n <= result.rosterCount; ++n) {
             const QByteArray rec = roster.mid(qsizetype(n - 1) * ReportCardRecord::kLength, ReportCardRecord::kLength);
@@ -311,7 +302,7 @@ PackAndSortResult packAndSortYear(const QString& dataPath, const QString& billsP
         set.moveFile(rosterPath, oldCopy("STUDENT.OLD"));
         set.writeFile(rosterPath, reorderRecords(roster, ReportCardRecord::kLength, table));
         gauge(3);
-        const QByteArray sdf = isFile(sdfPath) ? readWhole(sdfPath) : QByteArray();
+        const QByteArray sdf = isFile(sdfPath) ? readStoredBytes(sdfPath) : QByteArray();
         if (isFile(sdfPath))
             set.moveFile(sdfPath, oldCopy("SDF.OLD"));
         else
@@ -320,13 +311,13 @@ PackAndSortResult packAndSortYear(const QString& dataPath, const QString& billsP
         gauge(4);
         // B, C: schedules and progress reports.
         if (isFile(schedulePath)) {
-            const QByteArray bytes = readWhole(schedulePath);
+            const QByteArray bytes = readStoredBytes(schedulePath);
             set.moveFile(schedulePath, oldCopy("SCHEDULE.OLD"));
             set.writeFile(schedulePath, reorderRecords(bytes, StudentSchedule::kLength, table));
         }
         gauge(5);
         if (isFile(progressPath)) {
-            const QByteArray bytes = readWhole(progressPath);
+            const QByteArray bytes = readStoredBytes(progressPath);
             set.moveFile(progressPath, oldCopy("PRREPORT.OLD"));
             set.writeFile(progressPath, reorderRecords(bytes, ProgressReportRecord::kLength, table));
         }
@@ -335,7 +326,7 @@ PackAndSortResult packAndSortYear(const QString& dataPath, const QString& billsP
         // journals of the year.
         if (hasAccounts) {
             gauge(7);
-            const QByteArray accounts = readWhole(accountsPath);
+            const QByteArray accounts = readStoredBytes(accountsPath);
             QByteArray out;
             for (int x = 1; x <= table.kept(); ++x) {
                 const int old = table.oldOf(x);
@@ -354,31 +345,31 @@ PackAndSortResult packAndSortYear(const QString& dataPath, const QString& billsP
                 for (const QString& name : journals.entryList({QStringLiteral("PAYMENTS.???")}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
                     const QString path = journals.filePath(name);
                     locks.hold(path);
-                    set.writeFile(path, renumberJournal(readWhole(path), newNumbers));
+                    set.writeFile(path, renumberJournal(readStoredBytes(path), newNumbers));
                 }
             }
             gauge(9);
         }
         // F: the user databases.
         for (const Database& db : std::as_const(databases)) {
-            const QByteArray bytes = isFile(db.path) ? readWhole(db.path) : QByteArray();
+            const QByteArray bytes = isFile(db.path) ? readStoredBytes(db.path) : QByteArray();
             set.writeFile(db.path, reorderRecords(bytes, db.recordLength, table));
         }
         gauge(10);
         // G, H: detentions.
         for (const QString& p : {detNewPath, detOldPath})
             if (isFile(p))
-                set.writeFile(p, renumberDetentionFile(readWhole(p), table));
+                set.writeFile(p, renumberDetentionFile(readStoredBytes(p), table));
         // I: attendance days.
         for (int day = 1; day <= 185; ++day) {
             const QString path = resolveFileName(AttendanceDayFile::fileName(dataPath, yearCode, day));
             if (isFile(path))
-                set.writeFile(path, renumberAttendanceDay(readWhole(path), table));
+                set.writeFile(path, renumberAttendanceDay(readStoredBytes(path), table));
         }
         gauge(12);
         // J: lockers, rewritten whole like every other file of the run.
         if (isFile(lockersPath))
-            set.writeFile(lockersPath, renumberLockers(readWhole(lockersPath), table));
+            set.writeFile(lockersPath, renumberLockers(readStoredBytes(lockersPath), table));
         // K: the class lists, built again by the class-list screen.
         const QDir dataDir(dataPath.isEmpty() ? QStringLiteral(".") : resolveFileName(dataPath));
         for (const QString& name : classListFiles(dataPath, yearCode))
