@@ -6,6 +6,8 @@
 #include "codelists/data/code_list_file.h"
 #include "platform/prompts.h"
 #include "scheduling/data/scheduler_files.h"
+#include "documents/data/docs_save.h"
+#include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
@@ -59,6 +61,7 @@ FRMUTTF::FRMUTTF(QWidget* parent) : QepScreen(parent) {
         g->addWidget(cell, r + 1, 2);
         g->addWidget(nn, r + 1, 3);
         connect(cell, &QLineEdit::textChanged, this, [this, r] { lookUp(r + 1); });
+        connect(cell, &QLineEdit::textEdited, this, [this, r] { typedInCell(r + 1); });
     }
     cmbt = new QComboBox(this);
     cmbt->setObjectName(QStringLiteral("cmbt"));
@@ -126,7 +129,8 @@ void FRMUTTF::load() {
     try {
         const QString newList = CourseRecord::fileName(s.DataPath, s.SchedulingYearCode);
         s.CurrentFileName = QFileInfo(nativeSeparators(newList)).fileName();
-        RecordFile file(resolveFileName(newList), CourseRecord::kLength);
+        // Only read here: a missing list is said, never made empty.
+        RecordFile file(resolveFileName(newList), CourseRecord::kLength, RecordFile::Mode::ReadOnly);
         cmbt->clear();
         m_newNames = QStringList{QString()};
         cmbt->addItem(QString(), 0);
@@ -138,6 +142,7 @@ void FRMUTTF::load() {
             m_newNames << text;
         }
         cmbt->setCurrentIndex(-1);
+        m_newCount = n;
         const QString oldList = CourseList::fileName(s.DataPath, s.ReportCardYearCode);
         s.CurrentFileName = QFileInfo(nativeSeparators(oldList)).fileName();
         const QVector<CourseLine> courses = CourseList::read(oldList);
@@ -156,7 +161,14 @@ void FRMUTTF::load() {
         CloseFormToMenu(this);
         return;
     }
+    // A cell names a course of the new list: anything else would be a wrong translation in the
+    // roll-over.
+    // Typed entries are checked as they are typed and left; Save checks every entry.
+    for (QLineEdit* cell : txtbk)
+        checkEntryOn(cell, cellCheck().whenTyped());
+    leaveUnchecked(sscquit);
     m_table = QStringList(CourseTransferFile::kLimit, QStringLiteral("   "));
+    m_opened = storedBytes(transferFileName());
     try {
         const QStringList read = CourseTransferFile::readEntries(transferFileName());
         for (int k = 0; k < read.size(); ++k)
@@ -280,11 +292,54 @@ void FRMUTTF::Apply() {
     sscsave->setEnabled(true);
 }
 
+EntryCheck FRMUTTF::cellCheck(const QString& field) const {
+    return EntryCheck::whole(0, m_newCount, field.isEmpty() ? QStringLiteral("New #") : field);
+}
+
+void FRMUTTF::typedInCell(int row) {
+    // A number past the new list is said as it is typed, not first when the cell is left.
+    QLineEdit* cell = txtbk[row - 1];
+    qint64 value = 0;
+    if (!parseEntryNumber(cell->text().trimmed(), 0, value) || value <= m_newCount)
+        return;
+    acceptEntry(cell->text(), cellCheck());
+    cell->clear();
+}
+
+bool FRMUTTF::allCellsAcceptable() {
+    QVector<QStringList> rows;
+    for (int k = 1; k <= m_oldCount; ++k)
+        rows << QStringList{m_table.at(k - 1)};
+    const RefusedField refused = firstRefusedField(rows, {cellCheck()});
+    if (refused.row == 0)
+        return true;
+    acceptEntry(m_table.at(refused.row - 1), cellCheck(QStringLiteral("New # of old course %1").arg(refused.row)));
+    m_page = kRows * ((refused.row - 1) / kRows);
+    afterPaging();
+    focusRow(refused.row - m_page);
+    txtbk[refused.row - m_page - 1]->selectAll();
+    return false;
+}
+
 void FRMUTTF::Save() {
     CountSave();
+    if (!checkEntriesOf(this))
+        return;
     takeBackPage();
-    qep().CurrentFileName = QFileInfo(nativeSeparators(transferFileName())).fileName();
-    if (runStep(1, [&] { CourseTransferFile::write(transferFileName(), m_table, m_oldCount); }) != StepOutcome::Done)
+    if (!allCellsAcceptable())
+        return;
+    const QString shown = QFileInfo(nativeSeparators(transferFileName())).fileName();
+    qep().CurrentFileName = shown;
+    bool saved = false;
+    // Under the file's lock: a transfer file saved on another machine since this one read it is
+    // replaced only when the user says so.
+    if (runStep(1, [&] {
+            saved = saveDocsFile(transferFileName(), shown, CourseTransferFile::bytes(m_table, m_oldCount), m_opened,
+                                 [](const QString& q) {
+                                     return prompts().message(q, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("QEP")) == MsgYes;
+                                 });
+        }) != StepOutcome::Done
+        || !saved)
         return; // the screen stays, its work unsaved
     sscsave->setEnabled(false);
     Quit();
@@ -351,14 +406,7 @@ bool FRMUTTF::cellKey(int row, QKeyEvent* e) {
     if (cell->isReadOnly())
         return false;
     CellKeyPress(this, txtbk, row - 1, code, row - 1);
-    if (code == 0)
-        return true;
-    if (e->text() == QStringLiteral(",")) {
-        // A comma would split the line into two entries when the file is read back.
-        cell->insert(QStringLiteral("\\"));
-        return true;
-    }
-    return false;
+    return code == 0;
 }
 
 bool FRMUTTF::eventFilter(QObject* watched, QEvent* event) {

@@ -2,9 +2,12 @@
 // FRMUTTF: the course transfer file. For each of this year's courses (COURSE.L) the office names
 // the scheduler course of the new list (QEPCL.L) that takes its place, 15 rows a page; Save
 // writes TRANSL.L for the roll-over.
+#include "shell/checked_entry.h"
 #include "shell/screen_base.h"
+#include <QByteArray>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -58,10 +61,15 @@ private:
     int shownRows() const;
     int lastFilledEntry() const;
     bool cellKey(int row, QKeyEvent* e);
+    EntryCheck cellCheck(const QString& field = {}) const;
+    void typedInCell(int row);
+    bool allCellsAcceptable();
     QStringList m_oldNames;
     QStringList m_table; // entries 1..500 at index 0..499
     QStringList m_newNames; // the drop-down's entries, the empty one first
     int m_oldCount = 0;
+    int m_newCount = 0;
+    std::optional<QByteArray> m_opened; // TRANSL.L as read on opening; none when missing
     int m_page = 0;
     int m_row = 1;
     bool m_hadFocus = false;

@@ -140,9 +140,8 @@ private slots:
         QVERIFY(w->txtbk[0]->isVisible() && !w->txtbk[1]->isVisible());
         QVERIFY(!w->txtbk[0]->isReadOnly());
         QVERIFY(!w->SSCNEXT->isEnabled() && w->SSCBACK->isEnabled());
-        // A number no course has shows no name and is kept.
-        w->txtbk[0]->setText(QStringLiteral("999"));
-        QCOMPARE(w->lblnewna[0]->text(), QString());
+        w->txtbk[0]->setText(QStringLiteral("40"));
+        QCOMPARE(w->lblnewna[0]->text(), QStringLiteral("C40 - New 40"));
 
         // Apply after a cell had the focus goes to the current row.
         w->sscfirst->click();
@@ -156,14 +155,14 @@ private slots:
         QByteArray expected = "4  \r\n3  \r\n9  \r\n";
         for (int k = 4; k <= 15; ++k)
             expected += "   \r\n";
-        expected += "999\r\n";
+        expected += "40 \r\n";
         QCOMPARE(sb.readBytes(QStringLiteral("TRANSL.L27")), expected);
     }
 
     void keysInACell() {
         Sandbox sb;
         setYears();
-        writeCourseLists(sb, 15, 5);
+        writeCourseLists(sb, 15, 720);
         sb.writeBytes(QStringLiteral("TRANSL.L27"), "1  \r\n12 \r\n");
         FRMUTTF* w = openScreen();
         QVERIFY(w);
@@ -184,13 +183,15 @@ private slots:
         QTest::keyClick(c, Qt::Key_7);
         InsertMode::instance().set(false);
         QCOMPARE(c->text(), QStringLiteral("712"));
-        // A comma shows as a backslash.
+        // Only digits go in: a comma or a letter would be a course no list has.
         QLineEdit* d = w->txtbk[2];
         d->setFocus();
         QApplication::processEvents();
         QTest::keyClick(d, Qt::Key_5);
         QTest::keyClick(d, Qt::Key_Comma);
-        QCOMPARE(d->text(), QStringLiteral("5\\"));
+        QTest::keyClick(d, Qt::Key_A);
+        QCOMPARE(d->text(), QStringLiteral("5"));
+        QVERIFY(sb.prompts.log.isEmpty());
         // Enter moves down; on row 15 with Next off, nothing happens.
         QTest::keyClick(d, Qt::Key_Return);
         QCOMPARE(w->currentRow(), 4);
@@ -219,14 +220,136 @@ private slots:
         QVERIFY(!guard || !guard->isVisible());
     }
 
-    void missingCourseList() {
+    // A number past the new list is said as it is typed, with the range, and not kept.
+    void numberPastTheListRefusedAsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the last course") << QStringLiteral("12") << QStringLiteral("12") << QString();
+        QTest::newRow("none") << QStringLiteral("0") << QStringLiteral("0") << QString();
+        QTest::newRow("one past") << QStringLiteral("13") << QString()
+                                  << QStringLiteral("New #: enter a whole number from 0 to 12.");
+        QTest::newRow("letters between digits") << QStringLiteral("1x2") << QStringLiteral("12") << QString();
+    }
+    void numberPastTheListRefusedAsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, message);
         Sandbox sb;
         setYears();
+        writeCourseLists(sb, 15, 12);
         FRMUTTF* w = openScreen();
-        QVERIFY(!w);
+        QVERIFY(w);
+        w->activateWindow();
+        QLineEdit* c = w->txtbk[4];
+        c->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(c, typed);
+        QCOMPARE(c->text(), kept);
+        QCOMPARE(sb.prompts.texts().value(0), message);
+    }
+
+    // Save checks every entry, those read from an older file and those not on view too: the
+    // first refused is named and shown, and nothing is written.
+    void saveChecksEveryEntry_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QByteArray>("entry");
+        QTest::newRow("letter on view") << 3 << QByteArray("x  ");
+        QTest::newRow("past the list, second page") << 17 << QByteArray("99 ");
+    }
+    void saveChecksEveryEntry() {
+        QFETCH(int, line);
+        QFETCH(QByteArray, entry);
+        Sandbox sb;
+        setYears();
+        writeCourseLists(sb, 20, 12);
+        QByteArray old;
+        for (int k = 1; k <= line; ++k)
+            old += (k == line ? entry : QByteArray("2  ")) + "\r\n";
+        sb.writeBytes(QStringLiteral("TRANSL.L27"), old);
+        FRMUTTF* w = openScreen();
+        QVERIFY(w);
+        w->sscsave->setEnabled(true);
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.texts().value(0),
+                 QStringLiteral("New # of old course %1: enter a whole number from 0 to 12.").arg(line));
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->pageTop(), line > 15 ? 15 : 0);
+        QCOMPARE(w->currentRow(), line - w->pageTop());
+        QCOMPARE(sb.readBytes(QStringLiteral("TRANSL.L27")), old);
+        keepScreenShot(w, QStringLiteral("utilities_UTTF_refused_") + QString::number(line));
+        // Mended, it saves.
+        w->txtbk[w->currentRow() - 1]->setText(QStringLiteral("7"));
+        w->sscsave->click();
+        QCOMPARE(sb.readBytes(QStringLiteral("TRANSL.L27")).right(5), QByteArray("7  \r\n"));
+    }
+
+    // A transfer file saved on another machine after this screen read it (or made there since)
+    // is replaced only when the user says so.
+    void savedElsewhereMeanwhile_data() {
+        QTest::addColumn<QByteArray>("opened");
+        QTest::addColumn<QByteArray>("elsewhere");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QByteArray>("mine");
+        QTest::newRow("changed since read")
+            << QByteArray("1  \r\n2  \r\n") << QByteArray("1  \r\n3  \r\n5  \r\n")
+            << QStringLiteral("TRANSL.L27 was saved on another machine since you opened it.\nReplace it with your version?")
+            << QByteArray("1  \r\n2  \r\n4  \r\n");
+        QTest::newRow("made since opened")
+            << QByteArray() << QByteArray("1  \r\n5  \r\n")
+            << QStringLiteral("TRANSL.L27 already exists.  Do you wish to replace it with this file?")
+            << QByteArray("1  \r\n   \r\n4  \r\n");
+    }
+    void savedElsewhereMeanwhile() {
+        QFETCH(QByteArray, opened);
+        QFETCH(QByteArray, elsewhere);
+        QFETCH(QString, question);
+        QFETCH(QByteArray, mine);
+        Sandbox sb;
+        setYears();
+        writeCourseLists(sb, 5, 12);
+        if (!opened.isEmpty())
+            sb.writeBytes(QStringLiteral("TRANSL.L27"), opened);
+        FRMUTTF* w = openScreen();
+        QVERIFY(w);
+        w->txtbk[2]->setText(QStringLiteral("4"));
+        sb.writeBytes(QStringLiteral("TRANSL.L27"), elsewhere);
+        sb.prompts.answer(MsgNo);
+        w->sscsave->setEnabled(true);
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.texts().value(0), question);
+        QCOMPARE(sb.readBytes(QStringLiteral("TRANSL.L27")), elsewhere);
+        QVERIFY(w->isVisible()); // the work stays on the screen
+        sb.prompts.answer(MsgYes);
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.texts().value(1), question);
+        QCOMPARE(sb.readBytes(QStringLiteral("TRANSL.L27")), mine);
+        QVERIFY(!w->isVisible());
+    }
+
+    // The course lists are only read: a missing one is said, the menu comes back and nothing
+    // is made.
+    void missingCourseList_data() {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("both") << QString();
+        QTest::newRow("next year's") << QStringLiteral("QEPCL.L26");
+        QTest::newRow("this year's") << QStringLiteral("COURSE.L26");
+    }
+    void missingCourseList() {
+        QFETCH(QString, missing);
+        Sandbox sb;
+        setYears();
+        if (!missing.isEmpty()) {
+            writeCourseLists(sb, 5, 3);
+            QVERIFY(QFile::remove(sb.path(missing)));
+        }
+        FRMUTTF* w = openScreen();
+        QVERIFY(!w || !w->isVisible());
         QVERIFY(!sb.prompts.log.isEmpty());
         QVERIFY(sb.prompts.log.first().text.startsWith(QStringLiteral("Error= 53")));
+        QVERIFY(missing.isEmpty() || sb.prompts.log.first().text.contains(missing, Qt::CaseInsensitive));
         QCOMPARE(sb.prompts.log.first().title, QStringLiteral("QEP"));
+        QCOMPARE(QFile::exists(sb.path(QStringLiteral("QEPCL.L26"))), missing == QStringLiteral("COURSE.L26"));
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("TRANSL.L27"))));
     }
 
