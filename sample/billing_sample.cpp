@@ -5,9 +5,11 @@
 #include "billing/data/payment_journal.h"
 #include "billing/data/student_account.h"
 #include "codelists/data/code_list_file.h"
+#include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QDate>
 #include <QMap>
 
 namespace qm::sample {
@@ -123,15 +125,30 @@ void writeBilling(const QString& dataFolder) {
 
     RecordFile data(dir.filePath(StudentDataRecord::fileName(QString(), yy)), StudentDataRecord::kLength,
                     RecordFile::Mode::ReadOnly);
-    const int students = data.count();
-    // Most students have accounts; the last few were enrolled after billing was set up.
-    const int accounts = std::max(0, students - 6);
+    RecordFile roster(dir.filePath(ReportCardRecord::fileName(QString(), yy)), ReportCardRecord::kLength,
+                      RecordFile::Mode::ReadOnly);
+    // Every record of the roster has its account, as the office sets one up on enrolment.
+    const int accounts = data.count();
     RecordFile file(dir.filePath(StudentAccount::fileName(QString(), yy)), StudentAccount::kLength);
     QMap<int, QVector<PaymentEntry>> journals; // by payment day
     const char* const comments[] = {"", "", "Mailed", "Paid at the office", "Card by telephone"};
     for (int n = 1; n <= accounts; ++n) {
         const StudentDataRecord sd(data.read(n));
         StudentAccount a = StudentAccount::newAccount();
+        const ReportCardRecord rc(roster.read(n));
+        if (!rc.isFree() && rc.gradeValue() == 0) {
+            // A faculty member's record: an account with nothing billed.
+            file.write(n, a.raw());
+            continue;
+        }
+        // A student enrolled during the year pays from the first deposit day after enrolling.
+        const QString enrolled = enrollmentToShown(sd.text(StudentDataRecord::EnrollmentDate));
+        const QDate since = enrolled.size() == 6 ? QDate(2000 + enrolled.mid(4, 2).toInt(), enrolled.left(2).toInt(), enrolled.mid(2, 2).toInt())
+                                                 : QDate();
+        QVector<PayDay> payDays;
+        for (const PayDay& day : kPayDays)
+            if (!since.isValid() || QDate(2000 + day.yy, day.m, day.d) >= since)
+                payDays << day;
         const Plan plan = kPlans[g.bounded(int(std::size(kPlans)))];
         a.setText(StudentAccount::BillingPlan, QString(plan.code));
         const int who = g.bounded(20);
@@ -177,10 +194,10 @@ void writeBilling(const QString& dataFolder) {
         // Payments so far: the plan's installments on the deposit days, some families behind.
         const Cents total = a.total();
         const Cents installment = (total / plan.installments / 100) * 100;
-        const int due = plan.installments == 1 ? 1 : std::min(kPayDayCount, plan.installments);
+        const int due = std::min(int(payDays.size()), plan.installments == 1 ? 1 : std::min(kPayDayCount, plan.installments));
         const int made = std::max(0, due - (g.bounded(5) == 0 ? 1 + g.bounded(2) : 0));
         for (int k = 0; k < made; ++k) {
-            const PayDay& day = kPayDays[plan.installments == 1 ? 0 : k];
+            const PayDay& day = payDays[plan.installments == 1 ? 0 : k];
             const int packed = packedFndn(day.m, day.d, day.yy);
             const Cents amount = plan.installments == 1 ? total : installment;
             a.setPaymentDate(k, int16_t(packed));

@@ -94,6 +94,8 @@ struct Student {
     int grade = 1; // 1 freshman .. 4 senior, 0 faculty
     QString homeroom;
     int family = -1;
+    int enteredOnDay = 0; // a late enrolment: the school day of its first attendance
+    QString enrolled;     // and its enrolment date, MMDDYY
     QString name() const {
         QString n = last + QStringLiteral(", ") + first;
         if (!middle.isEmpty())
@@ -144,6 +146,35 @@ void writeStudents(const QString& dataFolder) {
             homeroomsByGrade[schoolGrade - 8] << code;
     }
 
+    // A family of its own for a student whose surname no brother or sister shares.
+    auto newFamily = [](QRandomGenerator& g, const QString& last) {
+        Family f;
+        f.last = last;
+        f.street = QStringLiteral("%1 %2").arg(10 + g.bounded(990)).arg(QString::fromUtf8(any(g, kStreets)));
+        f.city = QString::fromUtf8(any(g, kCities));
+        f.zip = QStringLiteral("129%1").arg(g.bounded(100), 2, 10, QLatin1Char('0'));
+        f.phone = phone(g);
+        const QString a = QString::fromUtf8(any(g, kBoys)), b = QString::fromUtf8(any(g, kGirls));
+        const int kind = g.bounded(10);
+        if (kind < 6) {
+            f.parent1 = QStringLiteral("Mr. & Mrs. %1 %2").arg(a, f.last);
+        } else if (kind < 8) {
+            f.parent1 = QStringLiteral("Ms. %1 %2").arg(b, f.last);
+            f.parent2 = QStringLiteral("Mr. %1 %2").arg(a, f.last);
+            f.p2street = QStringLiteral("%1 %2").arg(10 + g.bounded(990)).arg(QString::fromUtf8(any(g, kStreets)));
+        } else {
+            f.parent1 = QStringLiteral("Mr. %1 %2").arg(a, f.last);
+            f.parent2 = QStringLiteral("Ms. %1 %2").arg(b, QString::fromUtf8(any(g, kLast)));
+            f.p2street = QStringLiteral("%1 %2").arg(10 + g.bounded(990)).arg(QString::fromUtf8(any(g, kStreets)));
+        }
+        f.work1 = g.bounded(3) ? phone(g) : QString();
+        f.work2 = f.parent2.isEmpty() ? QString() : phone(g);
+        f.district = g.bounded(10) < 6 ? 1 + g.bounded(3) : 1 + g.bounded(10);
+        f.religion = QString::fromUtf8(any(g, kReligions));
+        f.parish = f.religion == u"RC" ? 1 + g.bounded(12) : 0;
+        return f;
+    };
+
     // The students, grade by grade in alphabetical order; a few brothers and sisters share a family.
     const int perGrade[5] = {0, 118, 114, 110, 108};
     QVector<Family> families;
@@ -168,31 +199,7 @@ void writeStudents(const QString& dataFolder) {
                 continue;
             taken.insert(s.name());
             if (s.family < 0) {
-                Family f;
-                f.last = s.last;
-                f.street = QStringLiteral("%1 %2").arg(10 + g.bounded(990)).arg(QString::fromUtf8(any(g, kStreets)));
-                f.city = QString::fromUtf8(any(g, kCities));
-                f.zip = QStringLiteral("129%1").arg(g.bounded(100), 2, 10, QLatin1Char('0'));
-                f.phone = phone(g);
-                const QString a = QString::fromUtf8(any(g, kBoys)), b = QString::fromUtf8(any(g, kGirls));
-                const int kind = g.bounded(10);
-                if (kind < 6) {
-                    f.parent1 = QStringLiteral("Mr. & Mrs. %1 %2").arg(a, f.last);
-                } else if (kind < 8) {
-                    f.parent1 = QStringLiteral("Ms. %1 %2").arg(b, f.last);
-                    f.parent2 = QStringLiteral("Mr. %1 %2").arg(a, f.last);
-                    f.p2street = QStringLiteral("%1 %2").arg(10 + g.bounded(990)).arg(QString::fromUtf8(any(g, kStreets)));
-                } else {
-                    f.parent1 = QStringLiteral("Mr. %1 %2").arg(a, f.last);
-                    f.parent2 = QStringLiteral("Ms. %1 %2").arg(b, QString::fromUtf8(any(g, kLast)));
-                    f.p2street = QStringLiteral("%1 %2").arg(10 + g.bounded(990)).arg(QString::fromUtf8(any(g, kStreets)));
-                }
-                f.work1 = g.bounded(3) ? phone(g) : QString();
-                f.work2 = f.parent2.isEmpty() ? QString() : phone(g);
-                f.district = g.bounded(10) < 6 ? 1 + g.bounded(3) : 1 + g.bounded(10);
-                f.religion = QString::fromUtf8(any(g, kReligions));
-                f.parish = f.religion == u"RC" ? 1 + g.bounded(12) : 0;
-                families.push_back(f);
+                families.push_back(newFamily(g, s.last));
                 s.family = int(families.size()) - 1;
             }
             const QStringList& rooms = homeroomsByGrade[grade];
@@ -215,6 +222,35 @@ void writeStudents(const QString& dataFolder) {
         s.last = n.section(u',', 0, 0);
         s.first = n.section(u',', 1).trimmed();
         s.grade = 0;
+        students.push_back(s);
+    }
+    // Students enrolled after the year began, added at the end as the office took them in:
+    // out of alphabetical order until the roster is next packed and sorted.
+    const struct {
+        const char* last;
+        const char* first;
+        bool girl;
+        int grade;
+        int day; // of the school calendar
+        const char* enrolled;
+    } late[] = {{"Ravenscroft", "Esme", true, 2, 47, "111326"}, {"Achebe", "Tobin", false, 1, 58, "120326"},
+                {"Whitcombe", "Priya", true, 3, 66, "121526"}, {"Halloran", "Ezra", false, 1, 81, "011527"}};
+    QRandomGenerator lateDraws = seeded(31);
+    for (const auto& l : late) {
+        Student s;
+        s.last = QString::fromUtf8(l.last);
+        s.first = QString::fromUtf8(l.first);
+        s.girl = l.girl;
+        s.grade = l.grade;
+        s.enteredOnDay = l.day;
+        s.enrolled = QString::fromLatin1(l.enrolled);
+        while (taken.contains(s.name()))
+            s.middle = QChar(u'A' + lateDraws.bounded(26));
+        taken.insert(s.name());
+        families.push_back(newFamily(lateDraws, s.last));
+        s.family = int(families.size()) - 1;
+        const QStringList& rooms = homeroomsByGrade[s.grade];
+        s.homeroom = rooms.isEmpty() ? QString() : rooms[lateDraws.bounded(int(rooms.size()))];
         students.push_back(s);
     }
 
@@ -270,6 +306,12 @@ void writeStudents(const QString& dataFolder) {
                 }
                 w -= c.weight;
             }
+        }
+        if (s.enteredOnDay > 0) {
+            // Nothing before the first day; that day says the student is new.
+            for (int d = 0; d < s.enteredOnDay - 1; ++d)
+                days[d] = u' ';
+            days[s.enteredOnDay - 1] = u'N';
         }
         sd.setDayString(days);
         // Quarter totals as the roster holds them: R counts as an absence, G as a tardy (item 79).
@@ -366,6 +408,8 @@ void writeStudents(const QString& dataFolder) {
         QString enrolled = QDate(2026 - (s.grade - 1), 9, 8).toString(QStringLiteral("MMddyy"));
         if (g.bounded(40) == 0)
             enrolled = QDate(2026, 10, 5).addDays(g.bounded(80)).toString(QStringLiteral("MMddyy"));
+        if (s.enteredOnDay > 0)
+            enrolled = s.enrolled;
         sd.setText(F::EnrollmentDate, enrollmentToStored(enrolled));
         roster.write(n, rc.raw());
         data.write(n, sd.raw());

@@ -11,6 +11,7 @@
 #include "billing/data/packed_date.h"
 #include "billing/data/payment_journal.h"
 #include "billing/data/student_account.h"
+#include "students/data/report_card_record.h"
 #include "billing/zero_accounts.h"
 #include "sample/sample.h"
 #include "sample_school_copy.h"
@@ -87,13 +88,22 @@ private slots:
         test::copySampleSchool(sb.path());
         RecordFile accounts(sb.path(demo(QStringLiteral("SBL.L26"))), StudentAccount::kLength, RecordFile::Mode::ReadOnly);
         RecordFile data(sb.path(demo(QStringLiteral("SDF.L26"))), 512, RecordFile::Mode::ReadOnly);
+        RecordFile roster(sb.path(demo(QStringLiteral("STUDENT.L26"))), ReportCardRecord::kLength, RecordFile::Mode::ReadOnly);
         QVERIFY(accounts.count() > 300);
-        QVERIFY(accounts.count() < data.count()); // a few students still without an account
+        // Every record of the roster has its account, so pack and sort can run on the sample.
+        QCOMPARE(accounts.count(), data.count());
+        QCOMPARE(accounts.count(), roster.count());
         QMap<QPair<int, int>, Cents> fromAccounts, fromJournals;
-        int withPlan = 0, withGrant = 0;
+        int withPlan = 0, withGrant = 0, faculty = 0;
         for (int n = 1; n <= accounts.count(); ++n) {
             const StudentAccount a(accounts.read(n));
             QCOMPARE(a.storedBalance(), a.balance());
+            const ReportCardRecord rc(roster.read(n));
+            const bool isFaculty = !rc.isFree() && rc.gradeValue() == 0;
+            faculty += isFaculty ? 1 : 0;
+            // The faculty's records have accounts with nothing billed.
+            if (isFaculty)
+                QCOMPARE(a.total(), Cents(0));
             withPlan += a.text(StudentAccount::BillingPlan).trimmed().isEmpty() ? 0 : 1;
             for (int k = 0; k < StudentAccount::kFees; ++k)
                 withGrant += a.amount(StudentAccount::feeAmountField(k)) < 0 ? 1 : 0;
@@ -101,7 +111,8 @@ private slots:
                 if (a.paymentAmount(k) != 0)
                     fromAccounts[{n, a.paymentDate(k)}] += a.paymentAmount(k);
         }
-        QCOMPARE(withPlan, accounts.count());
+        QVERIFY(faculty > 0);
+        QCOMPARE(withPlan, accounts.count() - faculty);
         QVERIFY(withGrant > 10);
         const QDir journals(sb.path(demo(QStringLiteral("BILLS26"))));
         const QStringList names = journals.entryList(QDir::Files);
