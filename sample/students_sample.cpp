@@ -308,10 +308,10 @@ void writeStudents(const QString& dataFolder) {
             }
         }
         if (s.enteredOnDay > 0) {
-            // Nothing before the first day; that day says the student is new.
+            // Nothing before the first day; that day's code says the student entered.
             for (int d = 0; d < s.enteredOnDay - 1; ++d)
                 days[d] = u' ';
-            days[s.enteredOnDay - 1] = u'N';
+            days[s.enteredOnDay - 1] = u'B';
         }
         sd.setDayString(days);
         // Quarter totals as the roster holds them: R counts as an absence, G as a tardy (item 79).

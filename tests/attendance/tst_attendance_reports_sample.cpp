@@ -28,7 +28,8 @@ private slots:
             for (QChar c : StudentDataRecord(sdf.read(n)).dayString())
                 if (QStringLiteral("BNOP").contains(c))
                     moves += c;
-        QCOMPARE(moves.size(), 6);
+        // The six entries and exits, and the first day of each of the four late enrolments.
+        QCOMPARE(moves.size(), 10);
         for (int d = 1; d <= 185; ++d) {
             const auto day = ClassAbsenceFile::read(ClassAbsenceFile::fileName(data, QStringLiteral("26"), d));
             if (!day)

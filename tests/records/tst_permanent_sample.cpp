@@ -19,6 +19,8 @@
 #include "records/permanent_transfer_grades.h"
 #include "records/record_card_year_chooser.h"
 #include "sample/sample.h"
+#include "students/data/report_card_record.h"
+#include "base/record_file.h"
 #include "shell/dispatcher.h"
 #include "shell/id_file.h"
 #include "shell/menu_fixture.h"
@@ -150,7 +152,8 @@ private slots:
         m_menu->selectTab(5);
         sampleShot(m_menu, QStringLiteral("00_menu_tab"));
 
-        // TB over the students, the faculty's three records at the end left out: the three freshmen of this autumn get their records; the moved
+        // TB over the students before the faculty's three records (the late enrolments after them
+        // left out): the three freshmen of this autumn get their records; the moved
         // junior's address and the sophomore's city and telephone are asked about. The first
         // answer keeps the record's values, the second takes the student data's.
         const int freshmenBefore = recordsOf(dataPath, freshmen).size();
@@ -158,7 +161,17 @@ private slots:
         const PermanentRecord cityBefore = recordsOf(dataPath, sophomores)[11];
         auto* tb = fromMenu<FRMRCTB>(0);
         QVERIFY(tb);
-        const int students = tb->txtendnu->text().toInt() - 3;
+        int students = 0;
+        {
+            RecordFile roster(dataPath + QStringLiteral("STUDENT.L26"), ReportCardRecord::kLength, RecordFile::Mode::ReadOnly);
+            while (students < roster.count()) {
+                const ReportCardRecord rc(roster.read(students + 1));
+                if (!rc.isFree() && rc.gradeValue() == 0)
+                    break;
+                ++students;
+            }
+        }
+        QVERIFY(students > 400 && students < tb->txtendnu->text().toInt());
         tb->txtendnu->setText(QString::number(students));
         sampleShot(tb, QStringLiteral("01_tb"));
         QString kept;
