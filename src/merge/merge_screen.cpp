@@ -118,7 +118,9 @@ void printDocument(const QString& path, int device) {
         for (const WordDocument::PrintParagraph& p : *paragraphs) {
             if (qep().PrintAborted == -1)
                 break;
-            for (const WordDocument::PrintPiece& piece : p) {
+            if (p.pageBreakBefore)
+                NewOutputPage();
+            for (const WordDocument::PrintPiece& piece : p.pieces) {
                 if (piece.isPicture()) {
                     PrintPicture(piece.picture, piece.points);
                     continue;

@@ -681,9 +681,20 @@ double odfLengthPoints(const QString& length) {
 }
 } // namespace
 
-QList<QList<MergeBody::PrintPiece>> MergeBody::printParagraphs() const {
+QList<MergeBody::PrintParagraph> MergeBody::printParagraphs() const {
     const Impl& m = *d;
-    QList<QList<PrintPiece>> out;
+    QList<PrintParagraph> out;
+    // The automatic styles that start a page.
+    QSet<QString> breaking;
+    {
+        std::vector<Node*> styles;
+        m.collectByName(m.root, m.q(kStyleUri, "style"), styles);
+        for (Node* s : styles)
+            for (const auto& k : s->kids)
+                if (!k->isText && k->name.endsWith(QLatin1String("-properties")) && k->attr(m.q(kFoUri, "break-before")) == u"page")
+                    breaking.insert(s->attr(m.q(kStyleUri, "name")));
+    }
+    QSet<const Node*> tablesSeen;
     std::function<void(const Node*, QList<PrintPiece>&)> walk = [&](const Node* n, QList<PrintPiece>& pieces) {
         auto addText = [&](const QString& t) {
             if (!pieces.isEmpty() && pieces.last().pictureEntry.isEmpty())
@@ -721,9 +732,17 @@ QList<QList<MergeBody::PrintPiece>> MergeBody::printParagraphs() const {
         }
     };
     for (Node* p : m.paragraphs()) {
-        QList<PrintPiece> pieces;
-        walk(p, pieces);
-        out << pieces;
+        PrintParagraph para;
+        walk(p, para.pieces);
+        para.pageBreakBefore = breaking.contains(p->attr(m.q(kTextUri, "style-name")));
+        const Node* table = p->parent;
+        while (table && table->name != m.q(kTableUri, "table"))
+            table = table->parent;
+        if (table && !tablesSeen.contains(table)) {
+            tablesSeen.insert(table);
+            para.pageBreakBefore = para.pageBreakBefore || breaking.contains(table->attr(m.q(kTableUri, "style-name")));
+        }
+        out << para;
     }
     return out;
 }

@@ -43,7 +43,11 @@ public:
         QString pictureEntry; // a picture: its package entry, and its size in points
         QSizeF points;
     };
-    QList<QList<PrintPiece>> printParagraphs() const;
+    struct PrintParagraph {
+        QList<PrintPiece> pieces;
+        bool pageBreakBefore = false; // its own style, or that of the table it opens, starts a page
+    };
+    QList<PrintParagraph> printParagraphs() const;
 
 private:
     MergeBody();

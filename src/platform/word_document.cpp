@@ -329,11 +329,12 @@ std::optional<QList<WordDocument::PrintParagraph>> WordDocument::readForPrinting
         return std::nullopt;
     QHash<QString, QImage> images; // a picture used by many labels is read once
     QList<PrintParagraph> out;
-    for (const auto& pieces : body->printParagraphs()) {
+    for (const auto& source : body->printParagraphs()) {
         PrintParagraph para;
-        for (const auto& piece : pieces) {
+        para.pageBreakBefore = source.pageBreakBefore;
+        for (const auto& piece : source.pieces) {
             if (piece.pictureEntry.isEmpty()) {
-                para << PrintPiece{piece.text, {}, {}};
+                para.pieces << PrintPiece{piece.text, {}, {}};
                 continue;
             }
             if (piece.points.isEmpty())
@@ -345,7 +346,7 @@ std::optional<QList<WordDocument::PrintParagraph>> WordDocument::readForPrinting
                     image.loadFromData(*data);
                 it = images.insert(piece.pictureEntry, image);
             }
-            para << PrintPiece{{}, *it, piece.points};
+            para.pieces << PrintPiece{{}, *it, piece.points};
         }
         out << para;
     }

@@ -150,7 +150,10 @@ public:
         QSizeF points; // of the picture
         bool isPicture() const { return !points.isEmpty(); }
     };
-    using PrintParagraph = QList<PrintPiece>;
+    struct PrintParagraph {
+        QList<PrintPiece> pieces;
+        bool pageBreakBefore = false;
+    };
     static std::optional<QList<PrintParagraph>> readForPrinting(const QString& path);
 
 private:

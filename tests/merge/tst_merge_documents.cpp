@@ -366,6 +366,17 @@ void TestMergeDocuments::replacedTextKeepsTheLookOfThePlaceholder() {
     const auto names = odf::entryNames(package);
     QVERIFY(names && names->contains(QStringLiteral("Pictures/merged1.png")));
     QVERIFY(odf::readEntry(package, QStringLiteral("META-INF/manifest.xml"))->contains("Pictures/merged1.png"));
+    // A printout reads the pictures back from the package at the size the letter gives them.
+    const auto printed = WordDocument::readForPrinting(run.written.value(0));
+    QVERIFY(printed && printed->size() == 5);
+    const auto& pieces = printed->at(3).pieces;
+    QCOMPARE(pieces.size(), 4);
+    QCOMPARE(pieces[0].text, QStringLiteral("Photo: "));
+    QCOMPARE(pieces[1].points, QSizeF(40, 50));
+    QCOMPARE(pieces[1].picture.size(), QSize(30, 40));
+    QCOMPARE(pieces[2].text, QStringLiteral(" and "));
+    QCOMPARE(pieces[3].points, QSizeF(22.5, 30));
+    QVERIFY(!pieces[3].picture.isNull());
 }
 
 // How a label document lays its sheets out: each table with the properties of its style, and
@@ -416,6 +427,14 @@ void TestMergeDocuments::labelSheetsLineUpWithTheStock() {
     // The fixture's page: letter paper with margins of 18 points; two rows of two labels.
     QCOMPARE(sheetLayout(run.written.value(0)), (QStringList{QStringLiteral("Labels: break=- width=576.00pt rows=375.00pt"),
                                                              QStringLiteral("Labels_2: break=page width=576.00pt rows=375.00pt")}));
+    // A printout of the document starts the second sheet on a new page.
+    const auto printed = WordDocument::readForPrinting(run.written.value(0));
+    QVERIFY(printed);
+    QStringList breaks;
+    for (const auto& p : *printed)
+        if (p.pageBreakBefore)
+            breaks << p.pieces.value(0).text;
+    QCOMPARE(breaks, QStringList{QStringLiteral("Carol Jones")});
 }
 
 void TestMergeDocuments::refusedTemplates_data() {
