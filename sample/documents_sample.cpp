@@ -18,10 +18,10 @@ void writeDoc(const QString& docs, const QString& name, const QStringList& lines
 }
 
 // A document of paragraphs; "**" around a part of a line makes it bold.
-void writeWordDocument(const QString& path, const QStringList& lines) {
+void writeWordDocument(const QString& path, const QStringList& lines, const QMarginsF& margins = QMarginsF(72, 54, 72, 54)) {
     WordDocument doc;
     WordDocument::PageLayout page;
-    page.margins = QMarginsF(72, 54, 72, 54);
+    page.margins = margins;
     doc.setNewPageLayout(page);
     doc.fileCreate(path);
     for (const QString& line : lines) {
@@ -45,7 +45,9 @@ void writeMergeDocuments(const QString& docs) {
                        QString(), QStringLiteral("The photograph we hold for {SFName}: {SmP}"), QString(),
                        QStringLiteral("Yours sincerely,"), QString(), QStringLiteral("The Office")});
     const QString labels = QDir(docs).filePath(QStringLiteral("merge_labels.odt"));
-    writeWordDocument(labels, {QStringLiteral("{PName}"), QStringLiteral("{Address}"), QStringLiteral("{City}, {State} {Zip}")});
+    // Letter-size stock of 30 labels, 1 inch high, three across.
+    writeWordDocument(labels, {QStringLiteral("{PName}"), QStringLiteral("{Address}"), QStringLiteral("{City}, {State} {Zip}")},
+                      QMarginsF(13.5, 36, 13.5, 30));
     WordDocument sheet;
     if (sheet.openToFill(labels) == 0) {
         sheet.fillMakeLabelSheet(10, 3);

@@ -105,36 +105,38 @@ bool matchesPattern(const QString& fileName, const QString& pattern) {
     return QFileInfo(fileName).suffix().compare(pattern.mid(2), Qt::CaseInsensitive) == 0;
 }
 
-// A document's text as page lines: paragraphs broken after a word within 80 columns.
-QStringList pageLines(const QString& paragraph) {
-    QStringList out;
-    QString rest = paragraph;
-    while (rest.size() > 80) {
-        qsizetype cut = rest.lastIndexOf(u' ', 80);
-        if (cut <= 0)
-            cut = 80;
-        out << rest.left(cut);
-        rest = rest.mid(cut).trimmed();
-    }
-    out << rest;
-    return out;
-}
-
+// A merged document on the page view or paper: its paragraphs, wrapped by the page's width,
+// with their pictures inline at their size.
 void printDocument(const QString& path, int device) {
-    const auto paragraphs = WordDocument::readParagraphs(path);
+    const auto paragraphs = WordDocument::readForPrinting(path);
     if (device == DevicePageView)
         ClearPageView();
     OpenOutput(QString(), device, 8.5, 11);
     SetOutputFontName(QStringLiteral("Times New Roman"));
     SetOutputFontSize(12);
     if (paragraphs) {
-        for (const WordDocument::Paragraph& p : *paragraphs) {
+        for (const WordDocument::PrintParagraph& p : *paragraphs) {
             if (qep().PrintAborted == -1)
                 break;
             if (p.pageBreakBefore)
                 NewOutputPage();
-            for (const QString& line : pageLines(p.text()))
-                PrintLine(line);
+            for (const WordDocument::PrintPiece& piece : p.pieces) {
+                if (piece.isPicture()) {
+                    PrintPicture(piece.picture, piece.points);
+                    continue;
+                }
+                QString text = piece.text;
+                text.replace(u'\t', QStringLiteral("    ")); // the page draws no tab stops
+                const QStringList lines = text.split(u'\n');
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    if (i > 0)
+                        PrintLine(QString());
+                    // "+" keeps the line open for what follows, whatever the text ends with.
+                    if (!lines[i].isEmpty())
+                        PrintLine(lines[i] + u'+');
+                }
+            }
+            PrintLine(QString());
         }
     }
     CloseOutput();

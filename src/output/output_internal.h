@@ -37,6 +37,7 @@ public:
     const QPaintDevice* metricsDevice() const override;
     void drawText(const QPointF& pos, const QString& text, const QFont& font) override;
     void newPage() override;
+    void drawImage(const QRectF& rect, const QImage& image) override;
     double printableWidth() const override;
     // Printable height and physical page height, in points.
     double printableHeight() const;

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -597,6 +598,21 @@ void PaperJob::drawText(const QPointF& pos, const QString& text, const QFont& fo
     m_pageHasContent = true;
 }
 
+void PaperJob::drawImage(const QRectF& rect, const QImage& image) {
+    if (!active())
+        return;
+    QPrinter& printer = outputPrinter();
+    for (; m_pendingPages > 0; --m_pendingPages)
+        printer.newPage();
+    const double scale = printer.resolution() / 72.0;
+    const QRectF target(rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale);
+    if (image.isNull())
+        m_painter->drawRect(target);
+    else
+        m_painter->drawImage(target, image);
+    m_pageHasContent = true;
+}
+
 void PaperJob::newPage() {
     // Kept back until the next page gets something, so a run's last page end adds no blank page.
     ++m_pendingPages;
@@ -849,6 +865,34 @@ void SetOutputFontSize(double points) {
 }
 
 void PrintLine(const QString& line) { outputLine(line, false); }
+
+void PrintPicture(const QImage& image, const QSizeF& points) {
+    DepthGuard guard;
+    Layer& l = layer();
+    if (l.dead || points.isEmpty())
+        return;
+    switch (qep().OutputDevice) {
+    case DevicePageView:
+        picture();
+        l.view.printPicture(image, points);
+        break;
+    case DevicePaper: {
+        if (!l.paper || !l.paper->active())
+            break;
+        PageRenderer& pr = systemPrinter();
+        const double printable = l.paper->printableHeight();
+        if (pr.y() > 0 && pr.y() + points.height() > printable)
+            NewOutputPage();
+        if (pr.y() == 0)
+            pr.setY((l.paper->physicalHeight() - printable) / 2 + 0.2);
+        pr.printPicture(image, points);
+        break;
+    }
+    default:
+        break;
+    }
+    pump();
+}
 void PrintLineFixedPitch(const QString& line) { outputLine(line, true); }
 
 void SetOutputLineStep(double points) { systemPrinter().setLineStep(points); }

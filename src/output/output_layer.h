@@ -21,7 +21,9 @@
 #include <optional>
 
 class QWidget;
+class QImage;
 class QPrinter;
+class QSizeF;
 
 namespace qm {
 
@@ -66,6 +68,11 @@ void PrintLineFixedPitch(const QString& line);
 // Moves to a character column of the open line.
 void OutputTab(int column);
 void NewOutputPage();
+// An inline picture at the print position, at its size in points, its top at the line's top:
+// drawn on the page view and on paper (a picture that does not fit below starts a new sheet),
+// left out on the devices of text; the line grows to its height. A null image is drawn as a
+// frame of that size.
+void PrintPicture(const QImage& image, const QSizeF& points);
 // On paper, lines of this run step a fixed number of points (forms printed at six lines to the
 // inch take 12); OpenOutput goes back to the font's line height.
 void SetOutputLineStep(double points);

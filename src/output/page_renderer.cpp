@@ -1,11 +1,15 @@
 #include "output/page_renderer.h"
 #include <QFontInfo>
+#include <QImage>
 #include <QPaintDevice>
+#include <QRectF>
+#include <algorithm>
 #include <cmath>
 
 namespace qm {
 
 PageSink::~PageSink() = default;
+void PageSink::drawImage(const QRectF&, const QImage&) {}
 
 void PageRenderer::setSink(PageSink* sink) {
     m_sink = sink;
@@ -92,8 +96,16 @@ void PageRenderer::print(const QString& text, bool end) {
 }
 
 void PageRenderer::lineEnd() {
-    m_y += m_lineStep > 0 ? m_lineStep : lineHeight();
+    m_y += std::max(m_rowHeight, m_lineStep > 0 ? m_lineStep : lineHeight());
     m_x = 0;
+    m_rowHeight = 0;
+}
+
+void PageRenderer::printPicture(const QImage& image, const QSizeF& points) {
+    if (m_sink)
+        m_sink->drawImage(QRectF(QPointF(m_x, m_y), points), image);
+    m_x += points.width();
+    m_rowHeight = std::max(m_rowHeight, points.height());
 }
 
 void PageRenderer::tabTo(int column) {

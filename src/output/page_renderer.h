@@ -11,7 +11,9 @@
 #include <QStringList>
 #include <optional>
 
+class QImage;
 class QPaintDevice;
+class QRectF;
 
 namespace qm {
 
@@ -24,6 +26,8 @@ public:
     // Draws text with the top of its line at pos (points).
     virtual void drawText(const QPointF& pos, const QString& text, const QFont& font) = 0;
     virtual void newPage() = 0;
+    // Draws a picture into the rectangle (points); a device that shows only text leaves it out.
+    virtual void drawImage(const QRectF& rect, const QImage& image);
     // The width a line may take, in points.
     virtual double printableWidth() const = 0;
 };
@@ -46,11 +50,14 @@ public:
     double x() const { return m_x; }
     double y() const { return m_y; }
     void setY(double y) { m_y = y; }
-    void home() { m_x = 0; m_y = 0; }
+    void home() { m_x = 0; m_y = 0; m_rowHeight = 0; }
 
     // Prints text at the position; a line end moves to the start of the next line.
     void print(const QString& text, bool lineEnd);
     void lineEnd();
+    // An inline picture at the print position, its top at the line's top: the print position
+    // moves past it and the line grows to its height.
+    void printPicture(const QImage& image, const QSizeF& points);
     // Character column (1 = the left edge); a position already beyond it goes to the next line.
     void tabTo(int column);
     void newPage();
@@ -78,6 +85,7 @@ private:
     double m_lineStep = 0;
     double m_x = 0;
     double m_y = 0;
+    double m_rowHeight = 0; // the tallest picture on the open line
     mutable std::optional<QFontMetricsF> m_metrics;
     mutable double m_dpi = 72;
     mutable int m_stretch = 0; // 0: not yet worked out for this font and sink

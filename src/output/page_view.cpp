@@ -42,6 +42,7 @@ void PicPv::setPageSize(double w, double h) {
 
 void PicPv::clearPage() {
     m_items.clear();
+    m_pictures.clear();
     update();
 }
 
@@ -75,6 +76,18 @@ void PicPv::scheduleUpdate() {
     });
 }
 
+QList<QRectF> PicPv::pictureRects() const {
+    QList<QRectF> out;
+    for (const auto& p : m_pictures)
+        out << p.first;
+    return out;
+}
+
+void PicPv::drawImage(const QRectF& rect, const QImage& image) {
+    m_pictures.append({rect, image});
+    scheduleUpdate();
+}
+
 const QPaintDevice* PicPv::metricsDevice() const { return &layoutDevice(); }
 
 void PicPv::drawText(const QPointF& pos, const QString& text, const QFont& font) {
@@ -90,6 +103,13 @@ void PicPv::paintPage(QPainter& p, const QSizeF& size) const {
     const double s = size.width() / (m_pageW * 72.0);
     p.save();
     p.scale(s, s);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const auto& [rect, image] : m_pictures) {
+        if (image.isNull())
+            p.drawRect(rect); // a picture that cannot be read still takes its place
+        else
+            p.drawImage(rect, image);
+    }
     p.setPen(Qt::black);
     const double dpi = p.device() ? p.device()->logicalDpiY() : 96;
     QFont last;

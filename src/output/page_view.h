@@ -2,7 +2,10 @@
 // The page view FRMPV: a report drawn page by page as it would come out of the printer.
 #include "output/page_renderer.h"
 #include <QMainWindow>
+#include <QImage>
 #include <QList>
+#include <QPair>
+#include <QRectF>
 
 class QAction;
 
@@ -20,10 +23,13 @@ public:
     // The texts drawn on the page shown, top to bottom, one entry per line position.
     QStringList lineTexts() const;
     int itemCount() const { return int(m_items.size()); }
+    // The pictures drawn on the page shown, in page points.
+    QList<QRectF> pictureRects() const;
 
     const QPaintDevice* metricsDevice() const override;
     void drawText(const QPointF& pos, const QString& text, const QFont& font) override;
     void newPage() override { clearPage(); }
+    void drawImage(const QRectF& rect, const QImage& image) override;
     double printableWidth() const override { return m_pageW * 72; }
     // Paints the page at the given size (the window, or a printer page).
     void paintPage(QPainter& p, const QSizeF& size) const;
@@ -40,6 +46,7 @@ private:
     };
     void scheduleUpdate();
     QList<Item> m_items;
+    QList<QPair<QRectF, QImage>> m_pictures;
     bool m_updatePending = false;
     double m_pageW = 8.5;
     double m_pageH = 11;

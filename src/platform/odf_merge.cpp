@@ -5,6 +5,7 @@
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace qm::odf {
@@ -16,6 +17,10 @@ const QString kTableUri = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:
 const QString kDrawUri = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
 const QString kSvgUri = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0");
 const QString kXlinkUri = QStringLiteral("http://www.w3.org/1999/xlink");
+const QString kStyleUri = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+const QString kFoUri = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
+
+QString mergePointsText(double points) { return QString::number(points, 'f', 2) + QStringLiteral("pt"); }
 
 } // namespace
 
@@ -110,6 +115,8 @@ struct MergeBody::Impl {
     std::vector<std::unique_ptr<Node>> clean;
     int copies = 0;
     int frames = 0;
+    QString pageBreakStyle; // the style that starts each appended copy on a new page
+    bool pageBreakIsTable = false;
 
     QString q(const QString& uri, const char* local) const { return prefix.value(uri) + u':' + QLatin1String(local); }
 
@@ -378,6 +385,60 @@ struct MergeBody::Impl {
         }
     }
 
+    // The document's automatic styles, made when it has none.
+    Node* automaticStyles() {
+        std::vector<Node*> found;
+        collectByName(root, q(kOfficeUri, "automatic-styles"), found);
+        if (!found.empty())
+            return found.front();
+        qsizetype at = 0;
+        for (size_t i = 0; i < root->kids.size(); ++i)
+            if (!root->kids[i]->isText && root->kids[i]->name == q(kOfficeUri, "body"))
+                at = qsizetype(i);
+        return root->insert(at, Node::element(q(kOfficeUri, "automatic-styles")));
+    }
+    Node* automaticStyle(const QString& name) {
+        for (auto& k : automaticStyles()->kids)
+            if (!k->isText && k->attr(q(kStyleUri, "name")) == name)
+                return k.get();
+        return nullptr;
+    }
+    QString freeStyleName(const QString& base) {
+        QString name = base;
+        for (int i = 2; automaticStyle(name); ++i)
+            name = base + QString::number(i);
+        return name;
+    }
+    // A style of the family with the properties; a node's own automatic style is copied so it
+    // keeps its look, a common one becomes the parent.
+    QString styleWith(const Node* user, const char* family, const char* propertiesElement,
+                      const QList<QPair<QString, QString>>& properties, const QString& baseName) {
+        const QString familyAttr = q(kStyleUri, "family");
+        const bool table = user && user->name.startsWith(q(kTableUri, ""));
+        const QString own = user ? user->attr(q(table ? kTableUri : kTextUri, "style-name")) : QString();
+        std::unique_ptr<Node> style;
+        if (const Node* existing = own.isEmpty() ? nullptr : automaticStyle(own))
+            style = existing->clone();
+        else {
+            style = Node::element(q(kStyleUri, "style"));
+            style->setAttr(familyAttr, QLatin1String(family));
+            if (!own.isEmpty())
+                style->setAttr(q(kStyleUri, "parent-style-name"), own);
+        }
+        const QString name = freeStyleName(baseName);
+        style->setAttr(q(kStyleUri, "name"), name);
+        Node* props = nullptr;
+        for (auto& k : style->kids)
+            if (!k->isText && k->name == q(kStyleUri, propertiesElement))
+                props = k.get();
+        if (!props)
+            props = style->append(Node::element(q(kStyleUri, propertiesElement)));
+        for (const auto& [attr, value] : properties)
+            props->setAttr(attr, value);
+        automaticStyles()->append(std::move(style));
+        return name;
+    }
+
     void write(QXmlStreamWriter& w, const Node* n) const {
         if (n->isText) {
             w.writeCharacters(n->text);
@@ -442,6 +503,8 @@ std::unique_ptr<MergeBody> MergeBody::parse(const QByteArray& contentXml) {
     m.declare(kDrawUri, QStringLiteral("draw"));
     m.declare(kSvgUri, QStringLiteral("svg"));
     m.declare(kXlinkUri, QStringLiteral("xlink"));
+    m.declare(kStyleUri, QStringLiteral("style"));
+    m.declare(kFoUri, QStringLiteral("fo"));
     return b;
 }
 
@@ -487,9 +550,22 @@ void MergeBody::keepClean() {
 
 void MergeBody::appendClean() {
     ++d->copies;
+    bool first = true;
     for (const auto& k : d->clean) {
         auto c = k->clone();
         d->renameCopies(c.get(), d->copies + 1);
+        // Each copy of a sheet starts a page of its own, as a new sheet of label stock does.
+        if (std::exchange(first, false)) {
+            const bool table = c->name == d->q(kTableUri, "table");
+            if (table || d->isParagraph(c.get())) {
+                if (d->pageBreakStyle.isEmpty() || table != d->pageBreakIsTable) {
+                    d->pageBreakStyle = d->styleWith(c.get(), table ? "table" : "paragraph", table ? "table-properties" : "paragraph-properties",
+                                                     {{d->q(kFoUri, "break-before"), QStringLiteral("page")}}, QStringLiteral("QmSheetStart"));
+                    d->pageBreakIsTable = table;
+                }
+                c->setAttr(d->q(table ? kTableUri : kTextUri, "style-name"), d->pageBreakStyle);
+            }
+        }
         Node* added = d->body->append(std::move(c));
         if (d->paraListValid) {
             if (d->isParagraph(added))
@@ -528,7 +604,7 @@ int MergeBody::removeCellsHolding(const QString& text) {
     return int(marked.size());
 }
 
-void MergeBody::wrapInTable(int rows, int columns, const QString& tableName) {
+void MergeBody::wrapInTable(int rows, int columns, const QString& tableName, QSizeF labelSize) {
     d->paraListValid = false;
     std::vector<std::unique_ptr<Node>> label;
     for (size_t i = 0; i < d->body->kids.size();) {
@@ -537,15 +613,44 @@ void MergeBody::wrapInTable(int rows, int columns, const QString& tableName) {
         else
             ++i;
     }
-    auto table = Node::element(d->q(kTableUri, "table"));
+    // Labels of a fixed size: rows of an exact height and columns of a fixed width, so a sheet
+    // lines up with the stock whatever its labels hold.
+    QString tableStyle, columnStyle, rowStyle, cellStyle, endStyle;
+    if (!labelSize.isEmpty()) {
+        tableStyle = d->styleWith(nullptr, "table", "table-properties",
+                                  {{d->q(kStyleUri, "width"), mergePointsText(labelSize.width() * columns)}, {d->q(kTableUri, "align"), QStringLiteral("left")}},
+                                  tableName);
+        columnStyle = d->styleWith(nullptr, "table-column", "table-column-properties",
+                                   {{d->q(kStyleUri, "column-width"), mergePointsText(labelSize.width())}}, tableName + QStringLiteral(".A"));
+        rowStyle = d->styleWith(nullptr, "table-row", "table-row-properties", {{d->q(kStyleUri, "row-height"), mergePointsText(labelSize.height())}},
+                                tableName + QStringLiteral(".1"));
+        cellStyle = d->styleWith(nullptr, "table-cell", "table-cell-properties",
+                                 {{d->q(kFoUri, "padding"), QStringLiteral("6pt")}, {d->q(kFoUri, "border"), QStringLiteral("none")}},
+                                 tableName + QStringLiteral(".A1"));
+        // The paragraph a document needs after its last table is made too small to push the
+        // sheet's last row over the page.
+        endStyle = d->styleWith(nullptr, "paragraph", "paragraph-properties",
+                                {{d->q(kFoUri, "margin-top"), QStringLiteral("0pt")}, {d->q(kFoUri, "margin-bottom"), QStringLiteral("0pt")},
+                                 {d->q(kFoUri, "line-height"), QStringLiteral("1pt")}},
+                                tableName + QStringLiteral("End"));
+        auto text = Node::element(d->q(kStyleUri, "text-properties"));
+        text->setAttr(d->q(kFoUri, "font-size"), QStringLiteral("1pt"));
+        d->automaticStyle(endStyle)->append(std::move(text));
+    }
+    auto styled = [&](std::unique_ptr<Node> n, const QString& style) {
+        if (!style.isEmpty())
+            n->setAttr(d->q(kTableUri, "style-name"), style);
+        return n;
+    };
+    auto table = styled(Node::element(d->q(kTableUri, "table")), tableStyle);
     table->setAttr(d->q(kTableUri, "name"), tableName);
-    auto column = Node::element(d->q(kTableUri, "table-column"));
+    auto column = styled(Node::element(d->q(kTableUri, "table-column")), columnStyle);
     column->setAttr(d->q(kTableUri, "number-columns-repeated"), QString::number(columns));
     table->append(std::move(column));
     for (int r = 0; r < rows; ++r) {
-        auto row = Node::element(d->q(kTableUri, "table-row"));
+        auto row = styled(Node::element(d->q(kTableUri, "table-row")), rowStyle);
         for (int c = 0; c < columns; ++c) {
-            auto cell = Node::element(d->q(kTableUri, "table-cell"));
+            auto cell = styled(Node::element(d->q(kTableUri, "table-cell")), cellStyle);
             cell->setAttr(d->q(kOfficeUri, "value-type"), QStringLiteral("string"));
             for (const auto& p : label)
                 cell->append(p->clone());
@@ -556,7 +661,90 @@ void MergeBody::wrapInTable(int rows, int columns, const QString& tableName) {
         table->append(std::move(row));
     }
     d->body->append(std::move(table));
-    d->body->append(Node::element(d->q(kTextUri, "p")));
+    auto end = Node::element(d->q(kTextUri, "p"));
+    if (!endStyle.isEmpty())
+        end->setAttr(d->q(kTextUri, "style-name"), endStyle);
+    d->body->append(std::move(end));
+}
+
+namespace {
+// A length as the format writes it ("40pt", "1.2in", "2.5cm", "20mm", "1pc", "96px") in points.
+double odfLengthPoints(const QString& length) {
+    static const struct {
+        const char* unit;
+        double points;
+    } units[] = {{"pt", 1}, {"in", 72}, {"cm", 72 / 2.54}, {"mm", 72 / 25.4}, {"pc", 12}, {"px", 0.75}};
+    for (const auto& u : units)
+        if (length.endsWith(QLatin1String(u.unit)))
+            return length.chopped(2).toDouble() * u.points;
+    return length.toDouble();
+}
+} // namespace
+
+QList<MergeBody::PrintParagraph> MergeBody::printParagraphs() const {
+    const Impl& m = *d;
+    QList<PrintParagraph> out;
+    // The automatic styles that start a page.
+    QSet<QString> breaking;
+    {
+        std::vector<Node*> styles;
+        m.collectByName(m.root, m.q(kStyleUri, "style"), styles);
+        for (Node* s : styles)
+            for (const auto& k : s->kids)
+                if (!k->isText && k->name.endsWith(QLatin1String("-properties")) && k->attr(m.q(kFoUri, "break-before")) == u"page")
+                    breaking.insert(s->attr(m.q(kStyleUri, "name")));
+    }
+    QSet<const Node*> tablesSeen;
+    std::function<void(const Node*, QList<PrintPiece>&)> walk = [&](const Node* n, QList<PrintPiece>& pieces) {
+        auto addText = [&](const QString& t) {
+            if (!pieces.isEmpty() && pieces.last().pictureEntry.isEmpty())
+                pieces.last().text += t;
+            else
+                pieces.append(PrintPiece{t, {}, {}});
+        };
+        for (const auto& kp : n->kids) {
+            const Node* k = kp.get();
+            if (k->isText) {
+                QString t = k->text;
+                for (QChar& c : t)
+                    if (c.isSpace())
+                        c = u' ';
+                addText(t);
+            } else if (m.isParagraph(k) || k->name == m.q(kTextUri, "note") || k->name == m.q(kOfficeUri, "annotation")) {
+                continue;
+            } else if (k->name == m.q(kTextUri, "s")) {
+                const QString c = m.q(kTextUri, "c");
+                addText(QString(k->hasAttr(c) ? std::max(1, k->attr(c).toInt()) : 1, u' '));
+            } else if (k->name == m.q(kTextUri, "tab")) {
+                addText(QStringLiteral("\t"));
+            } else if (k->name == m.q(kTextUri, "line-break")) {
+                addText(QStringLiteral("\n"));
+            } else if (k->name == m.q(kDrawUri, "frame")) {
+                const QSizeF size(odfLengthPoints(k->attr(m.q(kSvgUri, "width"))), odfLengthPoints(k->attr(m.q(kSvgUri, "height"))));
+                for (const auto& img : k->kids)
+                    if (!img->isText && img->name == m.q(kDrawUri, "image")) {
+                        pieces.append(PrintPiece{{}, img->attr(m.q(kXlinkUri, "href")), size});
+                        break;
+                    }
+            } else {
+                walk(k, pieces);
+            }
+        }
+    };
+    for (Node* p : m.paragraphs()) {
+        PrintParagraph para;
+        walk(p, para.pieces);
+        para.pageBreakBefore = breaking.contains(p->attr(m.q(kTextUri, "style-name")));
+        const Node* table = p->parent;
+        while (table && table->name != m.q(kTableUri, "table"))
+            table = table->parent;
+        if (table && !tablesSeen.contains(table)) {
+            tablesSeen.insert(table);
+            para.pageBreakBefore = para.pageBreakBefore || breaking.contains(table->attr(m.q(kTableUri, "style-name")));
+        }
+        out << para;
+    }
+    return out;
 }
 
 QByteArray MergeBody::write() const {

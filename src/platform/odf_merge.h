@@ -30,10 +30,24 @@ public:
     void appendClean();      // a copy of it at the end of the body
     // Removes each table cell holding the text (rows and tables left empty go too); the count.
     int removeCellsHolding(const QString& text);
-    // The body's paragraphs become the content of every cell of a rows by columns table.
-    void wrapInTable(int rows, int columns, const QString& tableName);
+    // The body's paragraphs become the content of every cell of a rows by columns table; with a
+    // label size (points), the cells take exactly that size.
+    void wrapInTable(int rows, int columns, const QString& tableName, QSizeF label = {});
 
     QByteArray write() const;
+
+    // The body as a printout lays it out: each paragraph in document order (table cells' too),
+    // its text and its pictures in the order they stand.
+    struct PrintPiece {
+        QString text;         // a line break stays "\n"
+        QString pictureEntry; // a picture: its package entry, and its size in points
+        QSizeF points;
+    };
+    struct PrintParagraph {
+        QList<PrintPiece> pieces;
+        bool pageBreakBefore = false; // its own style, or that of the table it opens, starts a page
+    };
+    QList<PrintParagraph> printParagraphs() const;
 
 private:
     MergeBody();

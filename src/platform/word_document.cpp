@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 
 namespace qm {
 namespace {
@@ -318,6 +319,40 @@ std::optional<QList<WordDocument::Paragraph>> WordDocument::readParagraphs(const
     return doc->paragraphs;
 }
 
+std::optional<QList<WordDocument::PrintParagraph>> WordDocument::readForPrinting(const QString& path) {
+    const auto bytes = fileBytes(path);
+    if (!bytes || bytes->startsWith(QByteArray("\xD0\xCF\x11\xE0", 4)))
+        return std::nullopt;
+    const auto content = odf::readEntry(*bytes, kContent);
+    const auto body = content ? odf::MergeBody::parse(*content) : nullptr;
+    if (!body)
+        return std::nullopt;
+    QHash<QString, QImage> images; // a picture used by many labels is read once
+    QList<PrintParagraph> out;
+    for (const auto& source : body->printParagraphs()) {
+        PrintParagraph para;
+        para.pageBreakBefore = source.pageBreakBefore;
+        for (const auto& piece : source.pieces) {
+            if (piece.pictureEntry.isEmpty()) {
+                para.pieces << PrintPiece{piece.text, {}, {}};
+                continue;
+            }
+            if (piece.points.isEmpty())
+                continue;
+            auto it = images.find(piece.pictureEntry);
+            if (it == images.end()) {
+                QImage image;
+                if (const auto data = odf::readEntry(*bytes, piece.pictureEntry))
+                    image.loadFromData(*data);
+                it = images.insert(piece.pictureEntry, image);
+            }
+            para.pieces << PrintPiece{{}, *it, piece.points};
+        }
+        out << para;
+    }
+    return out;
+}
+
 // --- Filling a document -------------------------------------------------------------------
 
 struct WordDocument::Fill {
@@ -437,7 +472,17 @@ void WordDocument::fillKeepClean() { fill().body->keepClean(); }
 void WordDocument::fillAppendClean() { fill().body->appendClean(); }
 int WordDocument::fillDeleteCellsHolding(const QString& text) { return fill().body->removeCellsHolding(text); }
 void WordDocument::fillMakeLabelSheet(int rows, int columns) {
-    fill().body->wrapInTable(rows, columns, QStringLiteral("Labels"));
+    // The labels share the page between its margins; a little is left at the foot for the
+    // paragraph that follows the table, so one sheet is one page.
+    QSizeF label;
+    const auto doc = readPackage(fill().package);
+    if (doc && doc->page && rows > 0 && columns > 0) {
+        const WordDocument::PageLayout& page = *doc->page;
+        const double height = page.paper.height() - page.margins.top() - page.margins.bottom() - 6;
+        if (page.textWidth() > 0 && height > 0)
+            label = QSizeF(page.textWidth() / columns, std::floor(height / rows * 100) / 100);
+    }
+    fill().body->wrapInTable(rows, columns, QStringLiteral("Labels"), label);
 }
 
 bool WordDocument::fillSaveAs(const QString& path) {

@@ -17,6 +17,7 @@
 // A document can also be filled: opened whole into memory (its file is never written), text in
 // it replaced wherever it stands, whatever its letter case and however its runs split it,
 // pictures put inline, label sheets copied and trimmed, and the result saved as a new file.
+#include <QImage>
 #include <QList>
 #include <QMarginsF>
 #include <QSizeF>
@@ -120,7 +121,8 @@ public:
     void fillAppendClean();  // a copy of what was kept at the end
     // Removes every table cell holding the text; rows and tables left empty go too.
     int fillDeleteCellsHolding(const QString& text);
-    // The document's paragraphs become every cell of a table: a sheet of labels.
+    // The document's paragraphs become every cell of a table: a sheet of labels, each label of
+    // the same size, the sheet filling the page between its margins.
     void fillMakeLabelSheet(int rows, int columns);
     // Writes the filled document as a new file (through a temporary file); false when it
     // cannot be written.
@@ -137,6 +139,22 @@ public:
     // collapsed, "text:s" and "text:tab" expanded), with the look of each run; nothing when it
     // is not one.
     static std::optional<QList<Paragraph>> readParagraphs(const QString& path);
+
+    // A document as a printout shows it: each paragraph (table cells' too) as pieces of text,
+    // a line break as "\n", and the pictures it holds at their size in points; a picture whose
+    // bytes are missing or unreadable is a null image of that size. Nothing when it is no text
+    // document.
+    struct PrintPiece {
+        QString text;
+        QImage picture;
+        QSizeF points; // of the picture
+        bool isPicture() const { return !points.isEmpty(); }
+    };
+    struct PrintParagraph {
+        QList<PrintPiece> pieces;
+        bool pageBreakBefore = false;
+    };
+    static std::optional<QList<PrintParagraph>> readForPrinting(const QString& path);
 
 private:
     void startEmpty();

@@ -252,6 +252,7 @@ private slots:
     void mergedDocuments_data();
     void mergedDocuments();
     void replacedTextKeepsTheLookOfThePlaceholder();
+    void labelSheetsLineUpWithTheStock();
     void refusedTemplates_data();
     void refusedTemplates();
     void readsWithoutChangingOrCreating();
@@ -365,6 +366,75 @@ void TestMergeDocuments::replacedTextKeepsTheLookOfThePlaceholder() {
     const auto names = odf::entryNames(package);
     QVERIFY(names && names->contains(QStringLiteral("Pictures/merged1.png")));
     QVERIFY(odf::readEntry(package, QStringLiteral("META-INF/manifest.xml"))->contains("Pictures/merged1.png"));
+    // A printout reads the pictures back from the package at the size the letter gives them.
+    const auto printed = WordDocument::readForPrinting(run.written.value(0));
+    QVERIFY(printed && printed->size() == 5);
+    const auto& pieces = printed->at(3).pieces;
+    QCOMPARE(pieces.size(), 4);
+    QCOMPARE(pieces[0].text, QStringLiteral("Photo: "));
+    QCOMPARE(pieces[1].points, QSizeF(40, 50));
+    QCOMPARE(pieces[1].picture.size(), QSize(30, 40));
+    QCOMPARE(pieces[2].text, QStringLiteral(" and "));
+    QCOMPARE(pieces[3].points, QSizeF(22.5, 30));
+    QVERIFY(!pieces[3].picture.isNull());
+}
+
+// How a label document lays its sheets out: each table with the properties of its style, and
+// its rows' heights, as "name: break=... width=... rows=h,h,...".
+QStringList sheetLayout(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<unreadable>")};
+    const auto content = odf::readEntry(f.readAll(), QStringLiteral("content.xml"));
+    QXmlStreamReader r(content.value_or(QByteArray()));
+    QHash<QString, QHash<QString, QString>> styles; // style name -> its properties
+    QString style;
+    QStringList out, rows;
+    QString table;
+    while (!r.atEnd()) {
+        r.readNext();
+        const QString n = r.qualifiedName().toString();
+        const auto a = r.attributes();
+        if (r.isStartElement()) {
+            if (n == u"style:style")
+                style = a.value(QStringLiteral("style:name")).toString();
+            else if (n.startsWith(QLatin1String("style:")) && n.endsWith(QLatin1String("-properties")))
+                for (const auto& attr : a)
+                    styles[style].insert(attr.qualifiedName().toString(), attr.value().toString());
+            else if (n == u"table:table") {
+                const auto& p = styles.value(a.value(QStringLiteral("table:style-name")).toString());
+                table = QStringLiteral("%1: break=%2 width=%3").arg(a.value(QStringLiteral("table:name")), p.value(QStringLiteral("fo:break-before"), QStringLiteral("-")),
+                                                                 p.value(QStringLiteral("style:width"), QStringLiteral("-")));
+                rows.clear();
+            } else if (n == u"table:table-row") {
+                rows << styles.value(a.value(QStringLiteral("table:style-name")).toString()).value(QStringLiteral("style:row-height"), QStringLiteral("-"));
+            }
+        } else if (r.isEndElement() && n == u"table:table") {
+            rows.removeDuplicates();
+            out << table + QStringLiteral(" rows=") + rows.join(u',');
+        }
+    }
+    return out;
+}
+
+// A label sheet fills the page between its margins with labels of one size, and every sheet
+// after the first starts a page of its own, so the labels stand on the stock's labels.
+void TestMergeDocuments::labelSheetsLineUpWithTheStock() {
+    Fixture fx;
+    ScriptedPrompts prompts;
+    const Run run = runMerge(fx.settings(QStringLiteral("labels.odt"), MergeLayout::Labels), {1, 2, 3, 4, 2});
+    QVERIFY2(run.ok, qPrintable(run.error));
+    // The fixture's page: letter paper with margins of 18 points; two rows of two labels.
+    QCOMPARE(sheetLayout(run.written.value(0)), (QStringList{QStringLiteral("Labels: break=- width=576.00pt rows=375.00pt"),
+                                                             QStringLiteral("Labels_2: break=page width=576.00pt rows=375.00pt")}));
+    // A printout of the document starts the second sheet on a new page.
+    const auto printed = WordDocument::readForPrinting(run.written.value(0));
+    QVERIFY(printed);
+    QStringList breaks;
+    for (const auto& p : *printed)
+        if (p.pageBreakBefore)
+            breaks << p.pieces.value(0).text;
+    QCOMPARE(breaks, QStringList{QStringLiteral("Carol Jones")});
 }
 
 void TestMergeDocuments::refusedTemplates_data() {

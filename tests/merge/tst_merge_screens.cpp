@@ -10,6 +10,7 @@
 #include "merge/merge_screen.h"
 #include "output/output_internal.h"
 #include "output/output_layer.h"
+#include "output/page_view.h"
 #include "platform/word_document.h"
 #include "sample_school_copy.h"
 #include "shell/id_file.h"
@@ -25,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QImage>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -393,6 +396,29 @@ private slots:
         FRMMMerge* w = openByCode(QStringLiteral("WPMW"));
         QVERIFY(w);
         const QString letter = sb.path(QStringLiteral("demodata/DOCS/Welcome.odt"));
+        // A merged letter with a photograph of 40 by 50 points in its text.
+        const QString photoLetter = sb.path(QStringLiteral("demodata/DOCS/photo_letter.odt"));
+        {
+            QImage photo(30, 40, QImage::Format_RGB32);
+            photo.fill(Qt::darkCyan);
+            QVERIFY(photo.save(sb.path(QStringLiteral("photo.png")), "PNG"));
+            WordDocument doc;
+            doc.fileCreate(photoLetter);
+            WordDocument::Paragraph p;
+            p.append(QStringLiteral("Dear family,"), {});
+            doc.appendParagraph(p);
+            p = {};
+            p.append(QStringLiteral("Your photograph: {P} as we hold it."), {});
+            doc.appendParagraph(p);
+            p = {};
+            p.append(QStringLiteral("Yours, the Office"), {});
+            doc.appendParagraph(p);
+            QVERIFY(doc.fileSave());
+            WordDocument fill;
+            QCOMPARE(fill.openToFill(photoLetter), 0);
+            QCOMPARE(fill.fillReplaceWithPicture(QStringLiteral("{P}"), sb.path(QStringLiteral("photo.png")), QSizeF(40, 50), false), 0);
+            QVERIFY(fill.fillSaveAs(photoLetter));
+        }
         sb.prompts.answer(MsgNo);
         QVERIFY(!w->outputStep(letter));
         QCOMPARE(m_opened, QStringList{letter});
@@ -402,19 +428,46 @@ private slots:
         QVERIFY(!w->OPToption[0]->isChecked() && w->OptLT[0]->isChecked() && w->optsren[0]->isChecked());
         sb.prompts.log.clear();
         sb.prompts.answer(MsgYes);
-        QVERIFY(w->outputStep(letter));
+        QVERIFY(w->outputStep(photoLetter));
         QCOMPARE(sb.prompts.texts(), QStringList{"Would you like to continue previewing?"});
         QVERIFY(pageViewLoaded());
+        // The page view shows the picture inline at its size, the line grown to its height.
+        PicPv* page = pageViewWindow(false)->picpv;
+        QCOMPARE(page->pictureRects().size(), 1);
+        const QRectF picture = page->pictureRects().first();
+        QCOMPARE(picture.size(), QSizeF(40, 50));
+        QVERIFY(picture.left() > 0);
+        const QStringList lines = page->lineTexts();
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), QStringLiteral("Dear family,"));
+        QCOMPARE(lines.at(1).simplified(), QStringLiteral("Your photograph: as we hold it."));
+        QCOMPARE(lines.at(2), QStringLiteral("Yours, the Office"));
+        {
+            QImage shown(612, 792, QImage::Format_RGB32);
+            QPainter painter(&shown);
+            page->paintPage(painter, shown.size());
+            painter.end();
+            QCOMPARE(shown.pixelColor(picture.center().toPoint()), QColor(Qt::darkCyan));
+            if (qEnvironmentVariableIsSet("QM_SHOTS"))
+                shown.save(qEnvironmentVariable("QM_SHOTS") + QStringLiteral("/merge_preview_picture.png"));
+        }
 
         // Print without a printer: a PDF in the documents folder.
         w->OPToption[2]->click();
-        QVERIFY(w->outputStep(letter));
+        QVERIFY(w->outputStep(photoLetter));
         QStringList pdfs;
         QDirIterator it(sb.path(QStringLiteral("demodata/DOCS")), {QStringLiteral("*.PDF"), QStringLiteral("*.pdf")}, QDir::Files);
         while (it.hasNext())
             pdfs << it.next();
-        if (outputPrinter().outputFormat() == QPrinter::PdfFormat)
+        if (outputPrinter().outputFormat() == QPrinter::PdfFormat) {
             QVERIFY2(!pdfs.isEmpty(), "no PDF in the documents folder");
+            // The printed page carries the picture too.
+            QFile pdf(pdfs.last());
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            QVERIFY(pdf.readAll().contains("/Subtype /Image"));
+            if (qEnvironmentVariableIsSet("QM_SHOTS"))
+                QFile::copy(pdfs.last(), qEnvironmentVariable("QM_SHOTS") + QStringLiteral("/merge_printed.pdf"));
+        }
     }
 };
 
