@@ -183,17 +183,14 @@ NextYearResult NextYearRun::run() {
     NextYearResult r;
     m_oldOf = QVector<int>(kMaxNewRecords + 1, 0);
     m_existingRecords = m_lastUsed = m_graduates = 0;
-    m_locks.clear();
-    m_alumniLock.reset();
-    m_alumni.reset();
-    m_set.reset();
+    release();
     try {
         m_set = std::make_unique<CommitRecord>(m_s.dataPath);
         students(r);
     } catch (const QepError& e) {
         r.outcome = NextYearResult::Outcome::Failed;
         r.error = e;
-        m_set.reset();
+        release(); // nothing written; no file stays held while the error is shown
         return r;
     }
     if (r.outcome == NextYearResult::Outcome::Completed)
@@ -221,6 +218,10 @@ void NextYearRun::commitStaged(NextYearResult& r) {
         r.copied.clear();
         r.databases.clear();
     }
+    release();
+}
+
+void NextYearRun::release() {
     m_set.reset();
     m_alumniLock.reset();
     m_alumni.reset();

@@ -109,6 +109,7 @@ private:
     void databases(NextYearResult& r);
     void gauge(int v) const;
     void commitStaged(NextYearResult& r);
+    void release(); // drops an uncommitted set and lets every held file go
     QString dataFile(const QString& base, const QString& year) const;
     NextYearSetup m_s;
     NextYearHooks m_h;
