@@ -3,8 +3,10 @@
 #include "base/open_files.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
+#include "base/record_update.h"
 #include "base/text_file.h"
 #include <QDir>
+#include <cstdio>
 #include <QProcess>
 #include <functional>
 #include <QTemporaryDir>
@@ -119,6 +121,28 @@ private slots:
             QVERIFY(f.isLocked(2));
         }
         QVERIFY(!f.isLocked(2));
+    }
+
+    // A record save on a file held open while another machine replaced it whole (renamed a
+    // new one over its name) writes nothing into the old copy; a save that changes nothing
+    // passes, so a caller can find the move itself and open the file again.
+    void saveOnAReplacedFileWritesNothing() {
+        const QString p = at(QStringLiteral("replaced.L"));
+        writeRaw(p, QByteArray(2 * 16, 'o'));
+        RecordFile f(p, 16);
+        writeRaw(p + QStringLiteral(".new"), QByteArray(2 * 16, 'n'));
+        QCOMPARE(std::rename(QFile::encodeName(p + QStringLiteral(".new")).constData(), QFile::encodeName(p).constData()), 0);
+        QVERIFY(!f.stillAtItsName());
+        QVERIFY(updateRecordLocked(f, 1, [](QByteArray&) { return false; }) == QByteArray(16, 'o'));
+        try {
+            updateRecordLocked(f, 1, [](QByteArray& r) { r = QByteArray(16, 'x'); return true; });
+            QFAIL("a save went into the replaced file");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), 75);
+        }
+        QCOMPARE(f.read(1), QByteArray(16, 'o'));
+        QCOMPARE(readRaw(p), QByteArray(2 * 16, 'n'));
+        QVERIFY(!f.isLocked(1));
     }
 
     void textLinesReadEveryEnding() {

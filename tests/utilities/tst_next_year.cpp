@@ -3,6 +3,7 @@
 // requests, student data, the appended alumni record), Append and Destroy with a user database
 // carried in the new order, the copy questions, a record locked elsewhere, and the screen.
 #include "app/register_all.h"
+#include "base/commit_record.h"
 #include "base/record_file.h"
 #include "shell/globals.h"
 #include "shell/menu_fixture.h"
@@ -10,6 +11,8 @@
 #include "students/data/student_data_record.h"
 #include "platform/prompts.h"
 #include "test_support.h"
+#include "kill_run.h"
+#include "next_year_fixture.h"
 #include "utilities/data/next_year.h"
 #include "utilities/next_year_screen.h"
 #include <QCheckBox>
@@ -18,6 +21,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -26,64 +30,7 @@ using namespace qm::test;
 
 namespace {
 
-QByteArray at(QByteArray rec, int offset, const QByteArray& text) {
-    rec.replace(offset, text.size(), text);
-    return rec;
-}
-
-struct Student {
-    QByteArray name, grade;
-    QList<QPair<int, QByteArray>> courses; // slot, course number as stored
-    QByteArray address, city, state, zip, phone, sex;
-};
-
-QByteArray rosterRecord(const Student& s) {
-    QByteArray r(512, ' ');
-    r = at(r, 0, s.name);
-    r = at(r, 292, s.grade);
-    r = at(r, 30, "H1 "); // homeroom and marks are not carried
-    for (const auto& c : s.courses)
-        r = at(r, 256 + 3 * (c.first - 1), c.second);
-    return r;
-}
-
-QByteArray dataRecord(const Student& s) {
-    QByteArray r(512, ' ');
-    r = at(r, 0, s.name);
-    r = at(r, 30, "Parent of " + s.name.left(5));
-    r = at(r, 60, s.address);
-    r = at(r, 90, s.city);
-    r = at(r, 105, s.state);
-    r = at(r, 107, s.zip);
-    r = at(r, 112, s.phone);
-    r = at(r, 294, "27");
-    r = at(r, 296, s.sex);
-    r = at(r, 322, QByteArray(185, 'P').replace(3, 2, "AT"));
-    r = at(r, 507, "09012");
-    return r;
-}
-
-// Four students of a high school: a graduate, two continuing, one inactive.
-const QList<Student>& school() {
-    static const QList<Student> s{
-        {"Smith, John A", "4", {{1, "  1"}, {2, " 12"}}, "12 elm street", "Brookvale", "ny", "10001", "555-1234", "m"},
-        {"Baker, Ann", "3", {{1, "  1"}, {3, "  7"}, {5, " 12"}}, "4 oak road", "Brookvale", "NY", "10002", "5550001", "F"},
-        {"Cole, Ed@", "2", {{1, "  1"}}, "9 pine lane", "Ashford", "NY", "10003", "", "M"},
-        {"Dorn, Eve", "8", {{1, "  1"}, {2, "  3"}}, "1 birch way", "Ashford", "NY", "10004", "2015550002", "f"},
-    };
-    return s;
-}
-
-void writeSchool(const Sandbox& sb) {
-    QByteArray roster, data;
-    for (const Student& s : school()) {
-        roster += rosterRecord(s);
-        data += dataRecord(s);
-    }
-    sb.writeBytes(QStringLiteral("STUDENT.L26"), roster);
-    sb.writeBytes(QStringLiteral("SDF.L26"), data);
-    sb.writeBytes(QStringLiteral("ALUMNI.L26"), at(QByteArray(256, ' '), 0, "S26OLDAL").replace(216, 2, QByteArray(2, '\0')));
-}
+void writeSchool(const Sandbox& sb) { writeNextYearSchool(sb.path()); }
 
 NextYearSetup setupFor(const Sandbox& sb) {
     NextYearSetup s;
@@ -324,6 +271,77 @@ private slots:
         QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L27")), existing);
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("SDF.L27"))));
         QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")).size(), 256);
+    }
+
+    // Another process holds a record of the new year or the alumni file's append lock when
+    // Begin is pressed: the run stops on error 70 naming the file, with nothing written.
+    void heldByAnotherProcess_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("record");
+        QTest::newRow("roster record") << "STUDENT.L27" << 512 << 2;
+        QTest::newRow("student data record") << "SDF.L27" << 512 << 1;
+        QTest::newRow("alumni append lock") << "ALUMNI.L26" << 256 << int(AlumnusRecord::kMaxRecords + 1);
+    }
+    void heldByAnotherProcess() {
+        QFETCH(QString, file);
+        QFETCH(int, length);
+        QFETCH(int, record);
+        Sandbox sb;
+        writeNextYearSchoolWithNewYear(sb.path());
+        QProcess holder;
+        holder.start(QStringLiteral(LOCK_HOLDER), {sb.path(file), QString::number(length), QString::number(record)});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readAll().trimmed(), QByteArray("locked"));
+        const QMap<QString, QByteArray> before = folderContents(sb.path());
+        int copyQuestions = 0;
+        NextYearHooks h;
+        h.askCopy = [&](const QString&) { return ++copyQuestions > 0; };
+        const NextYearResult r = NextYearRun(setupFor(sb), h).run();
+        holder.write("\n");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+        QCOMPARE(int(r.outcome), int(NextYearResult::Outcome::Failed));
+        QVERIFY(r.error);
+        QCOMPARE(r.error->number(), 70);
+        QVERIFY2(r.error->fileName().endsWith(file), qPrintable(r.error->fileName()));
+        QCOMPARE(copyQuestions, 0);
+        QCOMPARE(folderContents(sb.path()), before);
+        QCOMPARE(settleInterruptedSaves(sb.path()).finished, QStringList());
+        // Once it is let go the run goes through.
+        QCOMPARE(int(NextYearRun(setupFor(sb), h).run().outcome), int(NextYearResult::Outcome::Completed));
+    }
+
+    // Killed at any step, the folder is next opened wholly as before the run or wholly as
+    // after it: students, graduates, copied files and databases together.
+    void killedAtEachStep() {
+        KillRun run;
+        run.program = QStringLiteral(NEXT_YEAR_CHILD);
+        run.args = [](const QString& folder) { return QStringList{folder}; };
+        run.prepare = [](const QString& folder) { writeNextYearSchoolWithNewYear(folder); };
+        const KillRunFigures fig = killAtEveryStep(run);
+        qInfo("%s", qPrintable(fig.summary()));
+        QVERIFY2(fig.mixed == 0, qPrintable(fig.summary() + u' ' + fig.mixedFiles.join(u'|')));
+        QVERIFY2(fig.before > 0 && fig.after > 0, qPrintable(fig.summary()));
+    }
+
+    // The whole run in the child's folder, as the kill run's "after" takes it.
+    void childRunWritesEveryFamily() {
+        Sandbox sb;
+        writeNextYearSchoolWithNewYear(sb.path());
+        QProcess child;
+        child.start(QStringLiteral(NEXT_YEAR_CHILD), {sb.path()});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitCode() == 0, child.readAll().constData());
+        QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L27")).size(), 4 * 512);
+        QCOMPARE(sb.readBytes(QStringLiteral("SDFA.L27")), QByteArray("xxxxyyyybbbbdddd"));
+        QCOMPARE(sb.readBytes(QStringLiteral("SDFB.L27")), QByteArray("    b2b4"));
+        QCOMPARE(sb.readBytes(QStringLiteral("SDF-A-RD.L27")), QByteArray("page\r\n"));
+        QCOMPARE(sb.readBytes(QStringLiteral("LOCKERS.L27")), sb.readBytes(QStringLiteral("LOCKERS.L26")));
+        QCOMPARE(sb.readBytes(QStringLiteral("BOOK.L27")), QByteArray(128, 'o') + QByteArray(128, 'e'));
+        QCOMPARE(sb.readBytes(QStringLiteral("DISTRICT.L27")), QByteArray("North\r\nSouth\r\n"));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")).size(), 512);
     }
 
     void screen() {

@@ -300,23 +300,70 @@ private slots:
         QVERIFY(runOn(sb).done());
     }
 
-    // While the run holds the accounts, another process cannot lock an account record.
-    void accountsHeldDuringRun() {
+    // Another machine's save tried during the run: an account record's lock, a grade save (the
+    // report-card record updated under its lock, the roster held open as an editing screen
+    // holds it) and a payment appended to the journal. Each meets error 70; retried, none lands
+    // in a half-renumbered file, and the grade is not written into a roster the run replaced.
+    void saveTriedDuringRun_data() {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("account lock") << "account";
+        QTest::newRow("grade save") << "grade";
+        QTest::newRow("payment") << "payment";
+    }
+    void saveTriedDuringRun() {
+        QFETCH(QString, save);
         Sandbox sb;
         writePackSchool(sb.path());
-        bool tried = false;
+        const QByteArray oldRoster = sb.readBytes(QStringLiteral("STUDENT.L98"));
+        const QString journal = sb.path(QStringLiteral("bills/BILLS98/PAYMENTS.001"));
+        QProcess other;
+        other.setProcessChannelMode(QProcess::MergedChannels);
         PackAndSortHooks hooks;
+        // Past gauge 9 the run holds every file it rewrites, the journals too.
         hooks.progress = [&](int g) {
-            if (g != 8)
+            if (g != 10)
                 return;
-            QProcess holder;
-            holder.start(QStringLiteral(LOCK_HOLDER), {sb.path(QStringLiteral("bills/SBL.L98")), QStringLiteral("256"), QStringLiteral("3")});
-            QVERIFY(holder.waitForFinished(10000));
-            QCOMPARE(holder.readAll().trimmed(), QByteArray("error 70"));
-            tried = true;
+            if (save == u"account")
+                other.start(QStringLiteral(LOCK_HOLDER), {sb.path(QStringLiteral("bills/SBL.L98")), QStringLiteral("256"), QStringLiteral("3")});
+            else if (save == u"grade")
+                other.start(QStringLiteral(SAVE_DURING_RUN),
+                            {QStringLiteral("grade"), sb.path(QStringLiteral("STUDENT.L98")), QStringLiteral("5"), QStringLiteral("300"), QStringLiteral("95")});
+            else
+                other.start(QStringLiteral(SAVE_DURING_RUN), {QStringLiteral("payment"), journal, QStringLiteral("6"), QStringLiteral("12.34")});
+            QVERIFY(other.waitForStarted(10000));
+            QVERIFY(other.waitForReadyRead(20000));
+            const QByteArray first = other.readLine().trimmed();
+            QVERIFY2(first == "70" || first == "error 70", first.constData());
         };
-        QVERIFY(runOn(sb, hooks).done());
-        QVERIFY(tried);
+        const PackAndSortResult r = runOn(sb, hooks);
+        QVERIFY2(r.done(), qPrintable(r.failure));
+        QVERIFY(other.waitForFinished(60000));
+        const QByteArray last = other.readAll().trimmed();
+        qInfo("the other machine's save, retried: %s", last.isEmpty() ? "-" : last.constData());
+        const QByteArray renumberedRoster = inNewOrder(packRosterRecord);
+        QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.OLD")), oldRoster);
+        if (save == u"account") {
+            QCOMPARE(last, QByteArray());
+        } else if (save == u"grade") {
+            // The student it was made for has another number now: the save is refused, nothing
+            // written anywhere.
+            QVERIFY2(last.startsWith("error 75"), last.constData());
+            QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L98")), renumberedRoster);
+        } else {
+            // A retry that found the journal replaced while it waited is refused (its student
+            // number is an old one); a retry that opened the journal only after the run appends
+            // to the renumbered one. Never an entry in the old copy, never one lost while saying
+            // it was saved.
+            const QByteArray renumbered = packEntry(" 4 ", "10.00") + packEntry(" 0 ", "20.00") + packEntry(" 3 ", "30.00")
+                                          + packEntry(" 0 ", "40.00");
+            if (last.startsWith("error 75"))
+                QCOMPARE(sb.readBytes(QStringLiteral("bills/BILLS98/PAYMENTS.001")), renumbered + QByteArray(30, 'x'));
+            else
+                QCOMPARE(sb.readBytes(QStringLiteral("bills/BILLS98/PAYMENTS.001")),
+                         renumbered + PaymentEntry::make(QStringLiteral("6"), QStringLiteral("12.34"), u'K', {}).raw());
+            QVERIFY2(last == "saved" || last.startsWith("error 75"), last.constData());
+        }
+        QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L98")), renumberedRoster);
     }
 
     void killedAtEachStep() {

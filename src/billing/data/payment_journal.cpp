@@ -1,4 +1,5 @@
 #include "billing/data/payment_journal.h"
+#include "base/record_update.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
@@ -76,6 +77,9 @@ int PaymentJournal::openForAppend(const QString& storedPath, RecordFile& file) {
     }
     file.open(path, PaymentEntry::kLength);
     lockRecordPatiently(file, kJournalLockRecord);
+    // The lock came free because the journal was replaced (renumbered): the entry's student
+    // number may mean another student now.
+    refuseReplacedFile(file);
     return file.count() + 1;
 }
 

@@ -41,7 +41,8 @@ public:
     // two machines never give two entries one number; a torn record at the end (a write cut
     // short) is no entry and is written over. The folder is made when missing. The entry is on
     // disk when this returns. Gives the entry's number. Raises QepError (70: the lock is held
-    // elsewhere for longer than a moment).
+    // elsewhere for longer than a moment; 75: the journal was replaced whole while the lock was
+    // awaited, nothing written).
     static int append(const QString& storedPath, const PaymentEntry& entry);
     // The first half of append, for a save that writes the entry with other changes: opens the
     // journal into file (the folder made when missing), takes the append lock and gives the

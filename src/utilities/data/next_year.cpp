@@ -160,6 +160,8 @@ std::unique_ptr<FileLock> lockForRun(const QString& storedPath) {
 
 NextYearRun::NextYearRun(NextYearSetup setup, NextYearHooks hooks) : m_s(std::move(setup)), m_h(std::move(hooks)) {}
 
+NextYearRun::~NextYearRun() = default;
+
 const QStringList& NextYearRun::copyNames() {
     static const QStringList names{"DISTRICT.L", "PARISHES.L", "COMMENTS.L", "BOOK.L",
                                    "HOMEROOM.L", "TEACHERS.L", "PROGCOMM.L", "LOCKERS.L"};
@@ -180,22 +182,50 @@ void NextYearRun::gauge(int v) const {
 NextYearResult NextYearRun::run() {
     NextYearResult r;
     m_oldOf = QVector<int>(kMaxNewRecords + 1, 0);
-    m_existingRecords = m_lastUsed = 0;
+    m_existingRecords = m_lastUsed = m_graduates = 0;
+    release();
     try {
+        m_set = std::make_unique<CommitRecord>(m_s.dataPath);
         students(r);
     } catch (const QepError& e) {
         r.outcome = NextYearResult::Outcome::Failed;
         r.error = e;
+        release(); // nothing written; no file stays held while the error is shown
         return r;
     }
-    if (r.outcome != NextYearResult::Outcome::Completed)
-        return r;
-    copyFiles(r);
-    if (r.outcome != NextYearResult::Outcome::Completed)
-        return r;
-    databases(r);
-    gauge(7);
+    if (r.outcome == NextYearResult::Outcome::Completed)
+        copyFiles(r);
+    if (r.outcome == NextYearResult::Outcome::Completed)
+        databases(r);
+    // Stopped while copying: what was staged so far is written, as a run ended there leaves it.
+    if (r.outcome == NextYearResult::Outcome::Completed || r.outcome == NextYearResult::Outcome::Stopped)
+        commitStaged(r);
+    if (r.outcome == NextYearResult::Outcome::Completed)
+        gauge(7);
     return r;
+}
+
+void NextYearRun::commitStaged(NextYearResult& r) {
+    try {
+        if (m_set->stepCount() > 0)
+            m_set->commit();
+        r.graduates = m_graduates;
+    } catch (const QepError& e) {
+        // Dropped before its record was whole, the set has changed nothing.
+        r.outcome = NextYearResult::Outcome::Failed;
+        r.error = e;
+        r.written = 0;
+        r.copied.clear();
+        r.databases.clear();
+    }
+    release();
+}
+
+void NextYearRun::release() {
+    m_set.reset();
+    m_alumniLock.reset();
+    m_alumni.reset();
+    m_locks.clear();
 }
 
 void NextYearRun::students(NextYearResult& r) {
@@ -220,11 +250,10 @@ void NextYearRun::students(NextYearResult& r) {
 
     const QString targetName = dataFile(targetBase, m_s.newYear);
     const QString newSdfName = StudentDataRecord::fileName(m_s.dataPath, m_s.newYear);
-    std::unique_ptr<FileLock> targetLock, sdfLock;
     QByteArray target, sdf;
     if (m_s.move) {
-        targetLock = lockForRun(targetName);
-        sdfLock = lockForRun(newSdfName);
+        m_locks.push_back(lockForRun(targetName));
+        m_locks.push_back(lockForRun(newSdfName));
         target = wholeRecords(targetName, 512);
         sdf = wholeRecords(newSdfName, StudentDataRecord::kLength);
         m_lastUsed = int(target.size() / 512);
@@ -238,14 +267,12 @@ void NextYearRun::students(NextYearResult& r) {
     }
 
     // The alumni file's append lock, as a new alumnus's save takes it, for the whole run.
-    std::unique_ptr<RecordFile> alumni;
-    std::unique_ptr<PatientRecordLock> appendLock;
     int alumniCount = 0;
     QList<AlumnusRecord> graduates;
     if (m_s.alumni) {
-        alumni = std::make_unique<RecordFile>(resolveFileName(alumniFile()), AlumnusRecord::kLength);
-        appendLock = std::make_unique<PatientRecordLock>(*alumni, AlumniFiles::kAppendLock);
-        alumniCount = alumni->count();
+        m_alumni = std::make_unique<RecordFile>(resolveFileName(alumniFile()), AlumnusRecord::kLength);
+        m_alumniLock = std::make_unique<PatientRecordLock>(*m_alumni, AlumniFiles::kAppendLock);
+        alumniCount = m_alumni->count();
     }
     auto addGraduate = [&](const StudentDataRecord& d) {
         if (auto a = AddGraduateToAlumni(d, m_s.schoolCode, m_s.newYear))
@@ -303,18 +330,13 @@ void NextYearRun::students(NextYearResult& r) {
         throw QepError(err::InvalidFileFormat, QFileInfo(nativeSeparators(alumniFile())).fileName(),
                        QStringLiteral("The alumni file would hold more than %1 records.").arg(AlumnusRecord::kMaxRecords));
 
-    // The new year's files and the alumni records change together or not at all.
-    if (!m_s.move && graduates.isEmpty())
-        return;
-    CommitRecord set(m_s.dataPath);
     if (m_s.move) {
-        set.writeFile(resolveFileName(targetName), target);
-        set.writeFile(resolveFileName(newSdfName), sdf);
+        m_set->writeFile(resolveFileName(targetName), target);
+        m_set->writeFile(resolveFileName(newSdfName), sdf);
     }
     for (int g = 0; g < graduates.size(); ++g)
-        set.writeBytes(*alumni, alumniCount + g + 1, 0, graduates.at(g).raw());
-    set.commit();
-    r.graduates = int(graduates.size());
+        m_set->writeBytes(*m_alumni, alumniCount + g + 1, 0, graduates.at(g).raw());
+    m_graduates = int(graduates.size());
 }
 
 void NextYearRun::copyFiles(NextYearResult& r) {
@@ -337,9 +359,10 @@ void NextYearRun::copyFiles(NextYearResult& r) {
                         break; // nothing to copy: passed over
                     throw;
                 }
-                // The book list and the lockers are saved under their file's lock.
-                const FileLock lock(to, QFileInfo(nativeSeparators(to)).fileName(), FileLock::Kind::Exclusive,
-                                    FileLock::Missing::IfPresent);
+                // The book list and the lockers are saved under their file's lock, held until
+                // the set is committed.
+                auto lock = std::make_unique<FileLock>(to, QFileInfo(nativeSeparators(to)).fileName(),
+                                                       FileLock::Kind::Exclusive, FileLock::Missing::IfPresent);
                 if (name == QStringLiteral("BOOK.L")) {
                     bytes.truncate(bytes.size() - bytes.size() % 128);
                     const QByteArray existing = wholeRecords(to, 128);
@@ -347,7 +370,8 @@ void NextYearRun::copyFiles(NextYearResult& r) {
                         bytes += existing.mid(bytes.size());
                     gauge(5);
                 }
-                writeFileWhole(resolveFileName(to), bytes);
+                m_set->writeFile(resolveFileName(to), bytes);
+                m_locks.push_back(std::move(lock));
                 r.copied << name;
                 break;
             } catch (const QepError& e) {
@@ -374,13 +398,14 @@ void NextYearRun::databases(NextYearResult& r) {
             const QString rd = UserDatabaseReport::fileName(m_s.dataPath, letter, m_s.oldYear);
             const QString oldData = UserDatabaseData::fileName(m_s.dataPath, letter, m_s.oldYear);
             const QString newData = UserDatabaseData::fileName(m_s.dataPath, letter, m_s.newYear);
-            const FileLock lock(newData, UserDatabaseData::shownName(letter, m_s.newYear), FileLock::Kind::Exclusive,
-                                FileLock::Missing::IfPresent);
-            CommitRecord set(m_s.dataPath);
-            // The structure and the page are copied as they stand.
-            set.writeFile(resolveFileName(UserDatabaseStructure::fileName(m_s.dataPath, letter, m_s.newYear)), wholeFile(fd));
+            auto lock = std::make_unique<FileLock>(newData, UserDatabaseData::shownName(letter, m_s.newYear),
+                                                   FileLock::Kind::Exclusive, FileLock::Missing::IfPresent);
+            // Every file of the letter is read before any is staged, so a letter that fails
+            // stages nothing. The structure and the page are copied as they stand.
+            QList<QPair<QString, QByteArray>> files;
+            files.append({resolveFileName(UserDatabaseStructure::fileName(m_s.dataPath, letter, m_s.newYear)), wholeFile(fd)});
             if (fileExists(rd))
-                set.writeFile(resolveFileName(UserDatabaseReport::fileName(m_s.dataPath, letter, m_s.newYear)), wholeFile(rd));
+                files.append({resolveFileName(UserDatabaseReport::fileName(m_s.dataPath, letter, m_s.newYear)), wholeFile(rd)});
             gauge(6);
             if (m_s.move) {
                 const QByteArray old = wholeRecords(oldData, rl);
@@ -396,11 +421,13 @@ void NextYearRun::databases(NextYearResult& r) {
                     const int k = m_oldOf.value(j);
                     putRecord(image, j, rl, k >= 1 && k <= n ? old.mid(qsizetype(k - 1) * rl, rl) : QByteArray());
                 }
-                set.writeFile(resolveFileName(newData), image);
+                files.append({resolveFileName(newData), image});
             } else if (!fileExists(newData)) {
-                set.writeFile(resolveFileName(newData), QByteArray());
+                files.append({resolveFileName(newData), QByteArray()});
             }
-            set.commit();
+            for (const auto& [path, bytes] : files)
+                m_set->writeFile(path, bytes);
+            m_locks.push_back(std::move(lock));
             r.databases << QString(letter);
         } catch (const QepError&) {
             // A database that cannot be carried over is passed over; the next one follows.

@@ -11,10 +11,16 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace qm {
 
+class CommitRecord;
+class FileLock;
+class PatientRecordLock;
+class RecordFile;
 class StudentDataRecord;
 
 // The new year's grade code of a student of this year's grade code. graduate: the school's
@@ -76,9 +82,13 @@ struct NextYearResult {
     QStringList databases;         // the letters of the user databases carried over
 };
 
+// Everything the run writes (new year's files, alumni records, copied files, databases) is one
+// commit-record set, committed at the end or where the copying stops: a kill at any moment
+// leaves the folders wholly as before the run or wholly as after it.
 class NextYearRun {
 public:
     NextYearRun(NextYearSetup setup, NextYearHooks hooks);
+    ~NextYearRun();
     NextYearResult run();
 
     // The names the eight copy questions ask about, in their order.
@@ -98,9 +108,17 @@ private:
     void copyFiles(NextYearResult& r);
     void databases(NextYearResult& r);
     void gauge(int v) const;
+    void commitStaged(NextYearResult& r);
+    void release(); // drops an uncommitted set and lets every held file go
     QString dataFile(const QString& base, const QString& year) const;
     NextYearSetup m_s;
     NextYearHooks m_h;
+    std::unique_ptr<CommitRecord> m_set;
+    // Held from the time a file is read until the set is committed.
+    std::vector<std::unique_ptr<FileLock>> m_locks;
+    std::unique_ptr<RecordFile> m_alumni;
+    std::unique_ptr<PatientRecordLock> m_alumniLock;
+    int m_graduates = 0;
     QVector<int> m_oldOf;
     int m_existingRecords = 0; // records of the new year's files ahead of this run's students
     int m_lastUsed = 0;
