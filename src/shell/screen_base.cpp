@@ -212,15 +212,28 @@ QPixmap drawLogo(int size, qreal dpr) {
 }
 } // namespace
 
-// Drawn once per size: every screen's logo and the window icon share the pixmaps.
+// Drawn once, at the largest size asked for, and scaled down for the others: each drawing in a
+// size of its own loads the lettering's font in that size, most of what a start spends on it.
 QPixmap logoPixmap(int size) {
     const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
     const QString key = QStringLiteral("qm_logo_%1_%2").arg(size).arg(dpr);
     QPixmap pm;
-    if (!QPixmapCache::find(key, &pm)) {
-        pm = drawLogo(size, dpr);
-        QPixmapCache::insert(key, pm);
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    constexpr int kDrawnSize = 256;
+    const QString drawnKey = QStringLiteral("qm_logo_drawn_%1").arg(dpr);
+    QPixmap drawn;
+    if (!QPixmapCache::find(drawnKey, &drawn)) {
+        drawn = drawLogo(kDrawnSize, dpr);
+        QPixmapCache::insert(drawnKey, drawn);
     }
+    if (size >= kDrawnSize) {
+        pm = size == kDrawnSize ? drawn : drawLogo(size, dpr);
+    } else {
+        pm = drawn.scaled(QSize(size, size) * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        pm.setDevicePixelRatio(dpr);
+    }
+    QPixmapCache::insert(key, pm);
     return pm;
 }
 
