@@ -300,6 +300,8 @@ struct CommitRecord::Impl {
     QByteArray written; // what the record holds so far
     QMap<QString, Source> finalState;
     QStringList temps;
+    // New files written but not yet flushed: (temporary file, the file it becomes).
+    QList<QPair<QString, QString>> unflushed;
     QVector<Edit> edits;
     bool committed = false;
     int tempCount = 0;
@@ -397,8 +399,10 @@ void CommitRecord::writeFile(const QString& path, const QByteArray& data) {
         throw failureOf(errno, path);
     ::fchmod(fd.get(), mode);
     writeAllTo(fd.get(), data, path);
-    if (::fsync(fd.get()) != 0)
-        throw failureOf(errno, path);
+    // The disk starts on it now; commit() waits for the whole set at once, so a set of many
+    // files is not flushed one file after another.
+    ::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    d->unflushed.append({temp, path});
     d->finalState.insert(target, {Impl::Source::Temp, temp});
     saveStepReached();
 }
@@ -474,6 +478,12 @@ void CommitRecord::commit() {
         }
         steps << st;
     }
+    for (const auto& [temp, path] : std::as_const(d->unflushed)) {
+        Descriptor fd(::open(nativeOf(temp).constData(), O_RDONLY | O_CLOEXEC));
+        if (fd.get() < 0 || ::fsync(fd.get()) != 0)
+            throw failureOf(errno, path);
+    }
+    d->unflushed.clear();
     // Renames before removals: a file moved away is removed only once its new name stands.
     std::stable_partition(steps.begin(), steps.end(), [](const Step& s) { return s.kind == Step::Rename; });
 

@@ -3,7 +3,7 @@
 // folder wholly as it was or wholly as the save left it.
 //
 //   CommitRecord set(dataFolder);               // the record, held under its lock from here on
-//   set.writeFile(path, bytes);                 // staged: written and flushed under a temporary name
+//   set.writeFile(path, bytes);                 // staged: written under a temporary name
 //   set.moveFile(from, to);                     // staged: as if renamed, in the order staged
 //   set.removeFile(path);
 //   set.writeBytes(recordFile, n, offset, b);   // staged: bytes of record n, written in place

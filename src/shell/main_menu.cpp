@@ -39,7 +39,9 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace qm {
 
@@ -269,6 +271,7 @@ FRMQEP::FRMQEP(QWidget* parent) : QepScreen(parent) {
     root->addWidget(SSTQEP, 1);
     connect(m_tabButtonGroup, &QButtonGroup::idClicked, this, [this](int t) { SSTQEP->setCurrentIndex(t); });
     connect(SSTQEP, &QTabWidget::currentChanged, this, [this](int t) {
+        layOutPage(t);
         if (QAbstractButton* b = m_tabButtonGroup->button(t))
             b->setChecked(true);
     });
@@ -281,6 +284,7 @@ FRMQEP::FRMQEP(QWidget* parent) : QepScreen(parent) {
     tabHeader->hide();
     SSTQEP->hide();
     resize(840, 540);
+    installEventFilter(this);
 }
 
 void FRMQEP::buildMenuBar() {
@@ -455,8 +459,8 @@ void FRMQEP::buildTabs() {
         return p;
     };
     // A page: the options on the left, a column of year frame and help controls on the right.
-    auto split = [](QWidget* p, QWidget* main) {
-        auto* lay = new QHBoxLayout(p);
+    auto split = [this](QWidget* p, QWidget* main) {
+        auto* lay = deferPageLayout(p, new QHBoxLayout);
         lay->setContentsMargins(10, 10, 10, 10);
         lay->setSpacing(12);
         lay->addWidget(main, 1);
@@ -492,7 +496,7 @@ void FRMQEP::buildTabs() {
     // 0 alumni
     {
         QWidget* p = page(0);
-        auto* lay = new QVBoxLayout(p);
+        auto* lay = deferPageLayout(p, new QVBoxLayout);
         lay->setContentsMargins(10, 10, 10, 10);
         SSTab3 = innerTabs(p, "SSTab3", {"Alumni", "Utilities"});
         lay->addWidget(SSTab3);
@@ -559,7 +563,7 @@ void FRMQEP::buildTabs() {
         cmdqv->setObjectName(QStringLiteral("cmdqv"));
         cmdqv->setProperty("qmCommand", true);
         grid->addWidget(cmdqv, grid->rowCount(), 0, 1, 1, Qt::AlignLeft);
-        auto* lay = new QHBoxLayout(p);
+        auto* lay = deferPageLayout(p, new QHBoxLayout);
         lay->setContentsMargins(10, 10, 10, 10);
         lay->addWidget(Frame2);
     }
@@ -712,6 +716,31 @@ void FRMQEP::buildTabs() {
     }
 }
 
+template <class Layout>
+Layout* FRMQEP::deferPageLayout(QWidget* page, Layout* layout) {
+    m_pageLayouts[size_t(SSTQEP->indexOf(page))] = layout;
+    return layout;
+}
+
+// A page's layout goes in when the page is first shown: until then no size of its controls is
+// worked out, which is most of what a first paint of all twelve pages costs.
+void FRMQEP::layOutPage(int tab) {
+    if (tab < 0 || tab >= kMenuTabCount)
+        return;
+    if (QLayout* l = std::exchange(m_pageLayouts[size_t(tab)], nullptr))
+        SSTQEP->widget(tab)->setLayout(l);
+}
+
+void FRMQEP::layOutAllPages() {
+    for (int t = 0; t < kMenuTabCount; ++t)
+        layOutPage(t);
+}
+
+FRMQEP::~FRMQEP() {
+    for (QLayout*& l : m_pageLayouts)
+        delete std::exchange(l, nullptr);
+}
+
 void FRMQEP::buildButtons() {
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
@@ -811,6 +840,7 @@ const MenuOption* FRMQEP::tickedOption(int tab) const {
 
 void FRMQEP::selectTab(int tab, int subTab) {
     SSTQEP->setCurrentIndex(tab);
+    layOutPage(tab);
     if (subTab < 0)
         return;
     if (tab == 0)
@@ -1025,6 +1055,12 @@ void FRMQEP::unload() { qep().OptionCode = QStringLiteral("Menu"); }
 
 bool FRMQEP::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Paint && watched == this) {
+        // The other pages are laid out once the first paint is on the screen.
+        removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { layOutAllPages(); });
+        return QepScreen::eventFilter(watched, event);
+    }
     if (type == QEvent::MouseButtonDblClick) {
         if (isOptionButton(watched) || watched->property("qmTabHeader").isValid()) {
             runOptionDispatcher(*this);

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu FRMQEP: twelve tabs of options, one per module, the Year buttons of four of
 // them, the Quick View report choices, the command buttons and help buttons, and the menu bar.
+#include "shell/option_table.h"
 #include "shell/screen_base.h"
 #include <QDate>
 #include <array>
@@ -14,6 +15,7 @@ class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -60,6 +62,7 @@ class FRMQEP : public QepScreen {
     Q_OBJECT
 public:
     explicit FRMQEP(QWidget* parent = nullptr);
+    ~FRMQEP() override;
 
     // The tab control with one tab per module, and the inner tab controls of tabs 0, 8, 9.
     QTabWidget* SSTQEP = nullptr;
@@ -141,6 +144,10 @@ protected:
 
 private:
     void buildTabs();
+    template <class Layout>
+    Layout* deferPageLayout(QWidget* page, Layout* layout);
+    void layOutPage(int tab);
+    void layOutAllPages();
     void buildButtons();
     void buildMenuBar();
     void attachTips();
@@ -159,6 +166,8 @@ private:
     std::vector<QButtonGroup*> m_groups;
     std::vector<QRadioButton*> m_empty;
     QButtonGroup* m_tabButtonGroup = nullptr;
+    // The pages' layouts not yet put in (see layOutPage).
+    std::array<QLayout*, kMenuTabCount> m_pageLayouts{};
 };
 
 } // namespace qm

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QPointer>
 
 namespace qm {
@@ -182,8 +183,8 @@ QString logoTip() {
     return QStringLiteral("Click for notes, hold CTRL and click for Controls or hold ALT and click to print this form.");
 }
 
-QPixmap logoPixmap(int size) {
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+namespace {
+QPixmap drawLogo(int size, qreal dpr) {
     QPixmap pm(QSize(size, size) * dpr);
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
@@ -207,6 +208,32 @@ QPixmap logoPixmap(int size) {
     p.setPen(QPen(QColor(120, 70, 0), 1));
     p.setBrush(QColor(255, 190, 40));
     p.drawPath(quill);
+    return pm;
+}
+} // namespace
+
+// Drawn once, at the largest size asked for, and scaled down for the others: each drawing in a
+// size of its own loads the lettering's font in that size, most of what a start spends on it.
+QPixmap logoPixmap(int size) {
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    const QString key = QStringLiteral("qm_logo_%1_%2").arg(size).arg(dpr);
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    constexpr int kDrawnSize = 256;
+    const QString drawnKey = QStringLiteral("qm_logo_drawn_%1").arg(dpr);
+    QPixmap drawn;
+    if (!QPixmapCache::find(drawnKey, &drawn)) {
+        drawn = drawLogo(kDrawnSize, dpr);
+        QPixmapCache::insert(drawnKey, drawn);
+    }
+    if (size >= kDrawnSize) {
+        pm = size == kDrawnSize ? drawn : drawLogo(size, dpr);
+    } else {
+        pm = drawn.scaled(QSize(size, size) * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        pm.setDevicePixelRatio(dpr);
+    }
+    QPixmapCache::insert(key, pm);
     return pm;
 }
 

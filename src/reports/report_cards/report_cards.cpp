@@ -23,8 +23,11 @@ void ReportCardMarking::reset() {
 }
 
 QString ReportCardMarking::NormaliseMark(const QString& mark) {
+    // Most marks are three characters that stay as they are: no copy for them.
+    if (mark.size() == 3 && !(mark[0] == u' ' && mark[1] == u' '))
+        return mark;
     const QString m = leftIn(mark, 3);
-    return m.startsWith(QStringLiteral("  ")) ? m.right(2) + u' ' : m;
+    return m.startsWith(QStringLiteral("  ")) && m != u"   " ? m.right(2) + u' ' : m;
 }
 
 float ReportCardMarking::LetterGradePoints(const QString& mark) {
@@ -180,6 +183,7 @@ void printCourseRows(const ReportRun& run, ReportCardFields& f, ReportCardMarkin
         const float cr = t.Courses.credit(c);
         const int b = ReportCardFields::markBase(s);
         QString row;
+        row.reserve(96); // one card row: 80 columns, grown once
         if (holds)
             row = u'│' + FormatTextField(t.Courses.subject(c), QStringLiteral("!@@@@@@@@@@@@")) + u'│'
                 + FormatTextField(t.Courses.teacher(c), QStringLiteral("!@@@@@@@@@@@@@@")) + u'│';
