@@ -28,6 +28,8 @@ struct DemoOption {
     QString explanation; // empty: a click shows nothing
 };
 
+// The menu's options in its order: the main menu's captions and tips, but where this menu
+// spells them otherwise.
 std::span<const DemoOption> demoMenuOptions();
 // The explanation a click on the array's member shows; empty when it shows nothing.
 QString demoExplanation(const QString& array, int index);

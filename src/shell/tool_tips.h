@@ -2,7 +2,8 @@
 // Tool tips: every control with a tip hands its text to the one tool-tip window FRMToolTip
 // through its property "label" as the mouse moves over it; background controls hand it the
 // empty text. The window shows a text that stays put for 700 ms, while the user's tips
-// setting (ToolTipsOn) is on.
+// setting (ToolTipsOn) is on. It shares its window with the demonstration tip
+// (demo_tool_tip.h).
 #include <QPointer>
 #include <QString>
 #include <QWidget>

@@ -448,6 +448,7 @@ private slots:
             QCOMPARE(treeOf(sb.path(QStringLiteral("stick"))).join(u' '), QStringLiteral("STUDENT.L26 sdf.l26"));
             QCOMPARE(w->lbldone->text(), QStringLiteral("Your QEP Files have been backed-up"));
             QCOMPARE(qep().BackupDone, int16_t(0));
+            test::keepScreenShot(w, QStringLiteral("backup_to_volume"));
         } else {
             QVERIFY(sb.prompts.texts().value(0).startsWith(QStringLiteral("Drive STICK")));
             QVERIFY(sb.prompts.texts().value(0).endsWith(QStringLiteral(" is not ready.  Check drive and press OK")));
