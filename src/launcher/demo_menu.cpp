@@ -3,6 +3,7 @@
 #include "shell/demo_tool_tip.h"
 #include "shell/form_position.h"
 #include "shell/globals.h"
+#include "shell/option_table.h"
 #include "shell/screen_registry.h"
 #include "shell/videos.h"
 #include <QButtonGroup>
@@ -126,8 +127,8 @@ QPushButton* mainButton(QWidget* parent, const char* name, const char* caption) 
 
 QString demoExplanation(const QString& array, int index) {
     for (const DemoOption& o : demoMenuOptions())
-        if (array == QLatin1String(o.array) && o.index == index)
-            return o.explanation ? QString::fromLatin1(o.explanation) : QString();
+        if (o.index == index && o.array == array)
+            return o.explanation;
     return {};
 }
 
@@ -157,9 +158,9 @@ FRMDEMOM::FRMDEMOM(QWidget* parent) : QepScreen(parent) {
     Image1->installEventFilter(this);
     installLogo(Image1);
     top->addWidget(Image1, 0, Qt::AlignTop);
-    SSCMM = videoButton(this, QStringLiteral("SSCMM"), QString(), "QEPMM");
-    SSCCtrl = videoButton(this, QStringLiteral("SSCCtrl"), QString(), "QEPCTRL");
-    SSCommand1 = videoButton(this, QStringLiteral("SSCommand1"), QStringLiteral("Overview"), nullptr);
+    SSCMM = videoButton(this, QStringLiteral("SSCMM"), QString(), QStringLiteral("QEPMM"));
+    SSCCtrl = videoButton(this, QStringLiteral("SSCCtrl"), QString(), QStringLiteral("QEPCTRL"));
+    SSCommand1 = videoButton(this, QStringLiteral("SSCommand1"), QStringLiteral("Overview"), QString());
     top->addWidget(SSCMM, 0, Qt::AlignTop);
     top->addWidget(SSCCtrl, 0, Qt::AlignTop);
     top->addWidget(SSCommand1, 0, Qt::AlignTop);
@@ -185,6 +186,16 @@ FRMDEMOM::FRMDEMOM(QWidget* parent) : QepScreen(parent) {
             hl->addWidget(inner, 1);
             (tab == 0 ? SSTab3 : tab == 8 ? SSTab1 : SSTab2) = inner;
             inner->setObjectName(tab == 0 ? QStringLiteral("SSTab3") : tab == 8 ? QStringLiteral("SSTab1") : QStringLiteral("SSTab2"));
+            // Blank alumni options kept out of view inside the schedules' and the alumni's sub-tabs:
+            // no click reaches them and they have no video.
+            if (tab == 0 || tab == 9) {
+                auto* unseen = new QButtonGroup(inner);
+                unseen->setObjectName(QStringLiteral("OPTQEPAL"));
+                int index = tab == 0 ? 150 : 120;
+                for (QRadioButton* b : makeUnseenOptions(inner, unseen->objectName(), index, tab == 0 ? 179 : 139))
+                    unseen->addButton(b, index++);
+                m_groups.push_back(unseen);
+            }
             // The Year frame of a tab with sub-tabs stands beside them.
             if (QGroupBox* frame = yearFrame(host, tab))
                 hl->addWidget(frame, 0, Qt::AlignTop);
@@ -217,14 +228,13 @@ FRMDEMOM::FRMDEMOM(QWidget* parent) : QepScreen(parent) {
     connect(CMDMMTER, &QPushButton::clicked, this, &FRMDEMOM::terminate);
 }
 
-QPushButton* FRMDEMOM::videoButton(QWidget* parent, const QString& name, const QString& caption, const char* topic) {
+QPushButton* FRMDEMOM::videoButton(QWidget* parent, const QString& name, const QString& caption, const QString& topic) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setProperty("qmSmall", caption.isEmpty());
-    if (topic) {
-        const QString t = QString::fromLatin1(topic);
-        connect(b, &QPushButton::clicked, this, [t] { VidVew(t); });
-        m_videoButtons.emplace_back(b, t);
+    if (!topic.isEmpty()) {
+        connect(b, &QPushButton::clicked, this, [topic] { VidVew(topic); });
+        m_videoButtons.emplace_back(b, topic);
     }
     return b;
 }
@@ -241,7 +251,7 @@ QWidget* FRMDEMOM::makePage(int tab, int subTab) {
     for (const DemoOption& o : demoMenuOptions()) {
         if (o.tab != tab || o.subTab != subTab)
             continue;
-        const QString array = QLatin1String(o.array);
+        const QString& array = o.array;
         if (!group || array != groupArray) {
             group = new QButtonGroup(page);
             group->setObjectName(array);
@@ -250,10 +260,10 @@ QWidget* FRMDEMOM::makePage(int tab, int subTab) {
             connect(group, &QButtonGroup::idClicked, this, [this, array](int index) { explain(demoExplanation(array, index)); });
         }
         // Long arrays take two columns, numbered down the first.
-        auto* b = new QRadioButton(QString::fromLatin1(o.caption), page);
+        auto* b = new QRadioButton(o.caption, page);
         b->setObjectName(QStringLiteral("%1_%2").arg(array).arg(o.index));
         group->addButton(b, o.index);
-        QPushButton* video = videoButton(page, QLatin1String(o.videoButton), QString(), o.videoTopic);
+        QPushButton* video = videoButton(page, o.videoButton, QString(), o.videoTopic);
         const int column = row >= 8 ? 2 : 0;
         grid->addWidget(video, row % 8, column, Qt::AlignVCenter);
         grid->addWidget(b, row % 8, column + 1);
@@ -281,7 +291,7 @@ QWidget* FRMDEMOM::makePage(int tab, int subTab) {
             side->addWidget(frame);
         for (const HelpButton& h : kHelpButtons)
             if (h.tab == tab)
-                side->addWidget(videoButton(page, QLatin1String(h.name), QString::fromLatin1(h.caption), h.topic));
+                side->addWidget(videoButton(page, QLatin1String(h.name), QString::fromLatin1(h.caption), QLatin1String(h.topic)));
     }
     side->addStretch(1);
     layout->addLayout(side);

@@ -19,15 +19,17 @@ namespace qm {
 
 struct DemoOption {
     int tab;
-    int subTab;              // -1 on a tab without sub-tabs
-    const char* array;
+    int subTab; // -1 on a tab without sub-tabs
+    QString array;
     int index;
-    const char* caption;
-    const char* videoTopic;  // nullptr: its button does nothing
-    const char* videoButton; // the button's name
-    const char* explanation; // nullptr: a click shows nothing
+    QString caption;
+    QString videoTopic;  // empty: its button does nothing
+    QString videoButton; // the button's name
+    QString explanation; // empty: a click shows nothing
 };
 
+// The menu's options in its order: the main menu's captions and tips, but where this menu
+// spells them otherwise.
 std::span<const DemoOption> demoMenuOptions();
 // The explanation a click on the array's member shows; empty when it shows nothing.
 QString demoExplanation(const QString& array, int index);
@@ -61,7 +63,7 @@ protected:
 
 private:
     QWidget* makePage(int tab, int subTab);
-    QPushButton* videoButton(QWidget* parent, const QString& name, const QString& caption, const char* topic);
+    QPushButton* videoButton(QWidget* parent, const QString& name, const QString& caption, const QString& topic);
     void explain(const QString& text);
 
     std::vector<QButtonGroup*> m_groups;

@@ -1,291 +1,100 @@
 #include "launcher/demo_menu.h"
-#include <iterator>
+#include "shell/option_table.h"
+#include <vector>
 
 namespace qm {
 namespace {
 
-// tab, sub-tab, array, index, caption, video topic, video button, explanation
-constexpr DemoOption kDemoOptions[] = {
-    {0, 0, "OPTQEPAL", 0, "EA - Enter/edit Alumni", "ALEA", "SSCALEA",
-     "Create or edit an individual alum's record."},
-    {0, 0, "OPTQEPAL", 1, "EP - Enter Payments", "ALEP", "SSCALEP",
-     "Always enter and edit payments using this option.  [To edit a saved payment, back it out by entering a negative payment then enter correct amount.]"},
-    {0, 0, "OPTQEPAL", 2, "EL - Enter pLedged", "ALEL", "SSCALEL",
-     "Pledges should be entered using this routine."},
-    {0, 0, "OPTQEPAL", 3, "PM - Prt Master list", "ALPM", "SSCALPM",
-     "Printed Master Lists are important records--in case the worst happens!!!"},
-    {0, 0, "OPTQEPAL", 4, "PL - Print Labels", "ALPL", "SSCALPL",
-     "Mailing labels."},
-    {0, 0, "OPTQEPAL", 5, "PP - Print Pledge cards", "ALPP", "SSCALPP",
-     "There are two styles of pledge cards--wide stock and 8.5 X 11."},
-    {0, 0, "OPTQEPAL", 6, "PB - Print Bills", "ALPB", "SSCALPB",
-     "Pledge card is bill 1."},
-    {0, 0, "OPTQEPAL", 7, "PS - Print Statistics", "ALPS", "SSCALPS",
-     "Concise summary of pledges and payments."},
-    {0, 0, "OPTQEPAL", 8, "PD - Print Daily payments/pledges", "ALPD", "SSCALPD",
-     "You should print a copy of your daily payments and pledges as a permanent record."},
-    {0, 0, "OPTQEPAL", 9, "EC - Enter/edit Codes", "ALEC", "SSCALEC",
-     "Codes are the alumni classifications (ie P for parent)."},
-    {0, 1, "OPTQEPLU", 0, "CA - Create Alpha List", "LUCA", "SSCLUCA",
-     "Creates a single alphabetic of all entries."},
-    {0, 1, "OPTQEPLU", 1, "CX - Create Crossreferences", "LUCX", "SSCLUCX",
-     "Matches up linked/crossreferenced entries."},
-    {0, 1, "OPTQEPLU", 2, "CZ- Create Zip List", "LUCZ", "CCSLUCZ",
-     "Creates a list of all entries in zip code order.  This enables you to meet bulk mail regulations."},
-    {0, 1, "OPTQEPLU", 3, "FC - Fix Caps", "LUFC", "SSCLUFC",
-     "Capitalizes all letters except those in the status box."},
-    {0, 1, "OPTQEPLU", 4, "PS - Pack and Sort", "LUPS", "SSCLUPS",
-     "Removes deleted entries and organizes data alphabetically by classification.  Since this routine will assign new numbers to your entries it should only be used after your alumni year is over."},
-    {0, 1, "OPTQEPLU", 5, "MY - Move Year", "LUMY", "SSCLUMY",
-     "Sets up your data for the next alumni year.  (Archives payments and removes all pledges.)"},
-    {0, 1, "OPTQEPLU", 6, "RS - Reset Status", "LURS", "SSCLURS",
-     "This routine can both list all statuses used and allow you to change them."},
-    {0, 1, "OPTQEPLU", 7, "BK - Backup Files", "LUBK", "SSCLUBK",
-     "It is very important that you backup your data--often.  Computers do lose data!  If you do not have a current backup how will you rebuild your alumni file if it is corrupted???"},
-    {0, 1, "OPTQEPLU", 8, "RB - Restore / Import / Merge Import", "LURB", "SSCLURB",
-     "Besides restoring a backup, this routine allows you to merge two 'different' copies of your alumni data."},
-    {0, 1, "OPTQEPLU", 9, "PA - Print Analysis", "LUPA", "SSCLUPA",
-     "Will show you how many alumni live in each zip code and the locations of your sub classifications."},
-    {0, 1, "OPTQEPLU", 10, "AF - Append File", "LUAF", "SSCLUAF",
-     nullptr},
-    {1, -1, "OPTQEPAt", 0, "ED - Enter/edit Day/date", "ATED", "SSCATED",
-     "Option ED is used to create/edit your school attendance calendar."},
-    {1, -1, "OPTQEPAt", 1, "PD - Print Day/date", "ATPD", "SSCATPD",
-     "Option PD will print your school attendance calendar."},
-    {1, -1, "OPTQEPAt", 2, "EA - Enter/edit Attendance data", "ATEA", "SSCATEA",
-     "Option EA should be used on a daily basis to keep track of your attendance."},
-    {1, -1, "OPTQEPAt", 3, "PA - Print Attendance data", "ATPA", "SSCATPA",
-     "Once you have entered today's attendance, use this option to print the results."},
-    {1, -1, "OPTQEPAt", 4, "ES - Enter/edit Student data", "ATES", "SSCATES",
-     "This routine is identical to ES in Edit Report Card and is used to modify a student's data."},
-    {1, -1, "OPTQEPAt", 5, "PL - Print Letters or lists", "ATPL", "SSCATPL",
-     "Letters to Parents re attendance, Perfect Attendance lists, etc.."},
-    {1, -1, "OPTQEPAt", 6, "PC - Print Cumulative data", "ATPC", "SSCATPC",
-     "Monthly district reports, end of year summary."},
-    {1, -1, "OPTQEPAt", 7, "PS - Print Student data", "ATPS", "SSCATPS",
-     "Same as printing student data from Print Report Cards."},
-    {2, -1, "OPTQEPbk", 0, "EB - Enter/edit Book list", "BKEB", "SSCBKEB",
-     "Enter/edit title, author, etc. for all books that are provided by the public school district."},
-    {2, -1, "OPTQEPbk", 1, "ED - Enter/edit Districts", "BKED", "SSCBKED",
-     "This is the same list of school districts used by other routines."},
-    {2, -1, "OPTQEPbk", 2, "PD - Print Districts", "ATPD", "SSCBKPD",
-     "This is the same list that is printed in the Report Card section."},
-    {2, -1, "OPTQEPbk", 3, "PS - Print Schedules / book requests", "BKPS", "SSCBKPS",
-     "Prints student schedules and forms for parents to sign to obtain textbooks."},
-    {2, -1, "OPTQEPbk", 4, "PT - Print district book summary", "BKPT", "SSCBKPT",
-     "Prints summaries of all books needed by students from specified district(s)."},
-    {2, -1, "OPTQEPbk", 5, "PB - Print Book list", "ATPD", "SSCBKPB",
-     "List of all books created by routine EB."},
-    {2, -1, "OPTQEPbk", 6, "EL - Enter/edit Lockers", "BKEL", "SSCBKEL",
-     "Enter/edit locker number, combinations or key codes, and match students to lockers."},
-    {2, -1, "OPTQEPbk", 7, "PL - Print Lockers", "BKPL", "SSCBKPL",
-     "Prints summary information and individual notices for students."},
-    {2, -1, "OPTQEPbk", 8, "PN - Print Names", "BKPN", "SSCBKPN",
-     "Prints student number, name and homeroom--same as in Report Card Routine."},
-    {3, -1, "OPTQEPdt", 0, "ET - Enter/edit Teacher file", "DTET", "SSCDTET",
-     "This file should include the names of all those who can assign detention."},
-    {3, -1, "OPTQEPdt", 1, "PT - Print Teacher file", "DTPT", "SSCDTPT",
-     "Prints a list of those who are authorized to assign detection."},
-    {3, -1, "OPTQEPdt", 2, "AE - Add new Entries", "DTAE", "SSCDTAE",
-     "Enter new infractions."},
-    {3, -1, "OPTQEPdt", 3, "EN - Edit New entries", "DTEN", "SSCDTEN",
-     "Edit infraction entry before the student attends detention."},
-    {3, -1, "OPTQEPdt", 4, "RA - Record Attendance", "DTRA", "SSCDTRA",
-     "Record the student's addendance at detention."},
-    {3, -1, "OPTQEPdt", 5, "EO - Edit Old entries", "DTEO", "SSCDTEO",
-     "Edit infraction entry after the student has satisfied the detention requirement."},
-    {3, -1, "OPTQEPdt", 6, "PN - Print Student Notices", "DTPN", "SSCDTPN",
-     "Print out student notifications of detention."},
-    {3, -1, "OPTQEPdt", 7, "PS - Print Summaries", "DTPS", "SSCDTPS",
-     "Print past or current offenses, letters to parents or teacher summary."},
-    {4, -1, "OPTQEPBL", 0, "EC - Codes", "BLEC", "SSCBLEC",
-     "Create/Edit Tuition, Fee, Grant, etc. codes and default amounts."},
-    {4, -1, "OPTQEPBL", 1, "EM - E Memos", "BLEM", "SSCBLEM",
-     "Create/Edit Memos that will appear on Bills."},
-    {4, -1, "OPTQEPBL", 2, "EP - E Payments", "BLEP", "SSCBLEP",
-     "You should always use this routine to work with payments.  Errors should be corrected by backing out the error with a negative entry then addint the correct amount.  In this way, you will maintain a record trail."},
-    {4, -1, "OPTQEPBL", 3, "EI - E Individuals", "BLEI", "SSCBLEI",
-     "This is where you set up accounts.  For families with multiple students, all amounts should be applied to one student.  The others in the family should then be classified as unbillable."},
-    {4, -1, "OPTQEPBL", 4, "PM - Print Masterlist", "BLPM", "SSCBLPM",
-     "It is always a good idea to keep a paper copy of your data in a safe place."},
-    {4, -1, "OPTQEPBL", 5, "PL - Print Labels", "BLPL", "SSCBLPL",
-     "These mailing labels are for the 'billable' parent. The labels produced by PD in the Print Report Card Routine are for the primary parent."},
-    {4, -1, "OPTQEPBL", 6, "PC - Print payment Codes", "BLPC", "SSCBLPC",
-     "There are the pre defined payment options."},
-    {4, -1, "OPTQEPBL", 7, "PB - Print Bills", "BLPB", "SSCBLPB",
-     "Use this option to print out bills."},
-    {4, -1, "OPTQEPBL", 8, "PS - Print Statistics", "BLPS", "SSCBLPS",
-     "Budget and balance information."},
-    {4, -1, "OPTQEPBL", 9, "PD - Print Daily payments", "BLPD", "SSCBLPD",
-     "You should print this record, each day you enter payments, in order to maintain a hard copy record of payments.  It also provides a print-out that can be used with your bank deposit."},
-    {4, -1, "OPTQEPBL", 10, "BB - Backup Billing data", "BLBB", "SSCBLBB",
-     "You should backup your Billing data regularly to diskettes and put the disks in a safe place, (away from your computer.)"},
-    {4, -1, "OPTQEPBL", 11, "ZA - Zero Accounts", "BLZA", "SSCBLZA",
-     "You will probably never have a reason to use this routine."},
-    {5, -1, "optqeprc", 0, "TB - Transfer Base data", "PRTB", "SSCPRTB",
-     "Transfers student demographic data to the permanent record file."},
-    {5, -1, "optqeprc", 1, "EB - Enter/edit Base data", "PREB", "SSCPREB",
-     "Allows you to modify a student's demographic data after it has been transferred to the permanent record card."},
-    {5, -1, "optqeprc", 2, "ET - Enter/edit explanatory text", "PRET", "SSCPRET",
-     "Use this routine to explain your grades, honors etc."},
-    {5, -1, "optqeprc", 3, "TG - Transfer Grades", "PRTG", "SSCPRTG",
-     "Transfers student final report cards to the permanent record card."},
-    {5, -1, "optqeprc", 4, "ED - Enter/edit Data", "PRED", "SSCPRED",
-     "Here you can manually add/edit additional data items."},
-    {5, -1, "optqeprc", 5, "SD - Sort Data", "PRSD", "SSCPRSD",
-     "Cleans up the order of information recorded on permanent record cards, it these are out of order."},
-    {5, -1, "optqeprc", 6, "RC - Rank in Class", "PRRC", "SSCPRRC",
-     "Computes and records both junior and senior ranks."},
-    {5, -1, "optqeprc", 7, "PT - Print Transcript", "PRPT", "SSCPRPT",
-     "Print/view record cards."},
-    {7, -1, "OPTQEPSP", 0, "EC - Enter/edit Comments", "SPEC", "SSCSPEC",
-     nullptr},
-    {7, -1, "OPTQEPSP", 1, "ER - Enter/edit Reports", "SPER", "SSCSPER",
-     nullptr},
-    {7, -1, "OPTQEPSP", 2, "ES - Enter/edit Single student", "SPES", "SSCSPES",
-     nullptr},
-    {7, -1, "OPTQEPSP", 3, "PP - Print Progress reports", "SPPP", "SSCSPPP",
-     nullptr},
-    {7, -1, "OPTQEPSP", 4, "PC - Print Comments", "SPPC", "SSCSPPC",
-     nullptr},
-    {7, -1, "OPTQEPSP", 5, "PE - Print Entry sheets", "SPPE", "SSCSPPE",
-     nullptr},
-    {8, 0, "OPTQEPDB", 0, "ES - Enter/edit file Structure", "DBES", "SSCDBES",
-     "To create you own data file, you must name each item and designate its maximum length--here."},
-    {8, 0, "OPTQEPDB", 1, "MS - Modify file Structure", "DBMS", "SSCDBMS",
-     "Once you have created the form of your data file, if you need to change the size of an item or add items you use this routine."},
-    {8, 0, "OPTQEPDB", 2, "DR - Design Report", "DBDR", "SSCDBDR",
-     "The report you create here is used by ED to make your data entry understandable and by PD as the default (designed) method of output."},
-    {8, 0, "OPTQEPDB", 3, "ED - Enter/edit Data", "DBED", "SSCDBED",
-     "This is where you actually add/edit information to your data file."},
-    {8, 0, "OPTQEPDB", 4, "PD - Print Data", "DBPD", "SSCDBPD",
-     "Although you can use the word processor for fancy reports, this is the simplest place to print data from you data file."},
-    {8, 0, "OPTQEPDB", 5, "DD - Delete Data", "DBDD", "SSCDBDD",
-     "Delete items from a data file.  This routine can also delete the whole file."},
-    {8, 0, "OPTQEPDB", 6, "TD - Transfer Data", "DBTD", "SSCDBTD",
-     "This routine enables you to transfer data from one date file to another."},
-    {8, 1, "OPTQEPER", 0, "EL - Class Lists", "EEEL", "SSCEEEL",
-     "Once you have created your courses (EC) and assigned courses to students (ER) this routine will build your classes."},
-    {8, 1, "OPTQEPER", 1, "EC - Courses", "EEEC", "SSCEEEC",
-     "Enter/edit course name, assign a teacher, room and time and designate books."},
-    {8, 1, "OPTQEPER", 2, "ES - Student Data", "EEES", "SSCEEES",
-     "Enter/edit student demographic data--needed for most of the routines (You can start to build your school here or in routine ER."},
-    {8, 1, "OPTQEPER", 3, "EE - Effort/Conduct", "EEEE", "SSCEEEE",
-     "Assign code and text to your report card's effort/conduct statements."},
-    {8, 1, "OPTQEPER", 4, "EF - Faculty List", "EEEF", "SSCEEEF",
-     "Enter/edit the names of all those with homerooms or the teach courses."},
-    {8, 1, "OPTQEPER", 5, "ER - Student Roster", "EEER", "SSCEEER",
-     "This is the students report card--contains name, grade, homeroom and courses."},
-    {8, 1, "OPTQEPER", 6, "EG - Grades", "EEEG", "SSCEEEG",
-     "Grade entry routine"},
-    {8, 1, "OPTQEPER", 7, "EP - Parishes", "EEEP", "SSCEEEP",
-     "Enter/edit parishes"},
-    {8, 1, "OPTQEPER", 8, "ED - Districts", "EEED", "SSCEEED",
-     "Enter/edit public school districts."},
-    {8, 2, "OPTQEPPR", 0, "PR - Report card", "PRPR", "SSPPRPR",
-     "This routine prints Report Card(s)."},
-    {8, 2, "OPTQEPPR", 1, "PA - Class lists", "PRPA", "SSCPRPA",
-     "This routine prints class lists.  These are your grade entry and verification sheets."},
-    {8, 2, "OPTQEPPR", 2, "PC - Courses", "PRPC", "SSCPRPC",
-     "This routine prints your course data."},
-    {8, 2, "OPTQEPPR", 3, "PL - Permanent record card Labels", "PRPL", "SSCPRPL",
-     "This routine prints a compressed version of the 4th report card for use on your permanent record cards.  (This is for use if you are NOT using the electronic permanent record cards created by QEP.)"},
-    {8, 2, "OPTQEPPR", 4, "PH - Honors, Failures, Tracking, Regents", "PRPH", "SSCPRPH",
-     "Calculates and prints honor roles, failure lists, failure tracking forms and Regents report."},
-    {8, 2, "OPTQEPPR", 5, "PS - Schedules", "PRPS", "SSCPRPS",
-     "this routine only prints student schedules. A more comprehensive version is available in the Books Module--routine (PS)."},
-    {8, 2, "OPTQEPPR", 6, "PE - Effort && Conduct", "PRPE", "SSCPRPE",
-     "This routine prints the effort and conduct statements that you created using routine EE."},
-    {8, 2, "OPTQEPPR", 7, "PD - Student Data", "PRPD", "SSCPRPD",
-     "This routine prints out the student demographic data.  Especially parential mailing labels. These labels are to the primary parent. The labels produced under Finance are to the billable parent(s)."},
-    {8, 2, "OPTQEPPR", 8, "PN - Names", "PRPN", "SSCPRPN",
-     "This routine prints student: number, name and homeroom."},
-    {8, 2, "OPTQEPPR", 9, "PI - Districts", "PRPI", "SSCPRPI",
-     "This routine prints the list of districts you created using ED"},
-    {8, 2, "OPTQEPPR", 10, "PP - Parishes", "PRPP", "SSCPRPP",
-     "This routine prints the list of parishes you created using EP."},
-    {9, 0, "OPTQEPSC", 0, "EC - Enter/edit Course List", "SCEC", "SSCSCEC",
-     nullptr},
-    {9, 0, "OPTQEPSC", 1, "PC - Print Course list", "SCPC", "SSCSCPC",
-     nullptr},
-    {9, 0, "OPTQEPSC", 2, "AR - Add Student Requests", "SCAR", "SSCSCAR",
-     nullptr},
-    {9, 0, "OPTQEPSC", 3, "PM - Print conflict Matrix", "SCPM", "SSCSCPM",
-     nullptr},
-    {9, 0, "OPTQEPSC", 4, "AS - Add Sections", "SCAS", "SSCSCAS",
-     nullptr},
-    {9, 0, "OPTQEPSC", 5, "ES - Edit Sections", "SCES", "SSCSCES",
-     nullptr},
-    {9, 0, "OPTQEPSC", 6, "PS - Print Sections", "SCPS", "SSCSCPS",
-     nullptr},
-    {9, 0, "OPTQEPSC", 7, "ED - Edit Sect. Details", "SCED", "SSCSCED",
-     nullptr},
-    {9, 0, "OPTQEPSC", 8, "TD - Transfer Data", "SCTD", "SSCSCTD",
-     nullptr},
-    {9, 0, "OPTQEPSC", 9, "SC - Set Configeration", "SCSC", "SSCSCSC",
-     nullptr},
-    {9, 1, "OPTQEPSL", 0, "AL - Auto Load", "SLAL", "SSCSLAL",
-     nullptr},
-    {9, 1, "OPTQEPSL", 1, "RA - Reset All section counters", "SLRA", "SSCSLRA",
-     nullptr},
-    {9, 1, "OPTQEPSL", 2, "RM - Reset all but Manually entered sections", "SLRM", "SSCSLRM",
-     nullptr},
-    {9, 1, "OPTQEPSL", 3, "SP - Singleton Pass", "SLSP", "SSCSLSP",
-     nullptr},
-    {9, 1, "OPTQEPSL", 4, "MP - Multi-section Pass", "SLMP", "SSCSLMP",
-     nullptr},
-    {9, 1, "OPTQEPSL", 5, "FP - Final Pass", "SLFP", "SSCSLFP",
-     nullptr},
-    {9, 1, "OPTQEPSL", 6, "ME - Manual Entry", "SLME", "SSCSLME",
-     nullptr},
-    {9, 1, "OPTQEPSL", 7, "LP - List Problems", "SLLP", "SSCSLLP",
-     nullptr},
-    {9, 2, "OPTQEPST", 0, "HP - Hunt and Pick", "STHP", "SSCSTHP",
-     nullptr},
-    {9, 2, "OPTQEPST", 1, "FP - Free Periods", "STFP", "SSCSTFP",
-     nullptr},
-    {9, 2, "OPTQEPST", 2, "MC - Multiple Courses", "STMC", "SSCSTMC",
-     nullptr},
-    {9, 2, "OPTQEPST", 3, "CL - Conflict List", "STCL", "SSCSTCL",
-     nullptr},
-    {9, 2, "OPTQEPST", 4, "TW - Three Way Conflicts", "STTW", "SSCSTTW",
-     nullptr},
-    {9, 2, "OPTQEPST", 5, "WW - What meets When", "STWW", "SSCSTWW",
-     nullptr},
-    {9, 2, "OPTQEPST", 6, "MA - Manual Adjustments", "STMA", "SSCSTMA",
-     nullptr},
-    {10, -1, "OPTQEPUT", 0, "EI - Enter/Edit ID file", "UTEI", "SSCUTEI",
-     "The ID file controls QEP's personality.  It Makes QEP unique to your school."},
-    {10, -1, "OPTQEPUT", 1, "CY - Change Year", "UTCY", "SSCUTCY",
-     "This routine enables you to both temporally and 'permanently' change the years you can access."},
-    {10, -1, "OPTQEPUT", 2, "PS - Pack and Sort", "UTPS", "SSCUTPS",
-     "Pack and Sort removes deleted entries and puts your school in alphabetic order by class.  It changes student numbers so use it with care."},
-    {10, -1, "OPTQEPUT", 3, "NY - Next Year", "UTNY", "SSCUTNY",
-     "This routine moves your students up one grade.  It can also move graduates to the alumni file."},
-    {10, -1, "OPTQEPUT", 4, "TR -  Transfer courses", "UTTR", "SSCUTTR",
-     "This routine is used by NY (Next Year) to move students from their current courses to the next sequential course."},
-    {10, -1, "OPTQEPUT", 5, "FF - File Fix", "UTFF", "SSCUTFF",
-     "This utility can be used if certain files are corrupted."},
-    {10, -1, "OPTQEPUT", 6, "DV - use DOS Version", "UTDV", "SSCUTDV",
-     "This routine calls the DOS version of QEP."},
-    {10, -1, "OPTQEPUT", 7, "BK - total BacKup", "UTBK", "SSCUTBK",
-     nullptr},
-    {11, -1, "OPTQEPWP", 0, "ED - Enter/edit Document", "WPED", "SSCWPED",
-     "With this routine you can create or modify documents that merge with QEP's data."},
-    {11, -1, "OPTQEPWP", 1, "EL - Enter/edit Distribution List", "WPEL", "SSCWPEL",
-     "A distribution list is a file containing the student numbers of those that should be included when a document is printed."},
-    {11, -1, "OPTQEPWP", 2, "ER - Enter/edit distribution Rule", "WPER", "SSCWPER",
-     "A distribution rule selects those the should be included when you print a document based on some condition(s)."},
-    {11, -1, "OPTQEPWP", 3, "VF - View codes + Files", nullptr, "SSPWPVF",
-     "In addition to showing you the codes that define your data, this routine will display your documents as entered, i.e. with codes."},
-    {11, -1, "OPTQEPWP", 4, "PC - Print Codes", "WPPC", "SSCWPPC",
-     "If the data codes are not available under VF, print them to the designated file using this routine."},
-    {11, -1, "OPTQEPWP", 5, "PD - Print Documents", "WPPD", "SSCWPPD",
-     "This routine merges your document with QEP's data."},
+// The option arrays the menu shows, in its order. Their members' captions and explanations are
+// the main menu's options and tips, but for the differences below; the arrays taking no click
+// explain nothing whatever the main menu's tips say.
+struct DemoArray {
+    int tab;
+    int subTab;
+    const char* array;
+    int members;       // indexes 0 to members - 1
+    const char* module; // the two letters that lead the members' video topics
+    bool explains;
 };
+
+constexpr DemoArray kDemoArrays[] = {
+    {0, 0, "OPTQEPAL", 10, "AL", true},  {0, 1, "OPTQEPLU", 11, "LU", true},  {1, -1, "OPTQEPAt", 8, "AT", true},
+    {2, -1, "OPTQEPbk", 9, "BK", true},  {3, -1, "OPTQEPdt", 8, "DT", true},  {4, -1, "OPTQEPBL", 12, "BL", true},
+    {5, -1, "optqeprc", 8, "PR", true},  {7, -1, "OPTQEPSP", 6, "SP", false}, {8, 0, "OPTQEPDB", 7, "DB", true},
+    {8, 1, "OPTQEPER", 9, "EE", true},   {8, 2, "OPTQEPPR", 11, "PR", true},  {9, 0, "OPTQEPSC", 10, "SC", false},
+    {9, 1, "OPTQEPSL", 8, "SL", false},  {9, 2, "OPTQEPST", 7, "ST", false},  {10, -1, "OPTQEPUT", 8, "UT", true},
+    {11, -1, "OPTQEPWP", 6, "WP", true},
+};
+
+// Captions this menu spells otherwise than the main menu.
+struct DemoCaption {
+    const char* array;
+    int index;
+    const char* caption;
+};
+
+constexpr DemoCaption kOwnCaptions[] = {
+    {"OPTQEPAt", 2, "EA - Enter/edit Attendance data"},
+    {"OPTQEPER", 3, "EE - Effort/Conduct"},
+    {"OPTQEPSC", 0, "EC - Enter/edit Course List"},
+    {"OPTQEPSC", 1, "PC - Print Course list"},
+    {"OPTQEPUT", 4, "TR -  Transfer courses"},
+    {"OPTQEPWP", 3, "VF - View codes + Files"},
+};
+
+// A member's video is the module's letters and its own two ("ALEA", button "SSCALEA"), but for these.
+struct DemoVideo {
+    const char* array;
+    int index;
+    const char* button;
+    const char* topic; // nullptr: the button does nothing
+};
+
+constexpr DemoVideo kOwnVideos[] = {
+    {"OPTQEPLU", 2, "CCSLUCZ", "LUCZ"},
+    {"OPTQEPbk", 2, "SSCBKPD", "ATPD"},
+    {"OPTQEPbk", 5, "SSCBKPB", "ATPD"},
+    {"OPTQEPPR", 0, "SSPPRPR", "PRPR"},
+    {"OPTQEPWP", 3, "SSPWPVF", nullptr},
+};
+
+template <class Row, size_t N>
+const Row* ownRow(const Row (&rows)[N], const char* array, int index) {
+    for (const Row& r : rows)
+        if (r.index == index && qstrcmp(r.array, array) == 0)
+            return &r;
+    return nullptr;
+}
+
+std::vector<DemoOption> buildDemoOptions() {
+    std::vector<DemoOption> out;
+    for (const DemoArray& a : kDemoArrays) {
+        for (int i = 0; i < a.members; ++i) {
+            DemoOption o{a.tab, a.subTab, QLatin1String(a.array), i, {}, {}, {}, {}};
+            const MenuOption* m = findMenuOption(o.array, i, a.tab);
+            if (m)
+                o.caption = QLatin1String(m->caption);
+            if (const DemoCaption* c = ownRow(kOwnCaptions, a.array, i))
+                o.caption = QLatin1String(c->caption);
+            if (a.explains && m && m->tip)
+                o.explanation = QString::fromLatin1(m->tip);
+            o.videoTopic = QLatin1String(a.module) + o.caption.left(2);
+            o.videoButton = QStringLiteral("SSC") + o.videoTopic;
+            if (const DemoVideo* v = ownRow(kOwnVideos, a.array, i)) {
+                o.videoButton = QLatin1String(v->button);
+                o.videoTopic = v->topic ? QLatin1String(v->topic) : QString();
+            }
+            out.push_back(o);
+        }
+    }
+    return out;
+}
 
 } // namespace
 
-std::span<const DemoOption> demoMenuOptions() { return {std::begin(kDemoOptions), std::end(kDemoOptions)}; }
+std::span<const DemoOption> demoMenuOptions() {
+    static const std::vector<DemoOption> options = buildDemoOptions();
+    return options;
+}
 
 } // namespace qm

@@ -20,8 +20,9 @@ class FrmDemo : public QepScreen {
     Q_OBJECT
 public:
     explicit FrmDemo(QWidget* parent = nullptr);
-    QPushButton *SSPDOS, *SSPVideo, *SSPCDOS, *SSPSampD, *SSPUnins, *SSPViewM, *SSPUseSD, *SSPViewV, *SSPViewH, *SSPUseOD,
-        *SSPExit, *SSCommand1;
+    QPushButton *SSPDOS = nullptr, *SSPVideo = nullptr, *SSPCDOS = nullptr, *SSPSampD = nullptr, *SSPUnins = nullptr,
+                *SSPViewM = nullptr, *SSPUseSD = nullptr, *SSPViewV = nullptr, *SSPViewH = nullptr, *SSPUseOD = nullptr,
+                *SSPExit = nullptr, *SSCommand1 = nullptr;
     QLabel* Image1 = nullptr;
     // The manual panel.
     QFrame* SSPManual = nullptr;

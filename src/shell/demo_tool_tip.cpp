@@ -1,12 +1,6 @@
 #include "shell/demo_tool_tip.h"
-#include "shell/screen_base.h"
 #include <QApplication>
-#include <QCursor>
-#include <QLabel>
-#include <QPointer>
-#include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace qm {
 
@@ -26,21 +20,10 @@ QString wrapDemoTip(const QString& text) {
 }
 
 FRMDeTOOLTIP::FRMDeTOOLTIP(QWidget* parent)
-    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-    setObjectName(QStringLiteral("FRMDeTOOLTIP"));
+    : TipWindow(QStringLiteral("FRMDeTOOLTIP"), QStringLiteral("PICTOOLTIP"),
+                QStringLiteral("background: rgb(128,255,128); color: palette(window-text); border: 1px solid black;"), parent) {
     setWindowTitle(QStringLiteral("QEP_Demo"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    PICTOOLTIP = new QLabel(this);
-    PICTOOLTIP->setObjectName(QStringLiteral("PICTOOLTIP"));
-    PICTOOLTIP->setStyleSheet(QStringLiteral("background: rgb(128,255,128); color: palette(window-text); border: 1px solid black;"));
-    lay->addWidget(PICTOOLTIP);
-    TMRTOOLTIP = new QTimer(this);
-    TMRTOOLTIP->setObjectName(QStringLiteral("TMRTOOLTIP"));
-    TMRTOOLTIP->setInterval(700);
-    connect(TMRTOOLTIP, &QTimer::timeout, this, [this] { tick(QCursor::pos()); });
+    PICTOOLTIP = surface();
 }
 
 void FRMDeTOOLTIP::setLabel(const QString& text) {
@@ -49,7 +32,7 @@ void FRMDeTOOLTIP::setLabel(const QString& text) {
         hide();
         return;
     }
-    m_tipText = wrapDemoTip(text);
+    m_text = wrapDemoTip(text);
     TMRTOOLTIP->start();
     LastTipX = kNotShown;
 }
@@ -59,13 +42,7 @@ void FRMDeTOOLTIP::tick(const QPoint& p) {
         hide();
         return;
     }
-    PICTOOLTIP->setText(QString(m_tipText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    adjustSize();
-    int x = p.x() + kRight;
-    const QScreen* screen = QGuiApplication::screenAt(p) ? QGuiApplication::screenAt(p) : QGuiApplication::primaryScreen();
-    if (screen && width() + x > screen->geometry().right())
-        x = screen->geometry().right() - width() - kRight;
-    move(x, p.y() + kBelow);
+    placeBeside(QString(m_text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), p, QPoint(kRight, kBelow), false);
     // Over a modal window the tip stays hidden; its place is still kept.
     if (!QApplication::activeModalWidget())
         show();
@@ -81,14 +58,7 @@ FRMDeTOOLTIP::State FRMDeTOOLTIP::state() const {
     return isVisible() ? State::Shown : State::Watching;
 }
 
-FRMDeTOOLTIP& demoToolTip() {
-    static QPointer<FRMDeTOOLTIP> w;
-    if (!w) {
-        w = new FRMDeTOOLTIP;
-        deleteWithApplication(w);
-    }
-    return *w;
-}
+FRMDeTOOLTIP& demoToolTip() { return tipInstance<FRMDeTOOLTIP>(); }
 
 void setDemoTipLabel(const QString& text) { demoToolTip().setLabel(text); }
 

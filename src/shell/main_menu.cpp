@@ -515,6 +515,8 @@ void FRMQEP::buildTabs() {
         QWidget* utilities = SSTab3->widget(1);
         makeOptionFrame(utilities, 0, 1, "OPTQEPLU");
         utilities->layout()->setContentsMargins(8, 8, 8, 8);
+        // Blank alumni options that the layout keeps out of view; the dispatcher never tests them.
+        makeUnseenOptions(SSTab3, QStringLiteral("OPTQEPAL"), 150, 179);
     }
     // 1 attendance
     {

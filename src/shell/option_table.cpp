@@ -1,4 +1,5 @@
 #include "shell/option_table.h"
+#include <QRadioButton>
 #include <array>
 #include <iterator>
 
@@ -391,6 +392,17 @@ QString olderProgramFor(int tab, int subTab) {
         if (p.tab == tab && (p.subTab < 0 || p.subTab == subTab))
             return QLatin1String(p.program);
     return {};
+}
+
+std::vector<QRadioButton*> makeUnseenOptions(QWidget* container, const QString& array, int first, int last) {
+    std::vector<QRadioButton*> made;
+    for (int i = first; i <= last; ++i) {
+        auto* b = new QRadioButton(QStringLiteral(" "), container);
+        b->setObjectName(QStringLiteral("%1_%2").arg(array).arg(i));
+        b->hide();
+        made.push_back(b);
+    }
+    return made;
 }
 
 } // namespace qm

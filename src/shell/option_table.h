@@ -4,6 +4,10 @@
 // The rows of a tab stand in the order the dispatcher tests them.
 #include <QString>
 #include <span>
+#include <vector>
+
+class QRadioButton;
+class QWidget;
 
 namespace qm {
 
@@ -38,5 +42,9 @@ std::span<const char* const> optionArrayNames();
 // The module's older stand-alone program the dispatcher falls back to when nothing of the
 // tab is ticked; empty for the Quick view tab.
 QString olderProgramFor(int tab, int subTab);
+
+// Members first to last of an option array that the layout keeps out of view: caption " ",
+// named `<array>_<index>`, on no page of the container, so no click reaches them.
+std::vector<QRadioButton*> makeUnseenOptions(QWidget* container, const QString& array, int first, int last);
 
 } // namespace qm

@@ -1,12 +1,12 @@
 #include "shell/tool_tips.h"
 #include "shell/globals.h"
+#include "shell/screen_base.h"
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -77,85 +77,85 @@ public:
         case QEvent::MouseButtonPress:
         case QEvent::Hide:
             // A click or a screen going away takes a shown tip down; the label stays.
-            if (FRMToolTip* w = existingWindow())
+            if (FRMToolTip* w = tipInstanceRef<FRMToolTip>().data())
                 w->hide();
             break;
         default: break;
         }
         return false;
     }
-    static FRMToolTip* existingWindow();
 };
 
-QPointer<FRMToolTip>& windowRef() {
-    static QPointer<FRMToolTip> w;
-    return w;
-}
-
-FRMToolTip* TipTracker::existingWindow() { return windowRef().data(); }
-
 TipTracker& tracker() {
-    static TipTracker* t = [] {
-        auto* made = new TipTracker(qApp);
-        return made;
-    }();
+    static TipTracker* t = new TipTracker(qApp);
     return *t;
 }
 
-void deleteToolTipWindow() { delete windowRef().data(); }
-
 } // namespace
 
-FRMToolTip::FRMToolTip(QWidget* parent)
+TipWindow::TipWindow(const QString& name, const QString& surfaceName, const QString& surfaceStyle, QWidget* parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-    setObjectName(QStringLiteral("FRMToolTip"));
+    setObjectName(name);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    PICToolTip = new QLabel(this);
-    PICToolTip->setObjectName(QStringLiteral("PICToolTip"));
-    PICToolTip->setWordWrap(true);
-    PICToolTip->setMaximumWidth(340);
-    PICToolTip->setMargin(6);
-    PICToolTip->setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #767676; }"));
-    lay->addWidget(PICToolTip);
+    m_surface = new QLabel(this);
+    m_surface->setObjectName(surfaceName);
+    m_surface->setStyleSheet(surfaceStyle);
+    lay->addWidget(m_surface);
     TMRTOOLTIP = new QTimer(this);
     TMRTOOLTIP->setObjectName(QStringLiteral("TMRTOOLTIP"));
     TMRTOOLTIP->setInterval(700);
-    connect(TMRTOOLTIP, &QTimer::timeout, this, &FRMToolTip::tick);
+    connect(TMRTOOLTIP, &QTimer::timeout, this, [this] { tick(QCursor::pos()); });
+}
+
+void TipWindow::placeBeside(const QString& text, const QPoint& pointer, const QPoint& offset, bool flipAtBottom) {
+    m_surface->setText(text);
+    adjustSize();
+    QPoint at = pointer + offset;
+    const QScreen* screen = QGuiApplication::screenAt(pointer) ? QGuiApplication::screenAt(pointer) : QGuiApplication::primaryScreen();
+    if (screen) {
+        if (at.x() + width() > screen->geometry().right())
+            at.setX(screen->geometry().right() - width() - offset.x());
+        if (flipAtBottom && at.y() + height() > screen->availableGeometry().bottom())
+            at.setY(pointer.y() - height() - 6);
+    }
+    move(at);
+}
+
+void deleteTipWithApplication(QWidget* tip) { deleteWithApplication(tip); }
+
+FRMToolTip::FRMToolTip(QWidget* parent)
+    : TipWindow(QStringLiteral("FRMToolTip"), QStringLiteral("PICToolTip"),
+                QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #767676; }"), parent) {
+    PICToolTip = surface();
+    PICToolTip->setWordWrap(true);
+    PICToolTip->setMaximumWidth(340);
+    PICToolTip->setMargin(6);
 }
 
 void FRMToolTip::setLabel(const QString& text) {
     // The same text comes again on every mouse move over one control: it does not restart the wait.
-    if (text == m_label)
+    if (text == m_text)
         return;
-    m_label = text;
+    m_text = text;
     hide();
     m_ticks = 0;
-    if (m_label.isEmpty())
+    if (m_text.isEmpty())
         TMRTOOLTIP->stop();
     else
         TMRTOOLTIP->start();
 }
 
-void FRMToolTip::tick() {
+void FRMToolTip::tick(const QPoint& pointer) {
     ++m_ticks;
     if (m_ticks == 1) {
-        if (m_label.isEmpty() || !qep().ToolTipsOn) {
+        if (m_text.isEmpty() || !qep().ToolTipsOn) {
             TMRTOOLTIP->stop();
             return;
         }
-        PICToolTip->setText(m_label);
-        adjustSize();
-        QPoint at = QCursor::pos() + QPoint(14, 20);
-        if (QScreen* s = QGuiApplication::screenAt(QCursor::pos())) {
-            const QRect area = s->availableGeometry();
-            at.setX(std::min(at.x(), area.right() - width()));
-            if (at.y() + height() > area.bottom())
-                at.setY(QCursor::pos().y() - height() - 6);
-        }
-        move(at);
+        placeBeside(m_text, pointer, QPoint(14, 20), true);
         show();
         raise();
         return;
@@ -166,14 +166,7 @@ void FRMToolTip::tick() {
     }
 }
 
-FRMToolTip& toolTipWindow() {
-    QPointer<FRMToolTip>& w = windowRef();
-    if (!w) {
-        w = new FRMToolTip;
-        qAddPostRoutine(deleteToolTipWindow);
-    }
-    return *w;
-}
+FRMToolTip& toolTipWindow() { return tipInstance<FRMToolTip>(); }
 
 void setToolTipLabel(const QString& text) { toolTipWindow().setProperty("label", text); }
 

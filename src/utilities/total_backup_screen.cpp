@@ -323,6 +323,7 @@ void FRMUTBK::runBackup() {
     setup.schoolYear2 = s.IdItems[4];
     setup.alumniYearCode = s.AlumniYearCode;
     setup.backupYearCode = BackupYearCode;
+    setup.schoolCode = s.IdItems[2];
     setup.preset = OPTtype[0]->isChecked() ? BackupPreset::All : OPTtype[1]->isChecked() ? BackupPreset::Recommended : BackupPreset::Custom;
     setup.removableVolume = m_picker->volumeChosen();
     setup.driveText = m_picker->volumeChosen() ? m_picker->volumeName() : QDir::toNativeSeparators(m_picker->folder(s.StartFolder));

@@ -9,6 +9,7 @@
 #include "shell/screen_registry.h"
 #include "test_support.h"
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -90,6 +91,91 @@ private slots:
         QCOMPARE(QString(qep().OptionCode), code);
         QCOMPARE(ScreenRegistry::find(QStringLiteral("FRMQEP")), nullptr);
         QVERIFY(sb.prompts.texts().isEmpty());
+    }
+
+    // Every option shows the caption, the explanation and the video it showed when this menu
+    // kept a table of its own (the fixture), now that most of them come from the main menu's.
+    void optionsAsTheyWere() {
+        test::Sandbox sb;
+        FRMDEMOM* menu = openFromLauncher();
+        QVERIFY(menu);
+        QFile f(test::fixturePath(QStringLiteral("launcher/fixtures/demo_options.tsv")));
+        QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+        QMap<QString, QString> topics;
+        for (const auto& [button, topic] : menu->videoButtons())
+            topics.insert(button->objectName(), topic);
+        const auto options = demoMenuOptions();
+        size_t row = 0;
+        while (!f.atEnd()) {
+            const QString line = QString::fromUtf8(f.readLine()).chopped(1);
+            if (line.startsWith(u'#'))
+                continue;
+            const QStringList c = line.split(u'\t');
+            QCOMPARE(c.size(), 8);
+            const QString array = c[2], what = array + u' ' + c[3];
+            const int tab = c[0].toInt(), subTab = c[1].toInt(), index = c[3].toInt();
+            // In the same order, on the same tab and sub-tab.
+            QVERIFY2(row < options.size(), qPrintable(what));
+            const DemoOption& o = options[row++];
+            QCOMPARE(o.array, array);
+            QCOMPARE(o.index, index);
+            QCOMPARE(o.tab, tab);
+            QCOMPARE(o.subTab, subTab);
+            QRadioButton* option = menu->option(array, index);
+            QVERIFY2(option, qPrintable(what));
+            QCOMPARE(option->text(), c[4]);
+            QWidget* page = menu->SSTQEP->widget(tab);
+            if (subTab >= 0)
+                page = page->findChild<QTabWidget*>()->widget(subTab);
+            QVERIFY2(page->isAncestorOf(option), qPrintable(what));
+            auto* video = menu->findChild<QPushButton*>(c[6]);
+            QVERIFY2(video && page->isAncestorOf(video), qPrintable(what + u' ' + c[6]));
+            QCOMPARE(topics.value(c[6]), c[5]);
+            setDemoTipLabel(QStringLiteral("before"));
+            option->click();
+            QCOMPARE(demoToolTip().label(), wrapDemoTip(c[7].isEmpty() ? QStringLiteral("before") : c[7]));
+        }
+        QCOMPARE(row, options.size());
+        QCOMPARE(row, size_t(138));
+        QVERIFY(sb.prompts.texts().isEmpty());
+    }
+
+    // Blank alumni options lie out of view inside the schedules' and the alumni's sub-tabs; a
+    // click on one shows nothing and they have no video.
+    void blankAlumniOptions_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("inside");
+        QTest::newRow("120, schedules") << 120 << "SSTab2";
+        QTest::newRow("139, schedules") << 139 << "SSTab2";
+        QTest::newRow("150, alumni") << 150 << "SSTab3";
+        QTest::newRow("179, alumni") << 179 << "SSTab3";
+    }
+    void blankAlumniOptions() {
+        QFETCH(int, index);
+        QFETCH(QString, inside);
+        test::Sandbox sb;
+        FRMDEMOM* menu = openFromLauncher();
+        QVERIFY(menu);
+        QRadioButton* option = menu->option(QStringLiteral("OPTQEPAL"), index);
+        QVERIFY(option);
+        QCOMPARE(option->text(), QStringLiteral(" "));
+        QCOMPARE(option->parentWidget()->objectName(), inside);
+        QVERIFY(!option->isVisible());
+        auto* tabs = qobject_cast<QTabWidget*>(option->parentWidget());
+        QVERIFY(tabs);
+        for (int i = 0; i < tabs->count(); ++i)
+            QVERIFY(!tabs->widget(i)->isAncestorOf(option));
+        setDemoTipLabel(QStringLiteral("before"));
+        option->click();
+        QCOMPARE(demoToolTip().label(), wrapDemoTip(QStringLiteral("before")));
+        for (const auto& [button, topic] : menu->videoButtons())
+            QVERIFY(!button->objectName().endsWith(QString::number(index)));
+        // Neither end of a range has a neighbour outside it.
+        QCOMPARE(menu->option(QStringLiteral("OPTQEPAL"), 119), nullptr);
+        QCOMPARE(menu->option(QStringLiteral("OPTQEPAL"), 140), nullptr);
+        QCOMPARE(menu->option(QStringLiteral("OPTQEPAL"), 180), nullptr);
+        QVERIFY(menu->option(QStringLiteral("OPTQEPAL"), 9));
+        QCOMPARE(menu->option(QStringLiteral("OPTQEPAL"), 10), nullptr);
     }
 
     void everyVideoButtonAsksForItsTopic() {

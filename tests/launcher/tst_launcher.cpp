@@ -1,16 +1,31 @@
 #include "app/register_all.h"
+#include "launcher/demo_menu.h"
 #include "launcher/launcher.h"
 #include "sample/sample.h"
+#include "shell/demo_tool_tip.h"
 #include "shell/id_file.h"
 #include "shell/screen_registry.h"
 #include "shell/start_up.h"
 #include "test_support.h"
 #include "shell/main_menu.h"
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
 
 using namespace qm;
+
+// Records the files the desktop is asked to open.
+class OpenedFiles : public QObject {
+    Q_OBJECT
+public:
+    QStringList files;
+public slots:
+    void open(const QUrl& url) { files << QFileInfo(url.toLocalFile()).fileName(); }
+};
 
 class TestLauncher : public QObject {
     Q_OBJECT
@@ -106,6 +121,82 @@ private slots:
         QVERIFY(QFileInfo(qep().IdFileName).isFile());
         ScreenRegistry::unload(QStringLiteral("FRMQEP"));
         QApplication::processEvents();
+    }
+
+    // A new user's first run through the real screens: started without the school's ID file,
+    // the program opens the launcher; Install Sample Data, Use Sample Data, Help/Demo back to
+    // the launcher, the demonstrations menu's tip and a video, Terminate, Use own data; started
+    // again, the program goes straight to the school's menu.
+    void newUserFirstRun() {
+        test::Sandbox sb;
+        qputenv("QM_SPLASH_MS", "0");
+        // Installed: the program and the sample's ID files, none of the sample school's data yet.
+        sample::writeIdFiles(sb.path());
+        auto* open = qobject_cast<qepopen*>(ScreenRegistry::load(QStringLiteral("qepopen")));
+        QVERIFY(open && open->start());
+        auto* demo = qobject_cast<FrmDemo*>(ScreenRegistry::find(QStringLiteral("FrmDemo")));
+        QVERIFY(demo && demo->isVisible());
+        test::keepScreenShot(demo, QStringLiteral("new_user_1_launcher"));
+
+        demo->SSPSampD->click();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("Installation successful"));
+        QVERIFY(QFileInfo(sb.path(QStringLiteral("demodata/STUDENT.L26"))).isFile());
+        QVERIFY(demo->SSPUseSD->isEnabled());
+        demo->SSPUseSD->click();
+        QApplication::processEvents();
+        auto* menu = qobject_cast<FRMQEP*>(ScreenRegistry::find(QStringLiteral("FRMQEP")));
+        QVERIFY(menu && menu->isVisible());
+        QVERIFY(menu->windowTitle().startsWith(QStringLiteral("Quillmere - Harrowgate")));
+        test::keepScreenShot(menu, QStringLiteral("new_user_2_sample_menu"));
+
+        menu->CMDHELP->click();
+        demo = qobject_cast<FrmDemo*>(ScreenRegistry::find(QStringLiteral("FrmDemo")));
+        QVERIFY(demo && demo->isVisible());
+        QVERIFY(!menu->isVisible());
+        demo->SSPViewV->click();
+        QApplication::processEvents();
+        auto* videos = qobject_cast<FRMDEMOM*>(ScreenRegistry::find(QStringLiteral("FRMDEMOM")));
+        QVERIFY(videos && videos->isVisible());
+        videos->option(QStringLiteral("OPTQEPAL"), 0)->click();
+        QCOMPARE(demoToolTip().label(), wrapDemoTip(QStringLiteral("Create or edit an individual alum's record.")));
+        // The sample's program folder is its data folder: its videos sit in "demodata/video".
+        sb.writeBytes(QStringLiteral("demodata/video/ALEA.mp4"), "video");
+        OpenedFiles opened;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+        videos->findChild<QPushButton*>(QStringLiteral("SSCALEA"))->click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(opened.files, QStringList{QStringLiteral("ALEA.mp4")});
+        test::keepScreenShot(videos, QStringLiteral("new_user_3_demonstrations"));
+        videos->CMDMMTER->click();
+        QApplication::processEvents();
+        demo = qobject_cast<FrmDemo*>(ScreenRegistry::find(QStringLiteral("FrmDemo")));
+        QVERIFY(demo && demo->isVisible());
+
+        sb.prompts.answer(QStringLiteral("high"));
+        demo->SSPUseOD->click();
+        QApplication::processEvents();
+        QVERIFY(QFileInfo(sb.path(QStringLiteral("QEP.DAT"))).isFile());
+        menu = qobject_cast<FRMQEP*>(ScreenRegistry::find(QStringLiteral("FRMQEP")));
+        QVERIFY(menu && menu->isVisible());
+        QCOMPARE(menu->windowTitle(), QStringLiteral("Quillmere - My School"));
+        test::keepScreenShot(menu, QStringLiteral("new_user_4_own_menu"));
+        QCOMPARE(sb.prompts.texts().size(), 2);
+
+        // Started again: the school's own ID file, straight to its menu.
+        ScreenRegistry::unload(QStringLiteral("FRMQEP"));
+        QApplication::processEvents();
+        resetProgramState();
+        qep().StartFolder = sb.path();
+        open = qobject_cast<qepopen*>(ScreenRegistry::load(QStringLiteral("qepopen")));
+        QVERIFY(open && open->start());
+        QCOMPARE(qep().IdFileName, QStringLiteral("QEP.DAT"));
+        menu = qobject_cast<FRMQEP*>(ScreenRegistry::find(QStringLiteral("FRMQEP")));
+        QVERIFY(menu && menu->isVisible());
+        QCOMPARE(menu->windowTitle(), QStringLiteral("Quillmere - My School"));
+        QVERIFY(!ScreenRegistry::find(QStringLiteral("FrmDemo")) || !ScreenRegistry::find(QStringLiteral("FrmDemo"))->isVisible());
+        ScreenRegistry::unload(QStringLiteral("FRMQEP"));
+        QApplication::processEvents();
+        qunsetenv("QM_SPLASH_MS");
     }
 
     void sampleIdFileFromTheStartFolder_data() {

@@ -138,6 +138,7 @@ private slots:
     void controlsWithoutTipLeaveIt();
     void closingScreenClearsTip();
     void tipShowsAfterDelayWhenTipsOn();
+    void blankAlumniOptionsOutOfView();
     void viewVideo_data();
     void viewVideo();
     void topicButtonPlaysItsVideo();
@@ -877,6 +878,31 @@ void TestMainMenu::tipShowsAfterDelayWhenTipsOn() {
     QTest::qWait(1000);
     QVERIFY(!tip.isVisible());
     tip.setLabel(QString());
+}
+
+// Blank alumni options lie inside the alumni tab's sub-tabs, on none of their pages; ticking
+// one is never taken for an option of the tab.
+void TestMainMenu::blankAlumniOptionsOutOfView() {
+    Sandbox sb;
+    setSchoolItems();
+    FRMQEP* m = loadMenu();
+    m->selectTab(0, 0);
+    m->option(QStringLiteral("OPTQEPAL"), 3)->setChecked(true);
+    const MenuOption* ticked = m->tickedOption(0);
+    QVERIFY(ticked);
+    for (int index : {150, 165, 179}) {
+        auto* b = m->findChild<QRadioButton*>(QStringLiteral("OPTQEPAL_%1").arg(index));
+        QVERIFY(b);
+        QCOMPARE(b->text(), QStringLiteral(" "));
+        QCOMPARE(b->parentWidget(), m->SSTab3);
+        for (int i = 0; i < m->SSTab3->count(); ++i)
+            QVERIFY(!m->SSTab3->widget(i)->isAncestorOf(b));
+        QVERIFY(!b->isVisible());
+        b->setChecked(true);
+        QCOMPARE(m->tickedOption(0), ticked);
+    }
+    QVERIFY(!m->findChild<QRadioButton*>(QStringLiteral("OPTQEPAL_149")));
+    QVERIFY(!m->findChild<QRadioButton*>(QStringLiteral("OPTQEPAL_180")));
 }
 
 void TestMainMenu::viewVideo_data() {

@@ -213,6 +213,7 @@ private slots:
         QVERIFY(w->LBLSTNA[4]->text().isEmpty());  // past the last record
         QVERIFY(w->IMGPX[0]->pixmap().toImage().pixelColor(20, 20).red() > 200);
         QVERIFY(!w->IMGPX[1]->pixmap().isNull()); // the default picture
+        test::keepScreenShot(w, QStringLiteral("pictures_display"));
 
         // Double-click a thumbnail: Yes, then Yes again, deletes the photo.
         sb.prompts.answer(MsgYes);

@@ -33,7 +33,9 @@ const QStringList kSchool{
     "data/README",      "data/ALUMTMP.L26",    "data/billmes1.l26",    "data/notes.txt",       "data/abs26/ABSTARDY.1",
     "data/DOCS/letter.doc", "data/DOCS/form.odt", "data/DOCS/skip.txt", "data/S26/REC1.S26",    "data/s27/rec2.s27",
     "data/SX1/no.txt",  "bills/BILLS26/PAYMENTS.001", "bills/SBL.L26", "alum/ALUMNI.L26",      "alum/alumnote.l26",
-    "alum/alpha.l26",   "alum/zips.l26"};
+    "alum/alpha.l26",   "alum/zips.l26",
+    // Record folders of a school coded "HK": its own letter is taken, another letter is not.
+    "data/h28/PERMREC.H28", "data/K29/PERMREC.K29"};
 
 void writeSchool(const test::Sandbox& sb) {
     for (const QString& f : kSchool)
@@ -47,6 +49,7 @@ TotalBackupSetup setupFor(const test::Sandbox& sb, BackupPreset preset) {
     s.alumniPath = sb.path(QStringLiteral("alum")) + u'/';
     s.schoolYear1 = s.backupYearCode = s.alumniYearCode = QStringLiteral("26");
     s.schoolYear2 = QStringLiteral("27");
+    s.schoolCode = QStringLiteral("HK");
     s.destination = sb.path(QStringLiteral("copy"));
     s.driveText = s.destination;
     s.preset = preset;
@@ -154,7 +157,7 @@ private slots:
         QTest::newRow("Documents") << 2 << "0001000000" << "DOCS/form.odt DOCS/letter.doc";
         QTest::newRow("Current Year") << 2 << "0000100000" << "STUDENT.L26 sdf.l26";
         QTest::newRow("Next Year") << 2 << "0000010000" << "COURSE.L27";
-        QTest::newRow("Permanent Record") << 2 << "0000001000" << "S26/REC1.S26 S27/rec2.s27";
+        QTest::newRow("Permanent Record") << 2 << "0000001000" << "H28/PERMREC.H28 S26/REC1.S26 S27/rec2.s27";
         QTest::newRow("Program") << 2 << "0000000100" << "QEP.EXE";
         QTest::newRow("Class Lists") << 2 << "0000000010" << "ROOM1.G26";
         QTest::newRow("Other") << 2 << "0000000001" << "README";
@@ -163,7 +166,7 @@ private slots:
                                         "DOCS/letter.doc STUDENT.L26 alpha.l26 alumnote.l26 billmes1.l26 sdf.l26 zips.l26";
         QTest::newRow("All") << 0 << "1111111111"
                              << "ABS26/ABSTARDY.1 ALUMNI.L26 ALUMTMP.L26 BILLS26/PAYMENTS.001 COURSE.L27 DOCS/form.odt "
-                                "DOCS/letter.doc QEP.EXE README ROOM1.G26 S26/REC1.S26 S27/rec2.s27 STUDENT.L26 "
+                                "DOCS/letter.doc H28/PERMREC.H28 QEP.EXE README ROOM1.G26 S26/REC1.S26 S27/rec2.s27 STUDENT.L26 "
                                 "alpha.l26 alumnote.l26 billmes1.l26 notes.txt sdf.l26 zips.l26";
     }
     void categoryTrees() {
@@ -445,6 +448,7 @@ private slots:
             QCOMPARE(treeOf(sb.path(QStringLiteral("stick"))).join(u' '), QStringLiteral("STUDENT.L26 sdf.l26"));
             QCOMPARE(w->lbldone->text(), QStringLiteral("Your QEP Files have been backed-up"));
             QCOMPARE(qep().BackupDone, int16_t(0));
+            test::keepScreenShot(w, QStringLiteral("backup_to_volume"));
         } else {
             QVERIFY(sb.prompts.texts().value(0).startsWith(QStringLiteral("Drive STICK")));
             QVERIFY(sb.prompts.texts().value(0).endsWith(QStringLiteral(" is not ready.  Check drive and press OK")));

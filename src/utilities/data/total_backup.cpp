@@ -95,6 +95,16 @@ QStringList dataFolderSelection(BackupPreset preset, const BackupTicks& ticks, c
     return s;
 }
 
+bool isPermanentRecordFolder(const QString& folderName, const QString& schoolCode) {
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (folderName.size() != 3 || !digit(folderName[1]) || !digit(folderName[2]))
+        return false;
+    // The record folders take the school code's letter; a school coded otherwise than S
+    // would otherwise have none of its records copied.
+    const QChar letter = folderName[0].toUpper();
+    return letter == u'S' || (!schoolCode.isEmpty() && letter == schoolCode[0].toUpper());
+}
+
 TotalBackupRun::TotalBackupRun(TotalBackupSetup setup, TotalBackupHost& host)
     : m_s(std::move(setup)), m_host(host), m_copy(copyThroughTemporary) {}
 
@@ -249,10 +259,9 @@ TotalBackupRun::Flow TotalBackupRun::passes() {
     }
 
     if (m_host.ticked(CatPermanentRecord)) {
-        static const QRegularExpression sFolder(QStringLiteral("^[sS][0-9][0-9]$"));
         const QDir data(folderPath(m_s.dataPath));
         for (const QString& sub : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            if (!sFolder.match(sub).hasMatch())
+            if (!isPermanentRecordFolder(sub, m_s.schoolCode))
                 continue;
             m_result.lastStage = 12;
             const QString folder = data.filePath(sub);

@@ -38,6 +38,9 @@ qint64 alumniFileSizeFor(const QString& alumniPath, const QString& alumniYear);
 // A file name against a pattern list ("*.l98;*.;nofiles"): any letter case, "*" any run of
 // characters, "*." a name without an extension.
 bool matchesBackupPatterns(const QString& fileName, const QStringList& patterns);
+// Whether a data-folder sub-folder holds a class year's permanent records: "S" and two digits,
+// or the school code's first letter and two digits, in any case.
+bool isPermanentRecordFolder(const QString& folderName, const QString& schoolCode);
 // The data-folder selection of the ticked boxes ("nofiles" then the categories' patterns), or
 // "*.*" under All.
 QStringList dataFolderSelection(BackupPreset preset, const BackupTicks& ticks, const QString& schoolYear1,
@@ -48,6 +51,7 @@ struct TotalBackupSetup {
     QString schoolYear1, schoolYear2;        // ID items 3 and 4
     QString alumniYearCode;                  // names the alumni files
     QString backupYearCode;                  // yy of BILLS/ABS and the extra current-year files
+    QString schoolCode;                      // ID item 2: its first letter names the permanent-record folders
     QString destination;                     // the folder the run writes into
     QString driveText;                       // the destination as the drive list shows it
     bool removableVolume = false;            // a volume's root: a gone volume asks at once
