@@ -65,6 +65,14 @@ void chooseDocument(FRMPRN6* w, const QString& name) {
     w->SSCCont->click();
 }
 
+// Back to the menu while the sandbox still answers its questions.
+void leaveRuleEditor(FRMWPER* w) {
+    w->Quit();
+    w->SSCExit->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ScreenRegistry::unload(QStringLiteral("FRMQEP"));
+}
+
 QString outputFile(const Sandbox& sb) {
     QFile f(sb.path(QStringLiteral("demodata/DOCS/QEPOUT.DOC")));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -268,6 +276,79 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMWPER")) || !ScreenRegistry::find(QStringLiteral("FRMWPER"))->isVisible());
         ScreenRegistry::unload(QStringLiteral("FRMQEP"));
+    }
+
+    // The grid's relation and join cells go through the shared entry checks: a character they
+    // never hold is refused as typed, and a value put in by a paste is named before a save.
+    void ruleEditorCellChecks_data() {
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("relation digit") << 1 << QStringLiteral("7") << QStringLiteral("7");
+        QTest::newRow("relation blank") << 1 << QStringLiteral(" ") << QStringLiteral(" ");
+        QTest::newRow("relation letter") << 1 << QStringLiteral("x") << QString();
+        QTest::newRow("relation comma") << 1 << QStringLiteral(",") << QString();
+        QTest::newRow("join small a") << 3 << QStringLiteral("a") << QStringLiteral("A");
+        QTest::newRow("join o") << 3 << QStringLiteral("O") << QStringLiteral("O");
+        QTest::newRow("join last") << 3 << QStringLiteral("l") << QStringLiteral("L");
+        QTest::newRow("join other letter") << 3 << QStringLiteral("x") << QString();
+        QTest::newRow("join blank") << 3 << QStringLiteral(" ") << QString();
+        QTest::newRow("join digit") << 3 << QStringLiteral("1") << QString();
+        QTest::newRow("item stays free") << 0 << QStringLiteral("a5") << QStringLiteral("A5");
+    }
+    void ruleEditorCellChecks() {
+        QFETCH(int, cell);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        Sandbox sb;
+        sampleSchool(sb);
+        qep().OptionCode = QStringLiteral("WPER");
+        auto* w = qobject_cast<FRMWPER*>(ScreenRegistry::show(QStringLiteral("FRMWPER")));
+        QVERIFY(w);
+        w->txtFLNA->setText(QStringLiteral("fresh"));
+        w->Edit();
+        QLineEdit* box = w->txtbk[4 + cell];
+        box->setFocus();
+        const qsizetype asked = sb.prompts.log.size();
+        QTest::keyClicks(box, typed);
+        const QString got = box->text();
+        const qsizetype askedAfter = sb.prompts.log.size();
+        leaveRuleEditor(w);
+        QCOMPARE(got, kept);
+        QCOMPARE(askedAfter, asked);
+    }
+    void ruleEditorRefusesPastedValues() {
+        Sandbox sb;
+        sampleSchool(sb);
+        qep().OptionCode = QStringLiteral("WPER");
+        auto* w = qobject_cast<FRMWPER*>(ScreenRegistry::show(QStringLiteral("FRMWPER")));
+        QVERIFY(w);
+        w->txtFLNA->setText(QStringLiteral("GRADE8"));
+        w->Edit();
+        const QByteArray before = sb.readBytes(QStringLiteral("demodata/DOCS/GRADE8.RUL"));
+        struct Case {
+            int cell;
+            QString pasted;
+            QString message;
+        };
+        const Case cases[] = {
+            {1, QStringLiteral("x"), QStringLiteral("Relation: enter a whole number from 0 to 9.")},
+            {3, QStringLiteral("Z"), QStringLiteral("Join: Z is not A (And), O (Or) or L (Last).")},
+        };
+        for (const Case& c : cases) {
+            const QString was = w->txtbk[c.cell]->text();
+            w->txtbk[c.cell]->setText(c.pasted);
+            w->txtbk[c.cell]->setModified(true);
+            w->sscsave->setEnabled(true);
+            sb.prompts.answer(MsgOk);
+            w->Save();
+            QCOMPARE(sb.prompts.texts().last(), c.message);
+            QVERIFY(w->editFace->isVisible());
+            QCOMPARE(sb.readBytes(QStringLiteral("demodata/DOCS/GRADE8.RUL")), before);
+            w->txtbk[c.cell]->setText(was);
+            QCoreApplication::processEvents();
+        }
+        leaveRuleEditor(w);
     }
 
     void studentLetterToFile() {
