@@ -14,6 +14,7 @@
 #include "platform/prompts.h"
 #include "shell/checked_entry.h"
 #include "shell/error_screen.h"
+#include "shell/form_position.h"
 #include "shell/globals.h"
 #include "students/data/report_card_record.h"
 #include <QCheckBox>
@@ -256,6 +257,7 @@ void FRMPRN6::setUp() {
         Text2->setPlainText(codesSheetText());
     } else if (s.OptionCode == u"WPVF") {
         setWindowTitle(QStringLiteral("QEP - View Files"));
+        resize(5685 / kTwipsPerPixel, 3090 / kTwipsPerPixel);
         SSCCont->hide();
         fillFileList(File2, patterns);
         connect(File2, &QListWidget::itemSelectionChanged, this, [this] { cmdprint->setEnabled(File2->currentItem()); });
@@ -268,6 +270,8 @@ QString FRMPRN6::rangeEntryName(int index) const {
 
 void FRMPRN6::continueClicked() {
     ProgramState& s = qep();
+    if (s.OptionCode == u"WPVF")
+        resize(2370 / kTwipsPerPixel, height());
     cmdprint->setEnabled(true);
     PIChow->show();
     LBLMESS->show();
@@ -443,6 +447,12 @@ void FRMPRN6::beforeOutput() {
     // Every Print starts a new document, unless the last one left its label page in the printer.
     if (!m_keepLabelPage)
         OutputOpen = 0;
+}
+
+void FRMPRN6::deviceChosen() {
+    m_keepLabelPage = false;
+    // The job ends a paragraph at a hard break only while the word processor is chosen.
+    qep().WordOutputSelected = selectedDevice() == 4 ? -1 : 0;
 }
 
 void FRMPRN6::runReport() {

@@ -9,6 +9,7 @@
 #include "documents/frmwpdl.h"
 #include "documents/frmwped.h"
 #include "platform/settings_store.h"
+#include "platform/word_document.h"
 #include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/screen_window.h"
@@ -83,6 +84,7 @@ class TestDocumentScreens : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
+        WordDocument::setDesktopEnabled(false);
         registerAllScreens();
         installLineDrawFontSubstitutions();
     }
@@ -467,12 +469,53 @@ private slots:
         QVERIFY(sb.prompts.log.size() >= 1);
     }
 
+    // Through the word processor a typed paragraph runs on as one paragraph until its hard
+    // break, each letter's merged values in place, and the document is read back whole.
+    void studentLetterToWordProcessor() {
+        Sandbox sb;
+        sampleSchool(sb);
+        FRMPRN6* w = openPrn6(QStringLiteral("WPPD"));
+        QVERIFY(w);
+        chooseDocument(w, QStringLiteral("letter"));
+        w->txtsren[0]->setText(QStringLiteral("1"));
+        w->txtsren[1]->setText(QStringLiteral("2"));
+        w->optprint[4]->click();
+        w->TXTFNAME->setText(QStringLiteral("DOCS\\LETTERS.ODT"));
+        sb.prompts.answer(MsgOk);
+        w->cmdprint->click();
+        const auto paragraphs = WordDocument::readParagraphs(sb.path(QStringLiteral("demodata/DOCS/LETTERS.ODT")));
+        QVERIFY2(paragraphs.has_value(), qPrintable(sb.prompts.texts().join(u'|')));
+        QStringList dear, body;
+        int pageStarts = 0;
+        for (const WordDocument::Paragraph& p : *paragraphs) {
+            const QString t = p.text().trimmed(); // the margin stands before each paragraph
+            pageStarts += p.pageBreakBefore || t.startsWith(u'\f') ? 1 : 0;
+            if (t.startsWith(QStringLiteral("Dear ")))
+                dear << t;
+            if (t.contains(QStringLiteral("The first quarter has ended")))
+                body << t;
+        }
+        QCOMPARE(dear.size(), 2);
+        QCOMPARE(dear[0], QStringLiteral("Dear Mr. Abernathy,"));
+        QCOMPARE(body.size(), 2);
+        for (const QString& t : body) {
+            QVERIFY2(t.contains(QStringLiteral("getting on. Homeroom ")) && t.endsWith(QStringLiteral("so far this year.")), qPrintable(t));
+            QVERIFY(!t.contains(u'{') && !t.contains(u'\n') && !t.contains(QStringLiteral("  ")));
+        }
+        QVERIFY2(body[0].contains(QStringLiteral("how Imogen is getting on")), qPrintable(body[0]));
+        QVERIFY(pageStarts >= 1); // the second letter starts a page of its own
+    }
+
     void viewFile() {
         Sandbox sb;
         sampleSchool(sb);
         FRMPRN6* w = openPrn6(QStringLiteral("WPVF"));
         QVERIFY(w);
         QVERIFY(!w->SSCCont->isVisible());
+        // The viewer opens small, beside the output window, not at the document screen's size:
+        // no larger than its list and device panel need.
+        QCOMPARE(w->size(), QSize(379, 206).expandedTo(w->minimumSizeHint()));
+        QVERIFY(w->width() < 480);
         const auto items = w->File2->findItems(QStringLiteral("ROSTER.DOC"), Qt::MatchFixedString);
         QCOMPARE(items.size(), 1);
         w->File2->setCurrentItem(items.first());
