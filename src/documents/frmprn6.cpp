@@ -552,15 +552,19 @@ void FRMPRN6::runDocumentJob() {
     m_keepLabelPage = false;
     const QString count = numberText(PrintedItemCount) + QStringLiteral(" labels printed.");
     if (job.layout().LabelsMode) {
-        if (optprint[2]->isChecked()) {
+        if (optprint[2]->isChecked() && !PaperIsPdfFile()) {
             if (prompts().message(count + QStringLiteral("\nDo you wish to eject\nthe page from your printer?"), MsgButtons::YesNo,
                                   MsgIcon::Question, QStringLiteral("QEP"))
                 == MsgYes)
                 PrintedItemCount = 0;
             else
                 m_keepLabelPage = true;
-        } else
+        } else {
             prompts().message(count, MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
+            // A PDF file's sheet is finished with the run: the count starts again, as after an eject.
+            if (optprint[2]->isChecked())
+                PrintedItemCount = 0;
+        }
     } else {
         PrintedItemCount = 0;
         prompts().message(QStringLiteral("Document printed."), MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));

@@ -448,6 +448,20 @@ private slots:
         w->cmdprint->click();
         QVERIFY2(sb.prompts.texts().contains(QStringLiteral(" 4 labels printed.")), qPrintable(sb.prompts.texts().join(u'|')));
         QCOMPARE(w->PrintedItemCount, 4); // kept: only the eject question resets it
+        // Paper that is a PDF file keeps no sheet: counted, never asked about ejecting it.
+        w->optprint[2]->click();
+        sb.prompts.answer(MsgOk);
+        w->cmdprint->click();
+        QCOMPARE(sb.prompts.texts().last(), QStringLiteral(" 8 labels printed."));
+        QCOMPARE(w->PrintedItemCount, 0);
+        // A printer's paper asks, and No keeps the sheet and the count for the next run.
+        setPdfPaperTakenForPrinter(true);
+        w->optprint[2]->click();
+        sb.prompts.answer(MsgNo);
+        w->cmdprint->click();
+        setPdfPaperTakenForPrinter(false);
+        QCOMPARE(sb.prompts.texts().last(), QStringLiteral(" 4 labels printed.\nDo you wish to eject\nthe page from your printer?"));
+        QCOMPARE(w->PrintedItemCount, 4);
         QVERIFY(ScreenWindowText().contains(QStringLiteral("Brookfield")) || ScreenWindowText().size() > 100);
         const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
         if (!dir.isEmpty()) {
