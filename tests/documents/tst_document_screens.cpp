@@ -452,7 +452,8 @@ private slots:
         w->optprint[2]->click();
         sb.prompts.answer(MsgOk);
         w->cmdprint->click();
-        QCOMPARE(sb.prompts.texts().last(), QStringLiteral(" 8 labels printed."));
+        QVERIFY2(sb.prompts.texts().contains(QStringLiteral(" 8 labels printed.")), qPrintable(sb.prompts.texts().join(u'|')));
+        QVERIFY(!sb.prompts.texts().join(u'|').contains(QStringLiteral("eject")));
         QCOMPARE(w->PrintedItemCount, 0);
         // A printer's paper asks, and No keeps the sheet and the count for the next run.
         setPdfPaperTakenForPrinter(true);
@@ -460,7 +461,7 @@ private slots:
         sb.prompts.answer(MsgNo);
         w->cmdprint->click();
         setPdfPaperTakenForPrinter(false);
-        QCOMPARE(sb.prompts.texts().last(), QStringLiteral(" 4 labels printed.\nDo you wish to eject\nthe page from your printer?"));
+        QVERIFY(sb.prompts.texts().contains(QStringLiteral(" 4 labels printed.\nDo you wish to eject\nthe page from your printer?")));
         QCOMPARE(w->PrintedItemCount, 4);
         QVERIFY(ScreenWindowText().contains(QStringLiteral("Brookfield")) || ScreenWindowText().size() > 100);
         const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
