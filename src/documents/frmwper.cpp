@@ -73,9 +73,14 @@ FRMWPER::FRMWPER(QWidget* parent) : QepScreen(parent) {
     editFace->setObjectName(QStringLiteral("editFace"));
     {
         auto* g = new QGridLayout(editFace);
-        auto* heads = new QLabel(tr(" Item   Rel.  Target                                      Join"), editFace);
-        heads->setObjectName(QStringLiteral("Label4"));
-        g->addWidget(heads, 0, 0, 1, 4);
+        // One head over each column, so the heads stay over their cells at any font.
+        const QString headTexts[4] = {tr(" Item"), tr("Rel."), tr("Target"), tr("Join")};
+        for (int c = 0; c < 4; ++c) {
+            auto* head = new QLabel(headTexts[c], editFace);
+            if (c == 0)
+                head->setObjectName(QStringLiteral("Label4"));
+            g->addWidget(head, 0, c);
+        }
         for (int i = 0; i < 32; ++i) {
             auto* cell = new QLineEdit(editFace);
             cell->setObjectName(QStringLiteral("txtbk"));
