@@ -14,6 +14,7 @@
 #include "platform/prompts.h"
 #include "shell/checked_entry.h"
 #include "shell/error_screen.h"
+#include "shell/form_position.h"
 #include "shell/globals.h"
 #include "students/data/report_card_record.h"
 #include <QCheckBox>
@@ -256,6 +257,7 @@ void FRMPRN6::setUp() {
         Text2->setPlainText(codesSheetText());
     } else if (s.OptionCode == u"WPVF") {
         setWindowTitle(QStringLiteral("QEP - View Files"));
+        resize(5685 / kTwipsPerPixel, 3090 / kTwipsPerPixel);
         SSCCont->hide();
         fillFileList(File2, patterns);
         connect(File2, &QListWidget::itemSelectionChanged, this, [this] { cmdprint->setEnabled(File2->currentItem()); });
@@ -268,6 +270,8 @@ QString FRMPRN6::rangeEntryName(int index) const {
 
 void FRMPRN6::continueClicked() {
     ProgramState& s = qep();
+    if (s.OptionCode == u"WPVF")
+        resize(2370 / kTwipsPerPixel, height());
     cmdprint->setEnabled(true);
     PIChow->show();
     LBLMESS->show();
@@ -445,6 +449,12 @@ void FRMPRN6::beforeOutput() {
         OutputOpen = 0;
 }
 
+void FRMPRN6::deviceChosen() {
+    m_keepLabelPage = false;
+    // The job ends a paragraph at a hard break only while the word processor is chosen.
+    qep().WordOutputSelected = selectedDevice() == 4 ? -1 : 0;
+}
+
 void FRMPRN6::runReport() {
     if (qep().OptionCode == u"WPVF")
         runViewFiles();
@@ -542,15 +552,19 @@ void FRMPRN6::runDocumentJob() {
     m_keepLabelPage = false;
     const QString count = numberText(PrintedItemCount) + QStringLiteral(" labels printed.");
     if (job.layout().LabelsMode) {
-        if (optprint[2]->isChecked()) {
+        if (optprint[2]->isChecked() && !PaperIsPdfFile()) {
             if (prompts().message(count + QStringLiteral("\nDo you wish to eject\nthe page from your printer?"), MsgButtons::YesNo,
                                   MsgIcon::Question, QStringLiteral("QEP"))
                 == MsgYes)
                 PrintedItemCount = 0;
             else
                 m_keepLabelPage = true;
-        } else
+        } else {
             prompts().message(count, MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
+            // A PDF file's sheet is finished with the run: the count starts again, as after an eject.
+            if (optprint[2]->isChecked())
+                PrintedItemCount = 0;
+        }
     } else {
         PrintedItemCount = 0;
         prompts().message(QStringLiteral("Document printed."), MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));

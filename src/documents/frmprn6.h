@@ -67,7 +67,7 @@ protected:
     bool readyToPrint() override;
     void beforeOutput() override;
     bool keepOutputOpen() const override { return m_keepLabelPage; }
-    void deviceChosen() override { m_keepLabelPage = false; }
+    void deviceChosen() override;
     void runReport() override;
     QString rangeEntryName(int index) const override;
 

@@ -7,6 +7,7 @@
 #include "documents/documents_screens.h"
 #include "platform/prompts.h"
 #include "shell/error_screen.h"
+#include "shell/checked_entry.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
 #include "shell/screen_services.h"
@@ -72,9 +73,14 @@ FRMWPER::FRMWPER(QWidget* parent) : QepScreen(parent) {
     editFace->setObjectName(QStringLiteral("editFace"));
     {
         auto* g = new QGridLayout(editFace);
-        auto* heads = new QLabel(tr(" Item   Rel.  Target                                      Join"), editFace);
-        heads->setObjectName(QStringLiteral("Label4"));
-        g->addWidget(heads, 0, 0, 1, 4);
+        // One head over each column, so the heads stay over their cells at any font.
+        const QString headTexts[4] = {tr(" Item"), tr("Rel."), tr("Target"), tr("Join")};
+        for (int c = 0; c < 4; ++c) {
+            auto* head = new QLabel(headTexts[c], editFace);
+            if (c == 0)
+                head->setObjectName(QStringLiteral("Label4"));
+            g->addWidget(head, 0, c);
+        }
         for (int i = 0; i < 32; ++i) {
             auto* cell = new QLineEdit(editFace);
             cell->setObjectName(QStringLiteral("txtbk"));
@@ -82,6 +88,13 @@ FRMWPER::FRMWPER(QWidget* parent) : QepScreen(parent) {
             cell->setMaxLength(kWidths[i % 4]);
             cell->setMaximumWidth(i % 4 == 2 ? 330 : 52);
             cell->installEventFilter(this);
+            // Installed after the grid's own filter, so it sees each key first.
+            if (i % 4 == 1)
+                checkEntryOn(cell, EntryCheck::whole(0, 9, tr("Relation")));
+            else if (i % 4 == 3)
+                checkEntryOn(cell, EntryCheck::code({QStringLiteral("A"), QStringLiteral("O"), QStringLiteral("L")},
+                                                    tr("A (And), O (Or) or L (Last)"), tr("Join"))
+                                       .oneCharacterCodes());
             setCellBackground(cell, cell_colors::Cyan);
             txtbk << cell;
             g->addWidget(cell, 1 + i / 4, i % 4);
@@ -214,6 +227,8 @@ void FRMWPER::Edit() {
 }
 
 void FRMWPER::Save() {
+    if (!checkEntriesOf(this))
+        return;
     CountSave();
     ProgramState& s = qep();
     QString name = m_name;
@@ -318,20 +333,10 @@ bool FRMWPER::eventFilter(QObject* watched, QEvent* event) {
     QChar c = text[0];
     if (c == u',')
         c = u'\\';
+    // Relations and joins were refused above, by the cells' entry checks.
     const int column = index % 4;
-    if (column == 0)
+    if (column == 0 || column == 3)
         c = c.toUpper();
-    if (column == 3) {
-        c = c.toUpper();
-        if (c != u'A' && c != u'O' && c != u'L') {
-            QApplication::beep();
-            return true;
-        }
-    }
-    if (column == 1 && !c.isDigit() && c != u' ') {
-        QApplication::beep();
-        return true;
-    }
     // Cells overtype unless the Insert key state is on.
     if (!InsertMode::instance().isOn() && !cell->hasSelectedText() && cell->cursorPosition() < cell->text().size())
         cell->setSelection(cell->cursorPosition(), 1);

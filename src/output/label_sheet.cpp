@@ -50,6 +50,14 @@ void LabelSheet::endRun() {
         prompts().message(done, MsgButtons::Ok, MsgIcon::Information, m_style.countTitle);
         return;
     }
+    if (PaperIsPdfFile()) {
+        // The file is finished now: a later run cannot go on on its sheet.
+        prompts().message(done, MsgButtons::Ok, MsgIcon::Information, m_style.countTitle);
+        CloseOutput();
+        m_state.LabelRowsOnPage = 0;
+        m_inRow = 0;
+        return;
+    }
     const bool eject = prompts().message(done + QStringLiteral("\nDo you wish to eject\nthe page from your printer?"),
                                          MsgButtons::YesNo, MsgIcon::Question, m_style.countTitle)
                        == MsgYes;

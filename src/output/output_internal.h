@@ -78,6 +78,9 @@ inline constexpr double kPaperMarginInches = 0.25;
 // Makes the printer write PDF files on letter paper with the margin a printer keeps, so a PDF
 // printed later on paper loses nothing at its edges.
 void usePdfPaper(QPrinter& printer);
+// Tests without a printer: paper that writes a PDF file is taken for a printer's paper, so the
+// questions only a printer asks can be answered.
+void setPdfPaperTakenForPrinter(bool on);
 // The paper device without a printer writes PDF files: the name of the next one, from the name
 // the printer holds (one chosen in the printer setup, or the one written last). A printout
 // never replaces another: a name in use gets a number ("QEPPRINT-2.PDF").

@@ -518,6 +518,14 @@ QPrinter& outputPrinter() {
     return *p;
 }
 
+namespace {
+bool g_pdfTakenForPrinter = false;
+}
+
+void setPdfPaperTakenForPrinter(bool on) { g_pdfTakenForPrinter = on; }
+
+bool PaperIsPdfFile() { return !g_pdfTakenForPrinter && outputPrinter().outputFormat() == QPrinter::PdfFormat; }
+
 QString PrinterDeviceName() {
     QPrinter& p = outputPrinter();
     if (p.outputFormat() == QPrinter::PdfFormat)

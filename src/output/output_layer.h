@@ -129,6 +129,9 @@ QPrinter& outputPrinter();
 // The printer's device name ("PDF file" when it prints to a PDF file); the paper caption shows
 // its first 15 characters.
 QString PrinterDeviceName();
+// Whether paper is a PDF file: it keeps no part-used sheet for a later run, so no question
+// about ejecting one is asked.
+bool PaperIsPdfFile();
 
 // --- Leaving a print screen -----------------------------------------------------------------
 

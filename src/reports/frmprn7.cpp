@@ -74,7 +74,7 @@ const char* const kLegendLines[] = {
     "16-#2 Address 30  17-#2 City 15       18-#2 State 2           19-#2 Zip 5",
     "20-#2 Home Ph 10  21-#2 Work Ph 10    22-Emergency Contact 25 23-Emerg. # 10",
     "24-Class 2        25-Sex 1            26-Brothers/Sisters 25  27-Attendance Summary",
-    "28-Enrollment Dat                     29-District name        30-Parish name",
+    "28-Enrollment Date 8                  29-District name        30-Parish name",
 };
 } // namespace
 

@@ -77,7 +77,8 @@ void PrintDetentionLog(const ReportRun& run) {
     PrintLine(QString());
     for (const QStringList& f : past)
         if (qvNumber(f[0]) == n)
-            PrintLine(detention_print::pastOffenseLine(f, teachers));
+            for (const QString& line : detention_print::pastOffenseLines(f, teachers))
+                PrintLine(line);
     for (int i = 0; i < 3; ++i)
         PrintLine(QString());
     const QList<QStringList> current = detention_print::detentionCurrentLines(qvFile(QStringLiteral("DETNEW.L")));
@@ -86,9 +87,9 @@ void PrintDetentionLog(const ReportRun& run) {
     using detention_print::detentionLeft;
     for (const QStringList& f : current)
         if (qvNumber(f[0]) == n)
-            PrintLine(detentionLeft(OffenseName(FNO(f[1])), 14) + u' ' + detention_print::detentionDigits(qvNumber(f[2]), 3)
+            PrintLine(detentionLeft(OffenseName(FNO(f[1])), 27) + u' ' + detention_print::detentionDigits(qvNumber(f[2]), 3)
                       + QStringLiteral("m ") + detentionLeft(f[3], 27) + u' ' + detentionLeft(teachers.value(qvNumber(f[4])), 10)
-                      + u' ' + detentionLeft(f[5], 7));
+                      + u' ' + detentionLeft(f[5], 8));
     for (int i = 0; i < 3; ++i)
         PrintLine(QString());
 }

@@ -222,6 +222,13 @@ bool entryAcceptsChar(const EntryCheck& check, QChar c) {
     case EntryCheck::Kind::Date:
         return c.isSpace() || (c >= u'0' && c <= u'9') || c == u'/' || c == u'-';
     case EntryCheck::Kind::Code:
+        if (check.typedFromCodes) {
+            for (const QString& code : check.codes)
+                if (code.compare(QString(c), Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        }
+        return true;
     case EntryCheck::Kind::Text:
     case EntryCheck::Kind::Mark:
         return true;

@@ -41,6 +41,8 @@ struct EntryCheck {
     QString alsoDescribed;
     // Decimal: the value is money ("Enter an amount ...").
     bool amount = false;
+    // Code: every code is one character, and any other character is refused as typed.
+    bool typedFromCodes = false;
 
     static EntryCheck whole(qint64 min, qint64 max, const QString& field = {});
     // Amounts and other decimals: min and max in whole units, decimals the places allowed.
@@ -61,6 +63,7 @@ struct EntryCheck {
     static EntryCheck mark(const QString& field = {});
     EntryCheck& required() { blankAllowed = false; return *this; }
     EntryCheck& whenTyped() { typedOnly = true; return *this; }
+    EntryCheck& oneCharacterCodes() { typedFromCodes = true; return *this; }
     EntryCheck& orCodes(const QStringList& accepted, const QString& described) {
         alsoAccepted = accepted;
         alsoDescribed = described;

@@ -9,6 +9,7 @@
 #include "documents/frmwpdl.h"
 #include "documents/frmwped.h"
 #include "platform/settings_store.h"
+#include "platform/word_document.h"
 #include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/screen_window.h"
@@ -65,6 +66,14 @@ void chooseDocument(FRMPRN6* w, const QString& name) {
     w->SSCCont->click();
 }
 
+// Back to the menu while the sandbox still answers its questions.
+void leaveRuleEditor(FRMWPER* w) {
+    w->Quit();
+    w->SSCExit->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ScreenRegistry::unload(QStringLiteral("FRMQEP"));
+}
+
 QString outputFile(const Sandbox& sb) {
     QFile f(sb.path(QStringLiteral("demodata/DOCS/QEPOUT.DOC")));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -75,6 +84,7 @@ class TestDocumentScreens : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
+        WordDocument::setDesktopEnabled(false);
         registerAllScreens();
         installLineDrawFontSubstitutions();
     }
@@ -270,6 +280,79 @@ private slots:
         ScreenRegistry::unload(QStringLiteral("FRMQEP"));
     }
 
+    // The grid's relation and join cells go through the shared entry checks: a character they
+    // never hold is refused as typed, and a value put in by a paste is named before a save.
+    void ruleEditorCellChecks_data() {
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("relation digit") << 1 << QStringLiteral("7") << QStringLiteral("7");
+        QTest::newRow("relation blank") << 1 << QStringLiteral(" ") << QStringLiteral(" ");
+        QTest::newRow("relation letter") << 1 << QStringLiteral("x") << QString();
+        QTest::newRow("relation comma") << 1 << QStringLiteral(",") << QString();
+        QTest::newRow("join small a") << 3 << QStringLiteral("a") << QStringLiteral("A");
+        QTest::newRow("join o") << 3 << QStringLiteral("O") << QStringLiteral("O");
+        QTest::newRow("join last") << 3 << QStringLiteral("l") << QStringLiteral("L");
+        QTest::newRow("join other letter") << 3 << QStringLiteral("x") << QString();
+        QTest::newRow("join blank") << 3 << QStringLiteral(" ") << QString();
+        QTest::newRow("join digit") << 3 << QStringLiteral("1") << QString();
+        QTest::newRow("item stays free") << 0 << QStringLiteral("a5") << QStringLiteral("A5");
+    }
+    void ruleEditorCellChecks() {
+        QFETCH(int, cell);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        Sandbox sb;
+        sampleSchool(sb);
+        qep().OptionCode = QStringLiteral("WPER");
+        auto* w = qobject_cast<FRMWPER*>(ScreenRegistry::show(QStringLiteral("FRMWPER")));
+        QVERIFY(w);
+        w->txtFLNA->setText(QStringLiteral("fresh"));
+        w->Edit();
+        QLineEdit* box = w->txtbk[4 + cell];
+        box->setFocus();
+        const qsizetype asked = sb.prompts.log.size();
+        QTest::keyClicks(box, typed);
+        const QString got = box->text();
+        const qsizetype askedAfter = sb.prompts.log.size();
+        leaveRuleEditor(w);
+        QCOMPARE(got, kept);
+        QCOMPARE(askedAfter, asked);
+    }
+    void ruleEditorRefusesPastedValues() {
+        Sandbox sb;
+        sampleSchool(sb);
+        qep().OptionCode = QStringLiteral("WPER");
+        auto* w = qobject_cast<FRMWPER*>(ScreenRegistry::show(QStringLiteral("FRMWPER")));
+        QVERIFY(w);
+        w->txtFLNA->setText(QStringLiteral("GRADE8"));
+        w->Edit();
+        const QByteArray before = sb.readBytes(QStringLiteral("demodata/DOCS/GRADE8.RUL"));
+        struct Case {
+            int cell;
+            QString pasted;
+            QString message;
+        };
+        const Case cases[] = {
+            {1, QStringLiteral("x"), QStringLiteral("Relation: enter a whole number from 0 to 9.")},
+            {3, QStringLiteral("Z"), QStringLiteral("Join: Z is not A (And), O (Or) or L (Last).")},
+        };
+        for (const Case& c : cases) {
+            const QString was = w->txtbk[c.cell]->text();
+            w->txtbk[c.cell]->setText(c.pasted);
+            w->txtbk[c.cell]->setModified(true);
+            w->sscsave->setEnabled(true);
+            sb.prompts.answer(MsgOk);
+            w->Save();
+            QCOMPARE(sb.prompts.texts().last(), c.message);
+            QVERIFY(w->editFace->isVisible());
+            QCOMPARE(sb.readBytes(QStringLiteral("demodata/DOCS/GRADE8.RUL")), before);
+            w->txtbk[c.cell]->setText(was);
+            QCoreApplication::processEvents();
+        }
+        leaveRuleEditor(w);
+    }
+
     void studentLetterToFile() {
         Sandbox sb;
         sampleSchool(sb);
@@ -365,6 +448,21 @@ private slots:
         w->cmdprint->click();
         QVERIFY2(sb.prompts.texts().contains(QStringLiteral(" 4 labels printed.")), qPrintable(sb.prompts.texts().join(u'|')));
         QCOMPARE(w->PrintedItemCount, 4); // kept: only the eject question resets it
+        // Paper that is a PDF file keeps no sheet: counted, never asked about ejecting it.
+        w->optprint[2]->click();
+        sb.prompts.answer(MsgOk);
+        w->cmdprint->click();
+        QVERIFY2(sb.prompts.texts().contains(QStringLiteral(" 8 labels printed.")), qPrintable(sb.prompts.texts().join(u'|')));
+        QVERIFY(!sb.prompts.texts().join(u'|').contains(QStringLiteral("eject")));
+        QCOMPARE(w->PrintedItemCount, 0);
+        // A printer's paper asks, and No keeps the sheet and the count for the next run.
+        setPdfPaperTakenForPrinter(true);
+        w->optprint[2]->click();
+        sb.prompts.answer(MsgNo);
+        w->cmdprint->click();
+        setPdfPaperTakenForPrinter(false);
+        QVERIFY(sb.prompts.texts().contains(QStringLiteral(" 4 labels printed.\nDo you wish to eject\nthe page from your printer?")));
+        QCOMPARE(w->PrintedItemCount, 4);
         QVERIFY(ScreenWindowText().contains(QStringLiteral("Brookfield")) || ScreenWindowText().size() > 100);
         const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
         if (!dir.isEmpty()) {
@@ -386,12 +484,53 @@ private slots:
         QVERIFY(sb.prompts.log.size() >= 1);
     }
 
+    // Through the word processor a typed paragraph runs on as one paragraph until its hard
+    // break, each letter's merged values in place, and the document is read back whole.
+    void studentLetterToWordProcessor() {
+        Sandbox sb;
+        sampleSchool(sb);
+        FRMPRN6* w = openPrn6(QStringLiteral("WPPD"));
+        QVERIFY(w);
+        chooseDocument(w, QStringLiteral("letter"));
+        w->txtsren[0]->setText(QStringLiteral("1"));
+        w->txtsren[1]->setText(QStringLiteral("2"));
+        w->optprint[4]->click();
+        w->TXTFNAME->setText(QStringLiteral("DOCS\\LETTERS.ODT"));
+        sb.prompts.answer(MsgOk);
+        w->cmdprint->click();
+        const auto paragraphs = WordDocument::readParagraphs(sb.path(QStringLiteral("demodata/DOCS/LETTERS.ODT")));
+        QVERIFY2(paragraphs.has_value(), qPrintable(sb.prompts.texts().join(u'|')));
+        QStringList dear, body;
+        int pageStarts = 0;
+        for (const WordDocument::Paragraph& p : *paragraphs) {
+            const QString t = p.text().trimmed(); // the margin stands before each paragraph
+            pageStarts += p.pageBreakBefore || t.startsWith(u'\f') ? 1 : 0;
+            if (t.startsWith(QStringLiteral("Dear ")))
+                dear << t;
+            if (t.contains(QStringLiteral("The first quarter has ended")))
+                body << t;
+        }
+        QCOMPARE(dear.size(), 2);
+        QCOMPARE(dear[0], QStringLiteral("Dear Mr. Abernathy,"));
+        QCOMPARE(body.size(), 2);
+        for (const QString& t : body) {
+            QVERIFY2(t.contains(QStringLiteral("getting on. Homeroom ")) && t.endsWith(QStringLiteral("so far this year.")), qPrintable(t));
+            QVERIFY(!t.contains(u'{') && !t.contains(u'\n') && !t.contains(QStringLiteral("  ")));
+        }
+        QVERIFY2(body[0].contains(QStringLiteral("how Imogen is getting on")), qPrintable(body[0]));
+        QVERIFY(pageStarts >= 1); // the second letter starts a page of its own
+    }
+
     void viewFile() {
         Sandbox sb;
         sampleSchool(sb);
         FRMPRN6* w = openPrn6(QStringLiteral("WPVF"));
         QVERIFY(w);
         QVERIFY(!w->SSCCont->isVisible());
+        // The viewer opens small, beside the output window, not at the document screen's size:
+        // no larger than its list and device panel need.
+        QCOMPARE(w->size(), QSize(379, 206).expandedTo(w->minimumSizeHint()));
+        QVERIFY(w->width() < 480);
         const auto items = w->File2->findItems(QStringLiteral("ROSTER.DOC"), Qt::MatchFixedString);
         QCOMPARE(items.size(), 1);
         w->File2->setCurrentItem(items.first());

@@ -5,6 +5,7 @@
 // state kept between jobs, the labels on paper and the pledge cards' and bills' pages in PDF.
 #include "alumni_report_fixture.h"
 #include "base/qep_error.h"
+#include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/print_range.h"
 #include "reports/alumni/alumni_reports.h"
@@ -108,7 +109,11 @@ Q_DECLARE_METATYPE(JobOptions)
 class TestAlumniReports : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installLineDrawFontSubstitutions(); }
+    void initTestCase() {
+        installLineDrawFontSubstitutions();
+        // Paper here stands for a printer's: the PDF file it writes is looked at instead.
+        setPdfPaperTakenForPrinter(true);
+    }
 
     void golden_data() {
         QTest::addColumn<JobOptions>("o");

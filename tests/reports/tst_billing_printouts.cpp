@@ -4,6 +4,7 @@
 // the bill of a family billed to both parents line for line, the instalment rule, the message
 // rules, the plan "U" question, labels on paper, and the accounts read to the cent.
 #include "billing_print_fixture.h"
+#include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "reports/billing/bill_message.h"
 #include "reports/billing/billing_accounts.h"
@@ -125,7 +126,11 @@ Q_DECLARE_METATYPE(BillOptions)
 class TestBillingPrintouts : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installLineDrawFontSubstitutions(); }
+    void initTestCase() {
+        installLineDrawFontSubstitutions();
+        // Paper here stands for a printer's: the PDF file it writes is looked at instead.
+        setPdfPaperTakenForPrinter(true);
+    }
 
     void golden_data() {
         QTest::addColumn<BillOptions>("o");

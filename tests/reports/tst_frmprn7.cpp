@@ -122,6 +122,8 @@ private slots:
             QCOMPARE(w->Cmbs->itemText(3), QStringLiteral("~ 3 blank"));
             // The range names stand whole beside their numbers.
             QCOMPARE(w->lblsr->text(), QStringLiteral("Whitcombe, Harriet Anne"));
+            // The legend names each item whole, with its width.
+            QVERIFY(w->TxtOut->toPlainText().contains(QStringLiteral("28-Enrollment Date 8 ")));
             QCOMPARE(w->txtsren[1]->text(), code == u"ASPD" ? QStringLiteral("2") : QStringLiteral("7"));
         }
         if (code == u"RCRC") {

@@ -5,12 +5,14 @@
 // alphabetical list file, the family rule, the summaries and dates.
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
+#include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "reports/data/alpha_order_list.h"
 #include "reports/student_data/student_data_run.h"
 #include "student_data_fixture.h"
 #include "test_support.h"
 #include <QPrinter>
+#include <QScopeGuard>
 
 using namespace qm;
 using namespace qm::test;
@@ -86,7 +88,11 @@ Q_DECLARE_METATYPE(SdOptions)
 class TestStudentDataBodies : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installLineDrawFontSubstitutions(); }
+    void initTestCase() {
+        installLineDrawFontSubstitutions();
+        // Paper here stands for a printer's: the PDF file it writes is looked at instead.
+        setPdfPaperTakenForPrinter(true);
+    }
 
     void golden_data() {
         QTest::addColumn<SdOptions>("o");
@@ -218,11 +224,17 @@ private slots:
     // sheet; the end asks about ejecting a part-used sheet, and No keeps it for the next run.
     void paperLabelRows_data() {
         QTest::addColumn<bool>("eject");
-        QTest::newRow("eject") << true;
-        QTest::newRow("keep the sheet") << false;
+        QTest::addColumn<bool>("printer");
+        QTest::newRow("eject") << true << true;
+        QTest::newRow("keep the sheet") << false << true;
+        // A PDF file keeps no sheet for a later run: it is finished without the question.
+        QTest::newRow("PDF file") << true << false;
     }
     void paperLabelRows() {
         QFETCH(bool, eject);
+        QFETCH(bool, printer);
+        setPdfPaperTakenForPrinter(printer);
+        const auto restore = qScopeGuard([] { setPdfPaperTakenForPrinter(true); });
         Sandbox sb;
         sdSchool(sb);
         // 23 students: the seven of the school and sixteen more.
@@ -242,13 +254,15 @@ private slots:
         o.end = QStringLiteral("23");
         StudentDataRun run = sdRun(file, st, o);
         run.device = DevicePaper;
-        sb.prompts.answer(eject ? MsgYes : MsgNo);
+        sb.prompts.answer(printer ? QVariant(eject ? MsgYes : MsgNo) : QVariant(MsgOk));
         OpenOutput(QString(), DevicePaper, 8.5, 11);
         PrintStudentData(run);
         QCOMPARE(st.placedRowTops.size(), 23);
         for (int r = 0; r < 23; ++r)
             QCOMPARE(st.placedRowTops[r], st.placedRowTops[0] + (r % 10) * 72);
-        QVERIFY(sb.prompts.texts().contains(QStringLiteral(" 23 labels printed.\nDo you wish to eject\nthe page from your printer?")));
+        const QString question = QStringLiteral(" 23 labels printed.\nDo you wish to eject\nthe page from your printer?");
+        QCOMPARE(sb.prompts.texts().contains(question), printer);
+        QCOMPARE(sb.prompts.texts().contains(QStringLiteral(" 23 labels printed.")), !printer);
         QCOMPARE(outputRunActive(), !eject);
         QCOMPARE(st.LabelRowsOnPage, eject ? 0 : 3);
         if (!eject) {

@@ -119,7 +119,7 @@ void literalFinalPassStudent(PassFiles& f, int st, StudentSchedule& student, QSt
         return;
     }
     student.setAssignment(rows[conflictRow].q, QStringLiteral("   n"));
-    f.hooks.printLine(QStringLiteral("UNSCHDULEABLE") + numberText(st) + student.name() + u' ' + lastRead.courseCode()
+    f.hooks.printLine(QStringLiteral("UNSCHDULEABLE") + numberText(st) + u' ' + student.name() + u' ' + lastRead.courseCode()
                       + QStringLiteral(" c") + lastRead.field(SectionRecord::CourseNumber) + QStringLiteral(" s's")
                       + lastRead.sectionNumberText());
 }
@@ -179,7 +179,7 @@ private slots:
         QTest::newRow("two single choices that clash")
             << QList<PlacementCourse>{att, {QStringLiteral("ENG1"), {sec({4, 7})}}, {QStringLiteral("HIS2"), {sec({7})}}}
             << PlacementStudent{kName, QStringLiteral("9"), {2, 3}, {}, {}} << QStringList{QString(), QStringLiteral("   n")}
-            << QStringList{QStringLiteral("UNSCHDULEABLE 1") + paddedName() + QStringLiteral(" HIS2 c 3  s's 1")};
+            << QStringList{QStringLiteral("UNSCHDULEABLE 1 ") + paddedName() + QStringLiteral(" HIS2 c 3  s's 1")};
         QTest::newRow("every section full or taken")
             << QList<PlacementCourse>{att, {QStringLiteral("ART1"), {sec({5}, 30), sec({6}, 0, QString())}},
                                       {QStringLiteral("BIO1"), {sec({9})}}}

@@ -60,11 +60,12 @@ QList<QStringList> oldEntryLines(const QString& storedPath) {
     return out;
 }
 
-QString pastOffenseLine(const QStringList& f, const QStringList& teachers) {
+QStringList pastOffenseLines(const QStringList& f, const QStringList& teachers) {
     const auto number = [](const QString& t) { return toInt32(numericValue(t)); };
-    return detentionLeft(OffenseName(FNO(f[1])), 8) + u' ' + detentionDigits(number(f[2]), 3) + QStringLiteral("m ")
+    // The longest names (27 characters) leave no room in the line: they were cut to 8.
+    return {OffenseName(FNO(f[1])), QString(9, u' ') + detentionDigits(number(f[2]), 3) + QStringLiteral("m ")
            + detentionLeft(f[3], 33) + u' ' + detentionLeft(teachers.value(number(f[4])), 10) + u' ' + detentionLeft(f[5], 5)
-           + QStringLiteral("PD") + detentionDigits(number(f[6]), 3) + QStringLiteral(" >") + detentionLeft(f[7], 5);
+           + QStringLiteral("PD") + detentionDigits(number(f[6]), 3) + QStringLiteral(" >") + detentionLeft(f[7], 5)};
 }
 } // namespace detention_print
 
@@ -125,7 +126,8 @@ void printPastOffenses(const DetentionPrintRun& run, const SummaryFiles& files, 
     for (const QStringList& f : lines) {
         if (detentionNumber(f[0]) != start || start == 0)
             continue;
-        PrintLine(detention_print::pastOffenseLine(f, teachers));
+        for (const QString& line : detention_print::pastOffenseLines(f, teachers))
+            PrintLine(line);
     }
     for (int i = 0; i < 3; ++i)
         PrintLine(QString());

@@ -29,9 +29,9 @@ QList<QStringList> detentionCurrentLines(const QString& storedPath, bool* closin
 QList<QStringList> oldEntryLines(const QString& storedPath);
 // Line k of the teachers file is teacher k (element 0 empty); a comma ends a name.
 QStringList teacherNames(const QString& storedPath);
-// A past offence: name, minutes, text, teacher, the date committed, minutes fulfilled and the
-// date attended, 76 columns.
-QString pastOffenseLine(const QStringList& fields, const QStringList& teachers);
+// A past offence: its name whole on a line of its own, then minutes, text, teacher, the date
+// committed, minutes fulfilled and the date attended, 76 columns.
+QStringList pastOffenseLines(const QStringList& fields, const QStringList& teachers);
 } // namespace detention_print
 
 } // namespace qm

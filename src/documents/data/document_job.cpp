@@ -430,7 +430,19 @@ void DocumentJob::emitLine(QString out, QString& carry, int i) {
         }
         if (l.LabelsMode)
             labelLine(out);
-        else
+        else if (m_out.wordDevice()) {
+            // A word processor wraps the paragraph itself: the lines of one paragraph join with
+            // one blank, where a margin between them would show as a gap mid-sentence.
+            const bool ends = out.endsWith(QStringLiteral("\r\n"));
+            QString body = No255(ends ? out.chopped(2) : out);
+            body = m_wordRunOn ? u' ' + body.trimmed() : QString(qMax(0, l.LeftMargin), u' ') + body;
+            if (!ends) {
+                while (body.endsWith(u' '))
+                    body.chop(1);
+            }
+            m_wordRunOn = !ends && !body.trimmed().isEmpty();
+            m_out.printLine(ends ? body + QStringLiteral("\r\n") : body);
+        } else
             m_out.printLine(QString(qMax(0, l.LeftMargin), u' ') + No255(out));
         if (!carry.isEmpty() && (carry.size() >= l.LineWidth || i >= last || isControlLine(m_doc.line(i + 1)))) {
             out = carry;

@@ -138,6 +138,7 @@ private:
     // Labels: line k of label j at m_labels[k - 1][j - 1].
     QVector<QVector<QString>> m_labels;
     int m_labelLine = 1, m_labelColumn = 1;
+    bool m_wordRunOn = false; // the word processor's paragraph goes on at the next line
 };
 
 // The alphabetical order of the roster learned through ALPHADAT.L: record numbers, the first

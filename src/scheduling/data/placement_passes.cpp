@@ -264,7 +264,7 @@ void FinalPassStudent(PassFiles& f, int st, StudentSchedule& student, QString& g
     }
     student.setAssignment(rows[conflictRow].q, Assignment::notScheduled());
     const SectionRecord& last = rows.last().sections.last();
-    printTo(f, QStringLiteral("UNSCHDULEABLE") + numberText(st) + student.name() + u' '
+    printTo(f, QStringLiteral("UNSCHDULEABLE") + numberText(st) + u' ' + student.name() + u' '
                    + logTail(last.courseCode(), last.field(SectionRecord::CourseNumber), last.sectionNumberText()));
 }
 
