@@ -5,6 +5,7 @@
 #include "shell/globals.h"
 #include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 

@@ -664,6 +664,7 @@ void FRMQEP::buildTabs() {
         makeOptionFrame(SSTab2->widget(2), 9, 2, "OPTQEPST");
         for (int i = 0; i < 3; ++i)
             SSTab2->widget(i)->layout()->setContentsMargins(8, 8, 8, 8);
+        makeUnseenOptions(SSTab2, QStringLiteral("OPTQEPAL"), 120, 139);
         auto* col = split(p, SSTab2);
         QWidget* side = col->parentWidget();
         Frame12 = makeYearFrame(side, "Frame12", "optscyr1", "Optscyr2", optscyr1, Optscyr2, YearPair::Schedules, true);

@@ -886,23 +886,30 @@ void TestMainMenu::blankAlumniOptionsOutOfView() {
     Sandbox sb;
     setSchoolItems();
     FRMQEP* m = loadMenu();
-    m->selectTab(0, 0);
     m->option(QStringLiteral("OPTQEPAL"), 3)->setChecked(true);
-    const MenuOption* ticked = m->tickedOption(0);
-    QVERIFY(ticked);
-    for (int index : {150, 165, 179}) {
-        auto* b = m->findChild<QRadioButton*>(QStringLiteral("OPTQEPAL_%1").arg(index));
+    m->option(QStringLiteral("OPTQEPSC"), 1)->setChecked(true);
+    const MenuOption* alumni = m->tickedOption(0);
+    const MenuOption* schedules = m->tickedOption(9);
+    QVERIFY(alumni && schedules);
+    struct Blank {
+        int index;
+        QTabWidget* inner;
+    };
+    for (const Blank& blank : {Blank{120, m->SSTab2}, Blank{139, m->SSTab2}, Blank{150, m->SSTab3}, Blank{165, m->SSTab3},
+                               Blank{179, m->SSTab3}}) {
+        auto* b = m->findChild<QRadioButton*>(QStringLiteral("OPTQEPAL_%1").arg(blank.index));
         QVERIFY(b);
         QCOMPARE(b->text(), QStringLiteral(" "));
-        QCOMPARE(b->parentWidget(), m->SSTab3);
-        for (int i = 0; i < m->SSTab3->count(); ++i)
-            QVERIFY(!m->SSTab3->widget(i)->isAncestorOf(b));
+        QCOMPARE(b->parentWidget(), blank.inner);
+        for (int i = 0; i < blank.inner->count(); ++i)
+            QVERIFY(!blank.inner->widget(i)->isAncestorOf(b));
         QVERIFY(!b->isVisible());
         b->setChecked(true);
-        QCOMPARE(m->tickedOption(0), ticked);
+        QCOMPARE(m->tickedOption(0), alumni);
+        QCOMPARE(m->tickedOption(9), schedules);
     }
-    QVERIFY(!m->findChild<QRadioButton*>(QStringLiteral("OPTQEPAL_149")));
-    QVERIFY(!m->findChild<QRadioButton*>(QStringLiteral("OPTQEPAL_180")));
+    for (int absent : {119, 140, 149, 180})
+        QVERIFY(!m->findChild<QRadioButton*>(QStringLiteral("OPTQEPAL_%1").arg(absent)));
 }
 
 void TestMainMenu::viewVideo_data() {

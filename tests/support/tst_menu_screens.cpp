@@ -2,6 +2,7 @@
 // started as the office starts it: on the sample school, its option ticked on the real main menu
 // and Begin pressed. The screen shows and the menu never says the option is not there.
 #include "app/register_all.h"
+#include "sample_menu_start.h"
 #include "sample_school_copy.h"
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
@@ -32,27 +33,9 @@ private slots:
     }
     void optionOpensItsScreen() {
         QFETCH(QString, code);
-        const MenuOption* row = nullptr;
-        // The documents' options stand on two tabs (the alumni tab shows them only to an office
-        // restricted to alumni); the documents tab's own row is the last.
-        for (const MenuOption& o : menuOptions())
-            if (code == QLatin1String(o.code) && o.form)
-                row = &o;
-        QVERIFY(row);
         Sandbox sb;
-        copySampleSchool(sb.path());
-        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
-        setFoldersFromItems();
-        FRMQEP* m = loadMenu();
-        QVERIFY(m);
-        m->selectTab(row->tab, row->subTab);
-        QRadioButton* option = m->option(QLatin1String(row->array), row->index);
-        QVERIFY(option && option->isVisible());
-        option->click();
-        m->cmdmmst->click();
-        QApplication::processEvents();
-        QWidget* screen = ScreenRegistry::find(QLatin1String(row->form));
-        QVERIFY2(screen && screen->isVisible(), qPrintable(sb.prompts.texts().join(u'\n')));
+        QWidget* screen = startFromSampleMenu(sb.path(), code);
+        QVERIFY2(screen, qPrintable(sb.prompts.texts().join(u'\n')));
         QCOMPARE(qep().OptionCode.str(), code);
         QVERIFY2(sb.prompts.texts().filter(QStringLiteral("not available")).isEmpty(), qPrintable(sb.prompts.texts().join(u'\n')));
         QVERIFY2(sb.prompts.texts().filter(QStringLiteral("not part of this version")).isEmpty(),

@@ -4,6 +4,7 @@
 #include "app/register_all.h"
 #include "base/record_file.h"
 #include "codelists/data/code_list_file.h"
+#include "sample_menu_start.h"
 #include "sample_school_copy.h"
 #include "scheduling/data/scheduler_files.h"
 #include "shell/globals.h"
@@ -361,25 +362,9 @@ private slots:
     }
     void optionOpensItsScreen() {
         QFETCH(QString, code);
-        const MenuOption* row = nullptr;
-        for (const MenuOption& o : menuOptions())
-            if (code == QLatin1String(o.code) && o.form)
-                row = &o;
-        QVERIFY(row);
         Sandbox sb;
-        copySampleSchool(sb.path());
-        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
-        setFoldersFromItems();
-        FRMQEP* m = loadMenu();
-        QVERIFY(m);
-        m->selectTab(row->tab, row->subTab);
-        QRadioButton* option = m->option(QLatin1String(row->array), row->index);
-        QVERIFY(option && option->isVisible());
-        option->click();
-        m->cmdmmst->click();
-        QApplication::processEvents();
-        auto* screen = qobject_cast<QepScreen*>(ScreenRegistry::find(QLatin1String(row->form)));
-        QVERIFY2(screen && screen->isVisible(), qPrintable(sb.prompts.texts().join(u'\n')));
+        auto* screen = qobject_cast<QepScreen*>(startFromSampleMenu(sb.path(), code));
+        QVERIFY2(screen, qPrintable(sb.prompts.texts().join(u'\n')));
         QCOMPARE(qep().OptionCode.str(), code);
         if (auto* tr = qobject_cast<FRMUTTF*>(screen)) {
             // The sample school's transfer file leads old course 1 to 1 and names next year's courses.
@@ -393,7 +378,8 @@ private slots:
         // The close box is Quit: the menu comes back.
         screen->close();
         QApplication::processEvents();
-        QVERIFY(m->isVisible());
+        QWidget* menu = ScreenRegistry::find(QStringLiteral("FRMQEP"));
+        QVERIFY(menu && menu->isVisible());
     }
 };
 

@@ -12,6 +12,7 @@
 #include "base/qep_error.h"
 #include "kill_run.h"
 #include "pack_and_sort_fixture.h"
+#include "sample_menu_start.h"
 #include "sample_school_copy.h"
 #include "shell/globals.h"
 #include "shell/id_file.h"
@@ -437,25 +438,7 @@ private slots:
 private:
     // The sample school, the utilities tab's "PS" ticked on the main menu and started.
     static FRMUTPS* openFromMenu(Sandbox& sb) {
-        copySampleSchool(sb.path());
-        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
-        setFoldersFromItems();
-        const MenuOption* row = nullptr;
-        for (const MenuOption& o : menuOptions())
-            if (QLatin1String(o.code) == u"UTPS" && o.form)
-                row = &o;
-        FRMQEP* m = row ? loadMenu() : nullptr;
-        if (!m)
-            return nullptr;
-        m->selectTab(row->tab, row->subTab);
-        QRadioButton* option = m->option(QLatin1String(row->array), row->index);
-        if (!option || !option->isVisible())
-            return nullptr;
-        option->click();
-        m->cmdmmst->click();
-        QApplication::processEvents();
-        auto* w = qobject_cast<FRMUTPS*>(ScreenRegistry::find(QStringLiteral("FRMUTPS")));
-        return w && w->isVisible() ? w : nullptr;
+        return qobject_cast<FRMUTPS*>(startFromSampleMenu(sb.path(), QStringLiteral("UTPS")));
     }
 };
 

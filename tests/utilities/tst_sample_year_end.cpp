@@ -6,6 +6,7 @@
 #include "base/record_file.h"
 #include "billing/data/student_account.h"
 #include "platform/prompts.h"
+#include "sample_menu_start.h"
 #include "sample_school_copy.h"
 #include "shell/globals.h"
 #include "shell/id_file.h"
@@ -49,24 +50,8 @@ private slots:
 
     void packAndSortTheSample() {
         Sandbox sb;
-        copySampleSchool(sb.path());
-        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
-        setFoldersFromItems();
-        const MenuOption* row = nullptr;
-        for (const MenuOption& o : menuOptions())
-            if (QLatin1String(o.code) == u"UTPS" && o.form)
-                row = &o;
-        QVERIFY(row);
-        FRMQEP* m = loadMenu();
-        QVERIFY(m);
-        m->selectTab(row->tab, row->subTab);
-        QRadioButton* option = m->option(QLatin1String(row->array), row->index);
-        QVERIFY(option && option->isVisible());
-        option->click();
-        m->cmdmmst->click();
-        QApplication::processEvents();
-        const QPointer<FRMUTPS> w = qobject_cast<FRMUTPS*>(ScreenRegistry::find(QStringLiteral("FRMUTPS")));
-        QVERIFY2(w && w->isVisible(), qPrintable(sb.prompts.texts().join(u'\n')));
+        const QPointer<FRMUTPS> w = qobject_cast<FRMUTPS*>(startFromSampleMenu(sb.path(), QStringLiteral("UTPS")));
+        QVERIFY2(w, qPrintable(sb.prompts.texts().join(u'\n')));
         QVERIFY(w->OPTYR[0]->isChecked());
 
         const ProgramState& s = qep();
