@@ -52,6 +52,12 @@ FRMUTTF::FRMUTTF(QWidget* parent) : QepScreen(parent) {
         cell->installEventFilter(this);
         auto* nn = namedLabel(this, QString(), QStringLiteral("lblnewna_%1").arg(r + 1));
         nn->setMinimumWidth(200);
+        // A short last page hides rows; the rest of the screen keeps its place.
+        for (QWidget* w : {static_cast<QWidget*>(n), static_cast<QWidget*>(na), static_cast<QWidget*>(cell), static_cast<QWidget*>(nn)}) {
+            QSizePolicy keep = w->sizePolicy();
+            keep.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(keep);
+        }
         lbloldn.push_back(n);
         lbloldna.push_back(na);
         txtbk.push_back(cell);
