@@ -1,10 +1,12 @@
 // The mail merge's word-processor side on a full school: a letter with every student
-// placeholder and a photograph for each of 999 students, and the same students on a sheet of
-// 30 address labels, written to one label document. The short run uses a small school.
+// placeholder and a photograph for each of 999 students, the same letter in alphabetical order
+// for the students a two-row condition picks, and the same students on a sheet of 30 address
+// labels, written to one label document. The short run uses a small school.
 #include "bench_support.h"
 #include "base/record_file.h"
 #include "base/text_file.h"
 #include "merge/data/merge_job.h"
+#include "merge/data/merge_run.h"
 #include "platform/word_document.h"
 #include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
@@ -36,8 +38,8 @@ class BenchMailMerge : public QObject {
     int m_students = 0;
     int m_round = 0;
 
-    // Merges every student; the documents go to a folder of their own each round.
-    QStringList merge(MergeLayout layout, const QString& templateName) {
+    // The documents go to a folder of their own each round.
+    MergeJobSettings jobSettings(MergeLayout layout, const QString& templateName) {
         MergeJobSettings s;
         s.dataFolder = m_data;
         s.docsFolder = QDir(m_data).filePath(QStringLiteral("DOCS%1").arg(++m_round));
@@ -45,7 +47,12 @@ class BenchMailMerge : public QObject {
         s.yearCode = QStringLiteral("26");
         s.layout = layout;
         s.schoolLevel = QStringLiteral("H");
-        MergeJob job(s, [](const QString&) { return true; });
+        return s;
+    }
+
+    // Merges every student.
+    QStringList merge(MergeLayout layout, const QString& templateName) {
+        MergeJob job(jobSettings(layout, templateName), [](const QString&) { return true; });
         QString error;
         bool ok = job.start(&error);
         for (int n = 1; ok && n <= m_students; ++n)
@@ -111,6 +118,41 @@ private slots:
             written = merge(MergeLayout::Letters, QStringLiteral("letter.odt"));
         }
         QCOMPARE(written.size(), m_students);
+    }
+
+    // Classes below 10 in district 1, in name order; the rule is not saved.
+    void lettersInNameOrderUnderTwoConditions() {
+        MergeRunSettings r;
+        r.dataPath = m_data;
+        r.recordFile = m_data + QStringLiteral("SDF.L26");
+        r.fileRecordCount = m_students;
+        r.target = MergeTargetType::TargetCode;
+        r.alphaOrder = true;
+        r.rangeEnd = QString::number(m_students);
+        const QStringList cells{QStringLiteral("D23"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("A"),
+                                QStringLiteral("D9"),  QStringLiteral("0"), QStringLiteral("1"),  QStringLiteral("L")};
+        for (int i = 0; i < cells.size(); ++i)
+            r.grid[i] = cells[i];
+        MergeRunHooks hooks;
+        hooks.yesNo = [](const QString&) { return false; };
+        MergeRun::End end = MergeRun::End::Failed;
+        int merged = 0;
+        QStringList written;
+        QBENCHMARK_ONCE {
+            MergeJob job(jobSettings(MergeLayout::Letters, QStringLiteral("letter.odt")), [](const QString&) { return true; });
+            MergeRun run(r, hooks);
+            end = run.run({[&](QString* e) { return job.start(e); }, [&](int n, QString* e) { return job.mergeRecord(n, e); },
+                           [&](QString* e) { return job.finish(e); }});
+            merged = run.mergedCount();
+            written = job.documentsWritten();
+        }
+        QVERIFY(end == MergeRun::End::Completed);
+        QVERIFY2(merged > 0 && merged < m_students / 4, qPrintable(QString::number(merged)));
+        QCOMPARE(written.size(), merged);
+        // The first letter goes to the first name in order: the Abbots come first.
+        const auto first = WordDocument::readParagraphs(written.value(0));
+        QVERIFY(first && !first->isEmpty());
+        QVERIFY2(first->first().text().startsWith(QLatin1String("Sam Abbot")), qPrintable(first->first().text()));
     }
 
     void labelsOfEveryStudentToOneDocument() {
