@@ -302,7 +302,9 @@ protected:
             if (ke->matches(QKeySequence::Paste) && pasteCut())
                 return true;
             const QString typed = ke->text();
-            if (!typed.isEmpty() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            // An Alt key gets here only when no button's shortcut took it, and the box would take
+            // its letter; Control keys put no character in.
+            if (!typed.isEmpty() && !(ke->modifiers() & Qt::ControlModifier) &&
                 typed.at(0).unicode() >= 32) {
                 for (QChar c : typed)
                     if (!entryAcceptsChar(m_check, c)) {

@@ -157,6 +157,9 @@ private slots:
         number->setFocus();
         QTest::keyClicks(number, QStringLiteral("4a5"));
         QCOMPARE(number->text(), QStringLiteral("45"));
+        // An Alt key that no button takes reaches the box as its letter: refused as well.
+        QTest::keyClick(number, Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(number->text(), QStringLiteral("45"));
 
         number->setText(QStringLiteral("999"));
         sandbox.prompts.answer(1);
