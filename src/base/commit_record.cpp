@@ -393,11 +393,13 @@ void CommitRecord::writeFile(const QString& path, const QByteArray& data) {
     const QString target = fi.isSymLink() && !fi.canonicalFilePath().isEmpty() ? fi.canonicalFilePath() : fi.absoluteFilePath();
     const QString temp = d->newTemp(target);
     struct stat old {};
-    const mode_t mode = ::stat(nativeOf(target).constData(), &old) == 0 ? (old.st_mode & 07777) : 0666;
-    Descriptor fd(::open(nativeOf(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    const bool replacing = ::stat(nativeOf(target).constData(), &old) == 0;
+    Descriptor fd(::open(nativeOf(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (fd.get() < 0)
         throw failureOf(errno, path);
-    ::fchmod(fd.get(), mode);
+    // A replaced file keeps its permissions; a new one takes the user's umask like any other.
+    if (replacing)
+        ::fchmod(fd.get(), old.st_mode & 07777);
     writeAllTo(fd.get(), data, path);
     // The disk starts on it now; commit() waits for the whole set at once, so a set of many
     // files is not flushed one file after another.

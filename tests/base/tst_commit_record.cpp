@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace qm;
 using namespace qm::test;
@@ -86,6 +87,28 @@ private slots:
         QVERIFY(fig.before > 0);
         QVERIFY(fig.after > 0);
         QCOMPARE(fig.finishedByOpen, fig.after - 1); // the last kill is after the record went
+    }
+
+    // Another user of a shared folder gets what the umask gives, never a world-writable file.
+    void permissionsFollowTheUmaskOrTheReplacedFile() {
+        QTemporaryDir dir;
+        const mode_t was = ::umask(022);
+        const QString kept = dir.filePath(QStringLiteral("KEPT.L98"));
+        put(kept, "old");
+        QVERIFY(::chmod(QFile::encodeName(kept).constData(), 0600) == 0);
+        {
+            CommitRecord set(dir.path());
+            set.writeFile(dir.filePath(QStringLiteral("NEW.L98")), "new");
+            set.writeFile(kept, "replaced");
+            set.commit();
+        }
+        ::umask(was);
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(dir.filePath(QStringLiteral("NEW.L98"))).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0644));
+        QVERIFY(::stat(QFile::encodeName(kept).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+        QCOMPARE(get(kept), QByteArray("replaced"));
     }
 
     void aSetDroppedBeforeCommitChangesNothing() {
