@@ -370,6 +370,9 @@ void FRMUTFF1::storePage() {
 void FRMUTFF1::showPage() {
     if (!m_run)
         return;
+    // The boxes now show other lines: what was typed in them is stored, not what they show.
+    if (m_cells)
+        m_cells->resetTextColors();
     for (int b = 0; b < boxesPerPage(); ++b) {
         const int c = m_viewOffset + b + 1;
         txtbk[b]->setText(m_run->cell(c));

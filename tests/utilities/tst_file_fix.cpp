@@ -477,8 +477,11 @@ private slots:
         typeInto(w->txtbk[11], QStringLiteral("09/21/26"));
         test::keepScreenShot(w, QStringLiteral("file_fix_grid"));
         // Next moves ten whole lines: the first box shows line 11's first item (empty here).
+        QVERIFY(isTypedCell(w->txtbk[11]));
         w->SSCNEXT->click();
         QCOMPARE(w->viewOffset(), 60);
+        // The box now shows another line, which nobody typed.
+        QVERIFY(!isTypedCell(w->txtbk[11]));
         w->SSCBACK->click();
         QCOMPARE(w->txtbk[11]->text(), QStringLiteral("09/21/26"));
         // Down from the last grid row turns the page and keeps the column.
