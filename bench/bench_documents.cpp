@@ -1,24 +1,48 @@
 // The document job on a full school: a letter with report-card, student-data and billing
-// variables, in alphabetical order, under a three-condition rule, to text. The short run uses a
-// small school.
+// variables, in alphabetical order, under a three-condition rule, to a text file and to a PDF
+// through the output layer. The short run uses a small school.
 #include "bench_support.h"
 #include "base/record_file.h"
 #include "base/text_file.h"
 #include "billing/data/student_account.h"
 #include "documents/data/document_job.h"
+#include "output/output_layer.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "shell/globals.h"
 #include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
 #include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace qm;
 
+namespace {
+// As the print screen hands the job's lines to the output layer.
+class PrinterOutput : public DocumentOutput {
+public:
+    void printLine(const QString& text) override { PrintLine(text); }
+    void outputTab(int column) override { OutputTab(column); }
+    void newPage() override { NewOutputPage(); }
+};
+} // namespace
+
 class BenchDocuments : public QObject {
     Q_OBJECT
 private slots:
+    void letterAlphabeticalUnderRule_data() {
+        QTest::addColumn<bool>("pdf");
+        QTest::newRow("text file") << false;
+        QTest::newRow("PDF") << true;
+    }
     void letterAlphabeticalUnderRule() {
+        QFETCH(bool, pdf);
         QTemporaryDir dir;
+        SettingsStore::setFolder(dir.filePath(QStringLiteral(".settings")));
+        ScriptedPrompts prompts;
         const QString data = dir.path() + u'/';
         const int students = bench::schoolSize(999, 40);
         RecordFile roster(data + QStringLiteral("STUDENT.L26"), ReportCardRecord::kLength);
@@ -61,15 +85,32 @@ private slots:
         s.alphaOrder = true;
         s.studentEnd = QString::number(students);
         int printed = 0;
+        const QString pdfName = data + QStringLiteral("letters.pdf");
+        if (pdf) {
+            outputPrinter().setOutputFormat(QPrinter::PdfFormat);
+            outputPrinter().setOutputFileName(pdfName);
+        }
         QBENCHMARK {
-            TextDocumentOutput out;
             printed = 0;
-            DocumentJob(s, {}, out).run(printed);
-            writeTextLines(data + QStringLiteral("DOCS/QEPOUT.DOC"), out.lines);
+            if (pdf) {
+                OpenOutput(pdfName, DevicePaper, 8.5, 11);
+                SetOutputFontName(QStringLiteral("Courier New"));
+                SetOutputFontSize(10);
+                PrinterOutput out;
+                DocumentJob(s, {}, out).run(printed);
+                if (outputRunActive())
+                    CloseOutput();
+            } else {
+                TextDocumentOutput out;
+                DocumentJob(s, {}, out).run(printed);
+                writeTextLines(data + QStringLiteral("DOCS/QEPOUT.DOC"), out.lines);
+            }
         }
         QVERIFY(printed > students / 2);
+        if (pdf)
+            QVERIFY(QFileInfo(pdfName).size() > 0);
     }
 };
 
-QTEST_GUILESS_MAIN(BenchDocuments)
+QTEST_MAIN(BenchDocuments)
 #include "bench_documents.moc"
