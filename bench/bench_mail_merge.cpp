@@ -1,16 +1,22 @@
 // The mail merge's word-processor side on a full school: a letter with every student
 // placeholder and a photograph for each of 999 students, the same letter in alphabetical order
-// for the students a two-row condition picks, and the same students on a sheet of 30 address
-// labels, written to one label document. The short run uses a small school.
+// for the students a two-row condition picks, then printed to a PDF, and the same students on a
+// sheet of 30 address labels, written to one label document. The short run uses a small school.
 #include "bench_support.h"
 #include "base/record_file.h"
 #include "base/text_file.h"
 #include "merge/data/merge_job.h"
 #include "merge/data/merge_run.h"
+#include "merge/merge_screen.h"
+#include "output/output_layer.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
 #include "platform/word_document.h"
 #include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
 #include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +43,7 @@ class BenchMailMerge : public QObject {
     QString m_data;
     int m_students = 0;
     int m_round = 0;
+    QStringList m_pickedLetters; // the two-condition run's letters, for the printing
 
     // The documents go to a folder of their own each round.
     MergeJobSettings jobSettings(MergeLayout layout, const QString& templateName) {
@@ -153,6 +160,25 @@ private slots:
         const auto first = WordDocument::readParagraphs(written.value(0));
         QVERIFY(first && !first->isEmpty());
         QVERIFY2(first->first().text().startsWith(QLatin1String("Sam Abbot")), qPrintable(first->first().text()));
+        m_pickedLetters = written;
+    }
+
+    // Print, with no printer: each merged letter to a PDF, its picture inline.
+    void pickedLettersPrintedToPdf() {
+        QVERIFY(!m_pickedLetters.isEmpty());
+        SettingsStore::setFolder(m_dir.filePath(QStringLiteral(".settings")));
+        ScriptedPrompts prompts;
+        const QString pdf = m_data + QStringLiteral("letters.pdf");
+        outputPrinter().setOutputFormat(QPrinter::PdfFormat);
+        qint64 bytes = 0;
+        QBENCHMARK_ONCE {
+            for (const QString& letter : std::as_const(m_pickedLetters)) {
+                outputPrinter().setOutputFileName(pdf);
+                printMergedDocument(letter, DevicePaper);
+                bytes += QFileInfo(pdf).size();
+            }
+        }
+        QVERIFY(bytes > 0);
     }
 
     void labelsOfEveryStudentToOneDocument() {

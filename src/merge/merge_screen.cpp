@@ -105,9 +105,18 @@ bool matchesPattern(const QString& fileName, const QString& pattern) {
     return QFileInfo(fileName).suffix().compare(pattern.mid(2), Qt::CaseInsensitive) == 0;
 }
 
+QString freshDocumentName(const QString& folder) {
+    for (int n = 1;; ++n) {
+        const QString name = QStringLiteral("Document%1.odt").arg(n);
+        if (!QFileInfo::exists(QDir(folder).filePath(name)))
+            return QDir(folder).filePath(name);
+    }
+}
+} // namespace
+
 // A merged document on the page view or paper: its paragraphs, wrapped by the page's width,
 // with their pictures inline at their size.
-void printDocument(const QString& path, int device) {
+void printMergedDocument(const QString& path, int device) {
     const auto paragraphs = WordDocument::readForPrinting(path);
     if (device == DevicePageView)
         ClearPageView();
@@ -141,15 +150,6 @@ void printDocument(const QString& path, int device) {
     }
     CloseOutput();
 }
-
-QString freshDocumentName(const QString& folder) {
-    for (int n = 1;; ++n) {
-        const QString name = QStringLiteral("Document%1.odt").arg(n);
-        if (!QFileInfo::exists(QDir(folder).filePath(name)))
-            return QDir(folder).filePath(name);
-    }
-}
-} // namespace
 
 void FRMMMerge::setDocumentOpener(Opener o) { opener() = o ? std::move(o) : Opener(desktopOpen); }
 void FRMMMerge::setStepsFactory(StepsFactory f) { stepsFactory() = std::move(f); }
@@ -851,10 +851,10 @@ bool FRMMMerge::outputStep(const QString& documentPath) {
         return ask(QStringLiteral("Would you like to continue editing?"));
     }
     if (OPToption[1]->isChecked()) {
-        printDocument(documentPath, DevicePageView);
+        printMergedDocument(documentPath, DevicePageView);
         return ask(QStringLiteral("Would you like to continue previewing?"));
     }
-    printDocument(documentPath, DevicePaper);
+    printMergedDocument(documentPath, DevicePaper);
     QCoreApplication::processEvents();
     return true;
 }

@@ -24,6 +24,10 @@ namespace qm {
 
 struct MergeSteps;
 
+// A merged document on the page view or paper (DevicePageView, DevicePaper): its paragraphs,
+// wrapped by the page's width, with their pictures inline at their size.
+void printMergedDocument(const QString& path, int device);
+
 class FRMMMerge : public QepScreen {
     Q_OBJECT
 public:
