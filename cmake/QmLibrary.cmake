@@ -62,13 +62,18 @@ endfunction()
 # stops a hung test, not one that fails a slow machine; CTest's own limit is the one that counts.
 set(QM_TEST_FUNCTION_TIMEOUT_MS 1800000)
 
+# The leak checker of clang 14 misreads the dynamic TLS of libraries Qt loads at run time under
+# this glibc, and its tracer crashes at exit after every check passed; without the interception it
+# scans static TLS only.
+set(QM_SANITIZER_ENV "ASAN_OPTIONS=intercept_tls_get_addr=0")
+
 # qm_test(name SOURCES ... DEPS ...): one QtTest executable run by CTest under the offscreen platform.
 function(qm_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   qm_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QM_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};QM_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${QM_TEST_FUNCTION_TIMEOUT_MS}"
+    ENVIRONMENT "${QM_SANITIZER_ENV};QT_QPA_PLATFORM=offscreen;QM_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};QM_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${QM_TEST_FUNCTION_TIMEOUT_MS}"
     TIMEOUT 900)
 endfunction()
 
@@ -80,6 +85,6 @@ function(qm_bench name)
   qm_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
   add_test(NAME ${name} COMMAND ${name} -iterations 1)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QM_BENCH_SHORT=1;QTEST_FUNCTION_TIMEOUT=${QM_TEST_FUNCTION_TIMEOUT_MS}"
+    ENVIRONMENT "${QM_SANITIZER_ENV};QT_QPA_PLATFORM=offscreen;QM_BENCH_SHORT=1;QTEST_FUNCTION_TIMEOUT=${QM_TEST_FUNCTION_TIMEOUT_MS}"
     LABELS bench TIMEOUT 900)
 endfunction()
