@@ -36,7 +36,7 @@ void writeWordDocument(const QString& path, const QStringList& lines, const QMar
 
 void writeMergeDocuments(const QString& docs) {
     writeWordDocument(QDir(docs).filePath(QStringLiteral("merge_letter.odt")),
-                      {QStringLiteral("**Quillmere Sample School**"), QStringLiteral("Office of the Principal"), QString(),
+                      {QStringLiteral("**Harrowgate Hill High School**"), QStringLiteral("Office of the Principal"), QString(),
                        QStringLiteral("{PName}"), QStringLiteral("{Address}"), QStringLiteral("{City}, {State} {Zip}"), QString(),
                        QStringLiteral("Dear {PName},"), QString(),
                        QStringLiteral("We are glad to confirm that **{SFName}** is enrolled in the {Grade} class, homeroom {HR}, "
@@ -54,10 +54,10 @@ void writeMergeDocuments(const QString& docs) {
         sheet.fillSaveAs(labels);
     }
     writeWordDocument(QDir(docs).filePath(QStringLiteral("alumni_letter.odt")),
-                      {QStringLiteral("**Quillmere Sample School Alumni Association**"), QString(),
-                       QStringLiteral("{AlTName} {AlFName} {AlMName} {AlLName}"), QStringLiteral("{Address1}"),
+                      {QStringLiteral("**Harrowgate Hill Alumni Association**"), QString(),
+                       QStringLiteral("{AlName}"), QStringLiteral("{Address1}"),
                        QStringLiteral("{City}, {State} {Zip}"), QString(), QStringLiteral("Dear {AlFName},"), QString(),
-                       QStringLiteral("Thank you for your gift of {Payment-1} last year. This year's reunion brings your class "
+                       QStringLiteral("Thank you for your gift of ${Payment-1} last year. This year's reunion brings your class "
                                       "together again, and we hope to see you there."),
                        QString(), QStringLiteral("{SmPicture}"), QString(), QStringLiteral("With best wishes,"), QString(),
                        QStringLiteral("The Alumni Office")});
