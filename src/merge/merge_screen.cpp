@@ -108,7 +108,8 @@ bool matchesPattern(const QString& fileName, const QString& pattern) {
 QString freshDocumentName(const QString& folder) {
     for (int n = 1;; ++n) {
         const QString name = QStringLiteral("Document%1.odt").arg(n);
-        if (!QFileInfo::exists(QDir(folder).filePath(name)))
+        // Case-blind, as a shared folder sees names: "DOCUMENT1.ODT" from a merge takes the name too.
+        if (!fileExists(QDir(folder).filePath(name)))
             return QDir(folder).filePath(name);
     }
 }
@@ -504,9 +505,9 @@ void FRMMMerge::buildStep2() {
 
     if (alumni()) {
         buildAlumniPanel();
-        // Beyond the window's edge as it opens: it shows when the window is widened.
-        PicAlum->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        outer->addWidget(PicAlum, 1);
+        // Shown whole beside the step, never squeezed: cut captions read as other choices.
+        PicAlum->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        outer->addWidget(PicAlum);
     }
     steps->addWidget(Step2);
 }

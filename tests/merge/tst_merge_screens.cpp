@@ -170,6 +170,10 @@ private slots:
         QCOMPARE(m_opened, (QStringList{docs + "/Document1.odt", docs + "/Document2.odt"}));
         QVERIFY(WordDocument::readParagraphs(docs + "/Document2.odt").has_value());
         QVERIFY(itemsOf(w->FLBWord).contains(QStringLiteral("Document1.odt")));
+        // A merge's "DOCUMENT3.ODT" holds the name on a folder other machines see case-blind.
+        QVERIFY(QFile(docs + "/DOCUMENT3.ODT").open(QIODevice::WriteOnly));
+        w->Cmdcreate->click();
+        QCOMPARE(m_opened.last(), docs + "/Document4.odt");
 
         // A click in the file list: Next, Merge and Edit file.
         QListWidgetItem* welcome = itemNamed(w->FLBWord, QStringLiteral("Welcome.odt"));
@@ -378,6 +382,10 @@ private slots:
         QVERIFY(w->amountPanel->isHidden() && w->crossRefPanel->isHidden() && w->ChkALty[0]->isHidden());
         w->ChkALty[5]->click();
         w->ChkALty[0]->click(); // "skip deceased": merged like any other
+        // The panel is never squeezed: cut captions would read as other choices.
+        w->resize(w->minimumSizeHint().width(), w->height());
+        QCoreApplication::processEvents();
+        QVERIFY(w->PicAlum->width() >= w->PicAlum->sizeHint().width());
         shot(w, QStringLiteral("merge_alumni_step2"), 1400);
         sb.prompts.log.clear();
         w->CMDMerge->click();
