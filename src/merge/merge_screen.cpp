@@ -115,40 +115,50 @@ QString freshDocumentName(const QString& folder) {
 }
 } // namespace
 
-// A merged document on the page view or paper: its paragraphs, wrapped by the page's width,
-// with their pictures inline at their size.
-void printMergedDocument(const QString& path, int device) {
-    const auto paragraphs = WordDocument::readForPrinting(path);
+namespace {
+// A letter's face: the serif every system here has (the template's own font may be missing).
+void openMergedOutput(int device) {
     if (device == DevicePageView)
         ClearPageView();
     OpenOutput(QString(), device, 8.5, 11);
-    SetOutputFontName(QStringLiteral("Times New Roman"));
+    SetOutputFontName(QStringLiteral("DejaVu Serif"));
     SetOutputFontSize(12);
-    if (paragraphs) {
-        for (const WordDocument::PrintParagraph& p : *paragraphs) {
-            if (qep().PrintAborted == -1)
-                break;
-            if (p.pageBreakBefore)
-                NewOutputPage();
-            for (const WordDocument::PrintPiece& piece : p.pieces) {
-                if (piece.isPicture()) {
-                    PrintPicture(piece.picture, piece.points);
-                    continue;
-                }
-                QString text = piece.text;
-                text.replace(u'\t', QStringLiteral("    ")); // the page draws no tab stops
-                const QStringList lines = text.split(u'\n');
-                for (qsizetype i = 0; i < lines.size(); ++i) {
-                    if (i > 0)
-                        PrintLine(QString());
-                    // "+" keeps the line open for what follows, whatever the text ends with.
-                    if (!lines[i].isEmpty())
-                        PrintLine(lines[i] + u'+');
-                }
+}
+
+// A merged document's paragraphs, wrapped by the page's width, with their pictures inline.
+void printMergedBody(const QString& path) {
+    const auto paragraphs = WordDocument::readForPrinting(path);
+    if (!paragraphs)
+        return;
+    for (const WordDocument::PrintParagraph& p : *paragraphs) {
+        if (qep().PrintAborted == -1)
+            break;
+        if (p.pageBreakBefore)
+            NewOutputPage();
+        for (const WordDocument::PrintPiece& piece : p.pieces) {
+            if (piece.isPicture()) {
+                PrintPicture(piece.picture, piece.points);
+                continue;
             }
-            PrintLine(QString());
+            QString text = piece.text;
+            text.replace(u'\t', QStringLiteral("    ")); // the page draws no tab stops
+            const QStringList lines = text.split(u'\n');
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i > 0)
+                    PrintLine(QString());
+                // "+" keeps the line open for what follows, whatever the text ends with.
+                if (!lines[i].isEmpty())
+                    PrintLine(lines[i] + u'+');
+            }
         }
+        PrintLine(QString());
     }
+}
+} // namespace
+
+void printMergedDocument(const QString& path, int device) {
+    openMergedOutput(device);
+    printMergedBody(path);
     CloseOutput();
 }
 
@@ -855,9 +865,23 @@ bool FRMMMerge::outputStep(const QString& documentPath) {
         printMergedDocument(documentPath, DevicePageView);
         return ask(QStringLiteral("Would you like to continue previewing?"));
     }
-    printMergedDocument(documentPath, DevicePaper);
+    // A run's letters are one print job: one file without a printer, one closing message.
+    if (m_printJobOpen) {
+        NewOutputPage();
+    } else {
+        openMergedOutput(DevicePaper);
+        m_printJobOpen = true;
+    }
+    printMergedBody(documentPath);
     QCoreApplication::processEvents();
     return true;
+}
+
+void FRMMMerge::endPrintJob() {
+    if (!m_printJobOpen)
+        return;
+    m_printJobOpen = false;
+    CloseOutput();
 }
 
 void FRMMMerge::merge() {
@@ -932,8 +956,15 @@ void FRMMMerge::merge() {
         steps.mergeRecord = [j](int n, QString* e) { return j->mergeRecord(n, e); };
         steps.finish = [j](QString* e) { return j->finish(e); };
     }
+    // The printed letters are finished before the run says how many it printed.
+    steps.finish = [this, finish = steps.finish](QString* e) {
+        const bool ok = finish(e);
+        endPrintJob();
+        return ok;
+    };
     MergeRun run(set, h);
     run.run(steps);
+    endPrintJob();
     MergedCount = run.mergedCount();
 }
 

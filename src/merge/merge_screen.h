@@ -99,6 +99,7 @@ public:
     void merge();
     // The screen's part of a finished document: open it, preview it or print it, and ask.
     bool outputStep(const QString& documentPath);
+    void endPrintJob();
 
     // How a document is opened on the desktop; tests replace it.
     using Opener = std::function<bool(const QString& nativePath)>;
@@ -111,6 +112,7 @@ protected:
     void load() override;
 
 private:
+    bool m_printJobOpen = false;
     void buildStep1();
     void buildStep2();
     void buildAlumniPanel();

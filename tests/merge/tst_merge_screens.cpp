@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -463,6 +464,7 @@ private slots:
         // Print without a printer: a PDF in the documents folder.
         w->OPToption[2]->click();
         QVERIFY(w->outputStep(photoLetter));
+        w->endPrintJob();
         QStringList pdfs;
         QDirIterator it(sb.path(QStringLiteral("demodata/DOCS")), {QStringLiteral("*.PDF"), QStringLiteral("*.pdf")}, QDir::Files);
         while (it.hasNext())
@@ -476,6 +478,40 @@ private slots:
             if (qEnvironmentVariableIsSet("QM_SHOTS"))
                 QFile::copy(pdfs.last(), qEnvironmentVariable("QM_SHOTS") + QStringLiteral("/merge_printed.pdf"));
         }
+    }
+
+    // Printed letters are one job: one file without a printer, one message naming it, then the
+    // run's count; a letter per page.
+    void printRunIsOneJob() {
+        Sandbox sb;
+        sampleSchool(sb);
+        FRMMMerge* w = openByCode(QStringLiteral("WPMW"));
+        QVERIFY(w);
+        QListWidgetItem* letter = itemNamed(w->FLBWord, QStringLiteral("merge_letter.odt"));
+        QVERIFY(letter);
+        w->FLBWord->setCurrentItem(letter);
+        emit w->FLBWord->itemClicked(letter);
+        w->CMDnext->click();
+        w->OPToption[2]->click();
+        w->txtsren[1]->setText(QStringLiteral("3"));
+        sb.prompts.log.clear();
+        w->CMDMerge->click();
+        const QStringList texts = sb.prompts.texts();
+        QCOMPARE(texts.last(), QStringLiteral("Routine completed.  3 documents printed."));
+        if (outputPrinter().outputFormat() != QPrinter::PdfFormat)
+            return;
+        QCOMPARE(texts.filter(QStringLiteral("printed to the file")).size(), 1);
+        QStringList pdfs;
+        QDirIterator it(sb.path(QStringLiteral("demodata/DOCS")), {QStringLiteral("*.PDF"), QStringLiteral("*.pdf")}, QDir::Files);
+        while (it.hasNext())
+            pdfs << it.next();
+        QCOMPARE(pdfs.size(), 1);
+        QFile pdf(pdfs.first());
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QString body = QString::fromLatin1(pdf.readAll());
+        QCOMPARE(body.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 3);
+        if (qEnvironmentVariableIsSet("QM_SHOTS"))
+            QFile::copy(pdfs.first(), qEnvironmentVariable("QM_SHOTS") + QStringLiteral("/merge_three_letters.pdf"));
     }
 };
 
