@@ -114,43 +114,6 @@ QString freshDocumentName(const QString& folder) {
 }
 } // namespace
 
-// A merged document on the page view or paper: its paragraphs, wrapped by the page's width,
-// with their pictures inline at their size.
-void printMergedDocument(const QString& path, int device) {
-    const auto paragraphs = WordDocument::readForPrinting(path);
-    if (device == DevicePageView)
-        ClearPageView();
-    OpenOutput(QString(), device, 8.5, 11);
-    SetOutputFontName(QStringLiteral("Times New Roman"));
-    SetOutputFontSize(12);
-    if (paragraphs) {
-        for (const WordDocument::PrintParagraph& p : *paragraphs) {
-            if (qep().PrintAborted == -1)
-                break;
-            if (p.pageBreakBefore)
-                NewOutputPage();
-            for (const WordDocument::PrintPiece& piece : p.pieces) {
-                if (piece.isPicture()) {
-                    PrintPicture(piece.picture, piece.points);
-                    continue;
-                }
-                QString text = piece.text;
-                text.replace(u'\t', QStringLiteral("    ")); // the page draws no tab stops
-                const QStringList lines = text.split(u'\n');
-                for (qsizetype i = 0; i < lines.size(); ++i) {
-                    if (i > 0)
-                        PrintLine(QString());
-                    // "+" keeps the line open for what follows, whatever the text ends with.
-                    if (!lines[i].isEmpty())
-                        PrintLine(lines[i] + u'+');
-                }
-            }
-            PrintLine(QString());
-        }
-    }
-    CloseOutput();
-}
-
 void FRMMMerge::setDocumentOpener(Opener o) { opener() = o ? std::move(o) : Opener(desktopOpen); }
 void FRMMMerge::setStepsFactory(StepsFactory f) { stepsFactory() = std::move(f); }
 

@@ -25,7 +25,8 @@ namespace qm {
 struct MergeSteps;
 
 // A merged document on the page view or paper (DevicePageView, DevicePaper): its paragraphs,
-// wrapped by the page's width, with their pictures inline at their size.
+// wrapped by the page's width, with their pictures inline at their size; the cells of a table
+// of a fixed size (a label sheet) each at its place on the page, as the word processor has it.
 void printMergedDocument(const QString& path, int device);
 
 class FRMMMerge : public QepScreen {

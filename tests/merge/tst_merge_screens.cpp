@@ -30,6 +30,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -84,6 +86,41 @@ QStringList itemsOf(QListWidget* list) {
     for (int i = 0; i < list->count(); ++i)
         out << list->item(i)->text();
     return out;
+}
+
+// Keeps what the page view shows each time it says a page is completed.
+struct PageGrab : ScriptedPrompts {
+    QList<QList<QPair<QPointF, QString>>> pages;
+    int message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, int defaultButton) override {
+        if (text.startsWith(QStringLiteral("Page ")) && pageViewLoaded())
+            pages << pageViewWindow(false)->picpv->textPlaces();
+        return ScriptedPrompts::message(text, buttons, icon, title, defaultButton);
+    }
+};
+
+// Where each word of a PDF's pages starts, in points from the page's top-left corner.
+QList<QList<QPair<QPointF, QString>>> pdfWords(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    QList<QList<QPair<QPointF, QString>>> pages;
+    static const QRegularExpression word(QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page")))
+            pages.append(QList<QPair<QPointF, QString>>());
+        else if (!pages.isEmpty())
+            pages.last().append(qMakePair(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()), m.captured(3)));
+    }
+    return pages;
+}
+
+// Whether a text starts within a little of the point.
+bool startsAt(const QList<QPair<QPointF, QString>>& texts, const QString& text, QPointF at, double slack) {
+    for (const auto& [where, t] : texts)
+        if (t == text && std::abs(where.x() - at.x()) <= slack && std::abs(where.y() - at.y()) <= slack)
+            return true;
+    return false;
 }
 
 // Records the run hands over; the output step is never reached.
@@ -468,6 +505,89 @@ private slots:
             if (qEnvironmentVariableIsSet("QM_SHOTS"))
                 QFile::copy(pdfs.last(), qEnvironmentVariable("QM_SHOTS") + QStringLiteral("/merge_printed.pdf"));
         }
+    }
+
+    // A label merge over two sheets, previewed and printed: each label stands in its cell of the
+    // sheet, as the word processor places it, and the second sheet starts page 2 at its top left.
+    void labelSheetsPrintInTheirGrid() {
+        Sandbox sb;
+        sampleSchool(sb);
+        PageGrab grab;
+        FRMMMerge* w = openByCode(QStringLiteral("WPMW"));
+        QVERIFY(w);
+        QListWidgetItem* labels = itemNamed(w->FLBWord, QStringLiteral("merge_labels.odt"));
+        QVERIFY(labels);
+        w->FLBWord->setCurrentItem(labels);
+        emit w->FLBWord->itemClicked(labels);
+        emit w->FLBWord->itemDoubleClicked(labels);
+        w->SSOType[1]->click();
+        w->txtsren[0]->setText(QStringLiteral("1"));
+        w->txtsren[1]->setText(QStringLiteral("35"));
+        w->OPToption[1]->click();
+        w->CMDMerge->click();
+        QCOMPARE(w->MergedCount, 35);
+        QStringList documents;
+        QDirIterator odt(sb.path(QStringLiteral("demodata/DOCS")), {QStringLiteral("DOCUMENT*.ODT")}, QDir::Files);
+        while (odt.hasNext())
+            documents << odt.next();
+        QCOMPARE(documents.size(), 1);
+
+        // The labels in document order; the first line of label k (from 1).
+        const auto printed = WordDocument::readForPrinting(documents.first());
+        QVERIFY(printed);
+        QStringList firstLines;
+        QRectF lastCell;
+        int lastTable = -1;
+        for (const auto& p : *printed)
+            if (p.table >= 0 && (p.table != lastTable || p.cell != lastCell)) {
+                firstLines << p.pieces.value(0).text.trimmed();
+                lastCell = p.cell;
+                lastTable = p.table;
+            }
+        QCOMPARE(firstLines.size(), 35);
+        // The sample's stock: letter paper, margins 13.5 left and right, 36 at the top, 30 at
+        // the foot; ten rows of three labels 195 by 72 points, each padded by 6 points.
+        const auto labelText = [](int k) { return QPointF(13.5 + 195 * ((k - 1) % 3) + 6, 36 + 72 * (((k - 1) % 30) / 3) + 6); };
+        const struct {
+            int label;
+            int page;
+        } spots[] = {{1, 1}, {3, 1}, {4, 1}, {30, 1}, {31, 2}, {35, 2}};
+
+        // Print Preview: page 1 as it was when completed, page 2 as the view shows it last.
+        QCOMPARE(grab.pages.size(), 1);
+        const QList<QList<QPair<QPointF, QString>>> shown{grab.pages.first(), pageViewWindow(false)->picpv->textPlaces()};
+        for (const auto& s : spots)
+            QVERIFY2(startsAt(shown[s.page - 1], firstLines[s.label - 1], labelText(s.label), 0.01),
+                     qPrintable(QStringLiteral("label %1 (%2) not at its cell on page %3").arg(s.label).arg(firstLines[s.label - 1]).arg(s.page)));
+        if (qEnvironmentVariableIsSet("QM_SHOTS")) {
+            QImage page(612, 792, QImage::Format_RGB32);
+            QPainter painter(&page);
+            pageViewWindow(false)->picpv->paintPage(painter, page.size());
+            painter.end();
+            page.save(qEnvironmentVariable("QM_SHOTS") + QStringLiteral("/merge_labels_preview_page2.png"));
+        }
+
+        // Print: the PDF's words stand where the page view put them.
+        if (outputPrinter().outputFormat() != QPrinter::PdfFormat)
+            QSKIP("a real printer is set up");
+        w->OPToption[2]->click();
+        QVERIFY(w->outputStep(documents.first()));
+        QStringList pdfs;
+        QDirIterator it(sb.path(QStringLiteral("demodata/DOCS")), {QStringLiteral("*.PDF"), QStringLiteral("*.pdf")}, QDir::Files);
+        while (it.hasNext())
+            pdfs << it.next();
+        QCOMPARE(pdfs.size(), 1);
+        const auto words = pdfWords(pdfs.first());
+        QCOMPARE(words.size(), 2);
+        for (const auto& s : spots) {
+            // The first word of the label's first line; a glyph's box starts a little below
+            // the line's top.
+            const QString first = firstLines[s.label - 1].section(u' ', 0, 0);
+            QVERIFY2(startsAt(words[s.page - 1], first, labelText(s.label) + QPointF(0, 1.5), 1.8),
+                     qPrintable(QStringLiteral("label %1 (%2) not at its cell on printed page %3").arg(s.label).arg(first).arg(s.page)));
+        }
+        if (qEnvironmentVariableIsSet("QM_SHOTS"))
+            QFile::copy(pdfs.first(), qEnvironmentVariable("QM_SHOTS") + QStringLiteral("/merge_labels_printed.pdf"));
     }
 };
 
