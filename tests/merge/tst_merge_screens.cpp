@@ -11,6 +11,7 @@
 #include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/page_view.h"
+#include "platform/odf_package.h"
 #include "platform/word_document.h"
 #include "sample_school_copy.h"
 #include "shell/id_file.h"
@@ -588,6 +589,58 @@ private slots:
         }
         if (qEnvironmentVariableIsSet("QM_SHOTS"))
             QFile::copy(pdfs.first(), qEnvironmentVariable("QM_SHOTS") + QStringLiteral("/merge_labels_printed.pdf"));
+    }
+
+    // A sheet that text pushes past the page's foot: the row that does not fit goes on at the top
+    // margin of the next page, as the word processor breaks a table between rows.
+    void tallSheetGoesOnOnTheNextPage() {
+        if (outputPrinter().outputFormat() != QPrinter::PdfFormat)
+            QSKIP("a real printer is set up");
+        Sandbox sb;
+        sampleSchool(sb);
+        const QString path = sb.path(QStringLiteral("demodata/DOCS/tall.odt"));
+        {
+            WordDocument doc; // letter paper, margins of 18 points
+            doc.fileCreate(path);
+            doc.insert(QStringLiteral("{N}"));
+            QVERIFY(doc.fileSave());
+            WordDocument fill;
+            QCOMPARE(fill.openToFill(path), 0);
+            fill.fillMakeLabelSheet(10, 2); // rows of 75 points, columns of 288
+            for (int k = 1; k <= 20; ++k)
+                QCOMPARE(fill.fillReplace(QStringLiteral("{N}"), QStringLiteral("label%1").arg(k), false), 1);
+            QVERIFY(fill.fillSaveAs(path));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray package = f.readAll();
+            f.close();
+            QByteArray content = odf::readEntry(package, QStringLiteral("content.xml")).value_or(QByteArray());
+            QVERIFY(content.contains("<table:table "));
+            content.replace("<table:table ", "<text:p>Heading</text:p><table:table ");
+            const auto rewritten = odf::rewritePackage(package, {{QStringLiteral("content.xml"), content}});
+            QVERIFY(rewritten && f.open(QIODevice::WriteOnly));
+            f.write(*rewritten);
+        }
+        printMergedDocument(path, DevicePaper);
+        QStringList pdfs;
+        QDirIterator it(sb.path(QStringLiteral("demodata/DOCS")), {QStringLiteral("*.PDF"), QStringLiteral("*.pdf")}, QDir::Files);
+        while (it.hasNext())
+            pdfs << it.next();
+        QCOMPARE(pdfs.size(), 1);
+        const auto words = pdfWords(pdfs.first());
+        QCOMPARE(words.size(), 2);
+        QList<QStringList> texts{{}, {}};
+        for (int page = 0; page < 2; ++page)
+            for (const auto& w : words[page])
+                texts[page] << w.second;
+        QCOMPARE(texts[0].size(), 19);
+        QCOMPARE(texts[0].first(), QStringLiteral("Heading"));
+        QCOMPARE(texts[0].last(), QStringLiteral("label18"));
+        QCOMPARE(texts[1], (QStringList{"label19", "label20"}));
+        QVERIFY(startsAt(words[1], QStringLiteral("label19"), QPointF(18 + 6, 18 + 6 + 1.5), 1.8));
+        QVERIFY(startsAt(words[1], QStringLiteral("label20"), QPointF(18 + 288 + 6, 18 + 6 + 1.5), 1.8));
+        if (qEnvironmentVariableIsSet("QM_SHOTS"))
+            QFile::copy(pdfs.first(), qEnvironmentVariable("QM_SHOTS") + QStringLiteral("/merge_tall_sheet.pdf"));
     }
 };
 
