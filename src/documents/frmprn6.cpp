@@ -101,71 +101,23 @@ void FRMPRN6::buildPanels() {
     {
         auto* l = new QVBoxLayout(PIChow);
         auto* row = new QHBoxLayout;
-        const char* captions[4] = {"No target", "Use Target Code", "Use Distribution List", "Use Distribution Rule"};
-        for (int i = 0; i < 4; ++i) {
-            OPTtys[std::size_t(i)] = prn6Named(new QRadioButton(tr(captions[i]), PIChow), QStringLiteral("OPTtys"));
-            OPTtys[std::size_t(i)]->setProperty("index", i);
-            row->addWidget(OPTtys[std::size_t(i)]);
-            connect(OPTtys[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { modeClicked(i); });
-        }
-        OPTtys[0]->setChecked(true);
+        buildTargetTypes(PIChow, row, [this](int i) { modeClicked(i); });
         l->addLayout(row);
-        picrl = prn6Named(new QFrame(PIChow), QStringLiteral("picrl"));
-        auto* rl = new QVBoxLayout(picrl);
-        LbLTyp = prn6Named(new QLabel(picrl), QStringLiteral("LbLTyp"));
-        txtrl = prn6Named(new QLineEdit(picrl), QStringLiteral("txtrl"));
-        FilRL = prn6Named(new QListWidget(picrl), QStringLiteral("FilRL"));
-        FilRL->setMaximumHeight(110);
-        rl->addWidget(LbLTyp);
-        rl->addWidget(txtrl);
-        rl->addWidget(FilRL);
-        connect(FilRL, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ruleOrListPicked(item->text()); });
-        picrl->hide();
+        buildListRulePanel(PIChow, QString(), [this](const QString& name) { ruleOrListPicked(name); });
         l->addWidget(picrl);
     }
     PIChow->hide();
     area->addWidget(PIChow);
 
-    Pictarget = prn6Named(new QFrame(this), QStringLiteral("Pictarget"));
     {
-        auto* g = new QGridLayout(Pictarget);
-        const char* heads[4] = {" Code", "Rel", "Target", "Join "};
-        for (int c = 0; c < 4; ++c)
-            g->addWidget(new QLabel(tr(heads[c]), Pictarget), 0, c);
+        QGridLayout* g = buildTargetGrid(this, GridLook{QStringLiteral("Pictarget"), QStringLiteral("Target"), {50, 50, 220, 50}, false, 5});
         g->addWidget(new QLabel(tr("AOL: And, Or, Last"), Pictarget), 0, 4);
-        for (int i = 0; i < 20; ++i) {
-            auto* cell = prn6Named(new QLineEdit(Pictarget), QStringLiteral("TxtTar"));
-            cell->setProperty("index", i);
-            const int col = i % 4;
-            cell->setMaximumWidth(col == 2 ? 220 : 50);
-            if (col == 1)
-                checkEntryOn(cell, EntryCheck::whole(0, 9, tr("Rel")));
-            TxtTar[std::size_t(i)] = cell;
-            g->addWidget(cell, 1 + i / 4, col);
-            connect(cell, &QLineEdit::textChanged, this, [this] { refreshGrid(); });
-            if (col == 0 || col == 3)
-                connect(cell, &QLineEdit::editingFinished, this, [cell] { cell->setText(cell->text().toUpper()); });
-        }
-        TxtTar[3]->setText(QStringLiteral("L"));
         auto* legend = new QLabel(tr("0 equal to, 1 less than, 2 greater than, 3 less than or equal to,\n"
                                      "4 greater than or equal to, 5 not equal to, 6 is part of, 7 contains,\n"
                                      "8 is not part of, 9 does not contain"),
                                   Pictarget);
         g->addWidget(legend, 6, 0, 1, 5);
-        const char* seqCaptions[2] = {"Starting seq #", "Ending seq #"};
-        for (int i = 0; i < 2; ++i) {
-            lbltarn[std::size_t(i)] = prn6Named(new QLabel(tr(seqCaptions[i]), Pictarget), QStringLiteral("lbltarn"));
-            TXTTarN[std::size_t(i)] = prn6Named(new QLineEdit(Pictarget), QStringLiteral("TXTTarN"));
-            TXTTarN[std::size_t(i)]->setProperty("index", i);
-            TXTTarN[std::size_t(i)]->setMaximumWidth(60);
-            checkEntryOn(TXTTarN[std::size_t(i)], EntryCheck::whole(-32768, 32767, tr(seqCaptions[i])));
-            g->addWidget(lbltarn[std::size_t(i)], 7, 2 * i);
-            g->addWidget(TXTTarN[std::size_t(i)], 7, 2 * i + 1);
-        }
-        chkseq = prn6Named(new QCheckBox(tr("insert sequence # if using a sequence"), Pictarget), QStringLiteral("chkseq"));
-        g->addWidget(chkseq, 8, 0, 1, 5);
     }
-    Pictarget->hide();
     area->addWidget(Pictarget);
 
     PICType = prn6Named(new QFrame(rangePanel), QStringLiteral("PICType"));
@@ -329,31 +281,11 @@ void FRMPRN6::continueClicked() {
 }
 
 void FRMPRN6::modeClicked(int index) {
-    OPTtys[std::size_t(index)]->setChecked(true);
     fillFileList(FilRL, {});
-    switch (index) {
-    case 0:
-        picrl->hide();
-        Pictarget->hide();
-        Text2->hide();
-        break;
-    case 1:
-        picrl->hide();
-        Pictarget->show();
-        Text2->show();
-        refreshGrid();
-        break;
-    default: {
-        txtrl->clear();
-        picrl->show();
-        Pictarget->hide();
-        Text2->hide();
-        const bool list = index == 2;
-        LbLTyp->setText(list ? tr("Enter List name or Select from list.") : tr("Enter Rule name or Select from list."));
-        const QString pattern = !list ? QStringLiteral("*.RUL") : RecordKind == u"S" ? QStringLiteral("*.LSS") : QStringLiteral("*.LSA");
+    showTargetType(index, Text2);
+    if (index >= 2) {
+        const QString pattern = index == 3 ? QStringLiteral("*.RUL") : RecordKind == u"S" ? QStringLiteral("*.LSS") : QStringLiteral("*.LSA");
         fillFileList(FilRL, {pattern, pattern.toLower()});
-        break;
-    }
     }
 }
 
@@ -376,28 +308,8 @@ void FRMPRN6::ruleOrListPicked(const QString& fileName) {
     });
     if (read != StepOutcome::Done)
         return;
-    for (QLineEdit* cell : TxtTar)
-        cell->clear();
-    for (int k = 0; k < rule.conditions.size(); ++k) {
-        const RuleCondition& c = rule.conditions[k];
-        TxtTar[std::size_t(4 * k)]->setText(c.Item);
-        TxtTar[std::size_t(4 * k + 1)]->setText(QString::number(c.Relation));
-        TxtTar[std::size_t(4 * k + 2)]->setText(c.Target);
-        TxtTar[std::size_t(4 * k + 3)]->setText(c.Join);
-    }
+    putConditions(rule.conditions);
     modeClicked(1);
-}
-
-void FRMPRN6::refreshGrid() {
-    if (!chkseq)
-        return;
-    const bool last = TxtTar[3]->text().toUpper() == u"L";
-    const bool seq = TxtTar[2]->text().toUpper() == u"SEQ";
-    for (int i = 4; i < 20; ++i)
-        TxtTar[std::size_t(i)]->setVisible(!last);
-    for (QWidget* w : {static_cast<QWidget*>(TXTTarN[0]), static_cast<QWidget*>(TXTTarN[1]), static_cast<QWidget*>(lbltarn[0]),
-                       static_cast<QWidget*>(lbltarn[1]), static_cast<QWidget*>(chkseq)})
-        w->setVisible(last && seq);
 }
 
 void FRMPRN6::alumniNameSearch() {

@@ -3,6 +3,7 @@
 // alumni that a range, the target grid, a distribution list or a rule picks; "WPVF" sends a
 // file of the documents folder to a device as it stands.
 #include "base/record_file.h"
+#include "documents/panels/target_selection.h"
 #include "output/print_screen_frame.h"
 #include <array>
 
@@ -11,7 +12,7 @@ class QPlainTextEdit;
 
 namespace qm {
 
-class FRMPRN6 : public PrintScreenFrame {
+class FRMPRN6 : public PrintScreenFrame, public TargetSelection {
     Q_OBJECT
 public:
     explicit FRMPRN6(QWidget* parent = nullptr);
@@ -25,19 +26,8 @@ public:
     QLabel* Label5 = nullptr;
     QLabel* Label3 = nullptr;
     QPlainTextEdit* Text2 = nullptr;
-    // The selection mode.
+    // The selection mode (its buttons, list or rule panel and target grid are TargetSelection's).
     QFrame* PIChow = nullptr;
-    std::array<QRadioButton*, 4> OPTtys{};
-    QFrame* picrl = nullptr;
-    QListWidget* FilRL = nullptr;
-    QLineEdit* txtrl = nullptr;
-    QLabel* LbLTyp = nullptr;
-    // The target grid.
-    QFrame* Pictarget = nullptr;
-    std::array<QLineEdit*, 20> TxtTar{};
-    std::array<QLineEdit*, 2> TXTTarN{};
-    std::array<QLabel*, 2> lbltarn{};
-    QCheckBox* chkseq = nullptr;
     // The student range's own boxes.
     QFrame* PICType = nullptr;
     QCheckBox* CHKBLNA = nullptr;
@@ -73,7 +63,6 @@ protected:
 
 private:
     void buildPanels();
-    void refreshGrid();
     void fillFileList(QListWidget* list, const QStringList& patterns);
     void runDocumentJob();
     void runViewFiles();

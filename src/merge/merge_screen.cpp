@@ -115,53 +115,6 @@ QString freshDocumentName(const QString& folder) {
 }
 } // namespace
 
-namespace {
-// A letter's face: the serif every system here has (the template's own font may be missing).
-void openMergedOutput(int device) {
-    if (device == DevicePageView)
-        ClearPageView();
-    OpenOutput(QString(), device, 8.5, 11);
-    SetOutputFontName(QStringLiteral("DejaVu Serif"));
-    SetOutputFontSize(12);
-}
-
-// A merged document's paragraphs, wrapped by the page's width, with their pictures inline.
-void printMergedBody(const QString& path) {
-    const auto paragraphs = WordDocument::readForPrinting(path);
-    if (!paragraphs)
-        return;
-    for (const WordDocument::PrintParagraph& p : *paragraphs) {
-        if (qep().PrintAborted == -1)
-            break;
-        if (p.pageBreakBefore)
-            NewOutputPage();
-        for (const WordDocument::PrintPiece& piece : p.pieces) {
-            if (piece.isPicture()) {
-                PrintPicture(piece.picture, piece.points);
-                continue;
-            }
-            QString text = piece.text;
-            text.replace(u'\t', QStringLiteral("    ")); // the page draws no tab stops
-            const QStringList lines = text.split(u'\n');
-            for (qsizetype i = 0; i < lines.size(); ++i) {
-                if (i > 0)
-                    PrintLine(QString());
-                // "+" keeps the line open for what follows, whatever the text ends with.
-                if (!lines[i].isEmpty())
-                    PrintLine(lines[i] + u'+');
-            }
-        }
-        PrintLine(QString());
-    }
-}
-} // namespace
-
-void printMergedDocument(const QString& path, int device) {
-    openMergedOutput(device);
-    printMergedBody(path);
-    CloseOutput();
-}
-
 void FRMMMerge::setDocumentOpener(Opener o) { opener() = o ? std::move(o) : Opener(desktopOpen); }
 void FRMMMerge::setStepsFactory(StepsFactory f) { stepsFactory() = std::move(f); }
 
@@ -399,78 +352,29 @@ void FRMMMerge::buildStep2() {
     auto* targetBox = new QWidget(main);
     auto* tt = new QHBoxLayout(targetBox);
     tt->setContentsMargins(0, 0, 0, 0);
-    const char* targetCaptions[4] = {"No target", "Use Target Code", "Use Distribution List", "Use Distribution Rule"};
-    for (int i = 0; i < 4; ++i) {
-        OPTtys[std::size_t(i)] = mergeNamed(new QRadioButton(tr(targetCaptions[i]), targetBox), QStringLiteral("OPTtys"), i);
-        tt->addWidget(OPTtys[std::size_t(i)]);
-        connect(OPTtys[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { typeClicked(i); });
-    }
-    OPTtys[0]->setChecked(true);
+    buildTargetTypes(targetBox, tt, [this](int i) { typeClicked(i); });
     kinds->addWidget(targetBox);
     kinds->addStretch();
     v->addLayout(kinds);
 
-    picrl = mergeNamed(new QFrame(main), QStringLiteral("picrl"));
-    {
-        auto* l = new QVBoxLayout(picrl);
-        LbLTyp = mergeNamed(new QLabel(tr("Enter document name or Select from list"), picrl), QStringLiteral("LbLTyp"));
-        txtrl = mergeNamed(new QLineEdit(picrl), QStringLiteral("txtrl"));
-        FilRL = mergeNamed(new QListWidget(picrl), QStringLiteral("FilRL"));
-        FilRL->setMaximumHeight(110);
-        l->addWidget(LbLTyp);
-        l->addWidget(txtrl);
-        l->addWidget(FilRL);
-        connect(FilRL, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ruleOrListPicked(item->text()); });
-        connect(txtrl, &QLineEdit::textChanged, this, [this](const QString& t) {
-            if (!t.isEmpty())
-                CMDMerge->setEnabled(true);
-        });
-    }
-    picrl->hide();
+    buildListRulePanel(main, tr("Enter document name or Select from list"), [this](const QString& name) { ruleOrListPicked(name); });
+    connect(txtrl, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!t.isEmpty())
+            CMDMerge->setEnabled(true);
+    });
     v->addWidget(picrl);
 
     auto* gridRow = new QHBoxLayout;
-    Pictarget = mergeNamed(new QFrame(main), QStringLiteral("TargetGrid"));
     {
-        auto* g = new QGridLayout(Pictarget);
-        const QString targetHead = alumni() ? QStringLiteral("Target ") : QStringLiteral("Target (seq)");
-        const QString heads[4] = {QStringLiteral(" Code"), QStringLiteral("Rel"), targetHead, QStringLiteral("Join ")};
-        for (int c = 0; c < 4; ++c)
-            g->addWidget(new QLabel(heads[c], Pictarget), 0, c);
-        for (int i = 0; i < 20; ++i) {
-            auto* cell = mergeNamed(new QLineEdit(Pictarget), QStringLiteral("TxtTar"), i);
-            const int col = i % 4;
-            cell->setMaximumWidth(col == 2 ? 200 : col == 0 ? 50 : 30);
-            if (col == 1 || col == 3)
-                cell->setMaxLength(1);
-            if (col == 1)
-                checkEntryOn(cell, EntryCheck::whole(0, 9, tr("Rel")));
-            TxtTar[std::size_t(i)] = cell;
-            g->addWidget(cell, 1 + i / 4, col);
-            connect(cell, &QLineEdit::textChanged, this, [this] { refreshGrid(); });
-            if (col == 0 || col == 3)
-                connect(cell, &QLineEdit::editingFinished, this, [cell] { cell->setText(cell->text().toUpper()); });
-        }
+        QGridLayout* g = buildTargetGrid(main, GridLook{QStringLiteral("TargetGrid"), alumni() ? QStringLiteral("Target ") : QStringLiteral("Target (seq)"),
+                                                        {50, 30, 200, 30}, true, 4});
         g->addWidget(new QLabel(tr("AOL: And, Or, Last"), Pictarget), 6, 0, 1, 4);
-        const char* seqCaptions[2] = {"Starting seq #", "Ending seq #"};
-        for (int i = 0; i < 2; ++i) {
-            lbltarn[std::size_t(i)] = mergeNamed(new QLabel(tr(seqCaptions[i]), Pictarget), QStringLiteral("lbltarn"), i);
-            TXTTarN[std::size_t(i)] = mergeNamed(new QLineEdit(Pictarget), QStringLiteral("TXTTarN"), i);
-            TXTTarN[std::size_t(i)]->setMaximumWidth(60);
-            checkEntryOn(TXTTarN[std::size_t(i)], EntryCheck::whole(-32768, 32767, tr(seqCaptions[i])));
-            g->addWidget(lbltarn[std::size_t(i)], 7, 2 * i);
-            g->addWidget(TXTTarN[std::size_t(i)], 7, 2 * i + 1);
-        }
-        chkseq = mergeNamed(new QCheckBox(tr("insert sequence # if using a sequence"), Pictarget), QStringLiteral("chkseq"));
-        g->addWidget(chkseq, 8, 0, 1, 4);
         auto* legend = new QLabel(QStringLiteral(" Relationships are:\n0 equal to\n1 less than\n2 greater than\n3 less than or equal to\n"
                                                  "4 greater than or equal to\n5 not equal to\n6 is part of\n7 contains\n"
                                                  "8 is not part of\n9 does not contain"),
                                   Pictarget);
         g->addWidget(legend, 0, 4, 9, 1, Qt::AlignTop);
     }
-    TxtTar[3]->setText(QStringLiteral("L"));
-    Pictarget->hide();
     gridRow->addWidget(Pictarget);
     v->addLayout(gridRow);
     txtout = mergeNamed(new QPlainTextEdit(main), QStringLiteral("txtout"));
@@ -764,37 +668,17 @@ void FRMMMerge::refreshRangeNames() {
 }
 
 void FRMMMerge::typeClicked(int index) {
-    OPTtys[std::size_t(index)]->setChecked(true);
     FilRL->clear();
-    const bool enableRange = index != 2;
-    switch (index) {
-    case 0:
-        picrl->hide();
-        Pictarget->hide();
-        txtout->hide();
+    showTargetType(index, txtout);
+    if (index == 0)
         CMDMerge->setEnabled(true);
-        break;
-    case 1:
-        picrl->hide();
-        Pictarget->show();
-        txtout->show();
-        refreshGrid();
-        break;
-    default: {
-        txtrl->clear();
+    if (index >= 2) {
         CMDMerge->setEnabled(false);
-        picrl->show();
-        Pictarget->hide();
-        txtout->hide();
-        const bool list = index == 2;
-        LbLTyp->setText(list ? tr("Enter List name or Select from list.") : tr("Enter Rule name or Select from list."));
-        const QString ext = list ? (alumni() ? QStringLiteral("LSA") : QStringLiteral("LSS")) : QStringLiteral("RUL");
+        const QString ext = index == 2 ? (alumni() ? QStringLiteral("LSA") : QStringLiteral("LSS")) : QStringLiteral("RUL");
         FilRL->addItems(docs_names::files(qep().DataPath, {ext}));
-        break;
-    }
     }
     for (QLineEdit* box : txtsren)
-        box->setEnabled(enableRange);
+        box->setEnabled(index != 2);
 }
 
 void FRMMMerge::ruleOrListPicked(const QString& fileName) {
@@ -821,15 +705,7 @@ bool FRMMMerge::loadRule(const QString& typedName) {
                           MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
         return false;
     }
-    for (QLineEdit* cell : TxtTar)
-        cell->clear();
-    for (int k = 0; k < rule.conditions.size() && k < 5; ++k) {
-        const RuleCondition& c = rule.conditions[k];
-        TxtTar[std::size_t(4 * k)]->setText(c.Item);
-        TxtTar[std::size_t(4 * k + 1)]->setText(QString::number(c.Relation));
-        TxtTar[std::size_t(4 * k + 2)]->setText(c.Target);
-        TxtTar[std::size_t(4 * k + 3)]->setText(c.Join);
-    }
+    putConditions(rule.conditions);
     // The grid has five rows: the rows it could take stay, and the rule is not taken as loaded.
     if (rule.conditions.size() > 5) {
         prompts().message(name + QStringLiteral(" holds more than the grid's five conditions: the first five were loaded."),
@@ -844,13 +720,7 @@ void FRMMMerge::refreshGrid() {
     if (!CMDMerge)
         return;
     CMDMerge->setEnabled(TxtTar[0]->text() > QStringLiteral("  "));
-    const bool last = TxtTar[3]->text().toUpper() == u"L";
-    const bool seq = TxtTar[2]->text().toUpper() == u"SEQ";
-    for (int i = 4; i < 20; ++i)
-        TxtTar[std::size_t(i)]->setVisible(!last);
-    for (QWidget* w : {static_cast<QWidget*>(TXTTarN[0]), static_cast<QWidget*>(TXTTarN[1]), static_cast<QWidget*>(lbltarn[0]),
-                       static_cast<QWidget*>(lbltarn[1]), static_cast<QWidget*>(chkseq)})
-        w->setVisible(last && seq);
+    TargetSelection::refreshGrid();
 }
 
 bool FRMMMerge::outputStep(const QString& documentPath) {
@@ -869,7 +739,7 @@ bool FRMMMerge::outputStep(const QString& documentPath) {
     if (m_printJobOpen) {
         NewOutputPage();
     } else {
-        openMergedOutput(DevicePaper);
+        openMergedOutput(documentPath, DevicePaper);
         m_printJobOpen = true;
     }
     printMergedBody(documentPath);

@@ -3,6 +3,7 @@
 // window in two steps: Step 1 chooses (or creates, or opens for editing) the document; Step 2
 // sets the range, order, skips, target, letters or labels and edit, preview or print, and Merge
 // runs the merge.
+#include "documents/panels/target_selection.h"
 #include "merge/data/merge_job.h"
 #include "shell/screen_base.h"
 #include <QStringList>
@@ -25,10 +26,15 @@ namespace qm {
 struct MergeSteps;
 
 // A merged document on the page view or paper (DevicePageView, DevicePaper): its paragraphs,
-// wrapped by the page's width, with their pictures inline at their size.
+// wrapped by the page's width, with their pictures inline at their size; the cells of a table
+// of a fixed size (a label sheet) each at its place on the page, as the word processor has it.
 void printMergedDocument(const QString& path, int device);
+// Its two halves, for a run that prints its letters as one job: the output opened on the
+// document's paper and font, and one document's pages printed into it.
+void openMergedOutput(const QString& path, int device);
+void printMergedBody(const QString& path);
 
-class FRMMMerge : public QepScreen {
+class FRMMMerge : public QepScreen, public TargetSelection {
     Q_OBJECT
 public:
     explicit FRMMMerge(MergeSource source = MergeSource::Students, QWidget* parent = nullptr);
@@ -53,17 +59,7 @@ public:
     std::array<QRadioButton*, 2> OptLT{};
     QCheckBox *ChkSkip = nullptr, *CHKBLNA = nullptr;
     std::array<QRadioButton*, 2> SSOType{};
-    // Targets.
-    std::array<QRadioButton*, 4> OPTtys{};
-    QFrame* picrl = nullptr;
-    QLineEdit* txtrl = nullptr;
-    QListWidget* FilRL = nullptr;
-    QLabel* LbLTyp = nullptr;
-    QFrame* Pictarget = nullptr;
-    std::array<QLineEdit*, 20> TxtTar{};
-    std::array<QLineEdit*, 2> TXTTarN{};
-    std::array<QLabel*, 2> lbltarn{};
-    QCheckBox* chkseq = nullptr;
+    // Targets (the buttons, list or rule panel and grid are TargetSelection's).
     QPlainTextEdit* txtout = nullptr;
     std::array<QRadioButton*, 3> OPToption{};
     QPushButton *CMDMerge = nullptr, *CMDBack = nullptr, *Cmdexit2 = nullptr;
@@ -118,7 +114,7 @@ private:
     void buildAlumniPanel();
     void fillFileList();
     void fillFolderList();
-    void refreshGrid();
+    void refreshGrid() override;
     void refreshRangeNames();
     void rangeOptionClicked(int index);
     void alumniPanelRule();

@@ -39,6 +39,7 @@ public:
     void newPage() override;
     void drawImage(const QRectF& rect, const QImage& image) override;
     double printableWidth() const override;
+    QPointF sheetOrigin() const override;
     // Printable height and physical page height, in points.
     double printableHeight() const;
     double physicalHeight() const;

@@ -5,6 +5,7 @@
 #include "base/runtime_numbers.h"
 #include "output/output_internal.h"
 #include "output/page_view.h"
+#include "output/print_frame.h"
 #include "output/screen_window.h"
 #include "platform/prompts.h"
 #include "platform/word_document.h"
@@ -586,6 +587,7 @@ void PaperJob::end() {
 const QPaintDevice* PaperJob::metricsDevice() const { return &outputPrinter(); }
 
 double PaperJob::printableWidth() const { return outputPrinter().pageRect(QPrinter::Point).width(); }
+QPointF PaperJob::sheetOrigin() const { return outputPrinter().pageRect(QPrinter::Point).topLeft(); }
 double PaperJob::printableHeight() const { return outputPrinter().pageRect(QPrinter::Point).height(); }
 double PaperJob::physicalHeight() const { return outputPrinter().paperRect(QPrinter::Point).height(); }
 
@@ -901,6 +903,68 @@ void PrintPicture(const QImage& image, const QSizeF& points) {
     }
     pump();
 }
+namespace {
+// The renderer of a run on the page view or paper; null on the devices of text.
+PageRenderer* sheetRenderer() {
+    Layer& l = layer();
+    if (qep().OutputDevice == DevicePageView) {
+        picture();
+        return &l.view;
+    }
+    if (qep().OutputDevice == DevicePaper && l.paper && l.paper->active())
+        return &systemPrinter();
+    return nullptr;
+}
+} // namespace
+
+std::optional<QPointF> OutputSheetPosition() {
+    if (layer().dead)
+        return std::nullopt;
+    const PageRenderer* r = sheetRenderer();
+    if (!r || !r->sink())
+        return std::nullopt;
+    return r->sink()->sheetOrigin() + QPointF(r->x(), r->y());
+}
+
+void PrintInFrame(const QRectF& onSheet, const QList<FramePiece>& pieces) {
+    if (layer().dead || onSheet.isEmpty())
+        return;
+    PageRenderer* r = qep().OutputDevice == DevicePageView || qep().OutputDevice == DevicePaper ? sheetRenderer() : nullptr;
+    if (!r || !r->sink()) {
+        if (qep().OutputDevice == DevicePaper)
+            return; // no printer started: nothing to place on
+        QString text;
+        for (const FramePiece& p : pieces)
+            text += p.text;
+        for (const QString& line : text.split(u'\n'))
+            PrintLine(line);
+        return;
+    }
+    DepthGuard guard;
+    const double below = r->y();
+    const QRectF frame = onSheet.translated(-r->sink()->sheetOrigin());
+    r->setFrame(frame);
+    for (const FramePiece& p : pieces) {
+        if (!p.points.isEmpty()) {
+            if (r->x() > 0 && r->x() + p.points.width() > frame.width() + 0.01)
+                r->lineEnd();
+            r->printPicture(p.picture, p.points);
+            continue;
+        }
+        const QStringList lines = p.text.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                r->lineEnd();
+            const QStringList wrapped = r->wrapped(lines[i]);
+            for (qsizetype j = 0; j < wrapped.size(); ++j)
+                r->print(wrapped[j], j + 1 < wrapped.size());
+        }
+    }
+    r->setFrame({});
+    r->setY(std::max(below, frame.bottom()));
+    pump();
+}
+
 void PrintLineFixedPitch(const QString& line) { outputLine(line, true); }
 
 void SetOutputLineStep(double points) { systemPrinter().setLineStep(points); }

@@ -10,6 +10,14 @@ namespace qm {
 
 PageSink::~PageSink() = default;
 void PageSink::drawImage(const QRectF&, const QImage&) {}
+QPointF PageSink::sheetOrigin() const { return {}; }
+
+void PageRenderer::setFrame(const QRectF& frame) {
+    m_frame = frame.isEmpty() ? QRectF() : frame;
+    m_x = 0;
+    m_y = 0;
+    m_rowHeight = 0;
+}
 
 void PageRenderer::setSink(PageSink* sink) {
     m_sink = sink;
@@ -87,8 +95,8 @@ double PageRenderer::textWidth(const QString& text) const { return toPoints(metr
 
 void PageRenderer::print(const QString& text, bool end) {
     if (!text.isEmpty()) {
-        if (m_sink)
-            m_sink->drawText(QPointF(m_x, m_y), text, font());
+        if (m_sink && (!inFrame() || m_y + lineHeight() <= m_frame.height() + 0.01))
+            m_sink->drawText(m_frame.topLeft() + QPointF(m_x, m_y), text, font());
         m_x += textWidth(text);
     }
     if (end)
@@ -102,8 +110,8 @@ void PageRenderer::lineEnd() {
 }
 
 void PageRenderer::printPicture(const QImage& image, const QSizeF& points) {
-    if (m_sink)
-        m_sink->drawImage(QRectF(QPointF(m_x, m_y), points), image);
+    if (m_sink && (!inFrame() || m_y + points.height() <= m_frame.height() + 0.01))
+        m_sink->drawImage(QRectF(m_frame.topLeft() + QPointF(m_x, m_y), points), image);
     m_x += points.width();
     m_rowHeight = std::max(m_rowHeight, points.height());
 }
@@ -116,7 +124,7 @@ void PageRenderer::tabTo(int column) {
 }
 
 QStringList PageRenderer::wrapped(const QString& text) const {
-    const double limit = m_sink ? m_sink->printableWidth() : 0;
+    const double limit = inFrame() ? m_frame.width() : m_sink ? m_sink->printableWidth() : 0;
     auto fits = [&](double x, const QString& t) {
         qsizetype n = t.size();
         while (n > 0 && t[n - 1] == u' ')

@@ -7,13 +7,13 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 class QImage;
 class QPaintDevice;
-class QRectF;
 
 namespace qm {
 
@@ -30,6 +30,8 @@ public:
     virtual void drawImage(const QRectF& rect, const QImage& image);
     // The width a line may take, in points.
     virtual double printableWidth() const = 0;
+    // Where the sink's top-left corner lies on the sheet, in points (a printer's unprintable edge).
+    virtual QPointF sheetOrigin() const;
 };
 
 class PageRenderer {
@@ -67,6 +69,12 @@ public:
     // is one line.
     QStringList wrapped(const QString& text) const;
 
+    // A frame inside the page (in the sink's points): until it is cleared (an empty rectangle),
+    // the print position counts from its top-left corner, lines wrap at its width and whatever
+    // would pass its foot is left out.
+    void setFrame(const QRectF& frame);
+    bool inFrame() const { return !m_frame.isEmpty(); }
+
     double lineHeight() const;
     // Preprinted forms laid out in lines of the old printers: a fixed step between lines
     // (points); 0 steps by the font's line height.
@@ -86,6 +94,7 @@ private:
     double m_x = 0;
     double m_y = 0;
     double m_rowHeight = 0; // the tallest picture on the open line
+    QRectF m_frame;
     mutable std::optional<QFontMetricsF> m_metrics;
     mutable double m_dpi = 72;
     mutable int m_stretch = 0; // 0: not yet worked out for this font and sink

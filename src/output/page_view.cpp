@@ -83,6 +83,13 @@ QList<QRectF> PicPv::pictureRects() const {
     return out;
 }
 
+QList<QPair<QPointF, QString>> PicPv::textPlaces() const {
+    QList<QPair<QPointF, QString>> out;
+    for (const Item& it : m_items)
+        out.append({it.top, it.text});
+    return out;
+}
+
 void PicPv::drawImage(const QRectF& rect, const QImage& image) {
     m_pictures.append({rect, image});
     scheduleUpdate();
@@ -94,7 +101,7 @@ void PicPv::drawText(const QPointF& pos, const QString& text, const QFont& font)
     const QFontMetricsF fm(font, &layoutDevice());
     const double ascent = fm.ascent() * 72.0 / layoutDevice().logicalDpiY();
     const double width = fm.horizontalAdvance(text) * 72.0 / layoutDevice().logicalDpiX();
-    m_items.append({QPointF(pos.x(), pos.y() + ascent), width, text, font});
+    m_items.append({QPointF(pos.x(), pos.y() + ascent), pos, width, text, font});
     scheduleUpdate();
 }
 

@@ -25,6 +25,8 @@ public:
     int itemCount() const { return int(m_items.size()); }
     // The pictures drawn on the page shown, in page points.
     QList<QRectF> pictureRects() const;
+    // Each text drawn on the page shown and the top-left corner of its line, in page points.
+    QList<QPair<QPointF, QString>> textPlaces() const;
 
     const QPaintDevice* metricsDevice() const override;
     void drawText(const QPointF& pos, const QString& text, const QFont& font) override;
@@ -40,6 +42,7 @@ protected:
 private:
     struct Item {
         QPointF baseline; // points
+        QPointF top;      // the line's top-left corner
         double width;     // points
         QString text;
         QFont font;

@@ -694,6 +694,103 @@ QList<MergeBody::PrintParagraph> MergeBody::printParagraphs() const {
                 if (!k->isText && k->name.endsWith(QLatin1String("-properties")) && k->attr(m.q(kFoUri, "break-before")) == u"page")
                     breaking.insert(s->attr(m.q(kStyleUri, "name")));
     }
+    // The tables of a fixed size and where each of their cells lies.
+    struct Placed {
+        int index = 0;
+        QRectF rect;
+        QMarginsF padding;
+        double indent = 0;
+    };
+    QHash<const Node*, Placed> cells;
+    {
+        QHash<QString, QHash<QString, QString>> props; // style name -> its properties
+        std::vector<Node*> styles;
+        m.collectByName(m.root, m.q(kStyleUri, "style"), styles);
+        for (Node* s : styles)
+            for (const auto& k : s->kids)
+                if (!k->isText && k->name.endsWith(QLatin1String("-properties")))
+                    for (const auto& a : k->attrs)
+                        props[s->attr(m.q(kStyleUri, "name"))].insert(a.first, a.second);
+        auto prop = [&](const Node* n, const QString& styleAttr, const QString& uri, const char* local) {
+            return props.value(n->attr(styleAttr)).value(m.q(uri, local));
+        };
+        const QString tableStyle = m.q(kTableUri, "style-name");
+        auto count = [&](const Node* n, const char* local) { return std::max(1, n->attr(m.q(kTableUri, local)).toInt()); };
+        std::vector<Node*> tables;
+        m.collectByName(m.body, m.q(kTableUri, "table"), tables);
+        int index = 0;
+        for (Node* table : tables) {
+            bool nested = false;
+            for (const Node* a = table->parent; a && !nested; a = a->parent)
+                nested = a->name == m.q(kTableUri, "table");
+            if (nested)
+                continue;
+            const int tableIndex = index++;
+            QList<double> widths, heights;
+            struct CellAt {
+                const Node* cell;
+                int row, column, rows, columns;
+            };
+            QList<CellAt> at;
+            bool fixed = true;
+            // Columns and rows may stand in groups; a nested table's are its own.
+            std::function<void(const Node*)> gather = [&](const Node* n) {
+                for (const auto& kp : n->kids) {
+                    const Node* k = kp.get();
+                    if (k->isText || k->name == m.q(kTableUri, "table"))
+                        continue;
+                    if (k->name == m.q(kTableUri, "table-column")) {
+                        const double w = odfLengthPoints(prop(k, tableStyle, kStyleUri, "column-width"));
+                        fixed = fixed && w > 0;
+                        for (int i = count(k, "number-columns-repeated"); i > 0; --i)
+                            widths << w;
+                    } else if (k->name == m.q(kTableUri, "table-row")) {
+                        const double h = odfLengthPoints(prop(k, tableStyle, kStyleUri, "row-height"));
+                        fixed = fixed && h > 0;
+                        for (int i = count(k, "number-rows-repeated"); i > 0; --i) {
+                            int column = 0;
+                            for (const auto& cp : k->kids) {
+                                const bool covered = cp->name == m.q(kTableUri, "covered-table-cell");
+                                if (cp->isText || (cp->name != m.q(kTableUri, "table-cell") && !covered))
+                                    continue;
+                                for (int j = count(cp.get(), "number-columns-repeated"); j > 0; --j) {
+                                    if (!covered)
+                                        at << CellAt{cp.get(), int(heights.size()), column, count(cp.get(), "number-rows-spanned"),
+                                                     count(cp.get(), "number-columns-spanned")};
+                                    ++column;
+                                }
+                            }
+                            heights << h;
+                        }
+                    } else {
+                        gather(k);
+                    }
+                }
+            };
+            gather(table);
+            if (!fixed || widths.isEmpty() || heights.isEmpty())
+                continue;
+            auto sum = [](const QList<double>& l, int from, int n) {
+                double t = 0;
+                for (int i = std::max(0, from); i < std::min<int>(int(l.size()), from + n); ++i)
+                    t += l[i];
+                return t;
+            };
+            const double indent = std::max(0.0, odfLengthPoints(prop(table, tableStyle, kFoUri, "margin-left")));
+            for (const CellAt& c : at) {
+                const QString all = prop(c.cell, tableStyle, kFoUri, "padding");
+                auto pad = [&](const char* side) {
+                    const QString own = prop(c.cell, tableStyle, kFoUri, side);
+                    return odfLengthPoints(own.isEmpty() ? all : own);
+                };
+                cells.insert(c.cell, Placed{tableIndex,
+                                            QRectF(sum(widths, 0, c.column), sum(heights, 0, c.row), sum(widths, c.column, c.columns),
+                                                   sum(heights, c.row, c.rows)),
+                                            QMarginsF(pad("padding-left"), pad("padding-top"), pad("padding-right"), pad("padding-bottom")),
+                                            indent});
+            }
+        }
+    }
     QSet<const Node*> tablesSeen;
     std::function<void(const Node*, QList<PrintPiece>&)> walk = [&](const Node* n, QList<PrintPiece>& pieces) {
         auto addText = [&](const QString& t) {
@@ -742,6 +839,14 @@ QList<MergeBody::PrintParagraph> MergeBody::printParagraphs() const {
             tablesSeen.insert(table);
             para.pageBreakBefore = para.pageBreakBefore || breaking.contains(table->attr(m.q(kTableUri, "style-name")));
         }
+        // The outermost cell holding it places it.
+        for (const Node* a = p->parent; a; a = a->parent)
+            if (const auto it = cells.constFind(a); it != cells.cend()) {
+                para.table = it->index;
+                para.cell = it->rect;
+                para.padding = it->padding;
+                para.tableIndent = it->indent;
+            }
         out << para;
     }
     return out;

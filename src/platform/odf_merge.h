@@ -5,6 +5,8 @@
 // remove table cells). The tree is written back as content.xml.
 #include <QByteArray>
 #include <QList>
+#include <QMarginsF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <memory>
@@ -46,6 +48,14 @@ public:
     struct PrintParagraph {
         QList<PrintPiece> pieces;
         bool pageBreakBefore = false; // its own style, or that of the table it opens, starts a page
+        // In a table of a fixed size (every row of an exact height, every column of a set
+        // width), as label stock is: the table (counted from 0 in document order), the cell's
+        // rectangle in points from the table's top-left corner, the cell's padding and the
+        // table's indent from the left margin. Table -1: the paragraph flows.
+        int table = -1;
+        QRectF cell;
+        QMarginsF padding;
+        double tableIndent = 0;
     };
     QList<PrintParagraph> printParagraphs() const;
 

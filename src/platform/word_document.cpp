@@ -332,6 +332,10 @@ std::optional<QList<WordDocument::PrintParagraph>> WordDocument::readForPrinting
     for (const auto& source : body->printParagraphs()) {
         PrintParagraph para;
         para.pageBreakBefore = source.pageBreakBefore;
+        para.table = source.table;
+        para.cell = source.cell;
+        para.padding = source.padding;
+        para.tableIndent = source.tableIndent;
         for (const auto& piece : source.pieces) {
             if (piece.pictureEntry.isEmpty()) {
                 para.pieces << PrintPiece{piece.text, {}, {}};
@@ -351,6 +355,12 @@ std::optional<QList<WordDocument::PrintParagraph>> WordDocument::readForPrinting
         out << para;
     }
     return out;
+}
+
+std::optional<WordDocument::PageLayout> WordDocument::readPageLayout(const QString& path) {
+    const auto bytes = fileBytes(path);
+    const auto doc = bytes ? readPackage(*bytes) : std::nullopt;
+    return doc ? doc->page : std::nullopt;
 }
 
 // --- Filling a document -------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QList>
 #include <QMarginsF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <memory>
@@ -153,8 +154,17 @@ public:
     struct PrintParagraph {
         QList<PrintPiece> pieces;
         bool pageBreakBefore = false;
+        // In a table of a fixed size (a label sheet): the table (from 0, in document order),
+        // its cell in points from the table's top-left corner, the cell's padding and the
+        // table's indent from the left margin. Table -1: the paragraph flows.
+        int table = -1;
+        QRectF cell;
+        QMarginsF padding;
+        double tableIndent = 0;
     };
     static std::optional<QList<PrintParagraph>> readForPrinting(const QString& path);
+    // The page of a text document's standard master page; nothing when it gives none.
+    static std::optional<PageLayout> readPageLayout(const QString& path);
 
 private:
     void startEmpty();

@@ -6,6 +6,7 @@
 #include "base/text_file.h"
 #include "merge/data/merge_fields.h"
 #include "merge/data/merge_job.h"
+#include "platform/odf_merge.h"
 #include "platform/odf_package.h"
 #include "platform/prompts.h"
 #include "platform/word_document.h"
@@ -253,6 +254,8 @@ private slots:
     void mergedDocuments();
     void replacedTextKeepsTheLookOfThePlaceholder();
     void labelSheetsLineUpWithTheStock();
+    void printedTableCells_data();
+    void printedTableCells();
     void refusedTemplates_data();
     void refusedTemplates();
     void readsWithoutChangingOrCreating();
@@ -435,6 +438,70 @@ void TestMergeDocuments::labelSheetsLineUpWithTheStock() {
         if (p.pageBreakBefore)
             breaks << p.pieces.value(0).text;
     QCOMPARE(breaks, QStringList{QStringLiteral("Carol Jones")});
+}
+
+// Where a printout places the paragraphs of tables: a table whose every row and column has a
+// set size (label stock) places each cell; any other table flows as text does.
+void TestMergeDocuments::printedTableCells_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("expected");
+    const QString sheet = QStringLiteral("<table:table table:style-name=\"T\"><table:table-column table:style-name=\"C\" "
+                                         "table:number-columns-repeated=\"2\"/>%1</table:table>");
+    const QString row = QStringLiteral("<table:table-row table:style-name=\"%1\"><table:table-cell table:style-name=\"P\"><text:p>%2</text:p>"
+                                       "</table:table-cell><table:table-cell table:style-name=\"P\"><text:p>%3</text:p><text:p>%4</text:p>"
+                                       "</table:table-cell></table:table-row>");
+    QTest::newRow("label sheet after a paragraph") << QStringLiteral("<text:p>Dear</text:p>") + sheet.arg(row.arg("R", "a", "b", "b2") + row.arg("R", "c", "d", "d2"))
+                                                   << QStringList{"Dear -",          "a 0 @0,0 72x50 pad 10,4 in 20",  "b 0 @72,0 72x50 pad 10,4 in 20",
+                                                                  "b2 0 @72,0 72x50 pad 10,4 in 20", "c 0 @0,50 72x50 pad 10,4 in 20",
+                                                                  "d 0 @72,50 72x50 pad 10,4 in 20", "d2 0 @72,50 72x50 pad 10,4 in 20"};
+    QTest::newRow("a row that grows with its text") << sheet.arg(row.arg("R", "a", "b", "b2") + row.arg("Grows", "c", "d", "d2"))
+                                                    << QStringList{"a -", "b -", "b2 -", "c -", "d -", "d2 -"};
+    QTest::newRow("second table, a spanned cell")
+        << sheet.arg(row.arg("R", "a", "b", "b2"))
+               + QStringLiteral("<table:table><table:table-column table:style-name=\"C\"/><table:table-column table:style-name=\"Wide\"/>"
+                                "<table:table-row table:style-name=\"R\"><table:table-cell table:number-columns-spanned=\"2\"><text:p>w</text:p>"
+                                "</table:table-cell><table:covered-table-cell/></table:table-row>"
+                                "<table:table-row table:style-name=\"R\"><table:table-cell><text:p>x</text:p></table:table-cell>"
+                                "<table:table-cell><text:p>y</text:p></table:table-cell></table:table-row></table:table>")
+        << QStringList{"a 0 @0,0 72x50 pad 10,4 in 20", "b 0 @72,0 72x50 pad 10,4 in 20", "b2 0 @72,0 72x50 pad 10,4 in 20",
+                       "w 1 @0,0 172x50 pad 0,0 in 0", "x 1 @0,50 72x50 pad 0,0 in 0", "y 1 @72,50 100x50 pad 0,0 in 0"};
+}
+
+void TestMergeDocuments::printedTableCells() {
+    QFETCH(QString, body);
+    QFETCH(QStringList, expected);
+    const QString styles = QStringLiteral(
+        "<style:style style:name=\"T\" style:family=\"table\"><style:table-properties fo:margin-left=\"20pt\"/></style:style>"
+        "<style:style style:name=\"C\" style:family=\"table-column\"><style:table-column-properties style:column-width=\"1in\"/></style:style>"
+        "<style:style style:name=\"Wide\" style:family=\"table-column\"><style:table-column-properties style:column-width=\"100pt\"/></style:style>"
+        "<style:style style:name=\"R\" style:family=\"table-row\"><style:table-row-properties style:row-height=\"50pt\"/></style:style>"
+        "<style:style style:name=\"Grows\" style:family=\"table-row\"><style:table-row-properties style:min-row-height=\"50pt\"/></style:style>"
+        "<style:style style:name=\"P\" style:family=\"table-cell\"><style:table-cell-properties fo:padding=\"4pt\" fo:padding-left=\"10pt\"/></style:style>");
+    const QString xml = QStringLiteral(
+        "<?xml version=\"1.0\"?><office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\">"
+        "<office:automatic-styles>%1</office:automatic-styles><office:body><office:text>%2</office:text></office:body></office:document-content>");
+    const auto doc = odf::MergeBody::parse(xml.arg(styles, body).toUtf8());
+    QVERIFY(doc);
+    QStringList got;
+    for (const auto& p : doc->printParagraphs()) {
+        const QString text = p.pieces.value(0).text;
+        if (p.table < 0)
+            got << text + QStringLiteral(" -");
+        else
+            got << QStringLiteral("%1 %2 @%3,%4 %5x%6 pad %7,%8 in %9")
+                       .arg(text)
+                       .arg(p.table)
+                       .arg(p.cell.x())
+                       .arg(p.cell.y())
+                       .arg(p.cell.width())
+                       .arg(p.cell.height())
+                       .arg(p.padding.left())
+                       .arg(p.padding.top())
+                       .arg(p.tableIndent);
+    }
+    QCOMPARE(got, expected);
 }
 
 void TestMergeDocuments::refusedTemplates_data() {

@@ -11,6 +11,7 @@
 #include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/page_view.h"
+#include "platform/odf_package.h"
 #include "platform/word_document.h"
 #include "sample_school_copy.h"
 #include "shell/id_file.h"
@@ -23,7 +24,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
-#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,6 +31,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -85,6 +87,41 @@ QStringList itemsOf(QListWidget* list) {
     for (int i = 0; i < list->count(); ++i)
         out << list->item(i)->text();
     return out;
+}
+
+// Keeps what the page view shows each time it says a page is completed.
+struct PageGrab : ScriptedPrompts {
+    QList<QList<QPair<QPointF, QString>>> pages;
+    int message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, int defaultButton) override {
+        if (text.startsWith(QStringLiteral("Page ")) && pageViewLoaded())
+            pages << pageViewWindow(false)->picpv->textPlaces();
+        return ScriptedPrompts::message(text, buttons, icon, title, defaultButton);
+    }
+};
+
+// Where each word of a PDF's pages starts, in points from the page's top-left corner.
+QList<QList<QPair<QPointF, QString>>> pdfWords(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    QList<QList<QPair<QPointF, QString>>> pages;
+    static const QRegularExpression word(QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page")))
+            pages.append(QList<QPair<QPointF, QString>>());
+        else if (!pages.isEmpty())
+            pages.last().append(qMakePair(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()), m.captured(3)));
+    }
+    return pages;
+}
+
+// Whether a text starts within a little of the point.
+bool startsAt(const QList<QPair<QPointF, QString>>& texts, const QString& text, QPointF at, double slack) {
+    for (const auto& [where, t] : texts)
+        if (t == text && std::abs(where.x() - at.x()) <= slack && std::abs(where.y() - at.y()) <= slack)
+            return true;
+    return false;
 }
 
 // Records the run hands over; the output step is never reached.
@@ -480,6 +517,142 @@ private slots:
         }
     }
 
+    // A label merge over two sheets, previewed and printed: each label stands in its cell of the
+    // sheet, as the word processor places it, and the second sheet starts page 2 at its top left.
+    void labelSheetsPrintInTheirGrid() {
+        Sandbox sb;
+        sampleSchool(sb);
+        PageGrab grab;
+        FRMMMerge* w = openByCode(QStringLiteral("WPMW"));
+        QVERIFY(w);
+        QListWidgetItem* labels = itemNamed(w->FLBWord, QStringLiteral("merge_labels.odt"));
+        QVERIFY(labels);
+        w->FLBWord->setCurrentItem(labels);
+        emit w->FLBWord->itemClicked(labels);
+        emit w->FLBWord->itemDoubleClicked(labels);
+        w->SSOType[1]->click();
+        w->txtsren[0]->setText(QStringLiteral("1"));
+        w->txtsren[1]->setText(QStringLiteral("35"));
+        w->OPToption[1]->click();
+        w->CMDMerge->click();
+        QCOMPARE(w->MergedCount, 35);
+        QStringList documents;
+        QDirIterator odt(sb.path(QStringLiteral("demodata/DOCS")), {QStringLiteral("DOCUMENT*.ODT")}, QDir::Files);
+        while (odt.hasNext())
+            documents << odt.next();
+        QCOMPARE(documents.size(), 1);
+
+        // The labels in document order; the first line of label k (from 1).
+        const auto printed = WordDocument::readForPrinting(documents.first());
+        QVERIFY(printed);
+        QStringList firstLines;
+        QRectF lastCell;
+        int lastTable = -1;
+        for (const auto& p : *printed)
+            if (p.table >= 0 && (p.table != lastTable || p.cell != lastCell)) {
+                firstLines << p.pieces.value(0).text.trimmed();
+                lastCell = p.cell;
+                lastTable = p.table;
+            }
+        QCOMPARE(firstLines.size(), 35);
+        // The sample's stock: letter paper, margins 13.5 left and right, 36 at the top, 30 at
+        // the foot; ten rows of three labels 195 by 72 points, each padded by 6 points.
+        const auto labelText = [](int k) { return QPointF(13.5 + 195 * ((k - 1) % 3) + 6, 36 + 72 * (((k - 1) % 30) / 3) + 6); };
+        const struct {
+            int label;
+            int page;
+        } spots[] = {{1, 1}, {3, 1}, {4, 1}, {30, 1}, {31, 2}, {35, 2}};
+
+        // Print Preview: page 1 as it was when completed, page 2 as the view shows it last.
+        QCOMPARE(grab.pages.size(), 1);
+        const QList<QList<QPair<QPointF, QString>>> shown{grab.pages.first(), pageViewWindow(false)->picpv->textPlaces()};
+        for (const auto& s : spots)
+            QVERIFY2(startsAt(shown[s.page - 1], firstLines[s.label - 1], labelText(s.label), 0.01),
+                     qPrintable(QStringLiteral("label %1 (%2) not at its cell on page %3").arg(s.label).arg(firstLines[s.label - 1]).arg(s.page)));
+        if (qEnvironmentVariableIsSet("QM_SHOTS")) {
+            QImage page(612, 792, QImage::Format_RGB32);
+            QPainter painter(&page);
+            pageViewWindow(false)->picpv->paintPage(painter, page.size());
+            painter.end();
+            page.save(qEnvironmentVariable("QM_SHOTS") + QStringLiteral("/merge_labels_preview_page2.png"));
+        }
+
+        // Print: the PDF's words stand where the page view put them.
+        if (outputPrinter().outputFormat() != QPrinter::PdfFormat)
+            QSKIP("a real printer is set up");
+        w->OPToption[2]->click();
+        QVERIFY(w->outputStep(documents.first()));
+        w->endPrintJob();
+        QStringList pdfs;
+        QDirIterator it(sb.path(QStringLiteral("demodata/DOCS")), {QStringLiteral("*.PDF"), QStringLiteral("*.pdf")}, QDir::Files);
+        while (it.hasNext())
+            pdfs << it.next();
+        QCOMPARE(pdfs.size(), 1);
+        const auto words = pdfWords(pdfs.first());
+        QCOMPARE(words.size(), 2);
+        for (const auto& s : spots) {
+            // The first word of the label's first line; a glyph's box starts a little below
+            // the line's top.
+            const QString first = firstLines[s.label - 1].section(u' ', 0, 0);
+            QVERIFY2(startsAt(words[s.page - 1], first, labelText(s.label) + QPointF(0, 1.5), 1.8),
+                     qPrintable(QStringLiteral("label %1 (%2) not at its cell on printed page %3").arg(s.label).arg(first).arg(s.page)));
+        }
+        if (qEnvironmentVariableIsSet("QM_SHOTS"))
+            QFile::copy(pdfs.first(), qEnvironmentVariable("QM_SHOTS") + QStringLiteral("/merge_labels_printed.pdf"));
+    }
+
+    // A sheet that text pushes past the page's foot: the row that does not fit goes on at the top
+    // margin of the next page, as the word processor breaks a table between rows.
+    void tallSheetGoesOnOnTheNextPage() {
+        if (outputPrinter().outputFormat() != QPrinter::PdfFormat)
+            QSKIP("a real printer is set up");
+        Sandbox sb;
+        sampleSchool(sb);
+        const QString path = sb.path(QStringLiteral("demodata/DOCS/tall.odt"));
+        {
+            WordDocument doc; // letter paper, margins of 18 points
+            doc.fileCreate(path);
+            doc.insert(QStringLiteral("{N}"));
+            QVERIFY(doc.fileSave());
+            WordDocument fill;
+            QCOMPARE(fill.openToFill(path), 0);
+            fill.fillMakeLabelSheet(10, 2); // rows of 75 points, columns of 288
+            for (int k = 1; k <= 20; ++k)
+                QCOMPARE(fill.fillReplace(QStringLiteral("{N}"), QStringLiteral("label%1").arg(k), false), 1);
+            QVERIFY(fill.fillSaveAs(path));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray package = f.readAll();
+            f.close();
+            QByteArray content = odf::readEntry(package, QStringLiteral("content.xml")).value_or(QByteArray());
+            QVERIFY(content.contains("<table:table "));
+            content.replace("<table:table ", "<text:p>Heading</text:p><table:table ");
+            const auto rewritten = odf::rewritePackage(package, {{QStringLiteral("content.xml"), content}});
+            QVERIFY(rewritten && f.open(QIODevice::WriteOnly));
+            f.write(*rewritten);
+        }
+        printMergedDocument(path, DevicePaper);
+        QStringList pdfs;
+        QDirIterator it(sb.path(QStringLiteral("demodata/DOCS")), {QStringLiteral("*.PDF"), QStringLiteral("*.pdf")}, QDir::Files);
+        while (it.hasNext())
+            pdfs << it.next();
+        QCOMPARE(pdfs.size(), 1);
+        const auto words = pdfWords(pdfs.first());
+        QCOMPARE(words.size(), 2);
+        QList<QStringList> texts{{}, {}};
+        for (int page = 0; page < 2; ++page)
+            for (const auto& w : words[page])
+                texts[page] << w.second;
+        QCOMPARE(texts[0].size(), 19);
+        QCOMPARE(texts[0].first(), QStringLiteral("Heading"));
+        QCOMPARE(texts[0].last(), QStringLiteral("label18"));
+        QCOMPARE(texts[1], (QStringList{"label19", "label20"}));
+        QVERIFY(startsAt(words[1], QStringLiteral("label19"), QPointF(18 + 6, 18 + 6 + 1.5), 1.8));
+        QVERIFY(startsAt(words[1], QStringLiteral("label20"), QPointF(18 + 288 + 6, 18 + 6 + 1.5), 1.8));
+        if (qEnvironmentVariableIsSet("QM_SHOTS"))
+            QFile::copy(pdfs.first(), qEnvironmentVariable("QM_SHOTS") + QStringLiteral("/merge_tall_sheet.pdf"));
+    }
+
     // Printed letters are one job: one file without a printer, one message naming it, then the
     // run's count; a letter per page.
     void printRunIsOneJob() {
@@ -506,10 +679,8 @@ private slots:
         while (it.hasNext())
             pdfs << it.next();
         QCOMPARE(pdfs.size(), 1);
-        QFile pdf(pdfs.first());
-        QVERIFY(pdf.open(QIODevice::ReadOnly));
-        const QString body = QString::fromLatin1(pdf.readAll());
-        QCOMPARE(body.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 3);
+        const auto words = pdfWords(pdfs.first());
+        QCOMPARE(words.size(), 3);
         if (qEnvironmentVariableIsSet("QM_SHOTS"))
             QFile::copy(pdfs.first(), qEnvironmentVariable("QM_SHOTS") + QStringLiteral("/merge_three_letters.pdf"));
     }
