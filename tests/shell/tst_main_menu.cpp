@@ -1185,6 +1185,11 @@ void TestMainMenu::aTabNotMadeYetWorksAtOnce() {
     QCOMPARE(edit->objectName(), QStringLiteral("OPTQEPSC_2"));
     m->selectTab(9, 0);
     QVERIFY(edit->isVisible());
+    // A tab brought forward by its tab control (Ctrl+Tab) shows its controls at once too.
+    QVERIFY(!m->isPageBuilt(5));
+    m->SSTQEP->setCurrentIndex(5);
+    QVERIFY(m->isPageBuilt(5));
+    QVERIFY(m->optqeprc[0] && m->optqeprc[0]->isVisible());
 }
 
 QTEST_MAIN(TestMainMenu)
