@@ -15,7 +15,6 @@ class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QLayout;
 class QMenu;
 class QMenuBar;
 class QPushButton;
