@@ -1,6 +1,8 @@
 // Attendance on a full school (999 students): the calendar save that deletes one day and moves
-// the later day files and every day string (100 day files), the save of a day of 500 rows, and
-// the daily attendance screen opened.
+// the later day files and every day string (100 day files), the save of a day of 500 rows; and
+// the daily attendance screen and the next slowest screens to open (manual entry, progress
+// entry for one student, course requests) opened at 250, 999 and 4,000 students, each against
+// an empty window of its size, to show how their opening grows with the school.
 #include "bench_support.h"
 #include "app/register_all.h"
 #include "attendance/daily_attendance.h"
@@ -14,6 +16,12 @@
 #include "base/record_file.h"
 #include "base/serial_dates.h"
 #include "students/data/student_data_record.h"
+#include "bench_school.h"
+#include "codelists/data/code_list_file.h"
+#include "records/data/progress_report_record.h"
+#include "scheduling/placement_fixture.h"
+#include "students/data/report_card_record.h"
+#include <QComboBox>
 #include <QComboBox>
 #include <QDir>
 #include <QRandomGenerator>
@@ -21,6 +29,7 @@
 #include <QTest>
 
 using namespace qm;
+using namespace qm::test;
 
 namespace {
 const int kStudents = bench::schoolSize(999, 40);
@@ -28,10 +37,10 @@ const int kDayRows = std::min(500, kStudents / 2);
 const QString kYear = QStringLiteral("98");
 const char kCodes[] = "AAASSTTLGIEX";
 
-void writeSchool(const QString& folder) {
+void writeSchool(const QString& folder, int students = kStudents) {
     QRandomGenerator rng(1998);
     RecordFile sdf(folder + QStringLiteral("SDF.L98"), StudentDataRecord::kLength);
-    for (int n = 1; n <= kStudents; ++n) {
+    for (int n = 1; n <= students; ++n) {
         StudentDataRecord r;
         r.setText(StudentDataRecord::StudentName, QStringLiteral("Student %1, Kim").arg(n, 3, 10, QLatin1Char('0')));
         QString days(185, u' ');
@@ -51,7 +60,41 @@ void writeSchool(const QString& folder) {
     for (int d = 1; d <= 101; ++d)
         if (d != 50)
             AttendanceDayFile::write(AttendanceDayFile::fileName(folder, kYear, d),
-                                     {AttendanceEntry::of(1 + d % kStudents, u'A'), AttendanceEntry::of(2 + d, u'T')});
+                                     {AttendanceEntry::of(1 + d % students, u'A'), AttendanceEntry::of(2 + d, u'T')});
+}
+
+// What the other screens read, for the same students: the schedules year (60 courses of three
+// sections, each student with six requests), the roster, the course list and the progress reports.
+void writeOtherScreensFiles(const QString& folder, int students) {
+    static const char* const last[] = {"Abbot", "Brand", "Carver", "Dunmore", "Ellery", "Fitch", "Garrow", "Hale"};
+    QList<PlacementCourse> courses;
+    for (int c = 1; c <= 60; ++c) {
+        PlacementCourse pc{QStringLiteral("C%1").arg(c, 3, 10, QLatin1Char('0')), {}};
+        for (int k = 0; k < 3; ++k)
+            pc.sections << PlacementSection{{1 + (c + k * 7) % 40}, QStringLiteral("30 "), QStringLiteral("25 "), 0};
+        courses << pc;
+    }
+    QList<PlacementStudent> schedules;
+    QFile::remove(folder + QStringLiteral("STUDENT.L98"));
+    RecordFile roster(folder + QStringLiteral("STUDENT.L98"), ReportCardRecord::kLength);
+    for (int n = 1; n <= students; ++n) {
+        // Names in no order of their numbers, as a school's are.
+        const QString name = QStringLiteral("%1, Student %2").arg(QLatin1String(last[(n * 5) % 8])).arg((n * 7919) % 10007);
+        QList<int> requests;
+        for (int k = 0; k < 6; ++k)
+            requests << 1 + (n + k * 11) % 60;
+        schedules << PlacementStudent{name, QStringLiteral("9"), requests, {}, QString()};
+        ReportCardRecord r = bench::reportCardStudent(n);
+        r.setName(name);
+        roster.write(n, r.raw());
+    }
+    writePlacementYear(folder.chopped(1), courses, schedules);
+    QVector<CourseLine> list;
+    for (int c = 1; c <= 60; ++c)
+        list << CourseLine::fromFields({QStringLiteral("Subject %1").arg(c), QStringLiteral("Teacher %1").arg(c % 25), QStringLiteral("1"),
+                                        QString(), QString()});
+    CourseList::write(folder + QStringLiteral("COURSE.L98"), list);
+    bench::writeFiller(folder + QStringLiteral("PRREPORT.L98"), qsizetype(students) * ProgressReportRecord::kLength);
 }
 } // namespace
 
@@ -97,40 +140,83 @@ private slots:
         }
     }
 
-    // The daily attendance screen opened and painted, its list holding every student, paired
-    // with an empty window of its size.
-    void openDailyAttendance() {
+    // A screen opened through the registry and painted, its student list holding every
+    // student, paired with an empty window of its size; at three sizes of school.
+    void openScreens_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("students");
+        const struct {
+            const char* what;
+            const char* form;
+            const char* code;
+            const char* list;
+        } screens[] = {{"daily attendance", "FRMATEA", "ATEA", "Cmbs"},
+                       {"manual entry", "FRMSTMA", "SLME", "CMBS"},
+                       {"progress entry for one student", "FRMSPES", "SPES", "Cmbs"},
+                       {"course requests", "FRMSCAR", "SCAR", "Cmbs"}};
+        for (const auto& sc : screens)
+            for (int students : {bench::schoolSize(250, 20), bench::schoolSize(999, 40), bench::schoolSize(4000, 80)})
+                QTest::addRow("%s at %d students", sc.what, students)
+                    << QString::fromLatin1(sc.form) << QString::fromLatin1(sc.code) << QString::fromLatin1(sc.list) << students;
+    }
+
+    void openScreens() {
+        QFETCH(QString, form);
+        QFETCH(QString, code);
+        QFETCH(QString, list);
+        QFETCH(int, students);
         registerAllScreens();
         test::Sandbox sb;
+        const QString school = sb.path(QStringLiteral("school/"));
+        QDir().mkpath(school);
+        writeSchool(school, students);
+        writeOtherScreensFiles(school, students);
         ProgramState& s = qep();
-        s.setItem(3, kYear);
-        s.setItem(38, folder());
-        s.DataPath = folder();
+        for (int item : {3, 46})
+            s.setItem(item, kYear);
+        for (int item : {4, 47})
+            s.setItem(item, QStringLiteral("99"));
+        s.setItem(22, QStringLiteral("5"));
+        s.setItem(23, QStringLiteral("8"));
+        s.setItem(41, QStringLiteral("H"));
+        s.setItem(38, school);
+        s.DataPath = school;
         s.CurrentYearCode = kYear;
+        s.SchedulingYearCode = kYear;
         // The menu the screen returns to is there, hidden while the screen is open, as in the program.
         QWidget* menu = ScreenRegistry::show(QStringLiteral("FRMQEP"));
         QVERIFY(menu);
+        QCoreApplication::processEvents();
+        s.SchedulingYearCode = kYear; // the menu's Year buttons chose the next year
         sb.prompts.log.clear();
         QSize size;
         const auto open = [&] {
-            s.OptionCode = QStringLiteral("ATEA");
+            s.OptionCode = code;
             menu->hide();
-            auto* w = qobject_cast<FRMATEA*>(ScreenRegistry::show(QStringLiteral("FRMATEA")));
+            QWidget* w = ScreenRegistry::show(form);
             QVERIFY(w);
             QCoreApplication::processEvents();
-            QCOMPARE(w->Cmbs->count(), kStudents + 1);
+            auto* names = w->findChild<QComboBox*>(list);
+            QVERIFY(names);
+            QCOMPARE(names->count(), students + 1);
             size = w->size();
             w->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!ScreenRegistry::find(form));
         };
         open(); // the size of the empty window
-        bench::runPaired("daily attendance opened against an empty window", bench::pairedRounds(), [&] {
+        const QByteArray what = QByteArray(QTest::currentDataTag()) + " opened against an empty window";
+        bench::runPaired(what.constData(), bench::pairedRounds(), [&] {
             QWidget w;
             w.resize(size);
             w.show();
             QCoreApplication::processEvents();
         }, open);
         QVERIFY2(sb.prompts.log.isEmpty(), qPrintable(sb.prompts.log.value(0).text));
+        ScreenRegistry::unload(QStringLiteral("FRMQEP"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 

@@ -108,10 +108,10 @@ std::function<void()>& endHandler() {
 void setModuleYearCodesFromMenu() {
     ProgramState& s = qep();
     const FRMQEP* m = loadedMenu();
-    s.BooksYearCode = moduleYearCode(m ? m->OPTBKYR1->isChecked() : true);
-    s.ReportCardYearCode = moduleYearCode(m ? m->optrcyr1->isChecked() : true);
-    s.SchedulingYearCode = moduleYearCode(m ? m->optscyr1->isChecked() : false);
-    s.DocumentsYearCode = moduleYearCode(m ? m->OPTWPYR1->isChecked() : true);
+    s.BooksYearCode = moduleYearCode(m ? m->yearFirstSelected(YearPair::Books) : true);
+    s.ReportCardYearCode = moduleYearCode(m ? m->yearFirstSelected(YearPair::ReportCards) : true);
+    s.SchedulingYearCode = moduleYearCode(m ? m->yearFirstSelected(YearPair::Schedules) : false);
+    s.DocumentsYearCode = moduleYearCode(m ? m->yearFirstSelected(YearPair::Documents) : true);
 }
 
 void refreshMainMenuCaptions() {
@@ -269,9 +269,10 @@ FRMQEP::FRMQEP(QWidget* parent) : QepScreen(parent) {
     SSTQEP->setPalette(pal);
     buildTabs();
     root->addWidget(SSTQEP, 1);
-    connect(m_tabButtonGroup, &QButtonGroup::idClicked, this, [this](int t) { SSTQEP->setCurrentIndex(t); });
+    // A page is built before it comes on view (an Alt key on a tab not built yet works at once).
+    connect(m_tabButtonGroup, &QButtonGroup::idClicked, this, [this](int t) { selectTab(t); });
     connect(SSTQEP, &QTabWidget::currentChanged, this, [this](int t) {
-        layOutPage(t);
+        ensurePageBuilt(t);
         if (QAbstractButton* b = m_tabButtonGroup->button(t))
             b->setChecked(true);
     });
@@ -332,6 +333,13 @@ void FRMQEP::buildMenuBar() {
 }
 
 std::vector<QRadioButton*>& FRMQEP::optionArray(const QString& name) {
+    for (const MenuOption& o : menuOptions())
+        if (name == QLatin1String(o.array))
+            ensurePageBuilt(o.tab);
+    return arrayMember(name);
+}
+
+std::vector<QRadioButton*>& FRMQEP::arrayMember(const QString& name) {
     static const struct {
         const char* name;
         std::vector<QRadioButton*> FRMQEP::*member;
@@ -376,7 +384,7 @@ QWidget* FRMQEP::makeOptionFrame(QWidget* container, int tab, int subTab, const 
     const int n = int(rows.size());
     const int columns = n > 6 ? 2 : 1;
     const int perColumn = (n + columns - 1) / columns;
-    std::vector<QRadioButton*>& vec = optionArray(QLatin1String(array));
+    std::vector<QRadioButton*>& vec = arrayMember(QLatin1String(array));
     QButtonGroup* group = m_groups[size_t(tab)];
     const bool enter = arrayStartsOnEnter(QLatin1String(array));
     for (int i = 0; i < n; ++i) {
@@ -451,16 +459,40 @@ void FRMQEP::buildTabs() {
         auto* g = new QButtonGroup(this);
         g->setExclusive(true);
         m_groups.push_back(g);
-    }
-    auto page = [this](int t) {
         auto* p = new QWidget;
         p->setObjectName(QStringLiteral("SSTQEP_page%1").arg(t));
         SSTQEP->addTab(p, QString::fromLatin1(kTabCaptions[t]));
-        return p;
-    };
+    }
+}
+
+bool FRMQEP::isPageBuilt(int tab) const { return tab >= 0 && tab < kMenuTabCount && m_built[size_t(tab)]; }
+
+void FRMQEP::ensurePageBuilt(int tab) {
+    if (tab < 0 || tab >= kMenuTabCount || m_built[size_t(tab)])
+        return;
+    m_built[size_t(tab)] = true;
+    QWidget* p = SSTQEP->widget(tab);
+    // Controls made under a page on view would only show at the next turn of the event loop.
+    const bool onView = p->isVisible();
+    if (onView)
+        p->hide();
+    buildPage(tab);
+    wirePage(tab);
+    if (onView)
+        p->show();
+}
+
+void FRMQEP::ensureAllPagesBuilt() {
+    for (int t = 0; t < kMenuTabCount; ++t)
+        ensurePageBuilt(t);
+}
+
+// The controls of one page, its layout set at once.
+void FRMQEP::buildPage(int tab) {
+    QWidget* p = SSTQEP->widget(tab);
     // A page: the options on the left, a column of year frame and help controls on the right.
-    auto split = [this](QWidget* p, QWidget* main) {
-        auto* lay = deferPageLayout(p, new QHBoxLayout);
+    auto split = [p](QWidget* main) {
+        auto* lay = new QHBoxLayout(p);
         lay->setContentsMargins(10, 10, 10, 10);
         lay->setSpacing(12);
         lay->addWidget(main, 1);
@@ -473,32 +505,38 @@ void FRMQEP::buildTabs() {
         lay->addWidget(side);
         return col;
     };
-    auto frame = [](QWidget* parent, const char* name) {
-        auto* f = new QGroupBox(parent);
+    auto frame = [p](const char* name) {
+        auto* f = new QGroupBox(p);
         f->setObjectName(QLatin1String(name));
         f->setProperty("qmFrame", true);
         return f;
     };
-    auto innerTabs = [this](QWidget* parent, const char* name, std::initializer_list<const char*> captions) {
-        auto* tw = new QTabWidget(parent);
+    auto innerTabs = [this, p](const char* name, std::initializer_list<const char*> captions) {
+        auto* tw = new QTabWidget(p);
         tw->setObjectName(QLatin1String(name));
         tw->setProperty("qmInner", true);
         int i = 0;
         for (const char* c : captions) {
-            auto* p = new QWidget;
-            p->setObjectName(QStringLiteral("%1_page%2").arg(QLatin1String(name)).arg(i++));
-            tw->addTab(p, QLatin1String(c));
+            auto* page = new QWidget;
+            page->setObjectName(QStringLiteral("%1_page%2").arg(QLatin1String(name)).arg(i++));
+            tw->addTab(page, QLatin1String(c));
         }
         connect(tw, &QTabWidget::tabBarDoubleClicked, this, [this](int) { runOptionDispatcher(*this); });
         return tw;
     };
+    auto yearFrame = [this](QWidget* side, const char* frameName, const char* first, const char* second, QRadioButton*& b1,
+                            QRadioButton*& b2, YearPair pair) {
+        QGroupBox* box = makeYearFrame(side, frameName, first, second, b1, b2, pair, !m_yearFirst[size_t(pair)]);
+        b1->setText(m_yearCaptions[0]);
+        b2->setText(m_yearCaptions[1]);
+        return box;
+    };
 
-    // 0 alumni
-    {
-        QWidget* p = page(0);
-        auto* lay = deferPageLayout(p, new QVBoxLayout);
+    switch (tab) {
+    case 0: { // alumni
+        auto* lay = new QVBoxLayout(p);
         lay->setContentsMargins(10, 10, 10, 10);
-        SSTab3 = innerTabs(p, "SSTab3", {"Alumni", "Utilities"});
+        SSTab3 = innerTabs("SSTab3", {"Alumni", "Utilities"});
         lay->addWidget(SSTab3);
         QWidget* alumni = SSTab3->widget(0);
         auto* row = new QHBoxLayout(alumni);
@@ -517,13 +555,12 @@ void FRMQEP::buildTabs() {
         utilities->layout()->setContentsMargins(8, 8, 8, 8);
         // Blank alumni options that the layout keeps out of view; the dispatcher never tests them.
         makeUnseenOptions(SSTab3, QStringLiteral("OPTQEPAL"), 150, 179);
+        break;
     }
-    // 1 attendance
-    {
-        QWidget* p = page(1);
-        Frame1 = frame(p, "Frame1");
+    case 1: { // attendance
+        Frame1 = frame("Frame1");
         makeOptionFrame(Frame1, 1, -1, "OPTQEPAt");
-        auto* col = split(p, Frame1);
+        auto* col = split(Frame1);
         QWidget* side = col->parentWidget();
         SSCATSM = new QPushButton(QStringLiteral("Show Me"), side);
         SSCATSM->setObjectName(QStringLiteral("SSCATSM"));
@@ -538,15 +575,14 @@ void FRMQEP::buildTabs() {
         col->addWidget(SSCATOV);
         col->addWidget(SSCATHB);
         col->addStretch();
+        break;
     }
-    // 2 books
-    {
-        QWidget* p = page(2);
-        Frame11 = frame(p, "Frame11");
+    case 2: { // books
+        Frame11 = frame("Frame11");
         makeOptionFrame(Frame11, 2, -1, "OPTQEPbk");
-        auto* col = split(p, Frame11);
+        auto* col = split(Frame11);
         QWidget* side = col->parentWidget();
-        FRMBKyr = makeYearFrame(side, "FRMBKyr", "OPTBKYR1", "OPTBKYR2", OPTBKYR1, OPTBKYR2, YearPair::Books, false);
+        FRMBKyr = yearFrame(side, "FRMBKyr", "OPTBKYR1", "OPTBKYR2", OPTBKYR1, OPTBKYR2, YearPair::Books);
         col->addWidget(FRMBKyr);
         SSPBK3 = makePanel(side, "SSPBK3");
         SSCBKSM = makeHelpButton(SSPBK3, "SSCBKSM", QStringLiteral("Show ME"));
@@ -554,39 +590,36 @@ void FRMQEP::buildTabs() {
         SSCBKHB = makeHelpButton(SSPBK3, "SSCBKHB", QStringLiteral("How to Begin"));
         col->addWidget(SSPBK3);
         col->addStretch();
+        break;
     }
-    // 3 detention
-    {
-        QWidget* p = page(3);
-        Frame2 = frame(p, "Frame2");
+    case 3: { // detention
+        Frame2 = frame("Frame2");
         makeOptionFrame(Frame2, 3, -1, "OPTQEPdt");
         auto* grid = qobject_cast<QGridLayout*>(Frame2->layout());
         cmdqv = new QPushButton(QStringLiteral("Quick View"), Frame2);
         cmdqv->setObjectName(QStringLiteral("cmdqv"));
         cmdqv->setProperty("qmCommand", true);
         grid->addWidget(cmdqv, grid->rowCount(), 0, 1, 1, Qt::AlignLeft);
-        auto* lay = deferPageLayout(p, new QHBoxLayout);
+        auto* lay = new QHBoxLayout(p);
         lay->setContentsMargins(10, 10, 10, 10);
         lay->addWidget(Frame2);
+        break;
     }
-    // 4 finance
-    {
-        QWidget* p = page(4);
-        Frame3 = frame(p, "Frame3");
+    case 4: { // finance
+        Frame3 = frame("Frame3");
         makeOptionFrame(Frame3, 4, -1, "OPTQEPBL");
-        auto* col = split(p, Frame3);
+        auto* col = split(Frame3);
         QWidget* side = col->parentWidget();
         SSPBL3 = makePanel(side, "SSPBL3");
         SSCommand2 = makeHelpButton(SSPBL3, "SSCommand2", QStringLiteral("Show Me"));
         col->addWidget(SSPBL3);
         col->addStretch();
+        break;
     }
-    // 5 permanent record
-    {
-        QWidget* p = page(5);
-        Frame4 = frame(p, "Frame4");
+    case 5: { // permanent record
+        Frame4 = frame("Frame4");
         makeOptionFrame(Frame4, 5, -1, "optqeprc");
-        auto* col = split(p, Frame4);
+        auto* col = split(Frame4);
         QWidget* side = col->parentWidget();
         SSPRC3 = makePanel(side, "SSPRC3");
         SSCRCOV = makeHelpButton(SSPRC3, "SSCRCOV", QStringLiteral("Overview"));
@@ -595,10 +628,9 @@ void FRMQEP::buildTabs() {
         SSCRCHB->hide();
         col->addWidget(SSPRC3);
         col->addStretch();
+        break;
     }
-    // 6 quick view
-    {
-        QWidget* p = page(6);
+    case 6: { // quick view
         Frame5 = new QGroupBox(QStringLiteral("Include checked reports"), p);
         Frame5->setObjectName(QStringLiteral("Frame5"));
         Frame5->setProperty("qmTitled", true);
@@ -606,13 +638,13 @@ void FRMQEP::buildTabs() {
         for (int i = 0; i < 6; ++i) {
             auto* c = new QCheckBox(QLatin1String(kQuickViewCaptions[i]), Frame5);
             c->setObjectName(QStringLiteral("SSCincl_%1").arg(i));
-            c->setEnabled(false);
-            c->setChecked(false);
+            c->setEnabled(m_quickView[size_t(i)].enabled);
+            c->setChecked(m_quickView[size_t(i)].checked);
             lay->addWidget(c);
             SSCincl.push_back(c);
         }
         lay->addStretch();
-        auto* col = split(p, Frame5);
+        auto* col = split(Frame5);
         QWidget* side = col->parentWidget();
         SSPQV1 = makePanel(side, "SSPQV1");
         SSCommand3 = new QPushButton(SSPQV1);
@@ -625,13 +657,12 @@ void FRMQEP::buildTabs() {
         SSPQV1->layout()->setAlignment(SSCommand3, Qt::AlignCenter);
         col->addWidget(SSPQV1);
         col->addStretch();
+        break;
     }
-    // 7 progress reports
-    {
-        QWidget* p = page(7);
-        Frame7 = frame(p, "Frame7");
+    case 7: { // progress reports
+        Frame7 = frame("Frame7");
         makeOptionFrame(Frame7, 7, -1, "OPTQEPSP");
-        auto* col = split(p, Frame7);
+        auto* col = split(Frame7);
         QWidget* side = col->parentWidget();
         SSPSP3 = makePanel(side, "SSPSP3");
         SSCSPSM = makeHelpButton(SSPSP3, "SSCSPSM", QStringLiteral("Show Me"));
@@ -639,49 +670,48 @@ void FRMQEP::buildTabs() {
         SSCSPHB = makeHelpButton(SSPSP3, "SSCSPHB", QStringLiteral("How to Begin"));
         col->addWidget(SSPSP3);
         col->addStretch();
+        break;
     }
-    // 8 report cards
-    {
-        QWidget* p = page(8);
-        SSTab1 = innerTabs(p, "SSTab1", {"Data", "Edit", "Print"});
+    case 8: { // report cards
+        SSTab1 = innerTabs("SSTab1", {"Data", "Edit", "Print"});
         makeOptionFrame(SSTab1->widget(0), 8, 0, "OPTQEPDB");
         makeOptionFrame(SSTab1->widget(1), 8, 1, "OPTQEPER");
         makeOptionFrame(SSTab1->widget(2), 8, 2, "OPTQEPPR");
         for (int i = 0; i < 3; ++i)
             SSTab1->widget(i)->layout()->setContentsMargins(8, 8, 8, 8);
-        auto* col = split(p, SSTab1);
+        if (m_reportCardsOnEdit)
+            SSTab1->setCurrentIndex(1);
+        auto* col = split(SSTab1);
         QWidget* side = col->parentWidget();
-        FRMRCYR = makeYearFrame(side, "FRMRCYR", "optrcyr1", "optrcyr2", optrcyr1, optrcyr2, YearPair::ReportCards, false);
+        FRMRCYR = yearFrame(side, "FRMRCYR", "optrcyr1", "optrcyr2", optrcyr1, optrcyr2, YearPair::ReportCards);
         col->addWidget(FRMRCYR);
         col->addStretch();
+        break;
     }
-    // 9 schedules
-    {
-        QWidget* p = page(9);
-        SSTab2 = innerTabs(p, "SSTab2", {"Schedule", "Load", "Tools"});
+    case 9: { // schedules
+        SSTab2 = innerTabs("SSTab2", {"Schedule", "Load", "Tools"});
         makeOptionFrame(SSTab2->widget(0), 9, 0, "OPTQEPSC");
         makeOptionFrame(SSTab2->widget(1), 9, 1, "OPTQEPSL");
         makeOptionFrame(SSTab2->widget(2), 9, 2, "OPTQEPST");
         for (int i = 0; i < 3; ++i)
             SSTab2->widget(i)->layout()->setContentsMargins(8, 8, 8, 8);
         makeUnseenOptions(SSTab2, QStringLiteral("OPTQEPAL"), 120, 139);
-        auto* col = split(p, SSTab2);
+        auto* col = split(SSTab2);
         QWidget* side = col->parentWidget();
-        Frame12 = makeYearFrame(side, "Frame12", "optscyr1", "Optscyr2", optscyr1, Optscyr2, YearPair::Schedules, true);
+        Frame12 = yearFrame(side, "Frame12", "optscyr1", "Optscyr2", optscyr1, Optscyr2, YearPair::Schedules);
         col->addWidget(Frame12);
         col->addStretch();
+        break;
     }
-    // 10 utilities
-    {
-        QWidget* p = page(10);
-        Frame8 = frame(p, "Frame8");
+    case 10: { // utilities
+        Frame8 = frame("Frame8");
         makeOptionFrame(Frame8, 10, -1, "OPTQEPUT");
         auto* grid = qobject_cast<QGridLayout*>(Frame8->layout());
         Command1 = new QPushButton(QStringLiteral("After School Program"), Frame8);
         Command1->setObjectName(QStringLiteral("Command1"));
         Command1->setProperty("qmCommand", true);
         grid->addWidget(Command1, grid->rowCount(), 0, 1, 2, Qt::AlignLeft);
-        auto* col = split(p, Frame8);
+        auto* col = split(Frame8);
         QWidget* side = col->parentWidget();
         SSPUT2 = makePanel(side, "SSPUT2");
         SSCASP = new QPushButton(SSPUT2);
@@ -699,16 +729,15 @@ void FRMQEP::buildTabs() {
         col->addWidget(SSCUTOV);
         col->addStretch();
         // The pictures option is made visible by the load.
-        OPTQEPUT[8]->hide();
+        OPTQEPUT[8]->setVisible(m_picturesShown);
+        break;
     }
-    // 11 word processing
-    {
-        QWidget* p = page(11);
-        Frame6 = frame(p, "Frame6");
+    case 11: { // word processing
+        Frame6 = frame("Frame6");
         makeOptionFrame(Frame6, 11, -1, "OPTQEPWP");
-        auto* col = split(p, Frame6);
+        auto* col = split(Frame6);
         QWidget* side = col->parentWidget();
-        FRMWPYR = makeYearFrame(side, "FRMWPYR", "OPTWPYR1", "OPTWPYR2", OPTWPYR1, OPTWPYR2, YearPair::Documents, false);
+        FRMWPYR = yearFrame(side, "FRMWPYR", "OPTWPYR1", "OPTWPYR2", OPTWPYR1, OPTWPYR2, YearPair::Documents);
         col->addWidget(FRMWPYR);
         SSPWP3 = makePanel(side, "SSPWP3");
         SSCWPOV = makeHelpButton(SSPWP3, "SSCWPOV", QStringLiteral("Overview"));
@@ -716,34 +745,59 @@ void FRMQEP::buildTabs() {
         ssclabs = makeHelpButton(SSPWP3, "ssclabs", QStringLiteral("Labels"));
         col->addWidget(SSPWP3);
         col->addStretch();
+        break;
+    }
+    default: break;
     }
 }
 
-template <class Layout>
-Layout* FRMQEP::deferPageLayout(QWidget* page, Layout* layout) {
-    m_pageLayouts[size_t(SSTQEP->indexOf(page))] = layout;
-    return layout;
+// A new page's buttons, tips and help controls, as the rest of the window has them.
+void FRMQEP::wirePage(int tab) {
+    QWidget* p = SSTQEP->widget(tab);
+    auto panel = [this](QPushButton* b, int returnMenu) {
+        if (b)
+            connect(b, &QPushButton::clicked, this, [this, returnMenu] { openPanel(returnMenu); });
+    };
+    switch (tab) {
+    case 1: panel(SSCATSM, 1); break;
+    case 2: panel(SSCBKSM, 4); break;
+    case 3: connect(cmdqv, &QPushButton::clicked, this, [this] { quickView(); }); break;
+    case 4: panel(SSCommand2, 2); break;
+    case 7: panel(SSCSPSM, 6); break;
+    case 10: panel(Command1, 3); break;
+    default: break;
+    }
+    for (const VideoButton& v : videoTopicButtons())
+        if (auto* b = p->findChild<QPushButton*>(QLatin1String(v.control))) {
+            const QString topic = QLatin1String(v.topic);
+            connect(b, &QPushButton::clicked, this, [topic] { VidVew(topic); });
+        }
+
+    for (const MenuOption& o : optionsOfTab(tab)) {
+        if (!o.tip)
+            continue;
+        const std::vector<QRadioButton*>& v = arrayMember(QLatin1String(o.array));
+        if (size_t(o.index) < v.size())
+            attachToolTip(v[size_t(o.index)], QString::fromLatin1(o.tip));
+    }
+    for (const ControlTip& t : menuControlTips())
+        if (auto* w = p->findChild<QWidget*>(QLatin1String(t.control)))
+            attachToolTip(w, QString::fromLatin1(t.tip));
+    // What the user sees as the inner tab controls' background and tab strips clears the tip too.
+    for (QTabWidget* tw : p->findChildren<QTabWidget*>()) {
+        attachToolTip(tw->tabBar(), QString());
+        for (int i = 0; i < tw->count(); ++i)
+            attachToolTip(tw->widget(i), QString());
+    }
+    for (QWidget* w : p->findChildren<QWidget*>()) {
+        const QString n = w->objectName();
+        if (n.endsWith(QLatin1String("_side")) || n == u"SSTab3_alumniOptions" || n == u"SSTab3_documents")
+            attachToolTip(w, QString());
+    }
+    ApplyHelpButtons();
 }
 
-// A page's layout goes in when the page is first shown: until then no size of its controls is
-// worked out, which is most of what a first paint of all twelve pages costs.
-void FRMQEP::layOutPage(int tab) {
-    if (tab < 0 || tab >= kMenuTabCount)
-        return;
-    if (QLayout* l = std::exchange(m_pageLayouts[size_t(tab)], nullptr))
-        SSTQEP->widget(tab)->setLayout(l);
-}
-
-void FRMQEP::layOutAllPages() {
-    for (int t = 0; t < kMenuTabCount; ++t)
-        layOutPage(t);
-}
-
-FRMQEP::~FRMQEP() {
-    for (QLayout*& l : m_pageLayouts)
-        delete std::exchange(l, nullptr);
-}
-
+FRMQEP::~FRMQEP() = default;
 void FRMQEP::buildButtons() {
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
@@ -780,53 +834,40 @@ void FRMQEP::buildButtons() {
     connect(CMDBackup, &QPushButton::clicked, this, [this] { backup(); });
     connect(CMDHELP, &QPushButton::clicked, this, [this] { helpDemo(); });
     connect(cmdVVid, &QPushButton::clicked, this, [this] { viewVideo(); });
-    connect(cmdqv, &QPushButton::clicked, this, [this] { quickView(); });
     connect(CHKHelp, &QCheckBox::clicked, this, [this] { ApplyHelpButtons(); });
-    connect(SSCATSM, &QPushButton::clicked, this, [this] { openPanel(1); });
-    connect(SSCommand2, &QPushButton::clicked, this, [this] { openPanel(2); });
-    connect(Command1, &QPushButton::clicked, this, [this] { openPanel(3); });
-    connect(SSCBKSM, &QPushButton::clicked, this, [this] { openPanel(4); });
-    connect(SSCSPSM, &QPushButton::clicked, this, [this] { openPanel(6); });
+    // The pages' buttons are wired as each page is built.
     for (const VideoButton& v : videoTopicButtons()) {
         auto* b = findChild<QPushButton*>(QLatin1String(v.control));
         const QString topic = QLatin1String(v.topic);
-        if (b)
+        if (b && !SSTQEP->isAncestorOf(b))
             connect(b, &QPushButton::clicked, this, [topic] { VidVew(topic); });
     }
 }
 
+// The tips of what stands outside the pages; each page's come as it is built.
 void FRMQEP::attachTips() {
-    for (const MenuOption& o : menuOptions())
-        if (o.tip)
-            attachToolTip(option(QLatin1String(o.array), o.index), QString::fromLatin1(o.tip));
     for (const ControlTip& t : menuControlTips()) {
         QWidget* w = qstrcmp(t.control, "FRMQEP") == 0 ? this : findChild<QWidget*>(QLatin1String(t.control));
         attachToolTip(w, QString::fromLatin1(t.tip));
     }
-    // What the user sees as the tab controls' background and tab strips clears the tip too.
-    for (QTabWidget* tw : {SSTQEP, SSTab1, SSTab2, SSTab3}) {
-        attachToolTip(tw->tabBar(), QString());
-        for (int i = 0; i < tw->count(); ++i)
-            attachToolTip(tw->widget(i), QString());
-    }
+    // What the user sees as the tab control's background and tab strip clears the tip too.
+    attachToolTip(SSTQEP->tabBar(), QString());
+    for (int i = 0; i < SSTQEP->count(); ++i)
+        attachToolTip(SSTQEP->widget(i), QString());
     attachToolTip(tabHeader, QString());
     for (QPushButton* b : tabButtons)
         attachToolTip(b, QString());
-    for (QWidget* w : findChildren<QWidget*>()) {
-        const QString n = w->objectName();
-        if (n.endsWith(QLatin1String("_side")) || n == u"SSTab3_alumniOptions" || n == u"SSTab3_documents")
-            attachToolTip(w, QString());
-    }
 }
 
 // ---------------------------------------------------------------------------------------
 // State of the window
 
 int FRMQEP::currentSubTab(int tab) const {
+    // A tab not built yet shows its first sub-tab (the report cards' "Edit" once loaded).
     switch (tab) {
-    case 0: return SSTab3->currentIndex();
-    case 8: return SSTab1->currentIndex();
-    case 9: return SSTab2->currentIndex();
+    case 0: return SSTab3 ? SSTab3->currentIndex() : 0;
+    case 8: return SSTab1 ? SSTab1->currentIndex() : (m_reportCardsOnEdit ? 1 : 0);
+    case 9: return SSTab2 ? SSTab2->currentIndex() : 0;
     default: return -1;
     }
 }
@@ -842,8 +883,8 @@ const MenuOption* FRMQEP::tickedOption(int tab) const {
 }
 
 void FRMQEP::selectTab(int tab, int subTab) {
+    ensurePageBuilt(tab);
     SSTQEP->setCurrentIndex(tab);
-    layOutPage(tab);
     if (subTab < 0)
         return;
     if (tab == 0)
@@ -874,9 +915,14 @@ QRadioButton* FRMQEP::secondYearButton(YearPair pair) const {
     return nullptr;
 }
 
+bool FRMQEP::yearFirstSelected(YearPair pair) const {
+    const QRadioButton* b = firstYearButton(pair);
+    return b ? b->isChecked() : m_yearFirst[size_t(pair)];
+}
+
 void FRMQEP::setYearCodeOf(YearPair pair) {
     ProgramState& s = qep();
-    const QString code = moduleYearCode(firstYearButton(pair)->isChecked());
+    const QString code = moduleYearCode(yearFirstSelected(pair));
     switch (pair) {
     case YearPair::Books: s.BooksYearCode = code; break;
     case YearPair::ReportCards: s.ReportCardYearCode = code; break;
@@ -887,9 +933,13 @@ void FRMQEP::setYearCodeOf(YearPair pair) {
 
 void FRMQEP::captionYearButtons() {
     const auto& it = qep().IdItems;
+    m_yearCaptions[0] = yearCaption(it[3]);
+    m_yearCaptions[1] = yearCaption(it[4]);
     for (YearPair p : {YearPair::Books, YearPair::ReportCards, YearPair::Schedules, YearPair::Documents}) {
-        firstYearButton(p)->setText(yearCaption(it[3]));
-        secondYearButton(p)->setText(yearCaption(it[4]));
+        if (QRadioButton* b = firstYearButton(p))
+            b->setText(m_yearCaptions[0]);
+        if (QRadioButton* b = secondYearButton(p))
+            b->setText(m_yearCaptions[1]);
     }
 }
 
@@ -943,8 +993,11 @@ void FRMQEP::askBaseYears() {
 void FRMQEP::applyQuickView() {
     const QString v = qep().IdItems[76];
     auto offer = [this](int box, bool ticked) {
-        SSCincl[size_t(box)]->setEnabled(true);
-        SSCincl[size_t(box)]->setChecked(ticked);
+        m_quickView[size_t(box)] = {true, ticked};
+        if (size_t(box) < SSCincl.size()) {
+            SSCincl[size_t(box)]->setEnabled(true);
+            SSCincl[size_t(box)]->setChecked(ticked);
+        }
     };
     if (QString::compare(v, QStringLiteral(" "), Qt::CaseSensitive) <= 0) {
         offer(2, true);
@@ -978,7 +1031,7 @@ void FRMQEP::applyRestrictedMode() {
         b->setEnabled(false);
     tabHeader->setVisible(false);
     tabHeader->setProperty("qmRestricted", true);
-    if (only == 0)
+    if (only == 0 && alumniDocuments)
         alumniDocuments->show();
     CHKHelp->hide();
 }
@@ -988,7 +1041,9 @@ void FRMQEP::load() {
     auto& it = s.IdItems;
     s.HelpFileName = QStringLiteral("QEPHELP.HLP");
     s.ReturnMenu = 0;
-    OPTQEPUT[8]->show();
+    m_picturesShown = true;
+    if (isPageBuilt(10))
+        OPTQEPUT[8]->show();
 
     const QStringList families = QFontDatabase::families();
     if (fontAvailable(families, QStringLiteral("Terminal")))
@@ -1039,7 +1094,9 @@ void FRMQEP::load() {
     const bool helpOn = parseTruth(GetSetting(QStringLiteral("Controls"), QStringLiteral("Show_Help"), QString()), &ok);
     CHKHelp->setChecked(!ok || helpOn);
     ApplyHelpButtons();
-    SSTab1->setCurrentIndex(1);
+    m_reportCardsOnEdit = true;
+    if (SSTab1)
+        SSTab1->setCurrentIndex(1);
     applyRestrictedMode();
     if (!tabHeader->property("qmRestricted").toBool())
         tabHeader->show();
@@ -1059,9 +1116,9 @@ void FRMQEP::unload() { qep().OptionCode = QStringLiteral("Menu"); }
 bool FRMQEP::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::Paint && watched == this) {
-        // The other pages are laid out once the first paint is on the screen.
+        // The other pages are built once the first paint is on the screen.
         removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { layOutAllPages(); });
+        QTimer::singleShot(0, this, [this] { ensureAllPagesBuilt(); });
         return QepScreen::eventFilter(watched, event);
     }
     if (type == QEvent::MouseButtonDblClick) {
@@ -1093,8 +1150,10 @@ void FRMQEP::ApplyHelpButtons() {
     const bool on = CHKHelp->checkState() == Qt::Checked;
     for (QWidget* w : std::initializer_list<QWidget*>{SSCMM, SSCATSM, SSCATOV, SSCATHB, SSPBL3, SSPBK3, SSPSP3, SSPUT2,
                                                       SSPWP3, SSCCtrl, SSPQV1, SSCUTOV})
-        w->setVisible(on);
-    SSPRC3->setVisible(false);
+        if (w) // null on a page not built yet; its build applies this
+            w->setVisible(on);
+    if (SSPRC3)
+        SSPRC3->setVisible(false);
 }
 
 void FRMQEP::terminate(const QDate& today) {

@@ -15,7 +15,6 @@ class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QLayout;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -97,15 +96,24 @@ public:
     // Help controls: buttons and panels.
     QPushButton *SSCMM = nullptr, *SSCCtrl = nullptr, *SSCATSM = nullptr, *SSCATOV = nullptr, *SSCATHB = nullptr, *SSCUTOV = nullptr;
     QFrame *SSPBK3 = nullptr, *SSPBL3 = nullptr, *SSPRC3 = nullptr, *SSPQV1 = nullptr, *SSPSP3 = nullptr, *SSPUT2 = nullptr, *SSPWP3 = nullptr;
-    QPushButton *SSCBKSM, *SSCBKOV, *SSCBKHB, *SSCommand2, *SSCRCOV, *SSCRCHB, *SSCommand3, *SSCSPSM, *SSCSPOV,
-        *SSCSPHB, *SSCASP, *SSCWPOV, *SSCWPLR, *ssclabs;
+    QPushButton *SSCBKSM = nullptr, *SSCBKOV = nullptr, *SSCBKHB = nullptr, *SSCommand2 = nullptr, *SSCRCOV = nullptr,
+                *SSCRCHB = nullptr, *SSCommand3 = nullptr, *SSCSPSM = nullptr, *SSCSPOV = nullptr, *SSCSPHB = nullptr,
+                *SSCASP = nullptr, *SSCWPOV = nullptr, *SSCWPLR = nullptr, *ssclabs = nullptr;
 
     // The menu bar.
     QMenuBar* menuBar = nullptr;
     QMenu *mnuFile = nullptr, *mnuhelp = nullptr;
     QAction *mnuprintersetup = nullptr, *mnuexit = nullptr, *mnufonts = nullptr, *mnucontents = nullptr, *mnuindex = nullptr, *mnuhow = nullptr, *mnuabout = nullptr;
 
-    // The array named (case as the menu names it); an empty vector for an unknown name.
+    // A tab's controls are made when the tab is first selected, or just after the menu's first
+    // paint for the rest: until then the members of its controls are null. A page is built at
+    // most once; ensureAllPagesBuilt builds every page not built yet.
+    void ensurePageBuilt(int tab);
+    void ensureAllPagesBuilt();
+    bool isPageBuilt(int tab) const;
+
+    // The array named (case as the menu names it), its tabs built; an empty vector for an
+    // unknown name.
     std::vector<QRadioButton*>& optionArray(const QString& name);
     QRadioButton* option(const QString& array, int index);
     // The current sub-tab of the tab's inner tab control, -1 when it has none.
@@ -115,8 +123,11 @@ public:
     // Selects a tab (and sub-tab) as a click on its header would.
     void selectTab(int tab, int subTab = -1);
 
+    // Null while the pair's tab is not built.
     QRadioButton* firstYearButton(YearPair pair) const;
     QRadioButton* secondYearButton(YearPair pair) const;
+    // Whether the pair's first year is the one chosen (the layout's choice before its tab is built).
+    bool yearFirstSelected(YearPair pair) const;
     void captionYearButtons();
     // The load's work from the ID items: folders, year codes, picture type, captions, Quick
     // View and the restricted mode.
@@ -144,14 +155,13 @@ protected:
 
 private:
     void buildTabs();
-    template <class Layout>
-    Layout* deferPageLayout(QWidget* page, Layout* layout);
-    void layOutPage(int tab);
-    void layOutAllPages();
+    void buildPage(int tab);
+    void wirePage(int tab);
     void buildButtons();
     void buildMenuBar();
     void attachTips();
     void wireDispatch(QWidget* w, bool enter);
+    std::vector<QRadioButton*>& arrayMember(const QString& name);
     QWidget* makeOptionFrame(QWidget* parent, int tab, int subTab, const char* array);
     QGroupBox* makeYearFrame(QWidget* parent, const char* frameName, const char* first, const char* second,
                              QRadioButton*& b1, QRadioButton*& b2, YearPair pair, bool secondSelected);
@@ -166,8 +176,16 @@ private:
     std::vector<QButtonGroup*> m_groups;
     std::vector<QRadioButton*> m_empty;
     QButtonGroup* m_tabButtonGroup = nullptr;
-    // The pages' layouts not yet put in (see layOutPage).
-    std::array<QLayout*, kMenuTabCount> m_pageLayouts{};
+    std::array<bool, kMenuTabCount> m_built{};
+    // What the load sets on controls of tabs not built yet; a tab's build takes it from here.
+    std::array<bool, 4> m_yearFirst{true, true, false, true}; // by YearPair
+    QString m_yearCaptions[2];
+    struct QuickViewBox {
+        bool enabled = false, checked = false;
+    };
+    std::array<QuickViewBox, 6> m_quickView{};
+    bool m_picturesShown = false;
+    bool m_reportCardsOnEdit = false;
 };
 
 } // namespace qm

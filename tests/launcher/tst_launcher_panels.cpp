@@ -81,6 +81,7 @@ private slots:
             const ProgramState& s = qep();
             auto* menu = qobject_cast<FRMQEP*>(ScreenRegistry::find(QStringLiteral("FRMQEP")));
             QVERIFY(menu && menu->isVisible());
+            menu->ensureAllPagesBuilt(); // the tabs not on view are made after the first paint
             if (step == u'S') {
                 QCOMPARE(QFileInfo(s.IdFileName).canonicalFilePath(), QFileInfo(sb.path(QStringLiteral("demodata/QEPDEMO.DAT"))).canonicalFilePath());
                 QCOMPARE(s.CurrentYearCode.str(), QStringLiteral("26"));

@@ -161,7 +161,10 @@ FRMQEP* showMenu(const QString& item76) {
     qep().setItem(55, QStringLiteral("bills"));
     qep().setItem(46, QStringLiteral("26"));
     qep().setItem(47, QStringLiteral("27"));
-    return qobject_cast<FRMQEP*>(ScreenRegistry::show(QStringLiteral("FRMQEP")));
+    auto* menu = qobject_cast<FRMQEP*>(ScreenRegistry::show(QStringLiteral("FRMQEP")));
+    if (menu)
+        menu->ensureAllPagesBuilt(); // the tabs not on view are made after the first paint
+    return menu;
 }
 
 // The screen as the menu's Quick View button opens it.

@@ -89,8 +89,13 @@ inline void mapLineDrawFonts() {
         QFont::insertSubstitutions(QString::fromLatin1(name), {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
 }
 
+// The menu loaded and shown, every tab's controls made (the program makes those of the tabs
+// not on view just after the first paint).
 inline FRMQEP* loadMenu() {
-    return qobject_cast<FRMQEP*>(ScreenRegistry::show(QStringLiteral("FRMQEP")));
+    auto* m = qobject_cast<FRMQEP*>(ScreenRegistry::show(QStringLiteral("FRMQEP")));
+    if (m)
+        m->ensureAllPagesBuilt();
+    return m;
 }
 
 // Closes every window a test left open, without the menu's Terminate.

@@ -66,6 +66,28 @@ QWidget* controlNamed(FRMQEP* m, const QString& name) {
     return name == u"FRMQEP" ? m : m->findChild<QWidget*>(name);
 }
 
+// Everything a user or the program can see of the tabs' controls, one line a control.
+QStringList tabsState(FRMQEP* m) {
+    QStringList lines;
+    for (QWidget* w : m->SSTQEP->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty())
+            continue;
+        QString line = w->objectName() + u' ' + QLatin1String(w->metaObject()->className());
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            line += u'|' + b->text() + (b->isChecked() ? u'x' : u'-');
+        if (auto* t = qobject_cast<QTabWidget*>(w))
+            line += QStringLiteral("|tab %1").arg(t->currentIndex());
+        line += w->isEnabled() ? u'e' : u'd';
+        line += w->isHidden() ? u'h' : u's';
+        const QVariant tip = w->property("qmTip");
+        line += tip.isValid() ? QStringLiteral("|tip ") + tip.toString() : QStringLiteral("|no tip");
+        lines << line;
+    }
+    lines.sort();
+    lines << QStringLiteral("current %1").arg(m->SSTQEP->currentIndex());
+    return lines;
+}
+
 QString boxesState(const std::vector<QCheckBox*>& boxes, bool (QCheckBox::*test)() const) {
     QString s;
     for (QCheckBox* b : boxes)
@@ -147,6 +169,11 @@ private slots:
     void accessKeys();
     void enterPressesTheFocusedButton();
     void logoWorksUnderMenu();
+    void onlyTheTabOnViewIsMadeBeforeTheFirstPaint_data();
+    void onlyTheTabOnViewIsMadeBeforeTheFirstPaint();
+    void tabsMadeLaterMatchTabsMadeBeforeTheLoad_data();
+    void tabsMadeLaterMatchTabsMadeBeforeTheLoad();
+    void aTabNotMadeYetWorksAtOnce();
 
 private:
     RowMenu m_rows;
@@ -1073,6 +1100,96 @@ void TestMainMenu::logoWorksUnderMenu() {
     const QString stored = GetSetting(QStringLiteral("QFUsrPos"), QStringLiteral("Menu"), QStringLiteral("none"));
     QVERIFY(stored != u"none");
     QCOMPARE(stored.mid(10, 5).toInt(), m->width() * 15); // the menu's width, in twips
+}
+
+// The first paint waits for no tab but the one on view; the rest are made once it is on the screen.
+void TestMainMenu::onlyTheTabOnViewIsMadeBeforeTheFirstPaint_data() {
+    QTest::addColumn<QString>("restriction"); // ID item 80
+    QTest::addColumn<int>("tab");
+    QTest::newRow("every module") << "" << 1;
+    QTest::newRow("detention only") << "D" << 3;
+    QTest::newRow("alumni only") << "A" << 0;
+}
+
+void TestMainMenu::onlyTheTabOnViewIsMadeBeforeTheFirstPaint() {
+    QFETCH(QString, restriction);
+    QFETCH(int, tab);
+    Sandbox sb;
+    setSchoolItems();
+    qep().IdItems[80] = restriction;
+    auto* m = qobject_cast<FRMQEP*>(ScreenRegistry::show(QStringLiteral("FRMQEP")));
+    QVERIFY(m);
+    for (int t = 0; t < kMenuTabCount; ++t)
+        QCOMPARE(m->isPageBuilt(t), t == tab);
+    QCOMPARE(m->SSTQEP->currentIndex(), tab);
+    const MenuOption& first = optionsOfTab(tab)[0];
+    QRadioButton* shown = m->option(QLatin1String(first.array), first.index);
+    QVERIFY(shown && shown->isVisible());
+    QTRY_VERIFY(m->isPageBuilt(kMenuTabCount - 1));
+    for (int t = 0; t < kMenuTabCount; ++t)
+        QVERIFY(m->isPageBuilt(t));
+}
+
+// Whether a tab's controls were made before the load or after it, the user finds the same
+// window: what the load set on them (year captions and choice, Quick View boxes, help
+// controls, the pictures option, the report cards' sub-tab, the restricted mode) and their tips.
+void TestMainMenu::tabsMadeLaterMatchTabsMadeBeforeTheLoad_data() {
+    QTest::addColumn<QString>("restriction");
+    QTest::addColumn<QString>("showHelp");
+    QTest::newRow("every module, help shown") << "" << "True";
+    QTest::newRow("every module, help hidden") << "" << "False";
+    QTest::newRow("alumni only") << "A" << "True";
+}
+
+void TestMainMenu::tabsMadeLaterMatchTabsMadeBeforeTheLoad() {
+    QFETCH(QString, restriction);
+    QFETCH(QString, showHelp);
+    QStringList states[2];
+    for (const bool madeFirst : {true, false}) {
+        Sandbox sb;
+        setSchoolItems();
+        qep().IdItems[80] = restriction;
+        SaveSetting(QStringLiteral("Controls"), QStringLiteral("Show_Help"), showHelp);
+        auto* m = qobject_cast<FRMQEP*>(ScreenRegistry::load(QStringLiteral("FRMQEP")));
+        QVERIFY(m);
+        if (madeFirst)
+            m->ensureAllPagesBuilt();
+        m->show();
+        if (!madeFirst)
+            QTRY_VERIFY(m->isPageBuilt(kMenuTabCount - 1));
+        QCOMPARE(m->OPTBKYR1->text(), yearCaption(QStringLiteral("26")));
+        states[madeFirst ? 0 : 1] = tabsState(m);
+        closeAllScreens();
+    }
+    QCOMPARE(states[1], states[0]);
+}
+
+// A tab header's access key presses its button: the tab's controls are made before it comes
+// on view, and its buttons and options work at once.
+void TestMainMenu::aTabNotMadeYetWorksAtOnce() {
+    Sandbox sb;
+    setSchoolItems();
+    auto* m = qobject_cast<FRMQEP*>(ScreenRegistry::show(QStringLiteral("FRMQEP")));
+    QVERIFY(m && !m->isPageBuilt(2) && !m->isPageBuilt(9));
+    m->tabButtons[2]->click();
+    QCOMPARE(m->SSTQEP->currentIndex(), 2);
+    QVERIFY(m->OPTQEPbk[0] && m->OPTQEPbk[0]->isVisible());
+    QVERIFY(m->SSCBKSM->isVisible());
+    m->SSCBKSM->click();
+    QCOMPARE(shownScreens().size(), 1);
+    QCOMPARE(shownScreens().first().form, QStringLiteral("FRMBOOK"));
+    closeScreensKeepMenu();
+    // An option looked up by its array is made with its tab.
+    QRadioButton* edit = m->option(QStringLiteral("OPTQEPSC"), 2);
+    QVERIFY(edit && m->isPageBuilt(9));
+    QCOMPARE(edit->objectName(), QStringLiteral("OPTQEPSC_2"));
+    m->selectTab(9, 0);
+    QVERIFY(edit->isVisible());
+    // A tab brought forward by its tab control (Ctrl+Tab) shows its controls at once too.
+    QVERIFY(!m->isPageBuilt(5));
+    m->SSTQEP->setCurrentIndex(5);
+    QVERIFY(m->isPageBuilt(5));
+    QVERIFY(m->optqeprc[0] && m->optqeprc[0]->isVisible());
 }
 
 QTEST_MAIN(TestMainMenu)
