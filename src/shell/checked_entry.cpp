@@ -311,12 +311,15 @@ protected:
                         QApplication::beep();
                         return true;
                     }
+                if (typedPastRoom(typed))
+                    return true;
             }
         } else if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             // A question box or another window taking the focus is not leaving the box.
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
                 QWidget* next = QApplication::focusWidget();
+                m_cutAnnounced = false;
                 if (!(next && next->property("qmLeavesUnchecked").toBool()) && m_box->isVisible())
                     verify();
             }
@@ -325,6 +328,29 @@ protected:
     }
 
 private:
+    // A character typed into a full text box: the box alone would drop it, and every one after
+    // it, without a word. Said once while the box stays full.
+    bool typedPastRoom(const QString& typed) {
+        if (m_check.kind != EntryCheck::Kind::Text || m_check.maxLength <= 0 || m_box->isReadOnly())
+            return false;
+        const int limit = std::min(m_box->maxLength(), m_check.maxLength);
+        if (m_box->text().size() < limit) {
+            m_cutAnnounced = false;
+            return false;
+        }
+        if (m_box->hasSelectedText())
+            return false;
+        if (!m_cutAnnounced) {
+            m_cutAnnounced = true;
+            EntryCheck check = m_check;
+            check.maxLength = limit;
+            m_inMessage = true;
+            announceCut(m_box->text() + typed, check);
+            m_inMessage = false;
+        }
+        return true;
+    }
+
     // A paste longer than the room left: what fits goes in and the cut is said, where the box
     // alone would drop the rest without a word.
     bool pasteCut() {
@@ -352,6 +378,7 @@ private:
 
     QLineEdit* m_box;
     bool m_inMessage = false;
+    bool m_cutAnnounced = false;
     bool m_justRefused = false;
     QString m_refusedText;
 };

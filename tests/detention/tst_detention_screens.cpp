@@ -246,6 +246,20 @@ private slots:
         QCOMPARE(g->txtbk[0]->text(), QStringLiteral("1"));
     }
 
+    void typedExplanationIsCutWithAWord() {
+        Sandbox sb;
+        writeDetentionSchool();
+        auto* w = openDetentionScreen<FRMDETNEW>("FRMDETNEW", "DTAE");
+        pressButton(w->SSCSTART);
+        PagedGrid* g = w->grid();
+        const QString text = QStringLiteral("Left the building during the second lunch period without a pass from the office");
+        g->focusCell(3);
+        typeInto(g->txtbk[3], text);
+        QCOMPARE(g->txtbk[3]->text(), text.left(33));
+        QCOMPARE(sb.prompts.texts(),
+                 QStringList{"Explanatory Text: this box holds at most 33 characters; \"" + text.left(33) + "\" is kept."});
+    }
+
     // Tab leaves the page's last cell for the lists and Apply, then Next turns the page; on
     // both entry editors.
     void tabReachesTheListsAndApply_data() {

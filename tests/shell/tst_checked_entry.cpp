@@ -138,6 +138,38 @@ private slots:
         QCOMPARE(sandbox.prompts.log.size(), 1);
     }
 
+    // Typing on in a full text box says so once, where the box alone drops the rest silently;
+    // the message comes again only after the box had room or was left.
+    void typingPastTheRoomIsSaid() {
+        test::Sandbox sandbox;
+        QWidget screen;
+        auto* lay = new QVBoxLayout(&screen);
+        auto* box = new QLineEdit(&screen);
+        auto* other = new QLineEdit(&screen);
+        lay->addWidget(box);
+        lay->addWidget(other);
+        checkEntryOn(box, EntryCheck::text(8, QStringLiteral("Note")));
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("abcdefghijkl"));
+        QCOMPARE(box->text(), QStringLiteral("abcdefgh"));
+        const QStringList once{"Note: this box holds at most 8 characters; \"abcdefgh\" is kept."};
+        QCOMPARE(sandbox.prompts.texts(), once);
+        // A selection typed over is an edit within the room.
+        box->setSelection(7, 1);
+        QTest::keyClicks(box, QStringLiteral("z"));
+        QCOMPARE(box->text(), QStringLiteral("abcdefgz"));
+        QCOMPARE(sandbox.prompts.texts(), once);
+        other->setFocus();
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, QStringLiteral("q"));
+        QCOMPARE(sandbox.prompts.log.size(), 2);
+        QCOMPARE(box->text(), QStringLiteral("abcdefgz"));
+    }
+
     void boxRefusesAndKeepsFocus() {
         test::Sandbox sandbox;
         QWidget screen;
