@@ -485,6 +485,42 @@ private slots:
         QVERIFY(w->isUnloaded());
     }
 
+    // What the office types on the attendance list is checked before the minutes are charged:
+    // a date the calendar lacks went into the history lines, letters into the minutes.
+    void attendanceInputsAreChecked_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("student");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("date not in the calendar") << "02/30/26" << "1" << "CAUTION: The date you enter must be in the form MM/DD/YY.";
+        QTest::newRow("date empty") << "" << "1" << "CAUTION: The date you enter must be in the form MM/DD/YY.";
+        QTest::newRow("student past the roster") << "10/21/26" << "9" << "St #: enter a whole number from 1 to 5.";
+    }
+    void attendanceInputsAreChecked() {
+        QFETCH(QString, date);
+        QFETCH(QString, student);
+        QFETCH(QString, message);
+        Sandbox sb;
+        writeDetentionSchool();
+        writeTextLines(QStringLiteral("DETNEW.L26"), {"1,L,60,late,1,09/20/26", "end,,,,,"});
+        const QByteArray before = sb.readBytes(QStringLiteral("DETNEW.L26"));
+        auto* w = openDetentionScreen<FRMDTRA>("FRMDTRA", "DTRA");
+        PagedGrid* g = w->grid();
+        typeInto(w->TXTDate, date);
+        if (date.isEmpty())
+            w->TXTDate->clear();
+        typeInto(g->txtbk[1], QStringLiteral("6x0"));
+        QCOMPARE(g->txtbk[1]->text(), QStringLiteral("60"));
+        g->txtbk[0]->setFocus();
+        g->txtbk[0]->selectAll();
+        QTest::keyClicks(g->txtbk[0], student);
+        pressButton(w->sscsave);
+        QCOMPARE(sb.prompts.texts(), QStringList{message});
+        QCOMPARE(sb.readBytes(QStringLiteral("DETNEW.L26")), before);
+        QVERIFY(!QFile::exists(QStringLiteral("DETOLD.L26")));
+        QVERIFY(w->sscsave->isEnabled());
+        QVERIFY(!w->TXTnogo->isVisible());
+    }
+
     void attendanceWithoutEntryFile() {
         Sandbox sb;
         writeDetentionSchool();
