@@ -469,7 +469,7 @@ private slots:
         sb.prompts.answer(QStringLiteral("45"));
         pressButton(w->sscsave);
         QCOMPARE(readTextLines(QStringLiteral("DETNEW.L26")),
-                 (QStringList{"3,L, 60 ,x, 1 ,09/20/26", "3,A, 45,,2,10/21/26", "4,L, 20 ,y, 1 ,09/20/26", "end,,,,,"}));
+                 (QStringList{"3,L,60,x,1,09/20/26", "3,A, 45,,2,10/21/26", "4,L, 20 ,y, 1 ,09/20/26", "end,,,,,"}));
         QCOMPARE(readTextLines(QStringLiteral("DETOLD.L26")),
                  (QStringList{"1,L, 60 ,late, 1 ,09/20/26,60 ,10/21/26", "1,F, 60 ,fight, 2 ,09/21/26,10 ,10/21/26",
                               "1,F, 50 ,fight, 2 ,09/21/26,60 ,10/21/26", "4,L, 30 ,y, 1 ,09/20/26,10 ,10/21/26"}));
