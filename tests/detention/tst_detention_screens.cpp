@@ -256,6 +256,8 @@ private slots:
         g->focusCell(3);
         typeInto(g->txtbk[3], text);
         QCOMPARE(g->txtbk[3]->text(), text.left(33));
+        QVERIFY(sb.prompts.log.isEmpty());
+        g->focusCell(4);
         QCOMPARE(sb.prompts.texts(),
                  QStringList{"Explanatory Text: this box holds at most 33 characters; \"" + text.left(33) + "\" is kept."});
     }

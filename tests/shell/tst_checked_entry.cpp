@@ -138,8 +138,9 @@ private slots:
         QCOMPARE(sandbox.prompts.log.size(), 1);
     }
 
-    // Typing on in a full text box says so once, where the box alone drops the rest silently;
-    // the message comes again only after the box had room or was left.
+    // Typing on in a full text box is refused key by key and the cut said once, when the box
+    // is left, where the box alone drops the rest silently. Not at the keystroke: a message
+    // then takes the keys still being typed.
     void typingPastTheRoomIsSaid() {
         test::Sandbox sandbox;
         QWidget screen;
@@ -155,17 +156,22 @@ private slots:
         box->setFocus();
         QTest::keyClicks(box, QStringLiteral("abcdefghijkl"));
         QCOMPARE(box->text(), QStringLiteral("abcdefgh"));
+        QVERIFY(sandbox.prompts.log.isEmpty());
+        other->setFocus();
         const QStringList once{"Note: this box holds at most 8 characters; \"abcdefgh\" is kept."};
         QCOMPARE(sandbox.prompts.texts(), once);
-        // A selection typed over is an edit within the room.
+        // A selection typed over is an edit within the room, and leaving says nothing.
+        box->setFocus();
         box->setSelection(7, 1);
         QTest::keyClicks(box, QStringLiteral("z"));
+        other->setFocus();
         QCOMPARE(box->text(), QStringLiteral("abcdefgz"));
         QCOMPARE(sandbox.prompts.texts(), once);
-        other->setFocus();
+        // Checked before a save without leaving: said then.
         box->setFocus();
         box->end(false);
         QTest::keyClicks(box, QStringLiteral("q"));
+        QVERIFY(checkEntriesOf(&screen));
         QCOMPARE(sandbox.prompts.log.size(), 2);
         QCOMPARE(box->text(), QStringLiteral("abcdefgz"));
     }
