@@ -53,4 +53,19 @@ inline QString clashingAccessKeys(const QWidget* window) {
     return clashes.join(QStringLiteral("; "));
 }
 
+// The same for the buttons on show and enabled at this moment: two of them with one letter
+// only pass the focus between them on Alt+letter, and neither is pressed.
+inline QString clashingLiveAccessKeys(const QWidget* window) {
+    QMap<QChar, QStringList> keys;
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled())
+            if (const QChar k = accessKeyOf(b->text()); !k.isNull())
+                keys[k] << b->objectName();
+    QStringList clashes;
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        if (it.value().size() > 1)
+            clashes << QStringLiteral("Alt+%1: %2").arg(it.key(), it.value().join(QStringLiteral(", ")));
+    return clashes.join(QStringLiteral("; "));
+}
+
 } // namespace qm::test

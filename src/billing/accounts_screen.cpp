@@ -797,7 +797,11 @@ void FRMBLEP::Save() {
         sscsave->setEnabled(true);
         return;
     }
+    // Saving a Full edit ends the payment as Record would: the payment frame does not stay
+    // open while the next student is chosen.
     Quit();
+    if (!isAccountsMode())
+        PaymentQuit();
 }
 
 void FRMBLEP::Quit() {

@@ -173,7 +173,13 @@ void FRMDTRA::load() {
     setWindowTitle(QStringLiteral("QEP - Record Attendance '") + YearCode);
     TXTDate->setText(g_detentionAttendanceToday().toString(QStringLiteral("MM/dd/yy")));
     s.CurrentFileName = QStringLiteral("STUDENT.L") + YearCode;
-    runStep(4, [&] { fillRosterList(cmbs, s.DataPath, YearCode); });
+    runStep(4, [&] { StudentCount = fillRosterList(cmbs, s.DataPath, YearCode); });
+    // Minutes typed with a letter, or a date the calendar lacks, went into the history as typed.
+    const QVector<EntryCheck> checks = rowChecks();
+    for (int cell = 0; cell < m_grid->cellCount(); ++cell)
+        checkEntryOn(m_grid->txtbk[cell], checks[cell % CellsPerRow]);
+    checkEntryOn(TXTDate, EntryCheck::date().required());
+    leaveUnchecked(sscquit);
     m_grid->clearRows();
     m_grid->showPage();
     m_grid->updatePageLabel();
@@ -208,6 +214,31 @@ void FRMDTRA::Apply() {
         sscsave->setEnabled(true);
 }
 
+QVector<EntryCheck> FRMDTRA::rowChecks() const {
+    return {EntryCheck::whole(1, std::max(1, StudentCount), QStringLiteral("St #")),
+            EntryCheck::whole(0, 999, QStringLiteral("Min's"))};
+}
+
+bool FRMDTRA::entriesAcceptable() {
+    if (!checkEntriesOf(this))
+        return false;
+    const QVector<ServedRow> rows = filledRows();
+    QVector<QStringList> texts;
+    for (const ServedRow& r : rows)
+        texts << QStringList{r.StudentNumber, r.Minutes};
+    const RefusedField refused = firstRefusedField(texts, rowChecks());
+    if (refused.row == 0)
+        return true;
+    prompts().message(QStringLiteral("Row %1: ").arg(refused.row) + refused.message, MsgButtons::Ok, MsgIcon::Exclamation,
+                      QStringLiteral("Quillmere"));
+    const int k = refused.row;
+    m_grid->setPageTop((k - 1) / RowsPerPage * RowsPerPage);
+    m_grid->showPage();
+    m_grid->updatePageLabel();
+    m_grid->focusCell((k - 1) % RowsPerPage * CellsPerRow + refused.field);
+    return false;
+}
+
 QVector<ServedRow> FRMDTRA::filledRows() {
     m_grid->storePage();
     const int last = m_grid->lastUsedRow();
@@ -218,6 +249,8 @@ QVector<ServedRow> FRMDTRA::filledRows() {
 }
 
 void FRMDTRA::SaveDetentionAttendance() {
+    if (!entriesAcceptable())
+        return;
     ProgramState& s = qep();
     CountSave();
     sscsave->setEnabled(false);

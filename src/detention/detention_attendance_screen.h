@@ -2,6 +2,7 @@
 // FRMDTRA: who attended a detention and for how many minutes, ten rows to a page of 500;
 // Save charges the minutes to the students' entries and stays on screen with its report.
 #include "detention/data/detention_attendance.h"
+#include "shell/checked_entry.h"
 #include "shell/screen_base.h"
 #include <QDate>
 #include <QVector>
@@ -58,9 +59,15 @@ protected:
 private:
     void rowShown(int screenRow, int row);
     QString nameOf(int student) const;
+    // The student number and the minutes of a row, as the cells check them when typed.
+    QVector<EntryCheck> rowChecks() const;
+    // The date and every filled row, pages not on view too: the first refused is shown with
+    // its message and the save does not run.
+    bool entriesAcceptable();
 
     PagedGrid* m_grid = nullptr;
     QString YearCode;
+    int StudentCount = 0;
     bool m_saved = false;
 };
 

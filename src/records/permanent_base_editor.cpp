@@ -142,7 +142,8 @@ FRMRCEB::FRMRCEB(QWidget* parent) : QepScreen(parent) {
     QEPPIX = makeLogo(sspcontrol, QStringLiteral("QEPPIX"));
     installLogo(QEPPIX);
     sscsave = namedButton(sspcontrol, QStringLiteral("sscsave"), QStringLiteral("&Save"), QStringLiteral("Saves the record"));
-    sscquit = namedButton(sspcontrol, QStringLiteral("sscquit"), QStringLiteral("&Quit"), QStringLiteral("Drops the changes"));
+    // The student list's Quit stays on show beside it: another letter, so that Alt+Q presses one.
+    sscquit = namedButton(sspcontrol, QStringLiteral("sscquit"), QStringLiteral("Q&uit"), QStringLiteral("Drops the changes"));
     bar->addWidget(QEPPIX);
     bar->addWidget(sscsave);
     bar->addWidget(sscquit);

@@ -167,14 +167,16 @@ FRMRCED::FRMRCED(QWidget* parent) : QepScreen(parent) {
     QEPPIX = makeLogo(sspcontrol, QStringLiteral("QEPPIX"));
     installLogo(QEPPIX);
     bar->addWidget(QEPPIX);
-    SSCNEXT = namedButton(sspcontrol, QStringLiteral("SSCNEXT"), QStringLiteral("&Next"));
-    SSCBACK = namedButton(sspcontrol, QStringLiteral("SSCBACK"), QStringLiteral("&Back"));
+    // The student list's Next, Back and Quit stay on show beside these, so these take other
+    // letters: two buttons of one letter only pass the focus on Alt+letter.
+    SSCNEXT = namedButton(sspcontrol, QStringLiteral("SSCNEXT"), QStringLiteral("Ne&xt"));
+    SSCBACK = namedButton(sspcontrol, QStringLiteral("SSCBACK"), QStringLiteral("Bac&k"));
     sscfirst = namedButton(sspcontrol, QStringLiteral("sscfirst"), QStringLiteral("&First"));
     ssclast = namedButton(sspcontrol, QStringLiteral("ssclast"), QStringLiteral("&Last"));
     sscinsert = namedButton(sspcontrol, QStringLiteral("sscinsert"), QStringLiteral("&Insert"), QStringLiteral("Inserts a blank line"));
     sscdelete = namedButton(sspcontrol, QStringLiteral("sscdelete"), QStringLiteral("&Delete"), QStringLiteral("Deletes the line"));
     sscsave = namedButton(sspcontrol, QStringLiteral("sscsave"), QStringLiteral("&Save"), QStringLiteral("Saves the record"));
-    sscquit = namedButton(sspcontrol, QStringLiteral("sscquit"), QStringLiteral("&Quit"), QStringLiteral("Back to the student list"));
+    sscquit = namedButton(sspcontrol, QStringLiteral("sscquit"), QStringLiteral("Q&uit"), QStringLiteral("Back to the student list"));
     for (QPushButton* b : {SSCNEXT, SSCBACK, sscfirst, ssclast, sscinsert, sscdelete, sscsave, sscquit})
         bar->addWidget(b);
     bar->addStretch();

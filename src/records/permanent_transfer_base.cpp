@@ -183,7 +183,7 @@ BaseChoice FRMRCTB::askDifferences(const BaseDifferences& d) {
 }
 
 void FRMRCTB::run() {
-    if (m_running || !checkEntriesOf(this))
+    if (m_running || !rangeAccepted())
         return;
     RunGuard guard(this);
     CountSave();

@@ -35,6 +35,19 @@ int PermanentTransferScreen::openFor(const QString& optionCode, const QString& t
     return n;
 }
 
+bool PermanentTransferScreen::rangeAccepted() {
+    if (!checkEntriesOf(this))
+        return false;
+    qint64 first = 0;
+    qint64 last = 0;
+    if (!parseEntryNumber(txtstart->text(), 0, first) || !parseEntryNumber(txtendnu->text(), 0, last) || first <= last)
+        return true;
+    acceptEntry(txtstart->text(), EntryCheck::whole(1, last, QStringLiteral("Start with")));
+    txtstart->setFocus();
+    txtstart->selectAll();
+    return false;
+}
+
 QHBoxLayout* PermanentTransferScreen::buildRunControls(QVBoxLayout* outer, const RunTexts& texts) {
     auto* range = new QHBoxLayout;
     Label3 = namedLabel(this, QString(), QStringLiteral("Label3"));

@@ -74,6 +74,8 @@ protected:
     // The closing text of a finished run: a run ended early says how many students were
     // transferred (what: "base data", "grades") and that the others were left.
     void showFinished(const QString& what);
+    // The range's boxes before a run: each number in the file, and the start not past the end.
+    bool rangeAccepted();
     // optsd and optprc, one choice of the two.
     QButtonGroup* m_useGroup = nullptr;
 

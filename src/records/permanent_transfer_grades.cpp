@@ -125,7 +125,7 @@ GradeBoxAnswer FRMRCTG::ask(const GradeBoxQuestion& q) {
 }
 
 void FRMRCTG::run() {
-    if (m_running || !checkEntriesOf(this))
+    if (m_running || !rangeAccepted())
         return;
     RunGuard guard(this);
     CountSave();

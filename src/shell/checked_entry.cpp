@@ -268,7 +268,10 @@ public:
 
     // Shows the message and puts the focus back; false when the box's value is refused.
     bool verify() {
-        if (m_inMessage || (m_check.typedOnly && !m_box->isModified()))
+        if (m_inMessage)
+            return true;
+        sayCut();
+        if (m_check.typedOnly && !m_box->isModified())
             return true;
         const QString problem = entryProblem(m_box->text(), m_check);
         if (problem.isEmpty())
@@ -311,6 +314,8 @@ protected:
                         QApplication::beep();
                         return true;
                     }
+                if (typedPastRoom(typed))
+                    return true;
             }
         } else if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
@@ -319,12 +324,41 @@ protected:
                 QWidget* next = QApplication::focusWidget();
                 if (!(next && next->property("qmLeavesUnchecked").toBool()) && m_box->isVisible())
                     verify();
+                m_typedPastRoom = false;
             }
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // A character typed into a full text box: the box alone would drop it, and every one after
+    // it, without a word. Each is refused with a beep, and the cut is said when the box is left
+    // (or checked before a save): a message at the keystroke would take the keys still being
+    // typed, a blank among them pressing its OK.
+    bool typedPastRoom(const QString& typed) {
+        if (m_check.kind != EntryCheck::Kind::Text || m_check.maxLength <= 0 || m_box->isReadOnly())
+            return false;
+        const int limit = std::min(m_box->maxLength(), m_check.maxLength);
+        if (m_box->text().size() < limit || m_box->hasSelectedText())
+            return false;
+        if (!m_typedPastRoom)
+            m_cutTail = typed;
+        m_typedPastRoom = true;
+        QApplication::beep();
+        return true;
+    }
+
+    void sayCut() {
+        if (!m_typedPastRoom)
+            return;
+        m_typedPastRoom = false;
+        EntryCheck check = m_check;
+        check.maxLength = std::min(m_box->maxLength(), m_check.maxLength);
+        m_inMessage = true;
+        announceCut(m_box->text() + m_cutTail, check);
+        m_inMessage = false;
+    }
+
     // A paste longer than the room left: what fits goes in and the cut is said, where the box
     // alone would drop the rest without a word.
     bool pasteCut() {
@@ -352,6 +386,8 @@ private:
 
     QLineEdit* m_box;
     bool m_inMessage = false;
+    bool m_typedPastRoom = false;
+    QString m_cutTail;
     bool m_justRefused = false;
     QString m_refusedText;
 };

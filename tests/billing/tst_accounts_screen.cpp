@@ -555,6 +555,33 @@ private slots:
         QCOMPARE(a.paid(), Cents(16 * 1000 + 500));
     }
 
+    // Save after Full edit stores the edit and leaves paying as Record does: the payment frame
+    // stays no longer open while choosing (its Quit shared Alt+Q with the screen's Quit, so
+    // neither answered the key).
+    void saveAfterFullEditEndsThePayment() {
+        test::Sandbox sb;
+        School s;
+        s.payments[1] = {50000};
+        writeSchoolFiles(s);
+        FRMBLEP* w = open(QStringLiteral("BLEP"));
+        w->txtdate->setText(QStringLiteral("09/15/97"));
+        w->sscbegin->click();
+        choose(w, 1);
+        w->sscfuled->click();
+        QLineEdit* tuition = w->txtbk[4]; // the tuition amount
+        tuition->selectAll();
+        typeInto(tuition, QStringLiteral("4100"));
+        QVERIFY(w->sscsave->isEnabled());
+        w->sscsave->click();
+        QCOMPARE(accountOnFile(1).amount(StudentAccount::Tuition), Cents(410000));
+        QVERIFY(!w->editing());
+        QVERIFY(w->frminpst->isVisible());
+        for (QWidget* c : std::initializer_list<QWidget*>{w->sscrecord, w->sscpayqu, w->sscfuled, w->TXTAm, w->TXTComm})
+            QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
+        QCOMPARE(w->frmpay->title(), QStringLiteral("Payment"));
+        QVERIFY(sb.prompts.log.isEmpty());
+    }
+
     // The date box: the spin button steps and wraps the hundred years; Begin refuses what is
     // no date and the empty-slot mark's date.
     void paymentDateBox() {

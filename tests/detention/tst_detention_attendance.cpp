@@ -53,22 +53,22 @@ private slots:
             << QStringList{"1,L, 60 ,a, 3 ,09/01/26,60 ,10/21/26", "1,F, 60 ,b, 2 ,09/02/26,190,10/21/26"} << QStringList{"130"}
             << QStringList{"went to 130 minutes over"} << 0;
         QTest::newRow("listed with nothing owed: the note reports it all")
-            << QStringList{"2:45"} << one << false << QStringList{} << QStringList{"1,L, 60 ,late, 3 ,09/01/26", "end,,,,,"}
+            << QStringList{"2:45"} << one << false << QStringList{} << QStringList{"1,L,60,late,3,09/01/26", "end,,,,,"}
             << QStringList{} << QStringList{"45 "} << QStringList{"Pupil2, Pat\nstudent #2  \nwent to 45  minutes over"} << 0;
         QTest::newRow("listed with 0 minutes: entries unchanged, no question")
             << QStringList{"1:0", "4:"} << QStringList{"1,L,60,a,3,09/01/26", "4,L,60,b,3,09/01/26", "1,F,15,c,2,09/02/26"} << true
-            << QStringList{} << QStringList{"1,L, 60 ,a, 3 ,09/01/26", "4,L, 60 ,b, 3 ,09/01/26", "1,F, 15 ,c, 2 ,09/02/26", "end,,,,,"}
+            << QStringList{} << QStringList{"1,L,60,a,3,09/01/26", "4,L,60,b,3,09/01/26", "1,F,15,c,2,09/02/26", "end,,,,,"}
             << QStringList{} << QStringList{"0", "0"} << QStringList{} << 0;
         QTest::newRow("penalty switch off: unlisted written back, nothing asked")
             << QStringList{"1:60"} << QStringList{"2,L,60,a,3,09/01/26", "1,L,60,late,3,09/01/26"} << false << QStringList{}
-            << QStringList{"2,L, 60 ,a, 3 ,09/01/26", "end,,,,,"} << QStringList{"1,L, 60 ,late, 3 ,09/01/26,60 ,10/21/26"}
+            << QStringList{"2,L,60,a,3,09/01/26", "end,,,,,"} << QStringList{"1,L, 60 ,late, 3 ,09/01/26,60 ,10/21/26"}
             << QStringList{"0"} << QStringList{} << 0;
         QTest::newRow("penalty: asked once for consecutive entries, again when split")
             << QStringList{"1:60"}
             << QStringList{"2,L,60,a,3,09/01/26", "2,F,60,b,3,09/01/26", "3,L,60,c,3,09/01/26", "2,T,15,d,1,09/03/26", "1,L,60,late,3,09/01/26"}
             << true << QStringList{"45", "0", ""}
-            << QStringList{"2,L, 60 ,a, 3 ,09/01/26", "2,A, 45,,2,10/21/26", "2,F, 60 ,b, 3 ,09/01/26", "3,L, 60 ,c, 3 ,09/01/26",
-                           "2,T, 15 ,d, 1 ,09/03/26", "end,,,,,"}
+            << QStringList{"2,L,60,a,3,09/01/26", "2,A, 45,,2,10/21/26", "2,F,60,b,3,09/01/26", "3,L,60,c,3,09/01/26",
+                           "2,T,15,d,1,09/03/26", "end,,,,,"}
             << QStringList{"1,L, 60 ,late, 3 ,09/01/26,60 ,10/21/26"} << QStringList{"0"}
             << QStringList{"\n 2 - Pupil2, Pat - 45"} << 3;
         QTest::newRow("one student on two rows: applied in order, written back once")
@@ -81,7 +81,16 @@ private slots:
             << QStringList{"0", "0"} << QStringList{} << 0;
         QTest::newRow("a row reading 0 matches nothing; no closing line still ends with it")
             << QStringList{"0:30", "x:20"} << QStringList{"1,L,60,late,3,09/01/26"} << false << QStringList{}
-            << QStringList{"1,L, 60 ,late, 3 ,09/01/26", "end,,,,,"} << QStringList{} << QStringList{"30 ", "20 "} << QStringList{} << 0;
+            << QStringList{"1,L,60,late,3,09/01/26", "end,,,,,"} << QStringList{} << QStringList{"30 ", "20 "} << QStringList{} << 0;
+        // Entries the rows do not touch are written back byte for byte, in whatever layout
+        // the screen that wrote them used.
+        QTest::newRow("untouched entries keep their layout")
+            << QStringList{"1:30"}
+            << QStringList{"451,C,60  ,copied homework                  ,13 ,10/09/26  ", "1,L,60,late,3,09/01/26", "210,M, 180 ,, 1 ,09/30/26"}
+            << false << QStringList{}
+            << QStringList{"451,C,60  ,copied homework                  ,13 ,10/09/26  ", "1,L, 30 ,late, 3 ,09/01/26",
+                           "210,M, 180 ,, 1 ,09/30/26", "end,,,,,"}
+            << QStringList{"1,L, 60 ,late, 3 ,09/01/26,30 ,10/21/26"} << QStringList{"0"} << QStringList{} << 0;
     }
     void pass() {
         QFETCH(QStringList, rows);
@@ -133,7 +142,7 @@ private slots:
         const DetentionAttendanceOutcome out =
             SaveDetentionAttendance(sb.path() + u'/', "26", servedRows({"1:60"}), "10/21/26", true, [](const QString&) { return QString("30"); });
         QCOMPARE(sb.readBytes(QStringLiteral("DETNEW.L26")),
-                 QByteArray("2,T, 15 ,bus, 1 ,09/02/26\r\n2,A, 30,,2,10/21/26\r\nend,,,,,\r\n"));
+                 QByteArray("2,T,15,bus,1,09/02/26\r\n2,A, 30,,2,10/21/26\r\nend,,,,,\r\n"));
         QCOMPARE(sb.readBytes(QStringLiteral("DETOLD.L26")),
                  QByteArray("3,F,60,fight,2,09/01/26,60,09/05/26\r\n1,L, 60 ,late, 3 ,09/01/26,60 ,10/21/26\r\n"));
         QVERIFY(out.report.endsWith(QStringLiteral("Operation Completed.\nCLICK QUIT to EXIT!")));

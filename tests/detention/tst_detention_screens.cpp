@@ -246,6 +246,22 @@ private slots:
         QCOMPARE(g->txtbk[0]->text(), QStringLiteral("1"));
     }
 
+    void typedExplanationIsCutWithAWord() {
+        Sandbox sb;
+        writeDetentionSchool();
+        auto* w = openDetentionScreen<FRMDETNEW>("FRMDETNEW", "DTAE");
+        pressButton(w->SSCSTART);
+        PagedGrid* g = w->grid();
+        const QString text = QStringLiteral("Left the building during the second lunch period without a pass from the office");
+        g->focusCell(3);
+        typeInto(g->txtbk[3], text);
+        QCOMPARE(g->txtbk[3]->text(), text.left(33));
+        QVERIFY(sb.prompts.log.isEmpty());
+        g->focusCell(4);
+        QCOMPARE(sb.prompts.texts(),
+                 QStringList{"Explanatory Text: this box holds at most 33 characters; \"" + text.left(33) + "\" is kept."});
+    }
+
     // Tab leaves the page's last cell for the lists and Apply, then Next turns the page; on
     // both entry editors.
     void tabReachesTheListsAndApply_data() {
@@ -455,7 +471,7 @@ private slots:
         sb.prompts.answer(QStringLiteral("45"));
         pressButton(w->sscsave);
         QCOMPARE(readTextLines(QStringLiteral("DETNEW.L26")),
-                 (QStringList{"3,L, 60 ,x, 1 ,09/20/26", "3,A, 45,,2,10/21/26", "4,L, 20 ,y, 1 ,09/20/26", "end,,,,,"}));
+                 (QStringList{"3,L,60,x,1,09/20/26", "3,A, 45,,2,10/21/26", "4,L, 20 ,y, 1 ,09/20/26", "end,,,,,"}));
         QCOMPARE(readTextLines(QStringLiteral("DETOLD.L26")),
                  (QStringList{"1,L, 60 ,late, 1 ,09/20/26,60 ,10/21/26", "1,F, 60 ,fight, 2 ,09/21/26,10 ,10/21/26",
                               "1,F, 50 ,fight, 2 ,09/21/26,60 ,10/21/26", "4,L, 30 ,y, 1 ,09/20/26,10 ,10/21/26"}));
@@ -469,6 +485,42 @@ private slots:
         QVERIFY(!w->isUnloaded());
         pressButton(w->sscquit);
         QVERIFY(w->isUnloaded());
+    }
+
+    // What the office types on the attendance list is checked before the minutes are charged:
+    // a date the calendar lacks went into the history lines, letters into the minutes.
+    void attendanceInputsAreChecked_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("student");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("date not in the calendar") << "02/30/26" << "1" << "CAUTION: The date you enter must be in the form MM/DD/YY.";
+        QTest::newRow("date empty") << "" << "1" << "CAUTION: The date you enter must be in the form MM/DD/YY.";
+        QTest::newRow("student past the roster") << "10/21/26" << "9" << "St #: enter a whole number from 1 to 5.";
+    }
+    void attendanceInputsAreChecked() {
+        QFETCH(QString, date);
+        QFETCH(QString, student);
+        QFETCH(QString, message);
+        Sandbox sb;
+        writeDetentionSchool();
+        writeTextLines(QStringLiteral("DETNEW.L26"), {"1,L,60,late,1,09/20/26", "end,,,,,"});
+        const QByteArray before = sb.readBytes(QStringLiteral("DETNEW.L26"));
+        auto* w = openDetentionScreen<FRMDTRA>("FRMDTRA", "DTRA");
+        PagedGrid* g = w->grid();
+        typeInto(w->TXTDate, date);
+        if (date.isEmpty())
+            w->TXTDate->clear();
+        typeInto(g->txtbk[1], QStringLiteral("6x0"));
+        QCOMPARE(g->txtbk[1]->text(), QStringLiteral("60"));
+        g->txtbk[0]->setFocus();
+        g->txtbk[0]->selectAll();
+        QTest::keyClicks(g->txtbk[0], student);
+        pressButton(w->sscsave);
+        QCOMPARE(sb.prompts.texts(), QStringList{message});
+        QCOMPARE(sb.readBytes(QStringLiteral("DETNEW.L26")), before);
+        QVERIFY(!QFile::exists(QStringLiteral("DETOLD.L26")));
+        QVERIFY(w->sscsave->isEnabled());
+        QVERIFY(!w->TXTnogo->isVisible());
     }
 
     void attendanceWithoutEntryFile() {

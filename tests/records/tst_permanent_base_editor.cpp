@@ -2,6 +2,7 @@
 // stored, a save that writes only the fields changed here (another machine's change to the others
 // stays), a lock held elsewhere waited for, a changed Code taking the individual record with it
 // (refused when the name is taken or unsafe), the cell moves and the close question.
+#include "access_keys.h"
 #include "app/register_all.h"
 #include "permanent_fixture.h"
 #include "records/data/permanent_sorts.h"
@@ -100,6 +101,19 @@ private slots:
         QCOMPARE(sb.prompts.texts(), QStringList{"There are no permanent records for the class of 1998"});
         QVERIFY(!QFileInfo::exists(sb.path(QStringLiteral("S98"))));
         QVERIFY(w->FRMopen->isVisible());
+    }
+
+    // Each Alt key of the screen answers: the list's Quit and the screen's Quit are both on show
+    // while a student is chosen.
+    void altKeysAreNotShared() {
+        Sandbox sb;
+        writeRecords();
+        FRMRCEB* w = openEditorAtYear();
+        QVERIFY(w);
+        QVERIFY(w->frminpst->isVisible());
+        QCOMPARE(clashingLiveAccessKeys(w), QString());
+        openNumber(w, "2");
+        QCOMPARE(clashingLiveAccessKeys(w), QString());
     }
 
     void opensRecordsAsStored() {

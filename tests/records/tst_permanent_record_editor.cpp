@@ -2,6 +2,7 @@
 // view shown and saved back byte for byte, an edit, insert, delete and a grade-box stamp saved,
 // paging with the Tab onto Next, the control columns, a full buffer, a missing file, and two
 // machines saving one record (the second asks).
+#include "access_keys.h"
 #include "app/register_all.h"
 #include "base/line_draw.h"
 #include "permanent_fixture.h"
@@ -130,6 +131,19 @@ private slots:
             want = IndividualRecordFile(all).toBytes();
         }
         QCOMPARE(sb.readBytes(filePath()), want);
+    }
+
+    // Each Alt key answers, on the student list and on a record (the list's Quit and the
+    // screen's Quit are both on show while a student is chosen).
+    void altKeysAreNotShared() {
+        Sandbox sb;
+        writeYear();
+        FRMRCED* w = openAt(0);
+        QVERIFY(w);
+        QCOMPARE(clashingLiveAccessKeys(w), QString());
+        w->sscquit->click();
+        QVERIFY(w->frminpst->isVisible());
+        QCOMPARE(clashingLiveAccessKeys(w), QString());
     }
 
     void editInsertDeleteAndSave() {

@@ -147,6 +147,8 @@ private slots:
             QTest::newRow(f + " zero") << form << "0" << "2" << startMsg;
             QTest::newRow(f + " past the file") << form << "1" << "3" << endMsg;
             QTest::newRow(f + " empty end") << form << "1" << "" << endMsg;
+            // No student lies between them: the run would write nothing and say it was done.
+            QTest::newRow(f + " start after end") << form << "2" << "1" << QStringLiteral("Start with: enter a whole number from 1 to 1.");
         }
     }
     void rangeOutsideTheFileIsRefused() {

@@ -138,6 +138,44 @@ private slots:
         QCOMPARE(sandbox.prompts.log.size(), 1);
     }
 
+    // Typing on in a full text box is refused key by key and the cut said once, when the box
+    // is left, where the box alone drops the rest silently. Not at the keystroke: a message
+    // then takes the keys still being typed.
+    void typingPastTheRoomIsSaid() {
+        test::Sandbox sandbox;
+        QWidget screen;
+        auto* lay = new QVBoxLayout(&screen);
+        auto* box = new QLineEdit(&screen);
+        auto* other = new QLineEdit(&screen);
+        lay->addWidget(box);
+        lay->addWidget(other);
+        checkEntryOn(box, EntryCheck::text(8, QStringLiteral("Note")));
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("abcdefghijkl"));
+        QCOMPARE(box->text(), QStringLiteral("abcdefgh"));
+        QVERIFY(sandbox.prompts.log.isEmpty());
+        other->setFocus();
+        const QStringList once{"Note: this box holds at most 8 characters; \"abcdefgh\" is kept."};
+        QCOMPARE(sandbox.prompts.texts(), once);
+        // A selection typed over is an edit within the room, and leaving says nothing.
+        box->setFocus();
+        box->setSelection(7, 1);
+        QTest::keyClicks(box, QStringLiteral("z"));
+        other->setFocus();
+        QCOMPARE(box->text(), QStringLiteral("abcdefgz"));
+        QCOMPARE(sandbox.prompts.texts(), once);
+        // Checked before a save without leaving: said then.
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, QStringLiteral("q"));
+        QVERIFY(checkEntriesOf(&screen));
+        QCOMPARE(sandbox.prompts.log.size(), 2);
+        QCOMPARE(box->text(), QStringLiteral("abcdefgz"));
+    }
+
     void boxRefusesAndKeepsFocus() {
         test::Sandbox sandbox;
         QWidget screen;

@@ -97,12 +97,15 @@ DetentionAttendanceOutcome applyDetentionAttendance(const QVector<ServedRow>& ro
                 remaining -= served;
                 row.Minutes = surplusText(surplus);
             }
-            if (remaining > 0)
+            // An entry nothing was charged to is not the user's change: it stays as it was read.
+            if (remaining == e.minutes)
+                out.newLines << line;
+            else if (remaining > 0)
                 out.newLines << owedLine(e, remaining);
             continue;
         }
         const QString name = e.student > 0 && nameOf ? nameOf(e.student) : QString();
-        out.newLines << owedLine(e, e.minutes);
+        out.newLines << line;
         if (e.student <= 0 || e.student == previousUnlisted)
             continue;
         previousUnlisted = e.student;
