@@ -4,6 +4,7 @@
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/text_file.h"
+#include "records/data/permanent_record.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -185,7 +186,22 @@ void IndividualRecordFile::sortLines() {
 
 bool writeIfUnchanged(const QString& storedPath, const QByteArray& readBytes, const IndividualRecordFile& content,
                       const std::function<bool()>& ask) {
-    if (IndividualRecordFile::readBytes(storedPath) != readBytes && !(ask && ask()))
+    {
+        // Checked and written under the class year's save lock (when its record file is there),
+        // so a transfer's save cannot come between; the question waits without it.
+        const QFileInfo fi(resolveFileName(storedPath));
+        const QString records = resolveFileName(fi.absolutePath() + QStringLiteral("/PERMREC.") + fi.suffix());
+        PermanentRecordFile year;
+        if (!fi.suffix().isEmpty() && QFileInfo(records).isFile()) {
+            year.file().open(records, PermanentRecord::kLength, RecordFile::Mode::ReadWriteExisting);
+            year.lockSaves();
+        }
+        if (IndividualRecordFile::readBytes(storedPath) == readBytes) {
+            content.write(storedPath);
+            return true;
+        }
+    }
+    if (!(ask && ask()))
         return false;
     content.write(storedPath);
     return true;
