@@ -746,6 +746,56 @@ private slots:
         QCOMPARE(after.lines().last(), answer == MsgYes ? f.lines().last() : QByteArray("N01 written on another machine"));
     }
 
+    // A run holds a group of grade boxes before it saves them: an individual record another
+    // machine changed after the run read it is found at the save, asked about, and kept when the
+    // answer is no; the group's other records are saved.
+    void recordChangedBeforeTheGroupIsSaved_data() {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("keep the other machine's") << false;
+        QTest::newRow("replace") << true;
+    }
+    void recordChangedBeforeTheGroupIsSaved() {
+        QFETCH(bool, replace);
+        Sandbox sb;
+        QVector<Pupil> pupils{pupil("Smith, John A"), pupil("Adams, Ruth"), pupil("Baker, Cy")};
+        for (Pupil& p : pupils)
+            p.grade = QStringLiteral("9");
+        writeSchool(pupils);
+        runBase();
+        cleanup();
+        const QString path = sb.path(QStringLiteral("S97/SmJoA.S97"));
+        const QByteArray blankBox = fileBytes(path);
+        QByteArray other = blankBox + "N01 written on another machine\r\n";
+        GradeTransferOptions o;
+        o.yearCode = QStringLiteral("97");
+        o.box.schoolCode = QStringLiteral("SM");
+        o.box.yearCode = QStringLiteral("97");
+        o.last = 3;
+        GradeTransferHooks h;
+        h.progress = [&](int handled, int) {
+            if (handled == 3) // the first student is read and held, not yet saved
+                sb.writeBytes(QStringLiteral("S97/SmJoA.S97"), other);
+            return true;
+        };
+        QStringList asked;
+        bool writtenBeforeAnswer = false;
+        h.replaceChanged = [&](const QString& name) {
+            asked << name.trimmed();
+            writtenBeforeAnswer = fileBytes(path) != other;
+            return replace;
+        };
+        const PermanentTransferSummary s = runGradeTransfer(o, h);
+        QCOMPARE(asked, QStringList{QStringLiteral("Smith, John A")});
+        QVERIFY(!writtenBeforeAnswer);
+        QCOMPARE(s.written, replace ? 3 : 2);
+        QCOMPARE(s.skipped, replace ? 0 : 1);
+        const QByteArray now = fileBytes(path);
+        QCOMPARE(now.endsWith("N01 written on another machine\r\n"), !replace);
+        QCOMPARE(IndividualRecordFile::fromBytes(now).boxTextAt(1, 2).contains("Smith, John A"), replace);
+        QVERIFY(fileBytes(sb.path(QStringLiteral("S97/AdRu.S97"))).contains("Adams, Ruth"));
+        QVERIFY(!QDir(sb.path(QStringLiteral(".qmsaves"))).exists() || QDir(sb.path(QStringLiteral(".qmsaves"))).isEmpty());
+    }
+
     void recordWithoutRoomIsReported() {
         Sandbox sb;
         Pupil p = pupil("Smith, John A");
