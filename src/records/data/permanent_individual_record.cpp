@@ -65,11 +65,21 @@ void checkIndividualRecord(const QByteArray& data, const QString& storedPath) {
 }
 } // namespace
 
+namespace {
+// The whole file in one read where its size says how much: the transfers read thousands.
+QByteArray wholeFile(QFile& f) {
+    QByteArray data = f.read(f.size());
+    if (!f.atEnd())
+        data += f.readAll();
+    return data;
+}
+} // namespace
+
 QByteArray IndividualRecordFile::readBytes(const QString& storedPath) {
     QFile f(openablePath(storedPath));
-    if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly))
+    if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
-    const QByteArray data = f.readAll();
+    const QByteArray data = wholeFile(f);
     checkIndividualRecord(data, storedPath);
     return data;
 }
