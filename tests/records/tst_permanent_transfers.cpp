@@ -796,6 +796,49 @@ private slots:
         QVERIFY(!QDir(sb.path(QStringLiteral(".qmsaves"))).exists() || QDir(sb.path(QStringLiteral(".qmsaves"))).isEmpty());
     }
 
+    // The grade transfer's save and the individual record editor's save both wait for the class
+    // year's save lock that another save holds (QepError 70 once it stays held), and the run
+    // saves once it is let go.
+    void savesWaitForTheClassYearsSaveLock() {
+        Sandbox sb;
+        QVector<Pupil> pupils{pupil("Smith, John A"), pupil("Adams, Ruth")};
+        for (Pupil& p : pupils)
+            p.grade = QStringLiteral("9");
+        writeSchool(pupils);
+        runBase();
+        cleanup();
+        PermanentRecordFile other; // another machine's save, in the middle of its commit
+        other.open(QString(), QStringLiteral("S97"));
+        other.lockSaves();
+        const QString path = QStringLiteral("S97\\SmJoA.S97");
+        const QByteArray before = fileBytes(sb.path(QStringLiteral("S97/SmJoA.S97")));
+        int error = 0;
+        try {
+            writeIfUnchanged(path, before, IndividualRecordFile::fromBytes(before + "N01 edited\r\n"), [] { return true; });
+        } catch (const QepError& e) {
+            error = e.number();
+        }
+        QCOMPARE(error, 70);
+        QCOMPARE(fileBytes(sb.path(QStringLiteral("S97/SmJoA.S97"))), before);
+
+        GradeTransferOptions o;
+        o.yearCode = QStringLiteral("97");
+        o.box.schoolCode = QStringLiteral("SM");
+        o.box.yearCode = QStringLiteral("97");
+        o.last = 2;
+        GradeTransferHooks h;
+        QList<int> errors;
+        h.onError = [&](const QepError& e) {
+            errors << e.number();
+            other.unlockSaves();
+            return TransferStepVerdict::Retry;
+        };
+        const PermanentTransferSummary s = runGradeTransfer(o, h);
+        QCOMPARE(errors, QList<int>{70});
+        QCOMPARE(s.written, 2);
+        QVERIFY(fileBytes(sb.path(QStringLiteral("S97/SmJoA.S97"))) != before);
+    }
+
     void recordWithoutRoomIsReported() {
         Sandbox sb;
         Pupil p = pupil("Smith, John A");

@@ -203,8 +203,15 @@ bool writeIfUnchanged(const QString& storedPath, const QByteArray& readBytes, co
         const QString records = resolveFileName(fi.absolutePath() + QStringLiteral("/PERMREC.") + fi.suffix());
         PermanentRecordFile year;
         if (!fi.suffix().isEmpty() && QFileInfo(records).isFile()) {
-            year.file().open(records, PermanentRecord::kLength, RecordFile::Mode::ReadWriteExisting);
-            year.lockSaves();
+            bool opened = false;
+            try {
+                year.file().open(records, PermanentRecord::kLength, RecordFile::Mode::ReadWriteExisting);
+                opened = true;
+            } catch (const QepError&) {
+                // a record file that cannot be opened to write: no transfer saves beside it either
+            }
+            if (opened)
+                year.lockSaves();
         }
         if (IndividualRecordFile::readBytes(storedPath) == readBytes) {
             content.write(storedPath);
