@@ -116,6 +116,12 @@ private slots:
         }
         QCOMPARE(s.created, kStudents);
         QCOMPARE(s.skipped, 0);
+        // Every new record's individual record was put in place, and no save was left over.
+        int files = 0;
+        for (const QString& key : QDir(folder()).entryList({QStringLiteral("S*")}, QDir::Dirs))
+            files += int(QDir(folder() + key).entryList(QDir::Files | QDir::Hidden).size()) - 1;
+        QCOMPARE(files, kStudents);
+        QVERIFY(QDir(folder() + QStringLiteral(".qmsaves")).isEmpty());
     }
 
     void transferBaseDataAgain() {

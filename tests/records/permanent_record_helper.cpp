@@ -4,10 +4,14 @@
 //   edit <file> <line> <text> <answer>: reads the individual record, says "loaded", waits for a
 //       line, replaces line <line> and saves as the editor does (answer y or n to a changed file).
 //   sort <dataPath> <key> <records>: a name sort that is killed after writing that many records.
+//   transfer <perSave> <first> <last>: the base data transfer of the year 97 (school SM) in the
+//       current folder, saving perSave students at a time; says the save steps it passed.
+#include "base/commit_record.h"
 #include "base/qep_error.h"
 #include "records/data/permanent_individual_record.h"
 #include "records/data/permanent_record.h"
 #include "records/data/permanent_sorts.h"
+#include "records/data/permanent_transfers.h"
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -58,6 +62,20 @@ int main(int argc, char* argv[]) {
                 return true;
             });
             std::printf("sorted\n");
+            return 0;
+        }
+        if (mode == "transfer" && argc >= 5) {
+            BaseTransferOptions o;
+            o.yearCode = QStringLiteral("97");
+            o.schoolCode = QStringLiteral("SM");
+            o.studentsPerSave = arg(2).toInt();
+            o.first = arg(3).toInt();
+            o.last = arg(4).toInt();
+            BaseTransferHooks h;
+            h.report = [](const QString& text) { std::printf("report %s\n", qPrintable(text)); };
+            const PermanentTransferSummary s = runBaseTransfer(o, h);
+            std::printf("written %d created %d skipped %d%s\nsteps %d\n", s.written, s.created, s.skipped,
+                        s.stopped ? " stopped" : "", saveStepsReached());
             return 0;
         }
     } catch (const QepError& e) {

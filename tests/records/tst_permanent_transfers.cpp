@@ -5,9 +5,12 @@
 // question per differing line, use PRC, skip, the messages that end the run, a record changed
 // on disk meanwhile, a record without room).
 #include "app/register_all.h"
+#include "base/encoding.h"
 #include "base/line_draw.h"
+#include "kill_run.h"
 #include "permanent_fixture.h"
 #include "records/data/permanent_grade_box.h"
+#include "records/data/permanent_transfers.h"
 #include "records/permanent_transfer_base.h"
 #include "records/permanent_transfer_grades.h"
 #include <QCheckBox>
@@ -85,6 +88,64 @@ QList<QByteArray> boxAt(const IndividualRecordFile& f, int year) {
     for (int b = 1; b <= 20; ++b)
         box << f.boxTextAt(year, b);
     return box;
+}
+
+// Students of one class year whose codes share their letters, so that their individual records
+// need the distinguishing characters; every fourth is spelt in capitals, so its file name
+// differs from others only in letter case.
+QVector<Pupil> crowdedClass(int n) {
+    QVector<Pupil> out;
+    for (int i = 0; i < n; ++i) {
+        QString name = QStringLiteral("Sm%1th, John %2").arg(QChar(u'a' + i / 3)).arg(QChar(u'A' + i % 3));
+        if (i % 4 == 1)
+            name = name.toUpper();
+        out << pupil(qPrintable(name));
+    }
+    return out;
+}
+
+void writeSchoolIn(const QString& folder, const QVector<Pupil>& pupils) {
+    const QString back = QDir::currentPath();
+    QDir::setCurrent(folder);
+    writeSchool(pupils);
+    QDir::setCurrent(back);
+}
+
+// Each named record of the class year by its name.
+QHash<QString, QByteArray> recordsByName(const QString& folder) {
+    QHash<QString, QByteArray> out;
+    PermanentRecordFile f;
+    f.open(folder + u'/', QStringLiteral("S97"), false, RecordFile::Mode::ReadOnly);
+    for (int k = 1; k <= f.count(); ++k) {
+        const PermanentRecord r = f.read(k);
+        if (!r.isFree())
+            out.insert(r.name(), r.raw());
+    }
+    return out;
+}
+
+// The class year's folder is made of whole students: every record is as one of the two states
+// left it and has the individual record its code names, as that state left it; there is no
+// other file. Empty when so, else what is wrong.
+QString wholeStudents(const QString& folder, const QString& before, const QString& after) {
+    const QHash<QString, QByteArray> now = recordsByName(folder), was = recordsByName(before), will = recordsByName(after);
+    const QMap<QString, QByteArray> files = folderContents(folder), wasFiles = folderContents(before), willFiles = folderContents(after);
+    QStringList ownFiles{QStringLiteral("S97/PERMREC.S97")};
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (it.value() != was.value(it.key()) && it.value() != will.value(it.key()))
+            return QStringLiteral("record of %1 is neither before nor after").arg(it.key());
+        const QString file = QStringLiteral("S97/") + PermanentRecordCode::fileName(PermanentRecord(it.value()).code());
+        if (!files.contains(file))
+            return QStringLiteral("%1 has no %2").arg(it.key(), file);
+        ownFiles << file;
+    }
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (it.key().startsWith(QStringLiteral("S97/")) && !ownFiles.contains(it.key()))
+            return QStringLiteral("%1 belongs to no record").arg(it.key());
+        if (it.key() != ownFiles.first() && it.value() != wasFiles.value(it.key()) && it.value() != willFiles.value(it.key()))
+            return QStringLiteral("%1 is neither before nor after").arg(it.key());
+    }
+    return {};
 }
 } // namespace
 
@@ -384,6 +445,103 @@ private slots:
         QCOMPARE(r.text(PermanentRecord::Address).trimmed(), QStringLiteral("77 Quarry St"));
     }
 
+    // Two students of one run whose file names differ only in letter case are two names taken:
+    // the second takes the next distinguishing character, as a data folder on a share that
+    // ignores letter case needs, and so does a file of the folder spelt otherwise.
+    void namesDifferingOnlyInCaseAreOneName() {
+        Sandbox sb;
+        sb.writeBytes(QStringLiteral("S97/smjoa1.s97"),
+                      IndividualRecordFile::fromTemplate(QStringLiteral("Smith, Jane A"), QStringLiteral("Ms. Other")).toBytes());
+        writeSchool({pupil("Smith, John A"), pupil("SMITH, JOHN A")});
+        runBase();
+        QCOMPARE(recordOf(QStringLiteral("S97"), 1).code(), QStringLiteral("S97SmJoA "));
+        QCOMPARE(recordOf(QStringLiteral("S97"), 2).code(), QStringLiteral("S97SMJOA2"));
+        QStringList files = QDir(sb.path(QStringLiteral("S97"))).entryList(QDir::Files);
+        files.sort();
+        QCOMPARE(files, (QStringList{QStringLiteral("PERMREC.S97"), QStringLiteral("SMJOA2.S97"), QStringLiteral("SmJoA.S97"),
+                                     QStringLiteral("smjoa1.s97")}));
+    }
+
+    // A run killed at any moment, while it updates records and makes new ones in groups, leaves
+    // each student wholly as before or wholly transferred, never a half or temporary file, and
+    // the next run finishes the class year as a run that was not killed.
+    void killedBaseRunLeavesWholeStudents() {
+        const QVector<Pupil> pupils = crowdedClass(7);
+        QVector<Pupil> moved = pupils;
+        for (Pupil& p : moved)
+            p.address = QStringLiteral("77 Quarry St");
+        const auto prepare = [&](const QString& folder) {
+            writeSchoolIn(folder, pupils);
+            BaseTransferOptions o;
+            o.dataPath = folder + u'/';
+            o.yearCode = QStringLiteral("97");
+            o.schoolCode = QStringLiteral("SM");
+            o.last = 2;
+            QCOMPARE(runBaseTransfer(o, {}).created, 2);
+            writeSchoolIn(folder, moved);
+        };
+        const QStringList args{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("7")};
+        QTemporaryDir before, after;
+        prepare(before.path());
+        prepare(after.path());
+        KillRun run;
+        run.program = QStringLiteral(PERMANENT_HELPER);
+        run.args = [&](const QString&) { return QStringList{QStringLiteral("transfer")} + args; };
+        QString out;
+        QVERIFY(!detail::runChild(run, after.path(), 0, &out));
+        QVERIFY2(out.contains(QStringLiteral("written 7 created 5 skipped 0\n")), qPrintable(out));
+        const int total = out.mid(out.lastIndexOf(QStringLiteral("steps ")) + 6).trimmed().toInt();
+        QVERIFY(total > 20);
+        const QMap<QString, QByteArray> done = folderContents(after.path());
+        int partly = 0;
+        for (const int n : detail::stepsToKill(total, 60)) {
+            QTemporaryDir dir;
+            prepare(dir.path());
+            QVERIFY2(detail::runChild(run, dir.path(), n, &out), qPrintable(QStringLiteral("step %1: %2").arg(n).arg(out)));
+            settleInterruptedSaves(dir.path());
+            const QString fault = wholeStudents(dir.path(), before.path(), after.path());
+            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("killed at step %1 of %2: %3").arg(n).arg(total).arg(fault)));
+            const QMap<QString, QByteArray> now = folderContents(dir.path());
+            partly += now != done && now != folderContents(before.path()) ? 1 : 0;
+            QVERIFY(!detail::runChild(run, dir.path(), 0, &out));
+            QVERIFY2(folderContents(dir.path()) == done, qPrintable(QStringLiteral("the run after a kill at step %1: %2").arg(n).arg(out)));
+        }
+        QVERIFY(partly > 0); // some kills fell between two groups
+    }
+
+    // Two machines transfer overlapping ranges of one class year at once: each student gets one
+    // record and one individual record of their own, no name is given twice (whatever its
+    // letter case), and no file is left that no record names.
+    void twoMachinesAddingOneClassYear() {
+        Sandbox sb;
+        const QVector<Pupil> pupils = crowdedClass(39);
+        writeSchool(pupils);
+        QProcess first, second;
+        for (QProcess* p : {&first, &second}) {
+            p->setWorkingDirectory(sb.path());
+            p->setProcessChannelMode(QProcess::MergedChannels);
+        }
+        first.start(QStringLiteral(PERMANENT_HELPER), {QStringLiteral("transfer"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("30")});
+        second.start(QStringLiteral(PERMANENT_HELPER), {QStringLiteral("transfer"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("39")});
+        QVERIFY(first.waitForFinished(120000) && second.waitForFinished(120000));
+        const QString said = QString::fromLocal8Bit(first.readAll() + second.readAll());
+        QVERIFY2(!said.contains(QStringLiteral("stopped")) && !said.contains(QStringLiteral("report")), qPrintable(said));
+
+        const QHash<QString, QByteArray> records = recordsByName(sb.path());
+        QCOMPARE(records.size(), pupils.size());
+        QCOMPARE(recordCountOf(QStringLiteral("S97")), pupils.size());
+        QSet<QString> names;
+        for (const Pupil& p : pupils) {
+            const PermanentRecord r(records.value(p.name.leftJustified(30)));
+            QCOMPARE(r.name().trimmed(), p.name);
+            const QString file = PermanentRecordCode::fileName(r.code());
+            QVERIFY2(!names.contains(file.toLower()), qPrintable(file));
+            names.insert(file.toLower());
+            QCOMPARE(IndividualRecordFile::read(sb.path(QStringLiteral("S97/") + file)).identityName(), toStored(r.name()));
+        }
+        QCOMPARE(QDir(sb.path(QStringLiteral("S97"))).entryList(QDir::Files | QDir::Hidden).size(), pupils.size() + 1);
+    }
+
     // ---- Grades ----
 
     void gradeBoxesGoToTheYearsPlace() {
@@ -588,6 +746,99 @@ private slots:
         QVERIFY(sb.prompts.log[0].text.contains(QStringLiteral("was changed on another machine")));
         const IndividualRecordFile after = IndividualRecordFile::read(path);
         QCOMPARE(after.lines().last(), answer == MsgYes ? f.lines().last() : QByteArray("N01 written on another machine"));
+    }
+
+    // A run holds a group of grade boxes before it saves them: an individual record another
+    // machine changed after the run read it is found at the save, asked about, and kept when the
+    // answer is no; the group's other records are saved.
+    void recordChangedBeforeTheGroupIsSaved_data() {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("keep the other machine's") << false;
+        QTest::newRow("replace") << true;
+    }
+    void recordChangedBeforeTheGroupIsSaved() {
+        QFETCH(bool, replace);
+        Sandbox sb;
+        QVector<Pupil> pupils{pupil("Smith, John A"), pupil("Adams, Ruth"), pupil("Baker, Cy")};
+        for (Pupil& p : pupils)
+            p.grade = QStringLiteral("9");
+        writeSchool(pupils);
+        runBase();
+        cleanup();
+        const QString path = sb.path(QStringLiteral("S97/SmJoA.S97"));
+        const QByteArray blankBox = fileBytes(path);
+        QByteArray other = blankBox + "N01 written on another machine\r\n";
+        GradeTransferOptions o;
+        o.yearCode = QStringLiteral("97");
+        o.box.schoolCode = QStringLiteral("SM");
+        o.box.yearCode = QStringLiteral("97");
+        o.last = 3;
+        GradeTransferHooks h;
+        h.progress = [&](int handled, int) {
+            if (handled == 3) // the first student is read and held, not yet saved
+                sb.writeBytes(QStringLiteral("S97/SmJoA.S97"), other);
+            return true;
+        };
+        QStringList asked;
+        bool writtenBeforeAnswer = false;
+        h.replaceChanged = [&](const QString& name) {
+            asked << name.trimmed();
+            writtenBeforeAnswer = fileBytes(path) != other;
+            return replace;
+        };
+        const PermanentTransferSummary s = runGradeTransfer(o, h);
+        QCOMPARE(asked, QStringList{QStringLiteral("Smith, John A")});
+        QVERIFY(!writtenBeforeAnswer);
+        QCOMPARE(s.written, replace ? 3 : 2);
+        QCOMPARE(s.skipped, replace ? 0 : 1);
+        const QByteArray now = fileBytes(path);
+        QCOMPARE(now.endsWith("N01 written on another machine\r\n"), !replace);
+        QCOMPARE(IndividualRecordFile::fromBytes(now).boxTextAt(1, 2).contains("Smith, John A"), replace);
+        QVERIFY(fileBytes(sb.path(QStringLiteral("S97/AdRu.S97"))).contains("Adams, Ruth"));
+        QVERIFY(!QDir(sb.path(QStringLiteral(".qmsaves"))).exists() || QDir(sb.path(QStringLiteral(".qmsaves"))).isEmpty());
+    }
+
+    // The grade transfer's save and the individual record editor's save both wait for the class
+    // year's save lock that another save holds (QepError 70 once it stays held), and the run
+    // saves once it is let go.
+    void savesWaitForTheClassYearsSaveLock() {
+        Sandbox sb;
+        QVector<Pupil> pupils{pupil("Smith, John A"), pupil("Adams, Ruth")};
+        for (Pupil& p : pupils)
+            p.grade = QStringLiteral("9");
+        writeSchool(pupils);
+        runBase();
+        cleanup();
+        PermanentRecordFile other; // another machine's save, in the middle of its commit
+        other.open(QString(), QStringLiteral("S97"));
+        other.lockSaves();
+        const QString path = QStringLiteral("S97\\SmJoA.S97");
+        const QByteArray before = fileBytes(sb.path(QStringLiteral("S97/SmJoA.S97")));
+        int error = 0;
+        try {
+            writeIfUnchanged(path, before, IndividualRecordFile::fromBytes(before + "N01 edited\r\n"), [] { return true; });
+        } catch (const QepError& e) {
+            error = e.number();
+        }
+        QCOMPARE(error, 70);
+        QCOMPARE(fileBytes(sb.path(QStringLiteral("S97/SmJoA.S97"))), before);
+
+        GradeTransferOptions o;
+        o.yearCode = QStringLiteral("97");
+        o.box.schoolCode = QStringLiteral("SM");
+        o.box.yearCode = QStringLiteral("97");
+        o.last = 2;
+        GradeTransferHooks h;
+        QList<int> errors;
+        h.onError = [&](const QepError& e) {
+            errors << e.number();
+            other.unlockSaves();
+            return TransferStepVerdict::Retry;
+        };
+        const PermanentTransferSummary s = runGradeTransfer(o, h);
+        QCOMPARE(errors, QList<int>{70});
+        QCOMPARE(s.written, 2);
+        QVERIFY(fileBytes(sb.path(QStringLiteral("S97/SmJoA.S97"))) != before);
     }
 
     void recordWithoutRoomIsReported() {

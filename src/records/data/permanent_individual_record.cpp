@@ -4,6 +4,7 @@
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/text_file.h"
+#include "records/data/permanent_record.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -64,11 +65,21 @@ void checkIndividualRecord(const QByteArray& data, const QString& storedPath) {
 }
 } // namespace
 
+namespace {
+// The whole file in one read where its size says how much: the transfers read thousands.
+QByteArray wholeFile(QFile& f) {
+    QByteArray data = f.read(f.size());
+    if (!f.atEnd())
+        data += f.readAll();
+    return data;
+}
+} // namespace
+
 QByteArray IndividualRecordFile::readBytes(const QString& storedPath) {
     QFile f(openablePath(storedPath));
-    if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly))
+    if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
-    const QByteArray data = f.readAll();
+    const QByteArray data = wholeFile(f);
     checkIndividualRecord(data, storedPath);
     return data;
 }
@@ -185,7 +196,29 @@ void IndividualRecordFile::sortLines() {
 
 bool writeIfUnchanged(const QString& storedPath, const QByteArray& readBytes, const IndividualRecordFile& content,
                       const std::function<bool()>& ask) {
-    if (IndividualRecordFile::readBytes(storedPath) != readBytes && !(ask && ask()))
+    {
+        // Checked and written under the class year's save lock (when its record file is there),
+        // so a transfer's save cannot come between; the question waits without it.
+        const QFileInfo fi(resolveFileName(storedPath));
+        const QString records = resolveFileName(fi.absolutePath() + QStringLiteral("/PERMREC.") + fi.suffix());
+        PermanentRecordFile year;
+        if (!fi.suffix().isEmpty() && QFileInfo(records).isFile()) {
+            bool opened = false;
+            try {
+                year.file().open(records, PermanentRecord::kLength, RecordFile::Mode::ReadWriteExisting);
+                opened = true;
+            } catch (const QepError&) {
+                // a record file that cannot be opened to write: no transfer saves beside it either
+            }
+            if (opened)
+                year.lockSaves();
+        }
+        if (IndividualRecordFile::readBytes(storedPath) == readBytes) {
+            content.write(storedPath);
+            return true;
+        }
+    }
+    if (!(ask && ask()))
         return false;
     content.write(storedPath);
     return true;

@@ -282,6 +282,34 @@ PermanentRecord PermanentRecordFile::updateLocked(int n, const std::function<boo
     return r;
 }
 
+QByteArray PermanentRecordFile::readAllRecords() const {
+    if (!m_file.isOpen())
+        return {};
+    QFile f(m_file.path());
+    if (!f.open(QIODevice::ReadOnly))
+        throw QepError::fromFile(f);
+    QByteArray all = f.readAll();
+    const qsizetype whole = qsizetype(recordCount(all.size())) * PermanentRecord::kLength;
+    if (all.size() < whole)
+        all.append(QByteArray(whole - all.size(), ' '));
+    all.truncate(whole);
+    return all;
+}
+
+void PermanentRecordFile::lockSaves(int waitMs) {
+    for (int attempt = 0;; ++attempt) {
+        lockRecordPatiently(m_file, kSaveLock, waitMs);
+        if (m_file.stillAtItsName() || attempt == 10)
+            return;
+        m_file.open(m_file.path(), PermanentRecord::kLength);
+    }
+}
+
+void PermanentRecordFile::unlockSaves() {
+    if (m_file.isOpen())
+        m_file.unlock(kSaveLock);
+}
+
 namespace {
 const bool registeredPermanentShape = [] {
     // A short last record is one with blanks after its end, not damage.

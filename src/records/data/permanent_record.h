@@ -124,6 +124,19 @@ public:
     // Locks record n, reads it afresh, lets apply change it and writes it when apply says so;
     // a lock held on another machine raises QepError 70. Returns the record as it stands.
     PermanentRecord updateLocked(int n, const std::function<bool(PermanentRecord&)>& apply);
+    // Every record's bytes in one read, a short last record filled with blanks: for runs that
+    // look up many names.
+    QByteArray readAllRecords() const;
+
+    // The class year's save lock: every save that adds records or makes or rewrites individual
+    // records holds it while it checks what it read and writes, so that two machines never take
+    // one free record or file name, nor write over each other's individual record unseen. It is
+    // a lock on a record number no class year reaches (a file that long is refused as damaged).
+    static constexpr int kSaveLock = 100001;
+    // Takes it, waiting up to waitMs for another machine's save (QepError 70 after that). A file
+    // a name sort put in place meanwhile is reopened first: its lock is the one others take.
+    void lockSaves(int waitMs = 5000);
+    void unlockSaves();
 
 private:
     RecordFile m_file;

@@ -1,4 +1,5 @@
 #include "records/data/permanent_transfers.h"
+#include "base/commit_record.h"
 #include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/folder_listing.h"
@@ -10,8 +11,12 @@
 #include "records/data/permanent_record.h"
 #include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <map>
+#include <memory>
 
 namespace qm {
 
@@ -35,21 +40,6 @@ TransferStepVerdict guardedStep(const TransferErrorHook& onError, F&& f) {
         }
     }
 }
-
-// The class year's record file of the student being handled; reopened only when the key changes.
-class ClassYearFiles {
-public:
-    explicit ClassYearFiles(QString dataPath) : m_dataPath(std::move(dataPath)) {}
-    PermanentRecordFile& open(const QString& key) {
-        if (!m_file.isOpen() || m_file.key() != key)
-            m_file.open(m_dataPath, key, true);
-        return m_file;
-    }
-    void close() { m_file.close(); }
-private:
-    QString m_dataPath;
-    PermanentRecordFile m_file;
-};
 
 struct BaseRowDef {
     PermanentRecord::Field field;
@@ -128,21 +118,192 @@ QVector<bool> base_rows::differing(const QStringList& studentValues, const Perma
     return out;
 }
 
-IndividualNameChoice chooseIndividualName(const QString& dataPath, const QString& key, const QString& part,
-                                          const QString& name30, const QString& parent30) {
+
+namespace {
+// A class year as a run sees it: its record file, its records read once (and again under the
+// save lock before each save), and the names in its folder, listed once a save.
+class TransferClassYear {
+public:
+    TransferClassYear(QString dataPath, QString key) : m_dataPath(std::move(dataPath)), m_key(std::move(key)) {}
+    const QString& key() const { return m_key; }
+    PermanentRecordFile& file() { return m_file; }
+
+    // Opens the record file when it is not, or when a failed save left what the run knows unsure.
+    void ensureOpen() {
+        if (!m_file.isOpen() || !m_sure) {
+            m_file.open(m_dataPath, m_key, true);
+            readRecords();
+            m_sure = true;
+        }
+    }
+    // For a save: the file that carries the name now (the save lock reopens one a name sort
+    // replaced), under the save lock, read afresh.
+    void openForSave(const std::function<void(PermanentRecordFile&)>& lock) {
+        m_sure = false;
+        if (!m_file.isOpen())
+            m_file.open(m_dataPath, m_key, true);
+        lock(m_file);
+        readRecords();
+        m_listed = false;
+    }
+    void saved() { m_sure = true; }
+
+    // The first record whose stored Name is these 30 bytes, 0 when none.
+    int find(const QByteArray& name30) const { return m_byName.value(name30); }
+    PermanentRecord record(int k) const {
+        return PermanentRecord(m_records.mid(qsizetype(k - 1) * PermanentRecord::kLength, PermanentRecord::kLength));
+    }
+    // What a save writes into record k (k = count + 1 adds one).
+    void put(int k, const QByteArray& raw, const QByteArray& name30) {
+        if (k > count())
+            m_records.append(raw);
+        else
+            m_records.replace(qsizetype(k - 1) * PermanentRecord::kLength, PermanentRecord::kLength, raw);
+        if (!m_byName.contains(name30))
+            m_byName.insert(name30, k);
+    }
+    int count() const { return int(m_records.size() / PermanentRecord::kLength); }
+
+    // The entry a file name leads to as the folder's case-insensitive lookup finds it: the name
+    // spelt as it stands, else the first entry in name order spelt otherwise; empty when none.
+    QString entry(const QString& name) {
+        if (!m_listed)
+            listFolder();
+        if (m_spelled.contains(name))
+            return name;
+        return m_folded.value(name.toCaseFolded());
+    }
+    QString pathOf(const QString& entry) const { return m_folder + u'/' + entry; }
+    // A name this save gives a new individual record: taken from now on, though not yet on disk.
+    void give(const QString& entry) {
+        m_spelled.insert(entry);
+        const QString folded = entry.toCaseFolded();
+        if (!m_folded.contains(folded))
+            m_folded.insert(folded, entry);
+        m_given.insert(folded);
+    }
+    bool given(const QString& entry) const { return m_given.contains(entry.toCaseFolded()); }
+
+private:
+    void readRecords() {
+        m_records = m_file.readAllRecords();
+        const int n = count();
+        const int at = PermanentRecord::offset(PermanentRecord::Name);
+        m_byName.clear();
+        m_byName.reserve(n);
+        for (int k = 1; k <= n; ++k) {
+            const QByteArray name = m_records.mid(qsizetype(k - 1) * PermanentRecord::kLength + at, 30);
+            if (!m_byName.contains(name))
+                m_byName.insert(name, k);
+        }
+    }
+    void listFolder() {
+        m_folder = resolveFileName(m_dataPath + m_key);
+        // The same listing, in the same order, as the lookup of a name spelt otherwise.
+        const QStringList entries = QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        m_spelled = QSet<QString>(entries.cbegin(), entries.cend());
+        m_folded.clear();
+        m_given.clear();
+        for (const QString& e : entries) {
+            const QString folded = e.toCaseFolded();
+            if (!m_folded.contains(folded))
+                m_folded.insert(folded, e);
+        }
+        m_listed = true;
+    }
+
+    QString m_dataPath, m_key;
+    PermanentRecordFile m_file;
+    bool m_sure = false;
+    QByteArray m_records;
+    QHash<QByteArray, int> m_byName;
+    bool m_listed = false;
+    QString m_folder;
+    QSet<QString> m_spelled, m_given;
+    QHash<QString, QString> m_folded;
+};
+
+class TransferClassYears {
+public:
+    explicit TransferClassYears(QString dataPath) : m_dataPath(std::move(dataPath)) {}
+    TransferClassYear& get(const QString& key) {
+        auto it = m_years.find(key);
+        if (it == m_years.end())
+            it = m_years.emplace(key, std::make_unique<TransferClassYear>(m_dataPath, key)).first;
+        return *it->second;
+    }
+private:
+    QString m_dataPath;
+    std::map<QString, std::unique_ptr<TransferClassYear>> m_years;
+};
+
+// Locks a save takes, let go on every way out.
+class TransferLocks {
+public:
+    TransferLocks() = default;
+    TransferLocks(const TransferLocks&) = delete;
+    TransferLocks& operator=(const TransferLocks&) = delete;
+    ~TransferLocks() {
+        for (const auto& [file, n] : std::as_const(m_held)) {
+            try {
+                if (file->isOpen())
+                    file->unlock(n);
+            } catch (const QepError&) {
+                // closing the file lets the lock go anyway
+            }
+        }
+    }
+    void saves(PermanentRecordFile& f) {
+        f.lockSaves();
+        m_held.append({&f.file(), PermanentRecordFile::kSaveLock});
+    }
+    void record(RecordFile& f, int n) {
+        lockRecordPatiently(f, n);
+        m_held.append({&f, n});
+    }
+private:
+    QList<QPair<RecordFile*, int>> m_held;
+};
+
+// The keys of a save's students, each once, in one order for every machine.
+template <class P>
+QStringList keysOf(const QVector<P>& batch) {
+    QStringList keys;
+    for (const P& p : batch)
+        if (!keys.contains(p.key))
+            keys << p.key;
+    keys.sort();
+    return keys;
+}
+
+// The individual record a new student gets (the plain name, or the first free distinguishing
+// character), or the student's own file found under one of those names.
+struct TransferNameChoice {
+    QString suffix, entry;
+    bool ownFile = false; // an existing file names this student and parent: kept unchanged
+    bool found = false;   // false when every name is taken by other students
+};
+
+TransferNameChoice chooseIndividualName(TransferClassYear& y, const QString& part, const QString& name30, const QString& parent30) {
     const QByteArray wantName = toStored(fitted(name30, 30)), wantParent = toStored(fitted(parent30, 30));
-    IndividualNameChoice choice;
+    TransferNameChoice choice;
     for (int i = -1; i < PermanentRecordCode::kSuffixes.size(); ++i) {
         const QString suffix = i < 0 ? QString() : PermanentRecordCode::kSuffixes.mid(i, 1);
-        const QString path = PermanentRecordFile::folder(dataPath, key) + part + suffix + u'.' + key;
-        if (IndividualRecordFile::isFree(path)) {
+        const QString name = part + suffix + u'.' + y.key();
+        const QString entry = y.entry(name);
+        if (!entry.isEmpty() && y.given(entry))
+            continue; // another new student of this save has it
+        const QFileInfo fi(entry.isEmpty() ? QString() : y.pathOf(entry));
+        if (entry.isEmpty() || !fi.exists() || (fi.isFile() && fi.size() == 0)) {
             choice.suffix = suffix;
+            choice.entry = entry.isEmpty() ? name : entry;
             choice.found = true;
             return choice;
         }
-        const IndividualRecordFile f = IndividualRecordFile::read(path);
+        const IndividualRecordFile f = IndividualRecordFile::read(fi.filePath());
         if (f.identityName() == wantName && f.identityParent() == wantParent) {
             choice.suffix = suffix;
+            choice.entry = entry;
             choice.ownFile = true;
             choice.found = true;
             return choice;
@@ -151,20 +312,150 @@ IndividualNameChoice chooseIndividualName(const QString& dataPath, const QString
     return choice;
 }
 
+// One student's base data, held until the run saves it.
+struct PendingBaseData {
+    int student = 0;
+    QString key, name, parent, base;
+    QStringList values;
+    QVector<bool> keep;
+};
+
+struct TransferSaveOutcome {
+    int written = 0, created = 0, skipped = 0;
+    QStringList reports;
+    QVector<int> changed; // students whose individual record changed on disk since it was read
+};
+
+// Saves a group of students' base data as one set. Under each class year's save lock, every
+// record is found afresh by name: a student another machine gave a record meanwhile is
+// updated, not added twice; a new one gets the next record and a name free in the folder as
+// it is now, never one another machine took. A record that is there is written from a fresh
+// read under its own lock, changing only this transfer's fields.
+TransferSaveOutcome saveBaseData(const QString& dataPath, TransferClassYears& years, const QVector<PendingBaseData>& batch) {
+    TransferSaveOutcome out;
+    CommitRecord set(dataPath);
+    TransferLocks locks;
+    const QStringList keys = keysOf(batch);
+    for (const QString& key : keys)
+        years.get(key).openForSave([&](PermanentRecordFile& f) { locks.saves(f); });
+    for (const PendingBaseData& p : batch) {
+        TransferClassYear& y = years.get(p.key);
+        const QByteArray name30 = toStored(p.name);
+        int k = y.find(name30);
+        QString code;
+        PermanentRecord rec(QByteArray(PermanentRecord::kLength, ' '));
+        if (k == 0) {
+            const TransferNameChoice choice = chooseIndividualName(y, p.base.mid(3).trimmed(), p.name, p.parent);
+            if (!choice.found) {
+                out.reports << QStringLiteral("Student ") + numberText(p.student) + QStringLiteral(" - ") + p.name.trimmed()
+                        + QStringLiteral(": every individual record name for the code ") + p.base.trimmed()
+                        + QStringLiteral(" is taken, so this student was not transferred.");
+                ++out.skipped;
+                continue;
+            }
+            if (!choice.ownFile) {
+                set.writeFile(y.pathOf(choice.entry), IndividualRecordFile::fromTemplate(p.name, p.parent).toBytes());
+                y.give(choice.entry);
+            }
+            code = PermanentRecordCode::withSuffix(p.base, choice.suffix);
+            k = y.count() + 1;
+            ++out.created;
+        } else {
+            locks.record(y.file().file(), k);
+            rec = y.file().read(k);
+        }
+        if (!code.isEmpty())
+            rec.setText(PermanentRecord::Code, code);
+        for (int row = 0; row < base_rows::kCount; ++row)
+            if (!p.keep.value(row))
+                rec.setText(base_rows::recordField(row), p.values.value(row));
+        set.writeBytes(y.file().file(), k, 0, rec.raw());
+        y.put(k, rec.raw(), name30);
+        ++out.written;
+    }
+    if (set.stepCount() > 0)
+        set.commit();
+    for (const QString& key : keys)
+        years.get(key).saved();
+    return out;
+}
+
+// One student's individual record with the year's grade box, held until the run saves it.
+struct PendingGradeBox {
+    int student = 0;
+    QString key, name, path; // path: the file as it is found on disk
+    QByteArray before, after;
+};
+
+// Saves a group of grade boxes as one set, under each class year's save lock. A file whose
+// bytes are no longer those read is left out and named in `changed`, unless `replace` says the
+// user chose to replace it.
+TransferSaveOutcome saveGradeBoxes(const QString& dataPath, TransferClassYears& years, const QVector<PendingGradeBox>& batch,
+                                   bool replace) {
+    TransferSaveOutcome out;
+    CommitRecord set(dataPath);
+    TransferLocks locks;
+    for (const QString& key : keysOf(batch)) {
+        TransferClassYear& y = years.get(key);
+        y.ensureOpen();
+        locks.saves(y.file());
+    }
+    for (int i = 0; i < batch.size(); ++i) {
+        const PendingGradeBox& p = batch[i];
+        if (!replace && IndividualRecordFile::readBytes(p.path) != p.before) {
+            out.changed << i;
+            continue;
+        }
+        set.writeFile(p.path, p.after);
+        ++out.written;
+    }
+    if (set.stepCount() > 0)
+        set.commit();
+    return out;
+}
+} // namespace
+
 PermanentTransferSummary runBaseTransfer(const BaseTransferOptions& o, const BaseTransferHooks& h) {
-    const FolderListingScope listings; // a new record's names are looked up in its class-year folder
+    const FolderListingScope listings;
     PermanentTransferSummary sum;
     QStringList parishes(101);
     RecordFile sdf;
     const QString sdfName = StudentDataRecord::fileName(o.dataPath, o.yearCode);
     if (guardedStep(h.onError, [&] {
+            // A save a kill cut short is finished or undone before anything is read.
+            settleInterruptedSaves(o.dataPath);
             parishes = readParishNames(CodeListFile::fileName(o.dataPath, code_list_names::Parishes, o.yearCode));
             sdf.open(resolveFileName(sdfName), StudentDataRecord::kLength, RecordFile::Mode::ReadOnly);
         }) != TransferStepVerdict::Done) {
         sum.stopped = true;
         return sum;
     }
-    ClassYearFiles years(o.dataPath);
+    TransferClassYears years(o.dataPath);
+    QVector<PendingBaseData> pending;
+    // Saves what the run holds; false when the run must end.
+    const auto save = [&] {
+        if (pending.isEmpty())
+            return true;
+        TransferSaveOutcome out;
+        const TransferStepVerdict v = guardedStep(h.onError, [&] { out = saveBaseData(o.dataPath, years, pending); });
+        const int held = int(pending.size());
+        pending.clear();
+        if (v == TransferStepVerdict::Done) {
+            sum.written += out.written;
+            sum.created += out.created;
+            sum.skipped += out.skipped;
+            for (const QString& r : std::as_const(out.reports))
+                if (h.report)
+                    h.report(r);
+            return true;
+        }
+        if (v == TransferStepVerdict::Skip) {
+            sum.skipped += held;
+            return true;
+        }
+        sum.stopped = true;
+        return false;
+    };
     QSet<QString> seen; // key and name of every student of this run
     const int total = o.last - o.first + 1;
     for (int i = o.first; i <= o.last; ++i) {
@@ -194,14 +485,14 @@ PermanentTransferSummary runBaseTransfer(const BaseTransferOptions& o, const Bas
         }
         seen.insert(key + name);
 
-        PermanentRecordFile* file = nullptr;
         int k = 0;
         PermanentRecord rec;
         TransferStepVerdict v = guardedStep(h.onError, [&] {
-            file = &years.open(key);
-            k = file->findByName(name);
+            TransferClassYear& y = years.get(key);
+            y.ensureOpen();
+            k = y.find(toStored(name));
             if (k > 0)
-                rec = file->read(k);
+                rec = y.record(k);
         });
         if (v == TransferStepVerdict::Stop) {
             sum.stopped = true;
@@ -211,39 +502,17 @@ PermanentTransferSummary runBaseTransfer(const BaseTransferOptions& o, const Bas
             ++sum.skipped;
             continue;
         }
-        const QString parent = sd.text(StudentDataRecord::Parent1Name);
         const QStringList values = base_rows::studentValues(sd, name, parishes);
-        QString code;
         QVector<bool> keep(base_rows::kCount, false);
         if (k == 0) {
-            // A new record: its individual record is made first, which completes the code.
-            const QString part = base.mid(3).trimmed();
-            IndividualNameChoice choice;
-            v = guardedStep(h.onError, [&] {
-                choice = chooseIndividualName(o.dataPath, key, part, name, parent);
-                if (choice.found && !choice.ownFile) {
-                    if (h.creating)
-                        h.creating(i, name);
-                    IndividualRecordFile::fromTemplate(name, parent)
-                        .write(PermanentRecordFile::folder(o.dataPath, key) + part + choice.suffix + u'.' + key);
-                }
-            });
-            if (v == TransferStepVerdict::Stop) {
-                sum.stopped = true;
-                break;
-            }
-            if (v == TransferStepVerdict::Skip || !choice.found) {
-                if (!choice.found && h.report)
-                    h.report(QStringLiteral("Student ") + numberText(i) + QStringLiteral(" - ") + name.trimmed()
-                             + QStringLiteral(": every individual record name for the code ") + base.trimmed()
-                             + QStringLiteral(" is taken, so this student was not transferred."));
-                ++sum.skipped;
-                continue;
-            }
-            code = PermanentRecordCode::withSuffix(base, choice.suffix);
+            if (h.creating)
+                h.creating(i, name);
         } else if (!(h.ignoreDifferences && h.ignoreDifferences())) {
             const QVector<bool> differs = base_rows::differing(values, rec);
             if (differs.contains(true) && h.differences) {
+                // Nothing the run holds waits for a person.
+                if (!save())
+                    break;
                 const BaseChoice c = h.differences({i, name, values, base_rows::recordValues(rec), differs});
                 if (c.action == BaseChoice::Skip) {
                     ++sum.skipped;
@@ -257,50 +526,11 @@ PermanentTransferSummary runBaseTransfer(const BaseTransferOptions& o, const Bas
                     keep[r] = c.keepRecord.value(r, false);
             }
         }
-
-        // Written under the record's lock from a fresh read, changing only this transfer's fields:
-        // another machine's edit of the other fields stays.
-        auto apply = [&](PermanentRecord& r) {
-            if (!code.isEmpty())
-                r.setText(PermanentRecord::Code, code);
-            for (int row = 0; row < base_rows::kCount; ++row)
-                if (!keep[row])
-                    r.setText(base_rows::recordField(row), values[row]);
-        };
-        bool stop = false;
-        v = guardedStep(h.onError, [&] {
-            for (int attempt = 0; attempt < 1000; ++attempt) {
-                const int n = k > 0 ? k : file->count() + 1;
-                bool moved = false;
-                file->updateLocked(n, [&](PermanentRecord& r) {
-                    if (k > 0 ? r.name() != name : !r.isFree()) {
-                        moved = true; // sorted or appended to on another machine since it was read
-                        return false;
-                    }
-                    apply(r);
-                    return true;
-                });
-                if (!moved)
-                    return;
-                k = file->findByName(name);
-                if (k > 0)
-                    code.clear(); // another machine made this student's record meanwhile
-            }
-            stop = true;
-        });
-        if (v == TransferStepVerdict::Stop || stop) {
-            sum.stopped = true;
+        pending.append({i, key, name, sd.text(StudentDataRecord::Parent1Name), base, values, keep});
+        if (pending.size() >= std::max(1, o.studentsPerSave) && !save())
             break;
-        }
-        if (v == TransferStepVerdict::Skip) {
-            ++sum.skipped;
-            continue;
-        }
-        ++sum.written;
-        if (!code.isEmpty())
-            ++sum.created;
     }
-    years.close();
+    save();
     sdf.close();
     return sum;
 }
@@ -311,6 +541,7 @@ PermanentTransferSummary runGradeTransfer(const GradeTransferOptions& o, const G
     GradeBoxCourses courses;
     RecordFile sdf, roster;
     if (guardedStep(h.onError, [&] {
+            settleInterruptedSaves(o.dataPath);
             courses = GradeBoxCourses(CourseList::read(CourseList::fileName(o.dataPath, o.yearCode)));
             sdf.open(resolveFileName(StudentDataRecord::fileName(o.dataPath, o.yearCode)), StudentDataRecord::kLength,
                      RecordFile::Mode::ReadOnly);
@@ -322,7 +553,48 @@ PermanentTransferSummary runGradeTransfer(const GradeTransferOptions& o, const G
     }
     const int first = int(toInt16(o.first)), last = int(toInt16(o.last));
     const int count = int(toInt16(o.last - o.first + 1));
-    ClassYearFiles years(o.dataPath);
+    TransferClassYears years(o.dataPath);
+    QVector<PendingGradeBox> pending;
+    QSet<QString> pendingPaths;
+    // Saves what the run holds; false when the run must end. A file another machine changed
+    // since it was read is asked about after the save, with no lock held while the user decides.
+    const auto save = [&] {
+        if (pending.isEmpty())
+            return true;
+        const QVector<PendingGradeBox> batch = std::move(pending);
+        pending.clear();
+        pendingPaths.clear();
+        TransferSaveOutcome out;
+        TransferStepVerdict v = guardedStep(h.onError, [&] { out = saveGradeBoxes(o.dataPath, years, batch, false); });
+        if (v == TransferStepVerdict::Skip) {
+            sum.skipped += int(batch.size());
+            return true;
+        }
+        if (v == TransferStepVerdict::Stop) {
+            sum.stopped = true;
+            return false;
+        }
+        sum.written += out.written;
+        QVector<PendingGradeBox> replace;
+        for (const int i : std::as_const(out.changed)) {
+            if (h.replaceChanged && h.replaceChanged(batch[i].name))
+                replace << batch[i];
+            else
+                ++sum.skipped;
+        }
+        if (replace.isEmpty())
+            return true;
+        v = guardedStep(h.onError, [&] { out = saveGradeBoxes(o.dataPath, years, replace, true); });
+        if (v == TransferStepVerdict::Done) {
+            sum.written += out.written;
+            return true;
+        }
+        sum.skipped += int(replace.size());
+        if (v == TransferStepVerdict::Skip)
+            return true;
+        sum.stopped = true;
+        return false;
+    };
     QSet<QString> seen;
     for (int s = first; s <= last; ++s) {
         ++sum.handled;
@@ -353,10 +625,11 @@ PermanentTransferSummary runGradeTransfer(const GradeTransferOptions& o, const G
         int k = 0;
         PermanentRecord rec;
         TransferStepVerdict v = guardedStep(h.onError, [&] {
-            PermanentRecordFile& file = years.open(key);
-            k = file.findByName(name);
+            TransferClassYear& y = years.get(key);
+            y.ensureOpen();
+            k = y.find(toStored(name));
             if (k > 0)
-                rec = file.read(k);
+                rec = y.record(k);
         });
         if (v == TransferStepVerdict::Skip) {
             ++sum.skipped;
@@ -402,6 +675,10 @@ PermanentTransferSummary runGradeTransfer(const GradeTransferOptions& o, const G
             ++sum.skipped;
             continue;
         }
+        const QString onDisk = resolveFileName(path);
+        // A file the run holds a change of is saved before it is read again.
+        if (pendingPaths.contains(onDisk) && !save())
+            break;
         QByteArray before;
         IndividualRecordFile file;
         v = guardedStep(h.onError, [&] {
@@ -446,6 +723,11 @@ PermanentTransferSummary runGradeTransfer(const GradeTransferOptions& o, const G
                         h.settle();
                     continue;
                 }
+                // Nothing the run holds waits for a person.
+                if (!save()) {
+                    quit = true;
+                    break;
+                }
                 const GradeBoxAnswer a = h.ask ? h.ask({s, rec.name(), b, grade_box::differences(box, current)})
                                             : GradeBoxAnswer::UseReportCard;
                 if (a == GradeBoxAnswer::SkipStudent)
@@ -467,21 +749,12 @@ PermanentTransferSummary runGradeTransfer(const GradeTransferOptions& o, const G
         for (int b = 1; b <= IndividualRecordFile::kBoxLines; ++b)
             if (!keepLine[b - 1])
                 file.placeBoxLine(year, b, box[b - 1]);
-        bool written = false;
-        v = guardedStep(h.onError, [&] {
-            written = writeIfUnchanged(path, before, file, [&] { return h.replaceChanged && h.replaceChanged(rec.name()); });
-        });
-        if (v == TransferStepVerdict::Stop) {
-            sum.stopped = true;
+        pending.append({s, key, rec.name(), onDisk, before, file.toBytes()});
+        pendingPaths.insert(onDisk);
+        if (pending.size() >= std::max(1, o.studentsPerSave) && !save())
             break;
-        }
-        if (v == TransferStepVerdict::Skip || !written) {
-            ++sum.skipped;
-            continue;
-        }
-        ++sum.written;
     }
-    years.close();
+    save();
     sdf.close();
     roster.close();
     return sum;

@@ -61,10 +61,16 @@ struct BaseChoice {
     QVector<bool> keepRecord; // per row: true keeps the record's value
 };
 
+// Students whose changes a run saves together: the files of a group go to the disk at once, and
+// a kill or a power cut leaves a group wholly saved or not at all. A run also saves what it holds
+// before it waits for a question and when it ends.
+constexpr int kTransferStudentsPerSave = 100;
+
 struct BaseTransferOptions {
     QString dataPath, yearCode, schoolCode;
     int first = 1, last = 0;
     bool includeInactive = true;
+    int studentsPerSave = kTransferStudentsPerSave;
 };
 
 struct BaseTransferHooks {
@@ -82,16 +88,6 @@ struct BaseTransferHooks {
 
 PermanentTransferSummary runBaseTransfer(const BaseTransferOptions& options, const BaseTransferHooks& hooks);
 
-// The individual record a new student gets (the plain name, or the first free distinguishing
-// character), or the student's own file found under one of those names.
-struct IndividualNameChoice {
-    QString suffix;
-    bool ownFile = false; // an existing file names this student and parent: kept unchanged
-    bool found = false;   // false when every name is taken by other students
-};
-IndividualNameChoice chooseIndividualName(const QString& dataPath, const QString& key, const QString& part,
-                                          const QString& name30, const QString& parent30);
-
 // ---- Grades ----
 
 enum class GradeBoxAnswer { UseReportCard, KeepRecord, SkipStudent, Quit };
@@ -108,6 +104,7 @@ struct GradeTransferOptions {
     GradeBoxSettings box; // schoolCode and yearCode included
     double first = 1, last = 0;
     bool includeInactive = true;
+    int studentsPerSave = kTransferStudentsPerSave;
 };
 
 struct GradeTransferHooks {
