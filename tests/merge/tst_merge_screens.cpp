@@ -99,6 +99,15 @@ struct PageGrab : ScriptedPrompts {
     }
 };
 
+// The PDF files a print without a printer left in a folder.
+QStringList pdfsIn(const QString& folder) {
+    QStringList pdfs;
+    QDirIterator it(folder, {QStringLiteral("*.PDF"), QStringLiteral("*.pdf")}, QDir::Files);
+    while (it.hasNext())
+        pdfs << it.next();
+    return pdfs;
+}
+
 // Where each word of a PDF's pages starts, in points from the page's top-left corner.
 QList<QList<QPair<QPointF, QString>>> pdfWords(const QString& pdf) {
     QProcess p;
@@ -502,10 +511,7 @@ private slots:
         w->OPToption[2]->click();
         QVERIFY(w->outputStep(photoLetter));
         w->endPrintJob();
-        QStringList pdfs;
-        QDirIterator it(sb.path(QStringLiteral("demodata/DOCS")), {QStringLiteral("*.PDF"), QStringLiteral("*.pdf")}, QDir::Files);
-        while (it.hasNext())
-            pdfs << it.next();
+        const QStringList pdfs = pdfsIn(sb.path(QStringLiteral("demodata/DOCS")));
         if (outputPrinter().outputFormat() == QPrinter::PdfFormat) {
             QVERIFY2(!pdfs.isEmpty(), "no PDF in the documents folder");
             // The printed page carries the picture too.
@@ -583,10 +589,7 @@ private slots:
         w->OPToption[2]->click();
         QVERIFY(w->outputStep(documents.first()));
         w->endPrintJob();
-        QStringList pdfs;
-        QDirIterator it(sb.path(QStringLiteral("demodata/DOCS")), {QStringLiteral("*.PDF"), QStringLiteral("*.pdf")}, QDir::Files);
-        while (it.hasNext())
-            pdfs << it.next();
+        const QStringList pdfs = pdfsIn(sb.path(QStringLiteral("demodata/DOCS")));
         QCOMPARE(pdfs.size(), 1);
         const auto words = pdfWords(pdfs.first());
         QCOMPARE(words.size(), 2);
@@ -632,10 +635,7 @@ private slots:
             f.write(*rewritten);
         }
         printMergedDocument(path, DevicePaper);
-        QStringList pdfs;
-        QDirIterator it(sb.path(QStringLiteral("demodata/DOCS")), {QStringLiteral("*.PDF"), QStringLiteral("*.pdf")}, QDir::Files);
-        while (it.hasNext())
-            pdfs << it.next();
+        const QStringList pdfs = pdfsIn(sb.path(QStringLiteral("demodata/DOCS")));
         QCOMPARE(pdfs.size(), 1);
         const auto words = pdfWords(pdfs.first());
         QCOMPARE(words.size(), 2);
@@ -674,10 +674,7 @@ private slots:
         if (outputPrinter().outputFormat() != QPrinter::PdfFormat)
             return;
         QCOMPARE(texts.filter(QStringLiteral("printed to the file")).size(), 1);
-        QStringList pdfs;
-        QDirIterator it(sb.path(QStringLiteral("demodata/DOCS")), {QStringLiteral("*.PDF"), QStringLiteral("*.pdf")}, QDir::Files);
-        while (it.hasNext())
-            pdfs << it.next();
+        const QStringList pdfs = pdfsIn(sb.path(QStringLiteral("demodata/DOCS")));
         QCOMPARE(pdfs.size(), 1);
         const auto words = pdfWords(pdfs.first());
         QCOMPARE(words.size(), 3);
