@@ -5,6 +5,7 @@
 #include "codelists/data/code_list_file.h"
 #include "scheduler_fixture.h"
 #include "scheduling/course_list_screen.h"
+#include "shell/grid_cells.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -307,6 +308,77 @@ private slots:
         QCOMPARE(sb.prompts.texts().value(0), message);
         QCOMPARE(sb.readBytes(QStringLiteral("QEPCL.L98")), before);
         QVERIFY(ScreenRegistry::find(QStringLiteral("FRMSCCOU")));
+    }
+
+    // A refused value is not carried off its page by a button's Alt key (which leaves the
+    // focus where it is): the message shows, the page stays, and Save never writes it.
+    void refusedValueKeepsThePage_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Last") << "ssclast";
+        QTest::newRow("Next") << "sscnext";
+        QTest::newRow("Insert") << "sscinsert";
+    }
+    void refusedValueKeepsThePage() {
+        QFETCH(QString, button);
+        ScreenSandbox sb;
+        setSchedulingYear();
+        writeList(sb, 12);
+        const QByteArray before = sb.readBytes(QStringLiteral("QEPCL.L98"));
+        FRMSCCOU* w = openEdit(sb);
+        QVERIFY(w);
+        QLineEdit* gradeable = w->txtbk[2 * 7 + 3]; // course 3
+        typeOver(gradeable, QStringLiteral("Q"));
+        sb.prompts.answer(int(MsgOk));
+        w->findChild<QPushButton*>(button)->click();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("Gradeable: Q is not Y (on report cards) or N."));
+        QCOMPARE(w->s, 0);
+        QCOMPARE(gradeable->text(), QStringLiteral("Q"));
+        QCOMPARE(w->txtbk[2 * 7]->text(), QStringLiteral("C3"));
+        sb.prompts.answer(int(MsgOk));
+        w->sscsave->click();
+        QCOMPARE(sb.readBytes(QStringLiteral("QEPCL.L98")), before);
+    }
+
+    // Under a window manager the screen's window takes the focus back after the message box,
+    // a focus-in of its own: the refused text stays selected, so the next key replaces it
+    // (a one-character box with its caret at the end took nothing).
+    void refusedTextStaysSelectedWhenTheWindowComesBack() {
+        ScreenSandbox sb;
+        setSchedulingYear();
+        writeList(sb, 12);
+        FRMSCCOU* w = openEdit(sb);
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QLineEdit* gradeable = w->txtbk[2 * 7 + 3];
+        typeOver(gradeable, QStringLiteral("Q"));
+        QTest::keyClick(gradeable, Qt::Key_Tab);
+        QTRY_VERIFY(gradeable->hasFocus());
+        QCOMPARE(gradeable->selectedText(), QStringLiteral("Q"));
+        QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(gradeable, &back);
+        QCOMPARE(gradeable->selectedText(), QStringLiteral("Q"));
+        QTest::keyClicks(gradeable, QStringLiteral("Y"));
+        QCOMPARE(gradeable->text(), QStringLiteral("Y"));
+    }
+
+    // Last and First move the current cell: the one left loses its colour, so one cell is
+    // marked as current.
+    void pagingLeavesOneCurrentCell() {
+        ScreenSandbox sb;
+        setSchedulingYear();
+        writeList(sb, 12);
+        FRMSCCOU* w = openEdit(sb);
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->txtbk[2 * 7 + 3]->setFocus();
+        w->ssclast->click();
+        w->sscfirst->click();
+        int marked = 0;
+        for (QLineEdit* c : w->txtbk)
+            marked += cellBackground(c) == cell_colors::Magenta;
+        QCOMPARE(marked, 1);
     }
 
     void typingOvertypesAndTurnsCommas() {
