@@ -483,6 +483,40 @@ private slots:
         QCOMPARE(cellOf(s, 1, 4)->text(), QStringLiteral("6"));
     }
 
+    // The date prints on every progress report of the homeroom: a date the calendar lacks is
+    // refused with the date message and asked again; today's form "MM-DD-YYYY" passes.
+    void homeroomDateChecked_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("13/45/26") << "13/45/26" << true;
+        QTest::newRow("02/30/26") << "02/30/26" << true;
+        QTest::newRow("letters") << "soon" << true;
+        QTest::newRow("10/15/98") << "10/15/98" << false;
+        QTest::newRow("10-15-1998") << "10-15-1998" << false;
+    }
+    void homeroomDateChecked() {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        Sandbox sb;
+        writeProgressSchool(sb);
+        FRMSPER* s = openByClass();
+        sb.prompts.answer(typed);
+        if (refused) {
+            sb.prompts.answer(MsgOk);
+            sb.prompts.answer(QStringLiteral("10/15/98"));
+        }
+        chooseCourse(s, QStringLiteral("SMITH.G98"), 0);
+        if (refused) {
+            QCOMPARE(sb.prompts.texts().value(1),
+                     QStringLiteral("CAUTION: The date you enter for the attendance date must be in the form MM/DD/YY."));
+            QCOMPARE(sb.prompts.texts().value(2), QStringLiteral("Attendance taken\nthrough (MM/DD/YY)"));
+            QCOMPARE(s->attendanceAsOfDate(), QStringLiteral("10/15/98  "));
+        } else {
+            QCOMPARE(sb.prompts.texts().size(), 1);
+            QCOMPARE(s->attendanceAsOfDate(), typed.leftJustified(10, u' '));
+        }
+    }
+
     // An attendance cell holds a count: a letter is refused as it is typed, and a count that is
     // not a number stops Save before the roster is touched.
     void homeroomCountsAreNumbers() {
