@@ -537,6 +537,9 @@ void FRMSPER::QuarterLocks() {
 }
 
 void FRMSPER::pageStep(bool forward) {
+    // A refused count stays on its page: an Alt key leaves the focus in its cell.
+    if (!checkEntriesOf(this))
+        return;
     StoreShownPage();
     PageOffset = forward ? PageOffset + kPageSize : std::max(0, PageOffset - kPageSize);
     ShowPage();

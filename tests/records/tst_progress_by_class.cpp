@@ -518,13 +518,20 @@ private slots:
     }
 
     // An attendance cell holds a count: a letter is refused as it is typed, and a count that is
-    // not a number stops Save before the roster is touched.
+    // not a number stops Save before the roster is touched, and Next before the page turns.
+    void homeroomCountsAreNumbers_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("save") << "sscsave";
+        QTest::newRow("next") << "SSCNEXT";
+    }
     void homeroomCountsAreNumbers() {
+        QFETCH(QString, button);
         Sandbox sb;
         writeProgressSchool(sb);
+        writeBigHomeroom(sb); // two pages
         FRMSPER* s = openByClass();
         sb.prompts.answer(QStringLiteral("10/15/98"));
-        chooseCourse(s, QStringLiteral("SMITH.G98"), 0);
+        chooseCourse(s, QStringLiteral("BIG.G98"), 0);
         setLocks(s, QStringLiteral("1234"));
         activate(s);
         QLineEdit* abs = cellOf(s, 1, 4);
@@ -536,8 +543,11 @@ private slots:
         abs->setModified(true); // as a paste leaves it
         const QByteArray rosterBefore = rosterRecordBytes(sb, 2);
         const int asked = int(sb.prompts.log.size());
-        s->sscsave->click();
+        s->findChild<QPushButton*>(button)->click();
         QCOMPARE(sb.prompts.texts().mid(asked), QStringList{"Abs: enter a whole number from 0 to 99."});
+        QCOMPARE(s->pageOffset(), 0);
+        QCOMPARE(abs->text(), QStringLiteral("1x"));
+        s->sscsave->click();
         QCOMPARE(rosterRecordBytes(sb, 2), rosterBefore);
     }
 
