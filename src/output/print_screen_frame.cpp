@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -249,6 +250,12 @@ void PrintScreenFrame::resizeEvent(QResizeEvent* event) {
     // Once the layout has settled: a panel shown grows the screen over the window beside it.
     if (event->size().width() > event->oldSize().width() || event->size().height() > event->oldSize().height())
         QTimer::singleShot(0, this, [this] { keepOutputWindowsClearOf(this); });
+}
+
+void PrintScreenFrame::moveEvent(QMoveEvent* event) {
+    QepScreen::moveEvent(event);
+    // The window manager places a shown screen later, and may put it over the window beside it.
+    QTimer::singleShot(0, this, [this] { keepOutputWindowsClearOf(this); });
 }
 
 PrintRange PrintScreenFrame::range() const {

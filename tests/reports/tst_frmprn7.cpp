@@ -156,7 +156,8 @@ private slots:
     }
 
     // The on-screen window serves the screen that opened last: a title an earlier report left
-    // goes; and when a panel grows the screen over the window beside it, the window moves aside.
+    // goes; and when a panel grows the screen, or the screen is placed, over the window beside
+    // it, the window moves aside.
     void screenWindowFollowsItsScreen() {
         Sandbox sb;
         setFixtureItems();
@@ -182,6 +183,12 @@ private slots:
         QVERIFY(cover(before) > 0);
         QTRY_VERIFY(cover(window->frameGeometry()) < cover(before));
         QVERIFY(window->isVisible());
+        // A window manager places the screen after it is shown, here over the window: the
+        // window moves aside again (it was left half under the honour roll's screen).
+        QTRY_VERIFY(cover(window->frameGeometry()) == 0);
+        w->move(window->frameGeometry().topLeft() + QPoint(20, 20));
+        QVERIFY(cover(window->frameGeometry()) > 0);
+        QTRY_VERIFY(cover(window->frameGeometry()) == 0);
     }
 
     // The sample school's class of 2027 is ranked on its junior year: every record gets an
