@@ -7,6 +7,7 @@
 #include "scheduling/course_list_screen.h"
 #include "shell/grid_cells.h"
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -443,6 +444,35 @@ private slots:
         QTest::keyClicks(w->txtbk[8], QStringLiteral("z"));
         QVERIFY(w->sscsave->isEnabled());
         QCOMPARE(w->txtbk[8]->text(), QStringLiteral("Subject C2"));
+    }
+
+    // The destroy-or-update question over an existing set shows its first and last lines whole:
+    // each label has the height its wrapped text needs and stands inside the box.
+    void questionBoxShowsItsLinesWhole() {
+        ScreenSandbox sb;
+        setSchedulingYear();
+        const QList<FixtureCourse> courses{{"ATT", 1, 1}, {"BIO", 2, 2}, {"CHEM", 1, 4}};
+        writeRecords(sb.path(QStringLiteral("QEPCL.L98")), courseRecords(courses));
+        writeRecords(sb.path(QStringLiteral("MASTERC.L98")), sectionRecords(courses));
+        QList<QByteArray> slotRecords;
+        for (int k = 1; k <= SlotRecord::kSlots; ++k)
+            slotRecords << SlotRecord::empty().raw();
+        writeRecords(sb.path(QStringLiteral("MASTERP.L98")), slotRecords);
+        writeRecords(sb.path(QStringLiteral("MATRIX.L98")), matrixRows(3));
+        FRMSCCOU* w = openScreen<FRMSCCOU>(QStringLiteral("FRMSCCOU"), QStringLiteral("SCAS"));
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(w->picdesupd->isVisible());
+        const QList<QPair<QString, QString>> lines{
+            {"lbldesupd", " A set of sections already exists."},
+            {"lblquestion", "If you make any changes should I destroy the current set or update it?"}};
+        for (const auto& [name, start] : lines) {
+            auto* l = w->picdesupd->findChild<QLabel*>(name);
+            QVERIFY(l && l->isVisible());
+            QVERIFY(l->text().startsWith(start));
+            QVERIFY2(l->height() >= l->heightForWidth(l->width()), qPrintable(name));
+            QVERIFY2(w->picdesupd->contentsRect().contains(l->geometry()), qPrintable(name));
+        }
     }
 
     // The counts of an existing set raised and saved through the screen, the students' schedules
