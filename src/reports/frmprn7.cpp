@@ -445,6 +445,8 @@ void FRMPRN7::setUp() {
                 Cmbc->addItem(r.code().trimmed() + QStringLiteral(" - ") + r.subject().trimmed(), l);
             }
         });
+        // The number names a course of the list: one past it would hunt for nobody.
+        checkEntryOn(txtstnu, EntryCheck::whole(1, std::max(1, int(Cmbc->count()) - 1), QStringLiteral("Course")).required());
     } else if (c == u"RCRC") {
         cmdprint->setText(tr("&Begin"));
         PicRCRC->show();
@@ -719,6 +721,8 @@ HuntRule FRMPRN7::huntRule() const {
 }
 
 void FRMPRN7::useCourse() {
+    if (!checkEntriesOf(PicSLHP))
+        return;
     ProgramState& s = qep();
     LblDir->setText(tr("Now enter Period/Day(s) then click Print"));
     PicDP->show();

@@ -360,6 +360,26 @@ private slots:
                            + QStringLiteral("\r\n  3Corran, Pia") + QString(19, u' ') + QStringLiteral("\r\n"));
         QVERIFY(sb.prompts.texts().join(u'\n').contains(QStringLiteral("9C")));
     }
+
+    // The course box takes a number of the course list: letters are refused as typed, and a
+    // number past the list is named before Use reads the schedules.
+    void huntCourseChecked() {
+        Sandbox sb;
+        setFixtureItems();
+        QDir().mkpath(kFixtureData);
+        writeHuntSchool();
+        FRMPRN7* w = openPrn7(QStringLiteral("STHP"));
+        QVERIFY(w);
+        w->txtstnu->setFocus();
+        QTest::keyClicks(w->txtstnu, QStringLiteral("ab9"));
+        QCOMPARE(w->txtstnu->text(), QStringLiteral("9"));
+        w->SSCsn->click();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("Course: enter a whole number from 1 to 2."));
+        QVERIFY(!w->PicDP->isVisibleTo(w));
+        w->txtstnu->setText(QStringLiteral("2"));
+        w->SSCsn->click();
+        QVERIFY(w->PicDP->isVisibleTo(w));
+    }
 };
 
 QTEST_MAIN(TestFrmPrn7)
