@@ -150,6 +150,9 @@ void PrintScreenFrame::buildFrame() {
         txtsren[std::size_t(i)]->setFixedWidth(48);
         txtsren[std::size_t(i)]->installEventFilter(this);
         connect(txtsren[std::size_t(i)], &QLineEdit::textChanged, this, [this] { refreshRangeNames(); });
+        // Record numbers: typed letters read as 0 and printed other students than asked.
+        checkEntryOn(txtsren[std::size_t(i)],
+                     EntryCheck::whole(0, 999, (i == 0 ? m_config.startCaption : m_config.endCaption).trimmed()).whenTyped());
     }
     lblsr = named(new QLabel(rangePanel), QStringLiteral("lblsr"));
     lblen = named(new QLabel(rangePanel), m_config.endLabelName);
