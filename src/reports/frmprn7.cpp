@@ -188,6 +188,8 @@ void FRMPRN7::buildPanels() {
     LblTIN = namedControl(new QLabel(tr("Target Item #"), PicPRPD), QStringLiteral("LblTIN"));
     TxtTIN = namedControl(new QLineEdit(PicPRPD), QStringLiteral("TxtTIN"));
     TxtTIN->setFixedWidth(40);
+    // An item number: letters read as 0, no target, and every student would print.
+    checkEntryOn(TxtTIN, EntryCheck::whole(0, 99, tr("Target Item #")));
     LbLTV = namedControl(new QLabel(tr("Target="), PicPRPD), QStringLiteral("LbLTV"));
     TXTTV = namedControl(new QLineEdit(PicPRPD), QStringLiteral("TXTTV"));
     TXTTV->setFixedWidth(73);

@@ -361,6 +361,26 @@ private slots:
         QVERIFY(sb.prompts.texts().join(u'\n').contains(QStringLiteral("9C")));
     }
 
+    // The target item is a number: letters are refused as typed, and a pasted one stops Print
+    // (read as 0 it printed every student, unfiltered).
+    void targetItemIsANumber() {
+        Sandbox sb;
+        setFixtureItems();
+        writeStudentDataSchool();
+        FRMPRN7* w = openPrn7(QStringLiteral("PRPD"));
+        QVERIFY(w);
+        w->TxtTIN->setFocus();
+        QTest::keyClicks(w->TxtTIN, QStringLiteral("ab9"));
+        QCOMPARE(w->TxtTIN->text(), QStringLiteral("9"));
+        w->TxtTIN->setText(QStringLiteral("x5"));
+        w->TxtTIN->setModified(true); // as a paste leaves it
+        w->optprint[3]->click();
+        w->TXTFNAME->setText(QStringLiteral("pd.txt"));
+        w->print();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("Target Item #: enter a whole number from 0 to 99."));
+        QVERIFY(!QFileInfo::exists(sb.path(QStringLiteral("data/pd.txt"))));
+    }
+
     // The course box takes a number of the course list: letters are refused as typed, and a
     // number past the list is named before Use reads the schedules.
     void huntCourseChecked() {
