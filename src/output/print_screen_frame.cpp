@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -149,6 +150,9 @@ void PrintScreenFrame::buildFrame() {
         txtsren[std::size_t(i)]->setFixedWidth(48);
         txtsren[std::size_t(i)]->installEventFilter(this);
         connect(txtsren[std::size_t(i)], &QLineEdit::textChanged, this, [this] { refreshRangeNames(); });
+        // Record numbers: typed letters read as 0 and printed other students than asked.
+        checkEntryOn(txtsren[std::size_t(i)],
+                     EntryCheck::whole(0, 999, (i == 0 ? m_config.startCaption : m_config.endCaption).trimmed()).whenTyped());
     }
     lblsr = named(new QLabel(rangePanel), QStringLiteral("lblsr"));
     lblen = named(new QLabel(rangePanel), m_config.endLabelName);
@@ -249,6 +253,12 @@ void PrintScreenFrame::resizeEvent(QResizeEvent* event) {
     // Once the layout has settled: a panel shown grows the screen over the window beside it.
     if (event->size().width() > event->oldSize().width() || event->size().height() > event->oldSize().height())
         QTimer::singleShot(0, this, [this] { keepOutputWindowsClearOf(this); });
+}
+
+void PrintScreenFrame::moveEvent(QMoveEvent* event) {
+    QepScreen::moveEvent(event);
+    // The window manager places a shown screen later, and may put it over the window beside it.
+    QTimer::singleShot(0, this, [this] { keepOutputWindowsClearOf(this); });
 }
 
 PrintRange PrintScreenFrame::range() const {

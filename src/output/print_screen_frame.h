@@ -16,6 +16,7 @@ class QLineEdit;
 class QMenuBar;
 class QPushButton;
 class QRadioButton;
+class QMoveEvent;
 class QResizeEvent;
 class QVBoxLayout;
 
@@ -143,6 +144,7 @@ protected:
     void queryUnload(bool& cancel, int reason) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildFrame();

@@ -412,6 +412,10 @@ void FRMSPER::askAsOfDate() {
         const QString answer = prompts().input(QStringLiteral("Attendance taken\nthrough (MM/DD/YY)"), QStringLiteral("QEP"), today);
         bool tooLong = false;
         const QString taken = asOfDateFromAnswer(answer, QDate::currentDate(), &tooLong);
+        // The date prints on each student's report: one the calendar lacks is asked again.
+        if (!tooLong && !answer.trimmed().isEmpty() &&
+            !acceptEntry(answer, EntryCheck::typedDate(QStringLiteral("the attendance date"))))
+            continue;
         if (!tooLong) {
             AttendanceAsOfDate = taken;
             return;
@@ -533,6 +537,9 @@ void FRMSPER::QuarterLocks() {
 }
 
 void FRMSPER::pageStep(bool forward) {
+    // A refused count stays on its page: an Alt key leaves the focus in its cell.
+    if (!checkEntriesOf(this))
+        return;
     StoreShownPage();
     PageOffset = forward ? PageOffset + kPageSize : std::max(0, PageOffset - kPageSize);
     ShowPage();

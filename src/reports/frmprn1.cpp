@@ -457,7 +457,8 @@ void FRMPRN1::setUp() {
         const int yy = toInt16(numericValue(s.item(3)));
         const int first = yy > 80 ? 1900 + yy : 2000 + yy;
         VSCYr->setMinimum(-(first + 8));
-        const int year = today().year();
+        // The first class year that has records, so the office is not shown an empty one.
+        const int year = ClassYearKey::firstYearWithRecords(s.DataPath, s.item(2), today().year(), 1980, first + 8);
         LblYR->setText(QString::number(year));
         {
             // A year beyond the top stays shown in the label; the bar stops at its end.
@@ -789,6 +790,12 @@ void FRMPRN1::useClassYear() {
     cmdprint->setEnabled(false);
     rangePanel->hide();
     m_permanent.close();
+    // Looking at a class year creates nothing, and a year without records is said so.
+    if (!ClassYearKey::hasRecords(s.DataPath, s.item(2), classYear())) {
+        prompts().message(ClassYearKey::noRecordsMessage(QString::number(classYear())), MsgButtons::Ok, MsgIcon::Exclamation,
+                          QStringLiteral("QEP"));
+        return;
+    }
     QStringList names;
     if (runStep(1, [&] { names = openPermanentRecords(m_permanent, s.DataPath, key); }, StepPolicy{.offerSkip = true})
         == StepOutcome::Left)

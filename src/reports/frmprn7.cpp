@@ -188,6 +188,8 @@ void FRMPRN7::buildPanels() {
     LblTIN = namedControl(new QLabel(tr("Target Item #"), PicPRPD), QStringLiteral("LblTIN"));
     TxtTIN = namedControl(new QLineEdit(PicPRPD), QStringLiteral("TxtTIN"));
     TxtTIN->setFixedWidth(40);
+    // An item number: letters read as 0, no target, and every student would print.
+    checkEntryOn(TxtTIN, EntryCheck::whole(0, 99, tr("Target Item #")));
     LbLTV = namedControl(new QLabel(tr("Target="), PicPRPD), QStringLiteral("LbLTV"));
     TXTTV = namedControl(new QLineEdit(PicPRPD), QStringLiteral("TXTTV"));
     TXTTV->setFixedWidth(73);
@@ -445,6 +447,8 @@ void FRMPRN7::setUp() {
                 Cmbc->addItem(r.code().trimmed() + QStringLiteral(" - ") + r.subject().trimmed(), l);
             }
         });
+        // The number names a course of the list: one past it would hunt for nobody.
+        checkEntryOn(txtstnu, EntryCheck::whole(1, std::max(1, int(Cmbc->count()) - 1), QStringLiteral("Course")).required());
     } else if (c == u"RCRC") {
         cmdprint->setText(tr("&Begin"));
         PicRCRC->show();
@@ -719,6 +723,8 @@ HuntRule FRMPRN7::huntRule() const {
 }
 
 void FRMPRN7::useCourse() {
+    if (!checkEntriesOf(PicSLHP))
+        return;
     ProgramState& s = qep();
     LblDir->setText(tr("Now enter Period/Day(s) then click Print"));
     PicDP->show();

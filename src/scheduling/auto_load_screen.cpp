@@ -1,4 +1,5 @@
 #include "scheduling/auto_load_screen.h"
+#include "shell/checked_entry.h"
 #include "base/open_files.h"
 #include "output/output_layer.h"
 #include "platform/prompts.h"
@@ -34,6 +35,8 @@ FRMSLAL::FRMSLAL()
     txtyr = new QLineEdit(panel);
     txtyr->setObjectName(QStringLiteral("txtyr"));
     txtyr->setFixedWidth(40);
+    // Each pass reads it as a grade number: letters would read as 0, every grade.
+    checkEntryOn(txtyr, EntryCheck::whole(0, 99, QStringLiteral("Year")));
     grid->addWidget(yearLabel, 1, 0);
     grid->addWidget(txtyr, 1, 1);
     CHKPause = new QCheckBox(QStringLiteral("Pause between routines"), panel);

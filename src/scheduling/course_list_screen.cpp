@@ -73,7 +73,7 @@ FRMSCCOU::FRMSCCOU(QWidget* parent) : QepScreen(parent) {
             setCellBackground(cell, kCourseCellColor);
             cell->installEventFilter(this);
             const int index = r * itpr + c;
-            cell->afterFocusIn = [this, index](Qt::FocusReason) { cellFocused(index); };
+            cell->afterFocusIn = [this, index](Qt::FocusReason reason) { cellFocused(index, reason); };
             txtbk << cell;
             selectWholeOnClick(cell);
             grid->addWidget(cell, r + 1, c + 1);
@@ -377,12 +377,15 @@ void FRMSCCOU::focusCell(int cell) {
         e->setFocus(Qt::OtherFocusReason);
 }
 
-void FRMSCCOU::cellFocused(int cell) {
+void FRMSCCOU::cellFocused(int cell, Qt::FocusReason reason) {
     colorCell(curitem, kCourseCellColor);
     curitem = cell;
     QLineEdit* e = txtbk[cell];
-    const int caret = e->cursorPosition();
-    e->setSelection(caret, int(e->text().size()) - caret);
+    // The window coming back (after a message box) keeps the selection a refusal made.
+    if (reason != Qt::ActiveWindowFocusReason) {
+        const int caret = e->cursorPosition();
+        e->setSelection(caret, int(e->text().size()) - caret);
+    }
     colorCell(cell, kCourseFocusColor);
     if (m_loaded) {
         sscdelete->setEnabled(true);
@@ -400,9 +403,12 @@ void FRMSCCOU::moveToCell(int cell) {
 }
 
 void FRMSCCOU::First() {
+    if (!checkEntriesOf(this))
+        return;
     pageStore();
     s = 0;
     pageDraw();
+    colorCell(curitem, kCourseCellColor);
     curitem = firstEditableOfRow(0);
     focusCell(curitem);
     sscinsert->setEnabled(false);
@@ -410,15 +416,20 @@ void FRMSCCOU::First() {
 }
 
 void FRMSCCOU::Last() {
+    if (!checkEntriesOf(this))
+        return;
     pageStore();
     const int n = m_table.lastUsed();
     s = itemsperpg * ((n - 1) / itemsperpg);
     pageDraw();
+    colorCell(curitem, kCourseCellColor);
     curitem = firstEditableOfRow((n - 1) % itemsperpg);
     focusCell(curitem);
 }
 
 void FRMSCCOU::Back() {
+    if (!checkEntriesOf(this))
+        return;
     pageStore();
     s = std::max(0, s - itemsperpg);
     pageDraw();
@@ -426,6 +437,8 @@ void FRMSCCOU::Back() {
 }
 
 void FRMSCCOU::Next() {
+    if (!checkEntriesOf(this))
+        return;
     pageStore();
     s += itemsperpg;
     pageDraw();
@@ -433,7 +446,7 @@ void FRMSCCOU::Next() {
 }
 
 void FRMSCCOU::Insert() {
-    if (!m_loaded)
+    if (!m_loaded || !checkEntriesOf(this))
         return;
     pageStore();
     const int a = s + curitem / itpr + 1;
@@ -453,7 +466,7 @@ void FRMSCCOU::Insert() {
 }
 
 void FRMSCCOU::Delete() {
-    if (!m_loaded)
+    if (!m_loaded || !checkEntriesOf(this))
         return;
     pageStore();
     const int a = s + curitem / itpr + 1;

@@ -79,7 +79,7 @@ private:
     void pageDraw();
     void focusCell(int cell);
     void colorCell(int cell, const QColor& c);
-    void cellFocused(int cell);
+    void cellFocused(int cell, Qt::FocusReason reason = Qt::OtherFocusReason);
     bool cellKey(int cell, QKeyEvent* e);
     void moveToCell(int cell);
     int firstEditableOfRow(int row) const;

@@ -77,9 +77,9 @@ void FRMSTMA::buildScreen() {
     SSCBack = manualNamed(new QPushButton(tr("&Back"), frame1), QStringLiteral("SSCBack"));
     SSCNext = manualNamed(new QPushButton(tr("&Next"), frame1), QStringLiteral("SSCNext"));
     SSCSN = manualNamed(new QPushButton(tr("&Edit"), frame1), QStringLiteral("SSCSN"));
-    sscnn = manualNamed(new QPushButton(tr("&New student"), frame1), QStringLiteral("sscnn"));
+    sscnn = manualNamed(new QPushButton(tr("Ne&w student"), frame1), QStringLiteral("sscnn"));
     sscsave = manualNamed(new QPushButton(tr("&Save"), frame1), QStringLiteral("sscsave"));
-    sscquit = manualNamed(new QPushButton(tr("&Exit"), frame1), QStringLiteral("sscquit"));
+    sscquit = manualNamed(new QPushButton(tr("E&xit"), frame1), QStringLiteral("sscquit"));
     LBLMS = manualNamed(new QLabel(frame1), QStringLiteral("LBLMS"));
     f1->addWidget(new QLabel(tr("Student #"), frame1), 0, 1);
     f1->addWidget(TXTstnu, 0, 2);
@@ -239,9 +239,10 @@ void FRMSTMA::buildScreen() {
         sl->addWidget(Opttype[std::size_t(i)], 0, i);
     }
     Opttype[0]->setChecked(true);
-    SSC2bk = manualNamed(new QPushButton(tr("&Back"), PICSLME), QStringLiteral("SSC2bk"));
-    SSC2ed = manualNamed(new QPushButton(tr("&Edit"), PICSLME), QStringLiteral("SSC2ed"));
-    SSC2NE = manualNamed(new QPushButton(tr("&Next"), PICSLME), QStringLiteral("SSC2NE"));
+    // Keys of their own: the student frame's Back, Edit and Next are on view beside them.
+    SSC2bk = manualNamed(new QPushButton(tr("Bac&k"), PICSLME), QStringLiteral("SSC2bk"));
+    SSC2ed = manualNamed(new QPushButton(tr("Ed&it"), PICSLME), QStringLiteral("SSC2ed"));
+    SSC2NE = manualNamed(new QPushButton(tr("Nex&t"), PICSLME), QStringLiteral("SSC2NE"));
     sl->addWidget(SSC2bk, 1, 0);
     sl->addWidget(SSC2ed, 1, 1);
     sl->addWidget(SSC2NE, 1, 2);

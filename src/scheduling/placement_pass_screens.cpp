@@ -42,6 +42,7 @@ PlacementPassScreen::PlacementPassScreen(const Setup& setup, PassKind kind, cons
     txtendnu = passBox(panel, QStringLiteral("txtendnu"), QStringLiteral("999"), 60);
     Label1 = passLabel(panel, QStringLiteral("Label1"), QStringLiteral("To schedule a specific year, enter it here"));
     txtyr = passBox(panel, QStringLiteral("txtyr"), QString(), 40);
+    checkEntryOn(txtyr, EntryCheck::whole(0, 99, QStringLiteral("Year")));
     grid->addWidget(Label3, 0, 0);
     grid->addWidget(txtstart, 0, 1);
     grid->addWidget(Label2, 1, 0, Qt::AlignRight);

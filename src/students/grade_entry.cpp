@@ -594,6 +594,9 @@ void FRMEEEG::lockUpdate() {
 }
 
 void FRMEEEG::nextPage() {
+    // A refused mark stays on its page: an Alt key leaves the focus in its cell.
+    if (!checkEntriesOf(this))
+        return;
     takePageBack();
     PageOffset += kRows;
     SSCNEXT->setEnabled(PageOffset < kNextBelow);
@@ -605,6 +608,8 @@ void FRMEEEG::nextPage() {
 }
 
 void FRMEEEG::previousPage() {
+    if (!checkEntriesOf(this))
+        return;
     takePageBack();
     PageOffset = std::max(0, PageOffset - kRows);
     SSCNEXT->setEnabled(PageOffset < kNextBelow);

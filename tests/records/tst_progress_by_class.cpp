@@ -483,14 +483,55 @@ private slots:
         QCOMPARE(cellOf(s, 1, 4)->text(), QStringLiteral("6"));
     }
 
-    // An attendance cell holds a count: a letter is refused as it is typed, and a count that is
-    // not a number stops Save before the roster is touched.
-    void homeroomCountsAreNumbers() {
+    // The date prints on every progress report of the homeroom: a date the calendar lacks is
+    // refused with the date message and asked again; today's form "MM-DD-YYYY" passes.
+    void homeroomDateChecked_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("13/45/26") << "13/45/26" << true;
+        QTest::newRow("02/30/26") << "02/30/26" << true;
+        QTest::newRow("letters") << "soon" << true;
+        QTest::newRow("10/15/98") << "10/15/98" << false;
+        QTest::newRow("10-15-1998") << "10-15-1998" << false;
+    }
+    void homeroomDateChecked() {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
         Sandbox sb;
         writeProgressSchool(sb);
         FRMSPER* s = openByClass();
-        sb.prompts.answer(QStringLiteral("10/15/98"));
+        sb.prompts.answer(typed);
+        if (refused) {
+            sb.prompts.answer(MsgOk);
+            sb.prompts.answer(QStringLiteral("10/15/98"));
+        }
         chooseCourse(s, QStringLiteral("SMITH.G98"), 0);
+        if (refused) {
+            QCOMPARE(sb.prompts.texts().value(1),
+                     QStringLiteral("CAUTION: The date you enter for the attendance date must be in the form MM/DD/YY."));
+            QCOMPARE(sb.prompts.texts().value(2), QStringLiteral("Attendance taken\nthrough (MM/DD/YY)"));
+            QCOMPARE(s->attendanceAsOfDate(), QStringLiteral("10/15/98  "));
+        } else {
+            QCOMPARE(sb.prompts.texts().size(), 1);
+            QCOMPARE(s->attendanceAsOfDate(), typed.leftJustified(10, u' '));
+        }
+    }
+
+    // An attendance cell holds a count: a letter is refused as it is typed, and a count that is
+    // not a number stops Save before the roster is touched, and Next before the page turns.
+    void homeroomCountsAreNumbers_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("save") << "sscsave";
+        QTest::newRow("next") << "SSCNEXT";
+    }
+    void homeroomCountsAreNumbers() {
+        QFETCH(QString, button);
+        Sandbox sb;
+        writeProgressSchool(sb);
+        writeBigHomeroom(sb); // two pages
+        FRMSPER* s = openByClass();
+        sb.prompts.answer(QStringLiteral("10/15/98"));
+        chooseCourse(s, QStringLiteral("BIG.G98"), 0);
         setLocks(s, QStringLiteral("1234"));
         activate(s);
         QLineEdit* abs = cellOf(s, 1, 4);
@@ -502,8 +543,11 @@ private slots:
         abs->setModified(true); // as a paste leaves it
         const QByteArray rosterBefore = rosterRecordBytes(sb, 2);
         const int asked = int(sb.prompts.log.size());
-        s->sscsave->click();
+        s->findChild<QPushButton*>(button)->click();
         QCOMPARE(sb.prompts.texts().mid(asked), QStringList{"Abs: enter a whole number from 0 to 99."});
+        QCOMPARE(s->pageOffset(), 0);
+        QCOMPARE(abs->text(), QStringLiteral("1x"));
+        s->sscsave->click();
         QCOMPARE(rosterRecordBytes(sb, 2), rosterBefore);
     }
 

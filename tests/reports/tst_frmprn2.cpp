@@ -396,6 +396,10 @@ private slots:
         w->txtsren[1]->clear();
         QTest::keyClicks(w->txtsren[1], QStringLiteral("1234"));
         QCOMPARE(w->txtsren[1]->text(), QStringLiteral("123"));
+        // Letters are refused as typed: "x99" read as 0 and printed student 1 alone.
+        w->txtsren[1]->clear();
+        QTest::keyClicks(w->txtsren[1], QStringLiteral("x99"));
+        QCOMPARE(w->txtsren[1]->text(), QStringLiteral("99"));
         w->txtsren[1]->setText(QStringLiteral(" 108"));
         QCOMPARE(w->txtsren[1]->text(), QStringLiteral(" 108"));
         w->txtsren[1]->setText(QStringLiteral("999"));

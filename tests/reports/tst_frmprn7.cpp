@@ -156,7 +156,8 @@ private slots:
     }
 
     // The on-screen window serves the screen that opened last: a title an earlier report left
-    // goes; and when a panel grows the screen over the window beside it, the window moves aside.
+    // goes; and when a panel grows the screen, or the screen is placed, over the window beside
+    // it, the window moves aside.
     void screenWindowFollowsItsScreen() {
         Sandbox sb;
         setFixtureItems();
@@ -182,6 +183,12 @@ private slots:
         QVERIFY(cover(before) > 0);
         QTRY_VERIFY(cover(window->frameGeometry()) < cover(before));
         QVERIFY(window->isVisible());
+        // A window manager places the screen after it is shown, here over the window: the
+        // window moves aside again (it was left half under the honour roll's screen).
+        QTRY_VERIFY(cover(window->frameGeometry()) == 0);
+        w->move(window->frameGeometry().topLeft() + QPoint(20, 20));
+        QVERIFY(cover(window->frameGeometry()) > 0);
+        QTRY_VERIFY(cover(window->frameGeometry()) == 0);
     }
 
     // The sample school's class of 2027 is ranked on its junior year: every record gets an
@@ -352,6 +359,46 @@ private slots:
         QCOMPARE(text, QStringLiteral("\r\nCourse 2 - CH1 - Chemistry\r\n2A  Good for\r\n  1Amberley, Jo") + QString(18, u' ')
                            + QStringLiteral("\r\n  3Corran, Pia") + QString(19, u' ') + QStringLiteral("\r\n"));
         QVERIFY(sb.prompts.texts().join(u'\n').contains(QStringLiteral("9C")));
+    }
+
+    // The target item is a number: letters are refused as typed, and a pasted one stops Print
+    // (read as 0 it printed every student, unfiltered).
+    void targetItemIsANumber() {
+        Sandbox sb;
+        setFixtureItems();
+        writeStudentDataSchool();
+        FRMPRN7* w = openPrn7(QStringLiteral("PRPD"));
+        QVERIFY(w);
+        w->TxtTIN->setFocus();
+        QTest::keyClicks(w->TxtTIN, QStringLiteral("ab9"));
+        QCOMPARE(w->TxtTIN->text(), QStringLiteral("9"));
+        w->TxtTIN->setText(QStringLiteral("x5"));
+        w->TxtTIN->setModified(true); // as a paste leaves it
+        w->optprint[3]->click();
+        w->TXTFNAME->setText(QStringLiteral("pd.txt"));
+        w->print();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("Target Item #: enter a whole number from 0 to 99."));
+        QVERIFY(!QFileInfo::exists(sb.path(QStringLiteral("data/pd.txt"))));
+    }
+
+    // The course box takes a number of the course list: letters are refused as typed, and a
+    // number past the list is named before Use reads the schedules.
+    void huntCourseChecked() {
+        Sandbox sb;
+        setFixtureItems();
+        QDir().mkpath(kFixtureData);
+        writeHuntSchool();
+        FRMPRN7* w = openPrn7(QStringLiteral("STHP"));
+        QVERIFY(w);
+        w->txtstnu->setFocus();
+        QTest::keyClicks(w->txtstnu, QStringLiteral("ab9"));
+        QCOMPARE(w->txtstnu->text(), QStringLiteral("9"));
+        w->SSCsn->click();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("Course: enter a whole number from 1 to 2."));
+        QVERIFY(!w->PicDP->isVisibleTo(w));
+        w->txtstnu->setText(QStringLiteral("2"));
+        w->SSCsn->click();
+        QVERIFY(w->PicDP->isVisibleTo(w));
     }
 };
 

@@ -385,13 +385,15 @@ private slots:
         w->VSCYr->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         QCOMPARE(w->classYear(), 2026);
 
-        // A year never recorded: its folder is missing.
+        // A year never recorded: its folder is missing; said so, nothing made.
         w->setClassYear(2031);
         QCOMPARE(w->LblYR->text(), QStringLiteral("2031"));
         pressButton(w->CMDYR);
-        QCOMPARE(sb.prompts.log.value(0).kind, QStringLiteral("error"));
-        QCOMPARE(sb.prompts.log.value(0).text, QStringLiteral("\r\n\r\nThe 2031 data has not been recorded."));
+        QCOMPARE(sb.prompts.texts(), QStringList{"There are no permanent records for the class of 2031"});
+        QVERIFY(errorScreensIn(sb.prompts).isEmpty());
         QVERIFY(!w->cmdprint->isEnabled());
+        QVERIFY(!QFileInfo::exists(sb.path(QStringLiteral("data/L31"))));
+        sb.prompts.log.clear();
 
         w->setClassYear(2027);
         pressButton(w->CMDYR);
@@ -426,13 +428,29 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("End of Transcript")));
         QVERIFY(w->cmdprint->isEnabled());
 
-        // A folder without students: said so, nothing left to print.
+        // A folder without its record file: said so, nothing left to print, nothing made.
         sb.prompts.log.clear();
         w->setClassYear(2028);
         pressButton(w->CMDYR);
-        QCOMPARE(sb.prompts.texts().last(), QStringLiteral("There are no students recorded for this year."));
+        QCOMPARE(sb.prompts.texts().last(), QStringLiteral("There are no permanent records for the class of 2028"));
         QVERIFY(!w->cmdprint->isEnabled() && !w->rangePanel->isVisibleTo(w));
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("data/L28/PERMREC.L28"))));
+        FRMPRN1::setToday(QDate());
+    }
+
+    // The class year offered first is one that has records: the calendar year's class has none
+    // in December, so the next class with a record file is shown, and nothing is made.
+    void opensOnAClassYearWithRecords() {
+        Sandbox sb;
+        writeTranscriptFixture();
+        FRMPRN1::setToday(QDate(2026, 12, 15));
+        FRMPRN1* w = openTranscriptScreen();
+        QVERIFY(w);
+        QCOMPARE(w->LblYR->text(), QStringLiteral("2027"));
+        QCOMPARE(w->classYear(), 2027);
+        QVERIFY(!QFileInfo::exists(sb.path(QStringLiteral("data/L26"))));
+        pressButton(w->CMDYR);
+        QVERIFY(w->cmdprint->isEnabled());
         FRMPRN1::setToday(QDate());
     }
 

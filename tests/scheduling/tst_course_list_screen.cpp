@@ -5,7 +5,9 @@
 #include "codelists/data/code_list_file.h"
 #include "scheduler_fixture.h"
 #include "scheduling/course_list_screen.h"
+#include "shell/grid_cells.h"
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -309,6 +311,77 @@ private slots:
         QVERIFY(ScreenRegistry::find(QStringLiteral("FRMSCCOU")));
     }
 
+    // A refused value is not carried off its page by a button's Alt key (which leaves the
+    // focus where it is): the message shows, the page stays, and Save never writes it.
+    void refusedValueKeepsThePage_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Last") << "ssclast";
+        QTest::newRow("Next") << "sscnext";
+        QTest::newRow("Insert") << "sscinsert";
+    }
+    void refusedValueKeepsThePage() {
+        QFETCH(QString, button);
+        ScreenSandbox sb;
+        setSchedulingYear();
+        writeList(sb, 12);
+        const QByteArray before = sb.readBytes(QStringLiteral("QEPCL.L98"));
+        FRMSCCOU* w = openEdit(sb);
+        QVERIFY(w);
+        QLineEdit* gradeable = w->txtbk[2 * 7 + 3]; // course 3
+        typeOver(gradeable, QStringLiteral("Q"));
+        sb.prompts.answer(int(MsgOk));
+        w->findChild<QPushButton*>(button)->click();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("Gradeable: Q is not Y (on report cards) or N."));
+        QCOMPARE(w->s, 0);
+        QCOMPARE(gradeable->text(), QStringLiteral("Q"));
+        QCOMPARE(w->txtbk[2 * 7]->text(), QStringLiteral("C3"));
+        sb.prompts.answer(int(MsgOk));
+        w->sscsave->click();
+        QCOMPARE(sb.readBytes(QStringLiteral("QEPCL.L98")), before);
+    }
+
+    // Under a window manager the screen's window takes the focus back after the message box,
+    // a focus-in of its own: the refused text stays selected, so the next key replaces it
+    // (a one-character box with its caret at the end took nothing).
+    void refusedTextStaysSelectedWhenTheWindowComesBack() {
+        ScreenSandbox sb;
+        setSchedulingYear();
+        writeList(sb, 12);
+        FRMSCCOU* w = openEdit(sb);
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QLineEdit* gradeable = w->txtbk[2 * 7 + 3];
+        typeOver(gradeable, QStringLiteral("Q"));
+        QTest::keyClick(gradeable, Qt::Key_Tab);
+        QTRY_VERIFY(gradeable->hasFocus());
+        QCOMPARE(gradeable->selectedText(), QStringLiteral("Q"));
+        QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(gradeable, &back);
+        QCOMPARE(gradeable->selectedText(), QStringLiteral("Q"));
+        QTest::keyClicks(gradeable, QStringLiteral("Y"));
+        QCOMPARE(gradeable->text(), QStringLiteral("Y"));
+    }
+
+    // Last and First move the current cell: the one left loses its colour, so one cell is
+    // marked as current.
+    void pagingLeavesOneCurrentCell() {
+        ScreenSandbox sb;
+        setSchedulingYear();
+        writeList(sb, 12);
+        FRMSCCOU* w = openEdit(sb);
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->txtbk[2 * 7 + 3]->setFocus();
+        w->ssclast->click();
+        w->sscfirst->click();
+        int marked = 0;
+        for (QLineEdit* c : w->txtbk)
+            marked += cellBackground(c) == cell_colors::Magenta;
+        QCOMPARE(marked, 1);
+    }
+
     void typingOvertypesAndTurnsCommas() {
         ScreenSandbox sb;
         setSchedulingYear();
@@ -371,6 +444,35 @@ private slots:
         QTest::keyClicks(w->txtbk[8], QStringLiteral("z"));
         QVERIFY(w->sscsave->isEnabled());
         QCOMPARE(w->txtbk[8]->text(), QStringLiteral("Subject C2"));
+    }
+
+    // The destroy-or-update question over an existing set shows its first and last lines whole:
+    // each label has the height its wrapped text needs and stands inside the box.
+    void questionBoxShowsItsLinesWhole() {
+        ScreenSandbox sb;
+        setSchedulingYear();
+        const QList<FixtureCourse> courses{{"ATT", 1, 1}, {"BIO", 2, 2}, {"CHEM", 1, 4}};
+        writeRecords(sb.path(QStringLiteral("QEPCL.L98")), courseRecords(courses));
+        writeRecords(sb.path(QStringLiteral("MASTERC.L98")), sectionRecords(courses));
+        QList<QByteArray> slotRecords;
+        for (int k = 1; k <= SlotRecord::kSlots; ++k)
+            slotRecords << SlotRecord::empty().raw();
+        writeRecords(sb.path(QStringLiteral("MASTERP.L98")), slotRecords);
+        writeRecords(sb.path(QStringLiteral("MATRIX.L98")), matrixRows(3));
+        FRMSCCOU* w = openScreen<FRMSCCOU>(QStringLiteral("FRMSCCOU"), QStringLiteral("SCAS"));
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(w->picdesupd->isVisible());
+        const QList<QPair<QString, QString>> lines{
+            {"lbldesupd", " A set of sections already exists."},
+            {"lblquestion", "If you make any changes should I destroy the current set or update it?"}};
+        for (const auto& [name, start] : lines) {
+            auto* l = w->picdesupd->findChild<QLabel*>(name);
+            QVERIFY(l && l->isVisible());
+            QVERIFY(l->text().startsWith(start));
+            QVERIFY2(l->height() >= l->heightForWidth(l->width()), qPrintable(name));
+            QVERIFY2(w->picdesupd->contentsRect().contains(l->geometry()), qPrintable(name));
+        }
     }
 
     // The counts of an existing set raised and saved through the screen, the students' schedules

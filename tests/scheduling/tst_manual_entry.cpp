@@ -10,7 +10,9 @@
 #include "scheduling/register_scheduling.h"
 #include "shell/register_screens.h"
 #include "test_support.h"
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QMap>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -311,6 +313,27 @@ private slots:
         sb.prompts.answer(int(MsgOk));
         w->SSCSCHED->click();
         QVERIFY(!w->Label9->text().section(u':', 1).contains(u'C'));
+    }
+
+    // Each button on view has an access key of its own: with two "&Edit" buttons Alt+E only
+    // moved the focus between them and edited nobody.
+    void accessKeysDifferOnView() {
+        ScreenSandbox sb;
+        setSchedulingYear();
+        writePlacementYear(sb.path(), handCourses(), handStudents(12));
+        auto* w = openScreen<FRMSTMA>(QStringLiteral("FRMSTMA"), QStringLiteral("SLME"));
+        QVERIFY(w);
+        w->TXTstnu->setText(QStringLiteral("5"));
+        QMap<QChar, QStringList> byKey;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            const int amp = int(b->text().indexOf(u'&'));
+            if (b->isVisibleTo(w) && amp >= 0 && amp + 1 < b->text().size())
+                byKey[b->text().at(amp + 1).toLower()] << b->objectName();
+        }
+        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
+            QVERIFY2(it.value().size() == 1, qPrintable(it.value().join(u' ') + QStringLiteral(" share Alt+") + it.key()));
+        QTest::keyClick(w->TXTstnu, Qt::Key_E, Qt::AltModifier);
+        QCOMPARE(w->TXTStudent->text().trimmed(), handStudents(12).value(4).name.trimmed());
     }
 
     void theTargetSearchStartsAtTheNeighbour() {

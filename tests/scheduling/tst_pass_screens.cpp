@@ -215,6 +215,36 @@ private slots:
         QVERIFY(sb.prompts.log.isEmpty());
     }
 
+    // The year box is a grade number: letters are refused as typed, and a run does not start on
+    // a year that is none (its numeric value 0 would have scheduled every grade).
+    void yearBoxTakesANumber_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("auto load") << "FRMSLAL" << "SLAL";
+        QTest::newRow("singleton pass") << "FRMSLSP" << "SLSP";
+    }
+    void yearBoxTakesANumber() {
+        QFETCH(QString, form);
+        QFETCH(QString, code);
+        ScreenSandbox sb;
+        setSchedulingYear();
+        writePlacementYear(sb.path(), screenCourses(), screenStudents(3));
+        const QByteArray before = sb.readBytes(QStringLiteral("SCHEDULE.L98"));
+        auto* w = openScreen<PrintScreenFrame>(form, code);
+        QVERIFY(w);
+        auto* year = w->findChild<QLineEdit*>(QStringLiteral("txtyr"));
+        QVERIFY(year);
+        year->setFocus();
+        QTest::keyClicks(year, QStringLiteral("ab9"));
+        QCOMPARE(year->text(), QStringLiteral("9"));
+        year->setText(QStringLiteral("9th"));
+        year->setModified(true); // as a paste leaves it
+        w->print();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("Year: enter a whole number from 0 to 99."));
+        QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMSTMA")));
+        QCOMPARE(sb.readBytes(QStringLiteral("SCHEDULE.L98")), before);
+    }
+
     void autoLoadDrivesTheChain() {
         ScreenSandbox sb;
         PausePrompts pauses;

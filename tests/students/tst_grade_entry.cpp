@@ -368,10 +368,10 @@ private slots:
         c->setFocus();
         QCOMPARE(s->currentCell(), 2);
         QCOMPARE(cellBackground(c), cell_colors::Focused);
-        QTest::keyClicks(c, QStringLiteral("8"));
-        QTest::keyClick(c, Qt::Key_5);
+        QTest::keyClicks(c, QStringLiteral("B"));
+        QTest::keyClick(c, Qt::Key_Plus);
         QTest::keyClick(c, ',');
-        QCOMPARE(c->text(), QStringLiteral("85\\")); // a comma becomes a backslash
+        QCOMPARE(c->text(), QStringLiteral("B+\\")); // a comma becomes a backslash
         QCOMPARE(s->currentCell(), 3);             // the full cell moved on as Enter does
         QTest::keyClick(cell(s, 0, 3), Qt::Key_Return);
         QCOMPARE(s->currentCell(), 9);
@@ -388,7 +388,7 @@ private slots:
         QCOMPARE(s->currentCell(), 3);
         QTest::keyClick(cell(s, 0, 3), Qt::Key_PageUp);
         QCOMPARE(s->pageOffset(), 0);
-        QCOMPARE(s->classRow(1).marks[2], QStringLiteral("85\\"));
+        QCOMPARE(s->classRow(1).marks[2], QStringLiteral("B+\\"));
         QVERIFY(s->sscsave->isEnabled());
         s->sscquit->click();
         s->close();
@@ -477,12 +477,14 @@ private slots:
         s->close();
     }
 
-    // A typed mark is a number or a letter mark: "88A" is refused by Save and by Compute Ave.
-    // before anything is averaged or written; the marks already in the roster pass as read.
+    // A typed mark is a number or a letter mark: "88A" is refused by Save, by Compute Ave. and
+    // by Next (whose Alt key leaves the focus in the cell) before anything is averaged, paged
+    // away or written; the marks already in the roster pass as read.
     void markOfDigitsAndLettersRefused_data() {
         QTest::addColumn<QString>("button");
         QTest::newRow("save") << "sscsave";
         QTest::newRow("compute") << "SSCCLSN";
+        QTest::newRow("next") << "SSCNEXT";
     }
     void markOfDigitsAndLettersRefused() {
         QFETCH(QString, button);
@@ -502,6 +504,7 @@ private slots:
         QCOMPARE(readStudent(roster, 1).raw(), one);
         QCOMPARE(cell(s, 0, 11)->text(), average);
         QVERIFY(s->sscsave->isEnabled());
+        QCOMPARE(q3->text(), QStringLiteral("88A")); // the page stays
         q3->setText(QStringLiteral("88"));
         s->sscsave->click();
         QCOMPARE(readStudent(roster, 1).mark(1, F::Q1Grade), QStringLiteral("88 "));
