@@ -271,6 +271,10 @@ void FRMEEER::load() {
             cmbt->addItem(cl.subject + QStringLiteral(" - ") + cl.teacher.trimmed(), ++n);
     }
     cmbt->setCurrentIndex(-1);
+    // A course cell names a course of this list (0 for none).
+    const int courseCount = c == StepOutcome::Done ? int(courses.size()) : 999;
+    for (int k = 1; k <= ReportCardRecord::kSlots; ++k)
+        checkEntryOn(txtbk[2 + k], EntryCheck::whole(0, courseCount, QStringLiteral("Course #")));
 
     // The roster, held open while the screen is up. Opening it creates nothing: a missing
     // roster is warned about and the list stays empty until the first student's save.
@@ -461,6 +465,8 @@ bool FRMEEER::writeStudent(int& n, const ReportCardRecord& edited, const ReportC
 }
 
 void FRMEEER::save() {
+    if (!checkEntriesOf(this))
+        return;
     CountSave();
     setCellBackground(txtbk.value(m_grid->currentIndex()), cell_colors::Cyan);
     const bool nameChanged = m_buffer.name().trimmed() != txtbk[0]->text().trimmed();

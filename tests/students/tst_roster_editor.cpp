@@ -328,6 +328,30 @@ private slots:
         QCOMPARE(r.tardies(2), QStringLiteral("0 "));
     }
 
+    // A course cell takes a course of the list: a letter is refused as typed, a number past the
+    // list where it is left, and neither reaches the roster.
+    void courseCellsTakeCourseNumbers() {
+        test::Sandbox sb;
+        writeRoster();
+        FRMEEER* w = open();
+        typeNumber(w, QStringLiteral("2"));
+        w->SSCsn->click();
+        const QByteArray before = record(2);
+        typeInto(w, 5, QStringLiteral("s"));
+        QVERIFY(!w->txtbk[5]->text().contains(u's'));
+        w->txtbk[5]->selectAll();
+        QTest::keyClicks(w->txtbk[5], QStringLiteral("9"));
+        QVERIFY(w->sscsave->isEnabled());
+        sb.prompts.log.clear();
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.texts(), QStringList{"Course #: enter a whole number from 0 to 3."});
+        QCOMPARE(record(2), before);
+        w->txtbk[5]->selectAll();
+        QTest::keyClicks(w->txtbk[5], QStringLiteral("3"));
+        w->sscsave->click();
+        QCOMPARE(ReportCardRecord(record(2)).courseNo(3), QStringLiteral("3  "));
+    }
+
     // A full name cell takes no more: what is typed past it goes nowhere, least of all over the
     // homeroom after it. The code cells still move on when the character that fills them is typed.
     void fullNameCellRefusesMore_data() {
