@@ -37,6 +37,10 @@ inline QString FormatTextField(const QString& text, const QString& picture) {
     return FormatTextField(copy, picture);
 }
 
+// FormatTextField's result added to the end of out, for lines built in one buffer; the text
+// itself is left as it is.
+void appendTextField(QString& out, QStringView text, const QString& picture);
+
 // A stored text as a text box shows it: cut at its first zero character.
 QString textBoxText(const QString& stored);
 

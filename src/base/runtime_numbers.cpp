@@ -211,4 +211,9 @@ QString numberText(double v, bool single) {
     return QString::fromLatin1(out, numberChars(v, single, true, out));
 }
 
+void appendNumberText(QString& out, double v, bool single, bool leadingBlank) {
+    char text[32];
+    out.append(QLatin1String(text, numberChars(v, single, leadingBlank, text)));
+}
+
 } // namespace qm

@@ -33,5 +33,7 @@ QString numberText(double v, bool singlePrecision = true);
 inline QString numberText(int v) { return (v < 0 ? QString() : QStringLiteral(" ")) + QString::number(v); }
 // The same without the leading blank (the runtime's trimmed form).
 QString plainNumberText(double v, bool singlePrecision = true);
+// Either form added to the end of out, for lines built in one buffer.
+void appendNumberText(QString& out, double v, bool singlePrecision = true, bool leadingBlank = true);
 
 } // namespace qm

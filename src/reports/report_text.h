@@ -13,6 +13,9 @@ QString rightIn(const QString& text, int n);
 // The last n characters (the whole text when shorter).
 QString lastChars(const QString& text, int n);
 QString repeated(QChar c, int n);
+// leftIn and rightIn added to the end of a line being built, without a string of their own.
+void appendLeftIn(QString& out, QStringView text, int n);
+void appendRightIn(QString& out, QStringView text, int n);
 
 // The "#" pictures ("###", "###.0", "##.00"): no digit for a whole part of 0, then the point
 // and the decimals.

@@ -145,11 +145,33 @@ QString studentNumberField(int n) {
 
 // Credits in the 3-column cell: rounded to fewer decimals when they do not fit, never cut
 // (1.25 shows as 1.3, not as .25).
-QString creditsCell(double credits) {
-    QString t = numberText(credits).trimmed();
-    for (int d = 2; d >= 0 && t.size() > 3; --d)
+// A number's text right-aligned in three columns (a longer one kept whole).
+void appendNumberIn3(QString& line, double v, bool single = true, bool leadingBlank = true) {
+    const qsizetype start = line.size();
+    appendNumberText(line, v, single, leadingBlank);
+    if (const qsizetype len = line.size() - start; len < 3)
+        line.insert(start, QLatin1String("   ", 3 - len));
+}
+
+void appendCreditsCell(QString& row, double credits) {
+    const qsizetype start = row.size();
+    appendNumberIn3(row, credits, true, false);
+    if (row.size() - start <= 3)
+        return;
+    row.truncate(start);
+    QString t;
+    for (int d = 2; d >= 0 && (t.isNull() || t.size() > 3); --d)
         t = formatHashes(credits, d).trimmed();
-    return rightIn(t, 3);
+    appendRightIn(row, t, 3);
+}
+
+// A mark cell: the field formatter leaves a mark cut at a NUL or blanked for a control
+// character, and the card's totals read the mark as it was left.
+void appendMarkCell(QString& row, QString& mark, const QString& picture) {
+    if (mark.isEmpty() || mark.front() < u' ' || mark.contains(QChar(0)))
+        row += FormatTextField(mark, picture);
+    else
+        appendTextField(row, mark, picture);
 }
 
 void printHeading(const ReportRun& run, const ReportCardFields& f, int n, bool schoolHeading) {
@@ -163,18 +185,39 @@ void printHeading(const ReportRun& run, const ReportCardFields& f, int n, bool s
         PrintLine(QString());
     }
     const QString finalLabel = item(27) == u"ZW" && run.quarter < 4 ? QStringLiteral("Ave") : QStringLiteral("FA ");
-    PrintLineFixedPitch(u'┌' + repeated(u'─', 27) + u'┬' + repeated(u'─', 50) + u'┐');
-    PrintLineFixedPitch(u'│' + leftIn(f[1], 27) + QStringLiteral("│               Grades / Effort & Conduct          │"));
-    PrintLineFixedPitch(QStringLiteral("│HR. ") + leftIn(f[2], 3) + u' ' + leftIn(run.tables->gradeName(f[3]), 9) + QStringLiteral("  ")
-                        + studentNumberField(n) + QStringLiteral("    │1Q |E&C│2Q |E&C│3Q |E&C│4Q |EC│")
-                        + FormatTextField(item(10), QStringLiteral("@@@")) + u'│'
-                        + FormatTextField(item(84), QStringLiteral("@@@")) + u'│'
-                        + FormatTextField(item(85), QStringLiteral("@@@")) + u'│' + finalLabel + QStringLiteral("│Crs│"));
+    static const QString top = u'┌' + repeated(u'─', 27) + u'┬' + repeated(u'─', 50) + u'┐';
+    PrintLineFixedPitch(top);
+    QString line;
+    line.reserve(96);
+    line += u'│';
+    appendLeftIn(line, f[1], 27);
+    line += QStringLiteral("│               Grades / Effort & Conduct          │");
+    PrintLineFixedPitch(line);
+    line.resize(0);
+    line += QStringLiteral("│HR. ");
+    appendLeftIn(line, f[2], 3);
+    line += u' ';
+    appendLeftIn(line, run.tables->gradeName(f[3]), 9);
+    line += QStringLiteral("  ");
+    line += studentNumberField(n);
+    line += QStringLiteral("    │1Q |E&C│2Q |E&C│3Q |E&C│4Q |EC│");
+    static const QString examPicture = QStringLiteral("@@@");
+    for (const int i : {10, 84, 85}) {
+        appendTextField(line, item(i), examPicture);
+        line += u'│';
+    }
+    line += finalLabel;
+    line += QStringLiteral("│Crs│");
+    PrintLineFixedPitch(line);
     PrintLineFixedPitch(QStringLiteral("├────────────┬──────────────┼───────┼───────┼───────┼──────┼───┼───┼───┼───┼───┤"));
 }
 
 void printCourseRows(const ReportRun& run, ReportCardFields& f, ReportCardMarking& marking) {
     const ReportTables& t = *run.tables;
+    static const QString subjectPicture = QStringLiteral("!@@@@@@@@@@@@"), teacherPicture = QStringLiteral("!@@@@@@@@@@@@@@"),
+                         markPicture = QStringLiteral("@@@");
+    QString row; // one buffer for every row of the card
+    row.reserve(96);
     for (int s = 1; s <= 12; ++s) {
         const double courseNo = numericValue(f[ReportCardFields::courseIndex(s)]);
         const bool holds = courseNo != 0;
@@ -182,17 +225,22 @@ void printCourseRows(const ReportRun& run, ReportCardFields& f, ReportCardMarkin
         // A number outside the course list is an empty course without credits.
         const float cr = t.Courses.credit(c);
         const int b = ReportCardFields::markBase(s);
-        QString row;
-        row.reserve(96); // one card row: 80 columns, grown once
-        if (holds)
-            row = u'│' + FormatTextField(t.Courses.subject(c), QStringLiteral("!@@@@@@@@@@@@")) + u'│'
-                + FormatTextField(t.Courses.teacher(c), QStringLiteral("!@@@@@@@@@@@@@@")) + u'│';
+        row.resize(0);
+        if (holds) {
+            row += u'│';
+            appendTextField(row, t.Courses.subject(c), subjectPicture);
+            row += u'│';
+            appendTextField(row, t.Courses.teacher(c), teacherPicture);
+            row += u'│';
+        }
         for (int q = 1; q <= 4; ++q) {
             const int g = b + 2 * (q - 1);
             f[g] = ReportCardMarking::NormaliseMark(f[g]);
             if (holds) {
-                row += FormatTextField(f[g], QStringLiteral("@@@")) + u'|' + leftIn(f[g + 1], t.EffortConductWidths[std::size_t(q)])
-                    + u'│';
+                appendMarkCell(row, f[g], markPicture);
+                row += u'|';
+                appendLeftIn(row, f[g + 1], t.EffortConductWidths[std::size_t(q)]);
+                row += u'│';
                 marking.EffortCodesSeen += f[g + 1];
             }
             marking.AccumulateQuarterMark(q, f[g], cr);
@@ -201,45 +249,57 @@ void printCourseRows(const ReportRun& run, ReportCardFields& f, ReportCardMarkin
         f[b + 11] = ReportCardMarking::NormaliseMark(marking.ApplyPassFail(f[b + 11], holds, cr));
         if (!holds)
             continue;
-        row += leftIn(f[b + 8], 3) + u'│' + leftIn(f[b + 9], 3) + u'│' + leftIn(f[b + 10], 3) + u'│' + leftIn(f[b + 11], 3) + u'│';
+        for (int k = 8; k <= 11; ++k) {
+            appendLeftIn(row, f[b + k], 3);
+            row += u'│';
+        }
         marking.AccumulateFinalAverage(f[b + 11], cr);
-        if (marking.CreditsCellShown(f[b + 11], cr))
-            row += creditsCell(std::fabs(double(cr))) + u'│';
-        else
+        if (marking.CreditsCellShown(f[b + 11], cr)) {
+            appendCreditsCell(row, std::fabs(double(cr)));
+            row += u'│';
+        } else {
             row += QStringLiteral("   │");
+        }
         PrintLineFixedPitch(row);
     }
 }
 
-QString countCell(const QString& count) { return rightIn(numberText(numericValue(count)), 3); }
+void appendCountCell(QString& line, const QString& count) { appendNumberIn3(line, numericValue(count)); }
 
 void printSummaryBox(const ReportRun& run, const ReportCardFields& f, ReportCardMarking& marking, bool spaced) {
     const int Q = run.quarter;
     PrintLineFixedPitch(QStringLiteral("└────────────┼──────────────┼───────┴───────┴───────┴──────┴───┴───┴───┴───┴───")
                         + (Q < 4 ? u'┘' : u'┤'));
     marking.FinishAverages();
-    QString s2 = QStringLiteral("             │  Average     │");
-    QString s3 = QStringLiteral("             │  Days Absent │  ");
-    QString s4 = QStringLiteral("             │  Days Tardy  │  ");
+    QString s2, s3, s4;
+    for (QString* line : {&s2, &s3, &s4})
+        line->reserve(96); // each line grown once
+    s2 += QStringLiteral("             │  Average     │");
+    s3 += QStringLiteral("             │  Days Absent │  ");
+    s4 += QStringLiteral("             │  Days Tardy  │  ");
     for (int m = 1; m <= Q; ++m) {
-        s2 += rightIn(ReportCardMarking::formatAverage(marking.QuarterAverage[std::size_t(m)]), 6);
-        s3 += countCell(f[ReportCardFields::absenceIndex(m)]);
-        s4 += countCell(f[ReportCardFields::tardyIndex(m)]);
+        appendRightIn(s2, ReportCardMarking::formatAverage(marking.QuarterAverage[std::size_t(m)]), 6);
+        appendCountCell(s3, f[ReportCardFields::absenceIndex(m)]);
+        appendCountCell(s4, f[ReportCardFields::tardyIndex(m)]);
         if (m < 4) {
             s2 += QStringLiteral(" |");
             s3 += QStringLiteral("  |  ");
             s4 += QStringLiteral("  |  ");
             continue;
         }
-        if (item(31) == u"QV")
-            s2 += QStringLiteral("|total credits") + rightIn(ReportCardMarking::formatAverage(marking.TotalCredits), 6) + u'│';
-        else
-            s2 += QStringLiteral("|final average") + rightIn(ReportCardMarking::formatAverage(marking.FinalAverage), 6) + u'│';
-        const auto total = [&](int first) {
-            return rightIn(numberText(ReportCardMarking::AttendanceTotal(f[first], f[first + 1], f[first + 2], f[first + 3])), 3);
+        const bool credits = item(31) == u"QV";
+        s2 += credits ? QStringLiteral("|total credits") : QStringLiteral("|final average");
+        appendRightIn(s2, ReportCardMarking::formatAverage(credits ? marking.TotalCredits : marking.FinalAverage), 6);
+        s2 += u'│';
+        const auto total = [&](QString& line, int first) {
+            const int n = ReportCardMarking::AttendanceTotal(f[first], f[first + 1], f[first + 2], f[first + 3]);
+            appendNumberIn3(line, double(n), false);
+            line += QStringLiteral(" │");
         };
-        s3 += QStringLiteral(" |total absent   ") + total(ReportCardFields::absenceIndex(1)) + QStringLiteral(" │");
-        s4 += QStringLiteral(" |total tardy    ") + total(ReportCardFields::tardyIndex(1)) + QStringLiteral(" │");
+        s3 += QStringLiteral(" |total absent   ");
+        total(s3, ReportCardFields::absenceIndex(1));
+        s4 += QStringLiteral(" |total tardy    ");
+        total(s4, ReportCardFields::tardyIndex(1));
     }
     QString s5 = QStringLiteral("             └──────────────┴") + repeated(u'─', 7 * Q + 1);
     if (Q == 4)
@@ -312,8 +372,9 @@ void printLegends(const ReportRun& run, const ReportCardMarking& marking) {
 
 } // namespace
 
-void PrintReportCard(ReportRun& run, int n, ReportCardLayout layout) {
-    ReportCardFields f;
+namespace {
+// One card, its fields unpacked over f (a run keeps one set of fields for all its cards).
+void printCard(ReportRun& run, int n, ReportCardLayout layout, ReportCardFields& f) {
     CVSTUD(run.studentFile->read(n), f);
     if (run.skipInactive && f[1].contains(u'@'))
         return;
@@ -336,15 +397,22 @@ void PrintReportCard(ReportRun& run, int n, ReportCardLayout layout) {
     else
         NewOutputPage();
 }
+} // namespace
+
+void PrintReportCard(ReportRun& run, int n, ReportCardLayout layout) {
+    ReportCardFields f;
+    printCard(run, n, layout, f);
+}
 
 void PrintReportCards(ReportRun& run, ReportCardLayout layout) {
     SetScreenWindowCaption(QStringLiteral("QEP - Report Cards - ") + qep().ReportCardYearCode.str());
+    ReportCardFields f;
     for (const int n : run.range.numbers()) {
         if (!startStudent(run, n))
             return;
         if (!studentInFile(run, n))
             continue;
-        reportStep(n, [&] { PrintReportCard(run, n, layout); });
+        reportStep(n, [&] { printCard(run, n, layout, f); });
     }
 }
 
