@@ -58,11 +58,12 @@ void textInto(QString& out, const QByteArray& rec, int offset, int width) {
         return;
     }
     const int w = std::min<int>(width, int(rec.size()) - offset);
-    out.resize(w);
+    if (out.size() != w)
+        out.resize(w);
     QChar* d = out.data();
-    const char* s = rec.constData() + offset;
+    const auto* s = reinterpret_cast<const unsigned char*>(rec.constData()) + offset;
     for (int i = 0; i < w; ++i)
-        d[i] = fromStoredChar(static_cast<unsigned char>(s[i]));
+        d[i] = s[i] < 0x80 ? QChar(char16_t(s[i])) : fromStoredChar(s[i]);
 }
 
 void setText(QByteArray& rec, int offset, int width, const QString& value) {

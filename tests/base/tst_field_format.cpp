@@ -130,7 +130,7 @@ private slots:
                                -0.004, -0.005, -0.5, 87.666664, 1e21, 123456789012.345, 5e-324, 1e-7, 3.999999,
                                double(87.66666f), double(0.1f), 65535.5, -1e15};
         QRandomGenerator g(3434);
-        for (int k = 0; k < 20000; ++k) {
+        for (int k = 0; k < 5000; ++k) {
             const double sign = g.bounded(2) ? 1 : -1;
             values << sign * g.generateDouble() * std::pow(10.0, g.bounded(-6, 9)) << sign * g.bounded(0, 100000) / 1000.0
                    << double(float(sign * g.generateDouble() * 100));

@@ -212,11 +212,37 @@ void printHeading(const ReportRun& run, const ReportCardFields& f, int n, bool s
     PrintLineFixedPitch(QStringLiteral("├────────────┬──────────────┼───────┼───────┼───────┼──────┼───┼───┼───┼───┼───┤"));
 }
 
-void printCourseRows(const ReportRun& run, ReportCardFields& f, ReportCardMarking& marking) {
+// What a run reuses from card to card: the unpacked fields, the row buffer, and the subject and
+// teacher cells of each course as its rows begin ("│subject│teacher│").
+struct CardScratch {
+    ReportCardFields f;
+    QString row;
+    const CourseTable* courses = nullptr;
+    QVector<QString> courseCells;
+
+    const QString& courseCell(const CourseTable& t, int c) {
+        if (courses != &t) {
+            courses = &t;
+            courseCells = QVector<QString>(t.count + 1);
+        }
+        QString& cell = courseCells[c];
+        if (cell.isNull()) {
+            static const QString subject = QStringLiteral("!@@@@@@@@@@@@"), teacher = QStringLiteral("!@@@@@@@@@@@@@@");
+            cell += u'│';
+            appendTextField(cell, t.subject(c), subject);
+            cell += u'│';
+            appendTextField(cell, t.teacher(c), teacher);
+            cell += u'│';
+        }
+        return cell;
+    }
+};
+
+void printCourseRows(const ReportRun& run, CardScratch& scratch, ReportCardMarking& marking) {
     const ReportTables& t = *run.tables;
-    static const QString subjectPicture = QStringLiteral("!@@@@@@@@@@@@"), teacherPicture = QStringLiteral("!@@@@@@@@@@@@@@"),
-                         markPicture = QStringLiteral("@@@");
-    QString row; // one buffer for every row of the card
+    ReportCardFields& f = scratch.f;
+    static const QString markPicture = QStringLiteral("@@@");
+    QString& row = scratch.row; // one buffer for every row of the run
     row.reserve(96);
     for (int s = 1; s <= 12; ++s) {
         const double courseNo = numericValue(f[ReportCardFields::courseIndex(s)]);
@@ -227,11 +253,11 @@ void printCourseRows(const ReportRun& run, ReportCardFields& f, ReportCardMarkin
         const int b = ReportCardFields::markBase(s);
         row.resize(0);
         if (holds) {
-            row += u'│';
-            appendTextField(row, t.Courses.subject(c), subjectPicture);
-            row += u'│';
-            appendTextField(row, t.Courses.teacher(c), teacherPicture);
-            row += u'│';
+            // A number outside the list has empty cells of its own.
+            if (t.Courses.has(c))
+                row += scratch.courseCell(t.Courses, c);
+            else
+                row += QStringLiteral("│            │              │");
         }
         for (int q = 1; q <= 4; ++q) {
             const int g = b + 2 * (q - 1);
@@ -373,8 +399,9 @@ void printLegends(const ReportRun& run, const ReportCardMarking& marking) {
 } // namespace
 
 namespace {
-// One card, its fields unpacked over f (a run keeps one set of fields for all its cards).
-void printCard(ReportRun& run, int n, ReportCardLayout layout, ReportCardFields& f) {
+// One card, its fields unpacked over the run's scratch.
+void printCard(ReportRun& run, int n, ReportCardLayout layout, CardScratch& scratch) {
+    ReportCardFields& f = scratch.f;
     CVSTUD(run.studentFile->read(n), f);
     if (run.skipInactive && f[1].contains(u'@'))
         return;
@@ -382,7 +409,7 @@ void printCard(ReportRun& run, int n, ReportCardLayout layout, ReportCardFields&
     ReportCardMarking marking(*run.tables, run.quarter);
     printHeading(run, f, n, !quick);
     marking.reset();
-    printCourseRows(run, f, marking);
+    printCourseRows(run, scratch, marking);
     printSummaryBox(run, f, marking, !quick);
     printDetention(run, n);
     if (!run.messageLines.isEmpty()) {
@@ -400,19 +427,19 @@ void printCard(ReportRun& run, int n, ReportCardLayout layout, ReportCardFields&
 } // namespace
 
 void PrintReportCard(ReportRun& run, int n, ReportCardLayout layout) {
-    ReportCardFields f;
-    printCard(run, n, layout, f);
+    CardScratch scratch;
+    printCard(run, n, layout, scratch);
 }
 
 void PrintReportCards(ReportRun& run, ReportCardLayout layout) {
     SetScreenWindowCaption(QStringLiteral("QEP - Report Cards - ") + qep().ReportCardYearCode.str());
-    ReportCardFields f;
+    CardScratch scratch;
     for (const int n : run.range.numbers()) {
         if (!startStudent(run, n))
             return;
         if (!studentInFile(run, n))
             continue;
-        reportStep(n, [&] { printCard(run, n, layout, f); });
+        reportStep(n, [&] { printCard(run, n, layout, scratch); });
     }
 }
 
