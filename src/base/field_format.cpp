@@ -300,7 +300,7 @@ QString FormatTextField(QString& text, const QString& picture) {
     return out;
 }
 
-void appendTextField(QString& out, QStringView text, const QString& picture) {
+TextFieldPieces textFieldPieces(QStringView text, const QString& picture) {
     const qsizetype nul = text.indexOf(QChar(0));
     if (nul >= 0)
         text = text.left(nul);
@@ -309,18 +309,22 @@ void appendTextField(QString& out, QStringView text, const QString& picture) {
     const qsizetype width = picture.size();
     const bool left = picture.contains(u'!');
     const qsizetype places = left ? std::max<qsizetype>(width - 1, 0) : width;
-    if (blank) {
-        out.resize(out.size() + places, u' ');
-    } else if (left) {
+    if (blank)
+        return {places, {}, 0};
+    if (left) {
         const qsizetype take = std::min(text.size(), places);
-        out.append(text.left(take));
-        out.resize(out.size() + places - take, u' ');
-    } else if (text.size() >= width) {
-        out.append(text.right(width));
-    } else {
-        out.resize(out.size() + width - text.size(), u' ');
-        out.append(text);
+        return {0, text.left(take), places - take};
     }
+    if (text.size() >= width)
+        return {0, text.right(width), 0};
+    return {width - text.size(), text, 0};
+}
+
+void appendTextField(QString& out, QStringView text, const QString& picture) {
+    const TextFieldPieces p = textFieldPieces(text, picture);
+    out.resize(out.size() + p.blanksBefore, u' ');
+    out.append(p.text);
+    out.resize(out.size() + p.blanksAfter, u' ');
 }
 
 QString FormatZip(const QString& zip) {

@@ -250,6 +250,8 @@ QString numberText(double v, bool single) {
     return QString::fromLatin1(out, numberChars(v, single, true, out));
 }
 
+int numberTextChars(double v, bool single, bool leadingBlank, char* out) { return numberChars(v, single, leadingBlank, out); }
+
 void appendNumberText(QString& out, double v, bool single, bool leadingBlank) {
     char text[32];
     out.append(QLatin1String(text, numberChars(v, single, leadingBlank, text)));

@@ -143,35 +143,12 @@ QString studentNumberField(int n) {
     return u'#' + leftIn(QString::number(n), 3);
 }
 
-// Credits in the 3-column cell: rounded to fewer decimals when they do not fit, never cut
-// (1.25 shows as 1.3, not as .25).
 // A number's text right-aligned in three columns (a longer one kept whole).
 void appendNumberIn3(QString& line, double v, bool single = true, bool leadingBlank = true) {
     const qsizetype start = line.size();
     appendNumberText(line, v, single, leadingBlank);
     if (const qsizetype len = line.size() - start; len < 3)
         line.insert(start, QLatin1String("   ", 3 - len));
-}
-
-void appendCreditsCell(QString& row, double credits) {
-    const qsizetype start = row.size();
-    appendNumberIn3(row, credits, true, false);
-    if (row.size() - start <= 3)
-        return;
-    row.truncate(start);
-    QString t;
-    for (int d = 2; d >= 0 && (t.isNull() || t.size() > 3); --d)
-        t = formatHashes(credits, d).trimmed();
-    appendRightIn(row, t, 3);
-}
-
-// A mark cell: the field formatter leaves a mark cut at a NUL or blanked for a control
-// character, and the card's totals read the mark as it was left.
-void appendMarkCell(QString& row, QString& mark, const QString& picture) {
-    if (mark.isEmpty() || mark.front() < u' ' || mark.contains(QChar(0)))
-        row += FormatTextField(mark, picture);
-    else
-        appendTextField(row, mark, picture);
 }
 
 void printHeading(const ReportRun& run, const ReportCardFields& f, int n, bool schoolHeading) {
@@ -242,8 +219,6 @@ void printCourseRows(const ReportRun& run, CardScratch& scratch, ReportCardMarki
     const ReportTables& t = *run.tables;
     ReportCardFields& f = scratch.f;
     static const QString markPicture = QStringLiteral("@@@");
-    QString& row = scratch.row; // one buffer for every row of the run
-    row.reserve(96);
     for (int s = 1; s <= 12; ++s) {
         const double courseNo = numericValue(f[ReportCardFields::courseIndex(s)]);
         const bool holds = courseNo != 0;
@@ -251,22 +226,28 @@ void printCourseRows(const ReportRun& run, CardScratch& scratch, ReportCardMarki
         // A number outside the course list is an empty course without credits.
         const float cr = t.Courses.credit(c);
         const int b = ReportCardFields::markBase(s);
-        row.resize(0);
+        LineWriter row(scratch.row); // one buffer for every row of the run
         if (holds) {
             // A number outside the list has empty cells of its own.
             if (t.Courses.has(c))
-                row += scratch.courseCell(t.Courses, c);
+                row.put(scratch.courseCell(t.Courses, c));
             else
-                row += QStringLiteral("│            │              │");
+                row.put(u"│            │              │");
         }
         for (int q = 1; q <= 4; ++q) {
             const int g = b + 2 * (q - 1);
             f[g] = ReportCardMarking::NormaliseMark(f[g]);
             if (holds) {
-                appendMarkCell(row, f[g], markPicture);
-                row += u'|';
-                appendLeftIn(row, f[g + 1], t.EffortConductWidths[std::size_t(q)]);
-                row += u'│';
+                QString& mark = f[g];
+                // The field formatter leaves a mark cut at a NUL or blanked for a control
+                // character, and the card's totals read the mark as it was left.
+                if (mark.isEmpty() || mark.front() < u' ' || mark.contains(QChar(0)))
+                    row.put(FormatTextField(mark, markPicture));
+                else
+                    row.textField(mark, markPicture);
+                row.put(u'|');
+                row.leftIn(f[g + 1], t.EffortConductWidths[std::size_t(q)]);
+                row.put(u'│');
                 marking.EffortCodesSeen += f[g + 1];
             }
             marking.AccumulateQuarterMark(q, f[g], cr);
@@ -276,17 +257,30 @@ void printCourseRows(const ReportRun& run, CardScratch& scratch, ReportCardMarki
         if (!holds)
             continue;
         for (int k = 8; k <= 11; ++k) {
-            appendLeftIn(row, f[b + k], 3);
-            row += u'│';
+            row.leftIn(f[b + k], 3);
+            row.put(u'│');
         }
         marking.AccumulateFinalAverage(f[b + 11], cr);
         if (marking.CreditsCellShown(f[b + 11], cr)) {
-            appendCreditsCell(row, std::fabs(double(cr)));
-            row += u'│';
+            // Credits in the 3-column cell: rounded to fewer decimals when they do not fit,
+            // never cut (1.25 shows as 1.3, not as .25).
+            const double credits = std::fabs(double(cr));
+            char text[32];
+            const int len = numberTextChars(credits, true, false, text);
+            if (len <= 3) {
+                row.blanks(3 - len);
+                row.latin1(text, len);
+            } else {
+                QString shorter;
+                for (int d = 2; d >= 0 && (shorter.isNull() || shorter.size() > 3); --d)
+                    shorter = formatHashes(credits, d).trimmed();
+                row.rightIn(shorter, 3);
+            }
+            row.put(u'│');
         } else {
-            row += QStringLiteral("   │");
+            row.put(u"   │");
         }
-        PrintLineFixedPitch(row);
+        PrintLineFixedPitch(row.done());
     }
 }
 
