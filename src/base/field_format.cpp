@@ -182,18 +182,18 @@ int plainZeroDecimals(const QString& picture) {
     for (qsizetype i = 2; i < picture.size(); ++i)
         if (picture[i] != u'0')
             return -1;
-    return int(picture.size() - 2);
+    return picture.size() - 2 <= 16 ? int(picture.size() - 2) : -1; // room in plainZeroPicture's buffers
 }
 
 // What formatDecimal makes of such a picture, built in one buffer: the shortest decimal of the
 // magnitude rounded at the decimals with a half away from zero, at least one whole digit, and a
 // minus only when a digit that is not 0 is left.
 QString plainZeroPicture(double value, int decimals) {
-    std::array<char, 400> buf{};
+    std::array<char, 400> buf;
     const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::fixed);
     if (r.ec != std::errc())
         return {};
-    std::array<char, 420> digits{};
+    std::array<char, 420> digits;
     int n = 0, dot = -1;
     for (const char* p = buf.data(); p < r.ptr; ++p) {
         if (*p == '.')
@@ -218,30 +218,30 @@ QString plainZeroPicture(double value, int decimals) {
             carry = false;
         }
     }
-    QString out;
-    out.reserve(n + 3);
+    std::array<char, 424> text;
+    std::size_t len = 0;
     bool anyDigit = carry;
     for (int i = 0; i < n; ++i)
         anyDigit = anyDigit || digits[std::size_t(i)] != '0';
     if (value < 0 && anyDigit)
-        out += u'-';
+        text[len++] = '-';
     // A carry out of all nines stands before their zeros; otherwise leading zeros go.
     int lead = 0;
     if (carry)
-        out += u'1';
+        text[len++] = '1';
     else
         while (lead < dot && digits[std::size_t(lead)] == '0')
             ++lead;
     if (lead == dot && !carry)
-        out += u'0'; // the forced digit
+        text[len++] = '0'; // the forced digit
     for (int i = lead; i < dot; ++i)
-        out += QLatin1Char(digits[std::size_t(i)]);
+        text[len++] = digits[std::size_t(i)];
     if (decimals > 0) {
-        out += u'.';
+        text[len++] = '.';
         for (int i = dot; i < n; ++i)
-            out += QLatin1Char(digits[std::size_t(i)]);
+            text[len++] = digits[std::size_t(i)];
     }
-    return out;
+    return QString::fromLatin1(text.data(), qsizetype(len));
 }
 
 } // namespace

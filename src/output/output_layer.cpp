@@ -25,6 +25,7 @@
 #include <QPageSize>
 #include <QPrinterInfo>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <QSaveFile>
 #ifdef __GLIBC__
@@ -154,15 +155,30 @@ private:
     static void appendUtf8(QByteArray& out, QStringView text) {
         const qsizetype start = out.size();
         out.resize(start + 3 * text.size());
-        char* d = out.data() + start;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
+        char* const begin = out.data();
+        char* d = begin + start;
+        const char16_t* s = text.utf16();
+        const char16_t* const end = s + text.size();
+        while (s < end) {
+            // Four plain characters at a time where they come in a run.
+            if (end - s >= 4) {
+                uint64_t four;
+                std::memcpy(&four, s, sizeof four);
+                if (!(four & 0xFF80FF80FF80FF80ull)) {
+                    for (int k = 0; k < 4; ++k)
+                        d[k] = char(s[k]);
+                    s += 4;
+                    d += 4;
+                    continue;
+                }
+            }
+            const char16_t u = *s++;
             if (u < 0x80) {
                 *d++ = char(u);
             } else if (u < 0x800) {
                 *d++ = char(0xC0 | (u >> 6));
                 *d++ = char(0x80 | (u & 0x3F));
-            } else if (c.isSurrogate()) {
+            } else if (u >= 0xD800 && u <= 0xDFFF) {
                 out.truncate(start);
                 out += text.toUtf8();
                 return;
@@ -172,7 +188,7 @@ private:
                 *d++ = char(0x80 | (u & 0x3F));
             }
         }
-        out.truncate(d - out.constData());
+        out.truncate(d - begin);
     }
 
     std::unique_ptr<QFileDevice> m_device;

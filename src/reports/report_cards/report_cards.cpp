@@ -27,7 +27,7 @@ QString ReportCardMarking::NormaliseMark(const QString& mark) {
     if (mark.size() == 3 && !(mark[0] == u' ' && mark[1] == u' '))
         return mark;
     const QString m = leftIn(mark, 3);
-    return m.startsWith(QStringLiteral("  ")) && m != u"   " ? m.right(2) + u' ' : m;
+    return m.startsWith(QStringLiteral("  ")) && m != QLatin1String("   ") ? m.right(2) + u' ' : m;
 }
 
 float ReportCardMarking::LetterGradePoints(const QString& mark) {
@@ -48,15 +48,15 @@ void ReportCardMarking::AccumulateQuarterMark(int q, const QString& mark, float 
     const float v = float(numericValue(mark));
     const QString& scheme = item(30);
     // Letter marks earn points; a numeric mark counts once, by its value below.
-    if (scheme == u"QV" && v == 0 && mark != u"   " && cr > 0) {
+    if (scheme == QLatin1String("QV") && v == 0 && mark != QLatin1String("   ") && cr > 0) {
         QuarterWeight[i] += 1;
         QuarterSum[i] += LetterGradePoints(mark);
     }
-    if (scheme == u"YK" && v != 0 && cr > 0) {
+    if (scheme == QLatin1String("YK") && v != 0 && cr > 0) {
         QuarterWeight[i] += cr;
         QuarterSum[i] += cr * v;
     }
-    if (scheme != u"YK" && v != 0 && cr > 0) {
+    if (scheme != QLatin1String("YK") && v != 0 && cr > 0) {
         QuarterWeight[i] += 1;
         QuarterSum[i] += v;
     }
@@ -64,7 +64,7 @@ void ReportCardMarking::AccumulateQuarterMark(int q, const QString& mark, float 
 
 QString ReportCardMarking::ApplyPassFail(const QString& fa, bool holdsCourse, float cr) const {
     const QString& scheme = item(34);
-    if (scheme == u"YK" || scheme == u"ZW" || !holdsCourse || !(cr < 0) || fa.contains(QStringLiteral("  ")))
+    if (scheme == QLatin1String("YK") || scheme == QLatin1String("ZW") || !holdsCourse || !(cr < 0) || fa.contains(QStringLiteral("  ")))
         return fa;
     return numericValue(fa) >= m_t.PassMark && !fa.contains(u'F') ? QStringLiteral(" P ") : QStringLiteral(" F ");
 }
@@ -72,13 +72,13 @@ QString ReportCardMarking::ApplyPassFail(const QString& fa, bool holdsCourse, fl
 void ReportCardMarking::AccumulateFinalAverage(const QString& fa, float cr) {
     const float v = float(numericValue(fa));
     const QString& scheme = item(27);
-    if (scheme == u"ZW") {
+    if (scheme == QLatin1String("ZW")) {
         if (v != 0 && cr > 0) {
             const float w = cr < 1 ? 1.0f : 2.0f;
             FinalSum += w * v;
             FinalWeight += w;
         }
-    } else if (scheme == u"KX") {
+    } else if (scheme == QLatin1String("KX")) {
         if (v != 0) {
             FinalSum += v;
             FinalWeight += 1;
@@ -96,7 +96,7 @@ bool ReportCardMarking::passed(const QString& fa) const {
 bool ReportCardMarking::CreditsCellShown(const QString& fa, float cr) {
     const float a = std::fabs(cr);
     bool shown = passed(fa);
-    if (item(27) != u"ZW")
+    if (item(27) != QLatin1String("ZW"))
         shown = shown && (m_quarter == 4 || (m_quarter == 2 && a < 1));
     // The credits a card shows are the credits it totals, in either layout.
     if (shown)
@@ -138,7 +138,7 @@ QString addressLine() {
 }
 
 QString studentNumberField(int n) {
-    if (item(39) != u"Y")
+    if (item(39) != QLatin1String("Y"))
         return QStringLiteral("    ");
     return u'#' + leftIn(QString::number(n), 3);
 }
@@ -151,17 +151,37 @@ void appendNumberIn3(QString& line, double v, bool single = true, bool leadingBl
         line.insert(start, QLatin1String("   ", 3 - len));
 }
 
-void printHeading(const ReportRun& run, const ReportCardFields& f, int n, bool schoolHeading) {
-    if (schoolHeading && item(29) == u"QV") {
-        PrintLine(CenterIn80(yearLine()));
-        PrintLine(CenterIn80(item(1)));
-        PrintLine(CenterIn80(addressLine()));
-    } else if (schoolHeading) {
-        PrintLine(CenterIn80(item(1)));
-        PrintLine(CenterIn80(yearLine()));
-        PrintLine(QString());
+// The school's three heading lines, made again only when an item they show has changed.
+class SchoolHeading {
+public:
+    const std::array<QString, 3>& lines() {
+        static constexpr int kItems[] = {1, 3, 4, 11, 12, 13, 14, 15, 29};
+        bool same = m_made;
+        for (std::size_t i = 0; same && i < std::size(kItems); ++i)
+            same = m_items[i] == item(kItems[i]);
+        if (same)
+            return m_lines;
+        for (std::size_t i = 0; i < std::size(kItems); ++i)
+            m_items[i] = item(kItems[i]);
+        if (item(29) == QLatin1String("QV"))
+            m_lines = {CenterIn80(yearLine()), CenterIn80(item(1)), CenterIn80(addressLine())};
+        else
+            m_lines = {CenterIn80(item(1)), CenterIn80(yearLine()), QString()};
+        m_made = true;
+        return m_lines;
     }
-    const QString finalLabel = item(27) == u"ZW" && run.quarter < 4 ? QStringLiteral("Ave") : QStringLiteral("FA ");
+
+private:
+    bool m_made = false;
+    std::array<QString, 9> m_items;
+    std::array<QString, 3> m_lines;
+};
+
+void printHeading(const ReportRun& run, const ReportCardFields& f, int n, bool schoolHeading, SchoolHeading& school) {
+    if (schoolHeading)
+        for (const QString& line : school.lines())
+            PrintLine(line);
+    const QString finalLabel = item(27) == QLatin1String("ZW") && run.quarter < 4 ? QStringLiteral("Ave") : QStringLiteral("FA ");
     static const QString top = u'┌' + repeated(u'─', 27) + u'┬' + repeated(u'─', 50) + u'┐';
     PrintLineFixedPitch(top);
     QString line;
@@ -189,11 +209,13 @@ void printHeading(const ReportRun& run, const ReportCardFields& f, int n, bool s
     PrintLineFixedPitch(QStringLiteral("├────────────┬──────────────┼───────┼───────┼───────┼──────┼───┼───┼───┼───┼───┤"));
 }
 
-// What a run reuses from card to card: the unpacked fields, the row buffer, and the subject and
-// teacher cells of each course as its rows begin ("│subject│teacher│").
+// What a run reuses from card to card: the unpacked fields, the row buffer, the school's
+// heading, and the subject and teacher cells of each course as its rows begin
+// ("│subject│teacher│").
 struct CardScratch {
     ReportCardFields f;
     QString row;
+    SchoolHeading school;
     const CourseTable* courses = nullptr;
     QVector<QString> courseCells;
 
@@ -307,7 +329,7 @@ void printSummaryBox(const ReportRun& run, const ReportCardFields& f, ReportCard
             s4 += QStringLiteral("  |  ");
             continue;
         }
-        const bool credits = item(31) == u"QV";
+        const bool credits = item(31) == QLatin1String("QV");
         s2 += credits ? QStringLiteral("|total credits") : QStringLiteral("|final average");
         appendRightIn(s2, ReportCardMarking::formatAverage(credits ? marking.TotalCredits : marking.FinalAverage), 6);
         s2 += u'│';
@@ -336,7 +358,7 @@ void printDetention(const ReportRun& run, int n) {
     if (!run.includeDetention)
         return;
     const QString& type = item(52);
-    if (type == u"3") {
+    if (type == QLatin1String("3")) {
         PrintLine(QStringLiteral("_____Detentions"));
         return;
     }
@@ -345,7 +367,7 @@ void printDetention(const ReportRun& run, int n) {
         return;
     const DetentionCounts d = run.detention->counts(n);
     const QString date = run.detentionDate;
-    if (type == u"2") {
+    if (type == QLatin1String("2")) {
         PrintLine(QString(24, u' ') + QStringLiteral("*** ") + QString::number(int(d.Outstanding) + int(d.Served))
                   + QStringLiteral(" detention(s) assigned as of ") + date + QStringLiteral(" ***"));
         return;
@@ -366,26 +388,26 @@ void printLegends(const ReportRun& run, const ReportCardMarking& marking) {
         if (!line.isEmpty() && line.at(0) > u' ' && marking.EffortCodesSeen.contains(line.at(0)))
             PrintLine(line);
     }
-    const QString examLabel = item(10).left(2) == u"CA" ? QStringLiteral("CA-Class Average") : QStringLiteral("MTE-Midterm Exam");
+    const QString examLabel = item(10).left(2) == QLatin1String("CA") ? QStringLiteral("CA-Class Average") : QStringLiteral("MTE-Midterm Exam");
     const QString& legend = item(32);
     const auto block = [](const QString& a, const QString& b) {
         PrintLine(QString());
         PrintLine(a);
         PrintLine(b);
     };
-    if (legend == u"WX")
+    if (legend == QLatin1String("WX"))
         block(QStringLiteral("    A=96-100 / B+=92-95 / B=88-91 / C+=84-87 / C=80-83 / D+=76-79 / D=70-75"),
               QStringLiteral("    F=below 70"));
-    if (legend == u"QV")
+    if (legend == QLatin1String("QV"))
         block(QStringLiteral("    A=95-100 / B+=90-94 / B=85-89 / C+=80-84 / C=75-79 / D+=70-74 / D=65-69"),
               QStringLiteral("    F=below 65 with some effort / U=below 65 with no effort"));
-    if (legend == u"YK")
+    if (legend == QLatin1String("YK"))
         block(QStringLiteral("    S=satisfactory / U=unsatisfactory / H=honors / P=pass / F=fail"),
               QStringLiteral("    *50=grade below 50 / INC=incomplete"));
-    if (legend == u"KQ")
+    if (legend == QLatin1String("KQ"))
         block(QStringLiteral("Additional codes: ") + examLabel + QStringLiteral(", MTE-Midterm Exam,"),
               QStringLiteral("                  FE-Final Exam, FA-Final Average, Crs-Credits"));
-    if (legend != u"KQ" && run.quarter == 4)
+    if (legend != QLatin1String("KQ") && run.quarter == 4)
         block(QStringLiteral("Additional codes: ") + examLabel + QStringLiteral(", SE-School Exam,"),
               QStringLiteral("                  RE-Regents Exam, FA-Final Average, Crs-Credits"));
 }
@@ -401,7 +423,7 @@ void printCard(ReportRun& run, int n, ReportCardLayout layout, CardScratch& scra
         return;
     const bool quick = layout == ReportCardLayout::QuickView;
     ReportCardMarking marking(*run.tables, run.quarter);
-    printHeading(run, f, n, !quick);
+    printHeading(run, f, n, !quick, scratch.school);
     marking.reset();
     printCourseRows(run, scratch, marking);
     printSummaryBox(run, f, marking, !quick);
