@@ -25,7 +25,6 @@
 #include <QPageSize>
 #include <QPrinterInfo>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <QSaveFile>
 #ifdef __GLIBC__
@@ -160,18 +159,6 @@ private:
         const char16_t* s = text.utf16();
         const char16_t* const end = s + text.size();
         while (s < end) {
-            // Four plain characters at a time where they come in a run.
-            if (end - s >= 4) {
-                uint64_t four;
-                std::memcpy(&four, s, sizeof four);
-                if (!(four & 0xFF80FF80FF80FF80ull)) {
-                    for (int k = 0; k < 4; ++k)
-                        d[k] = char(s[k]);
-                    s += 4;
-                    d += 4;
-                    continue;
-                }
-            }
             const char16_t u = *s++;
             if (u < 0x80) {
                 *d++ = char(u);
