@@ -77,21 +77,34 @@ private slots:
         sb->prompts.log.clear();
     }
 
-    // The floor is the same bytes in one write to a new file.
+    // The floor is the same bytes in one write to a new file. Each side's file is removed
+    // before its round, outside the time, once the last round's file has been checked for the
+    // whole of the cards; every round of the run must end with its closing message, and the
+    // last one's file must be the cards byte for byte.
     void toTextFileAgainstPlainWrite() {
         sb->prompts.log.clear();
         const QString plain = sb->path(QStringLiteral("plain.txt")), text = sb->path(QStringLiteral("cards.txt"));
-        bench::runPaired("report cards to a text file against one plain write", bench::pairedRounds(), [&] {
-            QFile::remove(plain);
-            QFile f(plain);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            QCOMPARE(f.write(cards), cards.size());
-        }, [&] {
-            QFile::remove(text);
-            printAll(DeviceTextFile, QStringLiteral("cards.txt"));
-        });
+        int rounds = 0;
+        const auto clear = [&](const QString& path) {
+            if (rounds > 0)
+                QCOMPARE(QFileInfo(path).size(), cards.size());
+            QVERIFY(!QFile::exists(path) || QFile::remove(path));
+        };
+        bench::runPaired(
+            "report cards to a text file against one plain write", bench::pairedRounds(), [&] { clear(plain); },
+            [&] {
+                QFile f(plain);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                QCOMPARE(f.write(cards), cards.size());
+            },
+            [&] {
+                clear(text);
+                ++rounds;
+            },
+            [&] { printAll(DeviceTextFile, QStringLiteral("cards.txt")); });
         QCOMPARE(QFileInfo(plain).size(), cards.size());
         QCOMPARE(sb->readBytes(QStringLiteral("cards.txt")), cards);
+        QCOMPARE(int(sb->prompts.log.size()), rounds);
         QVERIFY2(onlyAsked([](const QString& t) { return t == u"Document printed to file"; }),
                  qPrintable(sb->prompts.log.value(0).text));
     }

@@ -55,14 +55,21 @@ struct PairedTimes {
 // The baseline and the subject run alternately, so both meet the same load on a shared machine;
 // each side's median. The subject's median is the case's result; the line "paired:" gives both
 // and their ratio (scripts/bench repeats it in its summary).
-inline PairedTimes runPaired(const char* what, int rounds, const std::function<void()>& baseline,
+// Each side's set-up step (removing the file it is about to write) runs before its round,
+// outside the time taken.
+inline PairedTimes runPaired(const char* what, int rounds, const std::function<void()>& setUpBaseline,
+                             const std::function<void()>& baseline, const std::function<void()>& setUpSubject,
                              const std::function<void()>& subject) {
     std::vector<double> base, subj;
     QElapsedTimer t;
     for (int r = 0; r < rounds && !QTest::currentTestFailed(); ++r) {
+        if (setUpBaseline)
+            setUpBaseline();
         t.start();
         baseline();
         base.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (setUpSubject)
+            setUpSubject();
         t.start();
         subject();
         subj.push_back(double(t.nsecsElapsed()) / 1e6);
@@ -76,6 +83,11 @@ inline PairedTimes runPaired(const char* what, int rounds, const std::function<v
                              .arg(base.size());
     QTest::setBenchmarkResult(p.subjectMs, QTest::WalltimeMilliseconds);
     return p;
+}
+
+inline PairedTimes runPaired(const char* what, int rounds, const std::function<void()>& baseline,
+                             const std::function<void()>& subject) {
+    return runPaired(what, rounds, {}, baseline, {}, subject);
 }
 
 } // namespace qm::bench

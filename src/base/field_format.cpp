@@ -170,11 +170,89 @@ QString rightAligned(const QString& formatted, qsizetype width) {
     return QString(width - formatted.size(), u' ') + formatted;
 }
 
+// The decimals of a picture "0", "0.0", "0.00" ... (a forced digit, the point and forced
+// decimals, nothing else), or -1 for any other picture.
+int plainZeroDecimals(const QString& picture) {
+    if (picture.isEmpty() || picture.front() != u'0')
+        return -1;
+    if (picture.size() == 1)
+        return 0;
+    if (picture[1] != u'.')
+        return -1;
+    for (qsizetype i = 2; i < picture.size(); ++i)
+        if (picture[i] != u'0')
+            return -1;
+    return picture.size() - 2 <= 16 ? int(picture.size() - 2) : -1; // room in plainZeroPicture's buffers
+}
+
+// What formatDecimal makes of such a picture, built in one buffer: the shortest decimal of the
+// magnitude rounded at the decimals with a half away from zero, at least one whole digit, and a
+// minus only when a digit that is not 0 is left.
+QString plainZeroPicture(double value, int decimals) {
+    std::array<char, 400> buf;
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return {};
+    std::array<char, 420> digits;
+    int n = 0, dot = -1;
+    for (const char* p = buf.data(); p < r.ptr; ++p) {
+        if (*p == '.')
+            dot = n;
+        else
+            digits[std::size_t(n++)] = *p;
+    }
+    if (dot < 0)
+        dot = n;
+    bool carry = false;
+    if (n - dot > decimals) {
+        carry = digits[std::size_t(dot + decimals)] >= '5';
+        n = dot + decimals;
+    }
+    while (n - dot < decimals)
+        digits[std::size_t(n++)] = '0';
+    for (int i = n - 1; carry && i >= 0; --i) {
+        if (digits[std::size_t(i)] == '9') {
+            digits[std::size_t(i)] = '0';
+        } else {
+            ++digits[std::size_t(i)];
+            carry = false;
+        }
+    }
+    std::array<char, 424> text;
+    std::size_t len = 0;
+    bool anyDigit = carry;
+    for (int i = 0; i < n; ++i)
+        anyDigit = anyDigit || digits[std::size_t(i)] != '0';
+    if (value < 0 && anyDigit)
+        text[len++] = '-';
+    // A carry out of all nines stands before their zeros; otherwise leading zeros go.
+    int lead = 0;
+    if (carry)
+        text[len++] = '1';
+    else
+        while (lead < dot && digits[std::size_t(lead)] == '0')
+            ++lead;
+    if (lead == dot && !carry)
+        text[len++] = '0'; // the forced digit
+    for (int i = lead; i < dot; ++i)
+        text[len++] = digits[std::size_t(i)];
+    if (decimals > 0) {
+        text[len++] = '.';
+        for (int i = dot; i < n; ++i)
+            text[len++] = digits[std::size_t(i)];
+    }
+    return QString::fromLatin1(text.data(), qsizetype(len));
+}
+
 } // namespace
 
 QString FormatNumberPicture(double value, const QString& picture) {
     if (!std::isfinite(value))
         return QString::number(value);
+    // Averages and totals print through the plain pictures, once or more a line.
+    if (const int decimals = plainZeroDecimals(picture); decimals >= 0)
+        if (QString out = plainZeroPicture(value, decimals); !out.isNull())
+            return out;
     return formatDecimal(shortestDecimal(std::fabs(value)), value < 0, picture);
 }
 
@@ -217,12 +295,36 @@ QString FormatTextField(QString& text, const QString& picture) {
     text = textBoxText(text);
     if (text < QStringLiteral(" "))
         text = QString(text.size(), u' ');
+    QString out;
+    appendTextField(out, text, picture);
+    return out;
+}
+
+TextFieldPieces textFieldPieces(QStringView text, const QString& picture) {
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text = text.left(nul);
+    // A text that begins with a control character shows as blanks: all the field is blank.
+    const bool blank = text.isEmpty() || text.front() < u' ';
     const qsizetype width = picture.size();
-    if (picture.contains(u'!'))
-        return (text + QString(width, u' ')).left(std::max<qsizetype>(width - 1, 0));
+    const bool left = picture.contains(u'!');
+    const qsizetype places = left ? std::max<qsizetype>(width - 1, 0) : width;
+    if (blank)
+        return {places, {}, 0};
+    if (left) {
+        const qsizetype take = std::min(text.size(), places);
+        return {0, text.left(take), places - take};
+    }
     if (text.size() >= width)
-        return text.right(width);
-    return QString(width - text.size(), u' ') + text;
+        return {0, text.right(width), 0};
+    return {width - text.size(), text, 0};
+}
+
+void appendTextField(QString& out, QStringView text, const QString& picture) {
+    const TextFieldPieces p = textFieldPieces(text, picture);
+    out.resize(out.size() + p.blanksBefore, u' ');
+    out.append(p.text);
+    out.resize(out.size() + p.blanksAfter, u' ');
 }
 
 QString FormatZip(const QString& zip) {

@@ -37,6 +37,17 @@ inline QString FormatTextField(const QString& text, const QString& picture) {
     return FormatTextField(copy, picture);
 }
 
+// FormatTextField's result as its pieces: blanks, a part of the text, blanks. The text itself
+// is left as it is.
+struct TextFieldPieces {
+    qsizetype blanksBefore = 0;
+    QStringView text;
+    qsizetype blanksAfter = 0;
+};
+TextFieldPieces textFieldPieces(QStringView text, const QString& picture);
+// The same added to the end of out, for lines built in one buffer.
+void appendTextField(QString& out, QStringView text, const QString& picture);
+
 // A stored text as a text box shows it: cut at its first zero character.
 QString textBoxText(const QString& stored);
 

@@ -52,6 +52,20 @@ QString text(const QByteArray& rec, int offset, int width) {
     return fromStored(rec.constData() + offset, w);
 }
 
+void textInto(QString& out, const QByteArray& rec, int offset, int width) {
+    if (offset < 0 || offset >= rec.size() || !out.isDetached() || out.capacity() < width) {
+        out = text(rec, offset, width);
+        return;
+    }
+    const int w = std::min<int>(width, int(rec.size()) - offset);
+    if (out.size() != w)
+        out.resize(w);
+    QChar* d = out.data();
+    const auto* s = reinterpret_cast<const unsigned char*>(rec.constData()) + offset;
+    for (int i = 0; i < w; ++i)
+        d[i] = s[i] < 0x80 ? QChar(char16_t(s[i])) : fromStoredChar(s[i]);
+}
+
 void setText(QByteArray& rec, int offset, int width, const QString& value) {
     const QByteArray b = toStored(value.left(width));
     char* d = rec.data() + offset;
@@ -111,6 +125,14 @@ QString FixedRecord::text(int i) const {
     case FieldKind::Single: return plainNumberText(single(i));
     }
     return {};
+}
+
+void FixedRecord::textInto(int i, QString& out) const {
+    const FieldDef& f = m_layout->field(i);
+    if (f.kind == FieldKind::Text || f.kind == FieldKind::Number)
+        bytes::textInto(out, m_raw, f.offset, f.width);
+    else
+        out = text(i);
 }
 
 void FixedRecord::setText(int i, const QString& value) {

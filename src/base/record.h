@@ -49,6 +49,9 @@ private:
 // Byte-level helpers shared by every record type.
 namespace bytes {
 QString text(const QByteArray& rec, int offset, int width);
+// The same text written over out, reusing its buffer when out owns one large enough: a reader
+// that unpacks record after record into the same strings allocates nothing for them.
+void textInto(QString& out, const QByteArray& rec, int offset, int width);
 void setText(QByteArray& rec, int offset, int width, const QString& value);
 int16_t int16At(const QByteArray& rec, int offset);
 void setInt16(QByteArray& rec, int offset, int16_t v);
@@ -70,6 +73,7 @@ public:
     void clear(); // all blanks
 
     QString text(int field) const;
+    void textInto(int field, QString& out) const; // text(field) over out's own buffer
     QString text(const QString& name) const { return text(m_layout->indexOf(name)); }
     void setText(int field, const QString& value);
     void setText(const QString& name, const QString& value) { setText(m_layout->indexOf(name), value); }

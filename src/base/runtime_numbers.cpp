@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace qm {
@@ -31,9 +32,47 @@ double readGathered(const char* buf, int len, int digitCount, bool wholeOnly) {
 }
 } // namespace
 
+namespace {
+bool isNumberBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// The usual stored number, a whole one ("  7", "-3 ", "A  "): the value when the text holds no
+// point or exponent and at most 15 digits, which a double holds exactly; nothing otherwise.
+std::optional<double> wholeValue(QStringView t) {
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    while (i < n && isNumberBlank(t[i].unicode()))
+        ++i;
+    bool neg = false;
+    if (i < n && (t[i] == u'-' || t[i] == u'+')) {
+        neg = t[i++] == u'-';
+        while (i < n && isNumberBlank(t[i].unicode()))
+            ++i;
+    }
+    int64_t whole = 0;
+    int digits = 0;
+    for (; i < n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digits > 15)
+                return std::nullopt;
+            whole = whole * 10 + (c - u'0');
+        } else if (!isNumberBlank(c)) {
+            break;
+        }
+    }
+    if (i < n && (t[i] == u'.' || t[i] == u'E' || t[i] == u'e' || t[i] == u'D' || t[i] == u'd'))
+        return std::nullopt;
+    if (!digits)
+        return 0.0;
+    return neg ? -double(whole) : double(whole);
+}
+} // namespace
+
 double numericValue(QStringView t) {
+    if (const auto v = wholeValue(t))
+        return *v;
     // The runtime skipped blanks, tabs and line ends anywhere in the number ("1 2" reads 12).
-    auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+    auto blank = [](QChar c) { return isNumberBlank(c.unicode()); };
     auto digit = [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; };
     qsizetype i = 0;
     const qsizetype n = t.size();
@@ -209,6 +248,13 @@ QString plainNumberText(double v, bool single) {
 QString numberText(double v, bool single) {
     char out[32];
     return QString::fromLatin1(out, numberChars(v, single, true, out));
+}
+
+int numberTextChars(double v, bool single, bool leadingBlank, char* out) { return numberChars(v, single, leadingBlank, out); }
+
+void appendNumberText(QString& out, double v, bool single, bool leadingBlank) {
+    char text[32];
+    out.append(QLatin1String(text, numberChars(v, single, leadingBlank, text)));
 }
 
 } // namespace qm

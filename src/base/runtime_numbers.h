@@ -33,5 +33,9 @@ QString numberText(double v, bool singlePrecision = true);
 inline QString numberText(int v) { return (v < 0 ? QString() : QStringLiteral(" ")) + QString::number(v); }
 // The same without the leading blank (the runtime's trimmed form).
 QString plainNumberText(double v, bool singlePrecision = true);
+// Either form added to the end of out, for lines built in one buffer.
+void appendNumberText(QString& out, double v, bool singlePrecision = true, bool leadingBlank = true);
+// Either form as Latin-1 characters written to out, which has room for 32; their count.
+int numberTextChars(double v, bool singlePrecision, bool leadingBlank, char* out);
 
 } // namespace qm

@@ -39,6 +39,12 @@ QPointer<FRMSCR>& scrPointer() {
     static QPointer<FRMSCR> p;
     return p;
 }
+// A caption given while the screen window does not exist: a run to a file or paper names its
+// window without building it, and the window takes the name when something first shows it.
+std::optional<QString>& pendingScreenCaption() {
+    static std::optional<QString> c;
+    return c;
+}
 
 // The button of a control array by its index.
 QAbstractButton* optionButton(QWidget* screen, int index) {
@@ -220,6 +226,10 @@ FRMSCR* screenWindow(bool create) {
     if (!p && create) {
         p = new FRMSCR;
         deleteWithApplication(p);
+        if (auto& caption = pendingScreenCaption()) {
+            p->setWindowTitle(*caption);
+            caption.reset();
+        }
     }
     return p.data();
 }
@@ -233,6 +243,7 @@ void discardPageView() {
 }
 
 void discardScreenWindow() {
+    pendingScreenCaption().reset();
     if (FRMSCR* w = scrPointer().data()) {
         scrPointer().clear();
         w->hide();
@@ -326,7 +337,12 @@ void HideScreenWindow() {
 }
 
 void ClearScreenWindow() { screenWindow(true)->clearAll(); }
-void SetScreenWindowCaption(const QString& caption) { screenWindow(true)->setWindowTitle(caption); }
+void SetScreenWindowCaption(const QString& caption) {
+    if (FRMSCR* w = screenWindow(false))
+        w->setWindowTitle(caption);
+    else
+        pendingScreenCaption() = caption;
+}
 
 void SetScreenTextBold(bool bold) {
     FRMSCR* w = screenWindow(true);

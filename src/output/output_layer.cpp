@@ -99,7 +99,7 @@ public:
             m_pending += "\xEF\xBB\xBF";
         m_started = true;
         if (!text.isEmpty())
-            m_pending += text.toUtf8();
+            appendUtf8(m_pending, text);
         if (lineEnd)
             m_pending.append("\r\n", 2);
     }
@@ -150,6 +150,35 @@ public:
     }
 
 private:
+    // UTF-8 straight into the held block, without a converted copy of each line; text with
+    // surrogates takes Qt's own conversion, which decides about unpaired halves.
+    static void appendUtf8(QByteArray& out, QStringView text) {
+        const qsizetype start = out.size();
+        out.resize(start + 3 * text.size());
+        char* const begin = out.data();
+        char* d = begin + start;
+        const char16_t* s = text.utf16();
+        const char16_t* const end = s + text.size();
+        while (s < end) {
+            const char16_t u = *s++;
+            if (u < 0x80) {
+                *d++ = char(u);
+            } else if (u < 0x800) {
+                *d++ = char(0xC0 | (u >> 6));
+                *d++ = char(0x80 | (u & 0x3F));
+            } else if (u >= 0xD800 && u <= 0xDFFF) {
+                out.truncate(start);
+                out += text.toUtf8();
+                return;
+            } else {
+                *d++ = char(0xE0 | (u >> 12));
+                *d++ = char(0x80 | ((u >> 6) & 0x3F));
+                *d++ = char(0x80 | (u & 0x3F));
+            }
+        }
+        out.truncate(d - begin);
+    }
+
     std::unique_ptr<QFileDevice> m_device;
     QString m_path;
     QString m_error;

@@ -1,5 +1,7 @@
 #include "base/field_format.h"
+#include <QRandomGenerator>
 #include <QTest>
+#include <cmath>
 
 using namespace qm;
 
@@ -75,6 +77,12 @@ private slots:
         QTest::newRow("text empty") << "text" << QVariant("") << "@@@" << "   ";
         QTest::newRow("text left in 12") << "text" << QVariant("World History") << "!@@@@@@@@@@@@" << "World Histor";
         QTest::newRow("text tab blanked") << "text" << QVariant("\tx") << "@@@" << "   ";
+        QTest::newRow("text exact right") << "text" << QVariant("ABC") << "@@@" << "ABC";
+        QTest::newRow("text exact left") << "text" << QVariant("ABC") << "!@@@" << "ABC";
+        QTest::newRow("text empty left") << "text" << QVariant("") << "!@@@" << "   ";
+        QTest::newRow("text nul first") << "text" << QVariant(QString(QChar(0)) + "AB") << "!@@@" << "   ";
+        QTest::newRow("text control inside kept") << "text" << QVariant("A\x01") << "@@@" << " A\x01";
+        QTest::newRow("text box drawing") << "text" << QVariant("│─┤") << "!@@@@" << "│─┤ ";
 
         // FormatZip: ten columns.
         QTest::newRow("zip nine") << "zip" << QVariant("123456789") << "" << "12345-6789";
@@ -101,10 +109,38 @@ private slots:
         } else if (fn == u"text") {
             QString t = value.toString();
             got = FormatTextField(t, picture);
+            // Added to a line being built: the same text after what the line held, and the
+            // text given is left as it was.
+            const QString given = value.toString();
+            QString line = QStringLiteral("│x");
+            appendTextField(line, given, picture);
+            QCOMPARE(line, QStringLiteral("│x") + expected);
+            QCOMPARE(given, value.toString());
         } else if (fn == u"zip") {
             got = FormatZip(value.toString());
         }
         QCOMPARE(got, expected);
+    }
+
+    // The plain pictures ("0", "0.0", "0.00") take a shorter way; over halves, nines that
+    // carry, negatives that round to zero, large and tiny values they give what the general
+    // picture rules give for the same places ("#0.00" goes the general way).
+    void plainPicturesAsTheGeneralRules() {
+        QVector<double> values{0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.05, 0.15, 2.675, 1.005, 9.5, 9.95, 9.995, 99.995, 0.995,
+                               -0.004, -0.005, -0.5, 87.666664, 1e21, 123456789012.345, 5e-324, 1e-7, 3.999999,
+                               double(87.66666f), double(0.1f), 65535.5, -1e15};
+        QRandomGenerator g(3434);
+        for (int k = 0; k < 5000; ++k) {
+            const double sign = g.bounded(2) ? 1 : -1;
+            values << sign * g.generateDouble() * std::pow(10.0, g.bounded(-6, 9)) << sign * g.bounded(0, 100000) / 1000.0
+                   << double(float(sign * g.generateDouble() * 100));
+        }
+        for (const double v : values)
+            for (const char* places : {"0", "0.0", "0.00", "0.000"}) {
+                const QString plain = QString::fromLatin1(places);
+                QVERIFY2(FormatNumberPicture(v, plain) == FormatNumberPicture(v, u'#' + plain),
+                         qPrintable(QStringLiteral("%1 %2: %3").arg(v, 0, 'g', 17).arg(plain, FormatNumberPicture(v, u'#' + plain))));
+            }
     }
 
     // The caller's text changes with it: cut at the NUL, blanked when it starts with a control.

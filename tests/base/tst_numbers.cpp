@@ -41,6 +41,59 @@ QString printfNumberText(double v, bool single) {
     }
     return neg ? u'-' + out : out;
 }
+// The numeric value as the module once read it: the number gathered as the runtime skipped
+// through it, then read by strtod.
+double strtodNumericValue(const QString& t) {
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+    auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    QByteArray buf;
+    while (i < n && blank(t[i]))
+        ++i;
+    if (i < n && (t[i] == u'-' || t[i] == u'+')) {
+        buf.append(char(t[i++].unicode()));
+        while (i < n && blank(t[i]))
+            ++i;
+    }
+    bool digits = false, point = false;
+    for (; i < n; ++i) {
+        if (blank(t[i]))
+            continue;
+        if (digit(t[i])) {
+            buf.append(char(t[i].unicode()));
+            digits = true;
+        } else if (t[i] == u'.' && !point) {
+            buf.append('.');
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    if (i < n && QStringLiteral("EeDd").contains(t[i])) {
+        qsizetype j = i + 1;
+        QByteArray exp("e");
+        while (j < n && blank(t[j]))
+            ++j;
+        if (j < n && (t[j] == u'-' || t[j] == u'+'))
+            exp.append(char(t[j++].unicode()));
+        bool expDigits = false;
+        for (; j < n && exp.size() < 8; ++j) {
+            if (blank(t[j]))
+                continue;
+            if (!digit(t[j]))
+                break;
+            exp.append(char(t[j].unicode()));
+            expDigits = true;
+        }
+        if (expDigits)
+            buf.append(exp);
+    }
+    const double v = std::strtod(buf.constData(), nullptr);
+    return std::isfinite(v) ? v : 0.0;
+}
 } // namespace
 
 class TestNumbers : public QObject {
@@ -175,6 +228,11 @@ private slots:
                 const QString want = printfNumberText(v, single);
                 QVERIFY2(plainNumberText(v, single) == want, qPrintable(QString::number(v, 'g', 17) + u' ' + want));
                 QCOMPARE(qm::numberText(v, single), want.startsWith(u'-') ? want : u' ' + want);
+                // Added to a line, either form is the same text after what the line held.
+                QString line = QStringLiteral("│x");
+                appendNumberText(line, v, single, false);
+                appendNumberText(line, v, single);
+                QCOMPARE(line, QStringLiteral("│x") + want + qm::numberText(v, single));
             }
         QStringList texts{"5.", "-0", "+12", "000000000000000000042", "123456789012345", "1234567890123456789",
                           "9007199254740993", "1e308", "1e309", "1e-400", "4e-320", ".000001", "-.5e+3", "2.5e-3"};
@@ -195,6 +253,30 @@ private slots:
             const double want = std::strtod(t.toLatin1().constData(), nullptr);
             const double got = qm::numericValue(t);
             QVERIFY2(std::isfinite(want) ? got == want && std::signbit(got) == std::signbit(want) : got == 0, qPrintable(t));
+        }
+    }
+
+    // Stored texts are often not clean numbers: blanks inside, signs, stray letters and
+    // symbols, exponents with blanks, long runs of digits. Over such texts the reader gives
+    // exactly what gathering the number and reading it with strtod gave, the sign of zero too.
+    void readsMessyTextsAsStrtodDid() {
+        QStringList texts{" - 0", "+ 0.0", "1 2 3", " 9 . 5 ", "\t7\r\n", "1e", "1e+", "1 e 5", "1e 0 5", "2D3", "2d-3",
+                          ".", "-.", "+.e5", "..5", "5..", "1,234", "$12", "12$", "0x1F", "inf", "nan", "-inf", "1e99999999",
+                          "1e-0000001", QString(70, u'9'), u'.' + QString(80, u'0') + u'1', QString(40, u'1') + "e-30",
+                          "3E" + QString(QChar(0)) + "2", QString(QChar(0x0660)) + "5"};
+        const QString alphabet = QStringLiteral("0123456789012345678901234567890123456789 .\t-+eEdDx,$\r\n") + QChar(0);
+        QRandomGenerator g(3434);
+        for (int k = 0; k < 40000; ++k) {
+            QString t;
+            const int len = g.bounded(1, k % 50 == 0 ? 90 : 14);
+            for (int c = 0; c < len; ++c)
+                t += alphabet[g.bounded(int(alphabet.size()))];
+            texts << t;
+        }
+        for (const QString& t : texts) {
+            const double want = strtodNumericValue(t), got = qm::numericValue(t);
+            QVERIFY2(got == want && std::signbit(got) == std::signbit(want),
+                     qPrintable(QStringLiteral("[%1] %2 against %3").arg(t).arg(got, 0, 'g', 17).arg(want, 0, 'g', 17)));
         }
     }
 };

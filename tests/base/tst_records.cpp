@@ -79,6 +79,39 @@ private slots:
         QVERIFY(!outside.isConsistent());
     }
 
+    // Unpacking over the strings of the last record gives what text() gives, reuses a string's
+    // own buffer, and never writes into a buffer that another string shares.
+    void textIntoReusesOnlyItsOwnBuffer() {
+        QByteArray raw("Zo\xEB \x93Q\x94   ");
+        raw += QByteArray(" 42") + QByteArray("\x07\x00", 2) + QByteArray("\x01\x00\x00\x00", 4) + QByteArray(4, '\0') + "Y";
+        const FixedRecord r(sampleLayout(), raw);
+        QCOMPARE(r.text(0), QStringLiteral("Zoë “Q”   "));
+        for (int i = 0; i < sampleLayout().fieldCount(); ++i) {
+            QString fresh;
+            r.textInto(i, fresh);
+            QCOMPARE(fresh, r.text(i));
+            QString roomy(40, u'x');
+            roomy.resize(1);
+            const QChar* buffer = roomy.constData();
+            r.textInto(i, roomy);
+            QCOMPARE(roomy, r.text(i));
+            if (sampleLayout().field(i).kind == FieldKind::Text || sampleLayout().field(i).kind == FieldKind::Number)
+                QCOMPARE(roomy.constData(), buffer);
+            QString tight = QStringLiteral("a");
+            tight.squeeze();
+            r.textInto(i, tight);
+            QCOMPARE(tight, r.text(i));
+        }
+        QString held(40, u'x');
+        const QString copy = held;
+        r.textInto(0, held);
+        QCOMPARE(held, r.text(0));
+        QCOMPARE(copy, QString(40, u'x'));
+        QString beyond = QStringLiteral("old");
+        bytes::textInto(beyond, raw, 30, 4);
+        QCOMPARE(beyond, QString(4, u' '));
+    }
+
     void windows1252RoundTrip() {
         QByteArray all;
         for (int b = 0; b < 256; ++b)

@@ -363,6 +363,38 @@ private slots:
         QCOMPARE(sb.prompts.texts().count(saved), 2);
     }
 
+    // A run to a file names the screen window without building it (nothing shows it); the
+    // window takes the name when it is first shown, and a discarded window forgets it. A run
+    // on the screen builds the window with its name.
+    void fileRunsBuildNoScreenWindow_data() {
+        QTest::addColumn<int>("device");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("built");
+        QTest::addRow("text file") << int(DeviceTextFile) << "cards.txt" << false;
+        QTest::addRow("word processor") << int(DeviceWordProcessor) << "cards.odt" << false;
+        QTest::addRow("screen") << int(DeviceScreen) << QString() << true;
+    }
+    void fileRunsBuildNoScreenWindow() {
+        QFETCH(int, device);
+        QFETCH(QString, file);
+        QFETCH(bool, built);
+        Sandbox sb;
+        QVERIFY(!screenWindowLoaded());
+        OpenOutput(file, device, 8.5, 11);
+        SetScreenWindowCaption(QStringLiteral("QEP - Report Cards - 26"));
+        PrintLine(QStringLiteral("Ada Quill"));
+        CloseOutput();
+        QCOMPARE(screenWindowLoaded(), built);
+        ShowScreenWindow();
+        QCOMPARE(screenWindow(false)->windowTitle(), QStringLiteral("QEP - Report Cards - 26"));
+        QCOMPARE(ScreenWindowText().contains(u"Ada Quill"), built);
+
+        discardScreenWindow();
+        SetScreenWindowCaption(QStringLiteral("forgotten"));
+        discardScreenWindow();
+        QVERIFY(screenWindow(true)->windowTitle() != u"forgotten");
+    }
+
     // A new document gets the printer's paper with the margins a printer keeps, and the report's
     // font declared fixed-pitch (so another machine puts a fixed-pitch font in its place) at a
     // size at which 80 columns fit between the margins.

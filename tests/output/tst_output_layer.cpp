@@ -81,6 +81,13 @@ private slots:
         const QString high(QChar(0xD834)), low(QChar(0xDD1E));
         QTest::newRow("a pair split between pieces") << QStringList{u'a' + high + u'+', low} << (QByteArray("a") + high.toUtf8() + low.toUtf8() + "\r\n")
                                                      << QString();
+        // Every width of UTF-8 character, each at its boundary, as Qt converts it.
+        const QString widths = QStringLiteral("a\u007F\u0080é\u07FF\u0800€┤\uFFFF");
+        QTest::newRow("one to three bytes") << QStringList{widths} << (widths.toUtf8() + "\r\n") << QString();
+        QTest::newRow("a whole pair") << QStringList{u'x' + high + low + u'y'} << (u'x' + high + low + u'y').toUtf8() + "\r\n"
+                                      << QString();
+        QTest::newRow("a lone half after text") << QStringList{QStringLiteral("é┤") + low} << (QStringLiteral("é┤") + low).toUtf8() + "\r\n"
+                                                << QString();
     }
     void lineContinuation() {
         QFETCH(QStringList, lines);

@@ -2,6 +2,7 @@
 // and compared byte for byte with its checked-in expected file; the ID items, quarters and
 // options that choose the variants are the rows of one table. QM_UPDATE_EXPECTED=1 rewrites
 // the expected files (read them before checking them in).
+#include "base/field_format.h"
 #include "base/record_file.h"
 #include "output/output_layer.h"
 #include "report_fixture.h"
@@ -226,6 +227,37 @@ private slots:
         if (qEnvironmentVariableIsSet("QM_UPDATE_EXPECTED"))
             updateExpected(expected, got);
         QCOMPARE(QString::fromUtf8(got), QString::fromUtf8(expectedBytes(expected)));
+    }
+
+    // A run reuses what does not change from card to card (the school's heading among it);
+    // an ID item changed while the run goes on shows on the next card, as it did before.
+    void reportCardHeadingFollowsTheItems() {
+        Sandbox sb;
+        setFixtureItems();
+        qep().OptionCode = QStringLiteral("PRPR");
+        writeFixtureSchool();
+        RecordFile students(resolveFileName(fixtureFile(QStringLiteral("STUDENT.L"))), 512);
+        ReportTables tables;
+        tables.GradeNames = reportGradeNames(qep().item(41));
+        tables.PassMark = passMarkOf(qep().item(56));
+        tables.Courses = readCourseTable(fixtureFile(QStringLiteral("COURSE.L")));
+        tables.CommentLines = readCommentLines(fixtureFile(QStringLiteral("COMMENTS.L")));
+        ReportRun run;
+        run.studentFile = &students;
+        run.range = PrintRange{QStringLiteral("1"), QStringLiteral("4"), false};
+        run.quarter = 4;
+        run.tables = &tables;
+        run.showProgress = [](int n) {
+            if (n == 3)
+                qep().setItem(1, QStringLiteral("Brackenridge Union School"));
+        };
+        OpenOutput(QStringLiteral("report.txt"), DeviceTextFile, 8.5, 11);
+        PrintReportCards(run);
+        CloseOutput();
+        const QString got = QString::fromUtf8(sb.readBytes(QStringLiteral("data/report.txt")));
+        QCOMPARE(got.count(CenterIn80(QStringLiteral("Larkspur Valley Academy")) + QStringLiteral("\r\n")), 2);
+        QCOMPARE(got.count(CenterIn80(QStringLiteral("Brackenridge Union School")) + QStringLiteral("\r\n")), 2);
+        QVERIFY(got.indexOf(u"Larkspur Valley Academy", got.indexOf(u"Brackenridge Union School")) < 0);
     }
 };
 

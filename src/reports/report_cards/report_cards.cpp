@@ -27,7 +27,7 @@ QString ReportCardMarking::NormaliseMark(const QString& mark) {
     if (mark.size() == 3 && !(mark[0] == u' ' && mark[1] == u' '))
         return mark;
     const QString m = leftIn(mark, 3);
-    return m.startsWith(QStringLiteral("  ")) && m != u"   " ? m.right(2) + u' ' : m;
+    return m.startsWith(QStringLiteral("  ")) && m != QLatin1String("   ") ? m.right(2) + u' ' : m;
 }
 
 float ReportCardMarking::LetterGradePoints(const QString& mark) {
@@ -48,15 +48,15 @@ void ReportCardMarking::AccumulateQuarterMark(int q, const QString& mark, float 
     const float v = float(numericValue(mark));
     const QString& scheme = item(30);
     // Letter marks earn points; a numeric mark counts once, by its value below.
-    if (scheme == u"QV" && v == 0 && mark != u"   " && cr > 0) {
+    if (scheme == QLatin1String("QV") && v == 0 && mark != QLatin1String("   ") && cr > 0) {
         QuarterWeight[i] += 1;
         QuarterSum[i] += LetterGradePoints(mark);
     }
-    if (scheme == u"YK" && v != 0 && cr > 0) {
+    if (scheme == QLatin1String("YK") && v != 0 && cr > 0) {
         QuarterWeight[i] += cr;
         QuarterSum[i] += cr * v;
     }
-    if (scheme != u"YK" && v != 0 && cr > 0) {
+    if (scheme != QLatin1String("YK") && v != 0 && cr > 0) {
         QuarterWeight[i] += 1;
         QuarterSum[i] += v;
     }
@@ -64,7 +64,7 @@ void ReportCardMarking::AccumulateQuarterMark(int q, const QString& mark, float 
 
 QString ReportCardMarking::ApplyPassFail(const QString& fa, bool holdsCourse, float cr) const {
     const QString& scheme = item(34);
-    if (scheme == u"YK" || scheme == u"ZW" || !holdsCourse || !(cr < 0) || fa.contains(QStringLiteral("  ")))
+    if (scheme == QLatin1String("YK") || scheme == QLatin1String("ZW") || !holdsCourse || !(cr < 0) || fa.contains(QStringLiteral("  ")))
         return fa;
     return numericValue(fa) >= m_t.PassMark && !fa.contains(u'F') ? QStringLiteral(" P ") : QStringLiteral(" F ");
 }
@@ -72,13 +72,13 @@ QString ReportCardMarking::ApplyPassFail(const QString& fa, bool holdsCourse, fl
 void ReportCardMarking::AccumulateFinalAverage(const QString& fa, float cr) {
     const float v = float(numericValue(fa));
     const QString& scheme = item(27);
-    if (scheme == u"ZW") {
+    if (scheme == QLatin1String("ZW")) {
         if (v != 0 && cr > 0) {
             const float w = cr < 1 ? 1.0f : 2.0f;
             FinalSum += w * v;
             FinalWeight += w;
         }
-    } else if (scheme == u"KX") {
+    } else if (scheme == QLatin1String("KX")) {
         if (v != 0) {
             FinalSum += v;
             FinalWeight += 1;
@@ -96,7 +96,7 @@ bool ReportCardMarking::passed(const QString& fa) const {
 bool ReportCardMarking::CreditsCellShown(const QString& fa, float cr) {
     const float a = std::fabs(cr);
     bool shown = passed(fa);
-    if (item(27) != u"ZW")
+    if (item(27) != QLatin1String("ZW"))
         shown = shown && (m_quarter == 4 || (m_quarter == 2 && a < 1));
     // The credits a card shows are the credits it totals, in either layout.
     if (shown)
@@ -138,43 +138,109 @@ QString addressLine() {
 }
 
 QString studentNumberField(int n) {
-    if (item(39) != u"Y")
+    if (item(39) != QLatin1String("Y"))
         return QStringLiteral("    ");
     return u'#' + leftIn(QString::number(n), 3);
 }
 
-// Credits in the 3-column cell: rounded to fewer decimals when they do not fit, never cut
-// (1.25 shows as 1.3, not as .25).
-QString creditsCell(double credits) {
-    QString t = numberText(credits).trimmed();
-    for (int d = 2; d >= 0 && t.size() > 3; --d)
-        t = formatHashes(credits, d).trimmed();
-    return rightIn(t, 3);
+// A number's text right-aligned in three columns (a longer one kept whole).
+void appendNumberIn3(QString& line, double v, bool single = true, bool leadingBlank = true) {
+    const qsizetype start = line.size();
+    appendNumberText(line, v, single, leadingBlank);
+    if (const qsizetype len = line.size() - start; len < 3)
+        line.insert(start, QLatin1String("   ", 3 - len));
 }
 
-void printHeading(const ReportRun& run, const ReportCardFields& f, int n, bool schoolHeading) {
-    if (schoolHeading && item(29) == u"QV") {
-        PrintLine(CenterIn80(yearLine()));
-        PrintLine(CenterIn80(item(1)));
-        PrintLine(CenterIn80(addressLine()));
-    } else if (schoolHeading) {
-        PrintLine(CenterIn80(item(1)));
-        PrintLine(CenterIn80(yearLine()));
-        PrintLine(QString());
+// The school's three heading lines, made again only when an item they show has changed.
+class SchoolHeading {
+public:
+    const std::array<QString, 3>& lines() {
+        static constexpr int kItems[] = {1, 3, 4, 11, 12, 13, 14, 15, 29};
+        bool same = m_made;
+        for (std::size_t i = 0; same && i < std::size(kItems); ++i)
+            same = m_items[i] == item(kItems[i]);
+        if (same)
+            return m_lines;
+        for (std::size_t i = 0; i < std::size(kItems); ++i)
+            m_items[i] = item(kItems[i]);
+        if (item(29) == QLatin1String("QV"))
+            m_lines = {CenterIn80(yearLine()), CenterIn80(item(1)), CenterIn80(addressLine())};
+        else
+            m_lines = {CenterIn80(item(1)), CenterIn80(yearLine()), QString()};
+        m_made = true;
+        return m_lines;
     }
-    const QString finalLabel = item(27) == u"ZW" && run.quarter < 4 ? QStringLiteral("Ave") : QStringLiteral("FA ");
-    PrintLineFixedPitch(u'┌' + repeated(u'─', 27) + u'┬' + repeated(u'─', 50) + u'┐');
-    PrintLineFixedPitch(u'│' + leftIn(f[1], 27) + QStringLiteral("│               Grades / Effort & Conduct          │"));
-    PrintLineFixedPitch(QStringLiteral("│HR. ") + leftIn(f[2], 3) + u' ' + leftIn(run.tables->gradeName(f[3]), 9) + QStringLiteral("  ")
-                        + studentNumberField(n) + QStringLiteral("    │1Q |E&C│2Q |E&C│3Q |E&C│4Q |EC│")
-                        + FormatTextField(item(10), QStringLiteral("@@@")) + u'│'
-                        + FormatTextField(item(84), QStringLiteral("@@@")) + u'│'
-                        + FormatTextField(item(85), QStringLiteral("@@@")) + u'│' + finalLabel + QStringLiteral("│Crs│"));
+
+private:
+    bool m_made = false;
+    std::array<QString, 9> m_items;
+    std::array<QString, 3> m_lines;
+};
+
+void printHeading(const ReportRun& run, const ReportCardFields& f, int n, bool schoolHeading, SchoolHeading& school) {
+    if (schoolHeading)
+        for (const QString& line : school.lines())
+            PrintLine(line);
+    const QString finalLabel = item(27) == QLatin1String("ZW") && run.quarter < 4 ? QStringLiteral("Ave") : QStringLiteral("FA ");
+    static const QString top = u'┌' + repeated(u'─', 27) + u'┬' + repeated(u'─', 50) + u'┐';
+    PrintLineFixedPitch(top);
+    QString line;
+    line.reserve(96);
+    line += u'│';
+    appendLeftIn(line, f[1], 27);
+    line += QStringLiteral("│               Grades / Effort & Conduct          │");
+    PrintLineFixedPitch(line);
+    line.resize(0);
+    line += QStringLiteral("│HR. ");
+    appendLeftIn(line, f[2], 3);
+    line += u' ';
+    appendLeftIn(line, run.tables->gradeName(f[3]), 9);
+    line += QStringLiteral("  ");
+    line += studentNumberField(n);
+    line += QStringLiteral("    │1Q |E&C│2Q |E&C│3Q |E&C│4Q |EC│");
+    static const QString examPicture = QStringLiteral("@@@");
+    for (const int i : {10, 84, 85}) {
+        appendTextField(line, item(i), examPicture);
+        line += u'│';
+    }
+    line += finalLabel;
+    line += QStringLiteral("│Crs│");
+    PrintLineFixedPitch(line);
     PrintLineFixedPitch(QStringLiteral("├────────────┬──────────────┼───────┼───────┼───────┼──────┼───┼───┼───┼───┼───┤"));
 }
 
-void printCourseRows(const ReportRun& run, ReportCardFields& f, ReportCardMarking& marking) {
+// What a run reuses from card to card: the unpacked fields, the row buffer, the school's
+// heading, and the subject and teacher cells of each course as its rows begin
+// ("│subject│teacher│").
+struct CardScratch {
+    ReportCardFields f;
+    QString row;
+    SchoolHeading school;
+    const CourseTable* courses = nullptr;
+    QVector<QString> courseCells;
+
+    const QString& courseCell(const CourseTable& t, int c) {
+        if (courses != &t) {
+            courses = &t;
+            courseCells = QVector<QString>(t.count + 1);
+        }
+        QString& cell = courseCells[c];
+        if (cell.isNull()) {
+            static const QString subject = QStringLiteral("!@@@@@@@@@@@@"), teacher = QStringLiteral("!@@@@@@@@@@@@@@");
+            cell += u'│';
+            appendTextField(cell, t.subject(c), subject);
+            cell += u'│';
+            appendTextField(cell, t.teacher(c), teacher);
+            cell += u'│';
+        }
+        return cell;
+    }
+};
+
+void printCourseRows(const ReportRun& run, CardScratch& scratch, ReportCardMarking& marking) {
     const ReportTables& t = *run.tables;
+    ReportCardFields& f = scratch.f;
+    static const QString markPicture = QStringLiteral("@@@");
     for (int s = 1; s <= 12; ++s) {
         const double courseNo = numericValue(f[ReportCardFields::courseIndex(s)]);
         const bool holds = courseNo != 0;
@@ -182,17 +248,28 @@ void printCourseRows(const ReportRun& run, ReportCardFields& f, ReportCardMarkin
         // A number outside the course list is an empty course without credits.
         const float cr = t.Courses.credit(c);
         const int b = ReportCardFields::markBase(s);
-        QString row;
-        row.reserve(96); // one card row: 80 columns, grown once
-        if (holds)
-            row = u'│' + FormatTextField(t.Courses.subject(c), QStringLiteral("!@@@@@@@@@@@@")) + u'│'
-                + FormatTextField(t.Courses.teacher(c), QStringLiteral("!@@@@@@@@@@@@@@")) + u'│';
+        LineWriter row(scratch.row); // one buffer for every row of the run
+        if (holds) {
+            // A number outside the list has empty cells of its own.
+            if (t.Courses.has(c))
+                row.put(scratch.courseCell(t.Courses, c));
+            else
+                row.put(u"│            │              │");
+        }
         for (int q = 1; q <= 4; ++q) {
             const int g = b + 2 * (q - 1);
             f[g] = ReportCardMarking::NormaliseMark(f[g]);
             if (holds) {
-                row += FormatTextField(f[g], QStringLiteral("@@@")) + u'|' + leftIn(f[g + 1], t.EffortConductWidths[std::size_t(q)])
-                    + u'│';
+                QString& mark = f[g];
+                // The field formatter leaves a mark cut at a NUL or blanked for a control
+                // character, and the card's totals read the mark as it was left.
+                if (mark.isEmpty() || mark.front() < u' ' || mark.contains(QChar(0)))
+                    row.put(FormatTextField(mark, markPicture));
+                else
+                    row.textField(mark, markPicture);
+                row.put(u'|');
+                row.leftIn(f[g + 1], t.EffortConductWidths[std::size_t(q)]);
+                row.put(u'│');
                 marking.EffortCodesSeen += f[g + 1];
             }
             marking.AccumulateQuarterMark(q, f[g], cr);
@@ -201,45 +278,70 @@ void printCourseRows(const ReportRun& run, ReportCardFields& f, ReportCardMarkin
         f[b + 11] = ReportCardMarking::NormaliseMark(marking.ApplyPassFail(f[b + 11], holds, cr));
         if (!holds)
             continue;
-        row += leftIn(f[b + 8], 3) + u'│' + leftIn(f[b + 9], 3) + u'│' + leftIn(f[b + 10], 3) + u'│' + leftIn(f[b + 11], 3) + u'│';
+        for (int k = 8; k <= 11; ++k) {
+            row.leftIn(f[b + k], 3);
+            row.put(u'│');
+        }
         marking.AccumulateFinalAverage(f[b + 11], cr);
-        if (marking.CreditsCellShown(f[b + 11], cr))
-            row += creditsCell(std::fabs(double(cr))) + u'│';
-        else
-            row += QStringLiteral("   │");
-        PrintLineFixedPitch(row);
+        if (marking.CreditsCellShown(f[b + 11], cr)) {
+            // Credits in the 3-column cell: rounded to fewer decimals when they do not fit,
+            // never cut (1.25 shows as 1.3, not as .25).
+            const double credits = std::fabs(double(cr));
+            char text[32];
+            const int len = numberTextChars(credits, true, false, text);
+            if (len <= 3) {
+                row.blanks(3 - len);
+                row.latin1(text, len);
+            } else {
+                QString shorter;
+                for (int d = 2; d >= 0 && (shorter.isNull() || shorter.size() > 3); --d)
+                    shorter = formatHashes(credits, d).trimmed();
+                row.rightIn(shorter, 3);
+            }
+            row.put(u'│');
+        } else {
+            row.put(u"   │");
+        }
+        PrintLineFixedPitch(row.done());
     }
 }
 
-QString countCell(const QString& count) { return rightIn(numberText(numericValue(count)), 3); }
+void appendCountCell(QString& line, const QString& count) { appendNumberIn3(line, numericValue(count)); }
 
 void printSummaryBox(const ReportRun& run, const ReportCardFields& f, ReportCardMarking& marking, bool spaced) {
     const int Q = run.quarter;
     PrintLineFixedPitch(QStringLiteral("└────────────┼──────────────┼───────┴───────┴───────┴──────┴───┴───┴───┴───┴───")
                         + (Q < 4 ? u'┘' : u'┤'));
     marking.FinishAverages();
-    QString s2 = QStringLiteral("             │  Average     │");
-    QString s3 = QStringLiteral("             │  Days Absent │  ");
-    QString s4 = QStringLiteral("             │  Days Tardy  │  ");
+    QString s2, s3, s4;
+    for (QString* line : {&s2, &s3, &s4})
+        line->reserve(96); // each line grown once
+    s2 += QStringLiteral("             │  Average     │");
+    s3 += QStringLiteral("             │  Days Absent │  ");
+    s4 += QStringLiteral("             │  Days Tardy  │  ");
     for (int m = 1; m <= Q; ++m) {
-        s2 += rightIn(ReportCardMarking::formatAverage(marking.QuarterAverage[std::size_t(m)]), 6);
-        s3 += countCell(f[ReportCardFields::absenceIndex(m)]);
-        s4 += countCell(f[ReportCardFields::tardyIndex(m)]);
+        appendRightIn(s2, ReportCardMarking::formatAverage(marking.QuarterAverage[std::size_t(m)]), 6);
+        appendCountCell(s3, f[ReportCardFields::absenceIndex(m)]);
+        appendCountCell(s4, f[ReportCardFields::tardyIndex(m)]);
         if (m < 4) {
             s2 += QStringLiteral(" |");
             s3 += QStringLiteral("  |  ");
             s4 += QStringLiteral("  |  ");
             continue;
         }
-        if (item(31) == u"QV")
-            s2 += QStringLiteral("|total credits") + rightIn(ReportCardMarking::formatAverage(marking.TotalCredits), 6) + u'│';
-        else
-            s2 += QStringLiteral("|final average") + rightIn(ReportCardMarking::formatAverage(marking.FinalAverage), 6) + u'│';
-        const auto total = [&](int first) {
-            return rightIn(numberText(ReportCardMarking::AttendanceTotal(f[first], f[first + 1], f[first + 2], f[first + 3])), 3);
+        const bool credits = item(31) == QLatin1String("QV");
+        s2 += credits ? QStringLiteral("|total credits") : QStringLiteral("|final average");
+        appendRightIn(s2, ReportCardMarking::formatAverage(credits ? marking.TotalCredits : marking.FinalAverage), 6);
+        s2 += u'│';
+        const auto total = [&](QString& line, int first) {
+            const int n = ReportCardMarking::AttendanceTotal(f[first], f[first + 1], f[first + 2], f[first + 3]);
+            appendNumberIn3(line, double(n), false);
+            line += QStringLiteral(" │");
         };
-        s3 += QStringLiteral(" |total absent   ") + total(ReportCardFields::absenceIndex(1)) + QStringLiteral(" │");
-        s4 += QStringLiteral(" |total tardy    ") + total(ReportCardFields::tardyIndex(1)) + QStringLiteral(" │");
+        s3 += QStringLiteral(" |total absent   ");
+        total(s3, ReportCardFields::absenceIndex(1));
+        s4 += QStringLiteral(" |total tardy    ");
+        total(s4, ReportCardFields::tardyIndex(1));
     }
     QString s5 = QStringLiteral("             └──────────────┴") + repeated(u'─', 7 * Q + 1);
     if (Q == 4)
@@ -256,7 +358,7 @@ void printDetention(const ReportRun& run, int n) {
     if (!run.includeDetention)
         return;
     const QString& type = item(52);
-    if (type == u"3") {
+    if (type == QLatin1String("3")) {
         PrintLine(QStringLiteral("_____Detentions"));
         return;
     }
@@ -265,7 +367,7 @@ void printDetention(const ReportRun& run, int n) {
         return;
     const DetentionCounts d = run.detention->counts(n);
     const QString date = run.detentionDate;
-    if (type == u"2") {
+    if (type == QLatin1String("2")) {
         PrintLine(QString(24, u' ') + QStringLiteral("*** ") + QString::number(int(d.Outstanding) + int(d.Served))
                   + QStringLiteral(" detention(s) assigned as of ") + date + QStringLiteral(" ***"));
         return;
@@ -286,42 +388,44 @@ void printLegends(const ReportRun& run, const ReportCardMarking& marking) {
         if (!line.isEmpty() && line.at(0) > u' ' && marking.EffortCodesSeen.contains(line.at(0)))
             PrintLine(line);
     }
-    const QString examLabel = item(10).left(2) == u"CA" ? QStringLiteral("CA-Class Average") : QStringLiteral("MTE-Midterm Exam");
+    const QString examLabel = item(10).left(2) == QLatin1String("CA") ? QStringLiteral("CA-Class Average") : QStringLiteral("MTE-Midterm Exam");
     const QString& legend = item(32);
     const auto block = [](const QString& a, const QString& b) {
         PrintLine(QString());
         PrintLine(a);
         PrintLine(b);
     };
-    if (legend == u"WX")
+    if (legend == QLatin1String("WX"))
         block(QStringLiteral("    A=96-100 / B+=92-95 / B=88-91 / C+=84-87 / C=80-83 / D+=76-79 / D=70-75"),
               QStringLiteral("    F=below 70"));
-    if (legend == u"QV")
+    if (legend == QLatin1String("QV"))
         block(QStringLiteral("    A=95-100 / B+=90-94 / B=85-89 / C+=80-84 / C=75-79 / D+=70-74 / D=65-69"),
               QStringLiteral("    F=below 65 with some effort / U=below 65 with no effort"));
-    if (legend == u"YK")
+    if (legend == QLatin1String("YK"))
         block(QStringLiteral("    S=satisfactory / U=unsatisfactory / H=honors / P=pass / F=fail"),
               QStringLiteral("    *50=grade below 50 / INC=incomplete"));
-    if (legend == u"KQ")
+    if (legend == QLatin1String("KQ"))
         block(QStringLiteral("Additional codes: ") + examLabel + QStringLiteral(", MTE-Midterm Exam,"),
               QStringLiteral("                  FE-Final Exam, FA-Final Average, Crs-Credits"));
-    if (legend != u"KQ" && run.quarter == 4)
+    if (legend != QLatin1String("KQ") && run.quarter == 4)
         block(QStringLiteral("Additional codes: ") + examLabel + QStringLiteral(", SE-School Exam,"),
               QStringLiteral("                  RE-Regents Exam, FA-Final Average, Crs-Credits"));
 }
 
 } // namespace
 
-void PrintReportCard(ReportRun& run, int n, ReportCardLayout layout) {
-    ReportCardFields f;
+namespace {
+// One card, its fields unpacked over the run's scratch.
+void printCard(ReportRun& run, int n, ReportCardLayout layout, CardScratch& scratch) {
+    ReportCardFields& f = scratch.f;
     CVSTUD(run.studentFile->read(n), f);
     if (run.skipInactive && f[1].contains(u'@'))
         return;
     const bool quick = layout == ReportCardLayout::QuickView;
     ReportCardMarking marking(*run.tables, run.quarter);
-    printHeading(run, f, n, !quick);
+    printHeading(run, f, n, !quick, scratch.school);
     marking.reset();
-    printCourseRows(run, f, marking);
+    printCourseRows(run, scratch, marking);
     printSummaryBox(run, f, marking, !quick);
     printDetention(run, n);
     if (!run.messageLines.isEmpty()) {
@@ -336,15 +440,22 @@ void PrintReportCard(ReportRun& run, int n, ReportCardLayout layout) {
     else
         NewOutputPage();
 }
+} // namespace
+
+void PrintReportCard(ReportRun& run, int n, ReportCardLayout layout) {
+    CardScratch scratch;
+    printCard(run, n, layout, scratch);
+}
 
 void PrintReportCards(ReportRun& run, ReportCardLayout layout) {
     SetScreenWindowCaption(QStringLiteral("QEP - Report Cards - ") + qep().ReportCardYearCode.str());
+    CardScratch scratch;
     for (const int n : run.range.numbers()) {
         if (!startStudent(run, n))
             return;
         if (!studentInFile(run, n))
             continue;
-        reportStep(n, [&] { PrintReportCard(run, n, layout); });
+        reportStep(n, [&] { printCard(run, n, layout, scratch); });
     }
 }
 
