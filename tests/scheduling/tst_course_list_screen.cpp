@@ -39,6 +39,18 @@ FRMSCCOU* openEdit(Sandbox& sb) {
 
 int focusedCell(FRMSCCOU* w) { return int(w->txtbk.indexOf(qobject_cast<QLineEdit*>(QApplication::focusWidget()))); }
 
+// Three courses with a set of sections already made, nothing placed.
+void writeExistingSet(const Sandbox& sb) {
+    const QList<FixtureCourse> courses{{"ATT", 1, 1}, {"BIO", 2, 2}, {"CHEM", 1, 4}};
+    writeRecords(sb.path(QStringLiteral("QEPCL.L98")), courseRecords(courses));
+    writeRecords(sb.path(QStringLiteral("MASTERC.L98")), sectionRecords(courses));
+    QList<QByteArray> slotRecords;
+    for (int k = 1; k <= SlotRecord::kSlots; ++k)
+        slotRecords << SlotRecord::empty().raw();
+    writeRecords(sb.path(QStringLiteral("MASTERP.L98")), slotRecords);
+    writeRecords(sb.path(QStringLiteral("MATRIX.L98")), matrixRows(3));
+}
+
 void typeOver(QLineEdit* cell, const QString& text) {
     cell->setFocus();
     cell->selectAll();
@@ -451,14 +463,7 @@ private slots:
     void questionBoxShowsItsLinesWhole() {
         ScreenSandbox sb;
         setSchedulingYear();
-        const QList<FixtureCourse> courses{{"ATT", 1, 1}, {"BIO", 2, 2}, {"CHEM", 1, 4}};
-        writeRecords(sb.path(QStringLiteral("QEPCL.L98")), courseRecords(courses));
-        writeRecords(sb.path(QStringLiteral("MASTERC.L98")), sectionRecords(courses));
-        QList<QByteArray> slotRecords;
-        for (int k = 1; k <= SlotRecord::kSlots; ++k)
-            slotRecords << SlotRecord::empty().raw();
-        writeRecords(sb.path(QStringLiteral("MASTERP.L98")), slotRecords);
-        writeRecords(sb.path(QStringLiteral("MATRIX.L98")), matrixRows(3));
+        writeExistingSet(sb);
         FRMSCCOU* w = openScreen<FRMSCCOU>(QStringLiteral("FRMSCCOU"), QStringLiteral("SCAS"));
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -480,14 +485,7 @@ private slots:
     void updateThroughTheScreen() {
         ScreenSandbox sb;
         setSchedulingYear();
-        const QList<FixtureCourse> courses{{"ATT", 1, 1}, {"BIO", 2, 2}, {"CHEM", 1, 4}};
-        writeRecords(sb.path(QStringLiteral("QEPCL.L98")), courseRecords(courses));
-        writeRecords(sb.path(QStringLiteral("MASTERC.L98")), sectionRecords(courses));
-        QList<QByteArray> slotRecords;
-        for (int k = 1; k <= SlotRecord::kSlots; ++k)
-            slotRecords << SlotRecord::empty().raw();
-        writeRecords(sb.path(QStringLiteral("MASTERP.L98")), slotRecords);
-        writeRecords(sb.path(QStringLiteral("MATRIX.L98")), matrixRows(3));
+        writeExistingSet(sb);
         FRMSCCOU* w = openScreen<FRMSCCOU>(QStringLiteral("FRMSCCOU"), QStringLiteral("SCAS"));
         QVERIFY(w);
         QVERIFY(w->picdesupd->isVisible());
