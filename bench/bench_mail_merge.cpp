@@ -16,6 +16,7 @@
 #include "students/data/student_data_record.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QPrinter>
 #include <QImage>
 #include <QTemporaryDir>
@@ -163,22 +164,27 @@ private slots:
         m_pickedLetters = written;
     }
 
-    // Print, with no printer: each merged letter to a PDF, its picture inline.
+    // Print, with no printer: the merged letters to one PDF, as a print run does, a letter a page.
     void pickedLettersPrintedToPdf() {
         QVERIFY(!m_pickedLetters.isEmpty());
         SettingsStore::setFolder(m_dir.filePath(QStringLiteral(".settings")));
         ScriptedPrompts prompts;
         const QString pdf = m_data + QStringLiteral("letters.pdf");
         outputPrinter().setOutputFormat(QPrinter::PdfFormat);
-        qint64 bytes = 0;
+        outputPrinter().setOutputFileName(pdf);
         QBENCHMARK_ONCE {
-            for (const QString& letter : std::as_const(m_pickedLetters)) {
-                outputPrinter().setOutputFileName(pdf);
-                printMergedDocument(letter, DevicePaper);
-                bytes += QFileInfo(pdf).size();
+            openMergedOutput(m_pickedLetters.first(), DevicePaper);
+            for (qsizetype i = 0; i < m_pickedLetters.size(); ++i) {
+                if (i > 0)
+                    NewOutputPage();
+                printMergedBody(m_pickedLetters[i]);
             }
+            CloseOutput();
         }
-        QVERIFY(bytes > 0);
+        QFile printed(pdf);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        const QString body = QString::fromLatin1(printed.readAll());
+        QCOMPARE(body.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), m_pickedLetters.size());
     }
 
     void labelsOfEveryStudentToOneDocument() {
