@@ -47,9 +47,10 @@ QByteArray quickCodeHash(const QByteArray& salt, const QString& code) {
     return h.result();
 }
 
-// Equal lengths compared without an early exit.
+// Equal lengths compared without an early exit. An empty key (a derivation that could not run)
+// matches nothing, not even an empty stored one.
 bool sameBytes(const QByteArray& a, const QByteArray& b) {
-    if (a.size() != b.size())
+    if (a.isEmpty() || a.size() != b.size())
         return false;
     unsigned char diff = 0;
     for (qsizetype i = 0; i < a.size(); ++i)
@@ -93,12 +94,17 @@ bool administratorCodeMatches(const QString& answer) {
     return true;
 }
 
-void setAdministratorCode(const QString& code) {
+bool setAdministratorCode(const QString& code) {
     QByteArray salt(16, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
+    const QByteArray key = derivedCode(salt, code, kAdminRounds);
+    // Without a key the code kept stays as it is: an empty one would bring back the default code.
+    if (key.isEmpty())
+        return false;
     SaveSetting(kControls, kSaltKey, QString::fromLatin1(salt.toHex()));
     SaveSetting(kControls, kRoundsKey, QString::number(kAdminRounds));
-    SaveSetting(kControls, kHashKey, QString::fromLatin1(derivedCode(salt, code, kAdminRounds).toHex()));
+    SaveSetting(kControls, kHashKey, QString::fromLatin1(key.toHex()));
+    return true;
 }
 
 QString cdDriveSetting(const QString& typed) {
@@ -287,6 +293,11 @@ void FRMCTRL::lock() {
     const QString mode = qep().IdItems[80];
     if (!mode.contains(u'A') && !mode.contains(u'D'))
         return;
+    if (!keyDerivationAvailable()) {
+        prompts().message(QStringLiteral("The code cannot be checked: the encryption library (OpenSSL) could not be loaded."),
+                          MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("QEP - Error"));
+        return;
+    }
     const QString answer = prompts().inputSecret(QStringLiteral("Enter code"), QStringLiteral("QEP"));
     if (!administratorCodeMatches(answer))
         return;

@@ -15,9 +15,10 @@ namespace qm {
 // The administrator code of the lock. Kept in the settings ("Controls": "AdminSalt",
 // "AdminRounds" and "AdminHash") as a key derived slowly from the code and a random salt; until
 // one is set, the built-in default applies, itself kept only as such a key. A code kept the
-// older quick way is still accepted once and then kept the slow way.
+// older quick way is still accepted once and then kept the slow way. Without the derivation's
+// library no code matches, and setting one keeps the code there was (false).
 bool administratorCodeMatches(const QString& answer);
-void setAdministratorCode(const QString& code);
+bool setAdministratorCode(const QString& code);
 
 // The CD drive setting as the panel stores it: "E:" for one letter, else the empty text.
 QString cdDriveSetting(const QString& typed);

@@ -27,6 +27,28 @@ private slots:
         QCOMPARE(qm::pbkdf2Sha256(password, salt, iterations, int(key.size())).toHex(), key.toHex());
         QCOMPARE(qm::pbkdf2Sha256(password, salt, iterations, 20), key.left(20)); // a shorter key is its start
     }
+
+    // The library is loaded at the first derivation; one that cannot be loaded, or lacks the
+    // functions, derives nothing (an empty key matches no stored one), and the right one
+    // named again works at once.
+    void aLibraryThatCannotServeDerivesNothing_data() {
+        QTest::addColumn<QByteArray>("library");
+        QTest::newRow("no such file") << QByteArray("libqm-no-such-crypto.so.3");
+        QTest::newRow("a library without the functions") << QByteArray("libz.so.1");
+    }
+    void aLibraryThatCannotServeDerivesNothing() {
+        QFETCH(QByteArray, library);
+        const QByteArray known = QByteArray::fromHex("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc");
+        QVERIFY(qm::keyDerivationAvailable());
+        qm::setKeyDerivationLibrary(library);
+        const bool available = qm::keyDerivationAvailable();
+        const QByteArray key = qm::pbkdf2Sha256("passwd", "salt", 1, 32);
+        qm::setKeyDerivationLibrary({});
+        QVERIFY(!available);
+        QVERIFY(key.isEmpty());
+        QVERIFY(qm::keyDerivationAvailable());
+        QCOMPARE(qm::pbkdf2Sha256("passwd", "salt", 1, 32).toHex(), known.toHex());
+    }
 };
 
 QTEST_MAIN(TestKeyDerivation)

@@ -285,6 +285,41 @@ private slots:
         QVERIFY(administratorCodeMatches(QStringLiteral("Quince")));
     }
 
+    // Without the key derivation's library the lock fails closed: no code opens it (not the
+    // default, not an empty answer against a damaged key), setting a code keeps the one there
+    // was, and the lock says why instead of asking.
+    void lockFailsClosedWithoutTheKeyLibrary() {
+        test::Sandbox sb;
+        setAdministratorCode(QStringLiteral("Larkspur-7"));
+        struct Restore {
+            ~Restore() { setKeyDerivationLibrary({}); }
+        } restore;
+        setKeyDerivationLibrary("libqm-no-such-crypto.so.3");
+        const QByteArray before = allSettingsBytes();
+        QVERIFY(!administratorCodeMatches(QStringLiteral("Larkspur-7")));
+        QVERIFY(!setAdministratorCode(QStringLiteral("Quince")));
+        QCOMPARE(allSettingsBytes(), before);
+        SaveSetting(QStringLiteral("Controls"), QStringLiteral("AdminHash"), QStringLiteral("zz")); // reads as no bytes
+        QVERIFY(!administratorCodeMatches(QString()));
+        QVERIFY(!administratorCodeMatches(QStringLiteral("zz")));
+        for (const QString& key : {QStringLiteral("AdminSalt"), QStringLiteral("AdminHash"), QStringLiteral("AdminRounds")})
+            SaveSetting(QStringLiteral("Controls"), key, QString());
+        QVERIFY(!administratorCodeMatches(QStringLiteral("Wendo")));
+
+        qep().IdItems[80] = QStringLiteral("A");
+        qep().OptionCode = QStringLiteral("ALEA");
+        FRMCTRL* p = openPanel(nullptr);
+        QTest::mouseClick(p->cmdlock, Qt::LeftButton);
+        QCOMPARE(sb.prompts.log.size(), 1);
+        QCOMPARE(sb.prompts.log[0].kind, QStringLiteral("message"));
+        QVERIFY(sb.prompts.log[0].text.contains(QStringLiteral("cannot be checked")));
+        QVERIFY(!g_shown.contains(QStringLiteral("FRMUTEI")));
+        QCOMPARE(QString(qep().OptionCode), QStringLiteral("ALEA"));
+
+        setKeyDerivationLibrary({});
+        QVERIFY(administratorCodeMatches(QStringLiteral("Wendo")));
+    }
+
     // ShowControlPanel shows the panel modally and returns when it closes.
     void showModal() {
         test::Sandbox sb;
