@@ -206,6 +206,25 @@ bool fontAvailable(const QStringList& families, const QString& name) {
 
 bool isOptionButton(QObject* o) { return o->property("qmOption").isValid(); }
 
+// The pages' own tab bar is never shown (the header buttons choose the page), so it does not
+// measure its captions: each page added would otherwise lay out every tab again.
+class UnshownTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int) const override { return {}; }
+    QSize minimumTabSizeHint(int) const override { return {}; }
+};
+
+class MenuPages : public QTabWidget {
+public:
+    explicit MenuPages(QWidget* parent) : QTabWidget(parent) {
+        setTabBar(new UnshownTabBar(this));
+        tabBar()->hide();
+    }
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -262,9 +281,8 @@ FRMQEP::FRMQEP(QWidget* parent) : QepScreen(parent) {
     top->addWidget(tabHeader, 1);
     root->addLayout(top);
 
-    SSTQEP = new QTabWidget(this);
+    SSTQEP = new MenuPages(this);
     SSTQEP->setObjectName(QStringLiteral("SSTQEP"));
-    SSTQEP->tabBar()->hide();
     SSTQEP->setAutoFillBackground(true);
     SSTQEP->setPalette(pal);
     buildTabs();

@@ -3,6 +3,7 @@
 #include "shell/screen_services.h"
 #include <QAbstractButton>
 #include <QIcon>
+#include <QIconEngine>
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -16,6 +17,8 @@
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QPointer>
+#include <algorithm>
+#include <iterator>
 
 namespace qm {
 
@@ -237,12 +240,51 @@ QPixmap logoPixmap(int size) {
     return pm;
 }
 
-QIcon logoIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(logoPixmap(size));
-    return icon;
-}
+namespace {
+constexpr int kLogoIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+// Each size is drawn when the desktop first asks for it: most never are, and none is needed
+// before the first window is on the screen.
+class LogoIconEngine : public QIconEngine {
+public:
+    QIconEngine* clone() const override { return new LogoIconEngine; }
+    QString key() const override { return QStringLiteral("qm_logo"); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int s : kLogoIconSizes)
+            sizes.append(QSize(s, s));
+        return sizes;
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min({size.width(), size.height(), kLogoIconSizes[std::size(kLogoIconSizes) - 1]});
+        return QSize(side, side);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = actualSize(size, QIcon::Normal, QIcon::Off).width();
+        if (side < 1)
+            return {};
+        int drawn = kLogoIconSizes[std::size(kLogoIconSizes) - 1];
+        for (int s : kLogoIconSizes)
+            if (s >= side) {
+                drawn = s;
+                break;
+            }
+        QPixmap pm = logoPixmap(drawn);
+        pm.setDevicePixelRatio(1.0);
+        if (pm.width() != side)
+            pm = pm.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return pm;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap pm = pixmap(rect.size() * dpr, mode, state);
+        pm.setDevicePixelRatio(dpr);
+        painter->drawPixmap(rect, pm);
+    }
+};
+} // namespace
+
+QIcon logoIcon() { return QIcon(new LogoIconEngine); }
 
 QLabel* makeLogo(QWidget* parent, const QString& name) {
     auto* logo = new QLabel(parent);

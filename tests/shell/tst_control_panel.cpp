@@ -2,6 +2,7 @@
 #include "base/key_derivation.h"
 #include "shell/control_panel.h"
 #include "shell/form_position.h"
+#include "shell/screen_base.h"
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
 #include "test_support.h"
@@ -9,6 +10,8 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -369,6 +372,31 @@ private slots:
         QVERIFY(actions[1].contains(QStringLiteral("Control")));
         QVERIFY(actions[2].contains(QStringLiteral("Print")));
         delete screen;
+    }
+
+    // The windows' icon draws the logo when a size is asked for: the sizes it has are the
+    // logo's own pictures, a size between them or past the largest is the next one scaled.
+    void logoIconSizes_data() {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<bool>("ownPicture");
+        QTest::newRow("16") << 16 << 16 << true;
+        QTest::newRow("48") << 48 << 48 << true;
+        QTest::newRow("256") << 256 << 256 << true;
+        QTest::newRow("between") << 40 << 40 << false;
+        QTest::newRow("past the largest") << 300 << 256 << true;
+    }
+    void logoIconSizes() {
+        QFETCH(int, asked);
+        QFETCH(int, side);
+        QFETCH(bool, ownPicture);
+        const QIcon icon = logoIcon();
+        QVERIFY(icon.availableSizes().contains(QSize(side, side)) == ownPicture);
+        const QImage img = icon.pixmap(QSize(asked, asked)).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(img.size(), QSize(side, side));
+        QCOMPARE(qAlpha(img.pixel(side / 2, side / 2)), 255); // drawn, not an empty picture
+        if (ownPicture)
+            QCOMPARE(img, logoPixmap(side).toImage().convertToFormat(QImage::Format_ARGB32));
     }
 };
 
