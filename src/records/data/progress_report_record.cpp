@@ -3,6 +3,9 @@
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
 #include "students/data/report_card_record.h"
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 
 namespace qm {
 namespace {
@@ -18,13 +21,25 @@ enum : int {
 const char* const kProgressEntryFieldNames[ProgressReportRecord::kFieldsPerEntry] = {
     "Status", "AttitudeAttention", "ClassParticipation", "QuizzesTests", "Homework", "CommentNo"};
 
+// "Slot3Q2Homework", written into one buffer: the layout's 288 names are made at every start.
+QString progressFieldName(int k, int q, const char* field) {
+    char buf[64] = "Slot";
+    char* p = std::to_chars(buf + 4, buf + 16, k).ptr;
+    *p++ = 'Q';
+    p = std::to_chars(p, buf + 28, q).ptr;
+    const std::size_t n = std::min(std::strlen(field), std::size_t(buf + sizeof buf - p));
+    std::memcpy(p, field, n);
+    return QString::fromLatin1(buf, qsizetype(p + n - buf));
+}
+
 RecordLayout buildProgressLayout() {
     QVector<FieldDef> f;
+    f.reserve(ProgressReportRecord::kSlots * ProgressReportRecord::kQuarters * ProgressReportRecord::kFieldsPerEntry + 6);
     for (int k = 1; k <= ProgressReportRecord::kSlots; ++k)
         for (int q = 1; q <= ProgressReportRecord::kQuarters; ++q)
             for (int i = 0; i < ProgressReportRecord::kFieldsPerEntry; ++i) {
                 const int e = ProgressReportRecord::entryElement(k, q, i);
-                f.push_back({QStringLiteral("Slot%1Q%2%3").arg(k).arg(q).arg(QLatin1String(kProgressEntryFieldNames[i])),
+                f.push_back({progressFieldName(k, q, kProgressEntryFieldNames[i]),
                              ProgressReportRecord::elementOffset(e), ProgressReportRecord::entryFieldWidth(i), FieldKind::Text});
             }
     f.push_back({QStringLiteral("Name"), 0, 30, FieldKind::Text});
