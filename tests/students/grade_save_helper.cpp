@@ -5,7 +5,8 @@
 // opens the course, counts the cells of its own column that no longer hold what it saved last
 // (lost cells), types a new value into its column for every student and saves, answering the
 // conflict question as told (after "No", it saves again, as the user would); then reports
-// "rounds R saves S conflicts C lost L last V" (C: rows the question was asked about).
+// "rounds R saves S conflicts C lost L last V pending P [at round:student:saved>seen ...]"
+// (C: rows the question was asked about; P: rows still unsaved after 50 saves again).
 #include "base/record_file.h"
 #include "students/data/grade_save.h"
 #include "students/data/report_card_record.h"
@@ -36,15 +37,22 @@ int stress(int argc, char* argv[]) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
         return e.number() == 70;
     };
-    long saves = 0, lost = 0, conflicts = 0;
+    long saves = 0, lost = 0, conflicts = 0, pending = 0;
     QString last;
+    // What this machine saved last in each row (empty until it saved there): a cell that no
+    // longer holds it was lost; a row still unsaved after the saves again is only pending.
+    QStringList saved(students.size());
+    QStringList lostAt;
     for (int r = 0; r < rounds; ++r) {
         QVector<qm::ClassRow> rows = qm::loadCourseRows(roster, students, course);
         const QString value = QString::number(100 + r % 900);
-        for (qm::ClassRow& row : rows) {
-            if (!last.isEmpty() && row.marks[column].trimmed() != last)
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString seen = rows[i].marks[column].trimmed();
+            if (!saved[i].isEmpty() && seen != saved[i]) {
                 ++lost;
-            row.marks[column] = qm::marks::fixed(value, column);
+                lostAt << QStringLiteral("%1:%2:%3>%4").arg(r).arg(students[i]).arg(saved[i], seen.isEmpty() ? QStringLiteral("-") : seen);
+            }
+            rows[i].marks[column] = qm::marks::fixed(value, column);
         }
         // The moment a user takes to type: the other machine saves meanwhile now and then.
         std::this_thread::sleep_for(std::chrono::microseconds(300));
@@ -61,10 +69,17 @@ int stress(int argc, char* argv[]) {
         }
         if (result.stopped)
             return 1;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (qm::rowChanged(rows[i], course))
+                ++pending;
+            else
+                saved[i] = value;
+        }
         conflicts += asked;
         last = value;
     }
-    std::printf("rounds %d saves %ld conflicts %ld lost %ld last %s\n", rounds, saves, conflicts, lost, qPrintable(last));
+    std::printf("rounds %d saves %ld conflicts %ld lost %ld last %s pending %ld%s%s\n", rounds, saves, conflicts, lost,
+                qPrintable(last), pending, lostAt.isEmpty() ? "" : " at ", qPrintable(lostAt.join(u' ')));
     return 0;
 }
 } // namespace

@@ -566,6 +566,28 @@ private slots:
         s->close();
     }
 
+    // Another machine rewrote the roster whole (a pack and sort) while the course was open here:
+    // the save writes nothing into the old copy, says so, and keeps the course open.
+    void rosterReplacedWholeWhileOpenIsNotSavedInto() {
+        Sandbox sb;
+        writeSchool(sb);
+        const QString roster = sb.path(QStringLiteral("data/STUDENT.L98"));
+        FRMEEEG* s = openScreen();
+        chooseCourse(s, QStringLiteral("SMITH.G98"), 1);
+        cell(s, 0, 4)->setText(QStringLiteral("91"));
+        QVERIFY(replaceRosterByRename(roster));
+        const QByteArray before = sb.readBytes(QStringLiteral("data/STUDENT.L98"));
+        sb.prompts.answer(false); // the error is not retried
+        s->sscsave->click();
+        QCOMPARE(sb.prompts.log.size(), 1);
+        QVERIFY2(sb.prompts.log[0].text.contains(QStringLiteral("rewritten by another machine")), qPrintable(sb.prompts.log[0].text));
+        shot(s, QStringLiteral("grade_entry_roster_replaced"));
+        QCOMPARE(sb.readBytes(QStringLiteral("data/STUDENT.L98")), before);
+        QVERIFY(!s->frminpst->isVisible()); // the course stays open with its marks
+        QCOMPARE(cell(s, 0, 4)->text(), QStringLiteral("91"));
+        s->close();
+    }
+
     // Another machine saved a student's row while the course was open here. "No" keeps the
     // course open showing the other machine's marks with the change made here, and the next
     // Save writes that change without asking again.

@@ -4,10 +4,12 @@
 // save, locks held elsewhere are waited for or given up without leaving a lock behind, and two
 // processes saving other rows or other columns of one course lose nothing.
 #include "base/record_file.h"
+#include "base/safe_write.h"
 #include "students/data/grade_save.h"
 #include "test_support.h"
 #include "tst_grade_fixture.h"
 #include <QProcess>
+#include <memory>
 
 using namespace qm;
 using namespace qm::test;
@@ -251,27 +253,39 @@ private slots:
                                                     QString::number(kRounds), answer});
         b.start(QStringLiteral(GRADE_SAVE_HELPER), {QStringLiteral("stress"), path, QStringLiteral("4"), students, QStringLiteral("2"),
                                                     QString::number(kRounds), answer});
-        long saves = 0, lost = 0, conflicts = 0;
-        QStringList last;
+        long saves = 0, lost = 0, conflicts = 0, pending = 0;
+        QStringList last, reports;
         for (QProcess* p : {&a, &b}) {
             QVERIFY(p->waitForStarted());
             QVERIFY(p->waitForFinished(240000));
-            const QStringList out = QString::fromLatin1(p->readAllStandardOutput()).simplified().split(u' ');
+            const QString report = QString::fromLatin1(p->readAllStandardOutput()).simplified();
+            const QStringList out = report.split(u' ');
             QCOMPARE(p->exitCode(), 0);
             QCOMPARE(out.value(0), QStringLiteral("rounds"));
             saves += out.value(3).toLong();
             conflicts += out.value(5).toLong();
             lost += out.value(7).toLong();
             last << out.value(9);
+            pending += out.value(11).toLong();
+            reports << report;
         }
         // What is on disk at the end: each column holds its owner's last value.
         for (int n = 1; n <= 10; ++n) {
             const ReportCardRecord r = readStudent(path, n);
-            lost += r.mark(1, F::Q1Grade).trimmed() != last[0];
-            lost += r.mark(1, F::Q2Grade).trimmed() != last[1];
+            for (const auto& [column, owner] : {std::pair{F::Q1Grade, 0}, std::pair{F::Q2Grade, 1}}) {
+                const QString seen = r.mark(1, column).trimmed();
+                if (seen != last[owner]) {
+                    ++lost;
+                    reports << QStringLiteral("at the end student %1 column %2 holds %3").arg(n).arg(int(column)).arg(seen);
+                }
+            }
         }
-        qInfo("two processes, %d rounds each, answered %s: %ld row saves, %ld rows asked about, %ld lost cells", kRounds,
-              qPrintable(answer), saves, conflicts, lost);
+        qInfo("two processes, %d rounds each, answered %s: %ld row saves, %ld rows asked about, %ld lost cells, %ld rows left unsaved",
+              kRounds, qPrintable(answer), saves, conflicts, lost, pending);
+        if (lost || pending)
+            for (const QString& r : std::as_const(reports))
+                qInfo("%s", qPrintable(r));
+        QCOMPARE(pending, 0L);
         QCOMPARE(lost, 0L);
         QVERIFY(saves >= 2L * kRounds * 10);
     }
@@ -292,6 +306,54 @@ private slots:
         const GradeSaveResult r = saveCourseRows(f, 4, rows);
         QCOMPARE(r.noSlot, QVector<int>{1});
         QCOMPARE(rawOf(path, 1), before);
+    }
+
+    // Another machine rewrote the roster whole (a pack and sort renumbers it) after this screen
+    // read the course, before the save or while the save waited for that run's lock: nothing goes
+    // into the old copy held open here, and the rows stay pending for the file opened again.
+    void rosterReplacedWholeIsNotWrittenInto_data() {
+        QTest::addColumn<bool>("whileWaiting");
+        QTest::newRow("replaced before the save") << false;
+        QTest::newRow("replaced while the save waited") << true;
+    }
+    void rosterReplacedWholeIsNotWrittenInto() {
+        QFETCH(bool, whileWaiting);
+        Sandbox sb;
+        const QString path = writeCourse(sb);
+        QVector<ClassRow> rows = load(path, 4, {1, 2});
+        rows[0].marks[2] = QStringLiteral("95");
+        rows[1].marks[2] = QStringLiteral("96");
+        const QByteArray before = sb.readBytes(QStringLiteral("STUDENT.L98"));
+        RecordFile f(path, ReportCardRecord::kLength);
+        // The other machine's run holds the whole file's lock until its new copy is in place.
+        std::unique_ptr<FileLock> run;
+        if (whileWaiting)
+            run = std::make_unique<FileLock>(path, QStringLiteral("STUDENT.L98"));
+        else
+            QVERIFY(replaceRosterByRename(path));
+        QList<int> errors;
+        GradeSaveHooks hooks;
+        hooks.retry = [&](const QepError& e) {
+            errors << e.number();
+            if (e.number() != 70)
+                return false;
+            replaceRosterByRename(path);
+            run.reset();
+            return true;
+        };
+        const GradeSaveResult r = saveCourseRows(f, 4, rows, hooks);
+        QCOMPARE(errors, whileWaiting ? QList<int>({70, 75}) : QList<int>{75});
+        QVERIFY(r.stopped);
+        QCOMPARE(r.written, 0);
+        QCOMPARE(f.read(1), before.left(ReportCardRecord::kLength)); // the old copy
+        QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L98")), before);
+        QVERIFY(rowChanged(rows[0], 4) && rowChanged(rows[1], 4));
+        QVERIFY(!f.isLocked(1));
+
+        f.open(path, ReportCardRecord::kLength);
+        QCOMPARE(saveCourseRows(f, 4, rows).written, 2);
+        QCOMPARE(readStudent(path, 1).mark(2, F::Q2Grade), QStringLiteral("95 "));
+        QCOMPARE(readStudent(path, 2).mark(2, F::Q2Grade), QStringLiteral("96 "));
     }
 
     void lockHeldElsewhere_data() {

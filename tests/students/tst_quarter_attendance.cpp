@@ -153,6 +153,30 @@ private slots:
         QVERIFY(!r.stopped);
     }
 
+    // A roster rewritten whole on another machine after it was opened here: the run writes no
+    // count into the old copy it holds, and says so.
+    void rosterReplacedWholeIsNotWrittenInto() {
+        Sandbox sb;
+        const QString roster = sb.path(QStringLiteral("STUDENT.L98"));
+        writeRoster(roster, {{QStringLiteral("One"), {}, {}, {}}, {QStringLiteral("Two"), {}, {}, {}}});
+        RecordFile f(roster, ReportCardRecord::kLength);
+        QVERIFY(replaceRosterByRename(roster));
+        const QByteArray before = sb.readBytes(QStringLiteral("STUDENT.L98"));
+        QList<int> errors;
+        QuarterRunHooks hooks;
+        hooks.retry = [&](const QepError& e) {
+            errors << e.number();
+            return false;
+        };
+        const QuarterRunResult r = recordQuarterAttendance(f, sb.path(QStringLiteral("SDF.L98")), {0, 45, 90, 135, 180}, 1, false, hooks);
+        QCOMPARE(errors, QList<int>{75});
+        QVERIFY(r.stopped);
+        QCOMPARE(r.counted, 0);
+        QCOMPARE(f.read(1), before.left(ReportCardRecord::kLength));
+        QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L98")), before);
+        QVERIFY(!f.isLocked(1));
+    }
+
     void lockedRecord_data() {
         QTest::addColumn<bool>("wait");
         QTest::newRow("waits") << true;

@@ -1,5 +1,6 @@
 #include "students/data/grade_save.h"
 #include "base/record_file.h"
+#include "base/record_update.h"
 #include "base/runtime_numbers.h"
 #include "students/data/report_card_record.h"
 #include <array>
@@ -101,6 +102,9 @@ MarkCells mergedCells(const MarkCells& onDisk, const ClassRow& row, const std::a
 RowOutcome saveRow(RecordFile& roster, int course, ClassRow& row, bool overwrite, bool refresh) {
     const int n = row.studentNo;
     RecordLock lock(roster, n);
+    // A roster rewritten whole meanwhile (a pack and sort renumbers it) left this screen holding
+    // the old copy: writing there would be lost, and record n may be another student by now.
+    refuseReplacedFile(roster);
     ReportCardRecord rec(roster.read(n));
     const int slot = course == 1 ? 0 : lastSlotOfCourse(rec, course);
     if (course != 1 && slot < 1)

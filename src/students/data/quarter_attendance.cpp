@@ -2,6 +2,7 @@
 #include "attendance/data/day_date_calendar.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
+#include "base/record_update.h"
 #include "students/data/report_card_record.h"
 #include <algorithm>
 #include <memory>
@@ -61,6 +62,7 @@ QuarterRunResult recordQuarterAttendance(RecordFile& roster, const QString& sdfP
         for (;;) {
             try {
                 RecordLock lock(roster, b);
+                refuseReplacedFile(roster); // counts written into an old copy would be lost
                 ReportCardRecord rec(roster.read(b));
                 const QString days = sdf && b <= sdf->count() ? StudentDataRecord(sdf->read(b)).dayString() : QString();
                 const DayCounts c = countQuarter(days, first, last, g);
