@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <cstdio>
 
 namespace qm::test {
 
@@ -60,6 +61,21 @@ inline void keepScreenShot(QWidget* w, const QString& name) {
     w->show();
     QCoreApplication::processEvents();
     w->grab().save(keep + u'/' + name + QStringLiteral(".png"));
+}
+
+// Another machine rewrites a file whole, as a pack and sort does: a new copy of its bytes is
+// renamed over its name, so a file held open here is left holding the old copy.
+inline bool replaceFileByRename(const QString& path) {
+    QFile old(path);
+    if (!old.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = old.readAll();
+    const QString fresh = path + QStringLiteral(".new");
+    QFile f(fresh);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return false;
+    f.close();
+    return std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
 } // namespace qm::test

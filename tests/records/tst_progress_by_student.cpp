@@ -313,6 +313,40 @@ private slots:
         QCOMPARE(ProgressReportRecord(progress.read(16)).entry(1, 1).Status, QStringLiteral("F"));
     }
 
+    // A progress file another machine replaced whole after it was opened here: neither adding a
+    // student nor completing the file writes into the old copy.
+    void replacedFileTakesNoNewRecord_data() {
+        QTest::addColumn<bool>("extend");
+        QTest::newRow("a student added") << false;
+        QTest::newRow("the file completed from the roster") << true;
+    }
+    void replacedFileTakesNoNewRecord() {
+        QFETCH(bool, extend);
+        Sandbox sb;
+        writeProgressSchool(sb);
+        RecordFile roster(progressPath(sb, QStringLiteral("STUDENT.L")), ReportCardRecord::kLength);
+        {
+            ReportCardRecord r;
+            r.setName(QStringLiteral("Later, Lou"));
+            roster.append(r.raw());
+        }
+        const QString path = progressPath(sb, QStringLiteral("PRREPORT.L"));
+        RecordFile progress(path, ProgressReportRecord::kLength);
+        QVERIFY(replaceFileByRename(path));
+        const QByteArray onDisk = sb.readBytes(QStringLiteral("data/PRREPORT.L98"));
+        try {
+            if (extend)
+                extendProgressFile(progress, roster);
+            else
+                saveAddedStudent(progress, roster, 15, QStringList(288, QStringLiteral("P")));
+            QFAIL("a record went into the replaced file");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), 75);
+        }
+        QCOMPARE(progress.count(), 14);
+        QCOMPARE(sb.readBytes(QStringLiteral("data/PRREPORT.L98")), onDisk);
+    }
+
     // A roster student the by-class screen has not seen yet: Edit completes the file first.
     void editPastTheProgressFile() {
         Sandbox sb;

@@ -111,6 +111,31 @@ private slots:
         QCOMPARE(SectionFits(fitSection(scheduled, maximum, meets), grid), fits);
     }
 
+    // A section file another machine replaced whole (a pack and sort) after this one opened it:
+    // the placement stops with the replaced-file error, writes into neither copy and leaves the
+    // record unlocked.
+    void placeRequestRefusesAReplacedFile() {
+        Sandbox sb;
+        const SectionRecord s = fitSection(QStringLiteral("  0"), QStringLiteral("30 "), {2});
+        const QString path = sb.path(QStringLiteral("MASTERC.L98"));
+        writePlacementRecords(path, {SectionRecord().raw(), s.raw()}, SectionRecord::kLength);
+        RecordFile sections(path, SectionRecord::kLength);
+        QVERIFY(replaceFileByRename(path));
+        const QByteArray onDisk = sb.readBytes(QStringLiteral("MASTERC.L98"));
+        StudentSchedule student = StudentSchedule::newStudent();
+        QString grid(40, u' ');
+        try {
+            PlaceRequest(sections, 5, 3, 2, u'e', student, grid);
+            QFAIL("a placement went into the replaced file");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), 75);
+        }
+        QCOMPARE(sections.read(2), s.raw());
+        QCOMPARE(sb.readBytes(QStringLiteral("MASTERC.L98")), onDisk);
+        QVERIFY(!sections.isLocked(2));
+        QCOMPARE(grid, QString(40, u' '));
+    }
+
     void placeRequest_data() {
         QTest::addColumn<int>("already");      // students in the section before
         QTest::addColumn<QString>("maximum");

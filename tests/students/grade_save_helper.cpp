@@ -6,7 +6,8 @@
 // (lost cells), types a new value into its column for every student and saves, answering the
 // conflict question as told (after "No", it saves again, as the user would); then reports
 // "rounds R saves S conflicts C lost L last V pending P [at round:student:saved>seen ...]"
-// (C: rows the question was asked about; P: rows still unsaved after 50 saves again).
+// (C: rows the question was asked about; P: rows still unsaved after the other machine's
+// every write has been answered).
 #include "base/record_file.h"
 #include "students/data/grade_save.h"
 #include "students/data/report_card_record.h"
@@ -63,7 +64,10 @@ int stress(int argc, char* argv[]) {
         };
         qm::GradeSaveResult result = qm::saveCourseRows(roster, course, rows, hooks);
         saves += result.written;
-        for (int again = 0; again < 50 && !result.conflicts.isEmpty(); ++again) {
+        // Each conflict answers a write of the other machine, which writes each row at most once
+        // a round: past that many saves again, a row still unsaved is a fault, not bad luck.
+        const long saveAgainLimit = long(rounds) * students.size() + 1;
+        for (long again = 0; again < saveAgainLimit && !result.conflicts.isEmpty(); ++again) {
             result = qm::saveCourseRows(roster, course, rows, hooks);
             saves += result.written;
         }

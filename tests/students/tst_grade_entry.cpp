@@ -575,7 +575,7 @@ private slots:
         FRMEEEG* s = openScreen();
         chooseCourse(s, QStringLiteral("SMITH.G98"), 1);
         cell(s, 0, 4)->setText(QStringLiteral("91"));
-        QVERIFY(replaceRosterByRename(roster));
+        QVERIFY(replaceFileByRename(roster));
         const QByteArray before = sb.readBytes(QStringLiteral("data/STUDENT.L98"));
         sb.prompts.answer(false); // the error is not retried
         s->sscsave->click();

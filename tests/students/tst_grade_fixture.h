@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QStringList>
 #include <QVector>
-#include <cstdio>
 
 namespace qm::test {
 
@@ -40,22 +39,6 @@ inline ReportCardRecord readStudent(const QString& path, int n) {
     RecordFile f(path, ReportCardRecord::kLength, RecordFile::Mode::ReadOnly);
     return ReportCardRecord(f.read(n));
 }
-
-// Another machine rewrites the roster whole, as a pack and sort does: a new copy of its bytes is
-// renamed over its name, so a file held open here is left holding the old copy.
-inline bool replaceRosterByRename(const QString& path) {
-    QFile old(path);
-    if (!old.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = old.readAll();
-    const QString fresh = path + QStringLiteral(".new");
-    QFile f(fresh);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return false;
-    f.close();
-    return std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0;
-}
-
 inline void writeLines(const QString& path, const QStringList& lines) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     writeTextLines(path, lines);

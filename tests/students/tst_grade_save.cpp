@@ -330,14 +330,14 @@ private slots:
         if (whileWaiting)
             run = std::make_unique<FileLock>(path, QStringLiteral("STUDENT.L98"));
         else
-            QVERIFY(replaceRosterByRename(path));
+            QVERIFY(replaceFileByRename(path));
         QList<int> errors;
         GradeSaveHooks hooks;
         hooks.retry = [&](const QepError& e) {
             errors << e.number();
             if (e.number() != 70)
                 return false;
-            replaceRosterByRename(path);
+            replaceFileByRename(path);
             run.reset();
             return true;
         };

@@ -160,7 +160,7 @@ private slots:
         const QString roster = sb.path(QStringLiteral("STUDENT.L98"));
         writeRoster(roster, {{QStringLiteral("One"), {}, {}, {}}, {QStringLiteral("Two"), {}, {}, {}}});
         RecordFile f(roster, ReportCardRecord::kLength);
-        QVERIFY(replaceRosterByRename(roster));
+        QVERIFY(replaceFileByRename(roster));
         const QByteArray before = sb.readBytes(QStringLiteral("STUDENT.L98"));
         QList<int> errors;
         QuarterRunHooks hooks;

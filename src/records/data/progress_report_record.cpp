@@ -1,4 +1,5 @@
 #include "records/data/progress_report_record.h"
+#include "base/record_update.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
@@ -175,6 +176,7 @@ int extendProgressFile(RecordFile& progress, const RecordFile& roster) {
     int made = 0;
     for (int n = progress.count() + 1; n <= r; ++n) {
         RecordLock lock(progress, n);
+        refuseReplacedFile(progress); // records made in an old copy would be lost
         if (n <= progress.count())
             continue; // another machine made it meanwhile
         progress.write(n, ProgressReportRecord::blankFor(ReportCardRecord(roster.read(n))).raw());

@@ -29,6 +29,7 @@ int saveAddedStudent(RecordFile& progress, const RecordFile& roster, int number,
     int n = number;
     for (;;) {
         RecordLock lock(progress, n);
+        refuseReplacedFile(progress); // a student added to an old copy would be lost
         const int next = progress.count() + 1;
         if (n != next) {
             n = next; // taken meanwhile: the lock moves to the record that is next now

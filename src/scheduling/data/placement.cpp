@@ -1,4 +1,5 @@
 #include "scheduling/data/placement.h"
+#include "base/record_update.h"
 #include <QThread>
 
 namespace qm {
@@ -53,12 +54,18 @@ WaitingRecordLock::WaitingRecordLock(RecordFile& file, int n) : m_file(file), m_
     for (int waited = 0;; waited += 10) {
         try {
             m_file.lock(n);
-            return;
+            break;
         } catch (const QepError& e) {
             if (e.number() != err::FileInUse || waited >= g_lockWaitMs)
                 throw;
         }
         QThread::msleep(10);
+    }
+    // Every holder of this lock writes the record: into a copy another machine has since
+    // replaced whole (a pack and sort renumbers it), the write would be lost.
+    if (!m_file.stillAtItsName()) {
+        m_file.unlock(n);
+        refuseReplacedFile(m_file);
     }
 }
 
