@@ -188,11 +188,11 @@ int plainZeroDecimals(const QString& picture) {
 // What formatDecimal makes of such a picture, built in one buffer: the shortest decimal of the
 // magnitude rounded at the decimals with a half away from zero, at least one whole digit, and a
 // minus only when a digit that is not 0 is left.
-QString plainZeroPicture(double value, int decimals) {
+int plainZeroChars(double value, int decimals, char* out) {
     std::array<char, 400> buf;
     const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::fixed);
     if (r.ec != std::errc())
-        return {};
+        return -1;
     std::array<char, 420> digits;
     int n = 0, dot = -1;
     for (const char* p = buf.data(); p < r.ptr; ++p) {
@@ -218,7 +218,7 @@ QString plainZeroPicture(double value, int decimals) {
             carry = false;
         }
     }
-    std::array<char, 424> text;
+    char* const text = out;
     std::size_t len = 0;
     bool anyDigit = carry;
     for (int i = 0; i < n; ++i)
@@ -241,10 +241,22 @@ QString plainZeroPicture(double value, int decimals) {
         for (int i = dot; i < n; ++i)
             text[len++] = digits[std::size_t(i)];
     }
-    return QString::fromLatin1(text.data(), qsizetype(len));
+    return int(len);
+}
+
+QString plainZeroPicture(double value, int decimals) {
+    std::array<char, kZeroPictureRoom> text;
+    const int len = plainZeroChars(value, decimals, text.data());
+    return len < 0 ? QString() : QString::fromLatin1(text.data(), len);
 }
 
 } // namespace
+
+int zeroPictureChars(double value, int decimals, char* out) {
+    if (!std::isfinite(value) || decimals < 0 || decimals > 16)
+        return -1;
+    return plainZeroChars(value, decimals, out);
+}
 
 QString FormatNumberPicture(double value, const QString& picture) {
     if (!std::isfinite(value))

@@ -25,7 +25,9 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinterInfo>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <QSaveFile>
 #ifdef __GLIBC__
@@ -70,8 +72,9 @@ public:
             m_device = std::move(f);
         }
         m_path = path;
-        m_pending.clear();
-        m_pending.reserve(kBlock + 4096);
+        m_used = 0;
+        if (m_pending.size() < kBlock + 4096)
+            m_pending.resize(kBlock + 4096);
         m_byteOrderMark = false;
         m_started = false;
         registerOpen();
@@ -84,8 +87,8 @@ public:
             m_byteOrderMark = on;
     }
     bool isOpen() const { return m_device != nullptr; }
-    bool hasPending() const { return !m_pending.isEmpty(); }
-    bool blockFull() const { return m_pending.size() >= kBlock; }
+    bool hasPending() const { return m_used > 0; }
+    bool blockFull() const { return m_used >= kBlock; }
     QString errorText() const { return m_error; }
 
     // A full block goes out before the text is taken, so a write that fails and is retried
@@ -95,22 +98,37 @@ public:
             throw QepError(err::BadFileName, m_path, QStringLiteral("Bad file name or number"));
         if (blockFull())
             flush();
+        // Room for the byte-order mark, three bytes a character and the line end.
+        const qsizetype need = m_used + 3 * text.size() + 5;
+        if (need > m_pending.size())
+            m_pending.resize(need);
+        char* d = m_pending.data() + m_used;
         if (!m_started && m_byteOrderMark)
-            m_pending += "\xEF\xBB\xBF";
+            d = std::copy_n("\xEF\xBB\xBF", 3, d);
         m_started = true;
-        if (!text.isEmpty())
-            appendUtf8(m_pending, text);
-        if (lineEnd)
-            m_pending.append("\r\n", 2);
+        char* const lineStart = d;
+        d = appendUtf8(d, text);
+        if (!d) {
+            const QByteArray utf8 = text.toUtf8(); // at most three bytes a character too
+            d = std::copy_n(utf8.constData(), utf8.size(), lineStart);
+        }
+        if (lineEnd) {
+            d[0] = '\r';
+            d[1] = '\n';
+            d += 2;
+        }
+        m_used = d - m_pending.constData();
     }
     // Writes the held block; what was written is dropped from it even when the rest fails.
     void flush() {
-        if (!m_device || m_pending.isEmpty())
+        if (!m_device || m_used == 0)
             return;
-        const qint64 n = m_device->write(m_pending);
-        if (n > 0)
-            m_pending.remove(0, n);
-        if (!m_pending.isEmpty())
+        const qint64 n = m_device->write(m_pending.constData(), m_used);
+        if (n > 0) {
+            std::memmove(m_pending.data(), m_pending.constData() + n, std::size_t(m_used - n));
+            m_used -= n;
+        }
+        if (m_used > 0)
             throw QepError(err::DeviceIo, m_path, QStringLiteral("Device I/O error"));
     }
     // The end of a run: everything written, a new file put in place. The file then stays open
@@ -134,7 +152,7 @@ public:
     }
     // Ends a run that failed: held text is dropped and a file being started over is not put in place.
     void discard() {
-        m_pending.clear();
+        m_used = 0;
         if (auto* save = qobject_cast<QSaveFile*>(m_device.get()))
             save->cancelWriting();
         m_device.reset();
@@ -150,39 +168,49 @@ public:
     }
 
 private:
-    // UTF-8 straight into the held block, without a converted copy of each line; text with
-    // surrogates takes Qt's own conversion, which decides about unpaired halves.
-    static void appendUtf8(QByteArray& out, QStringView text) {
-        const qsizetype start = out.size();
-        out.resize(start + 3 * text.size());
-        char* const begin = out.data();
-        char* d = begin + start;
+    // UTF-8 straight into the held block, without a converted copy of each line; d has room
+    // for three bytes a character. Four ASCII characters at a time where the line has them.
+    static char* appendUtf8(char* d, QStringView text) {
         const char16_t* s = text.utf16();
         const char16_t* const end = s + text.size();
         while (s < end) {
+            if constexpr (std::endian::native == std::endian::little) {
+                if (end - s >= 4) {
+                    std::uint64_t w;
+                    std::memcpy(&w, s, sizeof w);
+                    if (!(w & 0xFF80FF80FF80FF80ULL)) {
+                        d[0] = char(w);
+                        d[1] = char(w >> 16);
+                        d[2] = char(w >> 32);
+                        d[3] = char(w >> 48);
+                        d += 4;
+                        s += 4;
+                        continue;
+                    }
+                }
+            }
             const char16_t u = *s++;
             if (u < 0x80) {
                 *d++ = char(u);
             } else if (u < 0x800) {
                 *d++ = char(0xC0 | (u >> 6));
                 *d++ = char(0x80 | (u & 0x3F));
-            } else if (u >= 0xD800 && u <= 0xDFFF) {
-                out.truncate(start);
-                out += text.toUtf8();
-                return;
-            } else {
+            } else if (u < 0xD800 || u > 0xDFFF) {
                 *d++ = char(0xE0 | (u >> 12));
                 *d++ = char(0x80 | ((u >> 6) & 0x3F));
                 *d++ = char(0x80 | (u & 0x3F));
+            } else {
+                return nullptr; // surrogates: Qt's own conversion decides about unpaired halves
             }
         }
-        out.truncate(d - begin);
+        return d;
     }
 
     std::unique_ptr<QFileDevice> m_device;
     QString m_path;
     QString m_error;
-    QByteArray m_pending;
+    QByteArray m_pending; // the held block is its first m_used bytes
+    qsizetype m_used = 0;
     bool m_byteOrderMark = false;
     bool m_started = false; // text has been taken
 };
@@ -456,7 +484,10 @@ void outputLine(const QString& line, bool fixedPitch) {
     DepthGuard guard;
     Layer& l = layer();
     const bool continued = line.endsWith(u'+');
-    const QString body = continued ? line.chopped(1) : line;
+    QString cut;
+    if (continued)
+        cut = line.chopped(1);
+    const QString& body = continued ? cut : line;
     if (!l.dead) {
         resetErrorRetryCount();
         for (;;) {
