@@ -193,7 +193,7 @@ int plainZeroChars(double value, int decimals, char* out) {
     const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::fixed);
     if (r.ec != std::errc())
         return -1;
-    std::array<char, 420> digits;
+    std::array<char, 420> digits{}; // set, though the compiler cannot tell
     int n = 0, dot = -1;
     for (const char* p = buf.data(); p < r.ptr; ++p) {
         if (*p == '.')

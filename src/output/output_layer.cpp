@@ -26,6 +26,9 @@
 #include <QPageSize>
 #include <QPrinterInfo>
 #include <bit>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -94,30 +97,18 @@ public:
     // A full block goes out before the text is taken, so a write that fails and is retried
     // never takes the same text twice.
     void write(QStringView text, bool lineEnd = false) {
-        if (!m_device)
-            throw QepError(err::BadFileName, m_path, QStringLiteral("Bad file name or number"));
-        if (blockFull())
-            flush();
-        // Room for the byte-order mark, three bytes a character and the line end.
-        const qsizetype need = m_used + 3 * text.size() + 5;
-        if (need > m_pending.size())
-            m_pending.resize(need);
-        char* d = m_pending.data() + m_used;
-        if (!m_started && m_byteOrderMark)
-            d = std::copy_n("\xEF\xBB\xBF", 3, d);
-        m_started = true;
-        char* const lineStart = d;
-        d = appendUtf8(d, text);
+        // Three bytes a character at most.
+        char* const lineStart = room(3 * text.size());
+        char* d = appendUtf8(lineStart, text);
         if (!d) {
-            const QByteArray utf8 = text.toUtf8(); // at most three bytes a character too
+            const QByteArray utf8 = text.toUtf8();
             d = std::copy_n(utf8.constData(), utf8.size(), lineStart);
         }
-        if (lineEnd) {
-            d[0] = '\r';
-            d[1] = '\n';
-            d += 2;
-        }
-        m_used = d - m_pending.constData();
+        taken(d, lineEnd);
+    }
+    // Text already in UTF-8.
+    void writeUtf8(QByteArrayView utf8, bool lineEnd) {
+        taken(std::copy_n(utf8.data(), utf8.size(), room(utf8.size())), lineEnd);
     }
     // Writes the held block; what was written is dropped from it even when the rest fails.
     void flush() {
@@ -168,27 +159,50 @@ public:
     }
 
 private:
+    // Where the next text goes, with room for `bytes` of it, the line end and two more bytes.
+    char* room(qsizetype bytes) {
+        if (!m_device)
+            throw QepError(err::BadFileName, m_path, QStringLiteral("Bad file name or number"));
+        if (blockFull())
+            flush();
+        const qsizetype need = m_used + 3 + bytes + 4; // the byte-order mark, the text, the line end
+        if (need > m_pending.size())
+            m_pending.resize(need);
+        char* d = m_pending.data() + m_used;
+        if (!m_started && m_byteOrderMark)
+            d = std::copy_n("\xEF\xBB\xBF", 3, d);
+        m_started = true;
+        return d;
+    }
+    void taken(char* end, bool lineEnd) {
+        if (lineEnd) {
+            end[0] = '\r';
+            end[1] = '\n';
+            end += 2;
+        }
+        m_used = end - m_pending.constData();
+    }
+
     // UTF-8 straight into the held block, without a converted copy of each line; d has room
-    // for three bytes a character. Four ASCII characters at a time where the line has them.
+    // for three bytes a character and two more. ASCII goes eight characters at a time where
+    // the processor allows.
     static char* appendUtf8(char* d, QStringView text) {
         const char16_t* s = text.utf16();
         const char16_t* const end = s + text.size();
         while (s < end) {
-            if constexpr (std::endian::native == std::endian::little) {
-                if (end - s >= 4) {
-                    std::uint64_t w;
-                    std::memcpy(&w, s, sizeof w);
-                    if (!(w & 0xFF80FF80FF80FF80ULL)) {
-                        d[0] = char(w);
-                        d[1] = char(w >> 16);
-                        d[2] = char(w >> 32);
-                        d[3] = char(w >> 48);
-                        d += 4;
-                        s += 4;
-                        continue;
-                    }
-                }
+#ifdef __SSE2__
+            if (end - s >= 8 && *s < 0x80) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+                const __m128i high = _mm_and_si128(v, _mm_set1_epi16(short(0xFF80)));
+                const unsigned ascii = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())));
+                // All eight are written; only the ASCII ones before the first other are kept.
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(v, v));
+                const int n = ascii == 0xFFFF ? 8 : std::countr_one(ascii) / 2;
+                s += n;
+                d += n;
+                continue;
             }
+#endif
             const char16_t u = *s++;
             if (u < 0x80) {
                 *d++ = char(u);
@@ -196,9 +210,10 @@ private:
                 *d++ = char(0xC0 | (u >> 6));
                 *d++ = char(0x80 | (u & 0x3F));
             } else if (u < 0xD800 || u > 0xDFFF) {
-                *d++ = char(0xE0 | (u >> 12));
-                *d++ = char(0x80 | ((u >> 6) & 0x3F));
-                *d++ = char(0x80 | (u & 0x3F));
+                d[0] = char(0xE0 | (u >> 12));
+                d[1] = char(0x80 | ((u >> 6) & 0x3F));
+                d[2] = char(0x80 | (u & 0x3F));
+                d += 3;
             } else {
                 return nullptr; // surrogates: Qt's own conversion decides about unpaired halves
             }
@@ -426,8 +441,9 @@ void paperLine(const QString& body, bool continued, bool fixedPitch) {
     }
 }
 
-// One line on the current device; raises the device's failure.
-void deviceLine(const QString& body, bool continued, bool fixedPitch) {
+// One line on the current device; raises the device's failure. utf8: the body's own UTF-8,
+// when the caller has it.
+void deviceLine(const QString& body, bool continued, bool fixedPitch, const QByteArray* utf8) {
     Layer& l = layer();
     OutputState& st = outputState();
     switch (qep().OutputDevice) {
@@ -437,7 +453,10 @@ void deviceLine(const QString& body, bool continued, bool fixedPitch) {
             word().insert(kCrLf);
         break;
     case DeviceTextFile:
-        l.file.write(body, !continued);
+        if (utf8)
+            l.file.writeUtf8(*utf8, !continued);
+        else
+            l.file.write(body, !continued);
         if (!fixedPitch) {
             if (continued)
                 st.OutputLineBuffer += body;
@@ -480,10 +499,12 @@ void deviceLine(const QString& body, bool continued, bool fixedPitch) {
     }
 }
 
-void outputLine(const QString& line, bool fixedPitch) {
+void outputLine(const QString& line, bool fixedPitch, const QByteArray* utf8 = nullptr) {
     DepthGuard guard;
     Layer& l = layer();
     const bool continued = line.endsWith(u'+');
+    if (continued)
+        utf8 = nullptr; // its bytes hold the plus sign
     QString cut;
     if (continued)
         cut = line.chopped(1);
@@ -492,7 +513,7 @@ void outputLine(const QString& line, bool fixedPitch) {
         resetErrorRetryCount();
         for (;;) {
             try {
-                deviceLine(body, continued, fixedPitch);
+                deviceLine(body, continued, fixedPitch, utf8);
                 break;
             } catch (QepError& e) {
                 HoldFlush hold;
@@ -935,6 +956,7 @@ void SetOutputFontSize(double points) {
 }
 
 void PrintLine(const QString& line) { outputLine(line, false); }
+void PrintLine(const RepeatedLine& line) { outputLine(line.text(), false, &line.utf8()); }
 
 void PrintPicture(const QImage& image, const QSizeF& points) {
     DepthGuard guard;
@@ -1026,6 +1048,7 @@ void PrintInFrame(const QRectF& onSheet, const QList<FramePiece>& pieces) {
 }
 
 void PrintLineFixedPitch(const QString& line) { outputLine(line, true); }
+void PrintLineFixedPitch(const RepeatedLine& line) { outputLine(line.text(), true, &line.utf8()); }
 
 void SetOutputLineStep(double points) { systemPrinter().setLineStep(points); }
 

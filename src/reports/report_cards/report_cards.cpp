@@ -197,7 +197,7 @@ QString studentNumberField(int n) {
 // The school's three heading lines, made again only when an item they show has changed.
 class SchoolHeading {
 public:
-    const std::array<QString, 3>& lines() {
+    const std::array<RepeatedLine, 3>& lines() {
         static constexpr int kItems[] = {1, 3, 4, 11, 12, 13, 14, 15, 29};
         bool same = m_made;
         for (std::size_t i = 0; same && i < std::size(kItems); ++i)
@@ -207,9 +207,9 @@ public:
         for (std::size_t i = 0; i < std::size(kItems); ++i)
             m_items[i] = item(kItems[i]);
         if (item(29) == QLatin1String("QV"))
-            m_lines = {CenterIn80(yearLine()), CenterIn80(item(1)), CenterIn80(addressLine())};
+            m_lines = {RepeatedLine(CenterIn80(yearLine())), RepeatedLine(CenterIn80(item(1))), RepeatedLine(CenterIn80(addressLine()))};
         else
-            m_lines = {CenterIn80(item(1)), CenterIn80(yearLine()), QString()};
+            m_lines = {RepeatedLine(CenterIn80(item(1))), RepeatedLine(CenterIn80(yearLine())), RepeatedLine(QString())};
         m_made = true;
         return m_lines;
     }
@@ -217,7 +217,7 @@ public:
 private:
     bool m_made = false;
     std::array<QString, 9> m_items;
-    std::array<QString, 3> m_lines;
+    std::array<RepeatedLine, 3> m_lines;
 };
 
 // What a run reuses from card to card: the unpacked fields, the row buffer, the school's
@@ -231,7 +231,8 @@ struct CardScratch {
     QVector<QString> courseCells;
     std::array<QString, 3> summary; // the average, absence and tardy lines
     int closingQuarter = 0;
-    QString closing; // the box's last line, by quarter
+    RepeatedLine closing; // the box's last line, by quarter
+    QVector<RepeatedLine> messageLines, commentLines; // the run's messages and comments, as last printed
 
     const QString& courseCell(const CourseTable& t, int c) {
         if (courses != &t) {
@@ -254,9 +255,9 @@ struct CardScratch {
 void printHeading(const ReportRun& run, CardScratch& scratch, int n, bool schoolHeading) {
     const ReportCardFields& f = scratch.f;
     if (schoolHeading)
-        for (const QString& line : scratch.school.lines())
+        for (const RepeatedLine& line : scratch.school.lines())
             PrintLine(line);
-    static const QString top = u'┌' + repeated(u'─', 27) + u'┬' + repeated(u'─', 50) + u'┐';
+    static const RepeatedLine top(u'┌' + repeated(u'─', 27) + u'┬' + repeated(u'─', 50) + u'┐');
     PrintLineFixedPitch(top);
     {
         LineWriter line(scratch.row);
@@ -281,7 +282,7 @@ void printHeading(const ReportRun& run, CardScratch& scratch, int n, bool school
     line.put(item(27) == QLatin1String("ZW") && run.quarter < 4 ? u"Ave" : u"FA ");
     line.put(u"│Crs│");
     PrintLineFixedPitch(line.done());
-    static const QString underTop = QStringLiteral("├────────────┬──────────────┼───────┼───────┼───────┼──────┼───┼───┼───┼───┼───┤");
+    static const RepeatedLine underTop(QStringLiteral("├────────────┬──────────────┼───────┼───────┼───────┼──────┼───┼───┼───┼───┼───┤"));
     PrintLineFixedPitch(underTop);
 }
 
@@ -387,9 +388,9 @@ void putAverage(LineWriter& line, double v, int decimals) {
 void printSummaryBox(const ReportRun& run, CardScratch& scratch, ReportCardMarking& marking, bool spaced) {
     const ReportCardFields& f = scratch.f;
     const int Q = run.quarter;
-    static const QString boxEnd[2] = {
-        QStringLiteral("└────────────┼──────────────┼───────┴───────┴───────┴──────┴───┴───┴───┴───┴───┘"),
-        QStringLiteral("└────────────┼──────────────┼───────┴───────┴───────┴──────┴───┴───┴───┴───┴───┤")};
+    static const RepeatedLine boxEnd[2] = {
+        RepeatedLine(QStringLiteral("└────────────┼──────────────┼───────┴───────┴───────┴──────┴───┴───┴───┴───┴───┘")),
+        RepeatedLine(QStringLiteral("└────────────┼──────────────┼───────┴───────┴───────┴──────┴───┴───┴───┴───┴───┤"))};
     PrintLineFixedPitch(boxEnd[Q < 4 ? 0 : 1]);
     marking.FinishAverages();
     const int decimals = ReportCardMarking::AverageDecimals();
@@ -421,10 +422,11 @@ void printSummaryBox(const ReportRun& run, CardScratch& scratch, ReportCardMarki
         s4.put(u" |total tardy    ");
         total(s4, ReportCardFields::tardyIndex(1));
     }
-    if (scratch.closingQuarter != Q || scratch.closing.isNull()) {
-        scratch.closing = QStringLiteral("             └──────────────┴") + repeated(u'─', 7 * Q + 1);
+    if (scratch.closingQuarter != Q || scratch.closing.text().isNull()) {
+        QString closing = QStringLiteral("             └──────────────┴") + repeated(u'─', 7 * Q + 1);
         if (Q == 4)
-            scratch.closing += repeated(u'─', 21) + u'┘';
+            closing += repeated(u'─', 21) + u'┘';
+        scratch.closing = RepeatedLine(closing);
         scratch.closingQuarter = Q;
     }
     for (LineWriter* line : {&s2, &s3, &s4}) {
@@ -460,37 +462,57 @@ void printDetention(const ReportRun& run, int n) {
                         + rightIn(QString::number(d.MinutesServed), 4) + QStringLiteral(" │"));
 }
 
-void printLegends(const ReportRun& run, const ReportCardMarking& marking) {
+// A line of the run's own lists (messages, comments), its UTF-8 made again only when its text
+// is not the one last printed there.
+const RepeatedLine& listLine(QVector<RepeatedLine>& lines, qsizetype i, const QString& text) {
+    if (lines.size() <= i)
+        lines.resize(i + 1);
+    if (lines[i].text() != text)
+        lines[i] = RepeatedLine(text);
+    return lines[i];
+}
+
+void printLegends(const ReportRun& run, const ReportCardMarking& marking, CardScratch& scratch) {
     const ReportTables& t = *run.tables;
     PrintLine(QString());
-    PrintLine(QStringLiteral("The Effort & Conduct codes listed above are as follows:"));
+    static const RepeatedLine codesHeading(QStringLiteral("The Effort & Conduct codes listed above are as follows:"));
+    PrintLine(codesHeading);
     for (int i = 1; i <= t.CommentCount(); ++i) {
-        const QString line = t.comment(i);
+        const QString& line = t.CommentLines[i - 1];
         if (!line.isEmpty() && line.at(0) > u' ' && marking.effortCodeSeen(line.at(0)))
-            PrintLine(line);
+            PrintLine(listLine(scratch.commentLines, i - 1, line));
     }
-    const QString examLabel = item(10).left(2) == QLatin1String("CA") ? QStringLiteral("CA-Class Average") : QStringLiteral("MTE-Midterm Exam");
+    const bool classAverage = item(10).left(2) == QLatin1String("CA");
     const QString& legend = item(32);
-    const auto block = [](const QString& a, const QString& b) {
+    const auto block = [](const RepeatedLine& a, const RepeatedLine& b) {
         PrintLine(QString());
         PrintLine(a);
         PrintLine(b);
     };
+    const auto lines = [](const char16_t* a, const char16_t* b) {
+        return std::array<RepeatedLine, 2>{RepeatedLine(QString::fromUtf16(a)), RepeatedLine(QString::fromUtf16(b))};
+    };
+    static const auto wx = lines(u"    A=96-100 / B+=92-95 / B=88-91 / C+=84-87 / C=80-83 / D+=76-79 / D=70-75", u"    F=below 70");
+    static const auto qv = lines(u"    A=95-100 / B+=90-94 / B=85-89 / C+=80-84 / C=75-79 / D+=70-74 / D=65-69",
+                                 u"    F=below 65 with some effort / U=below 65 with no effort");
+    static const auto yk = lines(u"    S=satisfactory / U=unsatisfactory / H=honors / P=pass / F=fail", u"    *50=grade below 50 / INC=incomplete");
+    // By the exam label: the class average's (CA) or the midterm's.
+    static const std::array<RepeatedLine, 2> kq[2] = {
+        lines(u"Additional codes: MTE-Midterm Exam, MTE-Midterm Exam,", u"                  FE-Final Exam, FA-Final Average, Crs-Credits"),
+        lines(u"Additional codes: CA-Class Average, MTE-Midterm Exam,", u"                  FE-Final Exam, FA-Final Average, Crs-Credits")};
+    static const std::array<RepeatedLine, 2> fourth[2] = {
+        lines(u"Additional codes: MTE-Midterm Exam, SE-School Exam,", u"                  RE-Regents Exam, FA-Final Average, Crs-Credits"),
+        lines(u"Additional codes: CA-Class Average, SE-School Exam,", u"                  RE-Regents Exam, FA-Final Average, Crs-Credits")};
     if (legend == QLatin1String("WX"))
-        block(QStringLiteral("    A=96-100 / B+=92-95 / B=88-91 / C+=84-87 / C=80-83 / D+=76-79 / D=70-75"),
-              QStringLiteral("    F=below 70"));
+        block(wx[0], wx[1]);
     if (legend == QLatin1String("QV"))
-        block(QStringLiteral("    A=95-100 / B+=90-94 / B=85-89 / C+=80-84 / C=75-79 / D+=70-74 / D=65-69"),
-              QStringLiteral("    F=below 65 with some effort / U=below 65 with no effort"));
+        block(qv[0], qv[1]);
     if (legend == QLatin1String("YK"))
-        block(QStringLiteral("    S=satisfactory / U=unsatisfactory / H=honors / P=pass / F=fail"),
-              QStringLiteral("    *50=grade below 50 / INC=incomplete"));
+        block(yk[0], yk[1]);
     if (legend == QLatin1String("KQ"))
-        block(QStringLiteral("Additional codes: ") + examLabel + QStringLiteral(", MTE-Midterm Exam,"),
-              QStringLiteral("                  FE-Final Exam, FA-Final Average, Crs-Credits"));
+        block(kq[classAverage][0], kq[classAverage][1]);
     if (legend != QLatin1String("KQ") && run.quarter == 4)
-        block(QStringLiteral("Additional codes: ") + examLabel + QStringLiteral(", SE-School Exam,"),
-              QStringLiteral("                  RE-Regents Exam, FA-Final Average, Crs-Credits"));
+        block(fourth[classAverage][0], fourth[classAverage][1]);
 }
 
 } // namespace
@@ -511,11 +533,11 @@ void printCard(ReportRun& run, int n, ReportCardLayout layout, CardScratch& scra
     printDetention(run, n);
     if (!run.messageLines.isEmpty()) {
         PrintLine(QString());
-        for (const QString& line : run.messageLines)
-            PrintLine(line);
+        for (qsizetype i = 0; i < run.messageLines.size(); ++i)
+            PrintLine(listLine(scratch.messageLines, i, run.messageLines[i]));
         PrintLine(QString());
     }
-    printLegends(run, marking);
+    printLegends(run, marking, scratch);
     if (quick)
         printClosingTildes();
     else
