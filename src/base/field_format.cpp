@@ -189,6 +189,34 @@ int plainZeroDecimals(const QString& picture) {
 // magnitude rounded at the decimals with a half away from zero, at least one whole digit, and a
 // minus only when a digit that is not 0 is left.
 int plainZeroChars(double value, int decimals, char* out) {
+    // An average or a total far from a rounding half: the magnitude scaled to the places rounds
+    // as its shortest decimal does, since the two differ by far less than the distance to the half.
+    if (decimals <= 3) {
+        static constexpr double kScale[] = {1, 10, 100, 1000};
+        const double scaled = std::fabs(value) * kScale[decimals];
+        const double whole = std::floor(scaled);
+        if (scaled < 1e9 && std::fabs(scaled - whole - 0.5) > 1e-5) {
+            auto q = static_cast<std::uint64_t>(whole) + (scaled - whole > 0.5 ? 1 : 0);
+            char digits[24];
+            int n = 0;
+            do {
+                digits[n++] = char('0' + q % 10);
+                q /= 10;
+            } while (q > 0);
+            const bool nonZero = n > 1 || digits[0] != '0';
+            while (n < decimals + 1)
+                digits[n++] = '0'; // at least one whole digit before the point
+            int len = 0;
+            if (value < 0 && nonZero)
+                out[len++] = '-';
+            for (int i = n - 1; i >= 0; --i) {
+                if (i == decimals - 1)
+                    out[len++] = '.';
+                out[len++] = digits[i];
+            }
+            return len;
+        }
+    }
     std::array<char, 400> buf;
     const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::fixed);
     if (r.ec != std::errc())
