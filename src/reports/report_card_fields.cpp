@@ -1,6 +1,8 @@
 #include "reports/report_card_fields.h"
 #include "base/encoding.h"
 #include "students/data/report_card_record.h"
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace qm {
@@ -43,15 +45,26 @@ void CVSTUD(const QByteArray& recordBuffer, ReportCardFields& f) {
     // Each field is decoded over the string it replaces: a run that keeps one set of fields for
     // all its students allocates nothing here after the first.
     static const std::vector<FieldPlace> places = fieldPlaces();
+    // The whole record widened at once (a record of plain ASCII in one simple loop), then each
+    // field copied out of it.
+    constexpr int kLength = ReportCardRecord::kLength;
     const auto* record = reinterpret_cast<const unsigned char*>(recordBuffer.constData());
+    std::array<char16_t, kLength> wide;
+    unsigned char high = 0;
+    for (int i = 0; i < kLength; ++i)
+        high |= record[i];
+    if (high < 0x80) {
+        for (int i = 0; i < kLength; ++i)
+            wide[std::size_t(i)] = record[i];
+    } else {
+        for (int i = 0; i < kLength; ++i)
+            wide[std::size_t(i)] = fromStoredChar(record[i]).unicode();
+    }
     for (const FieldPlace& p : places) {
         QString& out = f[p.index];
         if (out.size() != p.width || !out.isDetached())
             out = QString(p.width, Qt::Uninitialized);
-        QChar* d = out.data();
-        const unsigned char* s = record + p.offset;
-        for (int i = 0; i < p.width; ++i)
-            d[i] = s[i] < 0x80 ? QChar(char16_t(s[i])) : fromStoredChar(s[i]);
+        std::copy_n(wide.data() + p.offset, p.width, reinterpret_cast<char16_t*>(out.data()));
     }
 }
 

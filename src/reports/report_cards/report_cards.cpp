@@ -59,14 +59,9 @@ void ReportCardMarking::reset() {
     m_otherCodes.clear();
 }
 
-void ReportCardMarking::noteEffortCodes(QStringView codes) {
-    for (const QChar c : codes) {
-        const char16_t u = c.unicode();
-        if (u < 128)
-            m_asciiCodes[u / 64] |= quint64(1) << (u % 64);
-        else if (!m_otherCodes.contains(c))
-            m_otherCodes += c;
-    }
+void ReportCardMarking::noteOtherCode(QChar c) {
+    if (!m_otherCodes.contains(c))
+        m_otherCodes += c;
 }
 
 bool ReportCardMarking::effortCodeSeen(QChar c) const {
