@@ -64,7 +64,14 @@ void CVSTUD(const QByteArray& recordBuffer, ReportCardFields& f) {
         QString& out = f[p.index];
         if (out.size() != p.width || !out.isDetached())
             out = QString(p.width, Qt::Uninitialized);
-        std::copy_n(wide.data() + p.offset, p.width, reinterpret_cast<char16_t*>(out.data()));
+        auto* d = reinterpret_cast<char16_t*>(out.data());
+        const char16_t* s = wide.data() + p.offset;
+        switch (p.width) { // marks, codes and counts: too short for a call to copy them
+        case 3: d[2] = s[2]; [[fallthrough]];
+        case 2: d[1] = s[1]; [[fallthrough]];
+        case 1: d[0] = s[0]; break;
+        default: std::copy_n(s, p.width, d);
+        }
     }
 }
 
