@@ -73,6 +73,12 @@ private slots:
         printAll(DeviceTextFile, QStringLiteral("reference.txt"));
         cards = sb->readBytes(QStringLiteral("reference.txt"));
         QVERIFY(cards.size() > students * 2000);
+        // A copy of the run's text, to compare with another build's byte for byte.
+        if (const QString keep = qEnvironmentVariable("QM_BENCH_KEEP_CARDS"); !keep.isEmpty()) {
+            QFile out(keep);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(out.write(cards), cards.size());
+        }
         QVERIFY(QFile::remove(sb->path(QStringLiteral("reference.txt"))));
         sb->prompts.log.clear();
     }

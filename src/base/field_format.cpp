@@ -188,12 +188,40 @@ int plainZeroDecimals(const QString& picture) {
 // What formatDecimal makes of such a picture, built in one buffer: the shortest decimal of the
 // magnitude rounded at the decimals with a half away from zero, at least one whole digit, and a
 // minus only when a digit that is not 0 is left.
-QString plainZeroPicture(double value, int decimals) {
+int plainZeroChars(double value, int decimals, char* out) {
+    // An average or a total far from a rounding half: the magnitude scaled to the places rounds
+    // as its shortest decimal does, since the two differ by far less than the distance to the half.
+    if (decimals <= 3) {
+        static constexpr double kScale[] = {1, 10, 100, 1000};
+        const double scaled = std::fabs(value) * kScale[decimals];
+        const double whole = std::floor(scaled);
+        if (scaled < 1e9 && std::fabs(scaled - whole - 0.5) > 1e-5) {
+            auto q = static_cast<std::uint64_t>(whole) + (scaled - whole > 0.5 ? 1 : 0);
+            char digits[24];
+            int n = 0;
+            do {
+                digits[n++] = char('0' + q % 10);
+                q /= 10;
+            } while (q > 0);
+            const bool nonZero = n > 1 || digits[0] != '0';
+            while (n < decimals + 1)
+                digits[n++] = '0'; // at least one whole digit before the point
+            int len = 0;
+            if (value < 0 && nonZero)
+                out[len++] = '-';
+            for (int i = n - 1; i >= 0; --i) {
+                if (i == decimals - 1)
+                    out[len++] = '.';
+                out[len++] = digits[i];
+            }
+            return len;
+        }
+    }
     std::array<char, 400> buf;
     const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::fixed);
     if (r.ec != std::errc())
-        return {};
-    std::array<char, 420> digits;
+        return -1;
+    std::array<char, 420> digits{}; // set, though the compiler cannot tell
     int n = 0, dot = -1;
     for (const char* p = buf.data(); p < r.ptr; ++p) {
         if (*p == '.')
@@ -218,7 +246,7 @@ QString plainZeroPicture(double value, int decimals) {
             carry = false;
         }
     }
-    std::array<char, 424> text;
+    char* const text = out;
     std::size_t len = 0;
     bool anyDigit = carry;
     for (int i = 0; i < n; ++i)
@@ -241,10 +269,22 @@ QString plainZeroPicture(double value, int decimals) {
         for (int i = dot; i < n; ++i)
             text[len++] = digits[std::size_t(i)];
     }
-    return QString::fromLatin1(text.data(), qsizetype(len));
+    return int(len);
+}
+
+QString plainZeroPicture(double value, int decimals) {
+    std::array<char, kZeroPictureRoom> text;
+    const int len = plainZeroChars(value, decimals, text.data());
+    return len < 0 ? QString() : QString::fromLatin1(text.data(), len);
 }
 
 } // namespace
+
+int zeroPictureChars(double value, int decimals, char* out) {
+    if (!std::isfinite(value) || decimals < 0 || decimals > 16)
+        return -1;
+    return plainZeroChars(value, decimals, out);
+}
 
 QString FormatNumberPicture(double value, const QString& picture) {
     if (!std::isfinite(value))

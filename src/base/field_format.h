@@ -22,6 +22,12 @@ QString FormatSinglePicture(float value, const QString& picture);
 // even neighbour). A text of more than 80 columns gets no blanks.
 QString CenterIn80(const QString& text);
 
+// FormatNumberPicture with the picture "0", "0.0", "0.00" ... (decimals zeros after the point)
+// as Latin-1 characters written to out, which has room for kZeroPictureRoom; their count, or -1
+// for a value only FormatNumberPicture formats (not finite).
+inline constexpr int kZeroPictureRoom = 424;
+int zeroPictureChars(double value, int decimals, char* out);
+
 // Right-aligned in as many columns as the picture is long; zero is "0". A number wider than
 // the picture is shown whole rather than losing its leading digits.
 QString FormatSingleRight(float value, const QString& picture);

@@ -25,7 +25,12 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinterInfo>
+#include <bit>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <QSaveFile>
 #ifdef __GLIBC__
@@ -70,8 +75,9 @@ public:
             m_device = std::move(f);
         }
         m_path = path;
-        m_pending.clear();
-        m_pending.reserve(kBlock + 4096);
+        m_used = 0;
+        if (m_pending.size() < kBlock + 4096)
+            m_pending.resize(kBlock + 4096);
         m_byteOrderMark = false;
         m_started = false;
         registerOpen();
@@ -84,33 +90,36 @@ public:
             m_byteOrderMark = on;
     }
     bool isOpen() const { return m_device != nullptr; }
-    bool hasPending() const { return !m_pending.isEmpty(); }
-    bool blockFull() const { return m_pending.size() >= kBlock; }
+    bool hasPending() const { return m_used > 0; }
+    bool blockFull() const { return m_used >= kBlock; }
     QString errorText() const { return m_error; }
 
     // A full block goes out before the text is taken, so a write that fails and is retried
     // never takes the same text twice.
     void write(QStringView text, bool lineEnd = false) {
-        if (!m_device)
-            throw QepError(err::BadFileName, m_path, QStringLiteral("Bad file name or number"));
-        if (blockFull())
-            flush();
-        if (!m_started && m_byteOrderMark)
-            m_pending += "\xEF\xBB\xBF";
-        m_started = true;
-        if (!text.isEmpty())
-            appendUtf8(m_pending, text);
-        if (lineEnd)
-            m_pending.append("\r\n", 2);
+        // Three bytes a character at most.
+        char* const lineStart = room(3 * text.size());
+        char* d = appendUtf8(lineStart, text);
+        if (!d) {
+            const QByteArray utf8 = text.toUtf8();
+            d = std::copy_n(utf8.constData(), utf8.size(), lineStart);
+        }
+        taken(d, lineEnd);
+    }
+    // Text already in UTF-8.
+    void writeUtf8(QByteArrayView utf8, bool lineEnd) {
+        taken(std::copy_n(utf8.data(), utf8.size(), room(utf8.size())), lineEnd);
     }
     // Writes the held block; what was written is dropped from it even when the rest fails.
     void flush() {
-        if (!m_device || m_pending.isEmpty())
+        if (!m_device || m_used == 0)
             return;
-        const qint64 n = m_device->write(m_pending);
-        if (n > 0)
-            m_pending.remove(0, n);
-        if (!m_pending.isEmpty())
+        const qint64 n = m_device->write(m_pending.constData(), m_used);
+        if (n > 0) {
+            std::memmove(m_pending.data(), m_pending.constData() + n, std::size_t(m_used - n));
+            m_used -= n;
+        }
+        if (m_used > 0)
             throw QepError(err::DeviceIo, m_path, QStringLiteral("Device I/O error"));
     }
     // The end of a run: everything written, a new file put in place. The file then stays open
@@ -134,7 +143,7 @@ public:
     }
     // Ends a run that failed: held text is dropped and a file being started over is not put in place.
     void discard() {
-        m_pending.clear();
+        m_used = 0;
         if (auto* save = qobject_cast<QSaveFile*>(m_device.get()))
             save->cancelWriting();
         m_device.reset();
@@ -150,39 +159,73 @@ public:
     }
 
 private:
-    // UTF-8 straight into the held block, without a converted copy of each line; text with
-    // surrogates takes Qt's own conversion, which decides about unpaired halves.
-    static void appendUtf8(QByteArray& out, QStringView text) {
-        const qsizetype start = out.size();
-        out.resize(start + 3 * text.size());
-        char* const begin = out.data();
-        char* d = begin + start;
+    // Where the next text goes, with room for `bytes` of it, the line end and two more bytes.
+    char* room(qsizetype bytes) {
+        if (!m_device)
+            throw QepError(err::BadFileName, m_path, QStringLiteral("Bad file name or number"));
+        if (blockFull())
+            flush();
+        const qsizetype need = m_used + 3 + bytes + 4; // the byte-order mark, the text, the line end
+        if (need > m_pending.size())
+            m_pending.resize(need);
+        char* d = m_pending.data() + m_used;
+        if (!m_started && m_byteOrderMark)
+            d = std::copy_n("\xEF\xBB\xBF", 3, d);
+        m_started = true;
+        return d;
+    }
+    void taken(char* end, bool lineEnd) {
+        if (lineEnd) {
+            end[0] = '\r';
+            end[1] = '\n';
+            end += 2;
+        }
+        m_used = end - m_pending.constData();
+    }
+
+    // UTF-8 straight into the held block, without a converted copy of each line; d has room
+    // for three bytes a character and two more. ASCII goes eight characters at a time where
+    // the processor allows.
+    static char* appendUtf8(char* d, QStringView text) {
         const char16_t* s = text.utf16();
         const char16_t* const end = s + text.size();
         while (s < end) {
+#ifdef __SSE2__
+            if (end - s >= 8 && *s < 0x80) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+                const __m128i high = _mm_and_si128(v, _mm_set1_epi16(short(0xFF80)));
+                const unsigned ascii = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())));
+                // All eight are written; only the ASCII ones before the first other are kept.
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(v, v));
+                const int n = ascii == 0xFFFF ? 8 : std::countr_one(ascii) / 2;
+                s += n;
+                d += n;
+                continue;
+            }
+#endif
             const char16_t u = *s++;
             if (u < 0x80) {
                 *d++ = char(u);
             } else if (u < 0x800) {
                 *d++ = char(0xC0 | (u >> 6));
                 *d++ = char(0x80 | (u & 0x3F));
-            } else if (u >= 0xD800 && u <= 0xDFFF) {
-                out.truncate(start);
-                out += text.toUtf8();
-                return;
+            } else if (u < 0xD800 || u > 0xDFFF) {
+                d[0] = char(0xE0 | (u >> 12));
+                d[1] = char(0x80 | ((u >> 6) & 0x3F));
+                d[2] = char(0x80 | (u & 0x3F));
+                d += 3;
             } else {
-                *d++ = char(0xE0 | (u >> 12));
-                *d++ = char(0x80 | ((u >> 6) & 0x3F));
-                *d++ = char(0x80 | (u & 0x3F));
+                return nullptr; // surrogates: Qt's own conversion decides about unpaired halves
             }
         }
-        out.truncate(d - begin);
+        return d;
     }
 
     std::unique_ptr<QFileDevice> m_device;
     QString m_path;
     QString m_error;
-    QByteArray m_pending;
+    QByteArray m_pending; // the held block is its first m_used bytes
+    qsizetype m_used = 0;
     bool m_byteOrderMark = false;
     bool m_started = false; // text has been taken
 };
@@ -398,8 +441,9 @@ void paperLine(const QString& body, bool continued, bool fixedPitch) {
     }
 }
 
-// One line on the current device; raises the device's failure.
-void deviceLine(const QString& body, bool continued, bool fixedPitch) {
+// One line on the current device; raises the device's failure. utf8: the body's own UTF-8,
+// when the caller has it.
+void deviceLine(const QString& body, bool continued, bool fixedPitch, const QByteArray* utf8) {
     Layer& l = layer();
     OutputState& st = outputState();
     switch (qep().OutputDevice) {
@@ -409,7 +453,10 @@ void deviceLine(const QString& body, bool continued, bool fixedPitch) {
             word().insert(kCrLf);
         break;
     case DeviceTextFile:
-        l.file.write(body, !continued);
+        if (utf8)
+            l.file.writeUtf8(*utf8, !continued);
+        else
+            l.file.write(body, !continued);
         if (!fixedPitch) {
             if (continued)
                 st.OutputLineBuffer += body;
@@ -452,16 +499,21 @@ void deviceLine(const QString& body, bool continued, bool fixedPitch) {
     }
 }
 
-void outputLine(const QString& line, bool fixedPitch) {
+void outputLine(const QString& line, bool fixedPitch, const QByteArray* utf8 = nullptr) {
     DepthGuard guard;
     Layer& l = layer();
     const bool continued = line.endsWith(u'+');
-    const QString body = continued ? line.chopped(1) : line;
+    if (continued)
+        utf8 = nullptr; // its bytes hold the plus sign
+    QString cut;
+    if (continued)
+        cut = line.chopped(1);
+    const QString& body = continued ? cut : line;
     if (!l.dead) {
         resetErrorRetryCount();
         for (;;) {
             try {
-                deviceLine(body, continued, fixedPitch);
+                deviceLine(body, continued, fixedPitch, utf8);
                 break;
             } catch (QepError& e) {
                 HoldFlush hold;
@@ -904,6 +956,7 @@ void SetOutputFontSize(double points) {
 }
 
 void PrintLine(const QString& line) { outputLine(line, false); }
+void PrintLine(const RepeatedLine& line) { outputLine(line.text(), false, &line.utf8()); }
 
 void PrintPicture(const QImage& image, const QSizeF& points) {
     DepthGuard guard;
@@ -995,6 +1048,7 @@ void PrintInFrame(const QRectF& onSheet, const QList<FramePiece>& pieces) {
 }
 
 void PrintLineFixedPitch(const QString& line) { outputLine(line, true); }
+void PrintLineFixedPitch(const RepeatedLine& line) { outputLine(line.text(), true, &line.utf8()); }
 
 void SetOutputLineStep(double points) { systemPrinter().setLineStep(points); }
 

@@ -15,6 +15,7 @@
 // Print screens carry the output controls by name: the device options "optprint" (each button
 // carries its index 0..4 in the dynamic property "index"), the frame "FrmFName" and the file
 // name box "TXTFNAME" (a QLineEdit).
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -65,6 +66,21 @@ void SetOutputFontSize(double points);
 void PrintLine(const QString& line);
 // PrintLine with a fixed line step on paper; leaves the open-line buffer alone.
 void PrintLineFixedPitch(const QString& line);
+// A line a report prints again and again (a ruled line, a legend), with its UTF-8 made once:
+// a text file takes those bytes rather than converting the line at each print.
+class RepeatedLine {
+public:
+    RepeatedLine() = default;
+    explicit RepeatedLine(const QString& text) : m_text(text), m_utf8(text.toUtf8()) {}
+    const QString& text() const { return m_text; }
+    const QByteArray& utf8() const { return m_utf8; }
+
+private:
+    QString m_text;
+    QByteArray m_utf8;
+};
+void PrintLine(const RepeatedLine& line);
+void PrintLineFixedPitch(const RepeatedLine& line);
 // Moves to a character column of the open line.
 void OutputTab(int column);
 void NewOutputPage();

@@ -128,7 +128,11 @@ private slots:
     void plainPicturesAsTheGeneralRules() {
         QVector<double> values{0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.05, 0.15, 2.675, 1.005, 9.5, 9.95, 9.995, 99.995, 0.995,
                                -0.004, -0.005, -0.5, 87.666664, 1e21, 123456789012.345, 5e-324, 1e-7, 3.999999,
-                               double(87.66666f), double(0.1f), 65535.5, -1e15};
+                               double(87.66666f), double(0.1f), 65535.5, -1e15, 999999999.5, 99999999.95, 0.0005, 12.3455};
+        // Averages as a card makes them: a float sum over a float weight, often next to a half.
+        for (int sum = 0; sum <= 2400; sum += 7)
+            for (int weight = 1; weight <= 12; ++weight)
+                values << double(float(sum) / float(weight)) << double(float(sum) / float(weight) / 2.0f);
         QRandomGenerator g(3434);
         for (int k = 0; k < 5000; ++k) {
             const double sign = g.bounded(2) ? 1 : -1;

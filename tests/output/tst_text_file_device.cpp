@@ -196,6 +196,36 @@ private slots:
         QCOMPARE(QDir(sb.path()).entryList(QDir::Files), QStringList{QStringLiteral("long.txt")});
     }
 
+    // Lines of every short length with a character of two, three or four bytes at every place,
+    // and repeated lines given with their own UTF-8 (a continued one by its text): each line's
+    // bytes are its text's UTF-8, wherever the ASCII around it starts and ends.
+    void linesOfEveryShape() {
+        Sandbox sb;
+        OpenOutput(QStringLiteral("shapes.txt"), DeviceTextFile, 8.5, 11);
+        QByteArray expected;
+        for (const QString& other : {QStringLiteral("é"), QStringLiteral("─"), QStringLiteral("\U0001D11E")})
+            for (int length = 0; length <= 20; ++length)
+                for (int at = 0; at <= length; ++at) {
+                    QString line;
+                    for (int i = 0; i < length; ++i)
+                        line += QChar(u'a' + (i + length) % 26);
+                    line.insert(at, other);
+                    expected += line.toUtf8() + "\r\n";
+                    PrintLineFixedPitch(line);
+                }
+        const RepeatedLine ruled(QStringLiteral("├──┼──┤ ruled")), continued(QStringLiteral("Homeroom:+"));
+        for (int i = 0; i < 3; ++i) {
+            PrintLine(ruled);
+            PrintLineFixedPitch(ruled);
+            expected += "├──┼──┤ ruled\r\n├──┼──┤ ruled\r\n";
+        }
+        PrintLine(continued);
+        PrintLine(QStringLiteral("7A"));
+        expected += "Homeroom:7A\r\n";
+        CloseOutput();
+        QCOMPARE(sb.readBytes(QStringLiteral("shapes.txt")), expected);
+    }
+
     // A text file named ".DOC" starts with a byte-order mark, so a word processor reads it as
     // UTF-8 and not as an old code page; any other name, a file added to and a data export
     // for other programs (which a csv reader would read the mark into) get none.

@@ -193,6 +193,23 @@ private slots:
         QCOMPARE(ReportCardMarking::AttendanceTotal(QStringLiteral("2 "), QString(), QStringLiteral(" 3"), QStringLiteral("1")), 6);
     }
 
+    // Stored counts in the forms the runtime read: blanks anywhere, signs, an exponent, letters
+    // after the digits, leading zeros.
+    void attendanceTotals_data() {
+        QTest::addColumn<QStringList>("counts");
+        QTest::addColumn<int>("total");
+        QTest::newRow("blank inside") << QStringList{QStringLiteral("1 2"), QString(), QString(), QString()} << 12;
+        QTest::newRow("minus") << QStringList{QStringLiteral(" -3"), QStringLiteral("5"), QString(), QString()} << 2;
+        QTest::newRow("plus and exponent") << QStringList{QStringLiteral("+4"), QStringLiteral("1E1"), QString(), QString()} << 14;
+        QTest::newRow("tab and letters") << QStringList{QStringLiteral("\t4"), QStringLiteral("7A"), QStringLiteral("A"), QStringLiteral("  ")} << 11;
+        QTest::newRow("leading zeros") << QStringList{QStringLiteral("007"), QStringLiteral("010"), QStringLiteral(" 1"), QStringLiteral("2 ")} << 20;
+    }
+    void attendanceTotals() {
+        QFETCH(QStringList, counts);
+        QFETCH(int, total);
+        QCOMPARE(ReportCardMarking::AttendanceTotal(counts[0], counts[1], counts[2], counts[3]), total);
+    }
+
     void messageWrap_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QList<int>>("lengths");

@@ -11,15 +11,62 @@ namespace qm {
 
 // --- Marking rules -------------------------------------------------------------------------
 
+namespace {
+// numericValue of a stored mark or count: blanks and digits, the usual case, are read here
+// (blanks anywhere are skipped, as the runtime did); anything else goes to numericValue.
+double cardNumber(QStringView t) {
+    if (t.size() > 15)
+        return numericValue(t);
+    qint64 v = 0;
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            v = v * 10 + (u - u'0');
+        else if (u != u' ')
+            return numericValue(t);
+    }
+    return double(v);
+}
+
+bool holdsTwoBlanks(QStringView t) {
+    for (qsizetype i = 1; i < t.size(); ++i)
+        if (t[i] == u' ' && t[i - 1] == u' ')
+            return true;
+    return false;
+}
+} // namespace
+
+ReportCardMarking::Scheme ReportCardMarking::schemeOf(int n) {
+    const QString& v = item(n);
+    if (v.size() != 2)
+        return Scheme::Other;
+    for (const auto& [name, scheme] : {std::pair{u"QV", Scheme::QV}, std::pair{u"YK", Scheme::YK}, std::pair{u"ZW", Scheme::ZW},
+                                       std::pair{u"KX", Scheme::KX}})
+        if (v == QStringView(name))
+            return scheme;
+    return Scheme::Other;
+}
+
 ReportCardMarking::ReportCardMarking(const ReportTables& tables, int reportQuarter)
-    : m_t(tables), m_quarter(reportQuarter) {}
+    : m_t(tables), m_quarter(reportQuarter), m_finalScheme(schemeOf(27)), m_averaging(schemeOf(30)), m_passFail(schemeOf(34)) {}
 
 void ReportCardMarking::reset() {
     QuarterWeight.fill(0);
     QuarterSum.fill(0);
     QuarterAverage.fill(0);
     FinalSum = FinalWeight = FinalAverage = TotalCredits = 0;
-    EffortCodesSeen.clear();
+    m_asciiCodes.fill(0);
+    m_otherCodes.clear();
+}
+
+void ReportCardMarking::noteOtherCode(QChar c) {
+    if (!m_otherCodes.contains(c))
+        m_otherCodes += c;
+}
+
+bool ReportCardMarking::effortCodeSeen(QChar c) const {
+    const char16_t u = c.unicode();
+    return u < 128 ? (m_asciiCodes[u / 64] >> (u % 64)) & 1 : m_otherCodes.contains(c);
 }
 
 QString ReportCardMarking::NormaliseMark(const QString& mark) {
@@ -44,41 +91,40 @@ float ReportCardMarking::LetterGradePoints(const QString& mark) {
 }
 
 void ReportCardMarking::AccumulateQuarterMark(int q, const QString& mark, float cr) {
+    if (!(cr > 0))
+        return;
     const auto i = std::size_t(q);
-    const float v = float(numericValue(mark));
-    const QString& scheme = item(30);
+    const float v = float(cardNumber(mark));
     // Letter marks earn points; a numeric mark counts once, by its value below.
-    if (scheme == QLatin1String("QV") && v == 0 && mark != QLatin1String("   ") && cr > 0) {
+    if (m_averaging == Scheme::QV && v == 0 && mark != QLatin1String("   ")) {
         QuarterWeight[i] += 1;
         QuarterSum[i] += LetterGradePoints(mark);
     }
-    if (scheme == QLatin1String("YK") && v != 0 && cr > 0) {
+    if (m_averaging == Scheme::YK && v != 0) {
         QuarterWeight[i] += cr;
         QuarterSum[i] += cr * v;
     }
-    if (scheme != QLatin1String("YK") && v != 0 && cr > 0) {
+    if (m_averaging != Scheme::YK && v != 0) {
         QuarterWeight[i] += 1;
         QuarterSum[i] += v;
     }
 }
 
 QString ReportCardMarking::ApplyPassFail(const QString& fa, bool holdsCourse, float cr) const {
-    const QString& scheme = item(34);
-    if (scheme == QLatin1String("YK") || scheme == QLatin1String("ZW") || !holdsCourse || !(cr < 0) || fa.contains(QStringLiteral("  ")))
+    if (m_passFail == Scheme::YK || m_passFail == Scheme::ZW || !holdsCourse || !(cr < 0) || holdsTwoBlanks(fa))
         return fa;
-    return numericValue(fa) >= m_t.PassMark && !fa.contains(u'F') ? QStringLiteral(" P ") : QStringLiteral(" F ");
+    return cardNumber(fa) >= m_t.PassMark && !fa.contains(u'F') ? QStringLiteral(" P ") : QStringLiteral(" F ");
 }
 
 void ReportCardMarking::AccumulateFinalAverage(const QString& fa, float cr) {
-    const float v = float(numericValue(fa));
-    const QString& scheme = item(27);
-    if (scheme == QLatin1String("ZW")) {
+    const float v = float(cardNumber(fa));
+    if (m_finalScheme == Scheme::ZW) {
         if (v != 0 && cr > 0) {
             const float w = cr < 1 ? 1.0f : 2.0f;
             FinalSum += w * v;
             FinalWeight += w;
         }
-    } else if (scheme == QLatin1String("KX")) {
+    } else if (m_finalScheme == Scheme::KX) {
         if (v != 0) {
             FinalSum += v;
             FinalWeight += 1;
@@ -90,13 +136,13 @@ void ReportCardMarking::AccumulateFinalAverage(const QString& fa, float cr) {
 }
 
 bool ReportCardMarking::passed(const QString& fa) const {
-    return numericValue(fa) >= m_t.PassMark || (fa.size() == 3 && m_t.LetterGradeList.contains(fa));
+    return cardNumber(fa) >= m_t.PassMark || (fa.size() == 3 && m_t.LetterGradeList.contains(fa));
 }
 
 bool ReportCardMarking::CreditsCellShown(const QString& fa, float cr) {
     const float a = std::fabs(cr);
     bool shown = passed(fa);
-    if (item(27) != QLatin1String("ZW"))
+    if (m_finalScheme != Scheme::ZW)
         shown = shown && (m_quarter == 4 || (m_quarter == 2 && a < 1));
     // The credits a card shows are the credits it totals, in either layout.
     if (shown)
@@ -123,7 +169,7 @@ QString ReportCardMarking::formatAverage(double v) {
 }
 
 int ReportCardMarking::AttendanceTotal(const QString& q1, const QString& q2, const QString& q3, const QString& q4) {
-    return toInt32(numericValue(q1) + numericValue(q2) + numericValue(q3) + numericValue(q4));
+    return toInt32(cardNumber(q1) + cardNumber(q2) + cardNumber(q3) + cardNumber(q4));
 }
 
 // --- The card ------------------------------------------------------------------------------
@@ -143,18 +189,10 @@ QString studentNumberField(int n) {
     return u'#' + leftIn(QString::number(n), 3);
 }
 
-// A number's text right-aligned in three columns (a longer one kept whole).
-void appendNumberIn3(QString& line, double v, bool single = true, bool leadingBlank = true) {
-    const qsizetype start = line.size();
-    appendNumberText(line, v, single, leadingBlank);
-    if (const qsizetype len = line.size() - start; len < 3)
-        line.insert(start, QLatin1String("   ", 3 - len));
-}
-
 // The school's three heading lines, made again only when an item they show has changed.
 class SchoolHeading {
 public:
-    const std::array<QString, 3>& lines() {
+    const std::array<RepeatedLine, 3>& lines() {
         static constexpr int kItems[] = {1, 3, 4, 11, 12, 13, 14, 15, 29};
         bool same = m_made;
         for (std::size_t i = 0; same && i < std::size(kItems); ++i)
@@ -164,9 +202,9 @@ public:
         for (std::size_t i = 0; i < std::size(kItems); ++i)
             m_items[i] = item(kItems[i]);
         if (item(29) == QLatin1String("QV"))
-            m_lines = {CenterIn80(yearLine()), CenterIn80(item(1)), CenterIn80(addressLine())};
+            m_lines = {RepeatedLine(CenterIn80(yearLine())), RepeatedLine(CenterIn80(item(1))), RepeatedLine(CenterIn80(addressLine()))};
         else
-            m_lines = {CenterIn80(item(1)), CenterIn80(yearLine()), QString()};
+            m_lines = {RepeatedLine(CenterIn80(item(1))), RepeatedLine(CenterIn80(yearLine())), RepeatedLine(QString())};
         m_made = true;
         return m_lines;
     }
@@ -174,40 +212,8 @@ public:
 private:
     bool m_made = false;
     std::array<QString, 9> m_items;
-    std::array<QString, 3> m_lines;
+    std::array<RepeatedLine, 3> m_lines;
 };
-
-void printHeading(const ReportRun& run, const ReportCardFields& f, int n, bool schoolHeading, SchoolHeading& school) {
-    if (schoolHeading)
-        for (const QString& line : school.lines())
-            PrintLine(line);
-    const QString finalLabel = item(27) == QLatin1String("ZW") && run.quarter < 4 ? QStringLiteral("Ave") : QStringLiteral("FA ");
-    static const QString top = u'┌' + repeated(u'─', 27) + u'┬' + repeated(u'─', 50) + u'┐';
-    PrintLineFixedPitch(top);
-    QString line;
-    line.reserve(96);
-    line += u'│';
-    appendLeftIn(line, f[1], 27);
-    line += QStringLiteral("│               Grades / Effort & Conduct          │");
-    PrintLineFixedPitch(line);
-    line.resize(0);
-    line += QStringLiteral("│HR. ");
-    appendLeftIn(line, f[2], 3);
-    line += u' ';
-    appendLeftIn(line, run.tables->gradeName(f[3]), 9);
-    line += QStringLiteral("  ");
-    line += studentNumberField(n);
-    line += QStringLiteral("    │1Q |E&C│2Q |E&C│3Q |E&C│4Q |EC│");
-    static const QString examPicture = QStringLiteral("@@@");
-    for (const int i : {10, 84, 85}) {
-        appendTextField(line, item(i), examPicture);
-        line += u'│';
-    }
-    line += finalLabel;
-    line += QStringLiteral("│Crs│");
-    PrintLineFixedPitch(line);
-    PrintLineFixedPitch(QStringLiteral("├────────────┬──────────────┼───────┼───────┼───────┼──────┼───┼───┼───┼───┼───┤"));
-}
 
 // What a run reuses from card to card: the unpacked fields, the row buffer, the school's
 // heading, and the subject and teacher cells of each course as its rows begin
@@ -218,6 +224,10 @@ struct CardScratch {
     SchoolHeading school;
     const CourseTable* courses = nullptr;
     QVector<QString> courseCells;
+    std::array<QString, 3> summary; // the average, absence and tardy lines
+    int closingQuarter = 0;
+    RepeatedLine closing; // the box's last line, by quarter
+    QVector<RepeatedLine> messageLines, commentLines; // the run's messages and comments, as last printed
 
     const QString& courseCell(const CourseTable& t, int c) {
         if (courses != &t) {
@@ -237,12 +247,52 @@ struct CardScratch {
     }
 };
 
+void printHeading(const ReportRun& run, CardScratch& scratch, int n, bool schoolHeading) {
+    const ReportCardFields& f = scratch.f;
+    if (schoolHeading)
+        for (const RepeatedLine& line : scratch.school.lines())
+            PrintLine(line);
+    static const RepeatedLine top(u'┌' + repeated(u'─', 27) + u'┬' + repeated(u'─', 50) + u'┐');
+    PrintLineFixedPitch(top);
+    {
+        LineWriter line(scratch.row);
+        line.put(u'│');
+        line.leftIn(f[1], 27);
+        line.put(u"│               Grades / Effort & Conduct          │");
+        PrintLineFixedPitch(line.done());
+    }
+    LineWriter line(scratch.row);
+    line.put(u"│HR. ");
+    line.leftIn(f[2], 3);
+    line.put(u' ');
+    line.leftIn(run.tables->gradeName(f[3]), 9);
+    line.put(u"  ");
+    line.put(studentNumberField(n));
+    line.put(u"    │1Q |E&C│2Q |E&C│3Q |E&C│4Q |EC│");
+    static const QString examPicture = QStringLiteral("@@@");
+    for (const int i : {10, 84, 85}) {
+        line.textField(item(i), examPicture);
+        line.put(u'│');
+    }
+    line.put(item(27) == QLatin1String("ZW") && run.quarter < 4 ? u"Ave" : u"FA ");
+    line.put(u"│Crs│");
+    PrintLineFixedPitch(line.done());
+    static const RepeatedLine underTop(QStringLiteral("├────────────┬──────────────┼───────┼───────┼───────┼──────┼───┼───┼───┼───┼───┤"));
+    PrintLineFixedPitch(underTop);
+}
+
+// NormaliseMark over the field, which most marks leave as it is.
+void normaliseMark(QString& mark) {
+    if (mark.size() != 3 || (mark[0] == u' ' && mark[1] == u' '))
+        mark = ReportCardMarking::NormaliseMark(mark);
+}
+
 void printCourseRows(const ReportRun& run, CardScratch& scratch, ReportCardMarking& marking) {
     const ReportTables& t = *run.tables;
     ReportCardFields& f = scratch.f;
     static const QString markPicture = QStringLiteral("@@@");
     for (int s = 1; s <= 12; ++s) {
-        const double courseNo = numericValue(f[ReportCardFields::courseIndex(s)]);
+        const double courseNo = cardNumber(f[ReportCardFields::courseIndex(s)]);
         const bool holds = courseNo != 0;
         const int c = int(toInt16(courseNo));
         // A number outside the course list is an empty course without credits.
@@ -258,23 +308,25 @@ void printCourseRows(const ReportRun& run, CardScratch& scratch, ReportCardMarki
         }
         for (int q = 1; q <= 4; ++q) {
             const int g = b + 2 * (q - 1);
-            f[g] = ReportCardMarking::NormaliseMark(f[g]);
+            normaliseMark(f[g]);
             if (holds) {
                 QString& mark = f[g];
                 // The field formatter leaves a mark cut at a NUL or blanked for a control
                 // character, and the card's totals read the mark as it was left.
-                if (mark.isEmpty() || mark.front() < u' ' || mark.contains(QChar(0)))
+                if (mark.size() == 3 && mark[0] >= u' ' && mark[1] >= u' ' && mark[2] >= u' ')
+                    row.put(mark); // what the three-place picture makes of three printable characters
+                else if (mark.isEmpty() || mark.front() < u' ' || mark.contains(QChar(0)))
                     row.put(FormatTextField(mark, markPicture));
                 else
                     row.textField(mark, markPicture);
                 row.put(u'|');
                 row.leftIn(f[g + 1], t.EffortConductWidths[std::size_t(q)]);
                 row.put(u'│');
-                marking.EffortCodesSeen += f[g + 1];
+                marking.noteEffortCodes(f[g + 1]);
             }
             marking.AccumulateQuarterMark(q, f[g], cr);
         }
-        f[b + 8] = ReportCardMarking::NormaliseMark(f[b + 8]);
+        normaliseMark(f[b + 8]);
         f[b + 11] = ReportCardMarking::NormaliseMark(marking.ApplyPassFail(f[b + 11], holds, cr));
         if (!holds)
             continue;
@@ -306,52 +358,78 @@ void printCourseRows(const ReportRun& run, CardScratch& scratch, ReportCardMarki
     }
 }
 
-void appendCountCell(QString& line, const QString& count) { appendNumberIn3(line, numericValue(count)); }
+// A count's number right-aligned in three columns (a longer one kept whole).
+void putNumberIn3(LineWriter& line, double v, bool single = true) {
+    char text[32];
+    const int len = numberTextChars(v, single, true, text);
+    line.blanks(3 - len);
+    line.latin1(text, len);
+}
 
-void printSummaryBox(const ReportRun& run, const ReportCardFields& f, ReportCardMarking& marking, bool spaced) {
+// An average as formatAverage prints it, right-aligned in six columns.
+void putAverage(LineWriter& line, double v, int decimals) {
+    std::array<char, kZeroPictureRoom + 1> text;
+    int len = zeroPictureChars(v, decimals, text.data());
+    if (len < 0) {
+        line.rightIn(ReportCardMarking::formatAverage(v), 6);
+        return;
+    }
+    if (decimals == 0)
+        text[std::size_t(len++)] = ' ';
+    line.blanks(6 - len);
+    line.latin1(text.data(), len);
+}
+
+void printSummaryBox(const ReportRun& run, CardScratch& scratch, ReportCardMarking& marking, bool spaced) {
+    const ReportCardFields& f = scratch.f;
     const int Q = run.quarter;
-    PrintLineFixedPitch(QStringLiteral("└────────────┼──────────────┼───────┴───────┴───────┴──────┴───┴───┴───┴───┴───")
-                        + (Q < 4 ? u'┘' : u'┤'));
+    static const RepeatedLine boxEnd[2] = {
+        RepeatedLine(QStringLiteral("└────────────┼──────────────┼───────┴───────┴───────┴──────┴───┴───┴───┴───┴───┘")),
+        RepeatedLine(QStringLiteral("└────────────┼──────────────┼───────┴───────┴───────┴──────┴───┴───┴───┴───┴───┤"))};
+    PrintLineFixedPitch(boxEnd[Q < 4 ? 0 : 1]);
     marking.FinishAverages();
-    QString s2, s3, s4;
-    for (QString* line : {&s2, &s3, &s4})
-        line->reserve(96); // each line grown once
-    s2 += QStringLiteral("             │  Average     │");
-    s3 += QStringLiteral("             │  Days Absent │  ");
-    s4 += QStringLiteral("             │  Days Tardy  │  ");
+    const int decimals = ReportCardMarking::AverageDecimals();
+    LineWriter s2(scratch.summary[0]), s3(scratch.summary[1]), s4(scratch.summary[2]);
+    s2.put(u"             │  Average     │");
+    s3.put(u"             │  Days Absent │  ");
+    s4.put(u"             │  Days Tardy  │  ");
     for (int m = 1; m <= Q; ++m) {
-        appendRightIn(s2, ReportCardMarking::formatAverage(marking.QuarterAverage[std::size_t(m)]), 6);
-        appendCountCell(s3, f[ReportCardFields::absenceIndex(m)]);
-        appendCountCell(s4, f[ReportCardFields::tardyIndex(m)]);
+        putAverage(s2, marking.QuarterAverage[std::size_t(m)], decimals);
+        putNumberIn3(s3, cardNumber(f[ReportCardFields::absenceIndex(m)]));
+        putNumberIn3(s4, cardNumber(f[ReportCardFields::tardyIndex(m)]));
         if (m < 4) {
-            s2 += QStringLiteral(" |");
-            s3 += QStringLiteral("  |  ");
-            s4 += QStringLiteral("  |  ");
+            s2.put(u" |");
+            s3.put(u"  |  ");
+            s4.put(u"  |  ");
             continue;
         }
         const bool credits = item(31) == QLatin1String("QV");
-        s2 += credits ? QStringLiteral("|total credits") : QStringLiteral("|final average");
-        appendRightIn(s2, ReportCardMarking::formatAverage(credits ? marking.TotalCredits : marking.FinalAverage), 6);
-        s2 += u'│';
-        const auto total = [&](QString& line, int first) {
+        s2.put(credits ? u"|total credits" : u"|final average");
+        putAverage(s2, credits ? marking.TotalCredits : marking.FinalAverage, decimals);
+        s2.put(u'│');
+        const auto total = [&](LineWriter& line, int first) {
             const int n = ReportCardMarking::AttendanceTotal(f[first], f[first + 1], f[first + 2], f[first + 3]);
-            appendNumberIn3(line, double(n), false);
-            line += QStringLiteral(" │");
+            putNumberIn3(line, double(n), false);
+            line.put(u" │");
         };
-        s3 += QStringLiteral(" |total absent   ");
+        s3.put(u" |total absent   ");
         total(s3, ReportCardFields::absenceIndex(1));
-        s4 += QStringLiteral(" |total tardy    ");
+        s4.put(u" |total tardy    ");
         total(s4, ReportCardFields::tardyIndex(1));
     }
-    QString s5 = QStringLiteral("             └──────────────┴") + repeated(u'─', 7 * Q + 1);
-    if (Q == 4)
-        s5 += repeated(u'─', 21) + u'┘';
-    for (const QString& line : {s2, s3, s4}) {
-        PrintLineFixedPitch(line);
+    if (scratch.closingQuarter != Q || scratch.closing.text().isNull()) {
+        QString closing = QStringLiteral("             └──────────────┴") + repeated(u'─', 7 * Q + 1);
+        if (Q == 4)
+            closing += repeated(u'─', 21) + u'┘';
+        scratch.closing = RepeatedLine(closing);
+        scratch.closingQuarter = Q;
+    }
+    for (LineWriter* line : {&s2, &s3, &s4}) {
+        PrintLineFixedPitch(line->done());
         if (Q == 4 && spaced)
             PrintLine(QString());
     }
-    PrintLineFixedPitch(s5);
+    PrintLineFixedPitch(scratch.closing);
 }
 
 void printDetention(const ReportRun& run, int n) {
@@ -379,37 +457,57 @@ void printDetention(const ReportRun& run, int n) {
                         + rightIn(QString::number(d.MinutesServed), 4) + QStringLiteral(" │"));
 }
 
-void printLegends(const ReportRun& run, const ReportCardMarking& marking) {
+// A line of the run's own lists (messages, comments), its UTF-8 made again only when its text
+// is not the one last printed there.
+const RepeatedLine& listLine(QVector<RepeatedLine>& lines, qsizetype i, const QString& text) {
+    if (lines.size() <= i)
+        lines.resize(i + 1);
+    if (lines[i].text() != text)
+        lines[i] = RepeatedLine(text);
+    return lines[i];
+}
+
+void printLegends(const ReportRun& run, const ReportCardMarking& marking, CardScratch& scratch) {
     const ReportTables& t = *run.tables;
     PrintLine(QString());
-    PrintLine(QStringLiteral("The Effort & Conduct codes listed above are as follows:"));
+    static const RepeatedLine codesHeading(QStringLiteral("The Effort & Conduct codes listed above are as follows:"));
+    PrintLine(codesHeading);
     for (int i = 1; i <= t.CommentCount(); ++i) {
-        const QString line = t.comment(i);
-        if (!line.isEmpty() && line.at(0) > u' ' && marking.EffortCodesSeen.contains(line.at(0)))
-            PrintLine(line);
+        const QString& line = t.CommentLines[i - 1];
+        if (!line.isEmpty() && line.at(0) > u' ' && marking.effortCodeSeen(line.at(0)))
+            PrintLine(listLine(scratch.commentLines, i - 1, line));
     }
-    const QString examLabel = item(10).left(2) == QLatin1String("CA") ? QStringLiteral("CA-Class Average") : QStringLiteral("MTE-Midterm Exam");
+    const bool classAverage = item(10).left(2) == QLatin1String("CA");
     const QString& legend = item(32);
-    const auto block = [](const QString& a, const QString& b) {
+    const auto block = [](const RepeatedLine& a, const RepeatedLine& b) {
         PrintLine(QString());
         PrintLine(a);
         PrintLine(b);
     };
+    const auto lines = [](const char16_t* a, const char16_t* b) {
+        return std::array<RepeatedLine, 2>{RepeatedLine(QString::fromUtf16(a)), RepeatedLine(QString::fromUtf16(b))};
+    };
+    static const auto wx = lines(u"    A=96-100 / B+=92-95 / B=88-91 / C+=84-87 / C=80-83 / D+=76-79 / D=70-75", u"    F=below 70");
+    static const auto qv = lines(u"    A=95-100 / B+=90-94 / B=85-89 / C+=80-84 / C=75-79 / D+=70-74 / D=65-69",
+                                 u"    F=below 65 with some effort / U=below 65 with no effort");
+    static const auto yk = lines(u"    S=satisfactory / U=unsatisfactory / H=honors / P=pass / F=fail", u"    *50=grade below 50 / INC=incomplete");
+    // By the exam label: the class average's (CA) or the midterm's.
+    static const std::array<RepeatedLine, 2> kq[2] = {
+        lines(u"Additional codes: MTE-Midterm Exam, MTE-Midterm Exam,", u"                  FE-Final Exam, FA-Final Average, Crs-Credits"),
+        lines(u"Additional codes: CA-Class Average, MTE-Midterm Exam,", u"                  FE-Final Exam, FA-Final Average, Crs-Credits")};
+    static const std::array<RepeatedLine, 2> fourth[2] = {
+        lines(u"Additional codes: MTE-Midterm Exam, SE-School Exam,", u"                  RE-Regents Exam, FA-Final Average, Crs-Credits"),
+        lines(u"Additional codes: CA-Class Average, SE-School Exam,", u"                  RE-Regents Exam, FA-Final Average, Crs-Credits")};
     if (legend == QLatin1String("WX"))
-        block(QStringLiteral("    A=96-100 / B+=92-95 / B=88-91 / C+=84-87 / C=80-83 / D+=76-79 / D=70-75"),
-              QStringLiteral("    F=below 70"));
+        block(wx[0], wx[1]);
     if (legend == QLatin1String("QV"))
-        block(QStringLiteral("    A=95-100 / B+=90-94 / B=85-89 / C+=80-84 / C=75-79 / D+=70-74 / D=65-69"),
-              QStringLiteral("    F=below 65 with some effort / U=below 65 with no effort"));
+        block(qv[0], qv[1]);
     if (legend == QLatin1String("YK"))
-        block(QStringLiteral("    S=satisfactory / U=unsatisfactory / H=honors / P=pass / F=fail"),
-              QStringLiteral("    *50=grade below 50 / INC=incomplete"));
+        block(yk[0], yk[1]);
     if (legend == QLatin1String("KQ"))
-        block(QStringLiteral("Additional codes: ") + examLabel + QStringLiteral(", MTE-Midterm Exam,"),
-              QStringLiteral("                  FE-Final Exam, FA-Final Average, Crs-Credits"));
+        block(kq[classAverage][0], kq[classAverage][1]);
     if (legend != QLatin1String("KQ") && run.quarter == 4)
-        block(QStringLiteral("Additional codes: ") + examLabel + QStringLiteral(", SE-School Exam,"),
-              QStringLiteral("                  RE-Regents Exam, FA-Final Average, Crs-Credits"));
+        block(fourth[classAverage][0], fourth[classAverage][1]);
 }
 
 } // namespace
@@ -423,18 +521,18 @@ void printCard(ReportRun& run, int n, ReportCardLayout layout, CardScratch& scra
         return;
     const bool quick = layout == ReportCardLayout::QuickView;
     ReportCardMarking marking(*run.tables, run.quarter);
-    printHeading(run, f, n, !quick, scratch.school);
+    printHeading(run, scratch, n, !quick);
     marking.reset();
     printCourseRows(run, scratch, marking);
-    printSummaryBox(run, f, marking, !quick);
+    printSummaryBox(run, scratch, marking, !quick);
     printDetention(run, n);
     if (!run.messageLines.isEmpty()) {
         PrintLine(QString());
-        for (const QString& line : run.messageLines)
-            PrintLine(line);
+        for (qsizetype i = 0; i < run.messageLines.size(); ++i)
+            PrintLine(listLine(scratch.messageLines, i, run.messageLines[i]));
         PrintLine(QString());
     }
-    printLegends(run, marking);
+    printLegends(run, marking, scratch);
     if (quick)
         printClosingTildes();
     else

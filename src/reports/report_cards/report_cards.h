@@ -40,11 +40,28 @@ public:
 
     std::array<float, 5> QuarterWeight{}, QuarterSum{}, QuarterAverage{};
     float FinalSum = 0, FinalWeight = 0, FinalAverage = 0, TotalCredits = 0;
-    QString EffortCodesSeen;
+    // The effort and conduct codes of the card's rows, for its legend.
+    void noteEffortCodes(QStringView codes) {
+        for (const QChar c : codes) {
+            if (const char16_t u = c.unicode(); u < 128)
+                m_asciiCodes[u / 64] |= quint64(1) << (u % 64);
+            else
+                noteOtherCode(c);
+        }
+    }
+    bool effortCodeSeen(QChar c) const;
 
 private:
+    // The schemes of ID items 27, 30 and 34, read once a card rather than once a mark.
+    enum class Scheme : unsigned char { Other, QV, YK, ZW, KX };
+    static Scheme schemeOf(int item);
+    void noteOtherCode(QChar c);
+
     const ReportTables& m_t;
     int m_quarter;
+    Scheme m_finalScheme, m_averaging, m_passFail;
+    std::array<quint64, 2> m_asciiCodes{}; // codes below 128, a bit each
+    QString m_otherCodes;
 };
 
 // The card of the report-card print screen, or the Quick View's: no school heading, no page of
