@@ -19,6 +19,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace qm {
@@ -48,6 +50,11 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return m_fd; }
+    int release() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
     void reset(int fd = -1) {
         if (m_fd >= 0)
             ::close(m_fd);
@@ -300,8 +307,14 @@ struct CommitRecord::Impl {
     QByteArray written; // what the record holds so far
     QMap<QString, Source> finalState;
     QStringList temps;
-    // New files written but not yet flushed: (temporary file, the file it becomes).
-    QList<QPair<QString, QString>> unflushed;
+    // New files written but not yet flushed: the temporary file, the file it becomes, and the
+    // temporary file's descriptor while the set keeps it open (up to kHeldOpen of them).
+    struct Unflushed {
+        QString temp, path;
+        std::shared_ptr<Descriptor> fd;
+    };
+    static constexpr int kHeldOpen = 128;
+    QList<Unflushed> unflushed;
     QVector<Edit> edits;
     bool committed = false;
     int tempCount = 0;
@@ -317,6 +330,49 @@ struct CommitRecord::Impl {
         appendToRecord("temp\t" + pathField(t) + '\n');
         temps << t;
         return t;
+    }
+
+    // Puts every new file on the disk. Many files are flushed from several threads at once, so
+    // the disk takes their flushes together rather than one after another; each is still
+    // flushed before the record is written.
+    static void flushFiles(const QList<Unflushed>& files) {
+        const int n = int(files.size());
+        const int threads = std::min(8, n / 4);
+        QMutex failed;
+        int error = 0;
+        QString errorPath;
+        const auto flushEvery = [&](int first, int stride) {
+            for (int i = first; i < n; i += stride) {
+                const Unflushed& u = files[i];
+                Descriptor opened;
+                int fd = u.fd ? u.fd->get() : -1;
+                if (fd < 0) {
+                    opened.reset(::open(nativeOf(u.temp).constData(), O_RDONLY | O_CLOEXEC));
+                    fd = opened.get();
+                }
+                if (fd < 0 || ::fsync(fd) != 0) {
+                    const int e = errno;
+                    QMutexLocker l(&failed);
+                    if (error == 0) {
+                        error = e;
+                        errorPath = u.path;
+                    }
+                    return;
+                }
+            }
+        };
+        if (threads <= 1) {
+            flushEvery(0, 1);
+        } else {
+            std::vector<std::thread> pool;
+            pool.reserve(size_t(threads));
+            for (int t = 0; t < threads; ++t)
+                pool.emplace_back(flushEvery, t, threads);
+            for (std::thread& t : pool)
+                t.join();
+        }
+        if (error != 0)
+            throw failureOf(error, errorPath);
     }
 
     void removeTemps() {
@@ -398,13 +454,21 @@ void CommitRecord::writeFile(const QString& path, const QByteArray& data) {
     if (fd.get() < 0)
         throw failureOf(errno, path);
     // A replaced file keeps its permissions; a new one takes the user's umask like any other.
-    if (replacing)
+    // Most already have the permissions the file had: changing them again costs the disk a
+    // write of the file's details for nothing.
+    struct stat made {};
+    if (replacing && (::fstat(fd.get(), &made) != 0 || (made.st_mode & 07777) != (old.st_mode & 07777)))
         ::fchmod(fd.get(), old.st_mode & 07777);
     writeAllTo(fd.get(), data, path);
     // The disk starts on it now; commit() waits for the whole set at once, so a set of many
     // files is not flushed one file after another.
     ::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    d->unflushed.append({temp, path});
+    std::shared_ptr<Descriptor> held;
+    if (d->unflushed.size() < Impl::kHeldOpen) {
+        held = std::make_shared<Descriptor>(fd.get());
+        fd.release();
+    }
+    d->unflushed.append({temp, path, std::move(held)});
     d->finalState.insert(target, {Impl::Source::Temp, temp});
     saveStepReached();
 }
@@ -480,11 +544,7 @@ void CommitRecord::commit() {
         }
         steps << st;
     }
-    for (const auto& [temp, path] : std::as_const(d->unflushed)) {
-        Descriptor fd(::open(nativeOf(temp).constData(), O_RDONLY | O_CLOEXEC));
-        if (fd.get() < 0 || ::fsync(fd.get()) != 0)
-            throw failureOf(errno, path);
-    }
+    Impl::flushFiles(d->unflushed);
     d->unflushed.clear();
     // Renames before removals: a file moved away is removed only once its new name stands.
     std::stable_partition(steps.begin(), steps.end(), [](const Step& s) { return s.kind == Step::Rename; });
@@ -552,7 +612,13 @@ void CommitRecord::commit() {
         unlockAll();
         throw;
     }
-    d->removeTemps(); // those the steps did not rename: staged, then moved over
+    // Those the steps did not rename: staged, then moved over.
+    QSet<QString> renamed;
+    for (const Step& s : std::as_const(steps))
+        if (s.kind == Step::Rename)
+            renamed.insert(s.from);
+    d->temps.removeIf([&](const QString& t) { return renamed.contains(t); });
+    d->removeTemps();
     d->dropRecord();
     unlockAll();
     saveStepReached();

@@ -12,6 +12,7 @@
 #include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -387,6 +388,19 @@ struct PendingGradeBox {
     QByteArray before, after;
 };
 
+// Whether the file at path (found on disk) still holds exactly these bytes, read in one read:
+// the bytes were checked when first read, so equal ones need no second check.
+bool stillHolds(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    const qint64 size = f.size();
+    if (size != bytes.size())
+        return false;
+    QByteArray now(bytes.size(), Qt::Uninitialized);
+    return f.read(now.data(), size) == size && f.atEnd() && now == bytes;
+}
+
 // Saves a group of grade boxes as one set, under each class year's save lock. A file whose
 // bytes are no longer those read is left out and named in `changed`, unless `replace` says the
 // user chose to replace it.
@@ -402,7 +416,7 @@ TransferSaveOutcome saveGradeBoxes(const QString& dataPath, TransferClassYears& 
     }
     for (int i = 0; i < batch.size(); ++i) {
         const PendingGradeBox& p = batch[i];
-        if (!replace && IndividualRecordFile::readBytes(p.path) != p.before) {
+        if (!replace && !stillHolds(p.path, p.before) && IndividualRecordFile::readBytes(p.path) != p.before) {
             out.changed << i;
             continue;
         }
