@@ -19,8 +19,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
-#include <vector>
 #include <unistd.h>
 
 namespace qm {
@@ -332,47 +330,37 @@ struct CommitRecord::Impl {
         return t;
     }
 
-    // Puts every new file on the disk. Many files are flushed from several threads at once, so
-    // the disk takes their flushes together rather than one after another; each is still
-    // flushed before the record is written.
-    static void flushFiles(const QList<Unflushed>& files) {
-        const int n = int(files.size());
-        const int threads = std::min(8, n / 4);
-        QMutex failed;
-        int error = 0;
-        QString errorPath;
-        const auto flushEvery = [&](int first, int stride) {
-            for (int i = first; i < n; i += stride) {
-                const Unflushed& u = files[i];
-                Descriptor opened;
-                int fd = u.fd ? u.fd->get() : -1;
-                if (fd < 0) {
-                    opened.reset(::open(nativeOf(u.temp).constData(), O_RDONLY | O_CLOEXEC));
-                    fd = opened.get();
-                }
-                if (fd < 0 || ::fsync(fd) != 0) {
-                    const int e = errno;
-                    QMutexLocker l(&failed);
-                    if (error == 0) {
-                        error = e;
-                        errorPath = u.path;
-                    }
-                    return;
-                }
-            }
-        };
-        if (threads <= 1) {
-            flushEvery(0, 1);
-        } else {
-            std::vector<std::thread> pool;
-            pool.reserve(size_t(threads));
-            for (int t = 0; t < threads; ++t)
-                pool.emplace_back(flushEvery, t, threads);
-            for (std::thread& t : pool)
-                t.join();
+    // Puts every new file on the disk, through the descriptor the set kept where it did. A set of
+    // many files asks for the whole file system at once (one flush of the disk's cache instead
+    // of one a file; on a busy disk each costs a wait), falling back to file by file when it
+    // cannot. Flushing file by file from several threads was tried: on a machine busy with other
+    // work, waking the threads cost more than the flushes they shared.
+    static constexpr int kFlushTogetherFrom = 16;
+    static bool onOneFileSystem(const QList<Unflushed>& files) {
+        dev_t first = 0;
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            struct stat st {};
+            const bool known = files[i].fd ? ::fstat(files[i].fd->get(), &st) == 0 : ::stat(nativeOf(files[i].temp).constData(), &st) == 0;
+            if (!known || (i > 0 && st.st_dev != first))
+                return false;
+            first = st.st_dev;
         }
-        if (error != 0)
-            throw failureOf(error, errorPath);
+        return true;
+    }
+    static void flushFiles(const QList<Unflushed>& files) {
+        if (files.size() >= kFlushTogetherFrom && files.first().fd && onOneFileSystem(files)
+            && ::syncfs(files.first().fd->get()) == 0)
+            return;
+        for (const Unflushed& u : files) {
+            Descriptor opened;
+            int fd = u.fd ? u.fd->get() : -1;
+            if (fd < 0) {
+                opened.reset(::open(nativeOf(u.temp).constData(), O_RDONLY | O_CLOEXEC));
+                fd = opened.get();
+            }
+            if (fd < 0 || ::fsync(fd) != 0)
+                throw failureOf(errno, u.path);
+        }
     }
 
     void removeTemps() {

@@ -978,6 +978,30 @@ private slots:
         QVERIFY(fileBytes(sb.path(QStringLiteral("S97/SmJoA.S97"))) != before);
     }
 
+    // A grade transfer killed at any step of its save leaves the folder wholly as before or
+    // wholly as after: every individual record as it was or with the year's box, no temporary
+    // file left.
+    void killedGradeRunLeavesWholeRecords() {
+        KillRun run;
+        run.program = QStringLiteral(PERMANENT_HELPER);
+        run.args = [](const QString&) { return QStringList{QStringLiteral("grades"), QStringLiteral("100"), QStringLiteral("1"), QStringLiteral("20")}; };
+        run.prepare = [](const QString& folder) {
+            QVector<Pupil> pupils = crowdedClass(20);
+            for (Pupil& p : pupils)
+                p.grade = QStringLiteral("9");
+            writeSchoolIn(folder, pupils);
+            BaseTransferOptions o;
+            o.dataPath = folder + u'/';
+            o.yearCode = QStringLiteral("97");
+            o.schoolCode = QStringLiteral("SM");
+            o.last = 20;
+            QCOMPARE(runBaseTransfer(o, {}).created, 20);
+        };
+        const KillRunFigures f = killAtEveryStep(run);
+        QVERIFY2(f.mixed == 0, qPrintable(f.summary() + u' ' + f.mixedFiles.join(QStringLiteral("; "))));
+        QVERIFY2(f.before > 0 && f.after > 0, qPrintable(f.summary()));
+    }
+
     void recordWithoutRoomIsReported() {
         Sandbox sb;
         Pupil p = pupil("Smith, John A");
