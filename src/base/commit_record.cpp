@@ -363,6 +363,27 @@ struct CommitRecord::Impl {
         }
     }
 
+    // The same for the files edited in place, once their steps ran.
+    static void syncEdited(const QSet<RecordFile*>& edited) {
+        if (edited.size() >= kFlushTogetherFrom) {
+            dev_t first = 0;
+            bool one = true;
+            for (RecordFile* f : edited) {
+                struct stat st {};
+                if (::stat(nativeOf(f->path()).constData(), &st) != 0 || (first != 0 && st.st_dev != first)) {
+                    one = false;
+                    break;
+                }
+                first = st.st_dev;
+            }
+            Descriptor any(one ? ::open(nativeOf((*edited.cbegin())->path()).constData(), O_RDONLY | O_CLOEXEC) : -1);
+            if (any.get() >= 0 && ::syncfs(any.get()) == 0)
+                return;
+        }
+        for (RecordFile* f : edited)
+            f->sync();
+    }
+
     void removeTemps() {
         for (const QString& t : std::as_const(temps))
             ::unlink(nativeOf(t).constData());
@@ -594,8 +615,7 @@ void CommitRecord::commit() {
             edited.insert(e.file);
             saveStepReached();
         }
-        for (RecordFile* f : edited)
-            f->sync();
+        Impl::syncEdited(edited);
     } catch (...) {
         unlockAll();
         throw;

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace qm {
 
@@ -407,6 +408,8 @@ bool stillHolds(const QString& path, const QByteArray& bytes) {
 TransferSaveOutcome saveGradeBoxes(const QString& dataPath, TransferClassYears& years, const QVector<PendingGradeBox>& batch,
                                    bool replace) {
     TransferSaveOutcome out;
+    // Records rewritten in place, open until the set is done with them.
+    std::vector<std::unique_ptr<RecordFile>> inPlace;
     CommitRecord set(dataPath);
     TransferLocks locks;
     for (const QString& key : keysOf(batch)) {
@@ -420,8 +423,29 @@ TransferSaveOutcome saveGradeBoxes(const QString& dataPath, TransferClassYears& 
             out.changed << i;
             continue;
         }
-        set.writeFile(p.path, p.after);
         ++out.written;
+        // A box fills its place without changing the file's length: the new bytes go over the
+        // old ones through the set, so the disk makes and removes no file for them.
+        if (!p.after.isEmpty() && p.after.size() == p.before.size()) {
+            auto f = std::make_unique<RecordFile>();
+            f->open(p.path, int(p.after.size()), RecordFile::Mode::ReadWriteExisting);
+            if (f->byteLength() == p.after.size()) {
+                // Only the bytes from the first to the last that change, when the file is still
+                // as read; the whole file when the user chose to replace another machine's change.
+                qsizetype from = 0, to = p.after.size();
+                if (!replace) {
+                    while (from < to && p.after.at(from) == p.before.at(from))
+                        ++from;
+                    while (to > from && p.after.at(to - 1) == p.before.at(to - 1))
+                        --to;
+                }
+                if (to > from)
+                    set.writeBytes(*f, 1, int(from), p.after.mid(from, to - from));
+                inPlace.push_back(std::move(f));
+                continue;
+            }
+        }
+        set.writeFile(p.path, p.after);
     }
     if (set.stepCount() > 0)
         set.commit();
