@@ -1,6 +1,6 @@
 // The permanent records of a full school (999 students over four class years, the largest of
 // 300; QM_BENCH_STUDENTS grows it): the transfer of base data into new records and again into existing ones, the transfer of
-// grades, and the name sort of the largest class year.
+// grades again and into new boxes, and the name sort of the largest class year.
 #include "bench_support.h"
 #include "base/record_file.h"
 #include "base/text_file.h"
@@ -135,6 +135,20 @@ private slots:
         PermanentTransferSummary s;
         QBENCHMARK { s = runGradeTransfer(gradeOptions(folder()), {}); }
         QCOMPARE(s.written, kStudents);
+    }
+
+    // The grade transfer into boxes not filled yet, as the year's first run meets them: every
+    // round (the warm-up one too) starts from new records made outside the timed block.
+    void transferGradesIntoNewBoxes() {
+        for (const QString& key : QDir(folder()).entryList({QStringLiteral("S*")}, QDir::Dirs))
+            QVERIFY(QDir(folder() + key).removeRecursively());
+        QCOMPARE(runBaseTransfer(baseOptions(folder()), {}).created, kStudents);
+        PermanentTransferSummary s;
+        QBENCHMARK_ONCE {
+            s = runGradeTransfer(gradeOptions(folder()), {});
+        }
+        QCOMPARE(s.written, kStudents);
+        QVERIFY(QDir(folder() + QStringLiteral(".qmsaves")).isEmpty());
     }
 
     void nameSortOfTheLargestClassYear() {

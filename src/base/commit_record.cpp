@@ -48,6 +48,11 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return m_fd; }
+    int release() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
     void reset(int fd = -1) {
         if (m_fd >= 0)
             ::close(m_fd);
@@ -300,8 +305,14 @@ struct CommitRecord::Impl {
     QByteArray written; // what the record holds so far
     QMap<QString, Source> finalState;
     QStringList temps;
-    // New files written but not yet flushed: (temporary file, the file it becomes).
-    QList<QPair<QString, QString>> unflushed;
+    // New files written but not yet flushed: the temporary file, the file it becomes, and the
+    // temporary file's descriptor while the set keeps it open (up to kHeldOpen of them).
+    struct Unflushed {
+        QString temp, path;
+        std::shared_ptr<Descriptor> fd;
+    };
+    static constexpr int kHeldOpen = 128;
+    QList<Unflushed> unflushed;
     QVector<Edit> edits;
     bool committed = false;
     int tempCount = 0;
@@ -317,6 +328,60 @@ struct CommitRecord::Impl {
         appendToRecord("temp\t" + pathField(t) + '\n');
         temps << t;
         return t;
+    }
+
+    // Puts every new file on the disk, through the descriptor the set kept where it did. A set of
+    // many files asks for the whole file system at once (one flush of the disk's cache instead
+    // of one a file; on a busy disk each costs a wait), falling back to file by file when it
+    // cannot. Flushing file by file from several threads was tried: on a machine busy with other
+    // work, waking the threads cost more than the flushes they shared.
+    static constexpr int kFlushTogetherFrom = 16;
+    static bool onOneFileSystem(const QList<Unflushed>& files) {
+        dev_t first = 0;
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            struct stat st {};
+            const bool known = files[i].fd ? ::fstat(files[i].fd->get(), &st) == 0 : ::stat(nativeOf(files[i].temp).constData(), &st) == 0;
+            if (!known || (i > 0 && st.st_dev != first))
+                return false;
+            first = st.st_dev;
+        }
+        return true;
+    }
+    static void flushFiles(const QList<Unflushed>& files) {
+        if (files.size() >= kFlushTogetherFrom && files.first().fd && onOneFileSystem(files)
+            && ::syncfs(files.first().fd->get()) == 0)
+            return;
+        for (const Unflushed& u : files) {
+            Descriptor opened;
+            int fd = u.fd ? u.fd->get() : -1;
+            if (fd < 0) {
+                opened.reset(::open(nativeOf(u.temp).constData(), O_RDONLY | O_CLOEXEC));
+                fd = opened.get();
+            }
+            if (fd < 0 || ::fsync(fd) != 0)
+                throw failureOf(errno, u.path);
+        }
+    }
+
+    // The same for the files edited in place, once their steps ran.
+    static void syncEdited(const QSet<RecordFile*>& edited) {
+        if (edited.size() >= kFlushTogetherFrom) {
+            dev_t first = 0;
+            bool one = true;
+            for (RecordFile* f : edited) {
+                struct stat st {};
+                if (::stat(nativeOf(f->path()).constData(), &st) != 0 || (first != 0 && st.st_dev != first)) {
+                    one = false;
+                    break;
+                }
+                first = st.st_dev;
+            }
+            Descriptor any(one ? ::open(nativeOf((*edited.cbegin())->path()).constData(), O_RDONLY | O_CLOEXEC) : -1);
+            if (any.get() >= 0 && ::syncfs(any.get()) == 0)
+                return;
+        }
+        for (RecordFile* f : edited)
+            f->sync();
     }
 
     void removeTemps() {
@@ -398,13 +463,21 @@ void CommitRecord::writeFile(const QString& path, const QByteArray& data) {
     if (fd.get() < 0)
         throw failureOf(errno, path);
     // A replaced file keeps its permissions; a new one takes the user's umask like any other.
-    if (replacing)
+    // Most already have the permissions the file had: changing them again costs the disk a
+    // write of the file's details for nothing.
+    struct stat made {};
+    if (replacing && (::fstat(fd.get(), &made) != 0 || (made.st_mode & 07777) != (old.st_mode & 07777)))
         ::fchmod(fd.get(), old.st_mode & 07777);
     writeAllTo(fd.get(), data, path);
     // The disk starts on it now; commit() waits for the whole set at once, so a set of many
     // files is not flushed one file after another.
     ::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    d->unflushed.append({temp, path});
+    std::shared_ptr<Descriptor> held;
+    if (d->unflushed.size() < Impl::kHeldOpen) {
+        held = std::make_shared<Descriptor>(fd.get());
+        fd.release();
+    }
+    d->unflushed.append({temp, path, std::move(held)});
     d->finalState.insert(target, {Impl::Source::Temp, temp});
     saveStepReached();
 }
@@ -480,11 +553,7 @@ void CommitRecord::commit() {
         }
         steps << st;
     }
-    for (const auto& [temp, path] : std::as_const(d->unflushed)) {
-        Descriptor fd(::open(nativeOf(temp).constData(), O_RDONLY | O_CLOEXEC));
-        if (fd.get() < 0 || ::fsync(fd.get()) != 0)
-            throw failureOf(errno, path);
-    }
+    Impl::flushFiles(d->unflushed);
     d->unflushed.clear();
     // Renames before removals: a file moved away is removed only once its new name stands.
     std::stable_partition(steps.begin(), steps.end(), [](const Step& s) { return s.kind == Step::Rename; });
@@ -546,13 +615,18 @@ void CommitRecord::commit() {
             edited.insert(e.file);
             saveStepReached();
         }
-        for (RecordFile* f : edited)
-            f->sync();
+        Impl::syncEdited(edited);
     } catch (...) {
         unlockAll();
         throw;
     }
-    d->removeTemps(); // those the steps did not rename: staged, then moved over
+    // Those the steps did not rename: staged, then moved over.
+    QSet<QString> renamed;
+    for (const Step& s : std::as_const(steps))
+        if (s.kind == Step::Rename)
+            renamed.insert(s.from);
+    d->temps.removeIf([&](const QString& t) { return renamed.contains(t); });
+    d->removeTemps();
     d->dropRecord();
     unlockAll();
     saveStepReached();

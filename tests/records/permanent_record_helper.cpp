@@ -3,7 +3,12 @@
 //       then sets the field (as the base data editor saves it) and releases the lock.
 //   edit <file> <line> <text> <answer>: reads the individual record, says "loaded", waits for a
 //       line, replaces line <line> and saves as the editor does (answer y or n to a changed file).
-//   sort <dataPath> <key> <records>: a name sort that is killed after writing that many records.
+//   sort <dataPath> <key> <records>: a name sort that is killed after writing that many records;
+//       says the save steps it passed when it ends.
+//   sortwait <dataPath> <key>: a name sort that says "read" once it has read the records, waits
+//       for a line, then writes them and says "sorted".
+//   grades <perSave> <first> <last>: the grade transfer of the year 97 (school SM) in the current
+//       folder, every differing line taken from the report card; says the save steps it passed.
 //   transfer <perSave> <first> <last>: the base data transfer of the year 97 (school SM) in the
 //       current folder, saving perSave students at a time; says the save steps it passed.
 #include "base/commit_record.h"
@@ -61,7 +66,31 @@ int main(int argc, char* argv[]) {
                     std::raise(SIGKILL);
                 return true;
             });
+            std::printf("sorted\nsteps %d\n", saveStepsReached());
+            return 0;
+        }
+        if (mode == "sortwait" && argc >= 4) {
+            sortStudentNames(arg(2), arg(3), [&](NameSortPhase phase, int done, int) {
+                if (phase == NameSortPhase::Writing && done == 1) {
+                    std::printf("read\n");
+                    std::fflush(stdout);
+                    std::getline(std::cin, line);
+                }
+                return true;
+            });
             std::printf("sorted\n");
+            return 0;
+        }
+        if (mode == "grades" && argc >= 5) {
+            GradeTransferOptions o;
+            o.yearCode = QStringLiteral("97");
+            o.box.schoolCode = QStringLiteral("SM");
+            o.box.yearCode = QStringLiteral("97");
+            o.studentsPerSave = arg(2).toInt();
+            o.first = arg(3).toInt();
+            o.last = arg(4).toInt();
+            const PermanentTransferSummary s = runGradeTransfer(o, {});
+            std::printf("written %d skipped %d%s\nsteps %d\n", s.written, s.skipped, s.stopped ? " stopped" : "", saveStepsReached());
             return 0;
         }
         if (mode == "transfer" && argc >= 5) {

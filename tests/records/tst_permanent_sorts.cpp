@@ -4,6 +4,7 @@
 #include "records/data/permanent_individual_record.h"
 #include "records/data/permanent_record.h"
 #include "records/data/permanent_sorts.h"
+#include "kill_run.h"
 #include "test_support.h"
 #include <QFile>
 #include <QProcess>
@@ -119,6 +120,50 @@ private slots:
         // The next sort starts its work file afresh and finishes.
         QCOMPARE(sortStudentNames(QString(), QStringLiteral("S97")).kept, 200);
         QCOMPARE(recordsOf(sb).first(), records.last());
+    }
+
+    // A sort killed at any of its steps (under the save lock, while it writes, once the work
+    // file is on the disk, once it is in place) leaves the record file as it was or wholly
+    // sorted, never a record cut or lost; the next sort gives the sorted file.
+    void nameSortKilledAtEveryStep() {
+        QList<QByteArray> records;
+        for (int i = 1; i <= 600; ++i)
+            records << namedRecord(i % 7 ? QStringLiteral("Pupil %1").arg(900 - i) : QString(), i);
+        QByteArray before;
+        for (const QByteArray& r : records)
+            before += r;
+        const auto prepare = [&](const QString& folder) {
+            QDir().mkpath(folder + QStringLiteral("/S97"));
+            QFile f(folder + QStringLiteral("/S97/PERMREC.S97"));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(before) == before.size());
+        };
+        const auto permrec = [](const QString& folder) {
+            QFile f(folder + QStringLiteral("/S97/PERMREC.S97"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+        };
+        test::KillRun run;
+        run.program = QStringLiteral(PERMANENT_HELPER);
+        run.args = [](const QString&) { return QStringList{QStringLiteral("sort"), QString(), QStringLiteral("S97"), QStringLiteral("100000")}; };
+        QTemporaryDir whole;
+        prepare(whole.path());
+        QString out;
+        QVERIFY(!test::detail::runChild(run, whole.path(), 0, &out));
+        const QByteArray after = permrec(whole.path());
+        QCOMPARE(after.size(), qsizetype(515 * 512)); // the 85 records without a name are dropped
+        const int total = out.mid(out.lastIndexOf(QStringLiteral("steps ")) + 6).trimmed().toInt();
+        QVERIFY2(total >= 4, qPrintable(out));
+        int sorted = 0;
+        for (int n = 1; n <= total; ++n) {
+            QTemporaryDir dir;
+            prepare(dir.path());
+            QVERIFY2(test::detail::runChild(run, dir.path(), n, &out), qPrintable(out));
+            const QByteArray now = permrec(dir.path());
+            QVERIFY2(now == before || now == after, qPrintable(QStringLiteral("killed at step %1 of %2").arg(n).arg(total)));
+            sorted += now == after ? 1 : 0;
+            sortStudentNames(dir.path() + u'/', QStringLiteral("S97"));
+            QCOMPARE(permrec(dir.path()), after);
+        }
+        QVERIFY(sorted > 0 && sorted < total);
     }
 
     void lineSortFixture() {

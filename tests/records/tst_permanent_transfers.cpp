@@ -10,6 +10,7 @@
 #include "kill_run.h"
 #include "permanent_fixture.h"
 #include "records/data/permanent_grade_box.h"
+#include "records/data/permanent_sorts.h"
 #include "records/data/permanent_transfers.h"
 #include "records/permanent_transfer_base.h"
 #include "records/permanent_transfer_grades.h"
@@ -542,6 +543,142 @@ private slots:
         QCOMPARE(QDir(sb.path(QStringLiteral("S97"))).entryList(QDir::Files | QDir::Hidden).size(), pupils.size() + 1);
     }
 
+    // A name sort on another machine that has read the class year's records holds its save
+    // lock until the sorted file is in place: a transfer's or the base data editor's save made
+    // meanwhile waits for it and writes into the sorted file, never into the file the sort
+    // replaces, where the save would be lost.
+    void savesDuringANameSortAreKept_data() {
+        QTest::addColumn<bool>("editor");
+        QTest::newRow("base data transfer") << false;
+        QTest::newRow("base data editor") << true;
+    }
+    void savesDuringANameSortAreKept() {
+        QFETCH(bool, editor);
+        Sandbox sb;
+        writeSchool({pupil("Smith, John A"), pupil("Adams, Ruth")});
+        runBase();
+        cleanup();
+        const QString smith = QStringLiteral("Smith, John A").leftJustified(30);
+        QCOMPARE(recordOf(QStringLiteral("S97"), 1).name(), smith); // the sort moves him to record 2
+        QProcess sorter;
+        sorter.setWorkingDirectory(sb.path());
+        sorter.setProcessChannelMode(QProcess::MergedChannels);
+        sorter.start(QStringLiteral(PERMANENT_HELPER), {QStringLiteral("sortwait"), QString(), QStringLiteral("S97")});
+        QVERIFY(sorter.waitForReadyRead(10000));
+        QCOMPARE(sorter.readLine().trimmed(), QByteArray("read"));
+        QList<int> errors;
+        const auto finishTheSort = [&] {
+            if (sorter.state() == QProcess::NotRunning)
+                return;
+            sorter.write("go\n");
+            sorter.closeWriteChannel();
+            QVERIFY(sorter.waitForFinished(10000));
+        };
+        bool written = false, moved = false;
+        if (editor) {
+            PermanentRecordFile f;
+            f.open(QString(), QStringLiteral("S97"));
+            for (int attempt = 0; attempt < 3 && !written && !moved; ++attempt) {
+                try {
+                    // As the editor saves record 1, opened before the sort: only while it is still Smith's.
+                    f.updateLocked(1, [&](PermanentRecord& r) {
+                        if (r.name() != smith) {
+                            moved = true;
+                            return false;
+                        }
+                        r.setText(PermanentRecord::BirthPlace, QStringLiteral("Albany, NY"));
+                        written = true;
+                        return true;
+                    });
+                } catch (const QepError& e) {
+                    errors << e.number();
+                    finishTheSort();
+                }
+            }
+        } else {
+            Pupil movedHouse = pupil("Smith, John A");
+            movedHouse.address = QStringLiteral("77 Quarry St");
+            writeSchool({movedHouse, pupil("Adams, Ruth")});
+            BaseTransferOptions o;
+            o.yearCode = QStringLiteral("97");
+            o.schoolCode = QStringLiteral("SM");
+            o.last = 2;
+            BaseTransferHooks h;
+            h.onError = [&](const QepError& e) {
+                errors << e.number();
+                finishTheSort();
+                return TransferStepVerdict::Retry;
+            };
+            written = runBaseTransfer(o, h).written == 2;
+        }
+        finishTheSort();
+        QVERIFY2(sorter.readAll().contains("sorted"), "the sort did not finish");
+        QCOMPARE(recordOf(QStringLiteral("S97"), 1).name().trimmed(), QStringLiteral("Adams, Ruth"));
+        const PermanentRecord r = recordOf(QStringLiteral("S97"), 2);
+        QCOMPARE(r.name(), smith);
+        if (editor) {
+            // What the editor says it wrote is in the file; record 1 is Adams's now, so the
+            // editor is told it moved and writes nothing into it.
+            QCOMPARE(r.text(PermanentRecord::BirthPlace).trimmed(), written ? QStringLiteral("Albany, NY") : QString());
+            QVERIFY(moved);
+            QCOMPARE(recordOf(QStringLiteral("S97"), 1).text(PermanentRecord::BirthPlace).trimmed(), QString());
+        } else {
+            QCOMPARE(r.text(PermanentRecord::Address).trimmed(), QStringLiteral("77 Quarry St"));
+        }
+        QCOMPARE(recordCountOf(QStringLiteral("S97")), 2);
+        QCOMPARE(errors, QList<int>{70}); // the save waited for the sort's lock
+    }
+
+    // A transfer killed while it saves can leave its group for the next open to finish; a name
+    // sort finishes it before it moves a record, so the group's bytes go to the students they
+    // belong to and not to those the sort put at their numbers. Here the run updates record 1,
+    // which the sort would give to a student the run does not touch.
+    void nameSortAfterAKilledTransferKeepsWholeStudents() {
+        const QVector<Pupil> pupils = crowdedClass(7);
+        QVector<Pupil> moved = pupils;
+        for (Pupil& p : moved)
+            p.address = QStringLiteral("77 Quarry St");
+        const auto prepare = [&](const QString& folder) {
+            writeSchoolIn(folder, pupils);
+            BaseTransferOptions o;
+            o.dataPath = folder + u'/';
+            o.yearCode = QStringLiteral("97");
+            o.schoolCode = QStringLiteral("SM");
+            for (const int student : {3, 2}) { // "Smath, John C" at record 1, "SMATH, JOHN B" after it
+                o.first = o.last = student;
+                QCOMPARE(runBaseTransfer(o, {}).created, 1);
+            }
+            writeSchoolIn(folder, moved);
+        };
+        QTemporaryDir before, after;
+        prepare(before.path());
+        prepare(after.path());
+        KillRun run;
+        run.program = QStringLiteral(PERMANENT_HELPER);
+        run.args = [&](const QString&) { return QStringList{QStringLiteral("transfer"), QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("7")}; };
+        QString out;
+        QVERIFY(!detail::runChild(run, after.path(), 0, &out));
+        const int total = out.mid(out.lastIndexOf(QStringLiteral("steps ")) + 6).trimmed().toInt();
+        QVERIFY(total > 10);
+        int leftToFinish = 0;
+        for (const int n : detail::stepsToKill(total, 40)) {
+            QTemporaryDir dir;
+            prepare(dir.path());
+            QVERIFY(detail::runChild(run, dir.path(), n, &out));
+            leftToFinish += QDir(dir.filePath(QStringLiteral(".qmsaves"))).entryList(QDir::Files).isEmpty() ? 0 : 1;
+            sortStudentNames(dir.path() + u'/', QStringLiteral("S97"));
+            settleInterruptedSaves(dir.path());
+            const QString fault = wholeStudents(dir.path(), before.path(), after.path());
+            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("killed at step %1 of %2: %3").arg(n).arg(total).arg(fault)));
+            const QHash<QString, QByteArray> records = recordsByName(dir.path());
+            QVERIFY(records.size() == 2 || records.size() == 6);
+            PermanentRecordFile sorted; // no student twice, none written over by another's bytes
+            sorted.open(dir.path() + u'/', QStringLiteral("S97"), false, RecordFile::Mode::ReadOnly);
+            QCOMPARE(sorted.count(), int(records.size()));
+        }
+        QVERIFY(leftToFinish > 0);
+    }
+
     // ---- Grades ----
 
     void gradeBoxesGoToTheYearsPlace() {
@@ -839,6 +976,30 @@ private slots:
         QCOMPARE(errors, QList<int>{70});
         QCOMPARE(s.written, 2);
         QVERIFY(fileBytes(sb.path(QStringLiteral("S97/SmJoA.S97"))) != before);
+    }
+
+    // A grade transfer killed at any step of its save leaves the folder wholly as before or
+    // wholly as after: every individual record as it was or with the year's box, no temporary
+    // file left.
+    void killedGradeRunLeavesWholeRecords() {
+        KillRun run;
+        run.program = QStringLiteral(PERMANENT_HELPER);
+        run.args = [](const QString&) { return QStringList{QStringLiteral("grades"), QStringLiteral("100"), QStringLiteral("1"), QStringLiteral("20")}; };
+        run.prepare = [](const QString& folder) {
+            QVector<Pupil> pupils = crowdedClass(20);
+            for (Pupil& p : pupils)
+                p.grade = QStringLiteral("9");
+            writeSchoolIn(folder, pupils);
+            BaseTransferOptions o;
+            o.dataPath = folder + u'/';
+            o.yearCode = QStringLiteral("97");
+            o.schoolCode = QStringLiteral("SM");
+            o.last = 20;
+            QCOMPARE(runBaseTransfer(o, {}).created, 20);
+        };
+        const KillRunFigures f = killAtEveryStep(run);
+        QVERIFY2(f.mixed == 0, qPrintable(f.summary() + u' ' + f.mixedFiles.join(QStringLiteral("; "))));
+        QVERIFY2(f.before > 0 && f.after > 0, qPrintable(f.summary()));
     }
 
     void recordWithoutRoomIsReported() {

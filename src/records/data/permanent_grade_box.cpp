@@ -41,22 +41,40 @@ void placeInCell(QByteArray& line, int column, QByteArray text, int width, int c
     IndividualRecordFile::place(line, column, text, room);
 }
 
-QByteArray topLine() { return kTopL + rep(kH, 32) + kTopR; }
-QByteArray ruleLine() {
-    QByteArray l = kTeeL + rep(kH, 12);
-    for (int i = 0; i < 5; ++i)
-        l += kCross + rep(kH, 3);
-    return l + kTeeR;
+// The frame lines are the same in every box: made once.
+const QByteArray& topLine() {
+    static const QByteArray l = kTopL + rep(kH, 32) + kTopR;
+    return l;
 }
-QByteArray emptyRow() {
-    QByteArray l = kV + rep(' ', 12);
-    for (int i = 0; i < 5; ++i)
-        l += kV + rep(' ', 3);
-    return l + kV;
+const QByteArray& ruleLine() {
+    static const QByteArray l = [] {
+        QByteArray r = kTeeL + rep(kH, 12);
+        for (int i = 0; i < 5; ++i)
+            r += kCross + rep(kH, 3);
+        return r + kTeeR;
+    }();
+    return l;
 }
-QByteArray closingLine() {
-    return kBotL + rep(kH, 8) + kTeeDown + rep(kH, 3) + kTeeUp + rep(kH, 3) + kTeeUp + rep(kH, 3) + kCross + rep(kH, 3)
-        + kTeeUp + rep(kH, 3) + kTeeUp + rep(kH, 3) + kTeeR;
+const QByteArray& emptyRow() {
+    static const QByteArray l = [] {
+        QByteArray r = kV + rep(' ', 12);
+        for (int i = 0; i < 5; ++i)
+            r += kV + rep(' ', 3);
+        return r + kV;
+    }();
+    return l;
+}
+const QByteArray& closingLine() {
+    static const QByteArray l = kBotL + rep(kH, 8) + kTeeDown + rep(kH, 3) + kTeeUp + rep(kH, 3) + kTeeUp + rep(kH, 3) + kCross
+        + rep(kH, 3) + kTeeUp + rep(kH, 3) + kTeeUp + rep(kH, 3) + kTeeR;
+    return l;
+}
+// s cut or blank-filled to width, added to out.
+void appendFitted(QByteArray& out, const QByteArray& s, int width) {
+    const int n = int(std::min<qsizetype>(s.size(), width));
+    out.append(s.constData(), n);
+    if (n < width)
+        out.append(width - n, ' ');
 }
 QByteArray bottomLine() { return rep(' ', 9) + kBotL + rep(kH, 11) + kTeeUp + rep(kH, 11) + kBotR; }
 QByteArray summaryLine(const QByteArray& left, const QByteArray& right) {
@@ -67,14 +85,19 @@ QByteArray summaryLine(const QByteArray& left, const QByteArray& right) {
 GradeBoxCourses::GradeBoxCourses(const QVector<CourseLine>& lines) {
     const int n = int(std::min<qsizetype>(lines.size(), kLimit));
     m_subjects.resize(n);
+    m_storedSubjects.resize(n);
     m_credits.resize(n);
     for (int i = 0; i < n; ++i) {
         m_subjects[i] = lines[i].subject;
+        m_storedSubjects[i] = stored(lines[i].subject);
         m_credits[i] = valueOf(lines[i].credits);
     }
 }
 
 QString GradeBoxCourses::subject(int course) const { return course >= 1 && course <= m_subjects.size() ? m_subjects[course - 1] : QString(); }
+QByteArray GradeBoxCourses::storedSubject(int course) const {
+    return course >= 1 && course <= m_storedSubjects.size() ? m_storedSubjects[course - 1] : QByteArray();
+}
 float GradeBoxCourses::credits(int course) const { return course >= 1 && course <= m_credits.size() ? m_credits[course - 1] : 0.0f; }
 
 int GradeBoxSettings::passMarkOf(const QString& item56) {
@@ -123,6 +146,7 @@ int recordYearOfGradeCode(const QString& gradeCode) {
 
 QList<QByteArray> filled(const GradeBoxMarks& marks, const GradeBoxCourses& courses, const GradeBoxSettings& s) {
     QList<QByteArray> box;
+    box.reserve(IndividualRecordFile::kBoxLines);
     box << topLine();
     box << kV + b(" ") + fit(marks.name, 30) + b(" ") + kV;
     const int yy = int(numericValue(s.yearCode));
@@ -138,13 +162,15 @@ QList<QByteArray> filled(const GradeBoxMarks& marks, const GradeBoxCourses& cour
     for (const GradeBoxMarks::Slot& slot : marks.rows) {
         const int c = int(toInt16(numericValue(slot.courseNo)));
         const float cr = c != 0 ? courses.credits(c) : 0.0f;
-        QByteArray row = emptyRow();
         if (c == 0) {
-            box << row;
+            box << emptyRow();
             continue;
         }
-        row = kV + rep(' ', 12) + kV;
-        IndividualRecordFile::place(row, 2, stored(courses.subject(c)), 12);
+        QByteArray row;
+        row.reserve(34);
+        row.append(kV);
+        appendFitted(row, courses.storedSubject(c), 12);
+        row.append(kV);
         QString ca = slot.ca, fa = slot.fa;
         if (s.schoolCode == u"KX") {
             const float v[5] = {valueOf(slot.q1), valueOf(slot.q2), valueOf(slot.q3), valueOf(slot.q4), valueOf(ca)};
@@ -163,7 +189,10 @@ QList<QByteArray> filled(const GradeBoxMarks& marks, const GradeBoxCourses& cour
         const float faValue = valueOf(fa);
         const bool passed = faValue >= float(s.passMark) || kPassingLetters.contains(fa.left(3));
         if (!zw) {
-            row += fit(stored(ca), 3) + kV + fit(stored(slot.se), 3) + kV + fit(stored(slot.re), 3) + kV + fit(stored(fa), 3) + kV;
+            for (const QString* cell : std::initializer_list<const QString*>{&ca, &slot.se, &slot.re, &fa}) {
+                appendFitted(row, stored(*cell), 3);
+                row.append(kV);
+            }
             if (s.labelScheme == u"KX") {
                 if (faValue != 0) {
                     sum += faValue;
@@ -178,7 +207,14 @@ QList<QByteArray> filled(const GradeBoxMarks& marks, const GradeBoxCourses& cour
                 row += lastBytes(numText(std::fabs(cr)), 3);
             }
         } else {
-            row += fit(stored(fa), 3) + kV + fit(stored(slot.re), 3) + kV + b("   ") + kV + b("   ") + kV;
+            for (const QString* cell : std::initializer_list<const QString*>{&fa, &slot.re}) {
+                appendFitted(row, stored(*cell), 3);
+                row.append(kV);
+            }
+            for (int blankCell = 0; blankCell < 2; ++blankCell) {
+                row.append(3, ' ');
+                row.append(kV);
+            }
             if (faValue != 0 && cr > 0) {
                 if (cr < 1) {
                     sum += faValue;
@@ -193,7 +229,9 @@ QList<QByteArray> filled(const GradeBoxMarks& marks, const GradeBoxCourses& cour
                 row += lastBytes(b("   ") + stored(plainNumberText(double(std::fabs(cr)))), 3);
             }
         }
-        row = fit(row, 34);
+        if (row.size() < 34)
+            row.append(34 - row.size(), ' ');
+        row.truncate(34);
         row[33] = kV;
         box << row;
     }

@@ -19,9 +19,12 @@ public:
     GradeBoxCourses() = default;
     explicit GradeBoxCourses(const QVector<CourseLine>& lines);
     QString subject(int course) const;
+    // The subject as the record file stores it.
+    QByteArray storedSubject(int course) const;
     float credits(int course) const;
 private:
     QVector<QString> m_subjects;
+    QVector<QByteArray> m_storedSubjects;
     QVector<float> m_credits;
 };
 

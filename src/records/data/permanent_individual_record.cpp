@@ -194,25 +194,26 @@ void IndividualRecordFile::sortLines() {
     });
 }
 
+void lockSavesOfRecordYear(PermanentRecordFile& year, const QString& storedPath) {
+    const QFileInfo fi(resolveFileName(storedPath));
+    const QString records = resolveFileName(fi.absolutePath() + QStringLiteral("/PERMREC.") + fi.suffix());
+    if (fi.suffix().isEmpty() || !QFileInfo(records).isFile())
+        return;
+    try {
+        year.file().open(records, PermanentRecord::kLength, RecordFile::Mode::ReadWriteExisting);
+    } catch (const QepError&) {
+        return; // a record file that cannot be opened to write: no transfer saves beside it either
+    }
+    year.lockSaves();
+}
+
 bool writeIfUnchanged(const QString& storedPath, const QByteArray& readBytes, const IndividualRecordFile& content,
                       const std::function<bool()>& ask) {
     {
         // Checked and written under the class year's save lock (when its record file is there),
         // so a transfer's save cannot come between; the question waits without it.
-        const QFileInfo fi(resolveFileName(storedPath));
-        const QString records = resolveFileName(fi.absolutePath() + QStringLiteral("/PERMREC.") + fi.suffix());
         PermanentRecordFile year;
-        if (!fi.suffix().isEmpty() && QFileInfo(records).isFile()) {
-            bool opened = false;
-            try {
-                year.file().open(records, PermanentRecord::kLength, RecordFile::Mode::ReadWriteExisting);
-                opened = true;
-            } catch (const QepError&) {
-                // a record file that cannot be opened to write: no transfer saves beside it either
-            }
-            if (opened)
-                year.lockSaves();
-        }
+        lockSavesOfRecordYear(year, storedPath);
         if (IndividualRecordFile::readBytes(storedPath) == readBytes) {
             content.write(storedPath);
             return true;

@@ -10,6 +10,8 @@
 
 namespace qm {
 
+class PermanentRecordFile;
+
 class IndividualRecordFile {
 public:
     // The line letters in their sorted order.
@@ -77,6 +79,11 @@ public:
 private:
     QList<QByteArray> m_lines;
 };
+
+// Takes, through `year`, the save lock of the class year the individual record belongs to (the
+// record file beside it), when that record file is there and can be opened to write; the lock
+// goes when `year` closes. Raises QepError 70 when another machine's save keeps it.
+void lockSavesOfRecordYear(PermanentRecordFile& year, const QString& storedPath);
 
 // Writes new content unless the file changed since it was read: when its bytes differ from
 // readBytes, ask decides (true replaces). Returns false when nothing was written.

@@ -275,6 +275,19 @@ PermanentRecord PermanentRecordFile::updateLocked(int n, const std::function<boo
     // A name sort on another machine replaces the file by a rename: write into the file that
     // carries the name now, never into the one this screen opened before.
     m_file.open(m_file.path(), PermanentRecord::kLength);
+    // The save lock first, as every save of the class year takes it: a name sort cannot move
+    // the records between this read and this write.
+    lockSaves();
+    struct SaveLockRelease {
+        PermanentRecordFile& f;
+        ~SaveLockRelease() {
+            try {
+                f.unlockSaves();
+            } catch (const QepError&) {
+                // closing the file lets the lock go anyway
+            }
+        }
+    } release{*this};
     RecordLock lock(m_file, n);
     PermanentRecord r(m_file.read(n));
     if (apply(r))

@@ -121,16 +121,18 @@ public:
     void write(int n, const PermanentRecord& r) { m_file.write(n, r.raw()); }
     // The first record whose Name equals the 30 characters exactly, 0 when none.
     int findByName(const QString& name30) const;
-    // Locks record n, reads it afresh, lets apply change it and writes it when apply says so;
-    // a lock held on another machine raises QepError 70. Returns the record as it stands.
+    // Under the class year's save lock and record n's lock, reads record n afresh, lets apply
+    // change it and writes it when apply says so; a lock held on another machine raises
+    // QepError 70. Returns the record as it stands.
     PermanentRecord updateLocked(int n, const std::function<bool(PermanentRecord&)>& apply);
     // Every record's bytes in one read, a short last record filled with blanks: for runs that
     // look up many names.
     QByteArray readAllRecords() const;
 
-    // The class year's save lock: every save that adds records or makes or rewrites individual
-    // records holds it while it checks what it read and writes, so that two machines never take
-    // one free record or file name, nor write over each other's individual record unseen. It is
+    // The class year's save lock: every save that writes records, makes or rewrites individual
+    // records, or sorts the record file holds it while it checks what it read and writes, so
+    // that two machines never take one free record or file name, nor write over each other's
+    // records unseen, nor lose a save to a sort that read the file before it. It is
     // a lock on a record number no class year reaches (a file that long is refused as damaged).
     static constexpr int kSaveLock = 100001;
     // Takes it, waiting up to waitMs for another machine's save (QepError 70 after that). A file

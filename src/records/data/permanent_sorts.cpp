@@ -1,4 +1,5 @@
 #include "records/data/permanent_sorts.h"
+#include "base/commit_record.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "records/data/permanent_individual_record.h"
@@ -40,8 +41,15 @@ QVector<int> nameSortOrder(const QVector<QByteArray>& names) {
 NameSortResult sortStudentNames(const QString& dataPath, const QString& key, const NameSortProgress& progress) {
     NameSortResult result;
     PermanentRecordFile file;
-    file.open(dataPath, key, false, RecordFile::Mode::ReadOnly);
-    const int count = file.count();
+    file.open(dataPath, key, false, RecordFile::Mode::ReadWriteExisting);
+    // Every save into the record file holds the class year's save lock: what is sorted is the
+    // file as the last save left it, and a save waiting for the lock writes into the sorted file.
+    file.lockSaves();
+    // A save a kill cut short names records by number: it is finished before they move.
+    settleInterruptedSaves(dataPath);
+    saveStepReached();
+    const QByteArray all = file.readAllRecords();
+    const int count = int(all.size() / PermanentRecord::kLength);
     result.records = count;
     QVector<QByteArray> records;
     QVector<QByteArray> names;
@@ -53,11 +61,10 @@ NameSortResult sortStudentNames(const QString& dataPath, const QString& key, con
             result.cancelled = true;
             return result;
         }
-        records << file.file().read(i);
+        records << all.mid(qsizetype(i - 1) * PermanentRecord::kLength, PermanentRecord::kLength);
         names << records.last().mid(nameAt, 30);
     }
     const QString recordPath = file.file().path();
-    file.close();
     const QVector<int> order = nameSortOrder(names);
     result.kept = int(order.size());
 
@@ -82,6 +89,8 @@ NameSortResult sortStudentNames(const QString& dataPath, const QString& key, con
             QFile::remove(work);
             throw QepError(err::DiskFull, PermanentRecordFile::workFileName(dataPath, key));
         }
+        if (k % 256 == 0)
+            saveStepReached();
     }
     if (!temp.flush() || ::fsync(temp.handle()) != 0) {
         temp.close();
@@ -89,12 +98,16 @@ NameSortResult sortStudentNames(const QString& dataPath, const QString& key, con
         throw QepError(err::DeviceIo, PermanentRecordFile::workFileName(dataPath, key));
     }
     temp.close();
-    // One rename replaces the record file: it is either the old file or the sorted one.
+    saveStepReached();
+    // One rename replaces the record file: it is either the old file or the sorted one. The
+    // save lock stays on the old file until this one closes; a save that waited for it finds
+    // the file renamed and takes the lock of the sorted one.
     if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(recordPath).constData()) != 0) {
         const int e = errno;
         QFile::remove(work);
         throw QepError::fromErrno(e, PermanentRecordFile::storedName(dataPath, key));
     }
+    saveStepReached();
     return result;
 }
 
@@ -114,6 +127,10 @@ LineSortResult sortIndividualRecord(const QString& dataPath, const PermanentReco
         result.outcome = LineSortResult::Missing;
         return result;
     }
+    // Read, sorted and written under the class year's save lock, so a grade transfer's or the
+    // record editor's save cannot come between the read and the write and be lost.
+    PermanentRecordFile year;
+    lockSavesOfRecordYear(year, path);
     IndividualRecordFile file = IndividualRecordFile::read(path);
     result.nameMismatch = file.identityName() != record.raw().mid(PermanentRecord::offset(PermanentRecord::Name), 30);
     file.sortLines();

@@ -12,11 +12,13 @@
 #include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace qm {
 
@@ -387,12 +389,27 @@ struct PendingGradeBox {
     QByteArray before, after;
 };
 
+// Whether the file at path (found on disk) still holds exactly these bytes, read in one read:
+// the bytes were checked when first read, so equal ones need no second check.
+bool stillHolds(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    const qint64 size = f.size();
+    if (size != bytes.size())
+        return false;
+    QByteArray now(bytes.size(), Qt::Uninitialized);
+    return f.read(now.data(), size) == size && f.atEnd() && now == bytes;
+}
+
 // Saves a group of grade boxes as one set, under each class year's save lock. A file whose
 // bytes are no longer those read is left out and named in `changed`, unless `replace` says the
 // user chose to replace it.
 TransferSaveOutcome saveGradeBoxes(const QString& dataPath, TransferClassYears& years, const QVector<PendingGradeBox>& batch,
                                    bool replace) {
     TransferSaveOutcome out;
+    // Records rewritten in place, open until the set is done with them.
+    std::vector<std::unique_ptr<RecordFile>> inPlace;
     CommitRecord set(dataPath);
     TransferLocks locks;
     for (const QString& key : keysOf(batch)) {
@@ -402,12 +419,33 @@ TransferSaveOutcome saveGradeBoxes(const QString& dataPath, TransferClassYears& 
     }
     for (int i = 0; i < batch.size(); ++i) {
         const PendingGradeBox& p = batch[i];
-        if (!replace && IndividualRecordFile::readBytes(p.path) != p.before) {
+        if (!replace && !stillHolds(p.path, p.before) && IndividualRecordFile::readBytes(p.path) != p.before) {
             out.changed << i;
             continue;
         }
-        set.writeFile(p.path, p.after);
         ++out.written;
+        // A box fills its place without changing the file's length: the new bytes go over the
+        // old ones through the set, so the disk makes and removes no file for them.
+        if (!p.after.isEmpty() && p.after.size() == p.before.size()) {
+            auto f = std::make_unique<RecordFile>();
+            f->open(p.path, int(p.after.size()), RecordFile::Mode::ReadWriteExisting);
+            if (f->byteLength() == p.after.size()) {
+                // Only the bytes from the first to the last that change, when the file is still
+                // as read; the whole file when the user chose to replace another machine's change.
+                qsizetype from = 0, to = p.after.size();
+                if (!replace) {
+                    while (from < to && p.after.at(from) == p.before.at(from))
+                        ++from;
+                    while (to > from && p.after.at(to - 1) == p.before.at(to - 1))
+                        --to;
+                }
+                if (to > from)
+                    set.writeBytes(*f, 1, int(from), p.after.mid(from, to - from));
+                inPlace.push_back(std::move(f));
+                continue;
+            }
+        }
+        set.writeFile(p.path, p.after);
     }
     if (set.stepCount() > 0)
         set.commit();
