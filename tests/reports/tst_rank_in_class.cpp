@@ -12,6 +12,7 @@
 #include "test_support.h"
 #include <QDir>
 #include <QProcess>
+#include <cstdio>
 
 using namespace qm;
 using namespace qm::test;
@@ -166,6 +167,45 @@ private slots:
         QCOMPARE(held.text(PermanentRecord::Address).trimmed(), QStringLiteral("5 Copse Lane"));
         QCOMPARE(after.mid(2 * 512 + 288, 13), QByteArray(" 90     2  4 "));
         QCOMPARE(after.mid(288, 13), QByteArray(" 95     1  4 "));
+    }
+
+    // A name sort on another machine moves Castell from record 3 to record 1 (and Albright, ranked
+    // already, to 3) while the compute waits for her record: her standing goes to her record, not
+    // to the record number read before the sort.
+    void computeFollowsAStudentMovedBySortElsewhere() {
+        Sandbox sb;
+        writeRankClass();
+        QProcess other;
+        other.setWorkingDirectory(sb.path());
+        other.start(QStringLiteral(PERMANENT_HELPER), {QStringLiteral("hold"), QStringLiteral("data\\"), QStringLiteral("H27"),
+                                                       QStringLiteral("3"), QString::number(PermanentRecord::Address),
+                                                       QStringLiteral("5 Copse Lane")});
+        QVERIFY(other.waitForReadyRead(30000));
+        QCOMPARE(other.readLine().trimmed(), QByteArray("locked"));
+        const QString path = sb.path(QStringLiteral("data/H27/PERMREC.H27"));
+        RankLockPrompts prompts;
+        prompts.onError = [&] {
+            other.write("go\n");
+            other.closeWriteChannel();
+            QVERIFY(other.waitForFinished(30000));
+            QByteArray sorted = sb.readBytes(QStringLiteral("data/H27/PERMREC.H27"));
+            const QByteArray first = sorted.mid(0, 512), third = sorted.mid(2 * 512, 512);
+            sorted.replace(0, 512, third);
+            sorted.replace(2 * 512, 512, first);
+            sb.writeBytes(QStringLiteral("data/H27/PERMREC.new"), sorted);
+            QCOMPARE(std::rename(QFile::encodeName(path.left(path.size() - 3) + QStringLiteral("new")).constData(),
+                                 QFile::encodeName(path).constData()),
+                     0);
+        };
+        rankRun(sb, 1, false);
+        const QByteArray after = sb.readBytes(QStringLiteral("data/H27/PERMREC.H27"));
+        const PermanentRecord castell(after.mid(0, 512)), albright(after.mid(2 * 512, 512));
+        QCOMPARE(castell.name().trimmed(), QStringLiteral("Castell, Dara"));
+        QCOMPARE(castell.text(PermanentRecord::Address).trimmed(), QStringLiteral("5 Copse Lane"));
+        QCOMPARE(after.mid(288, 13), QByteArray(" 90     2  4 "));
+        QCOMPARE(albright.name().trimmed(), QStringLiteral("Albright, Bea"));
+        QCOMPARE(after.mid(2 * 512 + 288, 13), QByteArray(" 95     1  4 "));
+        QCOMPARE(after.mid(512 + 288, 13), QByteArray(" 90     2  4 ")); // Brandt, never moved
     }
 
     // The year averages where the grade transfer writes them, in each box's average cell after

@@ -18,7 +18,16 @@ namespace {
 struct ClassRankEntry {
     int average = 0;
     int record = 0;
+    QString code; // names the student's file: finds the student again after a sort elsewhere
 };
+
+// The record that holds the student of this code now, 0 when none does.
+int recordOfCode(const PermanentRecordFile& file, const QString& code) {
+    for (int k = 1, n = file.count(); k <= n; ++k)
+        if (file.read(k).code() == code)
+            return k;
+    return 0;
+}
 
 } // namespace
 
@@ -72,7 +81,7 @@ void PrintRankInClass(const RankInClassRun& run) {
                     sum += years[y];
                     ++n;
                 }
-            entries << ClassRankEntry{sum / n, i};
+            entries << ClassRankEntry{sum / n, i, r.code()};
         }
         if (entries.isEmpty()) {
             // Nothing to rank is said, not passed over in silence.
@@ -98,11 +107,23 @@ void PrintRankInClass(const RankInClassRun& run) {
             PermanentRecord stored;
             reportStep(3, [&] {
                 s.CurrentFileName = key + QStringLiteral("\\PERMREC.") + key;
-                // Under the record's lock, read afresh: only the standing fields change.
-                stored = file.updateLocked(e.record, [&](PermanentRecord& r) {
+                // Under the record's lock, read afresh: only the standing fields change, and only
+                // on the student ranked (a name sort on another machine may have moved it).
+                const auto standing = [&](PermanentRecord& r) {
+                    if (r.code() != e.code)
+                        return false;
                     r.setClassStanding(run.senior, standingText(e.average, 7), standingText(rank, 3), standingText(classSize, 3));
                     return true;
-                });
+                };
+                stored = file.updateLocked(e.record, standing);
+                if (stored.code() != e.code) {
+                    const int now = recordOfCode(file, e.code);
+                    if (now > 0)
+                        stored = file.updateLocked(now, standing);
+                    if (now < 1 || stored.code() != e.code)
+                        throw QepError(err::PathFileAccess, s.CurrentFileName,
+                                       QStringLiteral("The class year was changed on another machine while it was ranked: run the ranking again"));
+                }
             });
             if (run.action == 2)
                 PrintLine(stored.name() + stored.text(f) + QStringLiteral("  ") + stored.text(f + 1) + QStringLiteral("  ")
