@@ -1,4 +1,5 @@
 #include "records/data/permanent_record.h"
+#include "base/record_update.h"
 #include "base/record_file.h"
 #include "base/encoding.h"
 #include "base/file_names.h"
@@ -312,8 +313,13 @@ QByteArray PermanentRecordFile::readAllRecords() const {
 void PermanentRecordFile::lockSaves(int waitMs) {
     for (int attempt = 0;; ++attempt) {
         lockRecordPatiently(m_file, kSaveLock, waitMs);
-        if (m_file.stillAtItsName() || attempt == 10)
+        if (m_file.stillAtItsName())
             return;
+        if (attempt == 10) {
+            // Replaced again at every try: a save now would go into a copy no one reads.
+            m_file.unlock(kSaveLock);
+            refuseReplacedFile(m_file);
+        }
         m_file.open(m_file.path(), PermanentRecord::kLength);
     }
 }
