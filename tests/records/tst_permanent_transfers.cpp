@@ -105,6 +105,22 @@ QVector<Pupil> crowdedClass(int n) {
     return out;
 }
 
+// The same class, every student moved house.
+QVector<Pupil> movedHouse(QVector<Pupil> pupils) {
+    for (Pupil& p : pupils)
+        p.address = QStringLiteral("77 Quarry St");
+    return pupils;
+}
+
+// A base-data transfer of the class of '97 at school SM, from the data folder given.
+BaseTransferOptions baseTransferIn(const QString& folder) {
+    BaseTransferOptions o;
+    o.dataPath = folder + u'/';
+    o.yearCode = QStringLiteral("97");
+    o.schoolCode = QStringLiteral("SM");
+    return o;
+}
+
 void writeSchoolIn(const QString& folder, const QVector<Pupil>& pupils) {
     const QString back = QDir::currentPath();
     QDir::setCurrent(folder);
@@ -468,15 +484,10 @@ private slots:
     // the next run finishes the class year as a run that was not killed.
     void killedBaseRunLeavesWholeStudents() {
         const QVector<Pupil> pupils = crowdedClass(7);
-        QVector<Pupil> moved = pupils;
-        for (Pupil& p : moved)
-            p.address = QStringLiteral("77 Quarry St");
+        const QVector<Pupil> moved = movedHouse(pupils);
         const auto prepare = [&](const QString& folder) {
             writeSchoolIn(folder, pupils);
-            BaseTransferOptions o;
-            o.dataPath = folder + u'/';
-            o.yearCode = QStringLiteral("97");
-            o.schoolCode = QStringLiteral("SM");
+            BaseTransferOptions o = baseTransferIn(folder);
             o.last = 2;
             QCOMPARE(runBaseTransfer(o, {}).created, 2);
             writeSchoolIn(folder, moved);
@@ -635,15 +646,10 @@ private slots:
     // which the sort would give to a student the run does not touch.
     void nameSortAfterAKilledTransferKeepsWholeStudents() {
         const QVector<Pupil> pupils = crowdedClass(7);
-        QVector<Pupil> moved = pupils;
-        for (Pupil& p : moved)
-            p.address = QStringLiteral("77 Quarry St");
+        const QVector<Pupil> moved = movedHouse(pupils);
         const auto prepare = [&](const QString& folder) {
             writeSchoolIn(folder, pupils);
-            BaseTransferOptions o;
-            o.dataPath = folder + u'/';
-            o.yearCode = QStringLiteral("97");
-            o.schoolCode = QStringLiteral("SM");
+            BaseTransferOptions o = baseTransferIn(folder);
             for (const int student : {3, 2}) { // "Smath, John C" at record 1, "SMATH, JOHN B" after it
                 o.first = o.last = student;
                 QCOMPARE(runBaseTransfer(o, {}).created, 1);
@@ -990,10 +996,7 @@ private slots:
             for (Pupil& p : pupils)
                 p.grade = QStringLiteral("9");
             writeSchoolIn(folder, pupils);
-            BaseTransferOptions o;
-            o.dataPath = folder + u'/';
-            o.yearCode = QStringLiteral("97");
-            o.schoolCode = QStringLiteral("SM");
+            BaseTransferOptions o = baseTransferIn(folder);
             o.last = 20;
             QCOMPARE(runBaseTransfer(o, {}).created, 20);
         };

@@ -71,6 +71,20 @@ public:
     }
 };
 
+// Another machine holds Castell's record (3) to change her address, and writes when let go.
+bool holdCastellsRecord(QProcess& other, const Sandbox& sb) {
+    other.setWorkingDirectory(sb.path());
+    other.start(QStringLiteral(PERMANENT_HELPER), {QStringLiteral("hold"), QStringLiteral("data\\"), QStringLiteral("H27"), QStringLiteral("3"),
+                                                   QString::number(PermanentRecord::Address), QStringLiteral("5 Copse Lane")});
+    return other.waitForReadyRead(30000) && other.readLine().trimmed() == "locked";
+}
+
+bool letGo(QProcess& other) {
+    other.write("go\n");
+    other.closeWriteChannel();
+    return other.waitForFinished(30000);
+}
+
 QString rankRun(Sandbox& sb, int action, bool rankOrder) {
     RankInClassRun run;
     run.classYear = QStringLiteral("2027");
@@ -145,17 +159,10 @@ private slots:
         Sandbox sb;
         writeRankClass();
         QProcess other;
-        other.setWorkingDirectory(sb.path());
-        other.start(QStringLiteral(PERMANENT_HELPER), {QStringLiteral("hold"), QStringLiteral("data\\"), QStringLiteral("H27"),
-                                                       QStringLiteral("3"), QString::number(PermanentRecord::Address),
-                                                       QStringLiteral("5 Copse Lane")});
-        QVERIFY(other.waitForReadyRead(30000));
-        QCOMPARE(other.readLine().trimmed(), QByteArray("locked"));
+        QVERIFY(holdCastellsRecord(other, sb));
         RankLockPrompts prompts;
         prompts.onError = [&] {
-            other.write("go\n");
-            other.closeWriteChannel();
-            QVERIFY(other.waitForFinished(30000));
+            QVERIFY(letGo(other));
         };
         rankRun(sb, 1, false);
         QCOMPARE(other.readAll().trimmed(), QByteArray("written"));
@@ -176,18 +183,11 @@ private slots:
         Sandbox sb;
         writeRankClass();
         QProcess other;
-        other.setWorkingDirectory(sb.path());
-        other.start(QStringLiteral(PERMANENT_HELPER), {QStringLiteral("hold"), QStringLiteral("data\\"), QStringLiteral("H27"),
-                                                       QStringLiteral("3"), QString::number(PermanentRecord::Address),
-                                                       QStringLiteral("5 Copse Lane")});
-        QVERIFY(other.waitForReadyRead(30000));
-        QCOMPARE(other.readLine().trimmed(), QByteArray("locked"));
+        QVERIFY(holdCastellsRecord(other, sb));
         const QString path = sb.path(QStringLiteral("data/H27/PERMREC.H27"));
         RankLockPrompts prompts;
         prompts.onError = [&] {
-            other.write("go\n");
-            other.closeWriteChannel();
-            QVERIFY(other.waitForFinished(30000));
+            QVERIFY(letGo(other));
             QByteArray sorted = sb.readBytes(QStringLiteral("data/H27/PERMREC.H27"));
             const QByteArray first = sorted.mid(0, 512), third = sorted.mid(2 * 512, 512);
             sorted.replace(0, 512, third);
