@@ -43,6 +43,14 @@ void setGrade(const Sandbox& sb, int n, const QString& code) {
     r.setGradeCode(code);
     f.write(n, r.raw());
 }
+// A roster student the progress file has no record for yet (number 15).
+void addRosterStudentPastTheProgressFile(const Sandbox& sb) {
+    RecordFile f(progressPath(sb, QStringLiteral("STUDENT.L")), ReportCardRecord::kLength);
+    ReportCardRecord r;
+    r.setName(QStringLiteral("Later, Lou"));
+    f.append(r.raw());
+}
+
 } // namespace
 
 class TestProgressByStudent : public QObject {
@@ -324,12 +332,8 @@ private slots:
         QFETCH(bool, extend);
         Sandbox sb;
         writeProgressSchool(sb);
+        addRosterStudentPastTheProgressFile(sb);
         RecordFile roster(progressPath(sb, QStringLiteral("STUDENT.L")), ReportCardRecord::kLength);
-        {
-            ReportCardRecord r;
-            r.setName(QStringLiteral("Later, Lou"));
-            roster.append(r.raw());
-        }
         const QString path = progressPath(sb, QStringLiteral("PRREPORT.L"));
         RecordFile progress(path, ProgressReportRecord::kLength);
         QVERIFY(replaceFileByRename(path));
@@ -351,12 +355,7 @@ private slots:
     void editPastTheProgressFile() {
         Sandbox sb;
         writeProgressSchool(sb);
-        {
-            RecordFile f(progressPath(sb, QStringLiteral("STUDENT.L")), ReportCardRecord::kLength);
-            ReportCardRecord r;
-            r.setName(QStringLiteral("Later, Lou"));
-            f.append(r.raw());
-        }
+        addRosterStudentPastTheProgressFile(sb);
         FRMSPES* s = openByStudent();
         pick(s, 15);
         s->SSCsn->click();

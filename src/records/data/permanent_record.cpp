@@ -251,7 +251,11 @@ int PermanentRecordFile::count() const {
     return recordCount(QFileInfo(m_file.path()).size());
 }
 
-int PermanentRecordFile::findByName(const QString& name30) const {
+int PermanentRecordFile::findByName(const QString& name30) const { return findByField(PermanentRecord::Name, name30); }
+
+int PermanentRecordFile::findByCode(const QString& code) const { return findByField(PermanentRecord::Code, code); }
+
+int PermanentRecordFile::findByField(int field, const QString& value) const {
     if (!m_file.isOpen())
         return 0;
     // One read of the whole file: the transfers look a name up for every student.
@@ -259,14 +263,15 @@ int PermanentRecordFile::findByName(const QString& name30) const {
     if (!f.open(QIODevice::ReadOnly))
         throw QepError::fromFile(f);
     const QByteArray all = f.readAll();
-    const QByteArray wanted = toStored(padTo(name30, 30));
+    const int width = PermanentRecord::width(field);
+    const QByteArray wanted = toStored(padTo(value, width));
     const int n = recordCount(all.size());
-    const int at = PermanentRecord::offset(PermanentRecord::Name);
+    const int at = PermanentRecord::offset(field);
     for (int k = 1; k <= n; ++k) {
-        QByteArray name = all.mid(qsizetype(k - 1) * PermanentRecord::kLength + at, 30);
-        if (name.size() < 30)
-            name.append(QByteArray(30 - name.size(), ' ')); // a short last record reads with blanks
-        if (name == wanted)
+        QByteArray text = all.mid(qsizetype(k - 1) * PermanentRecord::kLength + at, width);
+        if (text.size() < width)
+            text.append(QByteArray(width - text.size(), ' ')); // a short last record reads with blanks
+        if (text == wanted)
             return k;
     }
     return 0;

@@ -121,6 +121,8 @@ public:
     void write(int n, const PermanentRecord& r) { m_file.write(n, r.raw()); }
     // The first record whose Name equals the 30 characters exactly, 0 when none.
     int findByName(const QString& name30) const;
+    // The first record whose Code is this one (it names the student's file), 0 when none.
+    int findByCode(const QString& code) const;
     // Under the class year's save lock and record n's lock, reads record n afresh, lets apply
     // change it and writes it when apply says so; a lock held on another machine raises
     // QepError 70. Returns the record as it stands.
@@ -141,6 +143,7 @@ public:
     void unlockSaves();
 
 private:
+    int findByField(int field, const QString& value) const;
     RecordFile m_file;
     QString m_key;
 };

@@ -21,14 +21,6 @@ struct ClassRankEntry {
     QString code; // names the student's file: finds the student again after a sort elsewhere
 };
 
-// The record that holds the student of this code now, 0 when none does.
-int recordOfCode(const PermanentRecordFile& file, const QString& code) {
-    for (int k = 1, n = file.count(); k <= n; ++k)
-        if (file.read(k).code() == code)
-            return k;
-    return 0;
-}
-
 } // namespace
 
 QString standingText(int n, int width) {
@@ -117,7 +109,7 @@ void PrintRankInClass(const RankInClassRun& run) {
                 };
                 stored = file.updateLocked(e.record, standing);
                 if (stored.code() != e.code) {
-                    const int now = recordOfCode(file, e.code);
+                    const int now = file.findByCode(e.code);
                     if (now > 0)
                         stored = file.updateLocked(now, standing);
                     if (now < 1 || stored.code() != e.code)
