@@ -2,6 +2,7 @@
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
+#include "base/record_update.h"
 #include "base/safe_write.h"
 #include <QCryptographicHash>
 #include <algorithm>
@@ -587,6 +588,14 @@ void CommitRecord::commit() {
             }
             locked.append({e.file, e.step.record});
         }
+        // A file another machine replaced whole while this set waited (or while a screen held
+        // it open) would take these bytes into the old copy, which no one reads.
+        QSet<const RecordFile*> checked;
+        for (const Impl::Edit& e : d->edits)
+            if (!checked.contains(e.file)) {
+                refuseReplacedFile(*e.file);
+                checked.insert(e.file);
+            }
         for (const Impl::Edit& e : d->edits)
             steps << e.step;
 

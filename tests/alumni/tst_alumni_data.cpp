@@ -572,6 +572,43 @@ private slots:
         QCOMPARE(files.noteCount(), 2);
     }
 
+    // A new alumnus or note added after another machine replaced the file whole (a pack sort
+    // or a restore) since this screen opened it: refused, nothing added to either copy.
+    void newRecordRefusesAReplacedFile_data() {
+        QTest::addColumn<bool>("note");
+        QTest::newRow("alumnus") << false;
+        QTest::newRow("note") << true;
+    }
+    void newRecordRefusesAReplacedFile() {
+        QFETCH(bool, note);
+        Sandbox sb;
+        AlumniFiles files(sb.path() + u'/', QStringLiteral("26"));
+        AlumnusSave a;
+        a.isNew = true;
+        a.edited.setText(AlumnusRecord::Code, QStringLiteral("A65BRPE"));
+        NoteSave n;
+        n.isNew = true;
+        n.shown = n.edited = AlumniNote::empty();
+        QVERIFY(saveAlumnus(files, a));
+        QCOMPARE(saveNote(files, n), 1);
+        const QString path = sb.path(note ? QStringLiteral("ALUMNOTE.L26") : QStringLiteral("ALUMNI.L26"));
+        QVERIFY(QFile::exists(path));
+        const QByteArray before = sb.readBytes(QFileInfo(path).fileName());
+        QVERIFY(test::replaceFileByRename(path));
+        try {
+            if (note)
+                saveNote(files, n);
+            else
+                saveAlumnus(files, a);
+            QFAIL("the record went into a replaced file");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), 75);
+        }
+        QCOMPARE(sb.readBytes(QFileInfo(path).fileName()), before);
+        QCOMPARE(files.count(), 1);
+        QCOMPARE(files.noteCount(), 1);
+    }
+
     void fullFileTakesNoMore() {
         Sandbox sb;
         {

@@ -339,6 +339,31 @@ private slots:
         QCOMPARE(m.keptByOthers(), 1);
     }
 
+    // The alumni file replaced whole on another machine (a pack sort renumbers it) while the
+    // run waited: the decisions would go into the old copy, so the save refuses, and changes
+    // nothing, the import included.
+    void aReplacedFileTakesNoDecisions() {
+        Sandbox sb;
+        AlumnusRecord imp = olsen();
+        imp.setText(AlumnusRecord::City, QStringLiteral("SALTMARSH"));
+        writeFiles(sb, {olsen()}, {}, {imp}, {});
+        AlumniMerge m(QString(), QStringLiteral("26"));
+        m.begin(1, 1);
+        QCOMPARE(m.advance(), AlumniMerge::State::Waiting);
+        const QByteArray before = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        QVERIFY(test::replaceFileByRename(sb.path(QStringLiteral("ALUMNI.L26"))));
+        m.decide(MergeChoice::Imported);
+        QCOMPARE(m.advance(), AlumniMerge::State::Finished);
+        try {
+            m.save(true);
+            QFAIL("the decisions went into a replaced file");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), 75);
+        }
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), before);
+        QVERIFY(QFile::exists(sb.path(QStringLiteral("ALUMNI.IMP"))));
+    }
+
     // Stopped while it waits, the decisions so far are written and no later pair is.
     void stoppedWhileWaiting() {
         Sandbox sb;

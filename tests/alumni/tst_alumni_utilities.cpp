@@ -13,6 +13,7 @@
 #include "alumni/data/alumni_backup.h"
 #include "alumni/data/alumni_pack_sort.h"
 #include "alumni/data/alumni_restore.h"
+#include "alumni/data/alumni_store.h"
 #include "alumni/data/alumni_year.h"
 #include "alumni/data/cross_references.h"
 #include "alumni/data/status_codes.h"
@@ -34,6 +35,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <chrono>
+#include <thread>
 
 using namespace qm;
 using test::Sandbox;
@@ -865,6 +868,35 @@ private slots:
         QVERIFY(out.tooMany);
         QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")).size(), 32766 * 256);
         QCOMPARE(AlumniAppend::append(QStringLiteral("ALUMNI.L26"), sb.path(QStringLiteral("ALUMNI.L99")), 1, 1).appended, 1);
+    }
+
+    // A pack sort on another machine holds the file while this append waits for its lock, then
+    // renames the packed file over it: the append refuses instead of adding to the old copy.
+    void appendRefusesAFileReplacedWhileItWaited() {
+        Sandbox sb;
+        writeYear(sb);
+        sb.writeBytes(QStringLiteral("ALUMNI.L99"), QByteArray(2 * AlumnusRecord::kLength, 'g'));
+        const QString path = sb.path(QStringLiteral("ALUMNI.L26"));
+        const QByteArray before = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        RecordFile packer(path, AlumnusRecord::kLength);
+        packer.lock(AlumniFiles::kAppendLock);
+        bool replaced = false;
+        std::thread other([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            replaced = test::replaceFileByRename(path);
+            packer.unlock(AlumniFiles::kAppendLock);
+        });
+        int number = 0;
+        try {
+            AlumniAppend::append(QStringLiteral("ALUMNI.L26"), sb.path(QStringLiteral("ALUMNI.L99")), 1, 2);
+        } catch (const QepError& e) {
+            number = e.number();
+        }
+        other.join();
+        QVERIFY(replaced);
+        QCOMPARE(number, 75);
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), before);
+        QCOMPARE(packer.count(), int(before.size() / AlumnusRecord::kLength)); // nor the old copy
     }
 
     void appendListsAndCandidates() {

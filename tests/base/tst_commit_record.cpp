@@ -8,6 +8,7 @@
 #include "base/record_file.h"
 #include "base/text_file.h"
 #include "kill_run.h"
+#include "test_support.h"
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -281,6 +282,38 @@ private slots:
         QVERIFY(f.isLocked(1));
         QVERIFY(!f.isLocked(3));
         QCOMPARE(get(dir.filePath(QStringLiteral("F.L98"))), QByteArray("ABCord1-record2-DEFord3-"));
+    }
+
+    // A record file another machine replaced whole after it was opened here: the bytes would go
+    // into the old copy, so the set stops before anything changes, its locks let go.
+    void aFileReplacedWholeTakesNoBytes_data() {
+        QTest::addColumn<bool>("callerHoldsTheLock");
+        QTest::newRow("the set takes the lock") << false;
+        QTest::newRow("the caller holds it") << true;
+    }
+    void aFileReplacedWholeTakesNoBytes() {
+        QFETCH(bool, callerHoldsTheLock);
+        QTemporaryDir dir;
+        prepare(dir.path());
+        const QString path = dir.filePath(QStringLiteral("F.L98"));
+        RecordFile f(path, 8);
+        if (callerHoldsTheLock)
+            f.lock(1);
+        QVERIFY(replaceFileByRename(path));
+        const auto before = folderContents(dir.path());
+        try {
+            CommitRecord set(dir.path());
+            set.writeFile(dir.filePath(QStringLiteral("A.L98")), "new A\r\n");
+            set.writeBytes(f, 1, 0, "ABC");
+            set.commit();
+            QFAIL("the set wrote into a replaced file");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), 75);
+        }
+        QCOMPARE(folderContents(dir.path()), before);
+        QCOMPARE(get(path), QByteArray("record1-record2-record3-"));
+        QCOMPARE(f.read(1), QByteArray("record1-")); // nor into the old copy
+        QCOMPARE(f.isLocked(1), callerHoldsTheLock);
     }
 };
 

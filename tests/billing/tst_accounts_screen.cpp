@@ -425,6 +425,32 @@ private slots:
         QCOMPARE(a.storedBalance(), Cents(210000 - 80000));
     }
 
+    // The accounts file replaced whole by another machine (a pack and sort) while the account
+    // was open: the save says so and writes nothing; the typing stays on the screen.
+    void saveIntoAReplacedFileIsRefused() {
+        test::Sandbox sb;
+        School s;
+        writeSchoolFiles(s);
+        FRMBLEP* w = open(QStringLiteral("BLEI"));
+        choose(w, 2);
+        typeInto(w->txtbk[4], QStringLiteral("2100"));
+        typeInto(w->txtbk[ac::BillComment], QStringLiteral("Thank you"));
+        leave(w);
+        const QByteArray before = sb.readBytes(QStringLiteral("SBL.L98"));
+        QVERIFY(test::replaceFileByRename(sb.path(QStringLiteral("SBL.L98"))));
+        sb.prompts.answer(false); // the error is not retried
+        w->sscsave->click();
+        QVERIFY(!sb.prompts.log.isEmpty());
+        QVERIFY2(sb.prompts.log.last().text.contains(QStringLiteral("rewritten by another machine")),
+                 qPrintable(sb.prompts.log.last().text));
+        test::keepScreenShot(w, QStringLiteral("accounts_file_replaced"));
+        QCOMPARE(sb.readBytes(QStringLiteral("SBL.L98")), before);
+        QVERIFY(w->editing());
+        QVERIFY(w->sscsave->isEnabled());
+        QCOMPARE(w->txtbk[4]->text().trimmed(), QStringLiteral("2100"));
+        QCOMPARE(w->txtbk[ac::BillComment]->text().trimmed(), QStringLiteral("Thank you"));
+    }
+
     // The close box with unsaved work asks; Yes saves and stays, No leaves.
     void closeQuestion() {
         test::Sandbox sb;

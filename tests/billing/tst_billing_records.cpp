@@ -487,6 +487,57 @@ private slots:
         QVERIFY(!QFileInfo::exists(r.journalPath));
     }
 
+    // The accounts file replaced whole by another machine (a pack and sort renumbers it) after
+    // it was opened here: every save refuses with the file-replaced error, writing neither the
+    // new file nor the old copy, nor the journal, and lets the record's lock go.
+    void savesRefuseAReplacedAccountsFile_data() {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("edits") << "edits";
+        QTest::newRow("new account") << "new";
+        QTest::newRow("payment") << "payment";
+        QTest::newRow("payment of 0") << "payment0";
+        QTest::newRow("zeroing") << "zero";
+    }
+    void savesRefuseAReplacedAccountsFile() {
+        QFETCH(QString, save);
+        test::Sandbox sb;
+        const QString path = sb.path(QStringLiteral("SBL.L98"));
+        const StudentAccount opened = accountWith(300000, {100000});
+        writeAccounts(path, {opened, opened});
+        RecordFile f(path, StudentAccount::kLength);
+        const QByteArray fileBefore = fileBytes(path);
+        QVERIFY(test::replaceFileByRename(path));
+        const StudentAccount shown = accountOfCells(cellsOfAccount(opened));
+        QStringList cells = cellsOfAccount(opened);
+        cells[4] = QStringLiteral("3100");
+        const StudentAccount edited = accountOfCells(cells);
+        PaymentRequest r;
+        r.studentNo = 2;
+        r.packedDate = int16_t(fnrn(QStringLiteral("05/01/97")));
+        r.amountText = save == QLatin1String("payment0") ? QString() : QStringLiteral("150");
+        r.journalPath = sb.path(QStringLiteral("BILLS97/PAYMENTS.550"));
+        PaymentProgress progress;
+        try {
+            if (save == QLatin1String("edits"))
+                saveAccountEdits(f, 2, shown, edited);
+            else if (save == QLatin1String("new"))
+                addNewAccount(f, 3, StudentAccount::newAccount());
+            else if (save == QLatin1String("zero"))
+                zeroAccount(f, 2);
+            else
+                recordPayment(f, r, shown, shown, progress);
+            QFAIL("the save wrote into a replaced file");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), 75);
+        }
+        QCOMPARE(fileBytes(path), fileBefore);
+        QCOMPARE(f.count(), 2);
+        QCOMPARE(f.read(2), opened.raw());
+        QVERIFY(!f.isLocked(2) && !f.isLocked(3));
+        QVERIFY(!QFileInfo::exists(r.journalPath));
+        QVERIFY(!progress.journaled);
+    }
+
     // ---- Zeroing --------------------------------------------------------------------------
     void zeroingFixture() {
         const StudentAccount before(fixtureBytes(QStringLiteral("zero_before.bin")));

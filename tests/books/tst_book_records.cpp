@@ -8,6 +8,7 @@
 #include "books/data/locker_record.h"
 #include "books/data/locker_save.h"
 #include "students/tst_grade_fixture.h"
+#include "test_support.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -351,6 +352,39 @@ private slots:
         QCOMPARE(test::readStudent(path, 1).lockerNo(), waitForIt ? QStringLiteral("    ") : QStringLiteral("3   "));
         QCOMPARE(test::readStudent(path, 3).lockerNo(), waitForIt ? QStringLiteral("4   ") : QStringLiteral("7   "));
         holder.write("\n");
+        holder.closeWriteChannel();
+        holder.waitForFinished(10000);
+    }
+
+    // While the save waited on a record another machine held, that machine (a pack and sort)
+    // replaced the roster whole: the numbers would go into the old copy, where record n may be
+    // another student, so the save stops with the file-replaced error and writes nothing.
+    void rosterReplacedWhileTheSaveWaited() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("STUDENT.L26"));
+        writeAll(path, fixture(QStringLiteral("STUDENT.L26")));
+        QProcess holder;
+        holder.start(QStringLiteral(LOCK_HOLDER), {path, QStringLiteral("512"), QStringLiteral("3")});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+        bool replaced = false;
+        LockerSaveHooks hooks;
+        hooks.retry = [&](const QepError&) {
+            replaced = test::replaceFileByRename(path);
+            holder.write("\n");
+            holder.waitForFinished(10000);
+            return true;
+        };
+        int number = 0;
+        try {
+            writeLockerNumbers(path, {{2, 5}, {3, 4}}, {{1, 3}, {2, 5}}, hooks);
+        } catch (const QepError& e) {
+            number = e.number();
+        }
+        QVERIFY(replaced);
+        QCOMPARE(number, 75);
+        QCOMPARE(readAll(path), fixture(QStringLiteral("STUDENT.L26")));
         holder.closeWriteChannel();
         holder.waitForFinished(10000);
     }

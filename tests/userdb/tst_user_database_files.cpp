@@ -426,6 +426,19 @@ private slots:
         QCOMPARE(sdf.count(), 4);
         QCOMPARE(sdf.read(4), QByteArray(512, ' '));
         QCOMPARE(StudentDataRecord::lengthen(sdf, 4), 0);
+
+        // Replaced whole by another machine (a pack and sort) since it was opened here: the
+        // blanks would go into the old copy, so none is written and the error says why.
+        QVERIFY(test::replaceFileByRename(sdf.path()));
+        try {
+            StudentDataRecord::lengthen(sdf, 6);
+            QFAIL("blanks went into a replaced file");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), 75);
+        }
+        QCOMPARE(sb.readBytes(QStringLiteral("SDF.L26")).size(), 4 * 512);
+        QCOMPARE(sdf.count(), 4);
+        QVERIFY(!sdf.isLocked(5));
     }
 
     void removing() {

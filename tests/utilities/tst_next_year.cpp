@@ -313,6 +313,28 @@ private slots:
         QCOMPARE(int(NextYearRun(setupFor(sb), h).run().outcome), int(NextYearResult::Outcome::Completed));
     }
 
+    // The alumni file replaced whole on another machine (a restore, a pack sort) while the run
+    // waited on its copy questions: the graduates would go into the old copy, so the run stops
+    // with the file-replaced error and nothing in the folder changes.
+    void alumniFileReplacedDuringTheRunStopsIt() {
+        Sandbox sb;
+        writeNextYearSchoolWithNewYear(sb.path());
+        const QMap<QString, QByteArray> before = folderContents(sb.path());
+        bool replaced = false;
+        NextYearHooks h;
+        h.askCopy = [&](const QString&) {
+            if (!replaced)
+                replaced = replaceFileByRename(sb.path(QStringLiteral("ALUMNI.L26")));
+            return true;
+        };
+        const NextYearResult r = NextYearRun(setupFor(sb), h).run();
+        QVERIFY(replaced);
+        QCOMPARE(int(r.outcome), int(NextYearResult::Outcome::Failed));
+        QVERIFY(r.error);
+        QCOMPARE(r.error->number(), 75);
+        QCOMPARE(folderContents(sb.path()), before);
+    }
+
     // Killed at any step, the folder is next opened wholly as before the run or wholly as
     // after it: students, graduates, copied files and databases together.
     void killedAtEachStep() {

@@ -4,6 +4,7 @@
 #include "alumni/data/alumni_store.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
+#include "base/record_update.h"
 #include "base/runtime_numbers.h"
 #include <QDir>
 #include <QFileInfo>
@@ -45,6 +46,7 @@ AlumniAppend::Outcome AlumniAppend::append(const QString& currentStored, const Q
         return out;
     RecordFile current(resolveFileName(currentStored), AlumnusRecord::kLength, RecordFile::Mode::ReadWrite);
     PatientRecordLock lock(current, AlumniFiles::kAppendLock);
+    refuseReplacedFile(current); // a pack sort that held the lock may have replaced it meanwhile
     const int count = current.count();
     if (count + (end - start + 1) > AlumnusRecord::kMaxRecords) {
         out.tooMany = true;

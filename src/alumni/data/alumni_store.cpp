@@ -59,6 +59,7 @@ constexpr int kLockPatience = 1000;
 // Adds a record at the end of f under its append lock; 0 when the file is full.
 int appendUnderLock(RecordFile& f, const QByteArray& record) {
     PatientRecordLock lock(f, AlumniFiles::kAppendLock, kLockPatience);
+    refuseReplacedFile(f); // a pack or restore elsewhere since the screen opened the file
     if (f.count() >= AlumnusRecord::kMaxRecords)
         return 0;
     const int n = f.append(record);

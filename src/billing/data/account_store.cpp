@@ -3,12 +3,15 @@
 #include "base/qep_error.h"
 #include "base/record.h"
 #include "base/record_file.h"
+#include "base/record_update.h"
 #include "billing/data/payment_journal.h"
 #include <QFileInfo>
 #include <memory>
 
 namespace qm {
 
+// Every save below checks, under the record's lock, that the accounts file is still the one held
+// open: a pack and sort or a restore on another machine replaces it whole.
 namespace {
 void writeAccountSynced(RecordFile& f, int n, const QByteArray& raw) {
     f.write(n, raw);
@@ -19,6 +22,7 @@ void writeAccountSynced(RecordFile& f, int n, const QByteArray& raw) {
 QByteArray saveAccountEdits(RecordFile& accounts, int n, const AccountShape& shape, const QByteArray& shown,
                             const QByteArray& edited) {
     PatientRecordLock lock(accounts, n);
+    refuseReplacedFile(accounts);
     const QByteArray merged = mergeAccountEdits(shape, accounts.read(n), shown, edited);
     writeAccountSynced(accounts, n, merged);
     return merged;
@@ -30,6 +34,7 @@ StudentAccount saveAccountEdits(RecordFile& accounts, int n, const StudentAccoun
 
 bool addNewAccount(RecordFile& accounts, int n, const AccountShape& shape, const QByteArray& account) {
     PatientRecordLock lock(accounts, n);
+    refuseReplacedFile(accounts);
     if (accounts.count() != n - 1)
         return false;
     QByteArray a = account;
@@ -48,6 +53,7 @@ PaymentOutcome recordPayment(RecordFile& accounts, const AccountShape& shape, co
     PatientRecordLock lock(accounts, r.studentNo);
     QByteArray a;
     try {
+        refuseReplacedFile(accounts);
         a = mergeAccountEdits(shape, accounts.read(r.studentNo), shown, edited);
     } catch (QepError& e) {
         throw e.atStep(progress.journaled ? 2 : 1);
@@ -103,6 +109,7 @@ PaymentOutcome recordPayment(RecordFile& accounts, const PaymentRequest& r, cons
 
 void zeroAccount(RecordFile& accounts, int n) {
     PatientRecordLock lock(accounts, n);
+    refuseReplacedFile(accounts);
     StudentAccount a(accounts.read(n));
     a.zero();
     accounts.write(n, a.raw());

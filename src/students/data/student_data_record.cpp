@@ -1,5 +1,6 @@
 #include "students/data/student_data_record.h"
 #include "base/record_file.h"
+#include "base/record_update.h"
 #include "students/data/report_card_record.h"
 #include "base/record_file.h"
 #include <QDate>
@@ -72,6 +73,7 @@ int StudentDataRecord::lengthen(RecordFile& file, int toCount, const std::functi
     for (int n = file.count() + 1; n <= toCount; ++n) {
         {
             RecordLock lock(file, n);
+            refuseReplacedFile(file); // blanks added to an old copy would be lost
             if (file.count() < n) {
                 file.write(n, blank);
                 ++written;
