@@ -554,6 +554,65 @@ private slots:
         QCOMPARE(QDir(sb.path(QStringLiteral("S97"))).entryList(QDir::Files | QDir::Hidden).size(), pupils.size() + 1);
     }
 
+    // A file another machine makes between two of a run's saves is seen by the next save, in
+    // whatever letter case it is spelt: the run's student takes the next free name, never a
+    // second spelling of the other machine's. Files spelt otherwise may be there before.
+    void filesMadeElsewhereBetweenSavesAreSeen_data() {
+        QTest::addColumn<QStringList>("before"); // other students' files
+        QTest::addColumn<QString>("other");      // the student the other machine transfers
+        QTest::addColumn<QString>("otherFile");
+        QTest::addColumn<QString>("ownFile");
+        QTest::newRow("spelt otherwise") << QStringList() << QStringLiteral("SMITH, JOHN A") << QStringLiteral("SMJOA.S97")
+                                         << QStringLiteral("SmJoA1.S97");
+        QTest::newRow("spelt alike") << QStringList() << QStringLiteral("Smith, Joan A") << QStringLiteral("SmJoA.S97")
+                                     << QStringLiteral("SmJoA1.S97");
+        QTest::newRow("two spellings there before")
+            << QStringList{QStringLiteral("smjoa.s97"), QStringLiteral("sMjOa.S97")} << QStringLiteral("SMITH, JOHN A")
+            << QStringLiteral("SMJOA1.S97") << QStringLiteral("SmJoA2.S97");
+    }
+    void filesMadeElsewhereBetweenSavesAreSeen() {
+        QFETCH(QStringList, before);
+        QFETCH(QString, other);
+        QFETCH(QString, otherFile);
+        QFETCH(QString, ownFile);
+        Sandbox sb;
+        for (const QString& f : before)
+            sb.writeBytes(QStringLiteral("S97/") + f,
+                          IndividualRecordFile::fromTemplate(QStringLiteral("Smith, Jane A"), QStringLiteral("Ms. Other")).toBytes());
+        writeSchool({pupil("Jones, Mary"), pupil("Smith, John A"), pupil(qPrintable(other))});
+        BaseTransferOptions o = baseTransferIn(sb.path());
+        o.last = 2;
+        o.studentsPerSave = 1;
+        BaseTransferHooks h;
+        QString said;
+        h.progress = [&](int done, int) {
+            if (done == 2) { // the first student is saved: another machine transfers the third
+                QProcess p;
+                p.setWorkingDirectory(sb.path());
+                p.setProcessChannelMode(QProcess::MergedChannels);
+                p.start(QStringLiteral(PERMANENT_HELPER), {QStringLiteral("transfer"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("3")});
+                p.waitForFinished(60000);
+                said = QString::fromLocal8Bit(p.readAll());
+            }
+            return true;
+        };
+        const PermanentTransferSummary s = runBaseTransfer(o, h);
+        QVERIFY2(said.contains(QStringLiteral("created 1 skipped 0")), qPrintable(said));
+        QCOMPARE(s.created, 2);
+        const QHash<QString, QByteArray> records = recordsByName(sb.path());
+        const auto codeOf = [&](const QString& name) { return PermanentRecord(records.value(name.leftJustified(30))).code().trimmed(); };
+        QCOMPARE(codeOf(QStringLiteral("Smith, John A")), QStringLiteral("S97") + ownFile.section(u'.', 0, 0));
+        QCOMPARE(codeOf(other), QStringLiteral("S97") + otherFile.section(u'.', 0, 0));
+        QStringList files = before + QStringList{QStringLiteral("JoMa.S97"), QStringLiteral("PERMREC.S97"), otherFile, ownFile};
+        files.sort();
+        QStringList now = QDir(sb.path(QStringLiteral("S97"))).entryList(QDir::Files | QDir::Hidden);
+        now.sort();
+        QCOMPARE(now, files);
+        QCOMPARE(IndividualRecordFile::read(sb.path(QStringLiteral("S97/") + ownFile)).identityName(),
+                 toStored(QStringLiteral("Smith, John A").leftJustified(30)));
+        QCOMPARE(IndividualRecordFile::read(sb.path(QStringLiteral("S97/") + otherFile)).identityName(), toStored(other.leftJustified(30)));
+    }
+
     // A name sort on another machine that has read the class year's records holds its save
     // lock until the sorted file is in place: a transfer's or the base data editor's save made
     // meanwhile waits for it and writes into the sorted file, never into the file the sort

@@ -25,13 +25,27 @@ QByteArray padBytes(QByteArray b, int width) {
 } // namespace
 
 IndividualRecordFile IndividualRecordFile::fromTemplate(const QString& name30, const QString& parent30) {
+    // Every line after the identity is the same in each new record: made once, its bytes shared.
+    static const QList<QByteArray> rest = [] {
+        QList<QByteArray> lines;
+        for (int rank = 11; rank <= 54; ++rank)
+            lines << padBytes("G" + QByteArray::number(rank), 78);
+        for (const char* l = kLetters + 1; *l; ++l)
+            lines << padBytes(QByteArray(1, *l), 79);
+        return lines;
+    }();
+    QByteArray identity;
+    identity.reserve(69);
+    identity += "G10 \"";
+    identity += padBytes(toStored(name30), 30);
+    identity += "\",\"";
+    identity += padBytes(toStored(parent30), 30);
+    identity += '"';
     QList<QByteArray> lines;
-    lines << QByteArray("G10 \"") + padBytes(toStored(name30), 30) + "\",\"" + padBytes(toStored(parent30), 30) + '"';
-    for (int rank = 11; rank <= 54; ++rank)
-        lines << padBytes("G" + QByteArray::number(rank), 78);
-    for (const char* l = kLetters + 1; *l; ++l)
-        lines << padBytes(QByteArray(1, *l), 79);
-    return IndividualRecordFile(lines);
+    lines.reserve(rest.size() + 1);
+    lines << identity;
+    lines += rest;
+    return IndividualRecordFile(std::move(lines));
 }
 
 IndividualRecordFile IndividualRecordFile::fromBytes(const QByteArray& data) {
@@ -54,14 +68,37 @@ IndividualRecordFile IndividualRecordFile::fromBytes(const QByteArray& data) {
 }
 
 namespace {
+bool isNonText(char c) { return uchar(c) < 32 && c != '\r' && c != '\n' && c != '\t'; }
+
+// Whether a byte below the blank, other than a tab or a line end, is there. Eight bytes are
+// tested at once; only a group holding a byte below the blank (a line end, mostly) is looked at
+// byte by byte.
+bool holdsNonText(const QByteArray& data) {
+    const char* p = data.constData();
+    const qsizetype n = data.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        if (((w - 0x2020202020202020ULL) & ~w & 0x8080808080808080ULL) == 0)
+            continue;
+        for (qsizetype j = i; j < i + 8; ++j)
+            if (isNonText(p[j]))
+                return true;
+    }
+    for (; i < n; ++i)
+        if (isNonText(p[i]))
+            return true;
+    return false;
+}
+
 // The program ends every line it writes and writes text only: a file that stops inside a line
 // or holds control bytes was cut short or overwritten.
 void checkIndividualRecord(const QByteArray& data, const QString& storedPath) {
     if (!data.isEmpty() && !data.endsWith('\n'))
         throw damagedFile(storedPath, QStringLiteral("stops inside its last line"));
-    for (const char c : data)
-        if (uchar(c) < 32 && c != '\r' && c != '\n' && c != '\t')
-            throw damagedFile(storedPath, QStringLiteral("holds bytes that are no text"));
+    if (holdsNonText(data))
+        throw damagedFile(storedPath, QStringLiteral("holds bytes that are no text"));
 }
 } // namespace
 
@@ -84,20 +121,34 @@ QByteArray IndividualRecordFile::readBytes(const QString& storedPath) {
     return data;
 }
 
-IndividualRecordFile IndividualRecordFile::read(const QString& storedPath) {
+QByteArray IndividualRecordFile::readChecked(const QString& storedPath) {
     QFile f(openablePath(storedPath));
     errno = 0;
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         const QepError e = QepError::fromFile(f);
         throw QepError(e.number(), storedPath);
     }
     if (QFileInfo(f).isDir())
         throw QepError(err::PathFileAccess, storedPath);
-    const QByteArray data = f.readAll();
+    const QByteArray data = wholeFile(f);
     if (f.error() != QFileDevice::NoError)
         throw QepError(err::DeviceIo, storedPath);
     checkIndividualRecord(data, storedPath);
-    return fromBytes(data);
+    return data;
+}
+
+IndividualRecordFile IndividualRecordFile::read(const QString& storedPath) { return fromBytes(readChecked(storedPath)); }
+
+IndividualRecordFile::Identity IndividualRecordFile::readIdentity(const QString& storedPath) {
+    const QByteArray data = readChecked(storedPath);
+    // The first line as fromBytes makes it: a whole file ends its last line, so one ends it.
+    qsizetype stop = data.indexOf('\n');
+    if (stop < 0)
+        stop = data.size();
+    else if (stop > 0 && data[stop - 1] == '\r')
+        --stop;
+    const QByteArray first = data.left(stop);
+    return {first.mid(5, 30), first.mid(38, 30)};
 }
 
 bool IndividualRecordFile::isFree(const QString& storedPath) {

@@ -31,6 +31,12 @@ public:
     static IndividualRecordFile fromBytes(const QByteArray& bytes);
     // Reads the file; a missing one raises QepError 53.
     static IndividualRecordFile read(const QString& storedPath);
+    // The two values of the identity line (see identityName) as read() would find them, with
+    // read()'s errors: telling whose file a name is needs no more than that.
+    struct Identity {
+        QByteArray name, parent;
+    };
+    static Identity readIdentity(const QString& storedPath);
     // The file's bytes, empty when it is missing.
     static QByteArray readBytes(const QString& storedPath);
     // Missing or empty: the name is free for a new student.
@@ -77,6 +83,9 @@ public:
     void sortLines();
 
 private:
+    // The file's bytes, checked to be whole text; raises read()'s errors.
+    static QByteArray readChecked(const QString& storedPath);
+
     QList<QByteArray> m_lines;
 };
 

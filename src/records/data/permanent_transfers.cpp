@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <dirent.h>
 #include <map>
 #include <memory>
 #include <vector>
@@ -122,8 +124,75 @@ QVector<bool> base_rows::differing(const QStringList& studentValues, const Perma
 
 
 namespace {
+// The entries of a folder as the disk gives them now, found by their case-folded spelling. A
+// save reads them afresh (another machine may have added some since the last), so reading
+// them stays cheap: no sort and no text made for each entry, only for those that fold alike.
+class FoldedFolderEntries {
+public:
+    // An absent or unreadable folder has no entries, as in a listing of it.
+    void read(const QString& folder) {
+        m_names.truncate(0);
+        m_byFold.clear();
+        DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+        if (!dir)
+            return;
+        while (const dirent* e = ::readdir(dir)) {
+            const char* n = e->d_name;
+            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+                continue;
+            const qsizetype length = qsizetype(qstrlen(n));
+            m_byFold.emplace_back(foldHashOfEntry(n, length), m_names.size());
+            m_names.append(n, length + 1);
+        }
+        ::closedir(dir);
+        std::sort(m_byFold.begin(), m_byFold.end());
+    }
+    // The entries whose case-folded spelling is `folded`, in no particular order.
+    QStringList alike(const QString& folded) const {
+        QStringList out;
+        const QByteArray utf8 = folded.toUtf8();
+        const size_t h = hashOf(utf8.constData(), utf8.size());
+        for (auto it = std::lower_bound(m_byFold.cbegin(), m_byFold.cend(), std::pair<size_t, qsizetype>(h, 0));
+             it != m_byFold.cend() && it->first == h; ++it) {
+            const QString e = QFile::decodeName(m_names.constData() + it->second);
+            if (e.toCaseFolded() == folded)
+                out << e;
+        }
+        return out;
+    }
+
+private:
+    static constexpr size_t kHashStart = 14695981039346656037ULL;
+    static size_t step(size_t h, uchar c) { return (h ^ c) * 1099511628211ULL; }
+    static size_t hashOf(const char* p, qsizetype n) {
+        size_t h = kHashStart;
+        for (qsizetype i = 0; i < n; ++i)
+            h = step(h, uchar(p[i]));
+        return h;
+    }
+    // The hash of the entry's case-folded spelling in UTF-8. A plain ASCII name (the usual one)
+    // folds byte by byte; any other is decoded and folded as the listing's text would be.
+    static size_t foldHashOfEntry(const char* raw, qsizetype n) {
+        size_t h = kHashStart;
+        for (qsizetype i = 0; i < n; ++i) {
+            uchar c = uchar(raw[i]);
+            if (c >= 0x80) {
+                const QByteArray folded = QFile::decodeName(QByteArray(raw, n)).toCaseFolded().toUtf8();
+                return hashOf(folded.constData(), folded.size());
+            }
+            if (c >= 'A' && c <= 'Z')
+                c += 'a' - 'A';
+            h = step(h, c);
+        }
+        return h;
+    }
+
+    QByteArray m_names; // each entry's bytes, ended by a NUL
+    std::vector<std::pair<size_t, qsizetype>> m_byFold; // hash of the folded spelling, where the entry starts
+};
+
 // A class year as a run sees it: its record file, its records read once (and again under the
-// save lock before each save), and the names in its folder, listed once a save.
+// save lock before each save), and the names in its folder, read once a save.
 class TransferClassYear {
 public:
     TransferClassYear(QString dataPath, QString key) : m_dataPath(std::move(dataPath)), m_key(std::move(key)) {}
@@ -171,24 +240,43 @@ public:
     QString entry(const QString& name) {
         if (!m_listed)
             listFolder();
-        if (m_spelled.contains(name))
+        if (m_givenSpelled.contains(name))
             return name;
-        return m_folded.value(name.toCaseFolded());
+        const QString folded = name.toCaseFolded();
+        const QStringList alike = m_entries.alike(folded);
+        if (alike.contains(name))
+            return name;
+        if (alike.size() == 1)
+            return alike.first();
+        if (alike.isEmpty())
+            return m_givenFolded.value(folded);
+        // Several spellings of one name (files copied in from elsewhere): the name order decides.
+        if (m_sorted.isEmpty())
+            m_sorted = QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QString& e : std::as_const(m_sorted))
+            if (e.toCaseFolded() == folded)
+                return e;
+        return alike.first();
     }
     QString pathOf(const QString& entry) const { return m_folder + u'/' + entry; }
     // A name this save gives a new individual record: taken from now on, though not yet on disk.
     void give(const QString& entry) {
-        m_spelled.insert(entry);
+        m_givenSpelled.insert(entry);
         const QString folded = entry.toCaseFolded();
-        if (!m_folded.contains(folded))
-            m_folded.insert(folded, entry);
-        m_given.insert(folded);
+        if (!m_givenFolded.contains(folded))
+            m_givenFolded.insert(folded, entry);
     }
-    bool given(const QString& entry) const { return m_given.contains(entry.toCaseFolded()); }
+    bool given(const QString& entry) const { return m_givenFolded.contains(entry.toCaseFolded()); }
 
 private:
     void readRecords() {
-        m_records = m_file.readAllRecords();
+        QByteArray now = m_file.readAllRecords();
+        // As the run last wrote or read them (no other machine saved meanwhile): the index the
+        // run kept up to date still holds.
+        if (m_indexed && now == m_records)
+            return;
+        m_records = std::move(now);
+        m_indexed = true;
         const int n = count();
         const int at = PermanentRecord::offset(PermanentRecord::Name);
         m_byName.clear();
@@ -201,16 +289,10 @@ private:
     }
     void listFolder() {
         m_folder = resolveFileName(m_dataPath + m_key);
-        // The same listing, in the same order, as the lookup of a name spelt otherwise.
-        const QStringList entries = QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-        m_spelled = QSet<QString>(entries.cbegin(), entries.cend());
-        m_folded.clear();
-        m_given.clear();
-        for (const QString& e : entries) {
-            const QString folded = e.toCaseFolded();
-            if (!m_folded.contains(folded))
-                m_folded.insert(folded, e);
-        }
+        m_entries.read(m_folder);
+        m_sorted.clear();
+        m_givenSpelled.clear();
+        m_givenFolded.clear();
         m_listed = true;
     }
 
@@ -219,10 +301,13 @@ private:
     bool m_sure = false;
     QByteArray m_records;
     QHash<QByteArray, int> m_byName;
+    bool m_indexed = false;
     bool m_listed = false;
     QString m_folder;
-    QSet<QString> m_spelled, m_given;
-    QHash<QString, QString> m_folded;
+    FoldedFolderEntries m_entries;
+    QStringList m_sorted; // the folder in name order, read only when one name has several spellings
+    QSet<QString> m_givenSpelled;
+    QHash<QString, QString> m_givenFolded; // folded spelling, the name given
 };
 
 class TransferClassYears {
@@ -302,8 +387,8 @@ TransferNameChoice chooseIndividualName(TransferClassYear& y, const QString& par
             choice.found = true;
             return choice;
         }
-        const IndividualRecordFile f = IndividualRecordFile::read(fi.filePath());
-        if (f.identityName() == wantName && f.identityParent() == wantParent) {
+        const IndividualRecordFile::Identity whose = IndividualRecordFile::readIdentity(fi.filePath());
+        if (whose.name == wantName && whose.parent == wantParent) {
             choice.suffix = suffix;
             choice.entry = entry;
             choice.ownFile = true;
