@@ -1,5 +1,6 @@
 #include "shell/screen_base.h"
 #include "shell/form_position.h"
+#include "shell/logo_pixels.h"
 #include "shell/screen_services.h"
 #include <QAbstractButton>
 #include <QIcon>
@@ -217,12 +218,8 @@ QPixmap drawLogo(int size, qreal dpr) {
 
 // Drawn once, at the largest size asked for, and scaled down for the others: each drawing in a
 // size of its own loads the lettering's font in that size, most of what a start spends on it.
-QPixmap logoPixmap(int size) {
+QPixmap drawnLogoPixmap(int size) {
     const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-    const QString key = QStringLiteral("qm_logo_%1_%2").arg(size).arg(dpr);
-    QPixmap pm;
-    if (QPixmapCache::find(key, &pm))
-        return pm;
     constexpr int kDrawnSize = 256;
     const QString drawnKey = QStringLiteral("qm_logo_drawn_%1").arg(dpr);
     QPixmap drawn;
@@ -230,12 +227,26 @@ QPixmap logoPixmap(int size) {
         drawn = drawLogo(kDrawnSize, dpr);
         QPixmapCache::insert(drawnKey, drawn);
     }
-    if (size >= kDrawnSize) {
-        pm = size == kDrawnSize ? drawn : drawLogo(size, dpr);
-    } else {
-        pm = drawn.scaled(QSize(size, size) * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        pm.setDevicePixelRatio(dpr);
-    }
+    if (size >= kDrawnSize)
+        return size == kDrawnSize ? drawn : drawLogo(size, dpr);
+    QPixmap pm = drawn.scaled(QSize(size, size) * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    pm.setDevicePixelRatio(dpr);
+    return pm;
+}
+
+QPixmap logoPixmap(int size) {
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    const QString key = QStringLiteral("qm_logo_%1_%2").arg(size).arg(dpr);
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    // The menu's logo is on the first paint of every start: its picture comes ready made, as
+    // the drawing gives it, so a start loads no font for its lettering.
+    if (size == kBakedLogoSide && dpr == 1.0)
+        pm = QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(kBakedLogoPixels), kBakedLogoSide, kBakedLogoSide,
+                                       kBakedLogoSide * 4, QImage::Format_ARGB32_Premultiplied));
+    else
+        pm = drawnLogoPixmap(size);
     QPixmapCache::insert(key, pm);
     return pm;
 }

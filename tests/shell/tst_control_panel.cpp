@@ -2,13 +2,16 @@
 #include "base/key_derivation.h"
 #include "shell/control_panel.h"
 #include "shell/form_position.h"
+#include "shell/logo_pixels.h"
 #include "shell/screen_base.h"
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
 #include "test_support.h"
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -397,6 +400,31 @@ private slots:
         QCOMPARE(qAlpha(img.pixel(side / 2, side / 2)), 255); // drawn, not an empty picture
         if (ownPicture)
             QCOMPARE(img, logoPixmap(side).toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // The menu's logo is a ready-made picture: it must be the drawing, pixel for pixel, or a
+    // change to the drawing has left it behind. QM_WRITE_LOGO_PIXELS=<src/shell> writes it again.
+    void readyMadeLogoIsTheDrawing() {
+        const QImage drawn = drawnLogoPixmap(kBakedLogoSide).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(drawn.size(), QSize(kBakedLogoSide, kBakedLogoSide));
+        if (const QString folder = qEnvironmentVariable("QM_WRITE_LOGO_PIXELS"); !folder.isEmpty()) {
+            QString text = QStringLiteral("#include \"shell/logo_pixels.h\"\n\n// Written by the shell's control-panel test from "
+                                          "drawnLogoPixmap(kBakedLogoSide).\nnamespace qm {\nconst std::uint32_t "
+                                          "kBakedLogoPixels[kBakedLogoSide * kBakedLogoSide] = {\n");
+            for (int y = 0; y < drawn.height(); ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+                for (int x = 0; x < drawn.width(); ++x)
+                    text += QStringLiteral("0x%1,").arg(row[x], 8, 16, QLatin1Char('0')) + (x % 8 == 7 ? u'\n' : u' ');
+            }
+            text += QStringLiteral("};\n} // namespace qm\n");
+            QFile out(QDir(folder).filePath(QStringLiteral("logo_pixels.cpp")));
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(text.toLatin1());
+            QSKIP("logo_pixels.cpp written: build again and run this test");
+        }
+        const QImage baked = logoPixmap(kBakedLogoSide).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(baked, drawn);
+        QCOMPARE(qAlpha(baked.pixel(kBakedLogoSide / 2, kBakedLogoSide / 2)), 255); // a picture, not an empty one
     }
 };
 
