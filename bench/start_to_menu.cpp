@@ -1,7 +1,8 @@
 // The program's start as main() runs it, ended after the main menu's first paint: one of the two
 // programs the start-up benchmark times from process start to first paint. Prints the menu's
 // size ("1024x768"). Exit code 0 when the menu painted, 3 when a question was asked (a timed
-// start must meet none), 1 when the start failed.
+// start must meet none), 1 when the start failed. With QM_MENU_SHOT set to a file name, the
+// painted menu is saved there as an image (and the screen beside it, "-screen"), to look at.
 #include "app/register_all.h"
 #include "platform/prompts.h"
 #include "shell/globals.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -37,8 +40,14 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (!m_seen && e->type() == QEvent::Paint && o->isWidgetType() && o->objectName() == u"FRMQEP") {
             m_seen = true;
-            const QSize s = static_cast<QWidget*>(o)->size();
-            QTimer::singleShot(0, [s] {
+            auto* menu = static_cast<QWidget*>(o);
+            const QSize s = menu->size();
+            QTimer::singleShot(0, [s, menu] {
+                if (const QString shot = qEnvironmentVariable("QM_MENU_SHOT"); !shot.isEmpty()) {
+                    menu->grab().save(shot);
+                    if (QScreen* screen = menu->screen())
+                        screen->grabWindow(0).save(QString(shot).insert(shot.lastIndexOf(u'.'), QStringLiteral("-screen")));
+                }
                 std::printf("%dx%d\n", s.width(), s.height());
                 std::fflush(stdout);
                 ::_exit(0);

@@ -1,5 +1,6 @@
 #include "shell/screen_base.h"
 #include "shell/form_position.h"
+#include "shell/logo_pixels.h"
 #include "shell/screen_services.h"
 #include <QAbstractButton>
 #include <QIcon>
@@ -215,27 +216,51 @@ QPixmap drawLogo(int size, qreal dpr) {
 }
 } // namespace
 
-// Drawn once, at the largest size asked for, and scaled down for the others: each drawing in a
-// size of its own loads the lettering's font in that size, most of what a start spends on it.
+namespace {
+constexpr int kLargestLogo = 256;
+
+// The logo at its largest size, which the smaller sizes are scaled from: drawing it in a size of
+// its own loads the lettering's font in that size. At a device pixel ratio of 1 it comes ready
+// made, as the drawing gives it, so showing the logo loads no font at all.
+QPixmap largestLogo(qreal dpr) {
+    const QString key = QStringLiteral("qm_logo_drawn_%1").arg(dpr);
+    QPixmap pm;
+    if (!QPixmapCache::find(key, &pm)) {
+        if (dpr == 1.0)
+            pm.loadFromData(kBakedLogoPng, uint(kBakedLogoPngSize), "PNG");
+        if (pm.isNull())
+            pm = drawLogo(kLargestLogo, dpr);
+        QPixmapCache::insert(key, pm);
+    }
+    return pm;
+}
+
+QPixmap logoFrom(const QPixmap& largest, int size, qreal dpr) {
+    if (size >= kLargestLogo)
+        return size == kLargestLogo ? largest : drawLogo(size, dpr);
+    QPixmap pm = largest.scaled(QSize(size, size) * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    pm.setDevicePixelRatio(dpr);
+    return pm;
+}
+} // namespace
+
+QPixmap drawnLogoPixmap(int size) {
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    return logoFrom(drawLogo(kLargestLogo, dpr), size, dpr);
+}
+
 QPixmap logoPixmap(int size) {
     const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
     const QString key = QStringLiteral("qm_logo_%1_%2").arg(size).arg(dpr);
     QPixmap pm;
     if (QPixmapCache::find(key, &pm))
         return pm;
-    constexpr int kDrawnSize = 256;
-    const QString drawnKey = QStringLiteral("qm_logo_drawn_%1").arg(dpr);
-    QPixmap drawn;
-    if (!QPixmapCache::find(drawnKey, &drawn)) {
-        drawn = drawLogo(kDrawnSize, dpr);
-        QPixmapCache::insert(drawnKey, drawn);
-    }
-    if (size >= kDrawnSize) {
-        pm = size == kDrawnSize ? drawn : drawLogo(size, dpr);
-    } else {
-        pm = drawn.scaled(QSize(size, size) * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        pm.setDevicePixelRatio(dpr);
-    }
+    // The menu's logo is on the first paint of every start: its pixels are at hand.
+    if (size == kBakedLogoSide && dpr == 1.0)
+        pm = QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(kBakedLogoPixels), kBakedLogoSide, kBakedLogoSide,
+                                       kBakedLogoSide * 4, QImage::Format_ARGB32_Premultiplied));
+    else
+        pm = logoFrom(largestLogo(dpr), size, dpr);
     QPixmapCache::insert(key, pm);
     return pm;
 }

@@ -102,6 +102,8 @@ void pressButton(QAbstractButton* button);
 QLabel* makeLogo(QWidget* parent, const QString& name = QStringLiteral("QEPPIX"));
 // The logo's picture at a given size in pixels.
 QPixmap logoPixmap(int size);
+// The logo as drawn at that size, never the ready-made picture: what that picture must equal.
+QPixmap drawnLogoPixmap(int size);
 // The logo at the sizes desktops show a program's windows with.
 QIcon logoIcon();
 // The logo's tip.

@@ -2,13 +2,17 @@
 #include "base/key_derivation.h"
 #include "shell/control_panel.h"
 #include "shell/form_position.h"
+#include "shell/logo_pixels.h"
 #include "shell/screen_base.h"
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
 #include "test_support.h"
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -397,6 +401,43 @@ private slots:
         QCOMPARE(qAlpha(img.pixel(side / 2, side / 2)), 255); // drawn, not an empty picture
         if (ownPicture)
             QCOMPARE(img, logoPixmap(side).toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // The logo's ready-made pictures (the menu's size, and the largest that the others are
+    // scaled from) must be the drawing, pixel for pixel, or a change to the drawing has left them
+    // behind. QM_WRITE_LOGO_PIXELS=<src/shell> writes them again.
+    void readyMadeLogoIsTheDrawing() {
+        auto premultiplied = [](const QPixmap& pm) { return pm.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+        const QImage menuSize = premultiplied(drawnLogoPixmap(kBakedLogoSide));
+        const QImage largest = premultiplied(drawnLogoPixmap(256));
+        QCOMPARE(menuSize.size(), QSize(kBakedLogoSide, kBakedLogoSide));
+        if (const QString folder = qEnvironmentVariable("QM_WRITE_LOGO_PIXELS"); !folder.isEmpty()) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            QVERIFY(buffer.open(QIODevice::WriteOnly) && largest.save(&buffer, "PNG"));
+            QString text = QStringLiteral("#include \"shell/logo_pixels.h\"\n\n// Written by the shell's control-panel test from "
+                                          "drawnLogoPixmap.\nnamespace qm {\nconst std::uint32_t "
+                                          "kBakedLogoPixels[kBakedLogoSide * kBakedLogoSide] = {\n");
+            for (int y = 0; y < menuSize.height(); ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(menuSize.constScanLine(y));
+                for (int x = 0; x < menuSize.width(); ++x)
+                    text += QStringLiteral("0x%1,").arg(row[x], 8, 16, QLatin1Char('0')) + (x % 8 == 7 ? u'\n' : u' ');
+            }
+            text += QStringLiteral("};\n\nconst unsigned char kBakedLogoPng[] = {\n");
+            for (qsizetype i = 0; i < png.size(); ++i)
+                text += QStringLiteral("0x%1,").arg(uchar(png[i]), 2, 16, QLatin1Char('0'))
+                        + (i % 16 == 15 || i + 1 == png.size() ? u'\n' : u' ');
+            text += QStringLiteral("};\nconst std::size_t kBakedLogoPngSize = sizeof kBakedLogoPng;\n} // namespace qm\n");
+            QFile out(QDir(folder).filePath(QStringLiteral("logo_pixels.cpp")));
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(text.toLatin1());
+            QSKIP("logo_pixels.cpp written: build again and run this test");
+        }
+        QCOMPARE(premultiplied(logoPixmap(kBakedLogoSide)), menuSize);
+        QCOMPARE(premultiplied(logoPixmap(256)), largest);
+        // A size scaled from the largest.
+        QCOMPARE(premultiplied(logoPixmap(48)), premultiplied(drawnLogoPixmap(48)));
+        QCOMPARE(qAlpha(menuSize.pixel(kBakedLogoSide / 2, kBakedLogoSide / 2)), 255); // a picture, not an empty one
     }
 };
 
