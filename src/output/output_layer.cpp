@@ -1,4 +1,5 @@
 #include "output/output_layer.h"
+#include "base/commit_record.h"
 #include "base/file_names.h"
 #include "base/open_files.h"
 #include "base/qep_error.h"
@@ -33,12 +34,72 @@
 #include <cstring>
 #include <optional>
 #include <QSaveFile>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <thread>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 namespace qm {
 namespace {
+
+// Starts the disk writing a file's first bytes while the rest is still being made, so the
+// flush at its end waits for little more than the last of them. A start can block for
+// milliseconds on a busy disk, so a thread of its own makes them and the report goes on. Only
+// a hint: a file system that refuses is not asked again, and the flush then does it all. The
+// thread is done before the file is flushed or closed.
+class TextFileWriteBack {
+public:
+    explicit TextFileWriteBack(int fd) : m_fd(fd) {}
+    ~TextFileWriteBack() {
+        if (!m_thread.joinable())
+            return;
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    // The file's bytes before `end` are written: the disk may start on them.
+    void start(qint64 end) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_asked = end;
+        }
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+        else
+            m_wake.notify_one();
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || m_asked > m_started; });
+            if (m_stop)
+                return;
+            const qint64 from = m_started, to = m_asked;
+            m_started = to;
+            lock.unlock();
+            const bool refused = ::sync_file_range(m_fd, from, to - from, SYNC_FILE_RANGE_WRITE) != 0;
+            lock.lock();
+            if (refused)
+                return;
+        }
+    }
+
+    const int m_fd;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    qint64 m_asked = 0;   // the end of the bytes written
+    qint64 m_started = 0; // the end of those the disk was started on
+    bool m_stop = false;
+};
 
 // The output text file (file number 6 of the old program): closed with every other open file
 // when a screen closes. Lines gather in a block that is written whole, so a long report costs a
@@ -48,6 +109,9 @@ namespace {
 class OutputTextFile : public ClosableFile {
 public:
     static constexpr qsizetype kBlock = 64 * 1024;
+    // A new file's written bytes are handed to the disk this often while the run goes on, so
+    // the flush before it is put in place waits for little more than the last of them.
+    static constexpr qint64 kWriteBack = 512 * 1024;
 
     ~OutputTextFile() override { discard(); }
 
@@ -76,6 +140,10 @@ public:
         }
         m_path = path;
         m_used = 0;
+        m_written = 0;
+        m_handedToDisk = 0;
+        if (qobject_cast<QSaveFile*>(m_device.get()))
+            m_writeBack = std::make_unique<TextFileWriteBack>(m_device->handle());
         if (m_pending.size() < kBlock + 4096)
             m_pending.resize(kBlock + 4096);
         m_byteOrderMark = false;
@@ -118,6 +186,11 @@ public:
         if (n > 0) {
             std::memmove(m_pending.data(), m_pending.constData() + n, std::size_t(m_used - n));
             m_used -= n;
+            m_written += n;
+            if (m_writeBack) {
+                saveStepReached();
+                startWriteBack();
+            }
         }
         if (m_used > 0)
             throw QepError(err::DeviceIo, m_path, QStringLiteral("Device I/O error"));
@@ -129,7 +202,11 @@ public:
         auto* save = qobject_cast<QSaveFile*>(m_device.get());
         if (!save)
             return;
-        if (!save->commit()) {
+        m_writeBack.reset();
+        saveStepReached();
+        const bool placed = save->commit();
+        saveStepReached();
+        if (!placed) {
             m_error = save->errorString();
             m_device.reset();
             unregisterOpen();
@@ -144,6 +221,7 @@ public:
     // Ends a run that failed: held text is dropped and a file being started over is not put in place.
     void discard() {
         m_used = 0;
+        m_writeBack.reset();
         if (auto* save = qobject_cast<QSaveFile*>(m_device.get()))
             save->cancelWriting();
         m_device.reset();
@@ -159,6 +237,17 @@ public:
     }
 
 private:
+    // Hands what was written since the last start to the disk. Only a file that is flushed
+    // before it is put in place gains.
+    void startWriteBack() {
+        if (!m_writeBack || m_written - m_handedToDisk < kWriteBack)
+            return;
+        // Whole pages only: the page the next write goes on to is not written twice.
+        const qint64 end = m_written & ~qint64(4095);
+        m_writeBack->start(end);
+        m_handedToDisk = end;
+    }
+
     // Where the next text goes, with room for `bytes` of it, the line end and two more bytes.
     char* room(qsizetype bytes) {
         if (!m_device)
@@ -226,6 +315,9 @@ private:
     QString m_error;
     QByteArray m_pending; // the held block is its first m_used bytes
     qsizetype m_used = 0;
+    qint64 m_written = 0;      // bytes written to the file this run
+    qint64 m_handedToDisk = 0; // of them, those handed to the disk early
+    std::unique_ptr<TextFileWriteBack> m_writeBack; // a new file's, until it is flushed
     bool m_byteOrderMark = false;
     bool m_started = false; // text has been taken
 };
