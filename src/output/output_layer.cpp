@@ -34,10 +34,9 @@
 #include <cstring>
 #include <optional>
 #include <QSaveFile>
-#include <condition_variable>
+#include <QThreadPool>
+#include <atomic>
 #include <fcntl.h>
-#include <mutex>
-#include <thread>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -47,58 +46,47 @@ namespace {
 
 // Starts the disk writing a file's first bytes while the rest is still being made, so the
 // flush at its end waits for little more than the last of them. A start can block for
-// milliseconds on a busy disk, so a thread of its own makes them and the report goes on. Only
-// a hint: a file system that refuses is not asked again, and the flush then does it all. The
-// thread is done before the file is flushed or closed.
+// milliseconds on a busy disk, so a thread of its own makes them on a descriptor of its own,
+// and neither the report nor the flush ever waits for it. Only a hint: a file system that
+// refuses is not asked again, and the flush then does it all.
 class TextFileWriteBack {
 public:
-    explicit TextFileWriteBack(int fd) : m_fd(fd) {}
-    ~TextFileWriteBack() {
-        if (!m_thread.joinable())
-            return;
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
-    }
-    // The file's bytes before `end` are written: the disk may start on them.
-    void start(qint64 end) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_asked = end;
-        }
-        if (!m_thread.joinable())
-            m_thread = std::thread([this] { run(); });
-        else
-            m_wake.notify_one();
+    explicit TextFileWriteBack(int fd) : m_fd(fd), m_state(std::make_shared<State>()) {}
+    // The file's bytes from `from` to `to` are written: the disk may start on them. False when
+    // the last start is still going on: the next call takes these bytes too.
+    bool start(qint64 from, qint64 to) {
+        if (m_state->refused || m_state->going)
+            return m_state->refused;
+        const int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            return true;
+        m_state->going = true;
+        pool().start([fd, from, to, state = m_state] {
+            if (::sync_file_range(fd, from, to - from, SYNC_FILE_RANGE_WRITE) != 0)
+                state->refused = true;
+            ::close(fd);
+            state->going = false;
+        });
+        return true;
     }
 
 private:
-    void run() {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_wake.wait(lock, [this] { return m_stop || m_asked > m_started; });
-            if (m_stop)
-                return;
-            const qint64 from = m_started, to = m_asked;
-            m_started = to;
-            lock.unlock();
-            const bool refused = ::sync_file_range(m_fd, from, to - from, SYNC_FILE_RANGE_WRITE) != 0;
-            lock.lock();
-            if (refused)
-                return;
-        }
+    struct State {
+        std::atomic<bool> refused = false;
+        std::atomic<bool> going = false;
+    };
+    // One thread for every file, kept a while between runs.
+    static QThreadPool& pool() {
+        static QThreadPool* p = [] {
+            auto* made = new QThreadPool;
+            made->setMaxThreadCount(1);
+            return made;
+        }();
+        return *p;
     }
 
     const int m_fd;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    qint64 m_asked = 0;   // the end of the bytes written
-    qint64 m_started = 0; // the end of those the disk was started on
-    bool m_stop = false;
+    std::shared_ptr<State> m_state;
 };
 
 // The output text file (file number 6 of the old program): closed with every other open file
@@ -244,8 +232,8 @@ private:
             return;
         // Whole pages only: the page the next write goes on to is not written twice.
         const qint64 end = m_written & ~qint64(4095);
-        m_writeBack->start(end);
-        m_handedToDisk = end;
+        if (m_writeBack->start(m_handedToDisk, end))
+            m_handedToDisk = end;
     }
 
     // Where the next text goes, with room for `bytes` of it, the line end and two more bytes.
