@@ -53,7 +53,7 @@ class TextFileWriteBack {
 public:
     explicit TextFileWriteBack(int fd) : m_fd(fd), m_state(std::make_shared<State>()) {}
     // The file's bytes from `from` to `to` are written: the disk may start on them. False when
-    // the last start is still going on: the next call takes these bytes too.
+    // the last start is still going on, so the next call takes these bytes too.
     bool start(qint64 from, qint64 to) {
         if (m_state->refused || m_state->going)
             return m_state->refused;
@@ -176,7 +176,7 @@ public:
             m_used -= n;
             m_written += n;
             if (m_writeBack) {
-                saveStepReached();
+                saveStepReached(); // where the kill runs end a run, as around placing the file
                 startWriteBack();
             }
         }
