@@ -5,6 +5,7 @@
 // but the run's closing message, fails. TMPDIR chooses the disk (a tmpfs or a real one).
 #include "bench_school.h"
 #include "bench_support.h"
+#include "base/open_files.h"
 #include "base/record_file.h"
 #include "base/text_file.h"
 #include "output/output_layer.h"
@@ -104,6 +105,11 @@ private slots:
                 QCOMPARE(f.write(cards), cards.size());
             },
             [&] {
+                // The layer holds the last round's file open for adding, as a run's file stays
+                // open until its screen closes: closed here, its removal frees it in the set-up
+                // and not in the next round's time, as the plain write's removal does.
+                open_files::closeAll();
+                roster->open(sb->path(QStringLiteral("STUDENT.L26")), ReportCardRecord::kLength);
                 clear(text);
                 ++rounds;
             },

@@ -1,4 +1,5 @@
 #include "output/output_layer.h"
+#include "base/commit_record.h"
 #include "base/file_names.h"
 #include "base/open_files.h"
 #include "base/qep_error.h"
@@ -33,12 +34,60 @@
 #include <cstring>
 #include <optional>
 #include <QSaveFile>
+#include <QThreadPool>
+#include <atomic>
+#include <fcntl.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 namespace qm {
 namespace {
+
+// Starts the disk writing a file's first bytes while the rest is still being made, so the
+// flush at its end waits for little more than the last of them. A start can block for
+// milliseconds on a busy disk, so a thread of its own makes them on a descriptor of its own,
+// and neither the report nor the flush ever waits for it. Only a hint: a file system that
+// refuses is not asked again, and the flush then does it all.
+class TextFileWriteBack {
+public:
+    explicit TextFileWriteBack(int fd) : m_fd(fd), m_state(std::make_shared<State>()) {}
+    // The file's bytes from `from` to `to` are written: the disk may start on them. False when
+    // the last start is still going on, so the next call takes these bytes too.
+    bool start(qint64 from, qint64 to) {
+        if (m_state->refused || m_state->going)
+            return m_state->refused;
+        const int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            return true;
+        m_state->going = true;
+        pool().start([fd, from, to, state = m_state] {
+            if (::sync_file_range(fd, from, to - from, SYNC_FILE_RANGE_WRITE) != 0)
+                state->refused = true;
+            ::close(fd);
+            state->going = false;
+        });
+        return true;
+    }
+
+private:
+    struct State {
+        std::atomic<bool> refused = false;
+        std::atomic<bool> going = false;
+    };
+    // One thread for every file, kept a while between runs.
+    static QThreadPool& pool() {
+        static QThreadPool* p = [] {
+            auto* made = new QThreadPool;
+            made->setMaxThreadCount(1);
+            return made;
+        }();
+        return *p;
+    }
+
+    const int m_fd;
+    std::shared_ptr<State> m_state;
+};
 
 // The output text file (file number 6 of the old program): closed with every other open file
 // when a screen closes. Lines gather in a block that is written whole, so a long report costs a
@@ -48,6 +97,9 @@ namespace {
 class OutputTextFile : public ClosableFile {
 public:
     static constexpr qsizetype kBlock = 64 * 1024;
+    // A new file's written bytes are handed to the disk this often while the run goes on, so
+    // the flush before it is put in place waits for little more than the last of them.
+    static constexpr qint64 kWriteBack = 512 * 1024;
 
     ~OutputTextFile() override { discard(); }
 
@@ -76,6 +128,10 @@ public:
         }
         m_path = path;
         m_used = 0;
+        m_written = 0;
+        m_handedToDisk = 0;
+        if (qobject_cast<QSaveFile*>(m_device.get()))
+            m_writeBack = std::make_unique<TextFileWriteBack>(m_device->handle());
         if (m_pending.size() < kBlock + 4096)
             m_pending.resize(kBlock + 4096);
         m_byteOrderMark = false;
@@ -118,6 +174,11 @@ public:
         if (n > 0) {
             std::memmove(m_pending.data(), m_pending.constData() + n, std::size_t(m_used - n));
             m_used -= n;
+            m_written += n;
+            if (m_writeBack) {
+                saveStepReached(); // where the kill runs end a run, as around placing the file
+                startWriteBack();
+            }
         }
         if (m_used > 0)
             throw QepError(err::DeviceIo, m_path, QStringLiteral("Device I/O error"));
@@ -129,7 +190,11 @@ public:
         auto* save = qobject_cast<QSaveFile*>(m_device.get());
         if (!save)
             return;
-        if (!save->commit()) {
+        m_writeBack.reset();
+        saveStepReached();
+        const bool placed = save->commit();
+        saveStepReached();
+        if (!placed) {
             m_error = save->errorString();
             m_device.reset();
             unregisterOpen();
@@ -144,6 +209,7 @@ public:
     // Ends a run that failed: held text is dropped and a file being started over is not put in place.
     void discard() {
         m_used = 0;
+        m_writeBack.reset();
         if (auto* save = qobject_cast<QSaveFile*>(m_device.get()))
             save->cancelWriting();
         m_device.reset();
@@ -159,6 +225,17 @@ public:
     }
 
 private:
+    // Hands what was written since the last start to the disk. Only a file that is flushed
+    // before it is put in place gains.
+    void startWriteBack() {
+        if (!m_writeBack || m_written - m_handedToDisk < kWriteBack)
+            return;
+        // Whole pages only: the page the next write goes on to is not written twice.
+        const qint64 end = m_written & ~qint64(4095);
+        if (m_writeBack->start(m_handedToDisk, end))
+            m_handedToDisk = end;
+    }
+
     // Where the next text goes, with room for `bytes` of it, the line end and two more bytes.
     char* room(qsizetype bytes) {
         if (!m_device)
@@ -226,6 +303,9 @@ private:
     QString m_error;
     QByteArray m_pending; // the held block is its first m_used bytes
     qsizetype m_used = 0;
+    qint64 m_written = 0;      // bytes written to the file this run
+    qint64 m_handedToDisk = 0; // of them, those handed to the disk early
+    std::unique_ptr<TextFileWriteBack> m_writeBack; // a new file's, until it is flushed
     bool m_byteOrderMark = false;
     bool m_started = false; // text has been taken
 };

@@ -7,6 +7,7 @@
 #include "output/print_screen_frame.h"
 #include "output/register_output.h"
 #include "shell/screen_registry.h"
+#include "kill_run.h"
 #include "test_support.h"
 #include <QApplication>
 #include <QFileInfo>
@@ -150,6 +151,18 @@ int dieWhileWriting(int argc, char** argv) {
     ::kill(::getpid(), SIGKILL);
     return 1;
 }
+// The child of the kill runs: starts the file over (or makes it), prints a report of many
+// blocks, so the disk is handed its first ones while the rest is made, and ends the run.
+int printWholeReport(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ScriptedPrompts answers;
+    answers.answer(1); // destroy it and start over
+    OpenOutput(QString::fromLocal8Bit(argv[2]), DeviceTextFile, 8.5, 11);
+    printStudents(2000);
+    CloseOutput();
+    std::printf("steps %d\n", saveStepsReached());
+    return 0;
+}
 } // namespace
 
 class TestTextFileDevice : public QObject {
@@ -276,6 +289,34 @@ private slots:
         QCOMPARE(sb.readBytes(QStringLiteral("report.txt")), kOld.toUtf8());
     }
 
+    // Killed after any block it wrote, while the disk takes the first ones, or on either side
+    // of putting the file in place, a run leaves the folder as it was or with the whole new
+    // file, and nothing beside it.
+    void killedRunLeavesOldOrWholeFile_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("started over") << true;
+        QTest::newRow("new file") << false;
+    }
+    void killedRunLeavesOldOrWholeFile() {
+        QFETCH(bool, exists);
+        qm::test::KillRun run;
+        run.program = QCoreApplication::applicationFilePath();
+        run.args = [](const QString& folder) {
+            return QStringList{QStringLiteral("--print-whole-report"), QDir(folder).filePath(QStringLiteral("report.txt"))};
+        };
+        run.prepare = [exists](const QString& folder) {
+            QFile f(QDir(folder).filePath(QStringLiteral("report.txt")));
+            if (exists)
+                QVERIFY(f.open(QIODevice::WriteOnly) && f.write(kOld.toUtf8()) == kOld.size());
+        };
+        const qm::test::KillRunFigures fig = qm::test::killAtEveryStep(run);
+        qInfo("%s", qPrintable(fig.summary()));
+        QVERIFY2(fig.mixed == 0, qPrintable(fig.summary() + u' ' + fig.mixedFiles.join(QStringLiteral("; "))));
+        // A step after each block written and the two around putting the file in place: only
+        // the last finds it in place.
+        QVERIFY2(fig.kills >= 10 && fig.before == fig.kills - 1 && fig.after == 1, qPrintable(fig.summary()));
+    }
+
     // Cancel Printing stops the report between students: the file holds every student that
     // started, whole, and at Cancel's question what was printed before it is written (in the
     // file itself when adding; beside the untouched old file when starting over).
@@ -390,6 +431,8 @@ private slots:
 };
 
 int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--print-whole-report") == 0)
+        return printWholeReport(argc, argv);
     if (qEnvironmentVariableIsSet("QM_DIE_WHILE_WRITING"))
         return dieWhileWriting(argc, argv);
     QApplication app(argc, argv);
