@@ -50,6 +50,12 @@ QString describe(const RecordTable& t) {
 QByteArray lockerBytes(const QByteArray& student, const QByteArray& lock = "4100") {
     return padded(student, 4) + padded(lock, 4) + padded("1-2-3", 40);
 }
+
+// Another machine holding the lock of the roster's third student until told to let go.
+bool holdThirdStudent(QProcess& holder, const QString& path) {
+    holder.start(QStringLiteral(LOCK_HOLDER), {path, QStringLiteral("512"), QStringLiteral("3")});
+    return holder.waitForStarted() && holder.waitForReadyRead(10000) && holder.readLine().trimmed() == "locked";
+}
 } // namespace
 
 class TestBookRecords : public QObject {
@@ -332,10 +338,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("STUDENT.L26"));
         writeAll(path, fixture(QStringLiteral("STUDENT.L26")));
         QProcess holder;
-        holder.start(QStringLiteral(LOCK_HOLDER), {path, QStringLiteral("512"), QStringLiteral("3")});
-        QVERIFY(holder.waitForStarted());
-        QVERIFY(holder.waitForReadyRead(10000));
-        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+        QVERIFY(holdThirdStudent(holder, path));
         int failures = 0;
         LockerSaveHooks hooks;
         hooks.retry = [&](const QepError& e) {
@@ -364,10 +367,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("STUDENT.L26"));
         writeAll(path, fixture(QStringLiteral("STUDENT.L26")));
         QProcess holder;
-        holder.start(QStringLiteral(LOCK_HOLDER), {path, QStringLiteral("512"), QStringLiteral("3")});
-        QVERIFY(holder.waitForStarted());
-        QVERIFY(holder.waitForReadyRead(10000));
-        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+        QVERIFY(holdThirdStudent(holder, path));
         bool replaced = false;
         LockerSaveHooks hooks;
         hooks.retry = [&](const QepError&) {
