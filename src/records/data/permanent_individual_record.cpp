@@ -147,8 +147,7 @@ IndividualRecordFile::Identity IndividualRecordFile::readIdentity(const QString&
         stop = data.size();
     else if (stop > 0 && data[stop - 1] == '\r')
         --stop;
-    const QByteArray first = data.left(stop);
-    return {first.mid(5, 30), first.mid(38, 30)};
+    return identityOf(data.left(stop));
 }
 
 bool IndividualRecordFile::isFree(const QString& storedPath) {

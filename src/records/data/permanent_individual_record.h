@@ -37,6 +37,8 @@ public:
         QByteArray name, parent;
     };
     static Identity readIdentity(const QString& storedPath);
+    // The two values as they stand in an identity line.
+    static Identity identityOf(const QByteArray& firstLine) { return {firstLine.mid(5, 30), firstLine.mid(38, 30)}; }
     // The file's bytes, empty when it is missing.
     static QByteArray readBytes(const QString& storedPath);
     // Missing or empty: the name is free for a new student.
@@ -53,8 +55,8 @@ public:
     void write(const QString& storedPath) const;
 
     // Columns 6-35 and 39-68 of line 1: the two quoted values of the identity line.
-    QByteArray identityName() const { return line(1).mid(5, 30); }
-    QByteArray identityParent() const { return line(1).mid(38, 30); }
+    QByteArray identityName() const { return identityOf(line(1)).name; }
+    QByteArray identityParent() const { return identityOf(line(1)).parent; }
 
     // Overwrites the line's bytes from a column (from 1) with at most width bytes of the text;
     // the line never grows.
