@@ -3,6 +3,8 @@
 //       then sets the field (as the base data editor saves it) and releases the lock.
 //   edit <file> <line> <text> <answer>: reads the individual record, says "loaded", waits for a
 //       line, replaces line <line> and saves as the editor does (answer y or n to a changed file).
+//   overwrite <file> <line> <text>: writes the text over the start of line <line> in place (the
+//       same file, no length changed), as a program that edits files in place does.
 //   sort <dataPath> <key> <records>: a name sort that is killed after writing that many records;
 //       says the save steps it passed when it ends.
 //   sortwait <dataPath> <key>: a name sort that says "read" once it has read the records, waits
@@ -17,6 +19,7 @@
 #include "records/data/permanent_record.h"
 #include "records/data/permanent_sorts.h"
 #include "records/data/permanent_transfers.h"
+#include <QFile>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -57,6 +60,22 @@ int main(int argc, char* argv[]) {
                 return arg(5) == u"y";
             });
             std::printf("%s%s\n", asked ? "asked " : "", written ? "written" : "kept");
+            return 0;
+        }
+        if (mode == "overwrite" && argc >= 5) {
+            QFile f(arg(2));
+            if (!f.open(QIODevice::ReadWrite))
+                return 1;
+            const QByteArray bytes = f.readAll();
+            qsizetype at = 0;
+            for (int n = 1; n < arg(3).toInt() && at >= 0; ++n) {
+                const qsizetype end = bytes.indexOf('\n', at);
+                at = end < 0 ? -1 : end + 1;
+            }
+            const QByteArray text = arg(4).toLatin1();
+            if (at < 0 || at + text.size() > bytes.size() || !f.seek(at) || f.write(text) != text.size())
+                return 1;
+            std::printf("overwritten\n");
             return 0;
         }
         if (mode == "sort" && argc >= 5) {

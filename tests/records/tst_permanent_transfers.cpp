@@ -613,6 +613,76 @@ private slots:
         QCOMPARE(IndividualRecordFile::read(sb.path(QStringLiteral("S97/") + otherFile)).identityName(), toStored(other.leftJustified(30)));
     }
 
+    // A file the run has read to learn whose it is, and another machine changes between two of
+    // the run's saves so that it names someone else (its length the same), is read again by the
+    // next save: replaced by the editor's save, or rewritten in place. Joan's save reads
+    // SmJoA.S97; then it becomes another student's, or John's own, before John's save.
+    void filesChangedElsewhereBetweenSavesAreSeen_data() {
+        QTest::addColumn<QString>("how"); // the other machine's way of writing
+        QTest::addColumn<QString>("was"); // the name in SmJoA.S97 before
+        QTest::addColumn<QString>("becomes");
+        QTest::addColumn<QString>("johnsFile");
+        for (const char* how : {"edit", "overwrite"}) {
+            QTest::addRow("%s: becomes another's", how) << QString::fromLatin1(how) << QStringLiteral("Smith, John A")
+                                                        << QStringLiteral("Smith, Jane A") << QStringLiteral("SmJoA2.S97");
+            QTest::addRow("%s: becomes his own", how) << QString::fromLatin1(how) << QStringLiteral("Smith, Jane A")
+                                                      << QStringLiteral("Smith, John A") << QStringLiteral("SmJoA.S97");
+        }
+    }
+    void filesChangedElsewhereBetweenSavesAreSeen() {
+        QFETCH(QString, how);
+        QFETCH(QString, was);
+        QFETCH(QString, becomes);
+        QFETCH(QString, johnsFile);
+        Sandbox sb;
+        const QString parent = QStringLiteral("Mr. & Mrs. Parent");
+        sb.writeBytes(QStringLiteral("S97/SmJoA.S97"), IndividualRecordFile::fromTemplate(was, parent).toBytes());
+        // Older than anything the run writes, as a file of an earlier year is.
+        QTest::qSleep(30);
+        writeSchool({pupil("Smith, Joan A"), pupil("Smith, John A")});
+        BaseTransferOptions o = baseTransferIn(sb.path());
+        o.studentsPerSave = 1;
+        o.last = 2;
+        const QByteArray changed = IndividualRecordFile::fromTemplate(becomes, parent).toBytes();
+        BaseTransferHooks h;
+        QString said;
+        h.progress = [&](int done, int) {
+            if (done == 2) { // Joan is saved: another machine changes the file her save read
+                QProcess p;
+                p.setWorkingDirectory(sb.path());
+                p.setProcessChannelMode(QProcess::MergedChannels);
+                const QString file = QStringLiteral("S97/SmJoA.S97");
+                const QString identity = QString::fromLatin1(IndividualRecordFile::fromBytes(changed).line(1));
+                if (how == u"edit")
+                    p.start(QStringLiteral(PERMANENT_HELPER), {how, file, QStringLiteral("1"), identity, QStringLiteral("y")});
+                else
+                    p.start(QStringLiteral(PERMANENT_HELPER), {how, file, QStringLiteral("1"), identity});
+                p.waitForStarted(10000);
+                p.write("go\n");
+                p.closeWriteChannel();
+                p.waitForFinished(10000);
+                said = QString::fromLocal8Bit(p.readAll());
+            }
+            return true;
+        };
+        const PermanentTransferSummary s = runBaseTransfer(o, h);
+        QVERIFY2(said.contains(how == u"edit" ? QStringLiteral("written") : QStringLiteral("overwritten")), qPrintable(said));
+        QCOMPARE(sb.readBytes(QStringLiteral("S97/SmJoA.S97")), changed);
+        QCOMPARE(s.created, 2);
+        const QHash<QString, QByteArray> records = recordsByName(sb.path());
+        const auto codeOf = [&](const QString& name) { return PermanentRecord(records.value(name.leftJustified(30))).code().trimmed(); };
+        QCOMPARE(codeOf(QStringLiteral("Smith, Joan A")), QStringLiteral("S97SmJoA1"));
+        QCOMPARE(codeOf(QStringLiteral("Smith, John A")), QStringLiteral("S97") + johnsFile.section(u'.', 0, 0));
+        QStringList files{QStringLiteral("PERMREC.S97"), QStringLiteral("SmJoA.S97"), QStringLiteral("SmJoA1.S97"), johnsFile};
+        files.removeDuplicates();
+        files.sort();
+        QStringList now = QDir(sb.path(QStringLiteral("S97"))).entryList(QDir::Files | QDir::Hidden);
+        now.sort();
+        QCOMPARE(now, files);
+        QCOMPARE(IndividualRecordFile::read(sb.path(QStringLiteral("S97/") + johnsFile)).identityName(),
+                 toStored(QStringLiteral("Smith, John A").leftJustified(30)));
+    }
+
     // A name sort on another machine that has read the class year's records holds its save
     // lock until the sorted file is in place: a transfer's or the base data editor's save made
     // meanwhile waits for it and writes into the sorted file, never into the file the sort
