@@ -12,6 +12,7 @@
 #include "shell/form_position.h"
 #include "shell/globals.h"
 #include "shell/id_file.h"
+#include "shell/menu_style.h"
 #include "shell/option_table.h"
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
@@ -240,6 +241,9 @@ FRMQEP::FRMQEP(QWidget* parent) : QepScreen(parent) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kMenuBlue);
     setPalette(pal);
+    // Before the style sheet, which draws over it, and before the menu bar, whose overflow
+    // button asks for its icon as it is made.
+    setStyle(menuStyle());
     setStyleSheet(QString::fromLatin1(kStyle));
 
     auto* root = new QVBoxLayout(this);
