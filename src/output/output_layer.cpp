@@ -323,6 +323,7 @@ struct Layer {
     int screenCapacity = 4 * 1024 * 1024;
     int eventSlice = 20;         // milliseconds between event runs while a report prints
     QElapsedTimer sinceEvents;
+    int linesUntilClock = 0;     // lines still to pass before the clock is read again
 };
 
 // Kept for the whole run of the program: its file must outlive the list of open files.
@@ -332,14 +333,19 @@ Layer& layer() {
 }
 
 struct DepthGuard {
-    DepthGuard() { ++layer().depth; }
-    ~DepthGuard() { --layer().depth; }
+    Layer& l = layer();
+    DepthGuard() { ++l.depth; }
+    ~DepthGuard() { --l.depth; }
 };
 
 // Pending events run once a time slice has passed: often enough for Cancel, Pause and the
 // progress display to answer at once, seldom enough that a report is not spent in the loop.
-void pump() {
-    Layer& l = layer();
+void pump(Layer& l = layer()) {
+    // Reading the clock costs more than a text file's line, so it is read every few lines; a
+    // slice of 0 (tests acting between two lines) still lets events run after every one.
+    if (l.eventSlice > 0 && --l.linesUntilClock > 0)
+        return;
+    l.linesUntilClock = 8;
     if (l.sinceEvents.isValid() && l.sinceEvents.elapsed() < l.eventSlice)
         return;
     QCoreApplication::processEvents();
@@ -582,7 +588,20 @@ void deviceLine(const QString& body, bool continued, bool fixedPitch, const QByt
 void outputLine(const QString& line, bool fixedPitch, const QByteArray* utf8 = nullptr) {
     DepthGuard guard;
     Layer& l = layer();
-    const bool continued = line.endsWith(u'+');
+    const bool continued = !line.isEmpty() && line.back() == u'+';
+    // Most lines of a run to a text file: a whole line, with room for it in the held block, so
+    // the write cannot fail and needs neither the error protocol nor a copy of the line.
+    if (!continued && !l.dead && qep().OutputDevice == DeviceTextFile && l.file.isOpen() && !l.file.blockFull()) {
+        resetErrorRetryCount();
+        if (utf8)
+            l.file.writeUtf8(*utf8, true);
+        else
+            l.file.write(line, true);
+        if (!fixedPitch)
+            outputState().OutputLineBuffer.clear();
+        pump(l);
+        return;
+    }
     if (continued)
         utf8 = nullptr; // its bytes hold the plus sign
     QString cut;

@@ -259,6 +259,45 @@ private slots:
         QCOMPARE(got.count(CenterIn80(QStringLiteral("Brackenridge Union School")) + QStringLiteral("\r\n")), 2);
         QVERIFY(got.indexOf(u"Larkspur Valley Academy", got.indexOf(u"Brackenridge Union School")) < 0);
     }
+
+    // A range that runs past the roster's whole records (a short record left at its end among
+    // them) prints the cards of the records it holds and passes over the rest without a word.
+    void reportCardsPassOverNumbersPastTheRoster() {
+        Sandbox sb;
+        setFixtureItems();
+        qep().OptionCode = QStringLiteral("PRPR");
+        writeFixtureSchool();
+        const QString roster = resolveFileName(fixtureFile(QStringLiteral("STUDENT.L")));
+        ReportTables tables;
+        tables.GradeNames = reportGradeNames(qep().item(41));
+        tables.PassMark = passMarkOf(qep().item(56));
+        tables.Courses = readCourseTable(fixtureFile(QStringLiteral("COURSE.L")));
+        tables.CommentLines = readCommentLines(fixtureFile(QStringLiteral("COMMENTS.L")));
+        int whole = 0;
+        const auto print = [&](const QString& name, int last) {
+            RecordFile students(roster, 512);
+            whole = students.count();
+            ReportRun run;
+            run.studentFile = &students;
+            run.range = PrintRange{QStringLiteral("1"), QString::number(last), false};
+            run.quarter = 4;
+            run.tables = &tables;
+            OpenOutput(name, DeviceTextFile, 8.5, 11);
+            PrintReportCards(run);
+            CloseOutput();
+            return sb.readBytes(QStringLiteral("data/") + name);
+        };
+        const QByteArray within = print(QStringLiteral("within.txt"), RecordFile(roster, 512).count());
+        {
+            QFile f(roster);
+            QVERIFY(f.open(QIODevice::Append));
+            QCOMPARE(f.write(QByteArray(100, 'Z')), 100);
+        }
+        const QByteArray past = print(QStringLiteral("past.txt"), whole + 3);
+        QVERIFY(within.contains("Report Card"));
+        QCOMPARE(past, within);
+        QCOMPARE(sb.prompts.texts(), QStringList(2, QStringLiteral("Document printed to file")));
+    }
 };
 
 QTEST_MAIN(TestReportBodies)

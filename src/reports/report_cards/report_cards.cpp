@@ -513,10 +513,10 @@ void printLegends(const ReportRun& run, const ReportCardMarking& marking, CardSc
 } // namespace
 
 namespace {
-// One card, its fields unpacked over the run's scratch.
-void printCard(ReportRun& run, int n, ReportCardLayout layout, CardScratch& scratch) {
+// One card from its record, its fields unpacked over the run's scratch.
+void printCard(ReportRun& run, int n, ReportCardLayout layout, CardScratch& scratch, const QByteArray& record) {
     ReportCardFields& f = scratch.f;
-    CVSTUD(run.studentFile->read(n), f);
+    CVSTUD(record, f);
     if (run.skipInactive && f[1].contains(u'@'))
         return;
     const bool quick = layout == ReportCardLayout::QuickView;
@@ -542,18 +542,25 @@ void printCard(ReportRun& run, int n, ReportCardLayout layout, CardScratch& scra
 
 void PrintReportCard(ReportRun& run, int n, ReportCardLayout layout) {
     CardScratch scratch;
-    printCard(run, n, layout, scratch);
+    printCard(run, n, layout, scratch, run.studentFile->read(n));
 }
 
 void PrintReportCards(ReportRun& run, ReportCardLayout layout) {
     SetScreenWindowCaption(QStringLiteral("QEP - Report Cards - ") + qep().ReportCardYearCode.str());
     CardScratch scratch;
+    RecordFile* const roster = run.studentFile;
     for (const int n : run.range.numbers()) {
         if (!startStudent(run, n))
             return;
-        if (!studentInFile(run, n))
+        if (!roster || !roster->isOpen() || n < 1)
             continue;
-        reportStep(n, [&] { printCard(run, n, layout, scratch); });
+        // One read tells whether the file holds the student and gives the record: a number
+        // past the file's whole records reads short and is passed over.
+        reportStep(n, [&] {
+            const QByteArray record = roster->readRecords(n, 1);
+            if (!record.isEmpty())
+                printCard(run, n, layout, scratch, record);
+        });
     }
 }
 
