@@ -209,6 +209,30 @@ private slots:
         QCOMPARE(QDir(sb.path()).entryList(QDir::Files), QStringList{QStringLiteral("long.txt")});
     }
 
+    // Every mix of ASCII and three-byte characters over eight places in a row (the lowest and
+    // highest of them, box drawing, the euro), at several starts in the line, with a second
+    // row that also holds a two- or four-byte character: each line's bytes are its UTF-8.
+    void linesOfEveryMix() {
+        Sandbox sb;
+        OpenOutput(QStringLiteral("mix.txt"), DeviceTextFile, 8.5, 11);
+        const char16_t wide[] = {u'\u0800', u'─', u'│', u'€', u'\uD7FF', u'\uE000', u'\uFFFD', u'\uFFFF'};
+        const QString others[] = {QStringLiteral("é"), QStringLiteral("\U0001D11E"), QStringLiteral("ab")};
+        QByteArray expected;
+        for (int mix = 0; mix < 256; ++mix)
+            for (int lead = 0; lead <= 3; lead += 3) {
+                QString line(lead, u'>');
+                for (int round = 0; round < 2; ++round)
+                    for (int i = 0; i < 8; ++i)
+                        line += mix >> i & 1 ? QChar(u'A' + i) : QChar(wide[(mix + i + round) % 8]);
+                line.insert(lead + 8 + mix % 8, others[mix % 3]);
+                line += QStringLiteral("end");
+                expected += line.toUtf8() + "\r\n";
+                PrintLineFixedPitch(line);
+            }
+        CloseOutput();
+        QCOMPARE(sb.readBytes(QStringLiteral("mix.txt")), expected);
+    }
+
     // Lines of every short length with a character of two, three or four bytes at every place,
     // and repeated lines given with their own UTF-8 (a continued one by its text): each line's
     // bytes are its text's UTF-8, wherever the ASCII around it starts and ends.
