@@ -593,12 +593,7 @@ void outputLine(const QString& line, bool fixedPitch, const QByteArray* utf8 = n
     // the write cannot fail and needs neither the error protocol nor a copy of the line.
     if (!continued && !l.dead && qep().OutputDevice == DeviceTextFile && l.file.isOpen() && !l.file.blockFull()) {
         resetErrorRetryCount();
-        if (utf8)
-            l.file.writeUtf8(*utf8, true);
-        else
-            l.file.write(line, true);
-        if (!fixedPitch)
-            outputState().OutputLineBuffer.clear();
+        deviceLine(line, false, fixedPitch, utf8);
         pump(l);
         return;
     }
