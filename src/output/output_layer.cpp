@@ -527,6 +527,20 @@ void paperLine(const QString& body, bool continued, bool fixedPitch) {
     }
 }
 
+// One line to the text file; raises its failure.
+inline void textFileLine(Layer& l, const QString& body, bool continued, bool fixedPitch, const QByteArray* utf8) {
+    if (utf8)
+        l.file.writeUtf8(*utf8, !continued);
+    else
+        l.file.write(body, !continued);
+    if (!fixedPitch) {
+        if (continued)
+            outputState().OutputLineBuffer += body;
+        else
+            outputState().OutputLineBuffer.clear();
+    }
+}
+
 // One line on the current device; raises the device's failure. utf8: the body's own UTF-8,
 // when the caller has it.
 void deviceLine(const QString& body, bool continued, bool fixedPitch, const QByteArray* utf8) {
@@ -539,16 +553,7 @@ void deviceLine(const QString& body, bool continued, bool fixedPitch, const QByt
             word().insert(kCrLf);
         break;
     case DeviceTextFile:
-        if (utf8)
-            l.file.writeUtf8(*utf8, !continued);
-        else
-            l.file.write(body, !continued);
-        if (!fixedPitch) {
-            if (continued)
-                st.OutputLineBuffer += body;
-            else
-                st.OutputLineBuffer.clear();
-        }
+        textFileLine(l, body, continued, fixedPitch, utf8);
         break;
     case DeviceScreen:
         screen()->appendOutput(body, !continued);
@@ -593,7 +598,7 @@ void outputLine(const QString& line, bool fixedPitch, const QByteArray* utf8 = n
     // the write cannot fail and needs neither the error protocol nor a copy of the line.
     if (!continued && !l.dead && qep().OutputDevice == DeviceTextFile && l.file.isOpen() && !l.file.blockFull()) {
         resetErrorRetryCount();
-        deviceLine(line, false, fixedPitch, utf8);
+        textFileLine(l, line, false, fixedPitch, utf8);
         pump(l);
         return;
     }
