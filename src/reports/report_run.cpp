@@ -9,6 +9,12 @@ bool studentInFile(const ReportRun& run, int n) {
     return run.studentFile && n >= 1 && n <= run.studentFile->count();
 }
 
+QByteArray studentRecord(const ReportRun& run, int n) {
+    if (!run.studentFile || !run.studentFile->isOpen() || n < 1)
+        return {};
+    return run.studentFile->readRecords(n, 1);
+}
+
 bool startStudent(const ReportRun& run, int n) {
     if (qep().PrintAborted == -1)
         return false;
@@ -27,11 +33,12 @@ void forEachStudent(const ReportRun& run, const std::function<void(int n, Report
     for (const int n : run.range.numbers()) {
         if (!startStudent(run, n))
             return;
-        if (!studentInFile(run, n))
-            continue;
         reportStep(n, [&] {
+            const QByteArray record = studentRecord(run, n);
+            if (record.isEmpty())
+                return;
             ReportCardFields f;
-            CVSTUD(run.studentFile->read(n), f);
+            CVSTUD(record, f);
             if (run.skipInactive && f[1].contains(u'@'))
                 return;
             print(n, f);

@@ -38,6 +38,8 @@ struct ReportRun {
 // The numbers of the students to print, in the order the range gives; a number outside the
 // file's records is passed over (a range box takes any number of up to three digits).
 bool studentInFile(const ReportRun& run, int n);
+// Student n's record, in one read; empty when the file holds no whole record n.
+QByteArray studentRecord(const ReportRun& run, int n);
 // Tests PrintAborted and shows the number: false when the run is to stop.
 bool startStudent(const ReportRun& run, int n);
 

@@ -548,16 +548,11 @@ void PrintReportCard(ReportRun& run, int n, ReportCardLayout layout) {
 void PrintReportCards(ReportRun& run, ReportCardLayout layout) {
     SetScreenWindowCaption(QStringLiteral("QEP - Report Cards - ") + qep().ReportCardYearCode.str());
     CardScratch scratch;
-    RecordFile* const roster = run.studentFile;
     for (const int n : run.range.numbers()) {
         if (!startStudent(run, n))
             return;
-        if (!roster || !roster->isOpen() || n < 1)
-            continue;
-        // One read tells whether the file holds the student and gives the record: a number
-        // past the file's whole records reads short and is passed over.
         reportStep(n, [&] {
-            const QByteArray record = roster->readRecords(n, 1);
+            const QByteArray record = studentRecord(run, n);
             if (!record.isEmpty())
                 printCard(run, n, layout, scratch, record);
         });
