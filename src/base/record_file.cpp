@@ -19,12 +19,14 @@
 
 namespace qm {
 
-RecordFile::RecordFile(const QString& path, int recordLength, Mode mode) { open(path, recordLength, mode); }
+RecordFile::RecordFile(const QString& storedPath, int recordLength, Mode mode) { open(storedPath, recordLength, mode); }
 RecordFile::~RecordFile() { close(); }
 
-void RecordFile::open(const QString& path, int recordLength, Mode mode) {
+void RecordFile::open(const QString& storedPath, int recordLength, Mode mode) {
     close();
-    checkOpenableName(path);
+    // Resolved here, not by each caller: the ID file's folder items are stored names
+    // ("demodata\\"), and a caller that forgot the resolver failed only on them.
+    const QString path = openablePath(storedPath);
     settleBeforeOpen(path);
     m_path = path;
     m_len = recordLength;

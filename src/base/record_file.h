@@ -16,14 +16,15 @@ public:
     enum class Mode { ReadWrite, ReadOnly, ReadWriteExisting };
 
     RecordFile() = default;
-    RecordFile(const QString& path, int recordLength, Mode mode = Mode::ReadWrite);
+    RecordFile(const QString& storedPath, int recordLength, Mode mode = Mode::ReadWrite);
     ~RecordFile() override;
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    // Opens the file, creating it empty in ReadWrite mode when missing. A name holding a control
-    // character is refused before anything is opened (52). Throws QepError.
-    void open(const QString& path, int recordLength, Mode mode = Mode::ReadWrite);
+    // Opens the file, creating it empty in ReadWrite mode when missing. The name is a stored one
+    // (resolveFileName); path() gives it resolved. A name holding a control character is refused
+    // before anything is opened (52). Throws QepError.
+    void open(const QString& storedPath, int recordLength, Mode mode = Mode::ReadWrite);
     void close() override;
     bool isOpen() const { return m_fd >= 0; }
     const QString& path() const { return m_path; }

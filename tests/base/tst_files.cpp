@@ -6,6 +6,7 @@
 #include "base/record_update.h"
 #include "base/text_file.h"
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <QProcess>
 #include <functional>
@@ -233,6 +234,36 @@ private slots:
         QCOMPARE(resolveFileName(dir.path() + QStringLiteral("/abs26/NEW.L")), at(QStringLiteral("Abs26/NEW.L")));
         QVERIFY(fileExists(dir.path() + QStringLiteral("/ABS26/abstardy.12")));
         QVERIFY(!fileExists(dir.path() + QStringLiteral("/ABS26")));
+    }
+
+    // The sample school's folder items are relative and end in a backslash ("demodata\\"): a
+    // record file opened under such a stored name, in any mode, is the file in the sub-folder,
+    // and a missing one is made there, never as a file named with a backslash.
+    void recordFileOpensStoredRelativeNames_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("read only") << int(RecordFile::Mode::ReadOnly);
+        QTest::newRow("read write") << int(RecordFile::Mode::ReadWrite);
+        QTest::newRow("existing only") << int(RecordFile::Mode::ReadWriteExisting);
+    }
+    void recordFileOpensStoredRelativeNames() {
+        QFETCH(int, mode);
+        QTemporaryDir start;
+        const QString was = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(start.path()));
+        QDir().mkpath(QStringLiteral("DemoData"));
+        writeRaw(QStringLiteral("DemoData/ALUMNI.L26"), QByteArray(20, 'a'));
+        {
+            RecordFile r(QStringLiteral("demodata\\alumni.l26"), 10, RecordFile::Mode(mode));
+            QCOMPARE(r.count(), 2);
+            QCOMPARE(r.path(), QStringLiteral("DemoData/ALUMNI.L26"));
+        }
+        if (RecordFile::Mode(mode) == RecordFile::Mode::ReadWrite) {
+            RecordFile made(QStringLiteral("demodata\\NEW.L26"), 10);
+            QVERIFY(QFileInfo::exists(QStringLiteral("DemoData/NEW.L26")));
+        }
+        const QStringList top = QDir().entryList(QDir::Files);
+        QDir::setCurrent(was);
+        QVERIFY2(top.isEmpty(), qPrintable(top.join(u' ')));
     }
 
     // A run that keeps its folder listings finds every name as a lookup without them does,
