@@ -1,7 +1,7 @@
 // The after-school program of the sample school: its calendar, its children (one of whom left
 // and was cleared), the hours of the first sixty program days in the day files and the day
-// strings alike, an account for every child but the two newest, and the journals of the
-// payments made so far.
+// strings alike, an account for every child (the roster and the accounts are packed and sorted
+// together), and the journals of the payments made so far.
 #include "afterschool/data/after_school_account.h"
 #include "afterschool/data/after_school_student.h"
 #include "afterschool/data/hours_day_file.h"
@@ -27,7 +27,6 @@ constexpr int kProgramChildren = 36;
 constexpr int kDaysRecorded = 60;
 constexpr int kClearedChild = 12; // left after day 20; the name was cleared
 constexpr int kClearedAfterDay = 20;
-constexpr int kUnbilledChildren = 2; // the newest, still without an account
 constexpr int kPeriodsPerHour = 4;    // ID item 59 of the sample
 
 const char* const kHoursNotes[] = {"picked up at 5:30", "late pick-up", "left early, dentist", "homework club",
@@ -72,13 +71,19 @@ void writeAccounts(const QString& data, const QVector<AfterSchoolStudent>& child
     const QStringList plans = QStringList{QStringLiteral(" ")} + QStringLiteral("D W B M Q S A U").split(u' ');
     RecordFile file(resolveFileName(AfterSchoolAccount::fileName(data, kYear1)), AfterSchoolAccount::kLength);
     QMap<int, QVector<PaymentEntry>> journals;
-    const int accounts = int(children.size()) - kUnbilledChildren;
-    for (int n = 1; n <= accounts; ++n) {
+    int secondParents = 0;
+    for (int n = 1; n <= children.size(); ++n) {
         using A = AfterSchoolAccount;
         A a = A::newAccount();
         a.setText(A::PaymentPlan, plans[n % plans.size()]);
-        a.setText(A::BillTo, n % 10 == 3 ? QStringLiteral("2") : n % 10 == 7 ? QStringLiteral("3") : n % 10 == 9 ? QStringLiteral("0")
-                                                                                                                : QStringLiteral("1"));
+        // Only a family with a second parent on file is billed to that parent or to both.
+        const bool secondParent = !children[n - 1].text(AfterSchoolStudent::Parent2Name).trimmed().isEmpty();
+        QString billTo = QStringLiteral("1");
+        if (n % 10 == 9)
+            billTo = QStringLiteral("0");
+        else if (secondParent && ++secondParents % 3 != 0)
+            billTo = secondParents % 3 == 1 ? QStringLiteral("2") : QStringLiteral("3");
+        a.setText(A::BillTo, billTo);
         a.setText(A::TuitionCode, QStringLiteral("D"));
         a.setAmount(A::HourlyRate, n % 4 == 0 ? 475 : 550);
         int fee = 0;

@@ -136,8 +136,10 @@ void writeBilling(const QString& dataFolder) {
         const StudentDataRecord sd(data.read(n));
         StudentAccount a = StudentAccount::newAccount();
         const ReportCardRecord rc(roster.read(n));
-        if (!rc.isFree() && rc.gradeValue() == 0) {
-            // A faculty member's record: an account with nothing billed.
+        if (rc.isFree() || rc.gradeValue() == 0) {
+            // A number freed before the year began, or a faculty member's record: an account
+            // with nothing billed and no bill sent, since no parent is on file.
+            a.setText(StudentAccount::BillTo, QStringLiteral("0"));
             file.write(n, a.raw());
             continue;
         }

@@ -98,7 +98,8 @@ void writeDetention(const QString& dataFolder) {
     }
     const AddEntriesOutcome final = mergeAndConsolidate(october, session.newLines, roster, 3, QStringLiteral("10/16/26"));
     history += final.oldLines;
-    writeTextLines(detentionSamplePath(dataFolder, QStringLiteral("DETNEW.L")), final.newLines);
+    // Closed by the end line, as the entry screen's and the detention attendance's saves leave it.
+    writeTextLines(detentionSamplePath(dataFolder, QStringLiteral("DETNEW.L")), final.newLines + QStringList{kDetentionEndLine});
     writeTextLines(detentionSamplePath(dataFolder, QStringLiteral("DETOLD.L")), history);
 }
 

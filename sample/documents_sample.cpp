@@ -2,12 +2,14 @@
 // alumni letter, a class roster with its trailer, mailing labels, a letter from the school's
 // bus database, a list of students and one of alumni, and rules in both of their layouts; and
 // the word-processor documents the mail merge fills: a letter home, a sheet of address labels
-// and a letter to alumni.
+// and a letter to alumni; and the codes sheet the document and rule editors show.
 #include "sample/sample.h"
+#include "base/safe_write.h"
 #include "base/text_file.h"
 #include "documents/data/distribution_list.h"
 #include "documents/data/distribution_rule.h"
 #include "platform/word_document.h"
+#include "reports/lists/codes_sheet.h"
 #include <QDir>
 
 namespace qm::sample {
@@ -86,6 +88,13 @@ void writeMergeSelections(const QString& docs) {
     writeTextLines(QDir(docs).filePath(QStringLiteral("FRESHGRL.RUL")), girls8.jobLines());
 }
 
+// The codes sheet as "Print Codes" writes it to its file: UTF-8 behind a byte-order mark (the
+// name ends in ".DOC"), lines ended by CR LF.
+void writeCodesSheet(const QString& docs) {
+    writeFileWhole(QDir(docs).filePath(QStringLiteral("CODES.DOC")),
+                   QByteArrayLiteral("\xEF\xBB\xBF") + (codesSheetLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+}
+
 } // namespace
 
 void writeDocuments(const QString& dataFolder) {
@@ -128,6 +137,7 @@ void writeDocuments(const QString& dataFolder) {
               QStringLiteral("Please be at the stop five minutes early."), QString(), QStringLiteral("Transport Office\\")});
     writeDoc(docs, QStringLiteral("WORKING.DOC"), {QStringLiteral("Notes for the next letter home.")});
     writeMergeDocuments(docs);
+    writeCodesSheet(docs);
 
     writeTextLines(QDir(docs).filePath(QStringLiteral("HONOR.LSS")),
                    DistributionList::lines({QStringLiteral("3"), QStringLiteral("7"), QString(), QStringLiteral("12"),

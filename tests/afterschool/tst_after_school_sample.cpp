@@ -107,7 +107,7 @@ private slots:
         // The accounts: every plan, every bill-to, fees, grants and payments; every balance as
         // the hours give it; every journal entry in its child's account.
         RecordFile asbl(demo(QStringLiteral("ASBL.L26")), AfterSchoolAccount::kLength, RecordFile::Mode::ReadOnly);
-        QCOMPARE(asbl.count(), children.size() - 2);
+        QCOMPARE(asbl.count(), children.size());
         QSet<QString> plans, billTo;
         bool grant = false, fee = false;
         QMap<QPair<int, QString>, Cents> paid; // (child, the date's journal): amount

@@ -94,16 +94,20 @@ private slots:
         QCOMPARE(accounts.count(), data.count());
         QCOMPARE(accounts.count(), roster.count());
         QMap<QPair<int, int>, Cents> fromAccounts, fromJournals;
-        int withPlan = 0, withGrant = 0, faculty = 0;
+        int withPlan = 0, withGrant = 0, faculty = 0, freed = 0;
         for (int n = 1; n <= accounts.count(); ++n) {
             const StudentAccount a(accounts.read(n));
             QCOMPARE(a.storedBalance(), a.balance());
             const ReportCardRecord rc(roster.read(n));
             const bool isFaculty = !rc.isFree() && rc.gradeValue() == 0;
             faculty += isFaculty ? 1 : 0;
-            // The faculty's records have accounts with nothing billed.
-            if (isFaculty)
+            freed += rc.isFree() ? 1 : 0;
+            // The faculty's records and the numbers freed before the year began have accounts
+            // with nothing billed, and no bill goes out for them.
+            if (isFaculty || rc.isFree()) {
                 QCOMPARE(a.total(), Cents(0));
+                QCOMPARE(a.text(StudentAccount::BillTo), QStringLiteral("0"));
+            }
             withPlan += a.text(StudentAccount::BillingPlan).trimmed().isEmpty() ? 0 : 1;
             for (int k = 0; k < StudentAccount::kFees; ++k)
                 withGrant += a.amount(StudentAccount::feeAmountField(k)) < 0 ? 1 : 0;
@@ -112,7 +116,8 @@ private slots:
                     fromAccounts[{n, a.paymentDate(k)}] += a.paymentAmount(k);
         }
         QVERIFY(faculty > 0);
-        QCOMPARE(withPlan, accounts.count() - faculty);
+        QVERIFY(freed > 0);
+        QCOMPARE(withPlan, accounts.count() - faculty - freed);
         QVERIFY(withGrant > 10);
         const QDir journals(sb.path(demo(QStringLiteral("BILLS26"))));
         const QStringList names = journals.entryList(QDir::Files);
