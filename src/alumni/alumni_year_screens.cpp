@@ -240,7 +240,15 @@ void FRMLUPS::start() {
     ProgramState& s = qep();
     AlumniPackSort pack(s.AlumniPath, m_year);
     const QString folder = QDir::toNativeSeparators(QDir(resolveFileName(s.AlumniPath.isEmpty() ? QStringLiteral(".") : s.AlumniPath)).absolutePath());
-    const int n = pack.count();
+    int n = 0;
+    try {
+        n = pack.count();
+    } catch (const QepError& e) {
+        // A damaged file is named before anything is asked.
+        showErrorScreen(e);
+        open_files::closeAll();
+        return;
+    }
     if (n == 0) {
         prompts().message(QStringLiteral("The alumni file ALUMNI.L") + m_year + QStringLiteral(" holds no records.  There is nothing to pack and sort."),
                           MsgButtons::Ok, MsgIcon::Information, kQepTitle);

@@ -1,4 +1,5 @@
 #include "alumni/data/alumni_store.h"
+#include "alumni/data/alumni_file_check.h"
 #include "alumni/data/gift_logs.h"
 #include "base/file_names.h"
 #include "base/money.h"
@@ -20,6 +21,8 @@ RecordFile* AlumniFiles::openFile(RecordFile& f, const QString& stored, int leng
     const QString path = resolveFileName(stored);
     if (!create && !QFileInfo::exists(path))
         return nullptr;
+    // A damaged file is named before a record of it is shown or a new one written after its end.
+    checkAlumniFile(stored, &f == &m_notes ? AlumniFileKind::Notes : AlumniFileKind::Alumni);
     f.open(path, length, create ? RecordFile::Mode::ReadWrite : RecordFile::Mode::ReadWriteExisting);
     return &f;
 }
