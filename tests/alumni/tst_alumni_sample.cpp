@@ -1,21 +1,29 @@
 // The alumni utilities on the sample school as generated. Damaged alumni files offered to every
 // run that takes one in or writes over one (a cut file, random bytes, zero bytes, the file
 // shifted by two bytes, a 300 MB file) are each named as damaged (error 321, naming the file),
-// and nothing in the school's folder changes.
+// and nothing in the school's folder changes. The move to the next alumni year on the sample
+// rewrites the sample's own ID file and makes no ID file of the school's.
+#include "alumni/alumni_year_screens.h"
 #include "alumni/data/alumni_append.h"
 #include "alumni/data/alumni_merge.h"
 #include "alumni/data/alumni_pack_sort.h"
 #include "alumni/data/alumni_restore.h"
 #include "alumni/data/alumni_store.h"
 #include "base/file_names.h"
+#include "app/register_all.h"
 #include "base/qep_error.h"
+#include "launcher/launcher.h"
 #include "sample_school_copy.h"
 #include "shell/globals.h"
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
+#include "shell/menu_fixture.h"
+#include "shell/screen_registry.h"
 #include "test_support.h"
 #include "utilities/data/next_year.h"
 #include <QDirIterator>
+#include <QLabel>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <sys/stat.h>
@@ -93,6 +101,31 @@ void place(const Sandbox& sb, const QString& name, const QString& how, const QBy
 class TestAlumniSample : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { registerAllScreens(); }
+    void cleanup() { closeAllScreens(); }
+
+    // "MY - Move Year" with the program on the sample school (as "Use Sample Data" starts it).
+    void moveYearOnTheSample() {
+        Sandbox sb;
+        copySample(sb.path());
+        auto* demo = qobject_cast<FrmDemo*>(ScreenRegistry::show(QStringLiteral("FrmDemo")));
+        QVERIFY(demo && demo->useSampleData());
+        const QString idFile = qep().IdFileName;
+        QVERIFY(idFile.endsWith(QStringLiteral("QEPDEMO.DAT")));
+        const QByteArray rootIdFile = sb.readBytes(QStringLiteral("QEPDEMO.DAT"));
+        qep().OptionCode = QStringLiteral("LUMY");
+        auto* w = qobject_cast<FRMALUTS*>(ScreenRegistry::show(QStringLiteral("FRMALUTS")));
+        QVERIFY(w);
+        w->sscsave->click();
+        QCOMPARE(w->lbldone->text(), QStringLiteral("Your Alumni year has been moved."));
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("QEP.DAT"))));
+        QCOMPARE(qep().IdFileName, idFile);
+        QCOMPARE(readIdFile(idFile).items[9], QStringLiteral("27"));
+        QCOMPARE(qep().AlumniYearCode.str(), QStringLiteral("27"));
+        QVERIFY(QFile::exists(sb.path(QStringLiteral("demodata/ALUMNI.L27"))));
+        QCOMPARE(sb.readBytes(QStringLiteral("QEPDEMO.DAT")), rootIdFile);
+    }
+
     void namedAsDamaged_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("run");
