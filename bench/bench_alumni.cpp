@@ -1,12 +1,14 @@
 // The alumni files at their largest use: 30,000 alumni with their alpha list. Find on the list
-// (data and screen), the whole-file search read through without a hit, and one payment under
-// its locks (the record's and the log's), written and flushed. Then the utilities over the whole
+// (data and screen), the whole-file search read through without a hit, the check every run
+// that takes the file in makes of it, and one payment under its locks (the log's and the
+// record's), the log line and the record saved together. Then the utilities over the whole
 // file, their printouts to a text file: the alpha list, the zip list, the cross-references and
 // pack and sort (last, as it renumbers the file).
 #include "bench_support.h"
 #include "alumni/alumni_editor.h"
 #include "alumni/data/alpha_build.h"
 #include "alumni/data/alpha_list.h"
+#include "alumni/data/alumni_file_check.h"
 #include "alumni/data/alumni_pack_sort.h"
 #include "alumni/data/cross_references.h"
 #include "alumni/data/zip_list.h"
@@ -150,8 +152,16 @@ private slots:
         QVERIFY(s.noMatch());
     }
 
-    // One payment: the record's lock, the log's lock, the log line and the record written and
-    // flushed to the disk.
+    // The whole file read through and judged, as a restore, merge, append, pack and sort or the
+    // editor's open judges it.
+    void checkTheWholeFile() {
+        QBENCHMARK {
+            checkAlumniFile(folder() + QStringLiteral("ALUMNI.L26"), AlumniFileKind::Alumni);
+        }
+    }
+
+    // One payment: the log's lock, the record's lock, the log line and the record saved together
+    // through the commit record and flushed to the disk.
     void paymentUnderLocks() {
         AlumniFiles files(folder(), QStringLiteral("26"));
         GiftEntry e{15000, QStringLiteral("0.01"), QStringLiteral("A00BAMA "), QStringLiteral("MARY BAR"),

@@ -202,8 +202,28 @@ void FRMLUAF::transfer() {
         return;
     const int s = toInt16(numericValue(txtsren[0]->text()));
     const int e = toInt16(numericValue(txtsren[1]->text()));
+    // Alumni the current file has already are named before anything is added.
+    QVector<int> there;
+    if (runStep(5, [&] { there = AlumniAppend::alreadyThere(currentName(), m_chosen, s, e); }) != StepOutcome::Done)
+        return;
+    bool leaveOut = false;
+    if (!there.isEmpty()) {
+        QStringList names;
+        for (int i : there.mid(0, 10))
+            names << QStringLiteral("   ") + Cmbs->itemText(i);
+        if (there.size() > 10)
+            names << QStringLiteral("   and %1 more").arg(there.size() - 10);
+        const int answer = prompts().message(
+            QStringLiteral("%1 of these alumni are in ALUMNI.L%2 already, with the same code and name:\n").arg(there.size()).arg(m_year)
+                + names.join(u'\n')
+                + QStringLiteral("\n\nLeave them out?  Yes adds only the others, No adds them a second time, Cancel adds nothing."),
+            MsgButtons::YesNoCancel, MsgIcon::Question, QStringLiteral("QEP"), MsgYes);
+        if (answer != MsgYes && answer != MsgNo)
+            return;
+        leaveOut = answer == MsgYes;
+    }
     AlumniAppend::Outcome out;
-    if (runStep(5, [&] { out = AlumniAppend::append(currentName(), m_chosen, s, e); }) != StepOutcome::Done)
+    if (runStep(5, [&] { out = AlumniAppend::append(currentName(), m_chosen, s, e, leaveOut); }) != StepOutcome::Done)
         return;
     if (out.tooMany) {
         prompts().message(QStringLiteral("Adding these alumni would take your alumni file past %1 records.  Nothing was added.")

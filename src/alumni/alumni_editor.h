@@ -6,6 +6,7 @@
 // all three modes.
 #include "alumni/data/alpha_list.h"
 #include "alumni/data/alumni_store.h"
+#include "alumni/data/gift_logs.h"
 #include "shell/screen_base.h"
 #include <QVector>
 #include <functional>
@@ -90,6 +91,7 @@ public:
     void PledgeEntry(QPushButton* button);
     void GiftQuit();
     void ResetCounters();
+    PledgeTotals shownTotals() const;
 
 protected:
     void load() override;
@@ -146,7 +148,11 @@ private:
     // The gift modes.
     QString m_logPath;
     GiftProgress m_progress;
-    QString m_pendingAmount; // an entry whose log line stands and whose record is still to be written
+    QString m_pendingAmount; // an entry whose save is recorded and still to be finished
+    // The pledge totals as last read or written: the counters add what they counted since then to
+    // the file as another machine may have left it, unless a reset or a new log replaces it.
+    PledgeTotals m_totalsSince;
+    bool m_totalsReplace = false;
 };
 
 } // namespace qm

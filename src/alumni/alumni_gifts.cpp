@@ -187,6 +187,8 @@ void FRMALEA::ContinueLog() {
         lblplref->setText(totals.refusals);
         lblpltot->setText(totals.total);
     }
+    m_totalsSince = shownTotals();
+    m_totalsReplace = fresh;
     txtstnu->setFocus();
     txtstnu->setSelection(0, 3);
 }
@@ -240,8 +242,8 @@ bool FRMALEA::runGift(bool payment, const GiftEntry& entry, AlumnusRecord& writt
     if (ran)
         return true;
     if (m_progress.logged)
-        prompts().message(QStringLiteral("The entry of %1 is in the log, but the record of alumnus %2 was not changed.\n"
-                                         "Press Enter again to put it into the record; it will not be logged twice.")
+        prompts().message(QStringLiteral("The entry of %1 for alumnus %2 is saved but not yet finished on the disk.\n"
+                                         "Press Enter again to finish it; it will not be entered twice.")
                               .arg(entry.amount.trimmed())
                               .arg(entry.number),
                           MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
@@ -353,12 +355,24 @@ void FRMALEA::GiftQuit() {
 void FRMALEA::ResetCounters() {
     for (QLabel* l : {lblplent, lblplque, lblplref, lblpltot})
         l->clear();
+    m_totalsReplace = true;
 }
+
+PledgeTotals FRMALEA::shownTotals() const { return {lblplent->text(), lblplque->text(), lblplref->text(), lblpltot->text()}; }
 
 void FRMALEA::WritePledgeTotals() {
     if (m_mode == u"ALEL" && !m_logPath.isEmpty()) {
-        const PledgeTotals totals{lblplent->text(), lblplque->text(), lblplref->text(), lblpltot->text()};
-        guardedStep(10, [&] { totals.write(PledgeTotals::fileName(qep().AlumniPath, m_year)); });
+        guardedStep(10, [&] {
+            const PledgeTotals written = PledgeTotals::writeAdding(PledgeTotals::fileName(qep().AlumniPath, m_year), m_totalsSince,
+                                                                   shownTotals(), m_totalsReplace);
+            m_totalsSince = written;
+            m_totalsReplace = false;
+            // The counters show what the office entered, other machines' entries included.
+            lblplent->setText(written.entries);
+            lblplque->setText(written.undisclosed);
+            lblplref->setText(written.refusals);
+            lblpltot->setText(written.total);
+        });
     }
     resetToLookup();
 }

@@ -237,6 +237,19 @@ void FRMLURB::diskRestore() {
         SSCommand1->setEnabled(true);
         return;
     }
+    // The set replaces the file whole, so a part of it would lose the records of the rest.
+    if (const QList<int> missing = m_restore->missingDisks(); !missing.isEmpty()) {
+        QStringList numbers;
+        for (int n : missing)
+            numbers << QString::number(n);
+        prompts().message(QStringLiteral("Disk %1 of this set has not been restored yet, and the set is restored only whole: ")
+                                  .arg(numbers.join(QStringLiteral(", ")))
+                              + QDir::toNativeSeparators(m_restore->alumniTarget())
+                              + QStringLiteral(" has not been changed.\nPlace the disk and press Continue, or Quit to leave it as it is."),
+                          MsgButtons::Ok, MsgIcon::Exclamation, kRestoreTitle);
+        SSCommand1->setEnabled(true);
+        return;
+    }
     QString notes;
     if (prompts().message(QStringLiteral("Do you wish to restore the NOTES file?"), MsgButtons::YesNo, MsgIcon::Question, kRestoreTitle) == MsgYes) {
         prompts().message(QStringLiteral("Place last disk in drive."), MsgButtons::Ok, MsgIcon::Information, kRestoreTitle);

@@ -138,9 +138,10 @@ void FRMALUTS::moveYear() {
             return;
         }
     }
-    // The ID file as it stands, item 9 naming the new year; items it lacks keep their values.
+    // The ID file in use as it stands (the sample school's own while the program runs on it),
+    // item 9 naming the new year; items it lacks keep their values.
     IdItemArray items = s.IdItems;
-    const QString idName = QStringLiteral("QEP.DAT");
+    const QString idName = idFileInUse();
     try {
         const IdFileContents read = readIdFile(idName);
         for (int n = 1; n <= read.linesRead; ++n)
@@ -158,7 +159,6 @@ void FRMALUTS::moveYear() {
         return;
     }
     s.IdItems = items;
-    s.IdFileName = idName;
     s.AlumniYearCode = move.next();
     lbldone->setText(QStringLiteral("Your Alumni year has been moved."));
     lbldone->show();
@@ -240,7 +240,15 @@ void FRMLUPS::start() {
     ProgramState& s = qep();
     AlumniPackSort pack(s.AlumniPath, m_year);
     const QString folder = QDir::toNativeSeparators(QDir(resolveFileName(s.AlumniPath.isEmpty() ? QStringLiteral(".") : s.AlumniPath)).absolutePath());
-    const int n = pack.count();
+    int n = 0;
+    try {
+        n = pack.count();
+    } catch (const QepError& e) {
+        // A damaged file is named before anything is asked.
+        showErrorScreen(e);
+        open_files::closeAll();
+        return;
+    }
     if (n == 0) {
         prompts().message(QStringLiteral("The alumni file ALUMNI.L") + m_year + QStringLiteral(" holds no records.  There is nothing to pack and sort."),
                           MsgButtons::Ok, MsgIcon::Information, kQepTitle);

@@ -7,14 +7,19 @@
 //   alumni_machine packsort <folder>
 //   alumni_machine restore  <folder>
 //   alumni_machine merge    <folder>
-// "pay" and "pledge" enter count gifts as the payment and pledge frames do (the log line, then
-// the record under its lock); "edit" saves count full edits of the employer, each from what the
+//   alumni_machine gift     <folder> pay|pledge
+//   alumni_machine volumes  <folder>
+// "pay" and "pledge" enter count gifts as the payment and pledge frames do (the log line and
+// the record in one save), a pledge machine writing the pledge counters after each entry as
+// the pledge frame does; "edit" saves count full edits of the employer, each from what the
 // screen showed; "add" saves count new alumni and prints the numbers they took. Prints "done"
 // (after the numbers) or "error N". "moveyear" moves the year 26 on (the ID file QEP.DAT of the
 // folder rewritten with it), "packsort" packs ALUMNI.L26 and "restore" restores the backup in
 // the folder's "bak" folder, "merge" merges the folder's import files taking every imported
-// record and removes them; each prints the steps their save
+// record and removes them, "gift" enters one payment or pledge of 40 for alumnus 3 and
+// "volumes" backs the year up to the folder's "vol" volume; each prints the steps their save
 // passed, for the kill runs.
+#include "alumni/data/alumni_backup.h"
 #include "alumni/data/alumni_merge.h"
 #include "alumni/data/alumni_pack_sort.h"
 #include "alumni/data/alumni_restore.h"
@@ -42,9 +47,14 @@ int main(int argc, char* argv[]) {
         if ((what == "pay" || what == "pledge") && argc == 6) {
             const int n = std::stoi(argv[3]);
             const bool pay = what == "pay";
+            const QString amount = QString::fromLocal8Bit(argv[4]);
+            // The pledge frame's counters: read when the log is opened, written after each entry.
+            const QString totalsFile = PledgeTotals::fileName(folder, QStringLiteral("26"));
+            PledgeTotals since;
+            PledgeTotals::read(totalsFile, since);
             for (int i = 0; i < std::stoi(argv[5]); ++i) {
                 const AlumnusRecord shown = files.read(n);
-                GiftEntry e{n, QString::fromLocal8Bit(argv[4]), shown.code(), shown.name(),
+                GiftEntry e{n, amount, shown.code(), shown.name(),
                             GiftLog::fileName(pay ? GiftLog::Payments : GiftLog::Pledges, folder, QStringLiteral("26")),
                             GiftLog::dateText(QDate::currentDate())};
                 GiftProgress progress;
@@ -52,8 +62,34 @@ int main(int argc, char* argv[]) {
                     std::printf("does not fit\n");
                     return 1;
                 }
+                if (!pay) {
+                    PledgeTotals counted = since;
+                    counted.entries = gift_counters::countOn(counted.entries, gift_counters::signOf(amount));
+                    counted.total = gift_counters::sumOn(counted.total, amount);
+                    since = PledgeTotals::writeAdding(totalsFile, since, counted, false);
+                }
                 QThread::usleep(200);
             }
+        } else if (what == "gift" && argc == 4) {
+            // One payment (or pledge) for alumnus 3, for the kill runs.
+            const bool pay = std::string(argv[3]) == "pay";
+            const AlumnusRecord shown = files.read(3);
+            GiftEntry e{3, QStringLiteral("40"), shown.code(), shown.name(),
+                        GiftLog::fileName(pay ? GiftLog::Payments : GiftLog::Pledges, folder, QStringLiteral("26")),
+                        QStringLiteral("06/15/26")};
+            GiftProgress progress;
+            pay ? enterPayment(files, e, progress) : enterPledge(files, e, progress);
+            std::printf("steps %d\n", saveStepsReached());
+            return 0;
+        } else if (what == "volumes") {
+            AlumniBackup backup(folder, QStringLiteral("26"));
+            backup.today = QDate(2026, 7, 14);
+            AlumniBackup::Volumes v;
+            v.place = [&](int) { return folder + QStringLiteral("vol"); };
+            v.replaceSlice = [](const QString&) { return true; };
+            backup.toVolumes(4, v);
+            std::printf("steps %d\n", saveStepsReached());
+            return 0;
         } else if (what == "edit" && argc == 5) {
             const int n = std::stoi(argv[3]);
             for (int i = 0; i < std::stoi(argv[4]); ++i) {

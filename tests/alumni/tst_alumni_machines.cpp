@@ -1,8 +1,10 @@
 // Two machines at once on the alumni files: payments for one alumnus from both are each added
-// and each logged once; a full edit on one and pledges on the other lose neither; two new
-// alumni saved at once take two numbers; payments entered while the capitals or the
-// cross-references run are kept; a move of the year, a pack and sort or a restore killed at any
-// step leaves the folder wholly before or wholly after once it is next opened.
+// and each logged once; a full edit on one and pledges on the other lose neither; two pledge
+// desks' counters add up; two new alumni saved at once take two numbers; payments entered while
+// the capitals or the cross-references run are kept; a move of the year, a pack and sort, a
+// restore, a merge, a payment, a pledge or a backup to a volume killed at any step leaves the
+// folder (the volume) wholly before or wholly after once it is next opened.
+#include "alumni/data/alumni_backup.h"
 #include "alumni/data/alumni_note.h"
 #include "alumni/data/alumni_year.h"
 #include "alumni/data/alumnus_record.h"
@@ -11,9 +13,12 @@
 #include "base/record_file.h"
 #include "kill_run.h"
 #include "test_support.h"
+#include <QDate>
 #include <QDir>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSet>
+#include <QThread>
 
 using namespace qm;
 
@@ -102,6 +107,38 @@ void writeMergeYear(const QString& folder) {
         note.setAlumnusNo(1);
         notes.write(1, note.raw());
     }
+}
+// The linked year with this year's logs already begun (the log frame makes them when the office
+// starts entering), its notes, and an older backup of it on the folder's volume "vol".
+void writeGivingYear(const QString& folder) {
+    writeLinkedYear(folder);
+    for (const char* log : {"/payments.l26", "/pledges.l26"}) {
+        QFile f(folder + QLatin1String(log));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("1,\"A65BR001\",\"PETER BROWN\",\"5\",06/01/26\r\n");
+    }
+    QFile notes(folder + QStringLiteral("/ALUMNOTE.L26"));
+    if (notes.open(QIODevice::WriteOnly))
+        notes.write(QByteArray(2 * 256, 'n'));
+    notes.close();
+    // June's backup, made before alumnus 3 gave.
+    const QString alumni = folder + QStringLiteral("/ALUMNI.L26");
+    QFile f(alumni);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray now = f.readAll();
+    f.close();
+    {
+        RecordFile year(alumni, AlumnusRecord::kLength);
+        updateAlumnusField(year, 3, AlumnusRecord::Payment, QString());
+    }
+    QDir(folder).mkdir(QStringLiteral("vol"));
+    AlumniBackup june(folder + u'/', QStringLiteral("26"));
+    june.today = QDate(2026, 6, 1);
+    AlumniBackup::Volumes v;
+    v.place = [&](int) { return folder + QStringLiteral("/vol"); };
+    june.toVolumes(4, v);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(now);
 }
 } // namespace
 
@@ -195,19 +232,76 @@ private slots:
         QCOMPARE(GiftLog::read(sb.path(QStringLiteral("payments.l26"))).size(), 40);
     }
 
+    // Two pledge desks count into one totals file: each adds what it counted to what the file
+    // holds, so the entries and the total are those of both logs.
+    void pledgeCountersOfTwoMachinesAddUp() {
+        test::Sandbox sb;
+        writeAlumni(sb.path(), 2);
+        QProcess one, two;
+        startMachine(one, {"pledge", sb.path(), "1", "25", "20"});
+        startMachine(two, {"pledge", sb.path(), "2", "100", "20"});
+        QCOMPARE(finish(one), QStringList{"done"});
+        QCOMPARE(finish(two), QStringList{"done"});
+        QCOMPARE(GiftLog::read(sb.path(QStringLiteral("pledges.l26"))).size(), 40);
+        PledgeTotals totals;
+        QVERIFY(PledgeTotals::read(sb.path(QStringLiteral("ALPLAMts.l26")), totals));
+        QCOMPARE(totals.entries, QStringLiteral("40"));
+        QCOMPARE(totals.total, QStringLiteral("2500"));
+    }
+
+    // A desk entering payments is killed at random moments: after the next open, the record's
+    // payment is always what its log lines add up to.
+    void paymentsKilledAtRandomAgreeWithTheLog() {
+        QRandomGenerator random(58);
+        int killed = 0, agreed = 0;
+        for (int run = 0; run < 20; ++run) {
+            test::Sandbox sb;
+            writeAlumni(sb.path(), 3);
+            QProcess desk;
+            startMachine(desk, {"pay", sb.path(), "3", "10", "200"});
+            QVERIFY(desk.waitForStarted());
+            QThread::msleep(random.bounded(100, 900));
+            if (desk.state() != QProcess::NotRunning) {
+                desk.kill();
+                ++killed;
+            }
+            QVERIFY(desk.waitForFinished());
+            settleInterruptedSaves(sb.path());
+            const QString log = sb.path(QStringLiteral("payments.l26"));
+            const int lines = QFile::exists(log) ? int(GiftLog::read(log).size()) : 0;
+            const QString payment = onFile(sb.path(), 3).text(AlumnusRecord::Payment).trimmed();
+            QVERIFY2(payment == QString::number(5 + 10 * lines), qPrintable(QStringLiteral("%1 lines, payment %2").arg(lines).arg(payment)));
+            ++agreed;
+        }
+        qInfo("%d kills of 20 runs; the record agreed with its log after all %d", killed, agreed);
+    }
+
     void killedAtEveryStep_data() {
-        QTest::addColumn<QString>("run");
-        QTest::newRow("move year") << "moveyear";
-        QTest::newRow("pack and sort") << "packsort";
-        QTest::newRow("restore") << "restore";
-        QTest::newRow("merge") << "merge";
+        QTest::addColumn<QStringList>("run");
+        QTest::newRow("move year") << QStringList{"moveyear"};
+        QTest::newRow("pack and sort") << QStringList{"packsort"};
+        QTest::newRow("restore") << QStringList{"restore"};
+        QTest::newRow("merge") << QStringList{"merge"};
+        QTest::newRow("payment") << QStringList{"gift", "pay"};
+        QTest::newRow("pledge") << QStringList{"gift", "pledge"};
+        QTest::newRow("volume backup") << QStringList{"volumes"};
     }
     void killedAtEveryStep() {
-        QFETCH(QString, run);
+        QFETCH(QStringList, run);
         test::KillRun k;
         k.program = QStringLiteral(ALUMNI_MACHINE);
-        k.args = [run](const QString& folder) { return QStringList{run, folder}; };
-        k.prepare = [run](const QString& folder) { run == u"merge" ? writeMergeYear(folder) : writeLinkedYear(folder); };
+        k.args = [run](const QString& folder) { return QStringList{run[0], folder} + run.mid(1); };
+        k.prepare = [run](const QString& folder) {
+            if (run[0] == u"merge")
+                writeMergeYear(folder);
+            else if (run[0] == u"gift" || run[0] == u"volumes")
+                writeGivingYear(folder);
+            else
+                writeLinkedYear(folder);
+        };
+        // A volume is settled where the restore and the next backup meet it.
+        if (run[0] == u"volumes")
+            k.root = QStringLiteral("vol");
         const test::KillRunFigures fig = test::killAtEveryStep(k);
         qInfo("%s", qPrintable(fig.summary()));
         QVERIFY2(fig.mixed == 0, qPrintable(fig.summary() + u' ' + fig.mixedFiles.join(u'|')));

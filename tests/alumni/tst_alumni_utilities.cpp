@@ -610,6 +610,12 @@ private slots:
         QTest::newRow("capacity 5") << " 1 , 1 , 5 ,d" << qint64(256) << false;
         QTest::newRow("damaged") << "x, 1 , 4 ,d" << qint64(256) << false;
         QTest::newRow("short") << " 1 , 1 , 4" << qint64(256) << false;
+        QTest::newRow("naming its slice") << " 1 , 1 , 4 ,d, 256 ,a94a8fe5ccb19ba61c4c0873d391e987982fbbd3" << qint64(256) << true;
+        QTest::newRow("naming the notes too")
+            << " 1 , 1 , 4 ,d, 256 ,a94a8fe5ccb19ba61c4c0873d391e987982fbbd3, 512 ,a94a8fe5ccb19ba61c4c0873d391e987982fbbd3"
+            << qint64(256) << true;
+        QTest::newRow("a digest that is none") << " 1 , 1 , 4 ,d, 256 ,xyz" << qint64(256) << false;
+        QTest::newRow("a length without its digest") << " 1 , 1 , 4 ,d, 256" << qint64(256) << false;
     }
     void diskIds() {
         QFETCH(QString, line);
@@ -633,6 +639,9 @@ private slots:
         sb.writeBytes(QStringLiteral("ALUMNI.L26"), alumni);
         sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), QByteArray(512, 'n'));
         sb.writeBytes(QStringLiteral("d2/ALUMNI.D2"), QByteArray(9 * 256, 'o')); // an older set's slice, longer
+        // What a killed backup of an earlier version left on the first volume.
+        for (const char* left : {"d1/ALUMNI.D1.qmtmp-a1b2c3d4", "d1/DISK_ID.qmtmp-e5f6g7h8", "d1/ALUMNOTE.BAK.qmtmp-i9j0k1l2"})
+            sb.writeBytes(QLatin1String(left), "left");
         AlumniBackup b(QString(), QStringLiteral("26"));
         b.today = QDate(2026, 12, 14);
         AlumniBackup::Volumes v;
@@ -650,9 +659,18 @@ private slots:
         QCOMPARE(sb.readBytes(QStringLiteral("d1/ALUMNI.D1")), alumni.left(1400 * 256));
         QCOMPARE(sb.readBytes(QStringLiteral("d2/ALUMNI.D2")), alumni.mid(1400 * 256, 1400 * 256));
         QCOMPARE(sb.readBytes(QStringLiteral("d3/ALUMNI.D3")), alumni.mid(2800 * 256));
-        QCOMPARE(sb.readBytes(QStringLiteral("d3/DISK_ID")), QByteArray(" 3 , 3 , 1 ,12/14/2026\r\n"));
         QCOMPARE(sb.readBytes(QStringLiteral("d3/ALUMNOTE.BAK")), QByteArray(512, 'n'));
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("d1/ALUMNOTE.BAK"))));
+        // Each label names the slice beside it, the last one the notes too.
+        for (int disk = 1; disk <= 3; ++disk) {
+            const QString d = QStringLiteral("d%1/").arg(disk);
+            const QString line = QString::fromLatin1(sb.readBytes(d + QStringLiteral("DISK_ID")));
+            QVERIFY(line.startsWith(QStringLiteral(" %1 , 3 , 1 ,12/14/2026, ").arg(disk)));
+            const std::optional<BackupDiskId> id = BackupDiskId::parse(line.trimmed());
+            QVERIFY(id && id->vouchesForSlice(sb.readBytes(d + AlumniBackupSlice::fileName(disk))));
+            QCOMPARE(id->vouchesForNotes(QByteArray(512, 'n')), disk == 3);
+        }
+        QCOMPARE(QDir(sb.path(QStringLiteral("d1"))).entryList(QDir::Files), (QStringList{"ALUMNI.D1", "DISK_ID"}));
         // No at the slice question stops the set there.
         v.replaceSlice = [](const QString&) { return false; };
         QCOMPARE(b.toVolumes(1, v), AlumniBackup::End::Stopped);
@@ -731,8 +749,8 @@ private slots:
 
     // ---- Restore and import ---------------------------------------------------------------
 
-    // A set of two volumes restored in either order over a longer file: the records past the
-    // set stay; the notes come from the volume named.
+    // A set of two volumes restored in either order over a longer file replaces it whole; the
+    // notes come from the volume named.
     void restoreFromVolumes_data() {
         QTest::addColumn<QList<int>>("order");
         QTest::newRow("in order") << QList<int>{1, 2};
@@ -745,7 +763,7 @@ private slots:
         for (int i = 1; i <= 1500; ++i)
             set += recordOf(kYear[i % 9]).raw();
         sb.writeBytes(QStringLiteral("ALUMNI.L26"), set);
-        sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), "notes");
+        sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), QByteArray(256, 'n'));
         AlumniBackup b(QString(), QStringLiteral("26"));
         AlumniBackup::Volumes v;
         v.place = [&](int disk) {
@@ -755,15 +773,15 @@ private slots:
         QCOMPARE(b.toVolumes(1, v), AlumniBackup::End::Done);
         const QByteArray longer = QByteArray(1600 * 256, 'x');
         sb.writeBytes(QStringLiteral("ALUMNI.L26"), longer);
-        sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), "changed");
+        sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), QByteArray(256, 'c'));
         AlumniRestore r(QString(), QStringLiteral("26"), AlumniRestore::Target::Restore);
         r.beginSet();
         for (int disk : order)
             r.addDisk(AlumniRestore::readDisk(sb.path(QStringLiteral("d%1").arg(disk))));
         QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), longer); // nothing written before the end
         r.finishSet(sb.path(QStringLiteral("d2")));
-        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), set + longer.mid(1500 * 256));
-        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNOTE.L26")), QByteArray("notes"));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), set);
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNOTE.L26")), QByteArray(256, 'n'));
     }
 
     // A label from outside that does not fit, or a missing slice, is refused and nothing made.
@@ -801,17 +819,83 @@ private slots:
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("ALUMNI.L26"))));
     }
 
+    // Volumes that do not make one whole set are refused, and nothing is written: a label over
+    // an older slice (a backup stopped between the two), notes of another backup, a disk of
+    // another set, a missing disk, a slice short of a full disk before the last.
+    void restoreRefusesVolumesThatDoNotMatch_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("label over an older slice") << "label over an older slice";
+        QTest::newRow("notes of another backup") << "notes of another backup";
+        QTest::newRow("disk of another set") << "disk of another set";
+        QTest::newRow("a disk missing") << "a disk missing";
+        QTest::newRow("a short slice before the last") << "a short slice before the last";
+    }
+    void restoreRefusesVolumesThatDoNotMatch() {
+        QFETCH(QString, fault);
+        Sandbox sb;
+        const auto backUp = [&](const QString& prefix, int shift, const QDate& day) {
+            QByteArray set;
+            for (int i = 1; i <= 1500; ++i)
+                set += recordOf(kYear[(i + shift) % 9]).raw();
+            sb.writeBytes(QStringLiteral("ALUMNI.L26"), set);
+            sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), QByteArray(256, char('n' + shift)));
+            AlumniBackup b(QString(), QStringLiteral("26"));
+            b.today = day;
+            AlumniBackup::Volumes v;
+            v.place = [&](int disk) {
+                QDir(sb.path()).mkpath(prefix + QString::number(disk));
+                return sb.path(prefix + QString::number(disk));
+            };
+            QCOMPARE(b.toVolumes(1, v), AlumniBackup::End::Done);
+        };
+        backUp(QStringLiteral("june"), 1, QDate(2026, 6, 1));
+        backUp(QStringLiteral("d"), 0, QDate(2026, 12, 14));
+        const QByteArray year = sb.readBytes(QStringLiteral("ALUMNI.L26")), notes = sb.readBytes(QStringLiteral("ALUMNOTE.L26"));
+        QStringList disks{QStringLiteral("d1"), QStringLiteral("d2")};
+        if (fault == u"label over an older slice") {
+            sb.writeBytes(QStringLiteral("d1/ALUMNI.D1"), sb.readBytes(QStringLiteral("june1/ALUMNI.D1")));
+        } else if (fault == u"notes of another backup") {
+            sb.writeBytes(QStringLiteral("d2/ALUMNOTE.BAK"), sb.readBytes(QStringLiteral("june2/ALUMNOTE.BAK")));
+        } else if (fault == u"disk of another set") {
+            disks[1] = QStringLiteral("june2");
+        } else if (fault == u"a disk missing") {
+            disks.removeLast();
+        } else {
+            // Cut by hand, its label made to name it.
+            const QByteArray cut = sb.readBytes(QStringLiteral("d1/ALUMNI.D1")).left(1399 * 256);
+            sb.writeBytes(QStringLiteral("d1/ALUMNI.D1"), cut);
+            std::optional<BackupDiskId> id = BackupDiskId::parse(QString::fromLatin1(sb.readBytes(QStringLiteral("d1/DISK_ID"))).trimmed());
+            QVERIFY(id);
+            id->sliceBytes = cut.size();
+            id->sliceDigest = BackupDiskId::digestOf(cut);
+            sb.writeBytes(QStringLiteral("d1/DISK_ID"), id->text().toLatin1() + "\r\n");
+        }
+        AlumniRestore r(QString(), QStringLiteral("26"), AlumniRestore::Target::Restore);
+        try {
+            r.beginSet();
+            for (const QString& d : disks)
+                r.addDisk(AlumniRestore::readDisk(sb.path(d)));
+            r.finishSet(sb.path(QStringLiteral("d2")));
+            QFAIL("the volumes were restored");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), int(err::InvalidFileFormat));
+        }
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), year);
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNOTE.L26")), notes);
+    }
+
     void importFromAFolder() {
         Sandbox sb;
         writeYear(sb);
         const QByteArray alumni = sb.readBytes(QStringLiteral("ALUMNI.L26"));
-        sb.writeBytes(QStringLiteral("bak/ALUMNI.BAK"), "imported");
-        sb.writeBytes(QStringLiteral("bak/ALUMNOTE.BAK"), "imported notes");
+        const QByteArray imported = recordOf(kYear[2]).raw();
+        sb.writeBytes(QStringLiteral("bak/ALUMNI.BAK"), imported);
+        sb.writeBytes(QStringLiteral("bak/ALUMNOTE.BAK"), QByteArray(256, 'i'));
         AlumniRestore r(QString(), QStringLiteral("26"), AlumniRestore::Target::Import);
         QVERIFY(!r.targetExists());
         r.fromFolder(sb.path(QStringLiteral("bak")));
-        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.IMP")), QByteArray("imported"));
-        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNOTE.IMP")), QByteArray("imported notes"));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.IMP")), imported);
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNOTE.IMP")), QByteArray(256, 'i'));
         QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), alumni);
         // A missing note file is reported and nothing replaced.
         QFile::remove(sb.path(QStringLiteral("bak/ALUMNOTE.BAK")));
@@ -899,6 +983,27 @@ private slots:
         QCOMPARE(packer.count(), int(before.size() / AlumnusRecord::kLength)); // nor the old copy
     }
 
+    // Alumni the current file has already (code and name alike, blanks aside) are named, and
+    // left out when asked; free records are never taken for them.
+    void appendNamesAlumniAlreadyThere() {
+        Sandbox sb;
+        writeYear(sb);
+        const QByteArray before = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        AlumnusRecord again = recordOf(kYear[1]);
+        again.setText(AlumnusRecord::Name, QStringLiteral("  ") + again.name().trimmed());
+        AlumnusRecord sameNameOtherCode = recordOf(kYear[0]);
+        sameNameOtherCode.setText(AlumnusRecord::Code, QStringLiteral("A72OLMAT"));
+        writeRecords(sb, {recordOf(kYear[0]), again, AlumnusRecord(), sameNameOtherCode}, QStringLiteral("99"));
+        const QString chosen = sb.path(QStringLiteral("ALUMNI.L99"));
+        QCOMPARE(AlumniAppend::alreadyThere(QStringLiteral("ALUMNI.L26"), chosen, 1, 4), (QVector<int>{1, 2}));
+        QCOMPARE(AlumniAppend::alreadyThere(QStringLiteral("ALUMNI.L26"), chosen, 2, 4), (QVector<int>{2}));
+        const AlumniAppend::Outcome out = AlumniAppend::append(QStringLiteral("ALUMNI.L26"), chosen, 1, 4, true);
+        QCOMPARE(out.appended, 2);
+        QCOMPARE(out.leftOut, 2);
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")).size(), before.size() + 2 * 256);
+        QCOMPARE(onFile(11).code(), QStringLiteral("A72OLMAT"));
+    }
+
     void appendListsAndCandidates() {
         Sandbox sb;
         writeYear(sb);
@@ -934,7 +1039,12 @@ private slots:
         emit w->Cmbs->activated(2);
         QCOMPARE(w->txtsren[0]->text(), QStringLiteral("2"));
         QCOMPARE(w->lblsr->text(), QStringLiteral("MR PETER OLSEN"));
+        // Both are in the file already: named first; No adds them a second time.
+        sb.prompts.answer(int(MsgNo));
         w->CMDCont->click();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("2 of these alumni are in ALUMNI.L26 already, with the same code and name:\n"
+                                                              "   MR PETER OLSEN\n   MR PETER A BROWN, JR\n\nLeave them out?  Yes adds only "
+                                                              "the others, No adds them a second time, Cancel adds nothing."));
         QCOMPARE(w->LBLwarn->text(), QStringLiteral("OPERATION COMPLETED"));
         QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")).size(), before.size() + 2 * 256);
         QCOMPARE(onFile(10).name().trimmed(), QStringLiteral("MR PETER OLSEN"));
@@ -1138,14 +1248,33 @@ private slots:
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("ALUMNI.OLD"))));
     }
 
+    // A damaged alumni file is named on the error screen before anything is asked or written.
+    void packScreenDamagedFile() {
+        Sandbox sb;
+        writeYear(sb);
+        const QByteArray cut = sb.readBytes(QStringLiteral("ALUMNI.L26")).left(1000);
+        sb.writeBytes(QStringLiteral("ALUMNI.L26"), cut);
+        sb.writeBytes(QStringLiteral("ALUMNI.OLD"), "older");
+        auto* w = open<FRMLUPS>(QStringLiteral("FRMLUPS"), QStringLiteral("LUPS"));
+        QVERIFY(w);
+        w->cmdmmst->click();
+        QCOMPARE(sb.prompts.log.size(), 1);
+        QCOMPARE(sb.prompts.log.value(0).kind, QStringLiteral("error"));
+        QVERIFY(sb.prompts.log.value(0).text.contains(QStringLiteral("ALUMNI.L26 ends inside a record")));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), cut);
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.OLD")), QByteArray("older"));
+        QVERIFY(!w->lbldone->isVisibleTo(w));
+    }
+
     // Restore from a folder through the screen; then an import from two volumes placed one
     // after the other, the notes from the last.
     void restoreScreen() {
         Sandbox sb;
         writeYear(sb);
         const QByteArray year = sb.readBytes(QStringLiteral("ALUMNI.L26"));
-        sb.writeBytes(QStringLiteral("bak/ALUMNI.BAK"), "from the backup");
-        sb.writeBytes(QStringLiteral("bak/ALUMNOTE.BAK"), "notes");
+        const QByteArray backup = recordOf(kYear[1]).raw() + recordOf(kYear[0]).raw();
+        sb.writeBytes(QStringLiteral("bak/ALUMNI.BAK"), backup);
+        sb.writeBytes(QStringLiteral("bak/ALUMNOTE.BAK"), QByteArray(256, 'n'));
         auto* w = open<FRMLURB>(QStringLiteral("FRMLURB"), QStringLiteral("LURB"));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Alumni - Restore Backup / Merge, Import Routine'26"));
@@ -1157,8 +1286,8 @@ private slots:
         QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), year);
         w->SSCommand1->click();
         QCOMPARE(w->lblpath->text(), QStringLiteral("Files copied."));
-        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), QByteArray("from the backup"));
-        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNOTE.L26")), QByteArray("notes"));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), backup);
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNOTE.L26")), QByteArray(256, 'n'));
     }
 
     void importScreenFromVolumes() {
@@ -1171,7 +1300,7 @@ private slots:
             sb.writeBytes(d + QStringLiteral("DISK_ID"), QStringLiteral(" %1 , 2 , 1 ,12/14/2026\r\n").arg(disk).toLatin1());
             sb.writeBytes(d + AlumniBackupSlice::fileName(disk), disk == 1 ? set.left(1400 * 256) : set.mid(1400 * 256));
         }
-        sb.writeBytes(QStringLiteral("d2/ALUMNOTE.BAK"), "notes");
+        sb.writeBytes(QStringLiteral("d2/ALUMNOTE.BAK"), QByteArray(256, 'n'));
         QDir(sb.path()).mkdir(QStringLiteral("stick"));
         DestinationPicker::setVolumeCheck([](const QString&) { return true; });
         auto* w = open<FRMLURB>(QStringLiteral("FRMLURB"), QStringLiteral("LURB"));
@@ -1187,9 +1316,11 @@ private slots:
         };
         place(1);
         sb.prompts.answer(int(MsgYes)); // disk # 1 of 2
-        sb.prompts.answer(int(MsgYes)); // another disk
+        sb.prompts.answer(int(MsgNo));  // no other disk: the set is not whole
         w->SSCommand1->click();
         QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("Disk # 1 was created on 12/14/2026.  There are 2 disks in this set.  Do you wish to continue?"));
+        QVERIFY(sb.prompts.texts().value(2).startsWith(QStringLiteral("Disk 2 of this set has not been restored yet")));
+        QVERIFY(w->SSCommand1->isEnabled());
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("ALUMNI.IMP"))));
         place(2);
         sb.prompts.answer(int(MsgYes)); // disk # 2
@@ -1199,7 +1330,7 @@ private slots:
         DestinationPicker::setVolumeCheck({});
         QVERIFY(sb.prompts.texts().contains(QStringLiteral("Operation completed")));
         QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.IMP")), set);
-        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNOTE.IMP")), QByteArray("notes"));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNOTE.IMP")), QByteArray(256, 'n'));
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("ALUMNI.L26"))));
     }
 };

@@ -1,25 +1,35 @@
 #include "alumni/data/alumni_backup.h"
 #include "alumni/data/alumni_note.h"
 #include "alumni/data/zip_list.h"
+#include "base/commit_record.h"
 #include "base/file_copy.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
 #include "base/safe_write.h"
 #include "base/text_file.h"
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace qm {
 
 QString BackupDiskId::text() const {
-    const auto field = [](int v) { return u' ' + QString::number(v) + u' '; };
-    return field(diskNo) + u',' + field(disksInSet) + u',' + field(capacityUnits) + u',' + date;
+    const auto field = [](qint64 v) { return u' ' + QString::number(v) + u' '; };
+    QString out = field(diskNo) + u',' + field(disksInSet) + u',' + field(capacityUnits) + u',' + date;
+    if (sliceBytes >= 0) {
+        out += u',' + field(sliceBytes) + u',' + QString::fromLatin1(sliceDigest);
+        if (notesBytes >= 0)
+            out += u',' + field(notesBytes) + u',' + QString::fromLatin1(notesDigest);
+    }
+    return out;
 }
 
 std::optional<BackupDiskId> BackupDiskId::parse(const QString& line) {
     const QStringList f = line.split(u',');
-    if (f.size() != 4)
+    if (f.size() != 4 && f.size() != 6 && f.size() != 8)
         return std::nullopt;
     BackupDiskId id;
     int* const into[] = {&id.diskNo, &id.disksInSet, &id.capacityUnits};
@@ -30,7 +40,34 @@ std::optional<BackupDiskId> BackupDiskId::parse(const QString& line) {
             return std::nullopt;
     }
     id.date = f[3].trimmed();
+    const auto file = [&](int at, qint64& bytes, QByteArray& digest) {
+        bool ok = false;
+        bytes = f[at].trimmed().toLongLong(&ok);
+        digest = f[at + 1].trimmed().toLatin1();
+        static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{40}$"));
+        return ok && bytes >= 0 && hex.match(QString::fromLatin1(digest)).hasMatch();
+    };
+    if (f.size() >= 6 && !file(4, id.sliceBytes, id.sliceDigest))
+        return std::nullopt;
+    if (f.size() == 8 && !file(6, id.notesBytes, id.notesDigest))
+        return std::nullopt;
     return id;
+}
+
+QByteArray BackupDiskId::digestOf(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex(); }
+
+bool BackupDiskId::vouchesForSlice(const QByteArray& slice) const {
+    return sliceBytes < 0 || (slice.size() == sliceBytes && digestOf(slice) == sliceDigest);
+}
+
+bool BackupDiskId::vouchesForNotes(const QByteArray& notes) const {
+    if (notesBytes < 0)
+        return sliceBytes < 0;
+    return notes.size() == notesBytes && digestOf(notes) == notesDigest;
+}
+
+bool BackupDiskId::sameSetAs(const BackupDiskId& other) const {
+    return disksInSet == other.disksInSet && capacityUnits == other.capacityUnits && date == other.date;
 }
 
 QString BackupDiskId::problem(qint64 sliceBytes) const {
@@ -66,35 +103,67 @@ void AlumniBackup::toFolder(const QString& folder) {
     copyThroughTemporary(resolveFileName(m_notes), QDir(folder).filePath(QStringLiteral("ALUMNOTE.BAK")));
 }
 
+namespace {
+const QString kDiskId = QStringLiteral("DISK_ID");
+const QString kNotesBackup = QStringLiteral("ALUMNOTE.BAK");
+
+// Temporary files an earlier version's killed backup left on the volume.
+void removeBackupLeftovers(const QDir& volume) {
+    static const QRegularExpression ours(QStringLiteral("^(DISK_ID|ALUMNOTE\\.BAK|ALUMNI\\.D\\d+)\\.qmtmp-"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> done;
+    for (const QString& name : volume.entryList(QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch m = ours.match(name);
+        if (m.hasMatch() && !done.contains(m.captured(1))) {
+            done.insert(m.captured(1));
+            removeLeftoverTemporaryFiles(volume.filePath(m.captured(1)));
+        }
+    }
+}
+} // namespace
+
 AlumniBackup::End AlumniBackup::toVolumes(int capacityUnits, const Volumes& volumes) {
     const QString alumniPath = resolveFileName(m_alumni);
     const RecordFile alumni(alumniPath, AlumnusRecord::kLength, RecordFile::Mode::ReadOnly);
     const int count = alumni.count();
     const int disks = AlumniBackupSlice::disksInSet(alumni.byteLength(), capacityUnits);
-    QString root;
-    for (int n = 1; n <= disks; ++n) {
-        root = volumes.place(n);
+    // An empty file makes no volume: the notes go to the first one placed.
+    for (int n = 1; n <= std::max(disks, 1); ++n) {
+        const QString root = volumes.place(n);
         if (root.isEmpty())
             return End::Stopped;
         const QDir volume(root);
-        const QString slice = volume.filePath(AlumniBackupSlice::fileName(n));
-        if (QFileInfo::exists(slice) && !(volumes.replaceSlice && volumes.replaceSlice(root)))
-            return End::Stopped;
-        const BackupDiskId id{n, disks, capacityUnits, ZipList::dateText(today)};
-        writeTextLines(volume.filePath(QStringLiteral("DISK_ID")), {id.text()});
-        const int first = AlumniBackupSlice::firstRecord(n, capacityUnits);
-        const int on = AlumniBackupSlice::recordsOn(n, capacityUnits, count);
-        hooks.go(n, disks);
-        writeFileWhole(slice, alumni.readRecords(first, on));
+        removeBackupLeftovers(volume);
+        // A set of this volume that was cut short goes back or is finished before it is asked about.
+        CommitRecord set(root);
+        BackupDiskId id;
+        id.diskNo = n;
+        id.disksInSet = disks;
+        id.capacityUnits = capacityUnits;
+        id.date = ZipList::dateText(today);
+        if (disks > 0) {
+            const QString slice = volume.filePath(AlumniBackupSlice::fileName(n));
+            if (QFileInfo::exists(slice) && !(volumes.replaceSlice && volumes.replaceSlice(root)))
+                return End::Stopped;
+            hooks.go(n, disks);
+            const QByteArray bytes =
+                alumni.readRecords(AlumniBackupSlice::firstRecord(n, capacityUnits), AlumniBackupSlice::recordsOn(n, capacityUnits, count));
+            id.sliceBytes = bytes.size();
+            id.sliceDigest = BackupDiskId::digestOf(bytes);
+            set.writeFile(slice, bytes);
+        }
+        if (n == std::max(disks, 1)) {
+            hooks.say(QStringLiteral("I will now backup your Alumni Notes file"));
+            const QByteArray notes = readStoredBytes(m_notes);
+            id.notesBytes = notes.size();
+            id.notesDigest = BackupDiskId::digestOf(notes);
+            set.writeFile(volume.filePath(kNotesBackup), notes);
+        }
+        // The label names the files it stands beside, so it vouches for no others.
+        if (disks > 0)
+            set.writeFile(volume.filePath(kDiskId), storedTextBytes({id.text()}));
+        set.commit();
     }
-    // An empty file makes no volume: the notes go to the first one placed.
-    if (root.isEmpty()) {
-        root = volumes.place(1);
-        if (root.isEmpty())
-            return End::Stopped;
-    }
-    hooks.say(QStringLiteral("I will now backup your Alumni Notes file"));
-    copyThroughTemporary(resolveFileName(m_notes), QDir(root).filePath(QStringLiteral("ALUMNOTE.BAK")));
     return End::Done;
 }
 

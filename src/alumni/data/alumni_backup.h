@@ -10,20 +10,36 @@
 
 namespace qm {
 
-// The label of one volume of a set: " 1 , 2 , 4 ,12/14/2026".
+// The label of one volume of a set: " 1 , 2 , 4 ,12/14/2026", then the length and digest of
+// the volume's slice, and on the volume with the notes their length and digest too, so a label
+// vouches for the files beside it: " 2 , 2 , 4 ,12/14/2026, 102400 ,<digest>, 512 ,<digest>".
+// Older sets' labels carry the first four fields only.
 struct BackupDiskId {
     int diskNo = 0;
     int disksInSet = 0;
     int capacityUnits = 0;
     QString date;
+    qint64 sliceBytes = -1; // -1: the label names no slice (an older set)
+    QByteArray sliceDigest;
+    qint64 notesBytes = -1; // -1: the notes are not on this volume, or the label is older
+    QByteArray notesDigest;
     QString text() const;
-    // Four comma-separated fields, the first three whole numbers; nullopt for anything else.
+    // Four comma-separated fields, the first three whole numbers, then the slice's and the
+    // notes' lengths and digests when the label has them; nullopt for anything else.
     static std::optional<BackupDiskId> parse(const QString& line);
     // What makes a label read from outside unusable with a slice of sliceBytes bytes: a disk
     // number outside the set, a capacity outside 1 to 4, a slice larger than its capacity or
     // reaching past the records an alumni file can hold.
     // Empty when it may be used.
     QString problem(qint64 sliceBytes) const;
+    // The digest a label gives a file's bytes.
+    static QByteArray digestOf(const QByteArray& bytes);
+    // Whether the label names these bytes as its slice (an older label names none and passes).
+    bool vouchesForSlice(const QByteArray& slice) const;
+    // Whether it names these bytes as the set's notes; false when it names none and is new.
+    bool vouchesForNotes(const QByteArray& notes) const;
+    // The same set as another volume's label: its size, capacity and date.
+    bool sameSetAs(const BackupDiskId& other) const;
 };
 
 struct AlumniBackupSlice {
@@ -55,7 +71,9 @@ public:
         std::function<bool(const QString& root)> replaceSlice;
     };
     enum class End { Done, Stopped };
-    // The set for capacityUnits (1 to 4) on the volumes the hooks name. Raises QepError.
+    // The set for capacityUnits (1 to 4) on the volumes the hooks name. Each volume's slice,
+    // label and (on the last) notes change in one save, so a volume is wholly the old set's or
+    // wholly the new one's. Raises QepError.
     End toVolumes(int capacityUnits, const Volumes& volumes);
 
     qint64 alumniLength() const;

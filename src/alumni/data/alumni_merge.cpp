@@ -1,4 +1,5 @@
 #include "alumni/data/alumni_merge.h"
+#include "alumni/data/alumni_file_check.h"
 #include "alumni/data/alpha_list.h"
 #include "alumni/data/alumni_import_file.h"
 #include "base/commit_record.h"
@@ -138,6 +139,11 @@ void AlumniMerge::begin(int first, int last) {
     const QString import = resolveFileName(AlumniImportFile::alumniName(m_path));
     if (!QFileInfo::exists(import))
         throw QepError(err::FileNotFound, QStringLiteral("ALUMNI.IMP"));
+    // Both sides are read through before a pair is shown: a damaged file is named, never merged.
+    checkAlumniFile(AlumniImportFile::alumniName(m_path), AlumniFileKind::Alumni);
+    checkAlumniFile(AlumniImportFile::notesName(m_path), AlumniFileKind::Notes);
+    checkAlumniFile(AlumnusRecord::fileName(m_path, m_year), AlumniFileKind::Alumni);
+    checkAlumniFile(AlumniNote::fileName(m_path, m_year), AlumniFileKind::Notes);
     m_import.open(import, AlumnusRecord::kLength, RecordFile::Mode::ReadOnly);
     const QString importNotes = resolveFileName(AlumniImportFile::notesName(m_path));
     m_hasImportNotes = QFileInfo::exists(importNotes);

@@ -1,4 +1,5 @@
 #include "alumni/data/alumni_pack_sort.h"
+#include "alumni/data/alumni_file_check.h"
 #include "alumni/data/alpha_build.h"
 #include "alumni/data/cross_references.h"
 #include "alumni/data/zip_list.h"
@@ -36,17 +37,15 @@ bool AlumniPackSort::oldFileExists() const { return QFileInfo::exists(oldFilePat
 
 int AlumniPackSort::count() const {
     const QString path = resolveFileName(m_alumni);
+    checkAlumniFile(m_alumni, AlumniFileKind::Alumni);
     return QFileInfo::exists(path) ? RecordFile(path, AlumnusRecord::kLength, RecordFile::Mode::ReadOnly).count() : 0;
 }
 
 int AlumniPackSort::run() {
     const QString path = resolveFileName(m_alumni);
     CommitRecord set(QDir(resolveFileName(m_path.isEmpty() ? QStringLiteral(".") : m_path)).absolutePath());
-    QFile whole(path);
-    if (!whole.open(QIODevice::ReadOnly))
-        throw QepError(err::FileNotFound, QFileInfo(m_alumni).fileName());
-    const QByteArray before = whole.readAll();
-    whole.close();
+    // A damaged file is named, never packed; one far too long is refused before it is read.
+    const QByteArray before = readAlumniFile(m_alumni, AlumniFileKind::Alumni, QFileInfo(m_alumni).fileName());
     QVector<AlumnusRecord> records;
     const int n = int(before.size() / AlumnusRecord::kLength);
     records.reserve(n);

@@ -19,7 +19,7 @@ public:
 
     QString oldFilePath() const;   // ALUMNI.OLD in the alumni folder, as found or to be made
     bool oldFileExists() const;
-    // The records of the alumni file; 0 for a missing one.
+    // The records of the alumni file; 0 for a missing one. Raises QepError 321 for a damaged one.
     int count() const;
     // Writes the packed file and ALUMNI.OLD. Returns how many records were kept. Raises QepError
     // (nothing changed).

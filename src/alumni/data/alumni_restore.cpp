@@ -1,4 +1,5 @@
 #include "alumni/data/alumni_restore.h"
+#include "alumni/data/alumni_file_check.h"
 #include "alumni/data/alumni_import_file.h"
 #include "base/commit_record.h"
 #include "base/file_names.h"
@@ -42,49 +43,110 @@ bool AlumniRestore::targetExists() const { return QFileInfo::exists(resolveFileN
 
 void AlumniRestore::fromFolder(const QString& folder) {
     const QDir dir(folder);
-    const QByteArray alumni = backupFile(resolveFileName(dir.filePath(QStringLiteral("ALUMNI.BAK"))));
-    const QByteArray notes = backupFile(resolveFileName(dir.filePath(QStringLiteral("ALUMNOTE.BAK"))));
+    const QString alumniPath = resolveFileName(dir.filePath(QStringLiteral("ALUMNI.BAK")));
+    const QString notesPath = resolveFileName(dir.filePath(QStringLiteral("ALUMNOTE.BAK")));
+    const QByteArray alumni = readAlumniFile(alumniPath, AlumniFileKind::Alumni, QDir::toNativeSeparators(alumniPath));
+    const QByteArray notes = readAlumniFile(notesPath, AlumniFileKind::Notes, QDir::toNativeSeparators(notesPath));
     CommitRecord set(restoreRoot(m_path));
     set.writeFile(resolveFileName(m_alumni), alumni);
     set.writeFile(resolveFileName(m_notes), notes);
     set.commit();
 }
 
-AlumniRestore::Disk AlumniRestore::readDisk(const QString& root) {
+namespace {
+QepError unusableDisk(const QString& why) {
+    return QepError(err::InvalidFileFormat, QStringLiteral("DISK_ID"), QStringLiteral("The disk's DISK_ID cannot be used: ") + why
+                                                                          + QStringLiteral(".  Nothing was restored."));
+}
+
+// The volume's label, once a backup to the volume that was cut short is settled; nullopt when
+// it has none.
+std::optional<BackupDiskId> diskLabel(const QString& root) {
+    settleInterruptedSaves(root);
     const QDir dir(root);
     const QString idPath = resolveFileName(dir.filePath(QStringLiteral("DISK_ID")));
     if (!QFileInfo::exists(idPath))
-        throw QepError(err::FileNotFound, QDir::toNativeSeparators(dir.filePath(QStringLiteral("DISK_ID"))));
-    const QStringList lines = readTextLines(idPath);
-    const std::optional<BackupDiskId> id = BackupDiskId::parse(lines.value(0));
+        return std::nullopt;
+    const std::optional<BackupDiskId> id = BackupDiskId::parse(readTextLines(idPath).value(0));
     if (!id)
         throw QepError(err::InvalidFileFormat, QStringLiteral("DISK_ID"), QStringLiteral("The disk's DISK_ID is damaged: nothing was restored."));
-    Disk d{*id, backupFile(resolveFileName(dir.filePath(AlumniBackupSlice::fileName(id->diskNo))))};
-    const QString problem = id->problem(d.slice.size());
+    return id;
+}
+} // namespace
+
+AlumniRestore::Disk AlumniRestore::readDisk(const QString& root) {
+    const QDir dir(root);
+    const std::optional<BackupDiskId> id = diskLabel(root);
+    if (!id)
+        throw QepError(err::FileNotFound, QDir::toNativeSeparators(dir.filePath(QStringLiteral("DISK_ID"))));
+    const QString slicePath = resolveFileName(dir.filePath(AlumniBackupSlice::fileName(id->diskNo)));
+    // The label's limits are judged on the slice's length before it is read.
+    QString problem = id->problem(QFileInfo(slicePath).size());
     if (!problem.isEmpty())
-        throw QepError(err::InvalidFileFormat, QStringLiteral("DISK_ID"),
-                       QStringLiteral("The disk's DISK_ID cannot be used: ") + problem + QStringLiteral(".  Nothing was restored."));
+        throw unusableDisk(problem);
+    Disk d{*id, backupFile(slicePath)};
+    problem = id->problem(d.slice.size());
+    if (!problem.isEmpty())
+        throw unusableDisk(problem);
+    if (!id->vouchesForSlice(d.slice))
+        throw unusableDisk(QStringLiteral("it does not name the %1 beside it (a backup to this disk did not finish)")
+                               .arg(AlumniBackupSlice::fileName(id->diskNo)));
+    checkAlumniBytes(d.slice, AlumniFileKind::Alumni, slicePath);
     return d;
 }
 
 void AlumniRestore::beginSet() {
-    const QString path = resolveFileName(m_alumni);
-    m_image = QFileInfo::exists(path) ? backupFile(path) : QByteArray();
+    m_set.reset();
+    m_slices.clear();
 }
 
 void AlumniRestore::addDisk(const Disk& disk) {
-    const qint64 at = qint64(AlumniBackupSlice::firstRecord(disk.id.diskNo, disk.id.capacityUnits) - 1) * AlumnusRecord::kLength;
-    if (m_image.size() < at + disk.slice.size())
-        m_image.append(QByteArray(at + disk.slice.size() - m_image.size(), ' '));
-    m_image.replace(at, disk.slice.size(), disk.slice);
+    if (m_set && !disk.id.sameSetAs(*m_set))
+        throw unusableDisk(QStringLiteral("disk %1 was made on %2 as one of %3, the set begun on %4 as one of %5")
+                               .arg(disk.id.diskNo)
+                               .arg(disk.id.date)
+                               .arg(disk.id.disksInSet)
+                               .arg(m_set->date)
+                               .arg(m_set->disksInSet));
+    // Only the last disk of a set ends part-way.
+    if (disk.id.diskNo < disk.id.disksInSet && disk.slice.size() != AlumniBackupSlice::kUnitBytes * disk.id.capacityUnits)
+        throw unusableDisk(QStringLiteral("disk %1 holds fewer records than a full disk of its set").arg(disk.id.diskNo));
+    if (!m_set)
+        m_set = disk.id;
+    m_slices.insert(disk.id.diskNo, disk.slice);
+}
+
+QList<int> AlumniRestore::missingDisks() const {
+    QList<int> out;
+    for (int n = 1; m_set && n <= m_set->disksInSet; ++n)
+        if (!m_slices.contains(n))
+            out << n;
+    return out;
 }
 
 void AlumniRestore::finishSet(const QString& notesRoot) {
+    const QList<int> missing = missingDisks();
+    if (!m_set || !missing.isEmpty()) {
+        QStringList numbers;
+        for (int n : missing)
+            numbers << QString::number(n);
+        throw QepError(err::InvalidFileFormat, AlumniBackupSlice::fileName(missing.value(0, 1)),
+                       QStringLiteral("Disk %1 of the set has not been restored: nothing was restored.").arg(numbers.join(QStringLiteral(", "))));
+    }
+    QByteArray image;
+    for (const QByteArray& slice : std::as_const(m_slices))
+        image += slice;
     QByteArray notes;
-    if (!notesRoot.isEmpty())
-        notes = backupFile(resolveFileName(QDir(notesRoot).filePath(QStringLiteral("ALUMNOTE.BAK"))));
+    if (!notesRoot.isEmpty()) {
+        const std::optional<BackupDiskId> label = diskLabel(notesRoot);
+        const QString notesPath = resolveFileName(QDir(notesRoot).filePath(QStringLiteral("ALUMNOTE.BAK")));
+        notes = readAlumniFile(notesPath, AlumniFileKind::Notes, QDir::toNativeSeparators(notesPath));
+        if (label && (!label->sameSetAs(*m_set) || !label->vouchesForNotes(notes)))
+            throw unusableDisk(QStringLiteral("it does not name the ALUMNOTE.BAK beside it as this set's notes (place the "
+                                              "last disk of the set)"));
+    }
     CommitRecord set(restoreRoot(m_path));
-    set.writeFile(resolveFileName(m_alumni), m_image);
+    set.writeFile(resolveFileName(m_alumni), image);
     if (!notesRoot.isEmpty())
         set.writeFile(resolveFileName(m_notes), notes);
     set.commit();

@@ -1,9 +1,13 @@
 #include "alumni/data/alumni_store.h"
+#include "alumni/data/alumni_file_check.h"
 #include "alumni/data/gift_logs.h"
+#include "base/commit_record.h"
 #include "base/file_names.h"
 #include "base/money.h"
 #include "base/qep_error.h"
 #include "base/record_update.h"
+#include "base/safe_write.h"
+#include <QFile>
 #include <QFileInfo>
 
 namespace qm {
@@ -20,6 +24,8 @@ RecordFile* AlumniFiles::openFile(RecordFile& f, const QString& stored, int leng
     const QString path = resolveFileName(stored);
     if (!create && !QFileInfo::exists(path))
         return nullptr;
+    // A damaged file is named before a record of it is shown or a new one written after its end.
+    checkAlumniFile(stored, &f == &m_notes ? AlumniFileKind::Notes : AlumniFileKind::Alumni);
     f.open(path, length, create ? RecordFile::Mode::ReadWrite : RecordFile::Mode::ReadWriteExisting);
     return &f;
 }
@@ -127,32 +133,63 @@ QString paymentAfter(const QString& stored, const QString& amount) {
 }
 
 namespace {
-// One gift under the record's lock: the field's new text from what the record holds now, the
-// log line, then the record.
+// The gift's log line and its record in one save: under the log's lock (so lines of two machines
+// never overwrite each other) and then the record's, the field's new text from what the record
+// holds now. The lock is taken before the set settles the folder, so a killed entry of another
+// machine is finished first and its line is in the log read here.
+QByteArray enterInOneSet(RecordFile& f, GiftLog::Kind kind, const GiftEntry& entry, GiftProgress& progress, GiftOutcome& outcome) {
+    const AlumnusRecord::Field field = kind == GiftLog::Payments ? AlumnusRecord::Payment : AlumnusRecord::Pledge;
+    const QString root = QFileInfo(f.path()).absolutePath();
+    const QString logPath = openablePath(entry.logPath);
+    const QByteArray logName = QFile::encodeName(logPath);
+    const bool hadLog = QFileInfo::exists(logPath);
+    for (;;) {
+        const FileLock logLock(entry.logPath, QFileInfo(logPath).fileName(), FileLock::Kind::Exclusive, FileLock::Missing::Create,
+                               kLockPatience);
+        CommitRecord set(root);
+        if (!nameLeadsTo(logLock.fd(), logName))
+            continue; // the settle put a finished entry's log in place: lock that one
+        PatientRecordLock lock(f, entry.number, kLockPatience);
+        refuseReplacedFile(f);
+        AlumnusRecord r(f.read(entry.number));
+        const QString now = kind == GiftLog::Payments ? paymentAfter(r.text(field), entry.amount) : entry.amount;
+        // A payment's sum is empty only when it does not fit.
+        if ((kind == GiftLog::Payments && now.isEmpty()) || now.size() > AlumnusRecord::width(field)) {
+            outcome = GiftOutcome::DoesNotFit;
+            // The lock made the log: an entry that enters nothing leaves none.
+            if (!hadLog && QFileInfo(logPath).size() == 0)
+                QFile::remove(logPath);
+            return {};
+        }
+        r.setText(field, now);
+        set.writeFile(logPath, GiftLog::withEntries(logPath, {GiftLogEntry{entry.number, entry.codeCell, entry.nameCell,
+                                                                           entry.amount, entry.date}}));
+        set.writeBytes(f, entry.number, 0, r.raw());
+        try {
+            set.commit();
+        } catch (const QepError&) {
+            // A set whose record is whole is finished by the next open: a retry only settles it.
+            progress.logged = set.recorded();
+            throw;
+        }
+        progress.logged = true;
+        return r.raw();
+    }
+}
+
 GiftOutcome enterGift(AlumniFiles& files, GiftLog::Kind kind, const GiftEntry& entry, GiftProgress& progress,
                       AlumnusRecord* written) {
     RecordFile& f = *files.alumni(true);
-    const AlumnusRecord::Field field = kind == GiftLog::Payments ? AlumnusRecord::Payment : AlumnusRecord::Pledge;
     GiftOutcome outcome = GiftOutcome::Done;
     QByteArray bytes;
     try {
-        bytes = updateRecordLocked(f, entry.number, [&](QByteArray& current) {
-            AlumnusRecord r(current);
-            const QString now = kind == GiftLog::Payments ? paymentAfter(r.text(field), entry.amount) : entry.amount;
-            // A payment's sum is empty only when it does not fit.
-            if ((kind == GiftLog::Payments && now.isEmpty()) || now.size() > AlumnusRecord::width(field)) {
-                outcome = GiftOutcome::DoesNotFit;
-                return false;
-            }
-            if (!progress.logged) {
-                GiftLog::append(entry.logPath, {GiftLogEntry{entry.number, entry.codeCell, entry.nameCell, entry.amount, entry.date}});
-                progress.logged = true;
-            }
-            r.setText(field, now);
-            current = r.raw();
-            return true;
-        }, kLockPatience);
-        f.sync();
+        if (progress.logged) {
+            settleInterruptedSaves(QFileInfo(f.path()).absolutePath());
+            PatientRecordLock lock(f, entry.number, kLockPatience);
+            bytes = f.read(entry.number);
+        } else {
+            bytes = enterInOneSet(f, kind, entry, progress, outcome);
+        }
     } catch (QepError& e) {
         throw e.atStep(progress.logged ? 2 : 1);
     }

@@ -3,8 +3,8 @@
 // them, so that machines sharing the folder lose nothing: a record is rewritten under its lock
 // from what the file holds at that moment, changing only what the screen changed; a payment is
 // added to the amount read under the lock; new alumni and notes take their numbers under the
-// file's append lock; a gift's log line is written before its record, so a record never shows a
-// gift its log lacks.
+// file's append lock; a gift's log line and its record change in one save, so a kill leaves both
+// or neither.
 #include "alumni/data/alumni_note.h"
 #include "alumni/data/alumnus_record.h"
 #include "base/record_file.h"
@@ -83,17 +83,18 @@ struct GiftEntry {
     QString logPath;
     QString date;      // MM/DD/YY
 };
-// What of an entry stands, kept by the screen across retries, so a retry after the log line was
-// written never writes it again.
+// What of an entry stands, kept by the screen across retries, so a retry after the entry's save
+// was recorded never enters it again.
 struct GiftProgress {
-    bool logged = false;
+    bool logged = false;  // the save of the line and the record is recorded: it stands, or the
+                          // next open of the folder finishes it
     bool written = false;
 };
 enum class GiftOutcome { Done, DoesNotFit };
-// A payment: under the record's lock, the amount is added in cents to the payment the record
-// holds now; a sum that does not fit its six characters is refused with nothing written. The
-// log line is appended, then the record written. Raises QepError with step 1 (the log: nothing
-// written) or 2 (the record: the log line stands).
+// A payment: under the log's lock and the record's, the amount is added in cents to the payment
+// the record holds now; a sum that does not fit its six characters is refused with nothing
+// written. The log line and the record are saved together. Raises QepError with step 1 (nothing
+// written) or 2 (the save is recorded but not finished: a retry finishes it).
 GiftOutcome enterPayment(AlumniFiles& files, const GiftEntry& entry, GiftProgress& progress, AlumnusRecord* written = nullptr);
 // A pledge: the record's pledge replaced by the entry's (refused when longer than six), the same way.
 GiftOutcome enterPledge(AlumniFiles& files, const GiftEntry& entry, GiftProgress& progress, AlumnusRecord* written = nullptr);

@@ -3,7 +3,9 @@
 #include "base/money.h"
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
+#include "base/safe_write.h"
 #include "base/text_file.h"
+#include <QFileInfo>
 
 namespace qm {
 
@@ -51,6 +53,17 @@ void GiftLog::append(const QString& storedPath, const QVector<GiftLogEntry>& ent
     appendTextLinesLocked(storedPath, lines);
 }
 
+QByteArray GiftLog::withEntries(const QString& storedPath, const QVector<GiftLogEntry>& entries) {
+    QByteArray out = fileExists(storedPath) ? readStoredBytes(storedPath) : QByteArray();
+    // A last line another program left without its end is not joined to the new one.
+    if (!out.isEmpty() && !out.endsWith('\n'))
+        out += "\r\n";
+    QStringList lines;
+    for (const GiftLogEntry& e : entries)
+        lines << lineText(e);
+    return out + storedTextBytes(lines);
+}
+
 void GiftLog::startNew(const QString& storedPath) { writeTextLines(storedPath, {}); }
 
 QString PledgeTotals::fileName(const QString& alumniPath, const QString& yearCode) {
@@ -71,6 +84,32 @@ bool PledgeTotals::read(const QString& storedPath, PledgeTotals& totals) {
 QString PledgeTotals::lineText() const { return QStringList{entries, undisclosed, refusals, total}.join(u','); }
 
 void PledgeTotals::write(const QString& storedPath) const { writeTextLines(storedPath, {lineText()}); }
+
+PledgeTotals PledgeTotals::writeAdding(const QString& storedPath, const PledgeTotals& since, const PledgeTotals& shown, bool replace) {
+    const FileLock lock(storedPath, QFileInfo(openablePath(storedPath)).fileName());
+    PledgeTotals out = shown;
+    if (!replace) {
+        PledgeTotals now;
+        read(storedPath, now);
+        // A counter no other machine moved since is written as the screen shows it; one that
+        // moved gets what this screen counted added.
+        const auto count = [](const QString& onFile, const QString& before, const QString& counted) {
+            if (onFile == before.trimmed())
+                return counted;
+            const int added = toInt32(numericValue(counted)) - toInt32(numericValue(before));
+            return added == 0 ? onFile : gift_counters::countOn(onFile, added);
+        };
+        out.entries = count(now.entries, since.entries, shown.entries);
+        out.undisclosed = count(now.undisclosed, since.undisclosed, shown.undisclosed);
+        out.refusals = count(now.refusals, since.refusals, shown.refusals);
+        if (now.total != since.total.trimmed()) {
+            const Cents added = centsOfText(shown.total) - centsOfText(since.total);
+            out.total = added == 0 ? now.total : gift_counters::sumOn(now.total, amountText(added));
+        }
+    }
+    out.write(storedPath);
+    return out;
+}
 
 namespace gift_counters {
 QString countOn(const QString& caption, int add) { return numberText(toInt32(numericValue(caption)) + add); }

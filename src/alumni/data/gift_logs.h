@@ -35,6 +35,9 @@ public:
     static QString lineText(const GiftLogEntry& e);
     // Appends the entries' lines whole under the log's lock, creating the file when missing.
     static void append(const QString& storedPath, const QVector<GiftLogEntry>& entries);
+    // The log's bytes as they stand with the entries' lines after them, for a save that writes
+    // the log whole with other files.
+    static QByteArray withEntries(const QString& storedPath, const QVector<GiftLogEntry>& entries);
     // "Create New Log": the log emptied (rewritten whole).
     static void startNew(const QString& storedPath);
 };
@@ -52,6 +55,12 @@ struct PledgeTotals {
     QString lineText() const;
     // Rewrites the file whole.
     void write(const QString& storedPath) const;
+    // Writes a screen's counters so that machines counting at once add up: under the file's
+    // lock, a counter the file still holds as `since` (the totals the screen last read or wrote)
+    // is written as the screen shows it, and one another machine moved gets what the screen
+    // counted since then added; with replace (after "reset" or "Create New Log") the screen's
+    // counters replace the file's. Gives the totals written.
+    static PledgeTotals writeAdding(const QString& storedPath, const PledgeTotals& since, const PledgeTotals& shown, bool replace);
 };
 
 // The gift frames' counters, each kept as the caption of its label: a number written with its

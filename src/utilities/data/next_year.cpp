@@ -1,4 +1,5 @@
 #include "utilities/data/next_year.h"
+#include "alumni/data/alumni_file_check.h"
 #include "alumni/data/alumni_store.h"
 #include "alumni/data/alumni_year.h"
 #include "base/commit_record.h"
@@ -272,6 +273,8 @@ void NextYearRun::students(NextYearResult& r) {
     if (m_s.alumni) {
         m_alumni = std::make_unique<RecordFile>(resolveFileName(alumniFile()), AlumnusRecord::kLength);
         m_alumniLock = std::make_unique<PatientRecordLock>(*m_alumni, AlumniFiles::kAppendLock);
+        // The graduates go after the last record: a torn one would be written over unseen.
+        checkAlumniFile(alumniFile(), AlumniFileKind::Alumni);
         alumniCount = m_alumni->count();
     }
     auto addGraduate = [&](const StudentDataRecord& d) {

@@ -1,0 +1,223 @@
+// The alumni utilities on the sample school as generated. Damaged alumni files offered to every
+// run that takes one in or writes over one (a cut file, random bytes, zero bytes, the file
+// shifted by two bytes, a 300 MB file) are each named as damaged (error 321, naming the file),
+// and nothing in the school's folder changes. The move to the next alumni year on the sample
+// rewrites the sample's own ID file and makes no ID file of the school's.
+#include "alumni/alumni_year_screens.h"
+#include "alumni/data/alumni_append.h"
+#include "alumni/data/alumni_merge.h"
+#include "alumni/data/alumni_pack_sort.h"
+#include "alumni/data/alumni_restore.h"
+#include "alumni/data/alumni_store.h"
+#include "base/file_names.h"
+#include "app/register_all.h"
+#include "base/qep_error.h"
+#include "launcher/launcher.h"
+#include "sample_school_copy.h"
+#include "shell/globals.h"
+#include "shell/id_file.h"
+#include "shell/main_menu.h"
+#include "shell/menu_fixture.h"
+#include "shell/screen_registry.h"
+#include "test_support.h"
+#include "utilities/data/next_year.h"
+#include <QDirIterator>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+const QString kAlumni = QStringLiteral("demodata/ALUMNI.L26");
+
+QByteArray damaged(const QString& how, const QByteArray& good) {
+    if (how == u"cut")
+        return good.left(1000);
+    if (how == u"random bytes") {
+        QRandomGenerator random(58);
+        QByteArray out(50 * 1024, '\0');
+        for (char& c : out)
+            c = char(random.bounded(256));
+        return out;
+    }
+    if (how == u"zero bytes")
+        return QByteArray(good.size(), '\0');
+    if (how == u"shifted by two bytes")
+        return good.mid(2) + good.left(2);
+    return good; // oversized: made longer where it lies
+}
+
+// Every file of the folder with its length, its inode and the time it was last written: a
+// file replaced, rewritten or added shows.
+QMap<QString, QString> contents(const QString& folder) {
+    QMap<QString, QString> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        out.insert(QDir(folder).relativeFilePath(path), QStringLiteral("%1 %2 %3.%4")
+                                                            .arg(st.st_size)
+                                                            .arg(st.st_ino)
+                                                            .arg(st.st_mtim.tv_sec)
+                                                            .arg(st.st_mtim.tv_nsec));
+    }
+    return out;
+}
+
+// The sample school as generated, copied once into a folder of this program's own; each case
+// takes a copy of that copy (the shared helper's copy costs seconds a case under the sanitizers).
+void copySample(const QString& to) {
+    static QTemporaryDir school;
+    static const bool copied = [] {
+        copySampleSchool(school.path());
+        return true;
+    }();
+    Q_UNUSED(copied);
+    QDirIterator it(school.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile from(it.next());
+        const QString target = QDir(to).filePath(QDir(school.path()).relativeFilePath(from.fileName()));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile out(target);
+        if (!from.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(from.readAll()) != from.size())
+            qFatal("cannot copy the sample school to %s", qPrintable(target));
+    }
+}
+
+void place(const Sandbox& sb, const QString& name, const QString& how, const QByteArray& good) {
+    sb.writeBytes(name, damaged(how, good));
+    if (how == u"oversized") {
+        QFile f(sb.path(name));
+        QVERIFY(f.resize(qint64(300) * 1024 * 1024)); // no disk: the file is sparse
+    }
+}
+} // namespace
+
+class TestAlumniSample : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerAllScreens(); }
+    void cleanup() { closeAllScreens(); }
+
+    // "MY - Move Year" with the program on the sample school (as "Use Sample Data" starts it).
+    void moveYearOnTheSample() {
+        Sandbox sb;
+        copySample(sb.path());
+        auto* demo = qobject_cast<FrmDemo*>(ScreenRegistry::show(QStringLiteral("FrmDemo")));
+        QVERIFY(demo && demo->useSampleData());
+        const QString idFile = qep().IdFileName;
+        QVERIFY(idFile.endsWith(QStringLiteral("QEPDEMO.DAT")));
+        const QByteArray rootIdFile = sb.readBytes(QStringLiteral("QEPDEMO.DAT"));
+        qep().OptionCode = QStringLiteral("LUMY");
+        auto* w = qobject_cast<FRMALUTS*>(ScreenRegistry::show(QStringLiteral("FRMALUTS")));
+        QVERIFY(w);
+        w->sscsave->click();
+        QCOMPARE(w->lbldone->text(), QStringLiteral("Your Alumni year has been moved."));
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("QEP.DAT"))));
+        QCOMPARE(qep().IdFileName, idFile);
+        QCOMPARE(readIdFile(idFile).items[9], QStringLiteral("27"));
+        QCOMPARE(qep().AlumniYearCode.str(), QStringLiteral("27"));
+        QVERIFY(QFile::exists(sb.path(QStringLiteral("demodata/ALUMNI.L27"))));
+        QCOMPARE(sb.readBytes(QStringLiteral("QEPDEMO.DAT")), rootIdFile);
+    }
+
+    void namedAsDamaged_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("run");
+        for (const char* how : {"cut", "random bytes", "zero bytes", "shifted by two bytes", "oversized"})
+            for (const char* run : {"restore", "import", "volume restore", "merge", "append", "pack and sort", "roll-over", "editor"})
+                QTest::addRow("%s, %s", how, run) << QString::fromLatin1(how) << QString::fromLatin1(run);
+    }
+    void namedAsDamaged() {
+        QFETCH(QString, how);
+        QFETCH(QString, run);
+        Sandbox sb;
+        copySample(sb.path());
+        ProgramState& s = qep();
+        s.IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+        setFoldersFromItems();
+        QCOMPARE(s.AlumniPath, QStringLiteral("demodata\\"));
+        const QString year = s.AlumniYearCode.str();
+        QCOMPARE(year, QStringLiteral("26"));
+        const QByteArray good = sb.readBytes(kAlumni);
+        QCOMPARE(good.size(), 640 * 256);
+
+        QString named; // the file the error must name
+        std::function<void()> runIt;
+        if (run == u"restore" || run == u"import") {
+            place(sb, QStringLiteral("bak/ALUMNI.BAK"), how, good);
+            sb.writeBytes(QStringLiteral("bak/ALUMNOTE.BAK"), sb.readBytes(QStringLiteral("demodata/ALUMNOTE.L26")));
+            named = QStringLiteral("ALUMNI.BAK");
+            runIt = [&] {
+                AlumniRestore(s.AlumniPath, year, run == u"restore" ? AlumniRestore::Target::Restore : AlumniRestore::Target::Import)
+                    .fromFolder(sb.path(QStringLiteral("bak")));
+            };
+        } else if (run == u"volume restore") {
+            sb.writeBytes(QStringLiteral("vol/DISK_ID"), " 1 , 1 , 4 ,06/01/26\r\n"); // an older set's label
+            place(sb, QStringLiteral("vol/ALUMNI.D1"), how, good);
+            named = how == u"cut" || how == u"oversized" ? QStringLiteral("DISK_ID") : QStringLiteral("ALUMNI.D1");
+            runIt = [&] {
+                AlumniRestore r(s.AlumniPath, year, AlumniRestore::Target::Restore);
+                r.beginSet();
+                r.addDisk(AlumniRestore::readDisk(sb.path(QStringLiteral("vol"))));
+                r.finishSet({});
+            };
+        } else if (run == u"merge") {
+            place(sb, QStringLiteral("demodata/ALUMNI.IMP"), how, good);
+            named = QStringLiteral("ALUMNI.IMP");
+            runIt = [&] {
+                AlumniMerge m(s.AlumniPath, year);
+                m.begin(1, AlumnusRecord::kMaxRecords);
+                while (m.advance() == AlumniMerge::State::Waiting)
+                    m.decide(MergeChoice::Imported);
+                m.save(true);
+            };
+        } else if (run == u"append") {
+            place(sb, QStringLiteral("in/ALUMNI.L25"), how, good);
+            named = QStringLiteral("ALUMNI.L25");
+            runIt = [&] {
+                const QString chosen = sb.path(QStringLiteral("in/ALUMNI.L25"));
+                AlumniAppend::append(AlumnusRecord::fileName(s.AlumniPath, year), chosen, 1, AlumniAppend::countOf(chosen));
+            };
+        } else {
+            place(sb, kAlumni, how, good);
+            named = QStringLiteral("ALUMNI.L26");
+            if (run == u"pack and sort") {
+                runIt = [&] { AlumniPackSort(s.AlumniPath, year).run(); };
+            } else if (run == u"editor") {
+                runIt = [&] { AlumniFiles(s.AlumniPath, year).count(); };
+            } else {
+                runIt = [&] {
+                    NextYearSetup setup;
+                    setup.dataPath = s.DataPath;
+                    setup.alumniPath = s.AlumniPath;
+                    setup.oldYear = s.item(3);
+                    setup.newYear = s.item(4);
+                    setup.alumniYear = year;
+                    setup.schoolCode = s.item(2);
+                    setup.alumni = true;
+                    const NextYearResult r = NextYearRun(setup, {}).run();
+                    if (r.error)
+                        throw *r.error;
+                };
+            }
+        }
+        const QMap<QString, QString> before = contents(sb.path());
+        try {
+            runIt();
+            QFAIL("the damaged file was taken");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), int(err::InvalidFileFormat));
+            QVERIFY2(e.description().contains(named), qPrintable(e.description()));
+        }
+        QCOMPARE(contents(sb.path()), before);
+    }
+};
+
+QTEST_MAIN(TestAlumniSample)
+#include "tst_alumni_sample.moc"
