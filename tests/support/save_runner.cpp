@@ -3,6 +3,8 @@
 //   save_runner <save> <start folder>
 // Each save is a row of the table below; a later save over several files adds its own row.
 // Prints "saved", or what went wrong, and exits 0 only when the save was made.
+#include "afterschool/data/after_school_account.h"
+#include "afterschool/data/after_school_student.h"
 #include "attendance/attendance_day.h"
 #include "attendance/calendar_model.h"
 #include "attendance/data/attendance_day_file.h"
@@ -98,17 +100,37 @@ bool detentionServed(const QString& data) {
     return true;
 }
 
-bool payment(const QString& data) {
+bool payment(const QString& data, const QString& date = QStringLiteral("10/01/26"), bool newDay = false) {
     RecordFile accounts(DataFileName(data, QStringLiteral("SBL.L"), kYear), StudentAccount::kLength);
     PaymentRequest r;
     r.studentNo = 4;
-    r.packedDate = int16_t(fnrn(QStringLiteral("10/01/26")));
+    r.packedDate = int16_t(fnrn(date));
     r.amountText = QStringLiteral("125.50");
     r.comment = QStringLiteral("check 1001");
     r.journalPath = PaymentJournal::fileName(data, kYear, r.packedDate);
+    if (newDay && fileExists(r.journalPath))
+        return false;
     const StudentAccount shown(accounts.read(r.studentNo));
     PaymentProgress progress;
     return recordPayment(accounts, r, shown, shown, progress) == PaymentOutcome::Recorded;
+}
+
+// An after-school payment on a day that has no journal yet.
+bool afterSchoolPayment(const QString& data) {
+    RecordFile accounts(AfterSchoolAccount::fileName(data, kYear), AfterSchoolAccount::kLength);
+    RecordFile roster(AfterSchoolStudent::fileName(data, kYear), AfterSchoolStudent::kLength, RecordFile::Mode::ReadOnly);
+    PaymentRequest r;
+    r.studentNo = 3;
+    r.packedDate = int16_t(fnrn(QStringLiteral("10/02/26")));
+    r.amountText = QStringLiteral("40.00");
+    r.comment = QStringLiteral("cash");
+    r.journalPath = PaymentJournal::afterSchoolFileName(data, kYear, r.packedDate);
+    if (fileExists(r.journalPath))
+        return false;
+    const AccountShape shape = AfterSchoolAccount::shape(tallyHours(AfterSchoolStudent(roster.read(r.studentNo)).dayString()), 4);
+    const QByteArray shown = accounts.read(r.studentNo);
+    PaymentProgress progress;
+    return recordPayment(accounts, shape, r, shown, shown, progress) == PaymentOutcome::Recorded;
 }
 
 // Day 5 of the sample: its rows kept and two students more.
@@ -182,7 +204,9 @@ const std::map<std::string, std::function<bool(const QString& data)>>& saves() {
         {"calendar-delete", [](const QString& d) { return calendarSave(d, false); }},
         {"detention-add", &detentionAdd},
         {"detention-served", &detentionServed},
-        {"payment", &payment},
+        {"payment", [](const QString& d) { return payment(d); }},
+        {"payment-new-day", [](const QString& d) { return payment(d, QStringLiteral("10/02/26"), true); }},
+        {"after-school-payment-new-day", &afterSchoolPayment},
         {"day-save", &daySave},
         {"locker-save", &lockerSave},
         {"class-lists", &classLists},

@@ -14,7 +14,8 @@ private slots:
     void saveIsWholeAfterAKill_data() {
         QTest::addColumn<QString>("save");
         for (const char* s : {"section-update", "section-build", "calendar-insert", "calendar-delete", "detention-add",
-                              "detention-served", "payment", "day-save", "locker-save"})
+                              "detention-served", "payment", "payment-new-day", "after-school-payment-new-day", "day-save",
+                              "locker-save"})
             QTest::newRow(s) << QString::fromLatin1(s);
     }
     void saveIsWholeAfterAKill() {
