@@ -28,6 +28,7 @@
 #include "scheduling/data/section_set_save.h"
 #include "students/data/class_lists.h"
 #include "students/data/student_data_record.h"
+#include "utilities/data/file_fix.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QSet>
@@ -190,6 +191,24 @@ bool lockerSave(const QString& data) {
     return r.written && !r.stopped;
 }
 
+// File fix on a list of the sample, every block saved, one item changed in the first.
+bool fileFix(const QString& data, int row) {
+    FileFixRun::Setup st;
+    st.folder = data;
+    st.fileName = fileFixTable().at(std::size_t(row)).baseName + kYear;
+    st.expectedCommas = fileFixTable().at(std::size_t(row)).commas;
+    st.items = fileFixTable().at(std::size_t(row)).items;
+    FileFixRun run(st, [](const QString&) {});
+    if (run.start() != FileFixRun::Start::Ready)
+        return false;
+    run.setCell(2, run.cell(2) + QStringLiteral(" fixed"));
+    int blocks = 1;
+    while (run.saveBlock())
+        ++blocks;
+    std::printf("blocks %d\n", blocks);
+    return true;
+}
+
 // The year's class lists built again in student-number order (the sample's are alphabetic):
 // every teacher's file is rewritten, together, with the removal of those no course names.
 bool classLists(const QString& data) {
@@ -209,6 +228,8 @@ const std::map<std::string, std::function<bool(const QString& data)>>& saves() {
         {"after-school-payment-new-day", &afterSchoolPayment},
         {"day-save", &daySave},
         {"locker-save", &lockerSave},
+        {"file-fix-course", [](const QString& d) { return fileFix(d, 0); }},
+        {"file-fix-detention", [](const QString& d) { return fileFix(d, 10); }},
         {"class-lists", &classLists},
     };
     return table;

@@ -3,6 +3,7 @@
 // before the save or exactly what the save leaves.
 #include "kill_run.h"
 #include "sample_school_copy.h"
+#include "utilities/data/file_fix.h"
 #include <QTest>
 
 using namespace qm;
@@ -15,7 +16,7 @@ private slots:
         QTest::addColumn<QString>("save");
         for (const char* s : {"section-update", "section-build", "calendar-insert", "calendar-delete", "detention-add",
                               "detention-served", "payment", "payment-new-day", "after-school-payment-new-day", "day-save",
-                              "locker-save"})
+                              "locker-save", "file-fix-course", "file-fix-detention"})
             QTest::newRow(s) << QString::fromLatin1(s);
     }
     void saveIsWholeAfterAKill() {
@@ -32,6 +33,16 @@ private:
         run.args = [save](const QString& folder) { return QStringList{save, folder}; };
         run.prepare = [](const QString& folder) { copySampleSchool(folder); };
         run.root = sample::kDataFolderName;
+        if (save.startsWith(QStringLiteral("file-fix"))) {
+            // The next file fix of the list deals with the working files of a run cut short.
+            run.open = [save](const QString& folder) {
+                const QString data = QDir(folder).filePath(sample::kDataFolderName) + u'/';
+                const bool finished = !settleInterruptedSaves(data).finished.isEmpty();
+                const int row = save.endsWith(QStringLiteral("course")) ? 0 : 10;
+                settleFileFixLeftovers(data, fileFixTable().at(std::size_t(row)).baseName + sample::kYear1);
+                return finished;
+            };
+        }
         run.maxKills = 12;
         const KillRunFigures fig = killAtEveryStep(run);
         qInfo("%s: %s", qPrintable(save), qPrintable(fig.summary()));
