@@ -169,7 +169,6 @@ bool lockerSave(const QString& data) {
     LockerTable table;
     const QString path = LockerRecord::fileName(data, kYear);
     table.load(path);
-    const QMap<int, int> atOpen = table.holders();
     QList<int> used;
     for (int k = 1; k <= LockerRecord::kMaxLockers; ++k)
         if (table.locker(k).student() > 0)
@@ -185,10 +184,82 @@ bool lockerSave(const QString& data) {
         table.setLocker(used[i], l);
     }
     LockerSaveHooks hooks;
-    hooks.replaceChanged = [] { return true; };
+    hooks.saveIntoChanged = [](int) { return true; };
     const LockerSaveResult r = saveLockers(table, path, QStringLiteral("LOCKERS.L") + kYear,
-                                           data + QStringLiteral("STUDENT.L") + kYear, atOpen, hooks);
+                                           data + QStringLiteral("STUDENT.L") + kYear, hooks);
     return r.written && !r.stopped;
+}
+
+// The locker file as the editor of lockerMerge read it, before another machine saved it.
+QString lockersAtOpen(const QString& data) { return QDir(data).filePath(QStringLiteral("../LOCKERS.OPEN")); }
+
+// The first free locker and the first student of the roster who holds none.
+std::pair<int, int> freeLockerAndStudent(const LockerTable& table, const QString& data) {
+    int locker = 0, student = 0;
+    for (int k = 1; k <= LockerRecord::kMaxLockers && !locker; ++k)
+        if (table.locker(k).student() == 0 && !table.locker(k).lockNo().trimmed().isEmpty())
+            locker = k;
+    const QMap<int, int> holders = table.holders();
+    RecordFile roster(DataFileName(data, QStringLiteral("STUDENT.L"), kYear), 512, RecordFile::Mode::ReadOnly);
+    for (int n = 1; n <= roster.count() && !student; ++n)
+        if (!holders.contains(n) && roster.read(n).left(30).trimmed().size() > 1)
+            student = n;
+    return {locker, student};
+}
+
+// Another machine, before the save below: keeps the locker file as the editor read it, then
+// gives the first free locker to the first student without one and saves.
+bool lockerOther(const QString& data) {
+    const QString path = LockerRecord::fileName(data, kYear);
+    QFile::copy(resolveFileName(path), lockersAtOpen(data));
+    LockerTable table;
+    table.load(path);
+    const auto [locker, student] = freeLockerAndStudent(table, data);
+    if (!locker || !student)
+        return false;
+    LockerRecord l = table.locker(locker);
+    l.setStudentNo(QString::number(student));
+    table.setLocker(locker, l);
+    LockerSaveHooks hooks;
+    return saveLockers(table, path, QStringLiteral("LOCKERS.L") + kYear, data + QStringLiteral("STUDENT.L") + kYear, hooks).written;
+}
+
+// The editor that read the locker file before lockerOther saved: every holder moves one locker
+// on, and the student the other machine served takes a second locker (and is moved there).
+// The save merges with the other machine's file.
+bool lockerMerge(const QString& data) {
+    QFile open(lockersAtOpen(data));
+    if (!open.open(QIODevice::ReadOnly))
+        return false;
+    LockerTable table;
+    table.loadBytes(open.readAll(), QStringLiteral("LOCKERS.L") + kYear);
+    const auto [locker, student] = freeLockerAndStudent(table, data);
+    QList<int> used;
+    for (int k = 1; k <= LockerRecord::kMaxLockers; ++k)
+        if (table.locker(k).student() > 0)
+            used << k;
+    QList<QString> students;
+    for (int k : std::as_const(used))
+        students << table.locker(k).studentNo();
+    for (int i = 0; i < used.size(); ++i) {
+        LockerRecord l = table.locker(used[i]);
+        l.setStudentNo(students[(i + 1) % students.size()]);
+        table.setLocker(used[i], l);
+    }
+    // The next free locker after the one the other machine gave.
+    for (int k = locker + 1; k <= LockerRecord::kMaxLockers; ++k)
+        if (table.locker(k).student() == 0 && !table.locker(k).lockNo().trimmed().isEmpty()) {
+            LockerRecord l = table.locker(k);
+            l.setStudentNo(QString::number(student));
+            table.setLocker(k, l);
+            break;
+        }
+    LockerSaveHooks hooks;
+    hooks.saveIntoChanged = [](int) { return true; };
+    hooks.moveStudent = [](int, int, int) { return true; };
+    const LockerSaveResult r = saveLockers(table, LockerRecord::fileName(data, kYear), QStringLiteral("LOCKERS.L") + kYear,
+                                           data + QStringLiteral("STUDENT.L") + kYear, hooks);
+    return r.written && r.merged;
 }
 
 // File fix on a list of the sample, every block saved, one item changed in the first.
@@ -228,6 +299,8 @@ const std::map<std::string, std::function<bool(const QString& data)>>& saves() {
         {"after-school-payment-new-day", &afterSchoolPayment},
         {"day-save", &daySave},
         {"locker-save", &lockerSave},
+        {"locker-other", &lockerOther},
+        {"locker-merge", &lockerMerge},
         {"file-fix-course", [](const QString& d) { return fileFix(d, 0); }},
         {"file-fix-detention", [](const QString& d) { return fileFix(d, 10); }},
         {"class-lists", &classLists},
