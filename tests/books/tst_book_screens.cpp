@@ -776,6 +776,8 @@ private slots:
         QCOMPARE(cells.join(u'|'), page);
         QCOMPARE(w->lblstud[0]->text(), answer == MsgYes ? QString() : QStringLiteral("Student 1"));
         QCOMPARE(w->lblstud[3]->text(), answer == MsgYes ? QStringLiteral("Student 1") : QString());
+        if (typed && answer == MsgYes)
+            keepScreenShot(w, QStringLiteral("lockers_moved"));
         w->sscsave->click();
         QCOMPARE(sb.prompts.log.size(), 1);
         QCOMPARE(lockerHolders(sb.readBytes(QStringLiteral("LOCKERS.L26"))), answer == MsgYes ? "4:1" : "1:1");
