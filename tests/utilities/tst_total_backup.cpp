@@ -486,13 +486,18 @@ private slots:
     // each, nothing copied, the count kept, Begin usable again.
     void beginThatCannotRun_data() {
         QTest::addColumn<bool>("nothingTicked");
+        QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("message");
-        QTest::newRow("nothing ticked") << true
+        QTest::newRow("nothing ticked") << true << "copy"
                                         << "Nothing is chosen to back up: tick the kinds of files to copy, or choose All or Recommended.";
-        QTest::newRow("no folder") << false << "The backup could not start: The folder %1 cannot be made.";
+        QTest::newRow("no folder") << false << "plainfile/copy" << "The backup could not start: The folder %1 cannot be made.";
+        QTest::newRow("the data folder") << false << "data"
+                                         << "The backup could not start: The folder %1 holds the school's data: choose another "
+                                            "folder for the backup.";
     }
     void beginThatCannotRun() {
         QFETCH(bool, nothingTicked);
+        QFETCH(QString, folder);
         QFETCH(QString, message);
         test::Sandbox sb;
         writeSchool(sb);
@@ -503,8 +508,9 @@ private slots:
         s.CurrentYearCode = s.IdItems[3] = QStringLiteral("26");
         auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
         QVERIFY(w);
-        const QString folder = sb.path(nothingTicked ? QStringLiteral("copy") : QStringLiteral("plainfile/copy"));
-        w->txtpath->setText(folder);
+        const QString destination = sb.path(folder);
+        const QStringList before = treeOf(destination);
+        w->txtpath->setText(destination);
         w->sscsave->click();
         if (nothingTicked) {
             w->OPTtype[2]->click();
@@ -512,12 +518,12 @@ private slots:
                 b->setChecked(false);
         }
         w->sscsave->click();
-        QCOMPARE(sb.prompts.texts(), QStringList{message.arg(folder)});
+        QCOMPARE(sb.prompts.texts(), QStringList{message.arg(destination)});
         QVERIFY(w->sscsave->isEnabled());
         QVERIFY(!w->lbldone->isVisible() && !w->PICSKIPPED->isVisible() && !w->Gauge1->isVisible());
-        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(treeOf(destination), before);
         QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), QStringLiteral("30"));
-        test::keepScreenShot(w, nothingTicked ? QStringLiteral("backup_nothing_ticked") : QStringLiteral("backup_not_started"));
+        test::keepScreenShot(w, QStringLiteral("backup_") + QString(QTest::currentDataTag()).replace(u' ', u'_'));
     }
 
     // A volume full in the middle of a run: the question names the volume as the list shows it.

@@ -138,7 +138,7 @@ QList<BackupSource> schoolFiles(const QString& dataPath, const QString& billsPat
             const QString rel = QDir(root).relativeFilePath(file);
             // Not the school's: the backup itself, the records of saves in progress, and the
             // temporary files of saves cut short.
-            if (within(file, dest) || rel.startsWith(QStringLiteral(".qmsaves/")) || rel.contains(QStringLiteral("/.qmsaves/"))
+            if ((dest != root && within(file, dest)) || rel.startsWith(QStringLiteral(".qmsaves/")) || rel.contains(QStringLiteral("/.qmsaves/"))
                 || it.fileName().contains(QStringLiteral(".qmtmp-")) || it.fileName().contains(QStringLiteral(".qmset-")))
                 continue;
             if (seen.contains(file))
@@ -238,8 +238,14 @@ TotalBackupRun::Flow TotalBackupRun::copy(const QString& source, const QString& 
 
 TotalBackupRun::Flow TotalBackupRun::passes() {
     const QString yy = m_s.backupYearCode;
-    // Destination.
+    // Destination. A school folder itself would take the copies over its own files.
     m_result.lastStage = 6;
+    for (const QString& stored : {m_s.dataPath, m_s.billsPath, m_s.alumniPath})
+        if (samePlace(stored, m_s.destination)) {
+            m_result.failure = QStringLiteral("The folder %1 holds the school's data: choose another folder for the backup.")
+                                   .arg(QDir::toNativeSeparators(m_s.destination));
+            return Flow::NotStarted;
+        }
     if (!m_s.removableVolume)
         QM_STEP(makeFolder(m_s.destination, 4));
 
