@@ -95,12 +95,11 @@ private slots:
             useSchool();
             LockerTable t;
             t.load(folder() + QStringLiteral("LOCKERS.L98"));
-            const QMap<int, int> atOpen = t.holders();
             LockerTable moved = lockersShifted(++shift);
             for (int k = 1; k <= LockerRecord::kMaxLockers; ++k)
                 t.setEntry(k, moved.entry(k));
             const LockerSaveResult r = saveLockers(t, folder() + QStringLiteral("LOCKERS.L98"), QStringLiteral("LOCKERS.L98"),
-                                                   folder() + QStringLiteral("STUDENT.L98"), atOpen, {});
+                                                   folder() + QStringLiteral("STUDENT.L98"), {});
             QCOMPARE(r.rosterWritten, kStudents);
         }
     }
@@ -112,7 +111,7 @@ private slots:
             LockerTable t;
             t.load(folder() + QStringLiteral("LOCKERS.L98"));
             const LockerSaveResult r = saveLockers(t, folder() + QStringLiteral("LOCKERS.L98"), QStringLiteral("LOCKERS.L98"),
-                                                   folder() + QStringLiteral("STUDENT.L98"), t.holders(), {});
+                                                   folder() + QStringLiteral("STUDENT.L98"), {});
             QCOMPARE(r.rosterWritten, 0);
         }
     }

@@ -9,7 +9,10 @@
 #include "shell/screen_services.h"
 #include "shell/student_list.h"
 #include "shell/widget_helpers.h"
+#include "base/file_names.h"
+#include "base/record_file.h"
 #include "students/data/report_card_record.h"
+#include "students/data/student_data_record.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -152,6 +155,8 @@ FRMBKEL::FRMBKEL(QWidget* parent)
     connect(Cmbs, qOverload<int>(&QComboBox::activated), this,
             [this](int i) { lblsn->setText(QString::number(Cmbs->itemData(i).toInt())); });
     connect(SSCsn, &QPushButton::clicked, this, &FRMBKEL::Apply);
+    for (int r = 0; r < kLockerRows; ++r)
+        connect(txtbk[r * kLockerColumns], &QLineEdit::editingFinished, this, [this, r] { studentTyped(r); });
     connect(SSCCLSN, &QPushButton::clicked, this, &FRMBKEL::clearStudents);
 }
 
@@ -162,6 +167,7 @@ void FRMBKEL::load() {
     setWindowTitle(QStringLiteral("QEP - Lockers '") + year);
     m_path = LockerRecord::fileName(st.DataPath, year);
     m_rosterPath = ReportCardRecord::fileName(st.DataPath, year);
+    m_dataPath = st.DataPath;
     QStringList names;
     st.CurrentFileName = QStringLiteral("STUDENT.L") + year;
     if (runStep(3, [&] { names = readRosterNames(m_rosterPath); }) != StepOutcome::Done) {
@@ -173,7 +179,6 @@ void FRMBKEL::load() {
     FitComboDropWidth(this, Cmbs);
     if (!loadList(4))
         return;
-    m_holdersAtOpen = m_lockers.holders();
     for (int r = 0; r < kLockerRows; ++r) {
         checkEntryOn(txtbk[r * kLockerColumns],
                      EntryCheck::whole(0, m_rosterCount, QStringLiteral("Student number")).whenTyped());
@@ -232,6 +237,8 @@ void FRMBKEL::Apply() {
     const int cell = currentCell();
     if (cell % kLockerColumns != 0 || !pageAccepted())
         return;
+    if (!movedHere(toInt32(numericValue(lblsn->text())), entryOfCell(cell)))
+        return;
     txtbk[cell]->setText(lblsn->text());
     lblstud[cell / kLockerColumns]->setText(studentName(toInt32(numericValue(lblsn->text()))));
     moveOnAfterApply();
@@ -254,6 +261,69 @@ void FRMBKEL::moveOnAfterApply() {
     paintCell(row * kLockerColumns, cell_colors::Focused);
 }
 
+QList<int> FRMBKEL::lockersHolding(int student, int k) const {
+    QList<int> out;
+    if (student <= 0)
+        return out;
+    for (int x = 1; x <= LockerRecord::kMaxLockers; ++x) {
+        if (x == k)
+            continue;
+        const int row = x - pageOffset() - 1;
+        const bool shown = row >= 0 && row < kLockerRows;
+        const int holder = shown ? toInt32(numericValue(txtbk[row * kLockerColumns]->text())) : m_lockers.locker(x).student();
+        if (holder == student)
+            out << x;
+    }
+    return out;
+}
+
+QChar FRMBKEL::sexOf(int student) const {
+    try {
+        RecordFile sdf(openablePath(StudentDataRecord::fileName(m_dataPath, qep().BooksYearCode.str())),
+                       StudentDataRecord::kLength, RecordFile::Mode::ReadOnly);
+        if (student <= sdf.count())
+            if (const QString sex = StudentDataRecord(sdf.read(student)).text(StudentDataRecord::Sex).trimmed(); !sex.isEmpty())
+            return sex.at(0);
+    } catch (const QepError&) {
+        // No student data: the question says "them".
+    }
+    return {};
+}
+
+bool FRMBKEL::movedHere(int student, int k) {
+    for (int from : lockersHolding(student, k)) {
+        if (prompts().message(lockerMoveQuestion(studentName(student), sexOf(student), from, k), MsgButtons::YesNo,
+                              MsgIcon::Question, kLockersTitle, 1)
+            != MsgYes)
+            return false;
+        const int row = from - pageOffset() - 1;
+        if (row >= 0 && row < kLockerRows) {
+            txtbk[row * kLockerColumns]->clear();
+            lblstud[row]->clear();
+        } else {
+            LockerRecord l = m_lockers.locker(from);
+            l.setStudentNo(QString());
+            m_lockers.setLocker(from, l);
+        }
+        enableSave();
+    }
+    return true;
+}
+
+void FRMBKEL::studentTyped(int row) {
+    QLineEdit* cell = txtbk[row * kLockerColumns];
+    const int k = pageOffset() + row + 1;
+    const QString before = m_lockers.locker(k).studentNo().trimmed();
+    const int student = toInt32(numericValue(cell->text()));
+    // A number the entry check refuses is its affair.
+    if (student <= 0 || student > m_rosterCount || student == toInt32(numericValue(before)))
+        return;
+    if (movedHere(student, k))
+        return;
+    cell->setText(before);
+    lblstud[row]->setText(studentName(toInt32(numericValue(before))));
+}
+
 void FRMBKEL::clearStudents() {
     if (prompts().message(QStringLiteral("Are you sure you want\nto delete all students?"), MsgButtons::YesNo, MsgIcon::Question,
                           kLockersTitle, 1) != MsgYes)
@@ -269,7 +339,20 @@ void FRMBKEL::clearStudents() {
 bool FRMBKEL::writeFiles() {
     qep().CurrentFileName = m_shownName;
     LockerSaveHooks hooks;
-    hooks.replaceChanged = [this] { return askReplaceChanged(); };
+    hooks.saveIntoChanged = [this](int conflicts) {
+        QString text = m_shownName + QStringLiteral(" was changed on another machine since this list was opened.  Save your "
+                                                    "changes into it?  The lockers you did not change keep what the other "
+                                                    "machine saved");
+        text += conflicts == 0 ? QStringLiteral(".")
+                               : QStringLiteral("; %1 you both changed take yours.")
+                                     .arg(conflicts == 1 ? QStringLiteral("1 locker") : QStringLiteral("%1 lockers").arg(conflicts));
+        return prompts().message(text, MsgButtons::YesNo, MsgIcon::Question, kLockersTitle, 1) == MsgYes;
+    };
+    hooks.moveStudent = [this](int student, int from, int to) {
+        return prompts().message(lockerMoveQuestion(studentName(student), sexOf(student), from, to), MsgButtons::YesNo,
+                                 MsgIcon::Question, kLockersTitle, 1)
+               == MsgYes;
+    };
     // The roster's record in use elsewhere: its name on the error screen, and its retry.
     const QString roster = QStringLiteral("STUDENT.L") + qep().BooksYearCode.str();
     hooks.retry = [roster](const QepError& e) {
@@ -277,8 +360,7 @@ bool FRMBKEL::writeFiles() {
         return showErrorScreen(e) == VerdictRetry;
     };
     LockerSaveResult result;
-    if (runStep(5, [&] { result = saveLockers(m_lockers, m_path, m_shownName, m_rosterPath, m_holdersAtOpen, hooks); })
-        != StepOutcome::Done)
+    if (runStep(5, [&] { result = saveLockers(m_lockers, m_path, m_shownName, m_rosterPath, hooks); }) != StepOutcome::Done)
         return false;
     return result.written && !result.stopped;
 }

@@ -6,7 +6,6 @@
 // on its number. Save writes the locker file and each holder's locker number into the roster.
 #include "books/data/locker_record.h"
 #include "books/list_editor.h"
-#include <QMap>
 
 class QCheckBox;
 class QComboBox;
@@ -53,12 +52,19 @@ protected:
 
 private:
     void moveOnAfterApply();
+    // The student is about to take locker k: each other locker naming them is asked about
+    // (the move frees it). False when the user keeps the student where they are.
+    bool movedHere(int student, int k);
+    // The lockers naming the student, the page as typed included, k left out.
+    QList<int> lockersHolding(int student, int k) const;
+    void studentTyped(int row);
+    QChar sexOf(int student) const;
 
     LockerTable m_lockers;
     QVector<int> m_enterStep;
-    QMap<int, int> m_holdersAtOpen;
     int m_rosterCount = 0;
     QString m_rosterPath;
+    QString m_dataPath;
 };
 
 } // namespace qm

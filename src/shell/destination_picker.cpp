@@ -24,6 +24,19 @@ bool isRemovableMount(const QStorageInfo& v) {
     return root.startsWith(QStringLiteral("/media/")) || root.startsWith(QStringLiteral("/run/media/"))
            || root.startsWith(QStringLiteral("/mnt/"));
 }
+
+DestinationPicker::Volumes mountedVolumes() {
+    DestinationPicker::Volumes out;
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady() && !v.isReadOnly() && isRemovableMount(v))
+            out.append({v.displayName(), v.rootPath()});
+    return out;
+}
+
+std::function<DestinationPicker::Volumes()>& volumeList() {
+    static std::function<DestinationPicker::Volumes()> list = mountedVolumes;
+    return list;
+}
 } // namespace
 
 DestinationPicker::DestinationPicker(QWidget* screen, const QString& defaultFolder) : QObject(screen) {
@@ -48,19 +61,25 @@ void DestinationPicker::setVolumeCheck(std::function<bool(const QString&)> check
 
 bool DestinationPicker::volumeReady(const QString& root) { return volumeCheck()(root); }
 
+void DestinationPicker::setVolumeList(std::function<Volumes()> list) {
+    volumeList() = list ? std::move(list) : std::function<Volumes()>(mountedVolumes);
+}
+
 void DestinationPicker::fillVolumes() {
     const QSignalBlocker block(Drive1);
     Drive1->clear();
     Drive1->addItem(folderEntryText(), QString());
-    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady() && !v.isReadOnly() && isRemovableMount(v))
-            addVolume(v.displayName(), v.rootPath());
-    Drive1->setCurrentIndex(0);
+    for (const auto& [name, root] : volumeList()())
+        addVolume(name, root);
+    // A volume is used only when the user picks it: a mounted one may be any disk at all.
+    Drive1->setCurrentIndex(Drive1->count() - 1);
 }
 
 void DestinationPicker::addVolume(const QString& name, const QString& root) {
     const int at = std::max(0, Drive1->count() - 1); // before the folder entry
-    Drive1->insertItem(at, name + QStringLiteral(" (") + root + u')', root);
+    // A volume without a label is named by its path: once is enough.
+    const bool plain = name.isEmpty() || QDir::cleanPath(name) == QDir::cleanPath(root);
+    Drive1->insertItem(at, plain ? root : name + QStringLiteral(" (") + root + u')', root);
 }
 
 bool DestinationPicker::volumeChosen() const { return !volumeRoot().isEmpty(); }

@@ -3,7 +3,9 @@
 // computer (the folder steps). The screens place the list, the folder box and its browse button
 // and read the choice from here. Linux has no drive letters: the list offers the writable
 // volumes mounted under /media, /run/media and /mnt, then the folder entry.
+#include <QList>
 #include <QObject>
+#include <utility>
 #include <functional>
 
 class QComboBox;
@@ -26,6 +28,9 @@ public:
     // Whether a volume is mounted at its root ("ready"); tests replace the check.
     static void setVolumeCheck(std::function<bool(const QString& root)> check);
     static bool volumeReady(const QString& root);
+    // The writable removable volumes mounted now, as (name, root); tests replace the list.
+    using Volumes = QList<std::pair<QString, QString>>;
+    static void setVolumeList(std::function<Volumes()> list);
 
     // The list afresh: the mounted removable volumes, then the folder entry, which is chosen.
     void fillVolumes();

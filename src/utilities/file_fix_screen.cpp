@@ -246,6 +246,9 @@ void FRMUTFF1::runReport() {
     const FileFixRow& row = fileFixTable().at(std::size_t(m_row));
     FileFixRun::Setup st;
     st.folder = fileFixFolder(m_row, s.IdItems.data(), Text1->text());
+    // The day files' folder lies in the data folder, whose open finishes a save cut short.
+    if (m_row == kFileFixDayRow)
+        st.saveRoot = fileFixFolder(0, s.IdItems.data(), QString());
     if (m_row < kFileFixDayRow)
         s.CurrentFileName = fileFixCaption(m_row, s.IdItems.data()).trimmed();
     else if (m_row == kFileFixDayRow)

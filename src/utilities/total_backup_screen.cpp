@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace qm {
 
@@ -82,7 +83,8 @@ public:
             m_s->listNotCopied(source);
     }
     bool askNewMedia(const QString& driveText) override {
-        return prompts().message(QStringLiteral("The Disk filled.  Please put a formatted disk in drive (") + driveText.toUpper()
+        // A volume is named as the list shows it: a path keeps its letter case.
+        return prompts().message(QStringLiteral("The Disk filled.  Please put a formatted disk in drive (") + driveText
                                      + QStringLiteral(") and press OK."),
                                  MsgButtons::OkCancel, MsgIcon::Information, QStringLiteral("QEP"))
                == MsgOk;
@@ -302,6 +304,12 @@ void FRMUTBK::Begin() {
         FRACount->hide();
         return;
     }
+    if (std::none_of(CHKNO.cbegin(), CHKNO.cend(), [](const QCheckBox* b) { return b->isChecked(); })) {
+        prompts().message(QStringLiteral("Nothing is chosen to back up: tick the kinds of files to copy, or choose All or "
+                                         "Recommended."),
+                          MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
+        return;
+    }
     runBackup();
 }
 
@@ -343,6 +351,16 @@ void FRMUTBK::runBackup() {
     m_running = false;
     m_outcome = r.outcome;
     switch (r.outcome) {
+    case BackupOutcome::NotStarted:
+        // Nothing happened: the screen is as it was before Begin, for another destination.
+        Gauge1->hide();
+        lblfiles->hide();
+        LBLSTEPS->setVisible(!m_picker->volumeChosen());
+        Label2->setVisible(m_picker->volumeChosen());
+        sscsave->setEnabled(true);
+        prompts().message(QStringLiteral("The backup could not start: ") + r.failure, MsgButtons::Ok, MsgIcon::Exclamation,
+                          QStringLiteral("QEP"));
+        break;
     case BackupOutcome::Completed:
         // Only a whole backup starts the count of saves again.
         SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("0"));

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +50,45 @@ QString describe(const RecordTable& t) {
 
 QByteArray lockerBytes(const QByteArray& student, const QByteArray& lock = "4100") {
     return padded(student, 4) + padded(lock, 4) + padded("1-2-3", 40);
+}
+
+// Six lockers, locks 4001 to 4006: students 11, 12 and 15 in lockers 1, 2 and 5; set 1.
+LockerTable sixLockers() {
+    LockerTable t;
+    t.setHeader(padded("1", 48));
+    const char* students[] = {"11", "12", "", "", "15", ""};
+    for (int k = 1; k <= 6; ++k)
+        t.setLocker(k, LockerRecord(lockerBytes(students[k - 1], QByteArray::number(4000 + k))));
+    t.loadBytes(t.fileBytes(), QStringLiteral("LOCKERS.L26"));
+    return t;
+}
+
+// Edits as an editor makes them, separated by ";": "3=21" gives locker 3 to student 21 ("3="
+// frees it), "+2" inserts at locker 2, "-3" deletes locker 3, "set=4" makes set 4 active.
+void edit(LockerTable& t, const QString& ops) {
+    for (const QString& op : ops.split(u';', Qt::SkipEmptyParts)) {
+        if (op.startsWith(u'+')) {
+            t.insertAt(op.mid(1).toInt());
+        } else if (op.startsWith(u'-')) {
+            t.removeAt(op.mid(1).toInt());
+        } else if (op.startsWith(QStringLiteral("set="))) {
+            t.setHeader(padded(op.mid(4).toLatin1(), 48));
+        } else {
+            const int k = op.section(u'=', 0, 0).toInt();
+            LockerRecord l = t.locker(k);
+            l.setStudentNo(op.section(u'=', 1));
+            t.setLocker(k, l);
+        }
+    }
+}
+
+// "set N" and each locker with a lock as "k:lock/student".
+QString lockersOf(const LockerTable& t) {
+    QStringList out{QStringLiteral("set ") + t.headerRecord().activeSetText().trimmed()};
+    for (int k = 1; k <= t.capacity(); ++k)
+        if (!t.locker(k).lockNo().trimmed().isEmpty())
+            out << QStringLiteral("%1:%2/%3").arg(k).arg(t.locker(k).lockNo().trimmed(), t.locker(k).studentNo().trimmed());
+    return out.join(u' ');
 }
 
 // Another machine holding the lock of the roster's third student until told to let go.
@@ -297,6 +337,159 @@ private slots:
         QVERIFY(t.holders().isEmpty());
         QCOMPARE(t.locker(6).lockNo(), QStringLiteral("4100"));
         QCOMPARE(t.lastUsed(), 9);
+    }
+
+    // Save after another machine saved the locker file: the lockers this editor did not touch
+    // (even those its inserts and deletes moved) take the other machine's entries, its own
+    // changes win, and the lockers both changed are counted.
+    void mergeWithAnotherMachine_data() {
+        QTest::addColumn<QString>("mine");
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<QString>("merged");
+        QTest::addColumn<int>("conflicts");
+        QTest::newRow("different lockers") << "3=21" << "4=22"
+                                           << "set 1 1:4001/11 2:4002/12 3:4003/21 4:4004/22 5:4005/15 6:4006/" << 0;
+        QTest::newRow("the same locker") << "3=21" << "3=22"
+                                         << "set 1 1:4001/11 2:4002/12 3:4003/21 4:4004/ 5:4005/15 6:4006/" << 1;
+        QTest::newRow("a locker freed there") << "3=21" << "1="
+                                              << "set 1 1:4001/ 2:4002/12 3:4003/21 4:4004/ 5:4005/15 6:4006/" << 0;
+        QTest::newRow("an insert here") << "+2" << "4=22"
+                                        << "set 1 1:4001/11 3:4002/12 4:4003/ 5:4004/22 6:4005/15 7:4006/" << 0;
+        QTest::newRow("a delete here of their locker") << "-3" << "3=22"
+                                                       << "set 1 1:4001/11 2:4002/12 3:4004/ 4:4005/15 5:4006/" << 1;
+        QTest::newRow("the active set here") << "set=4" << "2="
+                                             << "set 4 1:4001/11 2:4002/ 3:4003/ 4:4004/ 5:4005/15 6:4006/" << 0;
+    }
+    void mergeWithAnotherMachine() {
+        QFETCH(QString, mine);
+        QFETCH(QString, theirs);
+        QFETCH(QString, merged);
+        QFETCH(int, conflicts);
+        const LockerTable atOpen = sixLockers();
+        LockerTable editor = atOpen, other = atOpen;
+        edit(editor, mine);
+        edit(other, theirs);
+        LockerTable now;
+        now.loadBytes(other.fileBytes(), QStringLiteral("LOCKERS.L26"));
+        int both = -1;
+        const LockerTable out = mergeLockers(editor, atOpen, now, &both);
+        QCOMPARE(lockersOf(out), merged);
+        QCOMPARE(both, conflicts);
+    }
+
+    // No student ends in two lockers: the one this editor gave them is asked about; Yes frees the
+    // other, No gives the new one back its holder as read. Two lockers already in the file: the
+    // higher is the one asked about.
+    void oneLockerAStudent_data() {
+        QTest::addColumn<QString>("mine");
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("holders");
+        QTest::newRow("mine and theirs, Yes") << "3=21" << "4=21" << true << "21:4>3" << "1:11 2:12 3:21 5:15";
+        QTest::newRow("mine and theirs, No") << "3=21" << "4=21" << false << "21:4>3" << "1:11 2:12 4:21 5:15";
+        QTest::newRow("mine over a holder, Yes") << "1=15" << "" << true << "15:5>1" << "1:15 2:12";
+        QTest::newRow("mine over a holder, No") << "2=11" << "" << false << "11:1>2" << "1:11 2:12 5:15";
+        QTest::newRow("both from elsewhere, Yes") << "" << "6=12" << true << "12:2>6" << "1:11 5:15 6:12";
+        QTest::newRow("both from elsewhere, No") << "" << "6=12" << false << "12:2>6" << "1:11 2:12 5:15";
+    }
+    void oneLockerAStudent() {
+        QFETCH(QString, mine);
+        QFETCH(QString, theirs);
+        QFETCH(bool, yes);
+        QFETCH(QString, asked);
+        QFETCH(QString, holders);
+        const LockerTable atOpen = sixLockers();
+        LockerTable editor = atOpen, other = atOpen;
+        edit(editor, mine);
+        edit(other, theirs);
+        LockerTable now;
+        now.loadBytes(other.fileBytes(), QStringLiteral("LOCKERS.L26"));
+        LockerTable out = mergeLockers(editor, atOpen, now, nullptr);
+        QStringList questions;
+        settleDoubleHolders(out, editor, atOpen, [&](int s, int from, int to) {
+            questions << QStringLiteral("%1:%2>%3").arg(s).arg(from).arg(to);
+            return yes;
+        });
+        QCOMPARE(questions.join(u' '), asked);
+        QStringList held;
+        for (int k = 1; k <= 6; ++k)
+            if (out.locker(k).student() > 0)
+                held << QStringLiteral("%1:%2").arg(k).arg(out.locker(k).student());
+        QCOMPARE(held.join(u' '), holders);
+    }
+
+    void moveQuestion_data() {
+        QTest::addColumn<QString>("sex");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("F") << "F" << "Abbott, Ines already has locker 4102: move her to 4109?";
+        QTest::newRow("m") << "m" << "Abbott, Ines already has locker 4102: move him to 4109?";
+        QTest::newRow("none") << "" << "Abbott, Ines already has locker 4102: move them to 4109?";
+        QTest::newRow("other") << "X" << "Abbott, Ines already has locker 4102: move them to 4109?";
+    }
+    void moveQuestion() {
+        QFETCH(QString, sex);
+        QFETCH(QString, question);
+        QCOMPARE(lockerMoveQuestion(QStringLiteral("Abbott, Ines   "), sex.isEmpty() ? QChar() : sex.at(0), 4102, 4109), question);
+    }
+
+    // A locker file that is not one is named as damaged when it is read and when a save finds
+    // it in place: nothing of it reaches the roster.
+    void damagedLockerFiles_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("damage");
+        QRandomGenerator random(58);
+        QByteArray noise(48 * 40, '\0');
+        for (char& c : noise)
+            c = char(random.bounded(256));
+        const QByteArray good = padded("2", 48) + lockerBytes("1") + lockerBytes("3");
+        QTest::newRow("random bytes") << noise << "holds a character that is not text in record 2";
+        QTest::newRow("cut inside a record") << good.left(48 * 2 + 20) << "ends inside a record";
+        QTest::newRow("a tab in a combination") << good.left(48 * 2 + 12) + '\t' + good.mid(48 * 2 + 13)
+                                                << "holds a character that is not text in record 3";
+        QTest::newRow("a control character as the active set") << QByteArray("\x02") + good.mid(1)
+                                                              << "holds a character that is not text in record 1";
+        QTest::newRow("zero bytes") << QByteArray(48 * 5, '\0') << "";
+        QTest::newRow("letters of the code page") << padded("1", 48) + lockerBytes("1", "\xc9t\xe9") << "";
+        QTest::newRow("the header's spare bytes") << padded("1", 4) + QByteArray(44, '\x01') + lockerBytes("1") << "";
+        QTest::newRow("empty") << QByteArray() << "";
+    }
+    void damagedLockerFiles() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, damage);
+        QCOMPARE(lockerFileDamage(bytes), damage);
+        QTemporaryDir dir;
+        const QString lockers = dir.filePath(QStringLiteral("LOCKERS.L26"));
+        const QString roster = dir.filePath(QStringLiteral("STUDENT.L26"));
+        writeAll(roster, fixture(QStringLiteral("STUDENT.L26")));
+        writeAll(lockers, bytes);
+        LockerTable t;
+        try {
+            t.load(lockers);
+            QVERIFY2(damage.isEmpty(), "a damaged locker file was read");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), 321);
+            QCOMPARE(e.description(), QStringLiteral("LOCKERS.L26 %1: the file is damaged").arg(damage));
+        }
+        // Read while it was good; the damaged file in its place by the time of the save.
+        writeAll(lockers, padded("1", 48) + lockerBytes("3"));
+        LockerTable editor;
+        editor.load(lockers);
+        edit(editor, QStringLiteral("2=1"));
+        writeAll(lockers, bytes);
+        LockerSaveHooks hooks;
+        hooks.saveIntoChanged = [](int) { return true; };
+        int number = 0;
+        try {
+            saveLockers(editor, lockers, QStringLiteral("LOCKERS.L26"), roster, hooks);
+        } catch (const QepError& e) {
+            number = e.number();
+        }
+        QCOMPARE(number, damage.isEmpty() ? 0 : 321);
+        if (!damage.isEmpty()) {
+            QCOMPARE(readAll(lockers), bytes);
+            QCOMPARE(readAll(roster), fixture(QStringLiteral("STUDENT.L26")));
+        }
     }
 
     // Only the locker field of a roster record changes; a former holder is blanked only while

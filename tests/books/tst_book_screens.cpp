@@ -86,6 +86,45 @@ QByteArray rosterFile(int n) {
     return out;
 }
 
+// "k:student" for each locker that names one.
+QString lockerHolders(const QByteArray& file) {
+    QStringList out;
+    for (int k = 1; (k + 1) * 48 <= file.size(); ++k)
+        if (const QByteArray s = file.mid(k * 48, 4).trimmed(); !s.isEmpty())
+            out << QStringLiteral("%1:%2").arg(k).arg(QString::fromLatin1(s));
+    return out.join(u' ');
+}
+
+// "n:locker" for each roster record that holds a locker number.
+QString rosterLockers(const QByteArray& roster) {
+    QStringList out;
+    for (int n = 1; n * 512 <= roster.size(); ++n)
+        if (const QByteArray l = roster.mid((n - 1) * 512 + 41, 4).trimmed(); !l.isEmpty())
+            out << QStringLiteral("%1:%2").arg(n).arg(QString::fromLatin1(l));
+    return out.join(u' ');
+}
+
+// The student data file, its sex field set for the students given ("1F").
+QByteArray studentDataFile(int n, const QStringList& sexes) {
+    QByteArray out;
+    for (int i = 1; i <= n; ++i) {
+        QByteArray r = QStringLiteral("Student %1").arg(i).toLatin1().leftJustified(512, ' ');
+        for (const QString& s : sexes)
+            if (s.chopped(1).toInt() == i)
+                r[296] = s.back().toLatin1();
+        out += r;
+    }
+    return out;
+}
+
+// Picks a student in the list and applies them to the current cell.
+void applyStudent(FRMBKEL* w, int student) {
+    const int entry = w->Cmbs->findData(student);
+    w->Cmbs->setCurrentIndex(entry);
+    emit w->Cmbs->activated(entry);
+    w->SSCsn->click();
+}
+
 // The sample school as the program opens it.
 void useSampleSchool(const Sandbox& sb) {
     copySampleSchool(sb.path());
@@ -530,9 +569,10 @@ private slots:
         QTest::addColumn<int>("cell");
         QTest::addColumn<int>("pageAfter");
         QTest::addColumn<int>("currentAfter");
-        QTest::newRow("to the next free locker") << 5 << "1,,2,,3" << 0 << 0 << 0 << 7;
-        QTest::newRow("over held lockers") << 5 << "1,2,3,,1" << 0 << 0 << 0 << 21;
-        QTest::newRow("onto the next page") << 12 << "1,1,1,1,1,1,1,1,1,1,2" << 0 << 56 << 10 << 7;
+        // Student 2, applied, holds no locker of these.
+        QTest::newRow("to the next free locker") << 5 << "1,,3,,3" << 0 << 0 << 0 << 7;
+        QTest::newRow("over held lockers") << 5 << "1,3,3,,1" << 0 << 0 << 0 << 21;
+        QTest::newRow("onto the next page") << 12 << "1,1,1,1,1,1,1,1,1,1,3" << 0 << 56 << 10 << 7;
         QTest::newRow("from the last row") << 12 << "" << 0 << 63 << 10 << 0;
         QTest::newRow("page 150: no move") << 0 << "" << 1490 << 14 << 1490 << 14;
         QTest::newRow("page 149 into 150") << 1500 << QString("3,").repeated(1499) << 1480 << 63 << 1490 << 0;
@@ -615,7 +655,8 @@ private slots:
     }
 
     // Save: the locker file as the fixture holds it, then each holder's locker number into the
-    // roster (only that field), a former holder blanked; the screen leaves.
+    // roster (only that field), a former holder blanked; the screen leaves. Student 2, whom the
+    // file names in lockers 1 and 5, is asked about and keeps 5.
     void lockerSave() {
         Sandbox sb;
         booksYear();
@@ -634,12 +675,113 @@ private slots:
         QCOMPARE(w->lblstud[3]->text(), QStringLiteral("Castillo, Rosa"));
         QCOMPARE(w->currentCell(), 35); // past locker 5, which student 2 holds
         QPointer<FRMBKEL> guard(w);
+        sb.prompts.answer(MsgYes);
         w->sscsave->click();
         QApplication::processEvents();
+        QCOMPARE(sb.prompts.texts(), QStringList{QStringLiteral("Brandt, Otto already has locker 1: move them to 5?")});
         QVERIFY(!guard || !guard->isVisible());
         QVERIFY(menu()->isVisible());
         QCOMPARE(sb.readBytes(QStringLiteral("LOCKERS.L26")), fixtureBytes(QStringLiteral("LOCKERS.L26.saved")));
         QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L26")), fixtureBytes(QStringLiteral("STUDENT.L26.saved")));
+    }
+
+    // Two machines: this one gives student 3 locker 6 while another gives a locker to a
+    // student and saves first. This one is asked; Yes saves its change into the file (the other
+    // machine's locker stays, a student left in two lockers is asked about), No saves nothing.
+    // Whatever the answers, the roster's locker numbers follow the locker file.
+    void lockerSaveAfterAnotherMachine_data() {
+        QTest::addColumn<int>("otherStudent"); // given locker 5 by the other machine
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QString>("lockers");
+        QTest::addColumn<QString>("roster");
+        QTest::addColumn<QString>("questions");
+        const QString changed = QStringLiteral("LOCKERS.L26 was changed on another machine since this list was opened.  Save "
+                                               "your changes into it?  The lockers you did not change keep what the other "
+                                               "machine saved.");
+        QTest::newRow("Yes") << 4 << QList<int>{MsgYes} << "1:1 2:2 5:4 6:3" << "1:1 2:2 3:6 4:5" << changed;
+        QTest::newRow("No") << 4 << QList<int>{MsgNo} << "1:1 2:2 5:4" << "1:1 2:2 4:5" << changed;
+        const QString move = QStringLiteral("|Student 3 already has locker 5: move her to 6?");
+        QTest::newRow("the same student, moved") << 3 << QList<int>{MsgYes, MsgYes} << "1:1 2:2 6:3" << "1:1 2:2 3:6"
+                                                 << changed + move;
+        QTest::newRow("the same student, kept") << 3 << QList<int>{MsgYes, MsgNo} << "1:1 2:2 5:3" << "1:1 2:2 3:5"
+                                                << changed + move;
+    }
+    void lockerSaveAfterAnotherMachine() {
+        QFETCH(int, otherStudent);
+        QFETCH(QList<int>, answers);
+        QFETCH(QString, lockers);
+        QFETCH(QString, roster);
+        QFETCH(QString, questions);
+        Sandbox sb;
+        booksYear();
+        sb.writeBytes(QStringLiteral("STUDENT.L26"), rosterFile(6));
+        sb.writeBytes(QStringLiteral("SDF.L26"), studentDataFile(6, {QStringLiteral("3F")}));
+        sb.writeBytes(QStringLiteral("LOCKERS.L26"), lockerFile(8, {QStringLiteral("1"), QStringLiteral("2")}));
+        loadMenu()->hide();
+        QPointer<FRMBKEL> w = openLockers();
+        w->txtbk[35]->setFocus(); // locker 6
+        applyStudent(w, 3);
+        QProcess other;
+        other.start(QStringLiteral(LOCKER_SAVE_HELPER), {QStringLiteral("assign"), sb.path(QStringLiteral("LOCKERS.L26")),
+                                                         sb.path(QStringLiteral("STUDENT.L26")), QStringLiteral("5"),
+                                                         QString::number(otherStudent)});
+        QVERIFY(other.waitForFinished(60000));
+        QCOMPARE(other.readAll().trimmed(), QByteArray("saved"));
+        for (int a : answers)
+            sb.prompts.answer(a);
+        w->sscsave->click();
+        QApplication::processEvents();
+        QCOMPARE(lockerHolders(sb.readBytes(QStringLiteral("LOCKERS.L26"))), lockers);
+        QCOMPARE(rosterLockers(sb.readBytes(QStringLiteral("STUDENT.L26"))), roster);
+        QCOMPARE(sb.prompts.texts().join(u'|'), questions);
+        // Not saved: the screen stays with its change.
+        QCOMPARE(w && w->isVisible(), answers.first() == MsgNo);
+    }
+
+    // A student who holds a locker, applied or typed into another: asked about first; Yes moves
+    // them (the old locker is freed), No leaves everything as it was.
+    void studentWhoHoldsALocker_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("roster"); // after Save (nothing to save after No to Apply)
+        QTest::newRow("applied, Yes") << false << int(MsgYes) << "|||1" << "1:4";
+        QTest::newRow("applied, No") << false << int(MsgNo) << "1|||" << "";
+        QTest::newRow("typed, Yes") << true << int(MsgYes) << "|||1" << "1:4";
+        QTest::newRow("typed, No") << true << int(MsgNo) << "1|||" << "1:1";
+    }
+    void studentWhoHoldsALocker() {
+        QFETCH(bool, typed);
+        QFETCH(int, answer);
+        QFETCH(QString, page);
+        QFETCH(QString, roster);
+        Sandbox sb;
+        booksYear();
+        sb.writeBytes(QStringLiteral("STUDENT.L26"), rosterFile(3));
+        sb.writeBytes(QStringLiteral("SDF.L26"), studentDataFile(3, {QStringLiteral("1M")}));
+        sb.writeBytes(QStringLiteral("LOCKERS.L26"), lockerFile(8, {QStringLiteral("1")}));
+        FRMBKEL* w = openLockers();
+        w->txtbk[21]->setFocus(); // locker 4
+        sb.prompts.answer(answer);
+        if (typed) {
+            QTest::keyClicks(w->txtbk[21], QStringLiteral("1"));
+            w->txtbk[28]->setFocus();
+        } else {
+            applyStudent(w, 1);
+        }
+        QCOMPARE(sb.prompts.texts(), QStringList{QStringLiteral("Student 1 already has locker 1: move him to 4?")});
+        QStringList cells;
+        for (int r = 0; r < 4; ++r)
+            cells << w->txtbk[r * 7]->text();
+        QCOMPARE(cells.join(u'|'), page);
+        QCOMPARE(w->lblstud[0]->text(), answer == MsgYes ? QString() : QStringLiteral("Student 1"));
+        QCOMPARE(w->lblstud[3]->text(), answer == MsgYes ? QStringLiteral("Student 1") : QString());
+        if (typed && answer == MsgYes)
+            keepScreenShot(w, QStringLiteral("lockers_moved"));
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.log.size(), 1);
+        QCOMPARE(lockerHolders(sb.readBytes(QStringLiteral("LOCKERS.L26"))), answer == MsgYes ? "4:1" : "1:1");
+        QCOMPARE(rosterLockers(sb.readBytes(QStringLiteral("STUDENT.L26"))), roster);
     }
 
     // The active set cycles by a click on it and is saved in the header, its other bytes kept.
@@ -655,9 +797,11 @@ private slots:
         }
         QCOMPARE(seen, (QStringList{"4", "5", "1", "2"}));
         QVERIFY(w->sscsave->isEnabled());
+        sb.prompts.answer(MsgYes); // student 2, in lockers 1 and 5, moves to 5
         w->sscsave->click();
         QByteArray expected = fixtureBytes(QStringLiteral("LOCKERS.L26")).left(6 * 48);
         expected[0] = '2';
+        expected[48] = ' ';
         QCOMPARE(sb.readBytes(QStringLiteral("LOCKERS.L26")), expected);
     }
 

@@ -6,7 +6,9 @@
 #include "documents/data/distribution_rule.h"
 #include "documents/data/document_lines.h"
 #include "reports/data/alpha_order_list.h"
+#include "base/safe_write.h"
 #include "test_support.h"
+#include <QDir>
 #include <QFile>
 
 using namespace qm;
@@ -134,6 +136,24 @@ private slots:
         QFETCH(int, record);
         QFETCH(QString, key);
         QCOMPARE(alphabeticalKey(name, record), key);
+    }
+
+    // A save killed before its rename leaves its temporary file in the folder: the next opening
+    // of the folder (every editor lists it so) removes it. A save still writing keeps its own,
+    // and files that only look alike stay.
+    void leftoverSavesRemoved() {
+        Sandbox sb;
+        sb.writeBytes(QStringLiteral("DOCS/LETTER.DOC"), "the letter");
+        sb.writeBytes(QStringLiteral("DOCS/LETTER.DOC.qmtmp-a1b2c3d4"), "half a letter");
+        sb.writeBytes(QStringLiteral("DOCS/PARENTS.LSS.qmtmp-zz9zz9zz"), "half a new list");
+        sb.writeBytes(QStringLiteral("DOCS/NOTES.qmtmp.DOC"), "a document of the user's");
+        PendingWrite live(sb.path(QStringLiteral("DOCS/LAST.RUL")), "a rule being saved");
+        QCOMPARE(docs_names::files(QString(), {QStringLiteral("DOC")}), (QStringList{"LETTER.DOC", "NOTES.qmtmp.DOC"}));
+        QStringList left = QDir(sb.path(QStringLiteral("DOCS"))).entryList(QDir::Files);
+        QCOMPARE(left.size(), 3);
+        QVERIFY(left.filter(QStringLiteral("LAST.RUL.qmtmp-")).size() == 1);
+        live.commit();
+        QCOMPARE(sb.readBytes(QStringLiteral("DOCS/LAST.RUL")), QByteArray("a rule being saved"));
     }
 
     void names_data() {

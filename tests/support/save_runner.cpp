@@ -3,6 +3,8 @@
 //   save_runner <save> <start folder>
 // Each save is a row of the table below; a later save over several files adds its own row.
 // Prints "saved", or what went wrong, and exits 0 only when the save was made.
+#include "afterschool/data/after_school_account.h"
+#include "afterschool/data/after_school_student.h"
 #include "attendance/attendance_day.h"
 #include "attendance/calendar_model.h"
 #include "attendance/data/attendance_day_file.h"
@@ -26,6 +28,7 @@
 #include "scheduling/data/section_set_save.h"
 #include "students/data/class_lists.h"
 #include "students/data/student_data_record.h"
+#include "utilities/data/file_fix.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QSet>
@@ -98,17 +101,37 @@ bool detentionServed(const QString& data) {
     return true;
 }
 
-bool payment(const QString& data) {
+bool payment(const QString& data, const QString& date = QStringLiteral("10/01/26"), bool newDay = false) {
     RecordFile accounts(DataFileName(data, QStringLiteral("SBL.L"), kYear), StudentAccount::kLength);
     PaymentRequest r;
     r.studentNo = 4;
-    r.packedDate = int16_t(fnrn(QStringLiteral("10/01/26")));
+    r.packedDate = int16_t(fnrn(date));
     r.amountText = QStringLiteral("125.50");
     r.comment = QStringLiteral("check 1001");
     r.journalPath = PaymentJournal::fileName(data, kYear, r.packedDate);
+    if (newDay && fileExists(r.journalPath))
+        return false;
     const StudentAccount shown(accounts.read(r.studentNo));
     PaymentProgress progress;
     return recordPayment(accounts, r, shown, shown, progress) == PaymentOutcome::Recorded;
+}
+
+// An after-school payment on a day that has no journal yet.
+bool afterSchoolPayment(const QString& data) {
+    RecordFile accounts(AfterSchoolAccount::fileName(data, kYear), AfterSchoolAccount::kLength);
+    RecordFile roster(AfterSchoolStudent::fileName(data, kYear), AfterSchoolStudent::kLength, RecordFile::Mode::ReadOnly);
+    PaymentRequest r;
+    r.studentNo = 3;
+    r.packedDate = int16_t(fnrn(QStringLiteral("10/02/26")));
+    r.amountText = QStringLiteral("40.00");
+    r.comment = QStringLiteral("cash");
+    r.journalPath = PaymentJournal::afterSchoolFileName(data, kYear, r.packedDate);
+    if (fileExists(r.journalPath))
+        return false;
+    const AccountShape shape = AfterSchoolAccount::shape(tallyHours(AfterSchoolStudent(roster.read(r.studentNo)).dayString()), 4);
+    const QByteArray shown = accounts.read(r.studentNo);
+    PaymentProgress progress;
+    return recordPayment(accounts, shape, r, shown, shown, progress) == PaymentOutcome::Recorded;
 }
 
 // Day 5 of the sample: its rows kept and two students more.
@@ -146,7 +169,6 @@ bool lockerSave(const QString& data) {
     LockerTable table;
     const QString path = LockerRecord::fileName(data, kYear);
     table.load(path);
-    const QMap<int, int> atOpen = table.holders();
     QList<int> used;
     for (int k = 1; k <= LockerRecord::kMaxLockers; ++k)
         if (table.locker(k).student() > 0)
@@ -162,10 +184,100 @@ bool lockerSave(const QString& data) {
         table.setLocker(used[i], l);
     }
     LockerSaveHooks hooks;
-    hooks.replaceChanged = [] { return true; };
+    hooks.saveIntoChanged = [](int) { return true; };
     const LockerSaveResult r = saveLockers(table, path, QStringLiteral("LOCKERS.L") + kYear,
-                                           data + QStringLiteral("STUDENT.L") + kYear, atOpen, hooks);
+                                           data + QStringLiteral("STUDENT.L") + kYear, hooks);
     return r.written && !r.stopped;
+}
+
+// The locker file as the editor of lockerMerge read it, before another machine saved it.
+QString lockersAtOpen(const QString& data) { return QDir(data).filePath(QStringLiteral("../LOCKERS.OPEN")); }
+
+// The first free locker and the first student of the roster who holds none.
+std::pair<int, int> freeLockerAndStudent(const LockerTable& table, const QString& data) {
+    int locker = 0, student = 0;
+    for (int k = 1; k <= LockerRecord::kMaxLockers && !locker; ++k)
+        if (table.locker(k).student() == 0 && !table.locker(k).lockNo().trimmed().isEmpty())
+            locker = k;
+    const QMap<int, int> holders = table.holders();
+    RecordFile roster(DataFileName(data, QStringLiteral("STUDENT.L"), kYear), 512, RecordFile::Mode::ReadOnly);
+    for (int n = 1; n <= roster.count() && !student; ++n)
+        if (!holders.contains(n) && roster.read(n).left(30).trimmed().size() > 1)
+            student = n;
+    return {locker, student};
+}
+
+// Another machine, before the save below: keeps the locker file as the editor read it, then
+// gives the first free locker to the first student without one and saves.
+bool lockerOther(const QString& data) {
+    const QString path = LockerRecord::fileName(data, kYear);
+    QFile::copy(resolveFileName(path), lockersAtOpen(data));
+    LockerTable table;
+    table.load(path);
+    const auto [locker, student] = freeLockerAndStudent(table, data);
+    if (!locker || !student)
+        return false;
+    LockerRecord l = table.locker(locker);
+    l.setStudentNo(QString::number(student));
+    table.setLocker(locker, l);
+    LockerSaveHooks hooks;
+    return saveLockers(table, path, QStringLiteral("LOCKERS.L") + kYear, data + QStringLiteral("STUDENT.L") + kYear, hooks).written;
+}
+
+// The editor that read the locker file before lockerOther saved: every holder moves one locker
+// on, and the student the other machine served takes a second locker (and is moved there).
+// The save merges with the other machine's file.
+bool lockerMerge(const QString& data) {
+    QFile open(lockersAtOpen(data));
+    if (!open.open(QIODevice::ReadOnly))
+        return false;
+    LockerTable table;
+    table.loadBytes(open.readAll(), QStringLiteral("LOCKERS.L") + kYear);
+    const auto [locker, student] = freeLockerAndStudent(table, data);
+    QList<int> used;
+    for (int k = 1; k <= LockerRecord::kMaxLockers; ++k)
+        if (table.locker(k).student() > 0)
+            used << k;
+    QList<QString> students;
+    for (int k : std::as_const(used))
+        students << table.locker(k).studentNo();
+    for (int i = 0; i < used.size(); ++i) {
+        LockerRecord l = table.locker(used[i]);
+        l.setStudentNo(students[(i + 1) % students.size()]);
+        table.setLocker(used[i], l);
+    }
+    // The next free locker after the one the other machine gave.
+    for (int k = locker + 1; k <= LockerRecord::kMaxLockers; ++k)
+        if (table.locker(k).student() == 0 && !table.locker(k).lockNo().trimmed().isEmpty()) {
+            LockerRecord l = table.locker(k);
+            l.setStudentNo(QString::number(student));
+            table.setLocker(k, l);
+            break;
+        }
+    LockerSaveHooks hooks;
+    hooks.saveIntoChanged = [](int) { return true; };
+    hooks.moveStudent = [](int, int, int) { return true; };
+    const LockerSaveResult r = saveLockers(table, LockerRecord::fileName(data, kYear), QStringLiteral("LOCKERS.L") + kYear,
+                                           data + QStringLiteral("STUDENT.L") + kYear, hooks);
+    return r.written && r.merged;
+}
+
+// File fix on a list of the sample, every block saved, one item changed in the first.
+bool fileFix(const QString& data, int row) {
+    FileFixRun::Setup st;
+    st.folder = data;
+    st.fileName = fileFixTable().at(std::size_t(row)).baseName + kYear;
+    st.expectedCommas = fileFixTable().at(std::size_t(row)).commas;
+    st.items = fileFixTable().at(std::size_t(row)).items;
+    FileFixRun run(st, [](const QString&) {});
+    if (run.start() != FileFixRun::Start::Ready)
+        return false;
+    run.setCell(2, run.cell(2) + QStringLiteral(" fixed"));
+    int blocks = 1;
+    while (run.saveBlock())
+        ++blocks;
+    std::printf("blocks %d\n", blocks);
+    return true;
 }
 
 // The year's class lists built again in student-number order (the sample's are alphabetic):
@@ -182,9 +294,15 @@ const std::map<std::string, std::function<bool(const QString& data)>>& saves() {
         {"calendar-delete", [](const QString& d) { return calendarSave(d, false); }},
         {"detention-add", &detentionAdd},
         {"detention-served", &detentionServed},
-        {"payment", &payment},
+        {"payment", [](const QString& d) { return payment(d); }},
+        {"payment-new-day", [](const QString& d) { return payment(d, QStringLiteral("10/02/26"), true); }},
+        {"after-school-payment-new-day", &afterSchoolPayment},
         {"day-save", &daySave},
         {"locker-save", &lockerSave},
+        {"locker-other", &lockerOther},
+        {"locker-merge", &lockerMerge},
+        {"file-fix-course", [](const QString& d) { return fileFix(d, 0); }},
+        {"file-fix-detention", [](const QString& d) { return fileFix(d, 10); }},
         {"class-lists", &classLists},
     };
     return table;

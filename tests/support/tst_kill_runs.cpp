@@ -3,10 +3,26 @@
 // before the save or exactly what the save leaves.
 #include "kill_run.h"
 #include "sample_school_copy.h"
+#include "utilities/data/file_fix.h"
+#include <QProcess>
 #include <QTest>
 
 using namespace qm;
 using namespace qm::test;
+
+namespace {
+void copyFolder(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        if (!QFile::copy(source, target))
+            qFatal("cannot copy %s", qPrintable(source));
+    }
+}
+} // namespace
 
 class TestKillRuns : public QObject {
     Q_OBJECT
@@ -14,7 +30,8 @@ private slots:
     void saveIsWholeAfterAKill_data() {
         QTest::addColumn<QString>("save");
         for (const char* s : {"section-update", "section-build", "calendar-insert", "calendar-delete", "detention-add",
-                              "detention-served", "payment", "day-save", "locker-save"})
+                              "detention-served", "payment", "payment-new-day", "after-school-payment-new-day", "day-save",
+                              "locker-save", "locker-merge", "file-fix-course", "file-fix-detention"})
             QTest::newRow(s) << QString::fromLatin1(s);
     }
     void saveIsWholeAfterAKill() {
@@ -29,8 +46,33 @@ private:
         KillRun run;
         run.program = QStringLiteral(SAVE_RUNNER);
         run.args = [save](const QString& folder) { return QStringList{save, folder}; };
-        run.prepare = [](const QString& folder) { copySampleSchool(folder); };
+        run.prepare = [save](const QString& folder) {
+            if (save != u"locker-merge") {
+                copySampleSchool(folder);
+                return;
+            }
+            // The locker editor read the file before another machine saved it: that save is
+            // made once, and its folder copied for every run.
+            static QTemporaryDir other;
+            static const bool saved = [] {
+                copySampleSchool(other.path());
+                return QProcess::execute(QStringLiteral(SAVE_RUNNER), {QStringLiteral("locker-other"), other.path()}) == 0;
+            }();
+            if (!saved)
+                qFatal("the other machine's locker save failed");
+            copyFolder(other.path(), folder);
+        };
         run.root = sample::kDataFolderName;
+        if (save.startsWith(QStringLiteral("file-fix"))) {
+            // The next file fix of the list deals with the working files of a run cut short.
+            run.open = [save](const QString& folder) {
+                const QString data = QDir(folder).filePath(sample::kDataFolderName) + u'/';
+                const bool finished = !settleInterruptedSaves(data).finished.isEmpty();
+                const int row = save.endsWith(QStringLiteral("course")) ? 0 : 10;
+                settleFileFixLeftovers(data, fileFixTable().at(std::size_t(row)).baseName + sample::kYear1);
+                return finished;
+            };
+        }
         run.maxKills = 12;
         const KillRunFigures fig = killAtEveryStep(run);
         qInfo("%s: %s", qPrintable(save), qPrintable(fig.summary()));

@@ -287,17 +287,19 @@ private slots:
         QCOMPARE(dirFiles(sb.path()), QStringList{"DETNEW.L26"});
     }
 
-    // A 300-line detention file goes in two blocks of 167 and 133 lines.
+    // A 300-line detention file goes in two blocks of 167 and 133 lines. The file stays whole
+    // as it was until the last block is saved, then holds both at once: never the first alone.
     void pass2TwoBlocks() {
         test::Sandbox sb;
         const QStringList lines = numbered(300);
         writeTextLines(sb.path(QStringLiteral("DETNEW.L26")), lines);
+        const QByteArray before = sb.readBytes(QStringLiteral("DETNEW.L26"));
         QStringList report;
         FileFixRun run(detentionSetup(sb), [&](const QString& l) { report << l; });
         QCOMPARE(run.start(), FileFixRun::Start::Ready);
         QCOMPARE(run.lastUsedCell(true), 167 * 6);
         QVERIFY(run.saveBlock());
-        QCOMPARE(readTextLines(sb.path(QStringLiteral("DETNEW.L26"))), lines.mid(0, 167));
+        QCOMPARE(sb.readBytes(QStringLiteral("DETNEW.L26")), before);
         QVERIFY(QFile::exists(sb.path(fileFixKeptOriginalName())));
         QCOMPARE(run.lastUsedCell(true), 133 * 6);
         QCOMPARE(run.cell(1), QStringLiteral("168"));
@@ -317,7 +319,6 @@ private slots:
         QCOMPARE(run.start(), FileFixRun::Start::Ready);
         run.setCell(4, QStringLiteral("changed"));
         QVERIFY(run.saveBlock());
-        QVERIFY(sb.readBytes(QStringLiteral("DETNEW.L26")) != before);
         run.quit();
         QCOMPARE(sb.readBytes(QStringLiteral("DETNEW.L26")), before);
         QCOMPARE(dirFiles(sb.path()), QStringList{"DETNEW.L26"});
@@ -346,16 +347,34 @@ private slots:
         QCOMPARE(run.start(), FileFixRun::Start::Exists);
     }
 
-    // A kept original left by a run that never finished is never overwritten: the next run
-    // stops before it touches anything.
+    // The working files of a run that never finished: when the file is still as that run found
+    // it, they are its own and go, and the new run starts; when the file differs from the kept
+    // original, the kept original is never overwritten and the run stops before it touches
+    // anything.
+    void leftoverOfAnEarlierRun_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("the file as it was kept") << kDamagedDetention << true;
+        QTest::newRow("the file cut since") << QByteArray("4,L,60,half,1,09/20/26\r\n") << false;
+    }
     void leftoverOfAnEarlierRun() {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, removed);
         test::Sandbox sb;
-        sb.writeBytes(QStringLiteral("DETNEW.L26"), "4,L,60,half,1,09/20/26\r\n");
+        sb.writeBytes(QStringLiteral("DETNEW.L26"), file);
         sb.writeBytes(fileFixKeptOriginalName(), kDamagedDetention);
+        sb.writeBytes(fileFixWorkingCopyName(), "the earlier run's lines");
         FileFixRun run(detentionSetup(sb), [](const QString&) {});
-        QCOMPARE(run.start(), FileFixRun::Start::Leftover);
+        QCOMPARE(run.start(), removed ? FileFixRun::Start::Ready : FileFixRun::Start::Leftover);
         QCOMPARE(sb.readBytes(fileFixKeptOriginalName()), kDamagedDetention);
-        QCOMPARE(dirFiles(sb.path()), (QStringList{"DETNEW.L26", fileFixKeptOriginalName()}));
+        if (removed) {
+            QVERIFY(sb.readBytes(fileFixWorkingCopyName()) != "the earlier run's lines");
+            run.quit();
+            QCOMPARE(dirFiles(sb.path()), QStringList{"DETNEW.L26"});
+        } else {
+            QCOMPARE(dirFiles(sb.path()), (QStringList{"DETNEW.L26", fileFixWorkingCopyName(), fileFixKeptOriginalName()}));
+        }
+        QCOMPARE(sb.readBytes(QStringLiteral("DETNEW.L26")), file);
     }
 
     // Delete pulls every later item back across line ends; Insert pushes them on and is refused
@@ -521,7 +540,6 @@ private slots:
         typeInto(w->txtbk[3], QStringLiteral("changed"));
         w->sscsave->click(); // block 1 saved, block 2 shown
         QCOMPARE(w->txtbk[0]->text(), QStringLiteral("168"));
-        QVERIFY(sb.readBytes(QStringLiteral("DETNEW.L26")) != before);
         QPointer<FRMUTFF1> screen(w);
         if (closeWindow)
             w->close();

@@ -10,6 +10,8 @@
 #include "shell/main_menu.h"
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
+#include "sample_school_copy.h"
+#include "shell/id_file.h"
 #include "test_support.h"
 #include "utilities/data/total_backup.h"
 #include "utilities/total_backup_screen.h"
@@ -20,8 +22,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 using namespace qm;
 
@@ -35,7 +39,10 @@ const QStringList kSchool{
     "data/SX1/no.txt",  "bills/BILLS26/PAYMENTS.001", "bills/SBL.L26", "alum/ALUMNI.L26",      "alum/alumnote.l26",
     "alum/alpha.l26",   "alum/zips.l26",
     // Record folders of a school coded "HK": its own letter is taken, another letter is not.
-    "data/h28/PERMREC.H28", "data/K29/PERMREC.K29"};
+    "data/h28/PERMREC.H28", "data/K29/PERMREC.K29",
+    // The after-school hours and journals, an alumni list, a photograph, a file no category takes.
+    "data/ASP26/ASPHOURS.3", "bills/ASBILL26/PAYMENTS.002", "data/DOCS/donors.lsa", "data/DOCS/skip.bak",
+    "data/pictures/7A_Doe_Jane.JPG", "alum/alumPix/ALUM1.JPG"};
 
 void writeSchool(const test::Sandbox& sb) {
     for (const QString& f : kSchool)
@@ -99,6 +106,7 @@ private slots:
     }
     void cleanup() {
         DestinationPicker::setVolumeCheck({});
+        DestinationPicker::setVolumeList({});
         for (const char* f : {"FRMUTBK", "FRMQEP"})
             ScreenRegistry::unload(QLatin1String(f));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -150,11 +158,11 @@ private slots:
         QTest::addColumn<QString>("tree");
         QTest::newRow("none") << 2 << "0000000000" << "";
         QTest::newRow("Alumni") << 2 << "1000000000" << "ALUMNI.L26 alpha.l26 alumnote.l26 zips.l26";
-        QTest::newRow("Attendance") << 2 << "0100000000" << "ABS26/ABSTARDY.1 SDF.L26 STUDENT.L26";
-        QTest::newRow("Billing") << 2 << "0010000000" << "BILLS26/PAYMENTS.001 SBL.L26 SDF.L26 STUDENT.L26";
+        QTest::newRow("Attendance") << 2 << "0100000000" << "ABS26/ABSTARDY.1 ASP26/ASPHOURS.3 SDF.L26 STUDENT.L26";
+        QTest::newRow("Billing") << 2 << "0010000000" << "ASBILL26/PAYMENTS.002 BILLS26/PAYMENTS.001 SBL.L26 SDF.L26 STUDENT.L26";
         QTest::newRow("Billing with Current Year") << 2 << "0010100000"
-                                                   << "BILLS26/PAYMENTS.001 STUDENT.L26 billmes1.l26 sdf.l26";
-        QTest::newRow("Documents") << 2 << "0001000000" << "DOCS/form.odt DOCS/letter.doc";
+                                                   << "ASBILL26/PAYMENTS.002 BILLS26/PAYMENTS.001 STUDENT.L26 billmes1.l26 sdf.l26";
+        QTest::newRow("Documents") << 2 << "0001000000" << "DOCS/donors.lsa DOCS/form.odt DOCS/letter.doc DOCS/skip.txt";
         QTest::newRow("Current Year") << 2 << "0000100000" << "STUDENT.L26 sdf.l26";
         QTest::newRow("Next Year") << 2 << "0000010000" << "COURSE.L27";
         QTest::newRow("Permanent Record") << 2 << "0000001000" << "H28/PERMREC.H28 S26/REC1.S26 S27/rec2.s27";
@@ -162,12 +170,15 @@ private slots:
         QTest::newRow("Class Lists") << 2 << "0000000010" << "ROOM1.G26";
         QTest::newRow("Other") << 2 << "0000000001" << "README";
         QTest::newRow("Recommended") << 1 << "1111100000"
-                                     << "ABS26/ABSTARDY.1 ALUMNI.L26 ALUMTMP.L26 BILLS26/PAYMENTS.001 DOCS/form.odt "
-                                        "DOCS/letter.doc STUDENT.L26 alpha.l26 alumnote.l26 billmes1.l26 sdf.l26 zips.l26";
-        QTest::newRow("All") << 0 << "1111111111"
-                             << "ABS26/ABSTARDY.1 ALUMNI.L26 ALUMTMP.L26 BILLS26/PAYMENTS.001 COURSE.L27 DOCS/form.odt "
-                                "DOCS/letter.doc H28/PERMREC.H28 QEP.EXE README ROOM1.G26 S26/REC1.S26 S27/rec2.s27 STUDENT.L26 "
-                                "alpha.l26 alumnote.l26 billmes1.l26 notes.txt sdf.l26 zips.l26";
+                                     << "ABS26/ABSTARDY.1 ALUMNI.L26 ALUMTMP.L26 ASBILL26/PAYMENTS.002 ASP26/ASPHOURS.3 "
+                                        "BILLS26/PAYMENTS.001 DOCS/donors.lsa DOCS/form.odt DOCS/letter.doc DOCS/skip.txt "
+                                        "STUDENT.L26 alpha.l26 alumnote.l26 billmes1.l26 sdf.l26 zips.l26";
+        // Every file of the school, each folder's own at the top and its sub-folders as they are.
+        QStringList all;
+        for (const QString& f : kSchool)
+            all << f.section(u'/', 1);
+        all.sort();
+        QTest::newRow("All") << 0 << "1111111111" << all.join(u' ');
     }
     void categoryTrees() {
         QFETCH(int, preset);
@@ -309,6 +320,7 @@ private slots:
             QCOMPARE(treeOf(s.destination).join(u' '), QStringLiteral("STUDENT.L26 sdf.l26"));
     }
 
+    // A run that cannot make its folder has not started: it says why, once, and copies nothing.
     void destinationThatCannotBeMade() {
         test::Sandbox sb;
         writeSchool(sb);
@@ -319,9 +331,61 @@ private slots:
         s.destination = sb.path(QStringLiteral("plainfile/copy"));
         TotalBackupRun run(s, host);
         const TotalBackupResult r = run.run();
-        QCOMPARE(host.errors.join(u' '), QStringLiteral("76@4"));
-        QCOMPARE(int(r.outcome), int(BackupOutcome::Incomplete));
+        QVERIFY(host.errors.isEmpty());
+        QCOMPARE(int(r.outcome), int(BackupOutcome::NotStarted));
+        QCOMPARE(r.failure, QStringLiteral("The folder %1 cannot be made.").arg(s.destination));
         QVERIFY(r.copied.isEmpty());
+    }
+
+    // An All backup of the sample school as generated copies every file of its data folder,
+    // with the sample's own folder items and with blank ones (the start folder then being the
+    // data folder); Recommended on blank items finds the alumni file and the sub-folders.
+    void sampleSchoolAll_data() {
+        QTest::addColumn<bool>("blankItems");
+        QTest::newRow("the sample's items") << false;
+        QTest::newRow("blank items") << true;
+    }
+    void sampleSchoolAll() {
+        QFETCH(bool, blankItems);
+        test::Sandbox sb;
+        test::copySampleSchool(sb.path());
+        ProgramState& s = qep();
+        s.IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+        const QString data = sb.path(sample::kDataFolderName);
+        if (blankItems) {
+            s.IdItems[38] = s.IdItems[53] = s.IdItems[55] = QString();
+            QDir::setCurrent(data);
+            s.StartFolder = data;
+        }
+        setFoldersFromItems();
+        SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("12"));
+        QStringList files = treeOf(data);
+        files.removeIf([](const QString& f) { return f.startsWith(QStringLiteral(".qmsaves/")); });
+
+        auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
+        QVERIFY(w);
+        QVERIFY(w->CHKNO[CatAlumni]->isChecked()); // Recommended found the alumni file
+        w->txtpath->setText(sb.path(QStringLiteral("rec")));
+        w->sscsave->click();
+        w->sscsave->click();
+        const QStringList recommended = treeOf(sb.path(QStringLiteral("rec")));
+        for (const char* folder : {"ABS26/", "BILLS26/", "DOCS/", "ASP26/", "ASBILL26/"})
+            QVERIFY2(!recommended.filter(QRegularExpression(QStringLiteral("^") + QLatin1String(folder))).isEmpty(), folder);
+        w->sscquit->click();
+
+        w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
+        w->OPTtype[0]->click();
+        w->txtpath->setText(sb.path(QStringLiteral("all")));
+        w->sscsave->click();
+        w->sscsave->click();
+        const QStringList copied = treeOf(sb.path(QStringLiteral("all")));
+        qInfo("All backup of the sample school, %s: %lld files copied of %lld in its data folder", blankItems ? "blank items" : "its own items",
+              qlonglong(copied.size()), qlonglong(files.size()));
+        QCOMPARE(copied, files);
+        QCOMPARE(w->lbldone->text(), QStringLiteral("Your QEP Files have been backed-up"));
+        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), QStringLiteral("0"));
+        QVERIFY(sb.prompts.log.isEmpty());
+        test::keepScreenShot(w, QStringLiteral("backup_all_sample"));
     }
 
     // ---- The screen ------------------------------------------------------------------------
@@ -396,6 +460,99 @@ private slots:
         }
         QVERIFY(!w->sscsave->isEnabled());
         QVERIFY(QFile::exists(sb.path(QStringLiteral("copy/STUDENT.L26"))));
+    }
+
+    // Mounted volumes are listed, each named once, but the screen opens on the folder entry.
+    void opensOnTheFolderEntry() {
+        test::Sandbox sb;
+        DestinationPicker::setVolumeList([] {
+            return DestinationPicker::Volumes{{QStringLiteral("/mnt/vol"), QStringLiteral("/mnt/vol")},
+                                              {QStringLiteral("STICK"), QStringLiteral("/media/u/STICK")}};
+        });
+        qep().CurrentYearCode = QStringLiteral("26");
+        auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
+        DestinationPicker::setVolumeList({});
+        QVERIFY(w);
+        QStringList items;
+        for (int i = 0; i < w->Drive1->count(); ++i)
+            items << w->Drive1->itemText(i);
+        QCOMPARE(items, (QStringList{"/mnt/vol", "STICK (/media/u/STICK)", DestinationPicker::folderEntryText()}));
+        QCOMPARE(w->Drive1->currentText(), DestinationPicker::folderEntryText());
+        QVERIFY(w->OPTtype[1]->isChecked());
+        QVERIFY(w->txtpath->isVisibleTo(w) && !w->Label2->isVisibleTo(w));
+    }
+
+    // Begin with nothing ticked, and Begin towards a folder that cannot be made: one message
+    // each, nothing copied, the count kept, Begin usable again.
+    void beginThatCannotRun_data() {
+        QTest::addColumn<bool>("nothingTicked");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing ticked") << true << "copy"
+                                        << "Nothing is chosen to back up: tick the kinds of files to copy, or choose All or Recommended.";
+        QTest::newRow("no folder") << false << "plainfile/copy" << "The backup could not start: The folder %1 cannot be made.";
+        QTest::newRow("the data folder") << false << "data"
+                                         << "The backup could not start: The folder %1 holds the school's data: choose another "
+                                            "folder for the backup.";
+    }
+    void beginThatCannotRun() {
+        QFETCH(bool, nothingTicked);
+        QFETCH(QString, folder);
+        QFETCH(QString, message);
+        test::Sandbox sb;
+        writeSchool(sb);
+        sb.writeBytes(QStringLiteral("plainfile"), "x");
+        SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("30"));
+        ProgramState& s = qep();
+        s.DataPath = QStringLiteral("data/");
+        s.CurrentYearCode = s.IdItems[3] = QStringLiteral("26");
+        auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
+        QVERIFY(w);
+        const QString destination = sb.path(folder);
+        const QStringList before = treeOf(destination);
+        w->txtpath->setText(destination);
+        w->sscsave->click();
+        if (nothingTicked) {
+            w->OPTtype[2]->click();
+            for (QCheckBox* b : w->CHKNO)
+                b->setChecked(false);
+        }
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.texts(), QStringList{message.arg(destination)});
+        QVERIFY(w->sscsave->isEnabled());
+        QVERIFY(!w->lbldone->isVisible() && !w->PICSKIPPED->isVisible() && !w->Gauge1->isVisible());
+        QCOMPARE(treeOf(destination), before);
+        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), QStringLiteral("30"));
+        test::keepScreenShot(w, QStringLiteral("backup_") + QString(QTest::currentDataTag()).replace(u' ', u'_'));
+    }
+
+    // A volume full in the middle of a run: the question names the volume as the list shows it.
+    void fullVolumeNamedAsShown() {
+        test::Sandbox sb;
+        writeSchool(sb);
+        const QString stick = sb.path(QStringLiteral("stick"));
+        QDir().mkpath(stick);
+        DestinationPicker::setVolumeCheck([](const QString&) { return true; });
+        ProgramState& s = qep();
+        s.DataPath = QStringLiteral("data/");
+        s.CurrentYearCode = s.IdItems[3] = QStringLiteral("26");
+        auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
+        QVERIFY(w);
+        w->addVolume(stick, stick);
+        w->Drive1->setCurrentIndex(0);
+        w->CHKNO[CatCurrentYear]->setChecked(true);
+        int full = 1;
+        w->setCopyStep([&](const QString& from, const QString& to) {
+            if (full-- > 0)
+                throw QepError(err::DiskFull, to);
+            copyThroughTemporary(from, to);
+        });
+        w->sscsave->click();
+        sb.prompts.answer(MsgOk);
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.texts(), QStringList{QStringLiteral("The Disk filled.  Please put a formatted disk in drive (%1) and press OK.").arg(stick)});
+        QCOMPARE(w->Drive1->currentText(), stick);
+        QCOMPARE(treeOf(stick).join(u' '), QStringLiteral("STUDENT.L26 sdf.l26"));
     }
 
     void removableVolumeChoice() {

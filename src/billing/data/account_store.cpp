@@ -1,10 +1,13 @@
 #include "billing/data/account_store.h"
 #include "base/commit_record.h"
+#include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/record.h"
 #include "base/record_file.h"
 #include "base/record_update.h"
+#include "base/safe_write.h"
 #include "billing/data/payment_journal.h"
+#include <QDir>
 #include <QFileInfo>
 #include <memory>
 
@@ -13,6 +16,9 @@ namespace qm {
 // Every save below checks, under the record's lock, that the accounts file is still the one held
 // open: a pack and sort or a restore on another machine replaces it whole.
 namespace {
+// A byte far past any accounts file's records, locked by the payment that makes a day's journal.
+constexpr qint64 kNewJournalLock = 0x7FFFFF00;
+
 void writeAccountSynced(RecordFile& f, int n, const QByteArray& raw) {
     f.write(n, raw);
     syncRecordFile(f);
@@ -69,10 +75,31 @@ PaymentOutcome recordPayment(RecordFile& accounts, const AccountShape& shape, co
         // The journal entry and the account together: a crash leaves both or neither.
         std::unique_ptr<CommitRecord> set;
         try {
+            const PaymentEntry entry = PaymentEntry::make(QString::number(r.studentNo), r.amountText, r.method, r.comment);
+            const QString root = QFileInfo(accounts.path()).absolutePath();
             RecordFile journal;
-            const int n = PaymentJournal::openForAppend(r.journalPath, journal);
-            set = std::make_unique<CommitRecord>(QFileInfo(accounts.path()).absolutePath());
-            set->writeBytes(journal, n, 0, PaymentEntry::make(QString::number(r.studentNo), r.amountText, r.method, r.comment).raw());
+            std::unique_ptr<FileLock> newDay;
+            int n = 0;
+            if (!QFileInfo::exists(resolveFileName(r.journalPath))) {
+                // The day's first payment makes its journal inside the set, so a crash leaves no
+                // empty journal; this lock of the accounts file's keeps a second machine from
+                // making it too.
+                newDay = std::make_unique<FileLock>(accounts.path(), QFileInfo(accounts.path()).fileName(),
+                                                    FileLock::Kind::Exclusive, FileLock::Missing::MustExist, 1000,
+                                                    FileLockRange{kNewJournalLock, 1});
+            }
+            if (newDay && !QFileInfo::exists(resolveFileName(r.journalPath))) {
+                const QString path = QFileInfo(resolveFileName(r.journalPath)).absoluteFilePath();
+                if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+                    throw QepError(err::PathNotFound, r.journalPath);
+                set = std::make_unique<CommitRecord>(root);
+                set->writeFile(path, entry.raw());
+                n = 1;
+            } else {
+                n = PaymentJournal::openForAppend(r.journalPath, journal);
+                set = std::make_unique<CommitRecord>(root);
+                set->writeBytes(journal, n, 0, entry.raw());
+            }
             set->writeBytes(accounts, r.studentNo, 0, a);
             set->commit();
             progress.journalEntry = n;

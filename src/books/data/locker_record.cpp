@@ -1,6 +1,7 @@
 #include "books/data/locker_record.h"
 #include "base/file_names.h"
 #include "base/runtime_numbers.h"
+#include "base/text_file.h"
 #include "books/data/record_table.h"
 
 namespace qm {
@@ -39,6 +40,24 @@ void LockerRecord::setCombination(int n, const QString& v) {
 
 bool LockerRecord::isUsed() const { return entryInUse(raw(), kLength); }
 
+QString lockerFileDamage(const QByteArray& bytes) {
+    constexpr int len = LockerRecord::kLength;
+    if (bytes.size() % len != 0)
+        return QStringLiteral("ends inside a record");
+    const int records = int(bytes.size() / len);
+    for (int r = 0; r < records; ++r) {
+        const QByteArray rec = bytes.mid(qsizetype(r) * len, len);
+        // The header keeps only the active set; the rest of it is not the program's to judge.
+        const int checked = r == 0 ? 4 : len;
+        for (int i = 0; i < checked; ++i) {
+            const auto c = uchar(rec.at(i));
+            if ((c < ' ' && c != 0) || c == 0x7F)
+                return QStringLiteral("holds a character that is not text in record %1").arg(r + 1);
+        }
+    }
+    return {};
+}
+
 const RecordLayout& LockerHeader::layout() {
     static const RecordLayout l(LockerRecord::kLength, {
         {QStringLiteral("ActiveSet"), 0, 4, FieldKind::Text},
@@ -72,6 +91,19 @@ void LockerTable::clearStudents() {
         l.setStudentNo(QString());
         setLocker(k, l);
     }
+}
+
+QList<int> LockerTable::lockersOf(int student) const {
+    QList<int> out;
+    for (int k = 1; k <= capacity(); ++k)
+        if (student > 0 && locker(k).student() == student)
+            out << k;
+    return out;
+}
+
+void LockerTable::checkFile(const QByteArray& bytes, const QString& shownName) const {
+    if (const QString why = lockerFileDamage(bytes); !why.isEmpty())
+        throw damagedFile(shownName, why);
 }
 
 QMap<int, int> LockerTable::holders() const {

@@ -46,6 +46,12 @@ public:
     int activeSet() const;
 };
 
+// What makes bytes no locker file: the file ends inside a record, or a record holds a control
+// character (zero bytes, as a file with gaps holds them, are no fault). Empty when the bytes are a locker file; otherwise the reason, for "LOCKERS.L26
+// <reason>: the file is damaged". Files of more lockers than the table holds are the table's
+// affair.
+QString lockerFileDamage(const QByteArray& bytes);
+
 // The locker file as its editor holds it: the header and lockers 1 to 1500.
 class LockerTable : public RecordTable {
 public:
@@ -62,6 +68,11 @@ public:
     // The students the lockers name (numbers above 0), each with the highest locker that
     // names them: the number their roster record is to hold.
     QMap<int, int> holders() const;
+    // Every locker naming the student, in order.
+    QList<int> lockersOf(int student) const;
+
+protected:
+    void checkFile(const QByteArray& bytes, const QString& shownName) const override;
 };
 
 } // namespace qm

@@ -25,7 +25,11 @@ bool entryInUse(const QByteArray& raw, int length) {
 
 RecordTable::RecordTable(int recordLength, int capacity, int headerRecords, int usedLength)
     : m_length(recordLength), m_capacity(capacity), m_usedLength(usedLength),
-      m_headers(headerRecords, QByteArray(recordLength, ' ')), m_entries(capacity + 1, QByteArray(recordLength, ' ')) {}
+      m_headers(headerRecords, QByteArray(recordLength, ' ')), m_entries(capacity + 1, QByteArray(recordLength, ' ')),
+      m_origin(capacity + 1) {
+    for (int k = 0; k <= capacity; ++k)
+        m_origin[k] = k;
+}
 
 QByteArray RecordTable::readWhole(const QString& storedPath, int recordLength) {
     const QString path = openablePath(storedPath);
@@ -48,8 +52,16 @@ QByteArray RecordTable::readWhole(const QString& storedPath, int recordLength) {
 }
 
 void RecordTable::load(const QString& storedPath) {
-    QByteArray bytes = readWhole(storedPath, m_length);
+    const QString path = openablePath(storedPath);
+    loadBytes(readWhole(storedPath, m_length), path.section(u'/', -1));
+}
+
+void RecordTable::loadBytes(const QByteArray& read, const QString& shownName) {
+    checkFile(read, shownName);
+    QByteArray bytes = read;
     m_read = bytes;
+    for (int k = 0; k <= m_capacity; ++k)
+        m_origin[k] = k;
     // A short last record is a record too, blank-filled, so Save loses none of its bytes.
     m_recordsRead = int((bytes.size() + m_length - 1) / m_length);
     bytes.append(QByteArray(qsizetype(m_recordsRead) * m_length - bytes.size(), ' '));
@@ -76,18 +88,30 @@ int RecordTable::lastUsed() const {
 bool RecordTable::insertAt(int a) {
     if (a < 1 || a > m_capacity || isUsed(m_capacity))
         return false;
-    for (int k = m_capacity; k > a; --k)
+    for (int k = m_capacity; k > a; --k) {
         m_entries[k] = m_entries[k - 1];
+        m_origin[k] = m_origin[k - 1];
+    }
     m_entries[a] = QByteArray(m_length, ' ');
+    m_origin[a] = 0;
     return true;
 }
 
 void RecordTable::removeAt(int a) {
     if (a < 1 || a > m_capacity)
         return;
-    for (int k = a; k < m_capacity; ++k)
+    for (int k = a; k < m_capacity; ++k) {
         m_entries[k] = m_entries[k + 1];
+        m_origin[k] = m_origin[k + 1];
+    }
     m_entries[m_capacity] = QByteArray(m_length, ' ');
+    m_origin[m_capacity] = 0;
+}
+
+void RecordTable::markWritten(const QByteArray& bytes) {
+    m_read = bytes;
+    for (int k = 0; k <= m_capacity; ++k)
+        m_origin[k] = k;
 }
 
 QByteArray RecordTable::fileBytes() const {
@@ -106,7 +130,9 @@ bool RecordTable::save(const QString& storedPath, const QString& shownName, cons
                        const std::function<bool(CommitRecord&)>& alsoSave) {
     const QByteArray bytes = fileBytes();
     FileLock lock(storedPath, shownName);
-    if (readWhole(storedPath, m_length) != m_read && !(replaceChanged && replaceChanged()))
+    const QByteArray now = readWhole(storedPath, m_length);
+    checkFile(now, shownName);
+    if (now != m_read && !(replaceChanged && replaceChanged()))
         return false;
     if (alsoSave) {
         const QString path = QFileInfo(openablePath(storedPath)).absoluteFilePath();
@@ -118,7 +144,7 @@ bool RecordTable::save(const QString& storedPath, const QString& shownName, cons
     } else {
         writeFileWhole(openablePath(storedPath), bytes);
     }
-    m_read = bytes;
+    markWritten(bytes);
     return true;
 }
 

@@ -20,11 +20,17 @@ class RecordTable {
 public:
     // usedLength: how many leading bytes of an entry the in-use test reads.
     RecordTable(int recordLength, int capacity, int headerRecords, int usedLength);
+    virtual ~RecordTable() = default;
+    RecordTable(const RecordTable&) = default;
+    RecordTable& operator=(const RecordTable&) = default;
 
     // Reads the file at the stored path. A missing file (or folder) reads as a file of no
     // records and is not created. Entries past the file's end are blank; records past the
-    // table's capacity are kept as read, for Save to write back. Raises QepError.
+    // table's capacity are kept as read, for Save to write back. Raises QepError, also for a
+    // file the list's own check finds damaged.
     void load(const QString& storedPath);
+    // The same from the file's bytes as read (shownName names the file in a damage report).
+    void loadBytes(const QByteArray& bytes, const QString& shownName);
     // The file as read (empty when it was missing).
     const QByteArray& bytesRead() const { return m_read; }
     int recordsRead() const { return m_recordsRead; }
@@ -33,6 +39,10 @@ public:
 
     int capacity() const { return m_capacity; }
     int recordLength() const { return m_length; }
+    // The entry of the file as read that entry k was when the file was read: k itself until
+    // an insert or delete moves it; 0 for an entry inserted since.
+    int origin(int k) const { return m_origin.at(k); }
+
     // Entry k, 1 to capacity, exactly the record length.
     const QByteArray& entry(int k) const { return m_entries.at(k); }
     void setEntry(int k, const QByteArray& raw);
@@ -66,12 +76,22 @@ public:
     // The whole file at the stored path; empty when it is missing. Raises QepError.
     static QByteArray readWhole(const QString& storedPath, int recordLength);
 
+    // After a save that wrote the table elsewhere: what was written is what was read, every
+    // entry its own origin.
+    void markWritten(const QByteArray& bytes);
+
+protected:
+    // Raises QepError when the bytes cannot be this list's file; a list with no rules of its
+    // own takes any bytes.
+    virtual void checkFile(const QByteArray&, const QString&) const {}
+
 private:
     int m_length;
     int m_capacity;
     int m_usedLength;
     QVector<QByteArray> m_headers;
     QVector<QByteArray> m_entries; // index 0 unused
+    QVector<int> m_origin;         // index 0 unused
     QByteArray m_beyond;
     QByteArray m_read;
     int m_recordsRead = 0;

@@ -3,9 +3,11 @@
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
+#include "base/safe_write.h"
 #include "base/text_file.h"
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace qm {
@@ -51,11 +53,22 @@ QString fileName(const QString& typed, const QString& extension) {
 
 QString path(const QString& dataPath, const QString& name) { return folder(dataPath) + name; }
 
+void removeLeftoverSaves(const QDir& dir) {
+    // The safe-write layer's temporary names: the file's own name, ".qmtmp-" and a tag.
+    const QString mark = QStringLiteral(".qmtmp-");
+    QSet<QString> targets;
+    for (const QString& f : dir.entryList({QStringLiteral("*") + mark + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System))
+        targets.insert(f.left(f.indexOf(mark)));
+    for (const QString& t : std::as_const(targets))
+        removeLeftoverTemporaryFiles(dir.filePath(t));
+}
+
 QStringList files(const QString& dataPath, const QStringList& extensions) {
     QStringList patterns;
     for (const QString& e : extensions)
         patterns << QStringLiteral("*.") + e;
     QDir dir(resolveFileName(folder(dataPath)));
+    removeLeftoverSaves(dir);
     dir.setNameFilters(patterns);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     return dir.entryList(QDir::Files);

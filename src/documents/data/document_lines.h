@@ -8,6 +8,8 @@
 #include <QVector>
 #include <functional>
 
+class QDir;
+
 namespace qm {
 
 // The marks stand for what the typed text meant, not for characters: they are taken from the
@@ -34,7 +36,10 @@ QString fileName(const QString& typed, const QString& extension);
 // The stored path of a name fileName gave.
 QString path(const QString& dataPath, const QString& name);
 // The folder's files with one of these extensions ("DOC"), in any letter case, sorted by name.
+// Every editor opens the folder through this list, so it first removes the temporary files of
+// saves that were killed before they were done (those no save is still writing).
 QStringList files(const QString& dataPath, const QStringList& extensions);
+void removeLeftoverSaves(const QDir& folder);
 } // namespace docs_names
 
 struct CopySettingsSnapshot {

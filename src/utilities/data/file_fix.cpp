@@ -1,4 +1,5 @@
 #include "utilities/data/file_fix.h"
+#include "base/commit_record.h"
 #include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
@@ -8,9 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace qm {
 
@@ -244,6 +242,27 @@ CommaRepair repairCommas(const QStringList& lines, int expectedCommas, const Rep
     return out;
 }
 
+namespace {
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+FixLeftovers settleFileFixLeftovers(const QString& folder, const QString& fileName) {
+    const QString kept = fileFixWorkingPath(folder, fileFixKeptOriginalName());
+    if (!QFileInfo::exists(kept))
+        return FixLeftovers::None;
+    const QString chosen = openablePath(folder + fileName);
+    if (!QFileInfo(chosen).isFile() || bytesOf(chosen) != bytesOf(kept))
+        return FixLeftovers::Kept;
+    // The run never reached its last Save: the file is as it found it, the working files are
+    // only its own.
+    QFile::remove(fileFixWorkingPath(folder, fileFixWorkingCopyName()));
+    QFile::remove(kept);
+    return FixLeftovers::Removed;
+}
+
 FileFixRun::FileFixRun(Setup setup, ReportSink print) : m_setup(std::move(setup)), m_print(std::move(print)) {}
 
 FileFixRun::~FileFixRun() = default;
@@ -254,6 +273,7 @@ FileFixRun::Start FileFixRun::start() {
     const QString path = chosenPath();
     const int items = itemsPerLine();
     m_cells = QVector<QString>(kStore + 1);
+    m_repaired.clear();
     if (m_setup.newFile) {
         if (QFileInfo(path).isFile())
             return Start::Exists;
@@ -268,18 +288,20 @@ FileFixRun::Start FileFixRun::start() {
     }
     if (!QFileInfo(path).isFile())
         return Start::Missing;
-    if (QFileInfo::exists(fileFixWorkingPath(m_setup.folder, fileFixKeptOriginalName())))
-        return Start::Leftover;
     // Held until Save or Quit: the detention saves and the other writers of the file wait.
     m_lock = std::make_unique<FileLock>(path, m_setup.fileName, FileLock::Kind::Exclusive, FileLock::Missing::MustExist,
                                         m_setup.lockWaitMs);
+    if (settleFileFixLeftovers(m_setup.folder, m_setup.fileName) == FixLeftovers::Kept) {
+        m_lock.reset();
+        return Start::Leftover;
+    }
     QFile in;
     if (!in.open(m_lock->fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         throw QepError::fromFile(in);
-    m_original = in.readAll();
+    const QByteArray original = in.readAll();
     in.close();
     m_print(QStringLiteral("PASS 1"));
-    const QStringList lines = splitStoredLines(m_original);
+    const QStringList lines = splitStoredLines(original);
     if (lines.isEmpty()) {
         m_print(QStringLiteral("File ") + m_setup.fileName + QStringLiteral(" is empty."));
         m_print(QStringLiteral("Please use the appropriate create routine to create it."));
@@ -287,9 +309,9 @@ FileFixRun::Start FileFixRun::start() {
         return Start::Empty;
     }
     m_working = repairCommas(lines, m_setup.expectedCommas, m_print).lines;
-    // The file as it was stands under the kept name before the chosen file is touched.
     writeFileWhole(fileFixWorkingPath(m_setup.folder, fileFixWorkingCopyName()), storedTextBytes(m_working));
-    writeFileWhole(fileFixWorkingPath(m_setup.folder, fileFixKeptOriginalName()), m_original);
+    writeFileWhole(fileFixWorkingPath(m_setup.folder, fileFixKeptOriginalName()), original);
+    saveStepReached();
     m_active = true;
     m_blockLines = fileFixBlockLines(items);
     m_print(QStringLiteral("PASS 2"));
@@ -360,49 +382,36 @@ bool FileFixRun::insertCell(int c) {
     return true;
 }
 
-void FileFixRun::writeChosen(const QByteArray& bytes, bool truncate) {
-    const int fd = m_lock->fd();
-    if (truncate) {
-        if (::ftruncate(fd, 0) != 0)
-            throw QepError::fromErrno(errno, m_setup.fileName);
-        ::lseek(fd, 0, SEEK_SET);
-    } else {
-        ::lseek(fd, 0, SEEK_END);
-    }
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            throw QepError::fromErrno(errno, m_setup.fileName);
-        }
-        done += w;
-    }
-    if (::fdatasync(fd) != 0)
-        throw QepError::fromErrno(errno, m_setup.fileName);
-}
-
 bool FileFixRun::saveBlock() {
     if (!m_active)
         return false;
     const int items = itemsPerLine();
     const int last = lastUsedCell(true);
     const int lines = (last - 1) / items + 1;
-    QStringList out;
     for (int l = 0; l < lines; ++l) {
         QStringList parts;
         for (int j = 1; j <= items; ++j)
             parts << trimBlanks(m_cells[l * items + j]);
-        out << parts.join(u',');
+        m_repaired << parts.join(u',');
     }
-    writeChosen(storedTextBytes(out), !m_anySave);
-    m_anySave = true;
     if (!m_setup.newFile && moreBlocks()) {
         m_print(QStringLiteral("---"));
         m_print(QStringLiteral("This block has been saved. We will now process the next block."));
         loadBlock();
+        saveStepReached();
         return true;
+    }
+    const QString path = QFileInfo(chosenPath()).absoluteFilePath();
+    const QString root = m_setup.saveRoot.isEmpty() ? QFileInfo(path).absolutePath()
+                                                    : QFileInfo(resolveFileName(m_setup.saveRoot)).absoluteFilePath();
+    {
+        CommitRecord set(root);
+        set.writeFile(path, storedTextBytes(m_repaired));
+        if (!m_setup.newFile) {
+            set.removeFile(QFileInfo(fileFixWorkingPath(m_setup.folder, fileFixWorkingCopyName())).absoluteFilePath());
+            set.removeFile(QFileInfo(fileFixWorkingPath(m_setup.folder, fileFixKeptOriginalName())).absoluteFilePath());
+        }
+        set.commit();
     }
     if (!m_setup.newFile) {
         m_print(QStringLiteral("-----"));
@@ -410,8 +419,6 @@ bool FileFixRun::saveBlock() {
     }
     m_saved = true;
     m_active = false;
-    // The repaired file is whole on the disk: only now do the kept original and the working copy go.
-    removeWorkingFiles();
     m_lock.reset();
     return false;
 }
@@ -432,8 +439,7 @@ void FileFixRun::quit() {
         m_lock.reset();
         QFile::remove(path);
     } else {
-        if (m_anySave)
-            writeChosen(m_original, true);
+        // The file was never touched: only the working files go.
         removeWorkingFiles();
         m_lock.reset();
         m_print(QStringLiteral("NO CHANGES SAVED - ORIGINAL FILE RETRIEVED."));

@@ -80,11 +80,19 @@ struct CommaRepair {
 using ReportSink = std::function<void(const QString& line)>;
 CommaRepair repairCommas(const QStringList& lines, int expectedCommas, const ReportSink& print);
 
+// Working files an earlier run left beside the file: none; removed, because the file is still
+// as that run found it (a run killed before its last Save); or kept, because the file differs
+// from the kept original and only the user can tell which is right.
+enum class FixLeftovers { None, Removed, Kept };
+// Deals with them as the next run does (folder a stored path, as FileFixFolder).
+FixLeftovers settleFileFixLeftovers(const QString& folder, const QString& fileName);
+
 // One repair run on one file: PASS 1, then PASS 2 a block at a time in a store of cells.
 // The run holds the file's own lock from its start to Save or Quit, so another machine's save
 // of the file waits (error 70 and its retry) rather than landing in a half-repaired file. The
-// file keeps its place (written in place under the lock); the file as it was stays under the
-// kept name until the last block is saved and flushed.
+// file stays as it was until the last block is saved: the blocks are kept until then, and the
+// repaired file is written aside and put in place whole, in one set with the removal of the
+// working files, so a crash leaves the file as it was or wholly repaired, never cut.
 class FileFixRun {
 public:
     static constexpr int kStore = 1100;
@@ -95,9 +103,12 @@ public:
         QVector<FileFixItem> items; // one per item, ItemsPerLine of them
         bool newFile = false;
         int lockWaitMs = 1000;
+        // The folder whose open finishes a save cut short (the data or alumni folder); empty
+        // for the file's own folder.
+        QString saveRoot;
     };
-    // Leftover: the folder still holds the kept original of a repair that never finished (its
-    // file may hold only the blocks saved then); nothing is touched until it is dealt with.
+    // Leftover: the folder still holds the kept original of a repair that never finished and
+    // the file is no longer as it was then; nothing is touched until it is dealt with.
     enum class Start { Ready, Missing, Empty, Exists, Leftover };
 
     FileFixRun(Setup setup, ReportSink print);
@@ -127,29 +138,27 @@ public:
     // Moves every cell from c on one place on; false (nothing changed) when the store is full.
     bool insertCell(int c);
 
-    // Writes the block (the first save empties the file). True when a next block is loaded,
-    // false when the run is done: the working files are gone.
+    // Takes the block's lines. True when a next block is loaded; false when the run is done:
+    // the repaired file is in place and the working files are gone.
     bool saveBlock();
-    // Gives the file back as it was before the run and removes the working files; nothing
-    // when the last block was saved. Safe to call more than once.
+    // Leaves the file as it was before the run and removes the working files; nothing when the
+    // last block was saved. Safe to call more than once.
     void quit();
 
 private:
     void loadBlock();
-    void writeChosen(const QByteArray& bytes, bool truncate);
     void removeWorkingFiles();
     Setup m_setup;
     ReportSink m_print;
     std::unique_ptr<FileLock> m_lock;
     QStringList m_working;
-    QByteArray m_original;
+    QStringList m_repaired; // the lines of the blocks saved so far
     QVector<QString> m_cells;
     int m_nextLine = 0;
     int m_blockLines = 0;
     int m_block = 0;
     bool m_active = false;
     bool m_saved = false;
-    bool m_anySave = false;
 };
 
 } // namespace qm

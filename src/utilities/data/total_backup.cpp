@@ -3,8 +3,11 @@
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <optional>
 
 namespace qm {
@@ -20,7 +23,11 @@ QString folderPath(const QString& stored) {
     return resolveFileName(stored);
 }
 
-QString inFolder(const QString& folder, const QString& name) { return resolveFileName(withTrailingSeparator(folder) + name); }
+// A name inside a stored folder; a blank folder is the start folder, so the name stands alone
+// (a separator put before it would lead to the root of the file system).
+QString subPath(const QString& folder, const QString& name) { return folder.isEmpty() ? name : withTrailingSeparator(folder) + name; }
+
+QString inFolder(const QString& folder, const QString& name) { return resolveFileName(subPath(folder, name)); }
 
 // The files of a folder matching the patterns, sorted by name; nothing when there is no folder.
 std::optional<QStringList> listFiles(const QString& folder, const QStringList& patterns) {
@@ -32,6 +39,11 @@ std::optional<QStringList> listFiles(const QString& folder, const QStringList& p
         if (patterns.isEmpty() || matchesBackupPatterns(f, patterns))
             out << f;
     return out;
+}
+
+// Whether path is folder or lies inside it (both absolute and clean).
+bool within(const QString& path, const QString& folder) {
+    return path == folder || path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
 }
 
 bool samePlace(const QString& a, const QString& b) {
@@ -55,7 +67,7 @@ BackupTicks presetTicks(BackupPreset preset, const BackupTicks& current, qint64 
 }
 
 qint64 alumniFileSizeFor(const QString& alumniPath, const QString& alumniYear) {
-    const QFileInfo fi(resolveFileName(withTrailingSeparator(alumniPath) + QStringLiteral("Alumni.L") + alumniYear));
+    const QFileInfo fi(inFolder(alumniPath, QStringLiteral("Alumni.L") + alumniYear));
     return fi.exists() && fi.isFile() ? fi.size() : -1;
 }
 
@@ -105,6 +117,40 @@ bool isPermanentRecordFolder(const QString& folderName, const QString& schoolCod
     return letter == u'S' || (!schoolCode.isEmpty() && letter == schoolCode[0].toUpper());
 }
 
+QList<BackupSource> schoolFiles(const QString& dataPath, const QString& billsPath, const QString& alumniPath,
+                                const QString& destination) {
+    QStringList roots;
+    for (const QString& stored : {dataPath, billsPath, alumniPath}) {
+        const QString root = QDir::cleanPath(QDir(folderPath(stored)).absolutePath());
+        if (QFileInfo(root).isDir() && !roots.contains(root))
+            roots << root;
+    }
+    const QString dest = QDir::cleanPath(QDir(destination).absolutePath());
+    QList<BackupSource> out;
+    QSet<QString> seen;
+    for (const QString& root : std::as_const(roots)) {
+        // A folder inside another is walked as part of it.
+        if (std::any_of(roots.cbegin(), roots.cend(), [&](const QString& r) { return r != root && within(root, r); }))
+            continue;
+        QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = QDir::cleanPath(it.next());
+            const QString rel = QDir(root).relativeFilePath(file);
+            // Not the school's: the backup itself, the records of saves in progress, and the
+            // temporary files of saves cut short.
+            if ((dest != root && within(file, dest)) || rel.startsWith(QStringLiteral(".qmsaves/")) || rel.contains(QStringLiteral("/.qmsaves/"))
+                || it.fileName().contains(QStringLiteral(".qmtmp-")) || it.fileName().contains(QStringLiteral(".qmset-")))
+                continue;
+            if (seen.contains(file))
+                continue;
+            seen.insert(file);
+            out.append({file, rel});
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const BackupSource& a, const BackupSource& b) { return a.relative < b.relative; });
+    return out;
+}
+
 TotalBackupRun::TotalBackupRun(TotalBackupSetup setup, TotalBackupHost& host)
     : m_s(std::move(setup)), m_host(host), m_copy(copyThroughTemporary) {}
 
@@ -116,10 +162,9 @@ TotalBackupRun::Flow TotalBackupRun::makeFolder(const QString& folder, int stage
     m_result.lastStage = stage;
     if (QFileInfo(folder).isDir() || QDir().mkpath(folder))
         return Flow::Next;
-    // A folder that cannot be made is reported once and ends the run: no retry can cure it.
-    m_result.failed = true;
-    m_host.generalError(err::PathNotFound, stage, QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder)));
-    return Flow::End;
+    // Nothing can be copied: the run ends before it begins, and says so once.
+    m_result.failure = QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder));
+    return Flow::NotStarted;
 }
 
 TotalBackupRun::Flow TotalBackupRun::copy(const QString& source, const QString& destination, int stage, int gaugeValue,
@@ -193,10 +238,27 @@ TotalBackupRun::Flow TotalBackupRun::copy(const QString& source, const QString& 
 
 TotalBackupRun::Flow TotalBackupRun::passes() {
     const QString yy = m_s.backupYearCode;
-    // Destination.
+    // Destination. A school folder itself would take the copies over its own files.
     m_result.lastStage = 6;
+    for (const QString& stored : {m_s.dataPath, m_s.billsPath, m_s.alumniPath})
+        if (samePlace(stored, m_s.destination)) {
+            m_result.failure = QStringLiteral("The folder %1 holds the school's data: choose another folder for the backup.")
+                                   .arg(QDir::toNativeSeparators(m_s.destination));
+            return Flow::NotStarted;
+        }
     if (!m_s.removableVolume)
         QM_STEP(makeFolder(m_s.destination, 4));
+
+    if (m_s.preset == BackupPreset::All) {
+        // Every file of the school: the folders the Part's categories name and all the rest
+        // (the after-school folders, the photographs, every list and document).
+        m_result.lastStage = 4;
+        const QList<BackupSource> files = schoolFiles(m_s.dataPath, m_s.billsPath, m_s.alumniPath, m_s.destination);
+        m_result.found = int(files.size());
+        for (int i = 0; i < files.size(); ++i)
+            QM_STEP(copy(files[i].path, dest(files[i].relative), 5, i * 99 / int(files.size())));
+        return Flow::Next;
+    }
 
     // Data folder.
     m_result.lastStage = 4;
@@ -218,11 +280,14 @@ TotalBackupRun::Flow TotalBackupRun::passes() {
 
     if (m_host.ticked(CatBilling)) {
         m_result.lastStage = 80;
-        const QString folder = withTrailingSeparator(m_s.billsPath) + QStringLiteral("BILLS") + yy;
-        if (const auto files = listFiles(folder, {})) {
-            for (int i = 0; i < files->size(); ++i)
-                QM_STEP(copy(QDir(folderPath(folder)).filePath(files->at(i)), dest(QStringLiteral("BILLS") + yy + u'/' + files->at(i)), 8,
-                             30 + i * 10 / int(files->size())));
+        // The after-school program's payment journals are billing payments too.
+        for (const QString& name : {QStringLiteral("BILLS") + yy, QStringLiteral("ASBILL") + yy}) {
+            const QString folder = subPath(m_s.billsPath, name);
+            if (const auto files = listFiles(folder, {})) {
+                for (int i = 0; i < files->size(); ++i)
+                    QM_STEP(copy(QDir(folderPath(folder)).filePath(files->at(i)), dest(name + u'/' + files->at(i)), 8,
+                                 30 + i * 10 / int(files->size())));
+            }
         }
         m_result.lastStage = 81;
         if (!m_host.ticked(CatCurrentYear)) {
@@ -232,11 +297,14 @@ TotalBackupRun::Flow TotalBackupRun::passes() {
     }
     if (m_host.ticked(CatAttendance)) {
         m_result.lastStage = 90;
-        const QString folder = withTrailingSeparator(m_s.dataPath) + QStringLiteral("ABS") + yy;
-        if (const auto files = listFiles(folder, {})) {
-            for (int i = 0; i < files->size(); ++i)
-                QM_STEP(copy(QDir(folderPath(folder)).filePath(files->at(i)), dest(QStringLiteral("ABS") + yy + u'/' + files->at(i)), 7,
-                             50 + i * 10 / int(files->size())));
+        // The after-school hours are kept as the attendance days are.
+        for (const QString& name : {QStringLiteral("ABS") + yy, QStringLiteral("ASP") + yy}) {
+            const QString folder = subPath(m_s.dataPath, name);
+            if (const auto files = listFiles(folder, {})) {
+                for (int i = 0; i < files->size(); ++i)
+                    QM_STEP(copy(QDir(folderPath(folder)).filePath(files->at(i)), dest(name + u'/' + files->at(i)), 7,
+                                 50 + i * 10 / int(files->size())));
+            }
         }
         m_result.lastStage = 91;
         if (!m_host.ticked(CatCurrentYear))
@@ -247,9 +315,11 @@ TotalBackupRun::Flow TotalBackupRun::passes() {
 
     if (m_host.ticked(CatDocuments)) {
         m_result.lastStage = 70;
-        const QString folder = withTrailingSeparator(m_s.dataPath) + QStringLiteral("DOCS");
-        // The program's own documents are OpenDocument files.
-        const QStringList docs{QStringLiteral("*.doc"), QStringLiteral("*.lss"), QStringLiteral("*.rul"), QStringLiteral("*.odt")};
+        const QString folder = subPath(m_s.dataPath, QStringLiteral("DOCS"));
+        // The program's own documents are OpenDocument files; the editor keeps text documents
+        // too, and the alumni distribution lists beside the students'.
+        const QStringList docs{QStringLiteral("*.doc"), QStringLiteral("*.lss"), QStringLiteral("*.rul"),
+                               QStringLiteral("*.odt"), QStringLiteral("*.txt"), QStringLiteral("*.lsa")};
         if (const auto files = listFiles(folder, docs))
             for (const QString& f : *files)
                 QM_STEP(copy(QDir(folderPath(folder)).filePath(f), dest(QStringLiteral("DOCS/") + f), 9, -1));
@@ -310,6 +380,15 @@ TotalBackupResult TotalBackupRun::run() {
             m_result.notCopied.clear();
             m_result.failed = false;
             continue;
+        }
+        if (f == Flow::NotStarted) {
+            if (m_result.copied.isEmpty()) {
+                m_result.outcome = BackupOutcome::NotStarted;
+                return m_result;
+            }
+            // Gone after a restart, with part of the school copied.
+            m_result.failed = true;
+            m_host.generalError(err::PathNotFound, 4, m_result.failure);
         }
         if (f == Flow::Stop || f == Flow::Leave || f == Flow::Abort) {
             m_result.outcome = f == Flow::Stop ? BackupOutcome::Stopped : f == Flow::Leave ? BackupOutcome::Left : BackupOutcome::Aborted;

@@ -46,13 +46,25 @@ bool isPermanentRecordFolder(const QString& folderName, const QString& schoolCod
 QStringList dataFolderSelection(BackupPreset preset, const BackupTicks& ticks, const QString& schoolYear1,
                                 const QString& schoolYear2);
 
+// A file of the school and its place in a backup.
+struct BackupSource {
+    QString path;     // absolute
+    QString relative; // under the backup's folder
+};
+// Every file an All backup copies: everything under the data, bills and alumni folders (a
+// folder inside another taken once, as part of it), each folder's files at the top of the
+// backup and its sub-folders as sub-folders, sorted; the destination, the saves' records and
+// their temporary files left out. Blank folders are the start folder.
+QList<BackupSource> schoolFiles(const QString& dataPath, const QString& billsPath, const QString& alumniPath,
+                                const QString& destination);
+
 struct TotalBackupSetup {
     QString dataPath, billsPath, alumniPath; // folders; empty = the start folder
     QString schoolYear1, schoolYear2;        // ID items 3 and 4
     QString alumniYearCode;                  // names the alumni files
     QString backupYearCode;                  // yy of BILLS/ABS and the extra current-year files
     QString schoolCode;                      // ID item 2: its first letter names the permanent-record folders
-    QString destination;                     // the folder the run writes into
+    QString destination;                     // the folder the run writes into (absolute)
     QString driveText;                       // the destination as the drive list shows it
     bool removableVolume = false;            // a volume's root: a gone volume asks at once
     BackupPreset preset = BackupPreset::Recommended;
@@ -81,6 +93,7 @@ public:
 
 enum class BackupOutcome {
     Completed, // every file found was copied
+    NotStarted, // the destination could not be made: nothing was copied
     Incomplete, // the run reached its end, but some files were not copied
     Aborted,   // Cancel in the new-media question
     Left,      // Cancel in the not-ready question: the screen leaves as by Quit
@@ -93,6 +106,8 @@ struct TotalBackupResult {
     QStringList notCopied; // sources not copied: in use, or failed
     bool failed = false;   // a general error ended the run early
     int lastStage = 0;
+    int found = 0;         // files an All run found to copy
+    QString failure;       // why a run did not start
 };
 
 class TotalBackupRun {
@@ -109,7 +124,7 @@ public:
     TotalBackupResult run();
 
 private:
-    enum class Flow { Next, Restart, End, Stop, Leave, Abort };
+    enum class Flow { Next, Restart, End, Stop, Leave, Abort, NotStarted };
     Flow passes();
     Flow makeFolder(const QString& folder, int stage);
     // One copy with its error handling; gaugeValue < 0 leaves the bar; quiet: no progress line.
