@@ -25,28 +25,6 @@ const QString kFoNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-
 const QString kSvgNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0");
 const QString kDrawNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
 
-// --- Lengths ----------------------------------------------------------------------------------
-
-std::optional<double> lengthInPoints(QStringView value) {
-    static const QRegularExpression re(QStringLiteral("^\\s*([-+]?[0-9]*\\.?[0-9]+)\\s*(cm|mm|in|inch|pt|pc|px)?\\s*$"));
-    const auto m = re.match(value.toString());
-    if (!m.hasMatch())
-        return std::nullopt;
-    const double v = m.captured(1).toDouble();
-    const QString unit = m.captured(2);
-    if (unit == u"cm")
-        return v * 72 / 2.54;
-    if (unit == u"mm")
-        return v * 72 / 25.4;
-    if (unit == u"in" || unit == u"inch")
-        return v * 72;
-    if (unit == u"pc")
-        return v * 12;
-    if (unit == u"px")
-        return v * 0.75;
-    return v;
-}
-
 QString pointsText(double v) {
     QString t = QString::number(v, 'f', 2);
     while (t.endsWith(u'0'))
