@@ -532,6 +532,9 @@ void AlumniWalk::placeInRow(const std::array<QString, 5>& lines) {
 }
 
 void AlumniWalk::printRow() {
+    // The widest row: three labels of 31, 31 and 32 columns after one blank and between two;
+    // two labels, the first of 30 after one blank, 20 blanks and a city line of at most 35.
+    SetOutputLabelColumns(m_across == 3 ? 1 + 31 + 2 + 31 + 2 + 32 : 1 + 30 + 20 + 35);
     QStringList row{QString()};
     auto& r = m_state.LabelRow;
     for (std::size_t i = 0; i < 5; ++i) {
