@@ -1202,9 +1202,18 @@ void OutputTab(int column) {
         st.OutputLineBuffer += spaces;
         break;
     }
-    case DeviceWordProcessor:
-        word().insert(QStringLiteral("\t"));
+    case DeviceWordProcessor: {
+        // A tab stop where the text file puts the column, so the word processor lines it up.
+        WordDocument& w = word();
+        w.insert(QStringLiteral("\t"));
+        const WordDocument::CharStyle& look = w.currentStyle();
+        if (!look.family.isEmpty() && look.points > 0) {
+            QFont f(look.family);
+            f.setPixelSize(1000);
+            w.addTabStop(column * QFontMetricsF(f).horizontalAdvance(u'0') / 1000.0 * look.points);
+        }
         break;
+    }
     default:
         break;
     }
