@@ -5,15 +5,14 @@
 
 namespace qm {
 
-// Empty when the rounds or the length are below 1, or when OpenSSL's library cannot be loaded:
-// an empty key matches no stored one.
+// Empty when the rounds or the length are below 1, or when OpenSSL refuses the derivation: an
+// empty key matches no stored one.
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int keyLength);
 
-// Whether the derivation can run (its library loads and has what it needs).
+// Whether the derivation works here (OpenSSL's configuration can leave it out).
 bool keyDerivationAvailable();
 
-// The library file the derivation loads at its next use; empty for OpenSSL's own. Tests name one
-// that is not there to see the derivation fail closed.
-void setKeyDerivationLibrary(const QByteArray& fileName);
+// Tests: the derivation is refused, as on a system whose OpenSSL leaves it out.
+void setKeyDerivationRefused(bool refused);
 
 } // namespace qm

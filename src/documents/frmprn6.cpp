@@ -56,6 +56,7 @@ public:
     void outputTab(int column) override { OutputTab(column); }
     void newPage() override { NewOutputPage(); }
     bool wordDevice() const override { return qep().WordOutputSelected == -1; }
+    void labelRows(int columns) override { SetOutputLabelColumns(columns); }
 };
 } // namespace
 

@@ -18,6 +18,7 @@ void LabelSheet::add(const std::array<QString, 4>& lines) {
 void LabelSheet::flushRow() {
     if (m_inRow == 0)
         return;
+    SetOutputLabelColumns(int(m_style.rowIndent.size()) + m_style.across * (m_style.width + 1));
     QStringList row{QString()};
     for (const QString& l : m_lines)
         row << m_style.rowIndent + l;

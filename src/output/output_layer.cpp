@@ -319,6 +319,8 @@ struct Layer {
     bool dead = false;     // Stop or an output error ended the run: its lines are dropped
     bool wrote = false;    // the run has its file or document to report
     bool holdFlush = false; // an output error is being handled: the held block waits
+    int labelColumns = 0;   // the run prints rows of labels this wide: no line wraps
+    QString wordFamily;     // the document's font of the run
     int depth = 0;
     int screenCapacity = 4 * 1024 * 1024;
     int eventSlice = 20;         // milliseconds between event runs while a report prints
@@ -567,7 +569,7 @@ void deviceLine(const QString& body, bool continued, bool fixedPitch, const QByt
     case DevicePageView: {
         picture();
         // A line wider than the page goes on on the next line rather than past the edge.
-        const QStringList pieces = l.view.wrapped(body);
+        const QStringList pieces = l.labelColumns > 0 ? QStringList{body} : l.view.wrapped(body);
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             if (l.view.y() > 6 * 72.0) {
                 if (FRMPV* w = pageViewWindow(false))
@@ -580,7 +582,7 @@ void deviceLine(const QString& body, bool continued, bool fixedPitch, const QByt
     case DevicePaper: {
         if (!l.paper || !l.paper->active())
             throw QepError(482, {}, QStringLiteral("Printer error"));
-        const QStringList pieces = systemPrinter().wrapped(body);
+        const QStringList pieces = l.labelColumns > 0 ? QStringList{body} : systemPrinter().wrapped(body);
         for (qsizetype i = 0; i < pieces.size(); ++i)
             paperLine(pieces[i], i + 1 < pieces.size() ? false : continued, fixedPitch);
         break;
@@ -655,16 +657,17 @@ WordDocument::PageLayout documentPage(bool landscape) {
     return page;
 }
 
-// The report's font size in a document, no larger than lets a fixed-pitch font's 80 columns fit
-// between the margins (whatever font another machine puts in its place: none is much wider).
-double documentFontSize(const QString& family, double textWidth) {
+// The report's font size in a document, no larger than lets a fixed-pitch font's 80 columns (a
+// row of labels' columns) fit between the margins (whatever font another machine puts in its
+// place: none is much wider).
+double documentFontSize(const QString& family, double textWidth, int columns = PageRenderer::kReportColumns) {
     const double wanted = qep().PrintFontSize > 0 ? double(qep().PrintFontSize) : 12.0;
     QFont f(family);
     if (!QFontInfo(f).fixedPitch() || textWidth <= 0)
         return wanted;
     f.setPixelSize(1000);
     const double em = std::max(0.6, QFontMetricsF(f).horizontalAdvance(u'0') / 1000.0);
-    const double fit = std::floor(textWidth / (PageRenderer::kReportColumns * em) * 2) / 2;
+    const double fit = std::floor(textWidth / (std::max(columns, int(PageRenderer::kReportColumns)) * em) * 2) / 2;
     return std::max(1.0, std::min(wanted, fit));
 }
 } // namespace
@@ -880,7 +883,11 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
     l.active = true;
     l.dead = false;
     l.wrote = false;
+    l.labelColumns = 0;
+    l.wordFamily.clear();
     systemPrinter().setLineStep(0);
+    systemPrinter().setColumns(PageRenderer::kReportColumns);
+    l.view.setColumns(PageRenderer::kReportColumns);
 
     switch (device) {
     case DevicePageView: {
@@ -1017,8 +1024,9 @@ void SetOutputFontName(const QString& fontName) {
                 break;
             case DeviceWordProcessor:
                 if (!l.dead) {
+                    l.wordFamily = family;
                     word().font(family);
-                    word().fontSize(documentFontSize(family, word().textWidth()));
+                    word().fontSize(documentFontSize(family, word().textWidth(), l.labelColumns));
                 }
                 break;
             default:
@@ -1151,19 +1159,29 @@ void PrintLineFixedPitch(const RepeatedLine& line) { outputLine(line.text(), tru
 
 void SetOutputLineStep(double points) { systemPrinter().setLineStep(points); }
 
+void SetOutputLabelColumns(int columns) {
+    Layer& l = layer();
+    l.labelColumns = std::max(columns, 1);
+    systemPrinter().setColumns(columns);
+    l.view.setColumns(columns);
+    if (qep().OutputDevice == DeviceWordProcessor && l.word && !l.dead && !l.wordFamily.isEmpty())
+        l.word->fontSize(documentFontSize(l.wordFamily, l.word->textWidth(), columns));
+}
+
 void OutputTab(int column) {
     DepthGuard guard;
     Layer& l = layer();
     if (l.dead)
         return;
     OutputState& st = outputState();
+    // Every device puts the next character where the text file does: after `column` characters.
     switch (qep().OutputDevice) {
     case DevicePageView:
         picture();
-        l.view.tabTo(column);
+        l.view.tabTo(column + 1);
         break;
     case DevicePaper:
-        systemPrinter().tabTo(column);
+        systemPrinter().tabTo(column + 1);
         break;
     case DeviceScreen:
     case DeviceTextFile: {
@@ -1184,9 +1202,18 @@ void OutputTab(int column) {
         st.OutputLineBuffer += spaces;
         break;
     }
-    case DeviceWordProcessor:
-        word().insert(QStringLiteral("\t"));
+    case DeviceWordProcessor: {
+        // A tab stop where the text file puts the column, so the word processor lines it up.
+        WordDocument& w = word();
+        w.insert(QStringLiteral("\t"));
+        const WordDocument::CharStyle& look = w.currentStyle();
+        if (!look.family.isEmpty() && look.points > 0) {
+            QFont f(look.family);
+            f.setPixelSize(1000);
+            w.addTabStop(column * QFontMetricsF(f).horizontalAdvance(u'0') / 1000.0 * look.points);
+        }
         break;
+    }
     default:
         break;
     }

@@ -105,6 +105,11 @@ std::optional<PaperHeights> OutputPaperHeights();
 // counts them) on paper, with no page end inside the row; on any other device the lines are
 // printed as they come. Returns the height the row was placed at (-1 off paper).
 double PrintPositionedRow(double top, const QStringList& lines);
+// A label printout: from here to the end of the run each line is a row of labels side by side,
+// at most this many characters wide. No line is wrapped on paper or the page view (the end of
+// one label would land in the next row's first label): the font narrows until the row fits the
+// printable width. A document's font is sized so the row fits between its margins.
+void SetOutputLabelColumns(int columns);
 // The running report writes data for other programs ("~"-separated lines): its text file gets
 // no byte-order mark, which a csv reader would take for part of the first field. Called before
 // the report's first line.

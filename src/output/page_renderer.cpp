@@ -41,6 +41,15 @@ void PageRenderer::setFontSize(double points) {
     m_stretch = 0;
 }
 
+void PageRenderer::setColumns(int columns) {
+    columns = std::max(columns, int(kReportColumns));
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    m_metrics.reset();
+    m_stretch = 0;
+}
+
 int PageRenderer::stretch() const {
     if (m_stretch > 0)
         return m_stretch;
@@ -48,10 +57,11 @@ int PageRenderer::stretch() const {
     QFont f(m_family);
     f.setPointSizeF(m_size);
     const double limit = m_sink ? m_sink->printableWidth() : 0;
-    if (limit <= 0 || !QFontInfo(f).fixedPitch())
+    const bool labelRows = m_columns > kReportColumns;
+    if (limit <= 0 || (!labelRows && !QFontInfo(f).fixedPitch()))
         return m_stretch;
     const QPaintDevice* d = m_sink->metricsDevice();
-    const QString columns(kReportColumns, u'0');
+    const QString columns(m_columns, u'0');
     auto width = [&](int stretch) {
         f.setStretch(stretch);
         return QFontMetricsF(f, d).horizontalAdvance(columns) * 72.0 / (d ? d->logicalDpiX() : 72);
@@ -60,8 +70,11 @@ int PageRenderer::stretch() const {
     if (full <= limit)
         return m_stretch;
     // Narrowed, not made smaller: the glyphs keep their height, so box lines still meet.
-    int stretch = int(std::floor(100 * limit / full));
-    while (stretch > 50 && width(stretch) > limit)
+    // A report is kept readable; a row of labels must fit, or its end would wrap into a
+    // neighbour's label.
+    const int least = labelRows ? 1 : 50;
+    int stretch = std::max(1, int(std::floor(100 * limit / full)));
+    while (stretch > least && width(stretch) > limit)
         --stretch;
     m_stretch = stretch;
     return m_stretch;

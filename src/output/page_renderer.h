@@ -2,8 +2,8 @@
 // One page renderer for paper and the page view: a print position in points from the top left
 // of the printable area, the font metrics of the device, line ends by the font's line height and
 // character columns by its average character width. A fixed-pitch font is drawn narrowed just
-// enough for a report's 80 columns to fit the printable width, whatever the paper; its size,
-// and so its line height, stay as set.
+// enough for a report's 80 columns (or a row of labels' columns) to fit the printable width,
+// whatever the paper; its size, and so its line height, stay as set.
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPointF>
@@ -38,6 +38,11 @@ class PageRenderer {
 public:
     // The width of the reports' lines, in characters.
     static constexpr int kReportColumns = 80;
+
+    // The characters a line may hold (rows of labels side by side: more than a report's): a
+    // fixed-pitch font, or any font for such rows, narrows until that many fit the width.
+    void setColumns(int columns);
+    int columns() const { return m_columns; }
 
     void setSink(PageSink* sink);
     PageSink* sink() const { return m_sink; }
@@ -88,6 +93,7 @@ private:
     double toPoints(double deviceUnits) const;
     int stretch() const; // percent
     PageSink* m_sink = nullptr;
+    int m_columns = kReportColumns;
     QString m_family = QStringLiteral("Arial");
     double m_size = 10;
     double m_lineStep = 0;

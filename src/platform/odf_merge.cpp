@@ -1,4 +1,5 @@
 #include "platform/odf_merge.h"
+#include "platform/odf_package.h"
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -668,17 +669,7 @@ void MergeBody::wrapInTable(int rows, int columns, const QString& tableName, QSi
 }
 
 namespace {
-// A length as the format writes it ("40pt", "1.2in", "2.5cm", "20mm", "1pc", "96px") in points.
-double odfLengthPoints(const QString& length) {
-    static const struct {
-        const char* unit;
-        double points;
-    } units[] = {{"pt", 1}, {"in", 72}, {"cm", 72 / 2.54}, {"mm", 72 / 25.4}, {"pc", 12}, {"px", 0.75}};
-    for (const auto& u : units)
-        if (length.endsWith(QLatin1String(u.unit)))
-            return length.chopped(2).toDouble() * u.points;
-    return length.toDouble();
-}
+double odfLengthPoints(const QString& length) { return lengthInPoints(length).value_or(0); }
 } // namespace
 
 QList<MergeBody::PrintParagraph> MergeBody::printParagraphs() const {

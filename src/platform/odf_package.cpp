@@ -1,6 +1,7 @@
 #include "platform/odf_package.h"
 #include <QBuffer>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSet>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -164,6 +165,26 @@ std::optional<QByteArray> rewritePackage(const QByteArray& package, const Entrie
             out.add(name, data, false);
         }
     return out.finish();
+}
+
+std::optional<double> lengthInPoints(QStringView value) {
+    static const QRegularExpression re(QStringLiteral("^\\s*([-+]?[0-9]*\\.?[0-9]+)\\s*(cm|mm|inch|in|pt|pc|px)?\\s*$"));
+    const auto m = re.match(value.toString());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const double v = m.captured(1).toDouble();
+    const QStringView unit = m.capturedView(2);
+    if (unit == u"cm")
+        return v * 72 / 2.54;
+    if (unit == u"mm")
+        return v * 72 / 25.4;
+    if (unit == u"in" || unit == u"inch")
+        return v * 72;
+    if (unit == u"pc")
+        return v * 12;
+    if (unit == u"px")
+        return v * 0.75;
+    return v;
 }
 
 } // namespace qm::odf

@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 
 namespace qm::odf {
@@ -23,5 +24,9 @@ std::optional<QByteArray> newPackage(const Entries& entries);
 // The package with the given entries replaced where it has them and added at its end where it
 // has not; nothing when the package cannot be read or written.
 std::optional<QByteArray> rewritePackage(const QByteArray& package, const Entries& replaced);
+
+// A length as the format writes it ("40pt", "1.2in", "2.5cm", "20mm", "1pc", "96px", and the
+// "inch" of older documents) in points; a bare number is points. Nothing when it is none.
+std::optional<double> lengthInPoints(QStringView value);
 
 } // namespace qm::odf

@@ -25,28 +25,6 @@ const QString kFoNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-
 const QString kSvgNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0");
 const QString kDrawNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
 
-// --- Lengths ----------------------------------------------------------------------------------
-
-std::optional<double> lengthInPoints(QStringView value) {
-    static const QRegularExpression re(QStringLiteral("^\\s*([-+]?[0-9]*\\.?[0-9]+)\\s*(cm|mm|in|inch|pt|pc|px)?\\s*$"));
-    const auto m = re.match(value.toString());
-    if (!m.hasMatch())
-        return std::nullopt;
-    const double v = m.captured(1).toDouble();
-    const QString unit = m.captured(2);
-    if (unit == u"cm")
-        return v * 72 / 2.54;
-    if (unit == u"mm")
-        return v * 72 / 25.4;
-    if (unit == u"in" || unit == u"inch")
-        return v * 72;
-    if (unit == u"pc")
-        return v * 12;
-    if (unit == u"px")
-        return v * 0.75;
-    return v;
-}
-
 QString pointsText(double v) {
     QString t = QString::number(v, 'f', 2);
     while (t.endsWith(u'0'))
@@ -70,8 +48,11 @@ struct StyleProps {
     std::optional<QString> family;
     std::optional<double> points;
     std::optional<bool> bold, italic, breakBefore, breakAfter;
+    std::optional<QList<double>> tabStops;
 
     void over(const StyleProps& base) {
+        if (!tabStops)
+            tabStops = base.tabStops;
         if (!family)
             family = base.family;
         if (!points)
@@ -128,6 +109,14 @@ public:
             p.right = len(QStringLiteral("margin-right"));
             p.top = len(QStringLiteral("margin-top"));
             p.bottom = len(QStringLiteral("margin-bottom"));
+        } else if (name == u"tab-stops" || name == u"tab-stop") {
+            StyleProps* s = m_inDefault ? &m_default : m_current.isEmpty() ? nullptr : &m_styles[m_current];
+            if (!s)
+                return true;
+            if (name == u"tab-stops")
+                s->tabStops = QList<double>();
+            else if (const auto at = lengthInPoints(a.value(kStyleNs, QStringLiteral("position"))); at && s->tabStops)
+                s->tabStops->append(*at);
         } else if (name == u"paragraph-properties" || name == u"text-properties") {
             StyleProps* s = m_inDefault ? &m_default : m_current.isEmpty() ? nullptr : &m_styles[m_current];
             if (!s)
@@ -216,8 +205,9 @@ void readStyles(const QByteArray& xml, StyleSheet& sheet) {
 // blank, and blanks at its start and end are dropped.
 class ParagraphBuilder {
 public:
-    ParagraphBuilder(const CharStyle& style, bool breakBefore) {
+    ParagraphBuilder(const CharStyle& style, bool breakBefore, const QList<double>& tabStops) {
         m_p.pageBreakBefore = breakBefore;
+        m_p.tabStops = tabStops;
         m_p.runs << Run{QString(), style};
     }
     void characters(QStringView text, const CharStyle& style) {
@@ -427,7 +417,7 @@ public:
     QString paragraph(const Paragraph& p, bool breakAfter) {
         const CharStyle first = p.style();
         QString out = u'<' + q(kTextNs, "p") + u' ' + q(kTextNs, "style-name") + QStringLiteral("=\"")
-                      + paragraphStyle(first, p.pageBreakBefore, breakAfter) + QStringLiteral("\">");
+                      + paragraphStyle(first, p.pageBreakBefore, breakAfter, p.tabStops) + QStringLiteral("\">");
         QString all;
         QList<int> runOf;
         for (int i = 0; i < p.runs.size(); ++i) {
@@ -545,8 +535,12 @@ private:
         return s.family + u'|' + QString::number(s.points) + u'|' + QChar(s.bold ? u'b' : u'-') + QChar(s.italic ? u'i' : u'-');
     }
 
-    QString paragraphStyle(const CharStyle& s, bool breakBefore, bool breakAfter) {
-        const QString k = key(s) + QChar(breakBefore ? u'B' : u'-') + QChar(breakAfter ? u'A' : u'-');
+    QString paragraphStyle(const CharStyle& s, bool breakBefore, bool breakAfter, const QList<double>& tabStops) {
+        QString stops;
+        for (double at : tabStops)
+            stops += u'<' + q(kStyleNs, "tab-stop") + u' ' + q(kStyleNs, "position") + QStringLiteral("=\"") + pointsText(at)
+                     + QStringLiteral("\"/>");
+        const QString k = key(s) + QChar(breakBefore ? u'B' : u'-') + QChar(breakAfter ? u'A' : u'-') + stops;
         if (const auto it = m_paragraphStyles.constFind(k); it != m_paragraphStyles.cend())
             return *it;
         const QString name = freshName(QStringLiteral("QP"));
@@ -560,9 +554,14 @@ private:
             props += u' ' + q(kFoNs, "break-before") + QStringLiteral("=\"page\"");
         if (breakAfter)
             props += u' ' + q(kFoNs, "break-after") + QStringLiteral("=\"page\"");
+        const QString properties = u'<' + q(kStyleNs, "paragraph-properties") + props
+                                   + (stops.isEmpty() ? QStringLiteral("/>")
+                                                      : QStringLiteral("><") + q(kStyleNs, "tab-stops") + u'>' + stops + QStringLiteral("</")
+                                                            + q(kStyleNs, "tab-stops") + QStringLiteral("></") + q(kStyleNs, "paragraph-properties")
+                                                            + u'>');
         m_newStyles += u'<' + q(kStyleNs, "style") + u' ' + q(kStyleNs, "name") + QStringLiteral("=\"") + name + QStringLiteral("\" ")
-                       + q(kStyleNs, "family") + QStringLiteral("=\"paragraph\">") + u'<' + q(kStyleNs, "paragraph-properties") + props
-                       + QStringLiteral("/>") + textProperties(s) + QStringLiteral("</") + q(kStyleNs, "style") + u'>';
+                       + q(kStyleNs, "family") + QStringLiteral("=\"paragraph\">") + properties + textProperties(s) + QStringLiteral("</")
+                       + q(kStyleNs, "style") + u'>';
         return name;
     }
 
@@ -626,7 +625,7 @@ std::optional<TextDocument> readTextDocument(const QByteArray& contentXml, const
             if (name == u"p" || name == u"h") {
                 if (paragraphDepth++ == 0) {
                     const StyleProps s = sheet.resolved(a.value(kTextNs, QStringLiteral("style-name")).toString(), true);
-                    builder.emplace(s.charStyle(), s.breakBefore.value_or(false) || breakNext);
+                    builder.emplace(s.charStyle(), s.breakBefore.value_or(false) || breakNext, s.tabStops.value_or(QList<double>()));
                     breakAfterThis = s.breakAfter.value_or(false);
                     looks = {s.charStyle()};
                 } else {

@@ -170,6 +170,13 @@ void WordDocument::insert(const QString& text) {
     requireOpen();
 }
 
+void WordDocument::addTabStop(double points) {
+    QList<double>& stops = cursorParagraph().tabStops;
+    const auto at = std::lower_bound(stops.begin(), stops.end(), points);
+    if (at == stops.end() || std::abs(*at - points) > 0.005)
+        stops.insert(at, points);
+}
+
 void WordDocument::insertPageBreak() {
     // A break inside a paragraph's text ends it: the text after it opens the next page.
     if (m_cursorOpen && !isEmpty(m_added.last()))

@@ -54,6 +54,8 @@ public:
     struct Paragraph {
         QList<Run> runs;
         bool pageBreakBefore = false;
+        // Where its tabs go, in points from its start, ascending (none: the document's own).
+        QList<double> tabStops;
         QString text() const;
         // The look of its first run (or the one it was made with, when it is empty).
         CharStyle style() const;
@@ -82,6 +84,10 @@ public:
     void fontSize(double points);
     void insert(const QString& text);        // CR LF (or LF) ends a paragraph; tab stays a tab
     void insertPageBreak();
+    // A tab stop of the paragraph being written, in points from its start.
+    void addTabStop(double points);
+    // The look of what is inserted next.
+    const CharStyle& currentStyle() const { return m_style; }
     // Writes the document to its file; false when it cannot be written or has no name.
     bool fileSave();
     bool fileSaveAs(const QString& path);

@@ -147,6 +147,8 @@ void runQuickView(QuickViewRun& run) {
         PrintLine(CenterIn80(QStringLiteral("^^^^^ END OF DATA FOR ") + name + QStringLiteral(" ^^^^^")));
         PrintLine(QString());
     }
+    // Each report names the window while it prints; what it shows in the end is the Quick View.
+    SetScreenWindowCaption(QStringLiteral("QEP - Quick View - ") + qep().ReportCardYearCode.str());
 }
 
 } // namespace qm

@@ -152,6 +152,8 @@ bool parseEntryNumber(const QString& text, int decimals, qint64& value) {
 }
 
 QString entryProblem(const QString& text, const EntryCheck& check) {
+    if (check.exported && text.contains(u'~'))
+        return withField(check, QStringLiteral("This box does not take \"~\": it separates the fields of the data exports."));
     const QString t = text.trimmed();
     if (t.isEmpty()) {
         if (check.blankAllowed)
@@ -210,6 +212,8 @@ QString entryProblem(const QString& text, const EntryCheck& check) {
 }
 
 bool entryAcceptsChar(const EntryCheck& check, QChar c) {
+    if (check.exported && c == u'~')
+        return false;
     for (const QString& a : check.alsoAccepted)
         if (a.contains(c, Qt::CaseInsensitive))
             return true;

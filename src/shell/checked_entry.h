@@ -43,6 +43,9 @@ struct EntryCheck {
     bool amount = false;
     // Code: every code is one character, and any other character is refused as typed.
     bool typedFromCodes = false;
+    // A value the "~" exports write: "~" separates their fields, so it is refused as typed and
+    // in a pasted value.
+    bool exported = false;
 
     static EntryCheck whole(qint64 min, qint64 max, const QString& field = {});
     // Amounts and other decimals: min and max in whole units, decimals the places allowed.
@@ -64,6 +67,7 @@ struct EntryCheck {
     EntryCheck& required() { blankAllowed = false; return *this; }
     EntryCheck& whenTyped() { typedOnly = true; return *this; }
     EntryCheck& oneCharacterCodes() { typedFromCodes = true; return *this; }
+    EntryCheck& exportedField() { exported = true; return *this; }
     EntryCheck& orCodes(const QStringList& accepted, const QString& described) {
         alsoAccepted = accepted;
         alsoDescribed = described;

@@ -241,6 +241,9 @@ PersonDataScreen::PersonDataScreen(const QString& formName, const std::array<int
     m_grid = new CellGrid(this, txtbk, m_rest, this);
     for (QLineEdit* e : txtbk)
         e->installEventFilter(this);
+    // Every box reaches a "~" export; checked as typed, ahead of the grid and this screen.
+    for (QLineEdit* e : txtbk)
+        checkEntryOn(e, EntryCheck::text(0).exportedField().whenTyped());
     for (QWidget* w : {static_cast<QWidget*>(txtstnu), static_cast<QWidget*>(txtgr), static_cast<QWidget*>(txthr),
                        static_cast<QWidget*>(sscquit)})
         w->installEventFilter(this);

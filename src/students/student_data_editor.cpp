@@ -370,7 +370,7 @@ bool FRMEEED::carryNameToRoster(int n, const QString& name) {
 }
 
 void FRMEEED::save() {
-    if (!m_editing)
+    if (!m_editing || !checkEntriesOf(this))
         return;
     CountSave();
     setRestColor(txtbk.value(cellGrid()->currentIndex()));

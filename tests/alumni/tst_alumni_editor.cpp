@@ -539,6 +539,25 @@ private slots:
         QCOMPARE(r.text(AlumnusRecord::HomePhone), QStringLiteral("55512  "));
     }
 
+    // "~" separates the fields of the data exports: a text cell refuses it as typed, and a
+    // value pasted with one is refused at Save, the record on file unchanged.
+    void tildeIsRefusedInTheTextCells() {
+        Sandbox sb;
+        writeSchool(sb);
+        FRMALEA* w = open(QStringLiteral("ALEA"));
+        showNumber(w, 1);
+        typeInto(w->txtbk[AlumnusRecord::Address1], QStringLiteral("14 MAPLE~ST"));
+        QCOMPARE(w->txtbk[AlumnusRecord::Address1]->text(), QStringLiteral("14 MAPLEST"));
+        const AlumnusRecord before = onFile(1);
+        w->txtbk[AlumnusRecord::City]->setFocus();
+        w->txtbk[AlumnusRecord::City]->selectAll();
+        w->txtbk[AlumnusRecord::City]->insert(QStringLiteral("MILL~BROOK")); // as a paste puts it in
+        sb.prompts.log.clear();
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("This box does not take \"~\": it separates the fields of the data exports."));
+        QCOMPARE(onFile(1).raw(), before.raw());
+    }
+
     // Another machine's change since the record was shown stays; a record locked elsewhere
     // waits on the error screen and is saved once it is free.
     void saveLosesNothingOfAnotherMachine() {

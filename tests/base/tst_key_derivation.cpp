@@ -1,10 +1,20 @@
 // The slow key derivation of stored secrets against published answers (PBKDF2-HMAC-SHA-256).
 #include "base/key_derivation.h"
+#include <QFile>
 #include <QTest>
 
 class TestKeyDerivation : public QObject {
     Q_OBJECT
 private slots:
+    // OpenSSL is a dependency the program is linked with, as packaging tools find it: it is in
+    // the process from the start, before any derivation.
+    void opensslIsLoadedWithTheProgram() {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        if (!maps.open(QIODevice::ReadOnly))
+            QSKIP("No /proc/self/maps here.");
+        QVERIFY(maps.readAll().contains("libcrypto.so"));
+    }
+
     void knownAnswers_data() {
         QTest::addColumn<QByteArray>("password");
         QTest::addColumn<QByteArray>("salt");
@@ -26,28 +36,6 @@ private slots:
         QFETCH(QByteArray, key);
         QCOMPARE(qm::pbkdf2Sha256(password, salt, iterations, int(key.size())).toHex(), key.toHex());
         QCOMPARE(qm::pbkdf2Sha256(password, salt, iterations, 20), key.left(20)); // a shorter key is its start
-    }
-
-    // The library is loaded at the first derivation; one that cannot be loaded, or lacks the
-    // functions, derives nothing (an empty key matches no stored one), and the right one
-    // named again works at once.
-    void aLibraryThatCannotServeDerivesNothing_data() {
-        QTest::addColumn<QByteArray>("library");
-        QTest::newRow("no such file") << QByteArray("libqm-no-such-crypto.so.3");
-        QTest::newRow("a library without the functions") << QByteArray("libz.so.1");
-    }
-    void aLibraryThatCannotServeDerivesNothing() {
-        QFETCH(QByteArray, library);
-        const QByteArray known = QByteArray::fromHex("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc");
-        QVERIFY(qm::keyDerivationAvailable());
-        qm::setKeyDerivationLibrary(library);
-        const bool available = qm::keyDerivationAvailable();
-        const QByteArray key = qm::pbkdf2Sha256("passwd", "salt", 1, 32);
-        qm::setKeyDerivationLibrary({});
-        QVERIFY(!available);
-        QVERIFY(key.isEmpty());
-        QVERIFY(qm::keyDerivationAvailable());
-        QCOMPARE(qm::pbkdf2Sha256("passwd", "salt", 1, 32).toHex(), known.toHex());
     }
 };
 

@@ -203,7 +203,12 @@ private slots:
         QCOMPARE(pdfPageCount(pdf), 3);
         const QList<QStringList> pages = pdfPages(pdf);
         QCOMPARE(pages[1].first(), QStringLiteral("REPORT CARD - Bruno Fennick"));
-        QVERIFY(pages[0].contains(QStringLiteral("│English   │   60 │")));
+        // pdftotext guesses the blanks between words from the whole page: a row is compared with
+        // its blanks run together.
+        QStringList rows;
+        for (const QString& line : pages[0])
+            rows << line.simplified();
+        QVERIFY(rows.contains(QStringLiteral("│English │ 60 │")));
         QVERIFY(pages[0].contains(QStringLiteral("┌──────────┬──────┐")));
         QVERIFY(QRegularExpression(QStringLiteral("^Homeroom: +7A$")).match(pages[0].last()).hasMatch());
         // The run ended on a page end; it printed, so it says so once, and leaving says nothing more.

@@ -1,6 +1,7 @@
 // The output layer on the text file and the on-screen window: the bytes a report leaves in the
 // file, the page marks in the window, continued lines and tabs, the file-exists answers, the
 // "printed" message, output errors and the full window's Next Block.
+#include "output/data_export.h"
 #include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/register_output.h"
@@ -98,6 +99,27 @@ private slots:
         for (const QString& l : lines)
             PrintLine(l);
         QCOMPARE(outputState().OutputLineBuffer, openLine);
+        CloseOutput();
+        QCOMPARE(sb.readBytes(QStringLiteral("out.txt")), bytes);
+    }
+
+    // An export row has as many fields as it is given, whatever they hold; a "+" at its end
+    // stays its last character.
+    void exportRowKeepsItsFields_data() {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("plain") << QStringList{QStringLiteral("A71"), QStringLiteral("OLSEN "), QString()} << QByteArray("A71~OLSEN ~\r\n");
+        QTest::newRow("a tilde inside a field") << QStringList{QStringLiteral("12 Cedar~Court"), QStringLiteral("~NY~")}
+                                                << QByteArray("12 Cedar Court~ NY \r\n");
+        QTest::newRow("line ends inside a field") << QStringList{QStringLiteral("a\r\nb"), QStringLiteral("c\nd")} << QByteArray("a  b~c d\r\n");
+        QTest::newRow("a plus at the end") << QStringList{QStringLiteral("x"), QStringLiteral("C+")} << QByteArray("x~C+\r\n");
+    }
+    void exportRowKeepsItsFields() {
+        QFETCH(QStringList, fields);
+        QFETCH(QByteArray, bytes);
+        Sandbox sb;
+        OpenOutput(QStringLiteral("out.txt"), DeviceTextFile, 8.5, 11);
+        PrintExportRow(fields);
         CloseOutput();
         QCOMPARE(sb.readBytes(QStringLiteral("out.txt")), bytes);
     }

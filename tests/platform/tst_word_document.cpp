@@ -165,6 +165,52 @@ private slots:
         QCOMPARE(texts(*read), (QStringList{QStringLiteral("one"), QStringLiteral("edited elsewhere"), QStringLiteral("two")}));
     }
 
+    // A length in the document's page and in a label sheet's cells reads alike, in every unit
+    // the format writes and the "inch" of older documents.
+    void lengthsReadAlikeByPageAndLabelSheet_data() {
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<double>("points");
+        QTest::newRow("inch of older documents") << QStringLiteral("1.2inch") << 86.4;
+        QTest::newRow("in") << QStringLiteral("1.2in") << 86.4;
+        QTest::newRow("cm") << QStringLiteral("2.54cm") << 72.0;
+        QTest::newRow("mm") << QStringLiteral("25.4mm") << 72.0;
+        QTest::newRow("pc") << QStringLiteral("6pc") << 72.0;
+        QTest::newRow("px") << QStringLiteral("96px") << 72.0;
+        QTest::newRow("pt") << QStringLiteral("72pt") << 72.0;
+        QTest::newRow("no unit") << QStringLiteral("72") << 72.0;
+    }
+    void lengthsReadAlikeByPageAndLabelSheet() {
+        QFETCH(QString, length);
+        QFETCH(double, points);
+        const QString ns = QStringLiteral(
+            "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+            "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\"");
+        const QString styles = QStringLiteral(
+            "<office:document-styles %1><office:automatic-styles><style:page-layout style:name=\"pm\"><style:page-layout-properties "
+            "fo:page-width=\"612pt\" fo:page-height=\"792pt\" fo:margin-left=\"%2\"/></style:page-layout></office:automatic-styles>"
+            "<office:master-styles><style:master-page style:name=\"Standard\" style:page-layout-name=\"pm\"/></office:master-styles>"
+            "</office:document-styles>").arg(ns, length);
+        const QString content = QStringLiteral(
+            "<office:document-content %1><office:automatic-styles>"
+            "<style:style style:name=\"C\" style:family=\"table-column\"><style:table-column-properties style:column-width=\"%2\"/></style:style>"
+            "<style:style style:name=\"R\" style:family=\"table-row\"><style:table-row-properties style:row-height=\"%2\"/></style:style>"
+            "</office:automatic-styles><office:body><office:text><table:table><table:table-column table:style-name=\"C\"/>"
+            "<table:table-row table:style-name=\"R\"><table:table-cell><text:p>label</text:p></table:table-cell></table:table-row>"
+            "</table:table></office:text></office:body></office:document-content>").arg(ns, length);
+        Sandbox sb;
+        sb.writeBytes(QStringLiteral("sheet.odt"), *odf::newPackage({{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text"},
+                                                                     {QStringLiteral("content.xml"), content.toUtf8()},
+                                                                     {QStringLiteral("styles.xml"), styles.toUtf8()}}));
+        const auto page = WordDocument::readPageLayout(sb.path(QStringLiteral("sheet.odt")));
+        const auto printed = WordDocument::readForPrinting(sb.path(QStringLiteral("sheet.odt")));
+        QVERIFY(page && printed && printed->size() == 1);
+        QCOMPARE(printed->first().table, 0);
+        QVERIFY2(std::abs(page->margins.left() - points) < 1e-9, qPrintable(QString::number(page->margins.left())));
+        QVERIFY2(std::abs(printed->first().cell.width() - points) < 1e-9, qPrintable(QString::number(printed->first().cell.width())));
+        QVERIFY(std::abs(printed->first().cell.height() - points) < 1e-9);
+    }
+
     // A file that is not a text document is reported and left alone.
     void notATextDocument_data() {
         QTest::addColumn<QByteArray>("bytes");

@@ -12,6 +12,7 @@
 #include "test_support.h"
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace qm;
 using namespace qm::test;
@@ -463,6 +464,45 @@ private slots:
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[1].count(u'~'), lines[0].count(u'~'));
         QVERIFY(lines[1].startsWith(QStringLiteral(" 1234~A60WHGE ~12345~~MR GERALD WHITTAKER")));
+    }
+
+    // A "~" typed into a field never starts another field: every row of each export has its
+    // heading's fields, the "~" written as a blank.
+    void tildeInAFieldKeepsEveryExportRowsFields_data() {
+        QTest::addColumn<JobOptions>("o");
+        QTest::addColumn<QString>("heading");
+        JobOptions o;
+        o.format = 0;
+        o.exportLine = true;
+        QTest::newRow("master list") << o << QStringLiteral("Code~Last Name~");
+        o = JobOptions();
+        o.code = QStringLiteral("ALPL");
+        o.period = 3;
+        QTest::newRow("labels") << o << QStringLiteral("ALum#~");
+        o.period = 4;
+        QTest::newRow("labels with the phone") << o << QStringLiteral("ALum#~");
+    }
+    void tildeInAFieldKeepsEveryExportRowsFields() {
+        QFETCH(JobOptions, o);
+        QFETCH(QString, heading);
+        Sandbox sb;
+        writeAlumniFixture(sb);
+        QByteArray all = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        AlumnusRecord r(all.left(AlumnusRecord::kLength));
+        r.setText(AlumnusRecord::Address1, QStringLiteral("14 MAPLE ST~REAR"));
+        r.setText(AlumnusRecord::City, QStringLiteral("MILL~BROOK"));
+        all.replace(0, AlumnusRecord::kLength, r.raw());
+        sb.writeBytes(QStringLiteral("ALUMNI.L26"), all);
+        AlumniReportState state;
+        const QStringList lines = printWith(sb, o, state).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const qsizetype first = lines.indexOf(QRegularExpression(QRegularExpression::escape(heading) + QStringLiteral(".*")));
+        QVERIFY(first >= 0);
+        const qsizetype fields = lines[first].count(u'~');
+        QVERIFY(lines.size() - first > 5);
+        for (qsizetype i = first; i < lines.size(); ++i)
+            QVERIFY2(lines[i].count(u'~') == fields, qPrintable(lines[i]));
+        QVERIFY(lines.join(u'|').contains(QStringLiteral("~14 MAPLE ST REAR")));
+        QVERIFY(lines.join(u'|').contains(QStringLiteral("~MILL BROOK")));
     }
 
     // A missing zip list ends the run through the error screen.

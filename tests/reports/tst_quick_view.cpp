@@ -5,8 +5,10 @@
 #include "base/record_file.h"
 #include "billing/data/packed_date.h"
 #include "billing/data/student_account.h"
+#include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/register_output.h"
+#include "output/screen_window.h"
 #include "platform/word_document.h"
 #include "print_screen_test.h"
 #include "report_fixture.h"
@@ -204,6 +206,7 @@ private slots:
     void alphaOrderListWrittenWhole();
     void screenFromMenuButton();
     void screenRunsTheTickedBoxesFromTheReportCardYear();
+    void outputWindowIsNamedForQuickView();
     void rangeOutsideRosterRefused();
     void messageSavedWhole();
     void detentionSummaryBuiltWhole();
@@ -390,6 +393,22 @@ void TestQuickView::screenRunsTheTickedBoxesFromTheReportCardYear() {
     QVERIFY(!second.contains(QStringLiteral("Detention Log")));
     QVERIFY(second.contains(QStringLiteral("Quarter 2 Progress Report")));
     QVERIFY(second.contains(QStringLiteral("Doing well; keep it up.")));
+}
+
+// The on-screen window shows the whole run under the Quick View's name, not under the name of
+// the last report in it.
+void TestQuickView::outputWindowIsNamedForQuickView() {
+    Sandbox sb;
+    setFixtureItems();
+    writeQuickViewSchool();
+    FRMQEP* menu = showMenu(QStringLiteral("RsdpbT"));
+    QVERIFY(menu);
+    auto* w = openFromMenu(menu);
+    QVERIFY(w);
+    pressButton(w->optprint[DeviceScreen]);
+    pressButton(w->cmdprint);
+    QVERIFY(ScreenWindowText().contains(QStringLiteral("Detention Log")));
+    QCOMPARE(screenWindow(false)->windowTitle(), QStringLiteral("QEP - Quick View - ") + qep().ReportCardYearCode.str());
 }
 
 void TestQuickView::rangeOutsideRosterRefused() {

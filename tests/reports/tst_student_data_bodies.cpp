@@ -10,6 +10,7 @@
 #include "reports/data/alpha_order_list.h"
 #include "reports/student_data/student_data_run.h"
 #include "student_data_fixture.h"
+#include "students/data/student_data_record.h"
 #include "test_support.h"
 #include <QPrinter>
 #include <QScopeGuard>
@@ -189,6 +190,39 @@ private slots:
                 ++boxLines;
             }
         QCOMPARE(boxLines, 7 * 12);
+    }
+
+    // A "~" typed into a field never starts another field: every row of each export has its
+    // heading's fields, the "~" written as a blank.
+    void tildeInAFieldKeepsEveryExportRowsFields_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("item27");
+        QTest::newRow("student data lines") << int(DesignedType) << QString();
+        QTest::newRow("labels") << int(MailingLabelsType) << QString();
+        QTest::newRow("labels with siblings") << int(MailingLabelsType) << QStringLiteral("YK");
+    }
+    void tildeInAFieldKeepsEveryExportRowsFields() {
+        QFETCH(int, type);
+        QFETCH(QString, item27);
+        Sandbox sb;
+        sdSchool(sb, item27);
+        RecordFile sdf(resolveFileName(fixtureFile(QStringLiteral("SDF.L"))), StudentDataRecord::kLength);
+        StudentDataRecord r(sdf.read(1));
+        r.setText(StudentDataRecord::Parent1Address, QStringLiteral("14 Tansy~Court"));
+        r.setText(StudentDataRecord::Parent1City, QStringLiteral("Fern~hollow"));
+        r.setText(StudentDataRecord::Siblings, QStringLiteral("Edmund~7"));
+        sdf.write(1, r.raw());
+        sdf.close();
+        StudentDataScreenState st;
+        SdOptions o;
+        o.type = type;
+        o.exportLine = true;
+        const QStringList lines = sdPrint(sb, o, st).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QVERIFY(lines.size() > 4);
+        for (const QString& line : lines)
+            QVERIFY2(line.count(u'~') == lines.first().count(u'~'), qPrintable(line));
+        QVERIFY(lines.join(u'|').contains(QStringLiteral("~14 Tansy Court")));
+        QVERIFY(lines.join(u'|').contains(QStringLiteral("~Fern hollow")));
     }
 
     // The export heading and the label count live with the document, not with one run.

@@ -299,9 +299,9 @@ private slots:
         test::Sandbox sb;
         setAdministratorCode(QStringLiteral("Larkspur-7"));
         struct Restore {
-            ~Restore() { setKeyDerivationLibrary({}); }
+            ~Restore() { setKeyDerivationRefused(false); }
         } restore;
-        setKeyDerivationLibrary("libqm-no-such-crypto.so.3");
+        setKeyDerivationRefused(true);
         const QByteArray before = allSettingsBytes();
         QVERIFY(!administratorCodeMatches(QStringLiteral("Larkspur-7")));
         QVERIFY(!setAdministratorCode(QStringLiteral("Quince")));
@@ -323,7 +323,7 @@ private slots:
         QVERIFY(!g_shown.contains(QStringLiteral("FRMUTEI")));
         QCOMPARE(QString(qep().OptionCode), QStringLiteral("ALEA"));
 
-        setKeyDerivationLibrary({});
+        setKeyDerivationRefused(false);
         QVERIFY(administratorCodeMatches(QStringLiteral("Wendo")));
     }
 

@@ -187,6 +187,26 @@ private slots:
         QVERIFY(w->frminpst->isVisible());
     }
 
+    // "~" separates the fields of the data exports: a box refuses it as typed, and a value
+    // pasted with one is refused at Save, the record on file unchanged.
+    void tildeIsRefusedInTheBoxes() {
+        test::Sandbox sb;
+        writeFiles();
+        FRMEEED* w = open();
+        openNumber(w, QStringLiteral("3"));
+        typeInto(w->txtbk[1], QStringLiteral("~"));
+        typeInto(w->txtbk[2], QStringLiteral("7 Quarry~St"));
+        QCOMPARE(w->txtbk[2]->text().trimmed(), QStringLiteral("7 QuarrySt"));
+        const QByteArray before = sdfRecord(3);
+        w->txtbk[3]->setFocus();
+        w->txtbk[3]->selectAll();
+        w->txtbk[3]->insert(QStringLiteral("Mill~Brook")); // as a paste puts it in
+        sb.prompts.log.clear();
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("This box does not take \"~\": it separates the fields of the data exports."));
+        QCOMPARE(sdfRecord(3), before);
+    }
+
     void nameChangeIsCarriedIntoTheRoster() {
         test::Sandbox sb;
         writeFiles();

@@ -30,8 +30,9 @@ void TextDocumentOutput::printLine(const QString& text) {
 }
 
 void TextDocumentOutput::outputTab(int column) {
-    if (m_open.size() < column - 1)
-        m_open = m_open.leftJustified(column - 1, u' ');
+    // As the output layer's text file: blanks until the line holds `column` characters.
+    if (m_open.size() < column)
+        m_open = m_open.leftJustified(column, u' ');
     m_isOpen = true;
 }
 
@@ -359,8 +360,10 @@ restart:
             applyControlLine(l, line, i, last, newPage);
             if (l.BlockSignal == 1)
                 return;
-            if (l.BlockSignal == 2)
+            if (l.BlockSignal == 2) {
+                m_listBlock = !l.LabelsMode;
                 goto restart;
+            }
             continue;
         }
         QString pending = carry + line;
@@ -430,7 +433,12 @@ void DocumentJob::emitLine(QString out, QString& carry, int i) {
         }
         if (l.LabelsMode)
             labelLine(out);
-        else if (m_out.wordDevice()) {
+        else if (m_out.wordDevice() && m_listBlock) {
+            // A list's line is a paragraph of its own, as the text file's line is its own line.
+            endWordParagraph();
+            const bool ends = out.endsWith(QStringLiteral("\r\n"));
+            m_out.printLine(QString(qMax(0, l.LeftMargin), u' ') + No255(ends ? out.chopped(2) : out) + QStringLiteral("\r\n"));
+        } else if (m_out.wordDevice()) {
             // A word processor wraps the paragraph itself: the lines of one paragraph join with
             // one blank, where a margin between them would show as a gap mid-sentence.
             const bool ends = out.endsWith(QStringLiteral("\r\n"));
@@ -461,8 +469,10 @@ void DocumentJob::labelLine(const QString& text) {
     for (auto& row : m_labels)
         if (row.size() < across)
             row.resize(across);
+    // The word processor's hard break is no part of the label's text: each row line ends anyway.
+    const QString own = text.endsWith(QStringLiteral("\r\n")) ? text.chopped(2) : text;
     if (m_labelColumn <= across)
-        m_labels[m_labelLine - 1][m_labelColumn - 1] = No255(text).left(qMax(0, l.LabelWidth - 1));
+        m_labels[m_labelLine - 1][m_labelColumn - 1] = No255(own).left(qMax(0, l.LabelWidth - 1));
     ++m_labelLine;
     if (m_labelLine > lines) {
         m_labelLine = 1;
@@ -472,17 +482,28 @@ void DocumentJob::labelLine(const QString& text) {
     }
 }
 
+void DocumentJob::endWordParagraph() {
+    if (m_wordRunOn)
+        m_out.printLine(QStringLiteral("\r\n"));
+    m_wordRunOn = false;
+}
+
 void DocumentJob::printLabelRow() {
     const DocumentLayout& l = m_layout;
     const int lines = qMax(1, l.LabelLines);
     const QString margin(qMax(0, l.LeftMargin), u' ');
+    // The last label's text ends a column short of the tab after it.
+    m_out.labelRows(qMax(0, l.LeftMargin) + l.LabelWidth * qMax(1, l.LabelsAcross) - 1);
+    if (m_out.wordDevice())
+        endWordParagraph();
     for (int k = 1; k <= lines && k <= m_labels.size(); ++k) {
         m_out.printLine(margin + u'+');
         for (int j = 1; j < m_labelColumn && j <= m_labels[k - 1].size(); ++j) {
             m_out.printLine(m_labels[k - 1][j - 1] + u'+');
             m_out.outputTab(l.LabelWidth * j + l.LeftMargin);
         }
-        m_out.printLine(QString());
+        // In the word processor only a hard break ends the paragraph.
+        m_out.printLine(m_out.wordDevice() ? QStringLiteral("\r\n") : QString());
     }
     for (auto& row : m_labels)
         row.fill(QString());
@@ -518,6 +539,10 @@ DocumentJob::End DocumentJob::run(int& printed) {
             m_h.message(QStringLiteral("NO report present"));
         return End::NoReport;
     }
+    // A first line holding LIST makes the whole document the block.
+    const QString first = fileLines.value(0).toUpper();
+    const bool wholeDocumentList = isControlLine(first) && first.contains(QStringLiteral("LIST")) && !first.contains(QStringLiteral("END"))
+                                   && !m_layout.LabelsMode;
     m_letters = m_doc.variableLetters();
     if (!m_letters.isEmpty())
         openSources(true);
@@ -578,6 +603,7 @@ DocumentJob::End DocumentJob::run(int& printed) {
         m_sequenceNumber = seq;
         m_layout.BlockStart = 1;
         m_layout.BlockEnd = m_doc.count();
+        m_listBlock = wholeDocumentList;
         if (m_rule.insertSequenceNumber && seqStart + seqEnd >= 1)
             for (const QString& s : {QString(), QString(), numberText(seq), QString(), QString(), QString()})
                 m_out.printLine(s);
@@ -602,6 +628,7 @@ DocumentJob::End DocumentJob::run(int& printed) {
             m_layout.LabelsMode = false;
         m_layout.BlockStart = 1;
         if (m_layout.BlockEnd != m_doc.count()) {
+            m_listBlock = false;
             m_layout.BlockStart = m_layout.BlockEnd + 2;
             m_layout.BlockEnd = m_doc.count();
             if (m_acceptedRecord >= 1)

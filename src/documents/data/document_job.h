@@ -26,6 +26,8 @@ public:
     virtual void newPage() = 0;
     // The word processor: a hard break ends a paragraph with CR LF.
     virtual bool wordDevice() const { return false; }
+    // What follows are rows of labels side by side, this many characters wide.
+    virtual void labelRows(int columns) { Q_UNUSED(columns); }
 };
 
 // The lines as a text file would hold them; a page end is the line "\f".
@@ -109,6 +111,7 @@ private:
     void emitLine(QString outputLine, QString& carry, int i);
     void labelLine(const QString& text);
     void printLabelRow();
+    void endWordParagraph();
     void flushLabels();
     void saveRuleQuestion();
     VariableContext& context();
@@ -139,6 +142,7 @@ private:
     QVector<QVector<QString>> m_labels;
     int m_labelLine = 1, m_labelColumn = 1;
     bool m_wordRunOn = false; // the word processor's paragraph goes on at the next line
+    bool m_listBlock = false; // the lines printed are a LIST block's: one line a record
 };
 
 // The alphabetical order of the roster learned through ALPHADAT.L: record numbers, the first

@@ -10,6 +10,7 @@
 #include "base/runtime_numbers.h"
 #include "base/text_file.h"
 #include "codelists/data/code_list_file.h"
+#include "output/data_export.h"
 #include "output/output_layer.h"
 #include "output/print_range.h"
 #include "platform/prompts.h"
@@ -175,6 +176,9 @@ void AlumniWalk::run() {
 
 void AlumniWalk::masterList() {
     const bool direct = m_job.sel.checked(AlumniSelection::DirectEntry);
+    // Before the title: the file must not begin with a byte-order mark.
+    if ((m_job.format == 0 || direct) && m_job.exportLine)
+        MarkOutputAsDataExport();
     int start = 0, end = 0;
     bool alphabetic = false;
     if (direct) {
@@ -197,8 +201,6 @@ void AlumniWalk::masterList() {
         if (start == 0)
             return;
     }
-    if (m_job.format == 0 && m_job.exportLine)
-        MarkOutputAsDataExport();
     for (int pos = start; pos <= end; ++pos) {
         if (aborted())
             return;
@@ -299,9 +301,9 @@ void AlumniWalk::masterFullEntry(const AlumnusRecord& a, int card) {
 
 void AlumniWalk::masterExport(const AlumnusRecord& a, int card) {
     if (m_state.ExportHeaderPending) {
-        PrintLine(QStringLiteral("Code~Last Name~first Name~Middle Name~Full Name~Address l1~Address l2~City~State~zip~H Area code~"
-                                 "Home Phone~W Area Code~Work Phone~extension~employer~position~maiden Name/Spouse~cross Ref~Sex~"
-                                 "Matching Gift~Status~Note~Yr1~yr2~yr3~yr4~pledge~Payment~reference #~note1~note2~note3"));
+        PrintExportHeading(QStringLiteral("Code~Last Name~first Name~Middle Name~Full Name~Address l1~Address l2~City~State~zip~H Area code~"
+                                          "Home Phone~W Area Code~Work Phone~extension~employer~position~maiden Name/Spouse~cross Ref~Sex~"
+                                          "Matching Gift~Status~Note~Yr1~yr2~yr3~yr4~pledge~Payment~reference #~note1~note2~note3"));
         m_state.ExportHeaderPending = false;
     }
     const AlphaKey k = alphaKeyOf(a.name(), a.code());
@@ -321,7 +323,7 @@ void AlumniWalk::masterExport(const AlumnusRecord& a, int card) {
                                                                                        : QByteArray(AlumniNote::kLength, ' '));
     for (int i = 0; i < 3; ++i)
         fields << (noteNo >= 1 ? noteLine(note, i) : QString(AlumniNote::kLineWidth, u' '));
-    PrintLine(fields.join(u'~'));
+    PrintExportRow(fields);
 }
 
 void AlumniWalk::masterLine(const AlumnusRecord& a, int card) {
@@ -461,20 +463,20 @@ void AlumniWalk::labelFor(const AlumnusRecord& a, int card, bool selected) {
 
 void AlumniWalk::labelExport(const AlumnusRecord& a, int card) {
     if (m_state.ExportHeaderPending) {
-        PrintLine(QStringLiteral("ALum#~Alum Code~Crossref#~Crossref Code~Alumnus~Address1~Address2~City~State~Zip")
-                  + (m_phone ? QStringLiteral("~Phone") : QString()));
+        PrintExportHeading(QStringLiteral("ALum#~Alum Code~Crossref#~Crossref Code~Alumnus~Address1~Address2~City~State~Zip")
+                           + (m_phone ? QStringLiteral("~Phone") : QString()));
         m_state.ExportHeaderPending = false;
     }
-    // Every field whole: a long pair of numbers widens the blank field rather than losing a "~".
-    QString head = numberText(card).right(5) + u'~' + a.code() + u'~' + numberText(a.crossRefNo()).right(5) + u'~';
-    head += S(20 - int(head.size()));
-    QString line = head + u'~' + a.name() + u'~' + a.text(F::Address1) + u'~' + a.text(F::Address2) + u'~' + a.text(F::City) + u'~'
-                 + a.text(F::State) + u'~' + FormatZip(a.zip());
+    // The first four fields fill 20 columns, the fourth (under "Crossref Code") with blanks; a
+    // long pair of numbers narrows it rather than cutting a field.
+    QStringList fields{numberText(card).right(5), a.code(), numberText(a.crossRefNo()).right(5)};
+    fields << S(20 - int(exportRow(fields).size()) - 1);
+    fields << a.name() << a.text(F::Address1) << a.text(F::Address2) << a.text(F::City) << a.text(F::State) << FormatZip(a.zip());
     if (m_phone) {
         const QString hp = a.text(F::HomePhone);
-        line += QStringLiteral("~  (") + a.text(F::HomeAreaCode) + QStringLiteral(") ") + hp.left(3) + u'-' + hp.mid(3, 4);
+        fields << QStringLiteral("  (") + a.text(F::HomeAreaCode) + QStringLiteral(") ") + hp.left(3) + u'-' + hp.mid(3, 4);
     }
-    PrintLine(line);
+    PrintExportRow(fields);
     ++m_state.LabelsPrinted;
 }
 
@@ -530,6 +532,9 @@ void AlumniWalk::placeInRow(const std::array<QString, 5>& lines) {
 }
 
 void AlumniWalk::printRow() {
+    // The widest row: three labels of 31, 31 and 32 columns after one blank and between two;
+    // two labels, the first of 30 after one blank, 20 blanks and a city line of at most 35.
+    SetOutputLabelColumns(m_across == 3 ? 1 + 31 + 2 + 31 + 2 + 32 : 1 + 30 + 20 + 35);
     QStringList row{QString()};
     auto& r = m_state.LabelRow;
     for (std::size_t i = 0; i < 5; ++i) {

@@ -1,6 +1,7 @@
 // Mailing labels of the parties billed, on label stock one to three across, or one line a label
 // with the fields between "~" for a merge list. The output stays open after a run: the next
 // run goes on on the same sheet until the user lets the page be ejected.
+#include "output/data_export.h"
 #include "output/output_layer.h"
 #include "reports/billing/billing_accounts.h"
 #include "reports/billing/billing_print.h"
@@ -22,8 +23,6 @@ bool labelSelected(const BillingRun& run, const BillingAccount& a) {
     return true;
 }
 
-// A "~" in a field of the merge list would shift every field after it.
-QString mergeField(const QString& text) { return QString(text).replace(u'~', u' '); }
 } // namespace
 
 void printBillingLabels(const BillingLabelsRun& run) {
@@ -32,6 +31,8 @@ void printBillingLabels(const BillingLabelsRun& run) {
     SetScreenWindowCaption((b.program == BillingProgram::Tuition ? QStringLiteral("QEP - Labels - ")
                                                                  : QStringLiteral("QEP - After School Labels - "))
                            + qep().item(3));
+    if (run.singleLine)
+        MarkOutputAsDataExport();
     LabelSheet sheet(st, {run.across, run.width, QStringLiteral("  "), run.device, QStringLiteral("QEP - Bills")});
     const bool done = billing_print::forEachOfRange(b, [&](int n) {
         const BillingAccount a = b.accounts->read(n);
@@ -45,16 +46,16 @@ void printBillingLabels(const BillingLabelsRun& run) {
             if (run.singleLine) {
                 ++st.LabelsPrinted;
                 if (st.ListHeaderPending) {
-                    PrintLine(names.isEmpty() ? QStringLiteral("Parent~Address~City~State~Zip")
-                                              : QStringLiteral("Siblings~Parent~Address~City~State~Zip"));
+                    PrintExportHeading(names.isEmpty() ? QStringLiteral("Parent~Address~City~State~Zip")
+                                                       : QStringLiteral("Siblings~Parent~Address~City~State~Zip"));
                     st.ListHeaderPending = false;
                 }
                 QStringList fields;
                 if (!names.isEmpty())
-                    fields << mergeField(names);
+                    fields << names;
                 for (int k = 0; k < 5; ++k)
-                    fields << mergeField(to.value(k));
-                billing_print::printLiteral(fields.join(u'~'));
+                    fields << to.value(k);
+                PrintExportRow(fields);
                 continue;
             }
             sheet.add({names, to.value(0), to.value(1), to.value(2).trimmed() + QStringLiteral(", ") + to.value(3)

@@ -19,7 +19,6 @@ const char16_t* const kStatusCodes[4] = {u" ", u"P", u"D", u"F"};
 
 struct Block {
     QString subject;  // 12 characters
-    QString subjectWhole;
     QString teacher;
     QString comment1; // 38 characters each
     QString comment2;
@@ -59,27 +58,6 @@ void printFullGrid(const QList<Block>& blocks, bool closed) {
         PrintLineFixedPitch(QStringLiteral("└───────                                 ┴   ┴       ┴         ┴       ┴──────┘"));
 }
 
-// The Quick View's full layout: its course lines joined as they come, without filling.
-void printQuickViewFullGrid(const QList<Block>& blocks, bool closed) {
-    static const char16_t* const statusWords[4] = {u"     │", u" Progress", u"Deficient", u"  Failing"};
-    static const char16_t* const ratingWords[5] = {u" │", u"Excellent", u"Good", u"Fair", u"Poor"};
-    printFullGridHeading(closed);
-    const auto rating = [](const QString& r) { return QString::fromUtf16(ratingWords[progressRatingNumber(r)]); };
-    for (const Block& b : blocks) {
-        if (closed)
-            PrintLineFixedPitch(QStringLiteral("├───────                                 │   │       │         │       │"));
-        PrintLineFixedPitch(QStringLiteral("│ ") + b.subjectWhole + b.teacher + u'│'
-                            + QString::fromUtf16(statusWords[progressStatusNumber(b.entry.Status)])
-                            + QStringLiteral("│       │         │       │"));
-        PrintLineFixedPitch(QStringLiteral("│ ") + b.comment1 + QStringLiteral("   │") + rating(b.entry.AttitudeAttention)
-                            + QStringLiteral("  │") + rating(b.entry.Homework) + QStringLiteral(" │"));
-        PrintLineFixedPitch(QStringLiteral("│ ") + b.comment2 + QStringLiteral(" │") + rating(b.entry.ClassParticipation) + u'│'
-                            + rating(b.entry.QuizzesTests));
-    }
-    if (closed)
-        PrintLineFixedPitch(QStringLiteral("└───────                                 ┴   ┴       ┴         ┴       ┴──────┘"));
-}
-
 void printCodedGrid(const QList<Block>& blocks, bool closed, bool bottomAlways = false) {
     if (closed)
         PrintLineFixedPitch(QStringLiteral("┌─────────────┬────────────────────────────────────────┬───┬───┬───┬───┬───┐"));
@@ -111,8 +89,7 @@ QList<Block> progressBlocks(const ReportTables& t, const ReportCardFields& f, co
         if (c == 0)
             continue;
         Block b;
-        b.subjectWhole = t.Courses.subject(c);
-        b.subject = leftIn(b.subjectWhole, 12);
+        b.subject = leftIn(t.Courses.subject(c), 12);
         b.teacher = t.Courses.teacher(c);
         b.entry = p.entry(k, quarter);
         const QString comment = t.comment(progressLeadingNumber(b.entry.CommentNo));
@@ -154,7 +131,7 @@ void printQuickViewProgressReport(const ReportRun& run, const ReportCardFields& 
     if (coded)
         printCodedGrid(blocks, !compact, true);
     else
-        printQuickViewFullGrid(blocks, !compact);
+        printFullGrid(blocks, !compact);
     PrintLine(QString(20, u' ') + QStringLiteral("As of ") + date + QStringLiteral(", Absents=") + QString::number(p.absenceTotal())
               + QStringLiteral(" and Tardies=") + QString::number(p.tardyTotal()) + u'.');
     if (coded) {

@@ -1,6 +1,7 @@
 // Mailing labels to the first parent, one to three across; on paper each row is placed one
 // inch below the last, ten rows a sheet, and rows of later runs go on filling the same sheet.
 #include "base/runtime_numbers.h"
+#include "output/data_export.h"
 #include "output/output_layer.h"
 #include "reports/report_text.h"
 #include "reports/student_data/student_data_run.h"
@@ -18,11 +19,11 @@ void MailingLabels::AddMailingLabel(const StudentDataFields& f, int position, in
     if (m_run.exportLine) {
         const bool siblings = line1.startsWith(u'[');
         if (st.ExportHeaderPending) {
-            PrintLine(siblings ? QStringLiteral("Siblings~Parent~Address~City~State~Zip")
-                               : QStringLiteral("Parent ~Address ~City ~State ~zip"));
+            PrintExportHeading(siblings ? QStringLiteral("Siblings~Parent~Address~City~State~Zip")
+                                        : QStringLiteral("Parent ~Address ~City ~State ~zip"));
             st.ExportHeaderPending = false;
         }
-        PrintLine((siblings ? line1 + u'~' : QString()) + QStringList{f[2], f[3], f[4], f[5], f[6]}.join(u'~'));
+        PrintExportRow((siblings ? QStringList{line1} : QStringList()) + QStringList{f[2], f[3], f[4], f[5], f[6]});
         return;
     }
     m_sheet.add({line1, f[2], f[3], f[4].trimmed() + QStringLiteral(", ") + f[5] + QStringLiteral("  ") + f[6]});

@@ -3,6 +3,7 @@
 #include "afterschool/data/after_school_student.h"
 #include "base/field_format.h"
 #include "base/runtime_numbers.h"
+#include "output/data_export.h"
 #include "output/output_layer.h"
 #include "reports/report_text.h"
 #include "reports/student_data/student_data_run.h"
@@ -20,9 +21,9 @@ const QChar kSheetBar(0x2502);
 void printExportLine(const StudentDataContext& c, const StudentDataFields& f) {
     StudentDataScreenState& st = *c.run->state;
     if (st.ExportHeaderPending) {
-        PrintLine(QStringLiteral("Student Last Name~First N~Middle Name~Parent1~Address~City1~State1~zip1~home phone1~work "
-                                 "phone1~School District~Religion~Parish~SS#~Birth~Parent2~Address2~City2~State2~Zip2~Home "
-                                 "Phone2~Work Phone2~Emergency Contact~Emergency Phone~Class~Sex~Siblings~Start Date"));
+        PrintExportHeading(QStringLiteral("Student Last Name~First N~Middle Name~Parent1~Address~City1~State1~zip1~home phone1~work "
+                                          "phone1~School District~Religion~Parish~SS#~Birth~Parent2~Address2~City2~State2~Zip2~Home "
+                                          "Phone2~Work Phone2~Emergency Contact~Emergency Phone~Class~Sex~Siblings~Start Date"));
         st.ExportHeaderPending = false;
     }
     const QString name = f[1];
@@ -42,7 +43,7 @@ void printExportLine(const StudentDataContext& c, const StudentDataFields& f) {
     const QStringList parts{last, first, middle, f[2], f[3], f[4], f[5], f[6], f[7], f[8], c.districtName(f[9]), f[10],
                             c.parishName(f[11]), f[12], f[13], f[14], f[15], f[16], f[17], f[18], f[19], f[20], f[21],
                             f[22], f[23], f[24], f[25], start};
-    PrintLine(parts.join(u'~'));
+    PrintExportRow(parts);
 }
 // The student's line and the parents' rows, alike on every designed sheet.
 void printSheetFamilyRows(const StudentDataContext& c, const StudentDataFields& f) {
