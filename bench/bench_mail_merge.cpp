@@ -1,9 +1,12 @@
 // The mail merge's word-processor side on a full school: a letter with every student
 // placeholder and a photograph for each of 999 students, the same letter in alphabetical order
 // for the students a two-row condition picks, then printed to a PDF, and the same students on a
-// sheet of 30 address labels, written to one label document. The short run uses a small school.
+// sheet of 30 address labels, written to one label document. The letters of 250, 500 and 999
+// students are paired with writing the same packages' bytes, to show the merge grows as the
+// school does. The short run uses a small school.
 #include "bench_support.h"
 #include "base/record_file.h"
+#include "base/safe_write.h"
 #include "base/text_file.h"
 #include "merge/data/merge_job.h"
 #include "merge/data/merge_run.h"
@@ -14,6 +17,7 @@
 #include "platform/word_document.h"
 #include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -58,12 +62,12 @@ class BenchMailMerge : public QObject {
         return s;
     }
 
-    // Merges every student.
-    QStringList merge(MergeLayout layout, const QString& templateName) {
+    // Merges the first `students` students (all of them by default).
+    QStringList merge(MergeLayout layout, const QString& templateName, int students = 0) {
         MergeJob job(jobSettings(layout, templateName), [](const QString&) { return true; });
         QString error;
         bool ok = job.start(&error);
-        for (int n = 1; ok && n <= m_students; ++n)
+        for (int n = 1; ok && n <= (students > 0 ? students : m_students); ++n)
             ok = job.mergeRecord(n, &error);
         ok = ok && job.finish(&error);
         if (!ok)
@@ -126,6 +130,41 @@ private slots:
             written = merge(MergeLayout::Letters, QStringLiteral("letter.odt"));
         }
         QCOMPARE(written.size(), m_students);
+    }
+
+    void lettersAgainstWritingTheirBytes_data() {
+        QTest::addColumn<int>("students");
+        for (int n : {bench::schoolSize(250, 10), bench::schoolSize(500, 20), m_students})
+            QTest::addRow("%d letters", n) << n;
+    }
+
+    // Each round's letters go to a folder of their own, and the bytes of the first round's
+    // letters to another; the folders of the round before are removed outside the time taken.
+    void lettersAgainstWritingTheirBytes() {
+        QFETCH(int, students);
+        QList<QByteArray> packages;
+        for (const QString& path : merge(MergeLayout::Letters, QStringLiteral("letter.odt"), students)) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            packages << f.readAll();
+        }
+        QCOMPARE(packages.size(), students);
+        const QString bytes = m_data + QStringLiteral("BYTES");
+        QStringList written;
+        const QString what = QStringLiteral("%1 letters merged against writing their packages' bytes").arg(students);
+        bench::runPaired(
+            what.toLatin1().constData(), bench::pairedRounds(5), [&] { QDir(bytes).removeRecursively(); },
+            [&] {
+                QDir().mkpath(bytes);
+                for (qsizetype i = 0; i < packages.size(); ++i)
+                    writeFileWhole(bytes + QStringLiteral("/DOCUMENT%1.ODT").arg(i + 1), packages[i]);
+            },
+            [&] {
+                if (!written.isEmpty())
+                    QDir(QFileInfo(written.first()).absolutePath()).removeRecursively();
+            },
+            [&] { written = merge(MergeLayout::Letters, QStringLiteral("letter.odt"), students); });
+        QCOMPARE(written.size(), students);
     }
 
     // Classes below 10 in district 1, in name order; the rule is not saved.
@@ -202,5 +241,15 @@ private slots:
     }
 };
 
-QTEST_MAIN(BenchMailMerge)
+// Every letter is flushed to the disk as it is written: on a busy disk the rounds of a thousand
+// letters outlast QtTest's five minutes for a case, so the case is given longer unless the
+// runner says otherwise.
+int main(int argc, char* argv[]) {
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "1800000");
+    QApplication app(argc, argv);
+    BenchMailMerge bench;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&bench, argc, argv);
+}
 #include "bench_mail_merge.moc"

@@ -7,11 +7,64 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
 #include <quazip/quazipnewinfo.h>
+#include <zlib.h>
 
 namespace qm::odf {
 namespace {
 
 const QString kMimetype = QStringLiteral("mimetype");
+
+// One deflate stream for the thread, reset for each entry, and one output buffer. A stream
+// made and ended for each entry hands its quarter of a megabyte back to the system after
+// every package, and a merge of a thousand letters spent its time faulting it in again. The
+// settings are those the zip writer deflates with, so the bytes are the same.
+class Deflater {
+public:
+    Deflater() { m_ok = deflateInit2(&m_z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ~Deflater() {
+        if (m_ok)
+            deflateEnd(&m_z);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // The data deflated into out(), valid until the next call; false when zlib fails. `text`
+    // is zlib's guess that the data is text, which the zip writer records in the entry.
+    bool deflate(const QByteArray& data, bool& text) {
+        if (!m_ok || deflateReset(&m_z) != Z_OK)
+            return false;
+        const uLong bound = deflateBound(&m_z, uLong(data.size()));
+        if (m_out.size() < qsizetype(bound))
+            m_out.resize(qsizetype(bound));
+        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        m_z.avail_in = uInt(data.size());
+        m_z.next_out = reinterpret_cast<Bytef*>(m_out.data());
+        m_z.avail_out = uInt(m_out.size());
+        if (::deflate(&m_z, Z_FINISH) != Z_STREAM_END)
+            return false;
+        m_size = qsizetype(m_z.total_out);
+        text = m_z.data_type == Z_TEXT;
+        return true;
+    }
+    const char* out() const { return m_out.constData(); }
+    qsizetype outSize() const { return m_size; }
+    // A buffer grown for one large entry is not kept for the rest of the thread's life.
+    void trim() {
+        if (m_out.size() > (qsizetype(1) << 20))
+            m_out = QByteArray();
+    }
+
+private:
+    z_stream m_z{};
+    bool m_ok = false;
+    QByteArray m_out;
+    qsizetype m_size = 0;
+};
+
+Deflater& threadDeflater() {
+    static thread_local Deflater d;
+    return d;
+}
 
 // An archive being written into a buffer. Data descriptors stay off: the buffer can be
 // seeked, and some readers of the format refuse them on "mimetype".
@@ -30,8 +83,22 @@ public:
         QuaZipNewInfo info(name);
         info.dateTime = QDateTime::currentDateTime();
         QuaZipFile f(&m_zip);
-        m_ok = f.open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION)
-               && f.write(data) == data.size();
+        if (stored) {
+            m_ok = f.open(QIODevice::WriteOnly, info, nullptr, 0, 0, 0) && f.write(data) == data.size();
+        } else {
+            // Deflated here and written raw, so the zip writer starts no stream of its own.
+            Deflater& d = threadDeflater();
+            bool text = false;
+            m_ok = d.deflate(data, text);
+            if (m_ok) {
+                info.uncompressedSize = quint64(data.size());
+                info.internalAttr = text ? 1 : 0;
+                const auto crc = quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
+                m_ok = f.open(QIODevice::WriteOnly, info, nullptr, crc, Z_DEFLATED, Z_DEFAULT_COMPRESSION, true)
+                       && f.write(d.out(), d.outSize()) == d.outSize();
+            }
+            d.trim();
+        }
         f.close();
         m_ok = m_ok && f.getZipError() == UNZ_OK;
     }

@@ -13,6 +13,8 @@
 #include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
 #include "sample_school_copy.h"
+#include "test_support.h"
+#include "word_document_text.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -253,6 +255,10 @@ private slots:
     void mergedDocuments_data();
     void mergedDocuments();
     void replacedTextKeepsTheLookOfThePlaceholder();
+    void mergedPackagesKeepTheirBytes_data();
+    void mergedPackagesKeepTheirBytes();
+    void photosFoundWhateverTheirLetterCase_data();
+    void photosFoundWhateverTheirLetterCase();
     void labelSheetsLineUpWithTheStock();
     void printedTableCells_data();
     void printedTableCells();
@@ -380,6 +386,84 @@ void TestMergeDocuments::replacedTextKeepsTheLookOfThePlaceholder() {
     QCOMPARE(pieces[2].text, QStringLiteral(" and "));
     QCOMPARE(pieces[3].points, QSizeF(22.5, 30));
     QVERIFY(!pieces[3].picture.isNull());
+}
+
+// The merged documents are the files the merge has always written, byte for byte but for the
+// times of the package's entries.
+void TestMergeDocuments::mergedPackagesKeepTheirBytes_data() {
+    QTest::addColumn<QString>("templateName");
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QList<int>>("records");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("letters, one with its photograph") << "letter.odt" << int(MergeLayout::Letters) << QList<int>{1, 2}
+                                                      << QStringList{"letter_with_photo.odt", "letter_without_photo.odt"};
+    QTest::newRow("labels over two sheets") << "labels.odt" << int(MergeLayout::Labels) << QList<int>{1, 2, 3, 4, 2}
+                                            << QStringList{"labels.odt"};
+}
+
+void TestMergeDocuments::mergedPackagesKeepTheirBytes() {
+    QFETCH(QString, templateName);
+    QFETCH(int, layout);
+    QFETCH(QList<int>, records);
+    QFETCH(QStringList, expected);
+    Fixture fx;
+    ScriptedPrompts prompts;
+    const Run run = runMerge(fx.settings(templateName, MergeLayout(layout)), records);
+    QVERIFY2(run.ok, qPrintable(run.error));
+    QCOMPARE(run.written.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QFile want(test::fixturePath(QStringLiteral("merge/fixtures/") + expected[i]));
+        QFile got(run.written[i]);
+        QVERIFY(want.open(QIODevice::ReadOnly) && got.open(QIODevice::ReadOnly));
+        const auto w = test::zipWithoutTimes(want.readAll());
+        const auto g = test::zipWithoutTimes(got.readAll());
+        QVERIFY(w && g);
+        QVERIFY2(*g == *w, qPrintable(expected[i]));
+    }
+}
+
+// Jones's photograph, 03_Jones_Ann.JPG, as the folder spells it; a file of the name that holds
+// no picture shows which of two spellings was taken.
+void TestMergeDocuments::photosFoundWhateverTheirLetterCase_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("photos");
+    QTest::addColumn<QStringList>("noPictures");
+    QTest::addColumn<QString>("shown");
+    const QString found = QStringLiteral("Photo: [picture 40pt x 50pt] and [picture 22.5pt x 30pt]");
+    const QString blank = QStringLiteral("Photo:   and  ");
+    QTest::newRow("spelled as the name") << "pictures" << QStringList{"03_Jones_Ann.JPG"} << QStringList() << found;
+    QTest::newRow("other letter case") << "pictures" << QStringList{"03_JONES_ANN.jpg"} << QStringList() << found;
+    QTest::newRow("folder in other letter case") << "PICTURES" << QStringList{"03_jones_ann.JPG"} << QStringList() << found;
+    QTest::newRow("the name's own spelling before another") << "pictures" << QStringList{"03_Jones_Ann.JPG"}
+                                                             << QStringList{"03_JONES_ANN.JPG"} << found;
+    QTest::newRow("the name's own spelling holds no picture") << "pictures" << QStringList{"03_JONES_ANN.JPG"}
+                                                              << QStringList{"03_Jones_Ann.JPG"} << blank;
+    QTest::newRow("no photograph") << "pictures" << QStringList{"03_Jones_Anne.JPG", "3_Jones_Ann.JPG"} << QStringList()
+                                   << "Photo: No Picture and No Picture";
+}
+
+void TestMergeDocuments::photosFoundWhateverTheirLetterCase() {
+    QFETCH(QString, folder);
+    QFETCH(QStringList, photos);
+    QFETCH(QStringList, noPictures);
+    QFETCH(QString, shown);
+    Fixture fx;
+    ScriptedPrompts prompts;
+    QDir data(fx.data);
+    QVERIFY(folder == u"pictures" || data.rename(QStringLiteral("pictures"), folder));
+    const QString smith = data.filePath(folder + QStringLiteral("/02_Smith_John_A.JPG"));
+    for (const QString& name : photos)
+        QVERIFY(QFile::copy(smith, data.filePath(folder + u'/' + name)));
+    for (const QString& name : noPictures) {
+        QFile junk(data.filePath(folder + u'/' + name));
+        QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("no picture") > 0);
+    }
+    // Smith's letter first, so the folder is looked at before Jones's.
+    const Run run = runMerge(fx.settings(QStringLiteral("letter.odt"), MergeLayout::Letters), {1, 2});
+    QVERIFY2(run.ok, qPrintable(run.error));
+    QCOMPARE(run.written.size(), 2);
+    QVERIFY(documentText(run.written[0]).contains(QStringLiteral("Photo: [picture 40pt x 50pt]")));
+    QCOMPARE(documentText(run.written[1]).split(u'\n').value(3), shown);
 }
 
 // How a label document lays its sheets out: each table with the properties of its style, and

@@ -4,6 +4,8 @@
 #include "platform/odf_package.h"
 #include "platform/word_document.h"
 #include "test_support.h"
+#include "word_document_text.h"
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -40,6 +42,29 @@ FirstEntry firstEntry(const QByteArray& zip) {
         return {};
     auto u16 = [&](int at) { return int(uchar(zip[at])) | int(uchar(zip[at + 1])) << 8; };
     return {zip.mid(30, u16(26)), u16(8), u16(28)};
+}
+
+// Entries of every kind a package holds: nothing, a little text, a long text that compresses
+// well and bytes that do not compress, the last two longer than the zip writer's buffer.
+QByteArray noise(qsizetype size) {
+    QByteArray bytes(size, '\0');
+    QRandomGenerator rng(62);
+    for (char& c : bytes)
+        c = char(rng.bounded(256));
+    return bytes;
+}
+QByteArray longText() {
+    QByteArray text;
+    for (int i = 0; text.size() < 200000; ++i)
+        text += "<text:p text:style-name=\"P" + QByteArray::number(i % 7) + "\">Line " + QByteArray::number(i) + "</text:p>\n";
+    return text;
+}
+odf::Entries entriesOfEveryKind() {
+    return {{QStringLiteral("mimetype"), QByteArrayLiteral("application/vnd.oasis.opendocument.text")},
+            {QStringLiteral("content.xml"), longText()},
+            {QStringLiteral("empty.xml"), QByteArray()},
+            {QStringLiteral("meta.xml"), QByteArrayLiteral("<office:document-meta/>")},
+            {QStringLiteral("Pictures/noise.bin"), noise(70000)}};
 }
 } // namespace
 
@@ -212,6 +237,31 @@ private slots:
     }
 
     // A file that is not a text document is reported and left alone.
+    // A package is written byte for byte as the files the program has always written (the
+    // times of its entries aside): a new one, and one made elsewhere with entries replaced
+    // and added.
+    void packagesKeepTheirBytes_data() {
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("new package") << "platform/fixtures/every_kind.zip" << odf::newPackage(entriesOfEveryKind()).value_or(QByteArray());
+        QFile elsewhere(test::fixturePath(QStringLiteral("platform/fixtures/made_elsewhere.odt")));
+        QVERIFY(elsewhere.open(QIODevice::ReadOnly));
+        const odf::Entries replaced{{QStringLiteral("content.xml"), longText()}, {QStringLiteral("Pictures/noise.bin"), noise(1000)}};
+        QTest::newRow("rewritten package") << "platform/fixtures/made_elsewhere_rewritten.odt"
+                                           << odf::rewritePackage(elsewhere.readAll(), replaced).value_or(QByteArray());
+    }
+    void packagesKeepTheirBytes() {
+        QFETCH(QString, expected);
+        QFETCH(QByteArray, written);
+        QFile f(test::fixturePath(expected));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const auto want = test::zipWithoutTimes(f.readAll());
+        const auto got = test::zipWithoutTimes(written);
+        QVERIFY(want && got);
+        QVERIFY(*got == *want);
+        QCOMPARE(odf::readEntry(written, QStringLiteral("content.xml")), longText());
+    }
+
     void notATextDocument_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("no zip") << QByteArray("\xd0\xcf\x11\xe0 binary");

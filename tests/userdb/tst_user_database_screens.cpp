@@ -70,6 +70,14 @@ QByteArray fileBytes(const QString& name) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        count += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 void typeInto(QLineEdit* e, const QString& text) {
     e->setFocus();
     QApplication::processEvents();
@@ -141,6 +149,14 @@ private slots:
         QVERIFY(w->frminpst->Option1[0]->isEnabled());
         QCOMPARE(w->frminpst->Option1[1]->isEnabled(), code == u"DBES");
         QVERIFY(w->frminpst->Option1[0]->styleSheet().contains(QStringLiteral("#ff0000")));
+        // The letters lie over the screen, outside its layout: the screen shows them whole, Edit
+        // and Quit too, and paints itself around them.
+        QApplication::processEvents();
+        QVERIFY2(w->rect().contains(w->frminpst->geometry()), qPrintable(QStringLiteral("%1x%2").arg(w->width()).arg(w->height())));
+        PaintCounter painted;
+        w->installEventFilter(&painted);
+        w->update();
+        QVERIFY(QTest::qWaitFor([&] { return painted.count > 0; }, 2000));
         keepScreenShot(w, QStringLiteral("userdb_letters_") + code);
     }
 

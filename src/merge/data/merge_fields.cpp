@@ -8,6 +8,8 @@
 #include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
 #include "students/data/student_photo.h"
+#include <QDir>
+#include <QFileInfo>
 #include <cmath>
 
 namespace qm {
@@ -130,10 +132,30 @@ QString studentMergeValue(QChar letter, const StudentMergeSources& s) {
     }
 }
 
-QString studentMergePhoto(const StudentDataRecord& student, const QString& dataPath, const QString& pictureFileType) {
+MergePhotoFolder::MergePhotoFolder(const QString& dataPath) : m_folder(resolveFileName(dataPath + QStringLiteral("pictures"))) {}
+
+QString MergePhotoFolder::file(const QString& name) const {
+    const QString spelled = m_folder + u'/' + name;
+    if (QFileInfo::exists(spelled))
+        return spelled;
+    if (!m_entries) {
+        m_entries.emplace();
+        const QStringList listed = QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QString& e : listed) {
+            const QString folded = e.toCaseFolded();
+            if (!m_entries->contains(folded))
+                m_entries->insert(folded, e);
+        }
+    }
+    const QString entry = m_entries->value(name.toCaseFolded());
+    return entry.isEmpty() ? spelled : m_folder + u'/' + entry;
+}
+
+QString studentMergePhoto(const StudentDataRecord& student, const MergePhotoFolder& pictures, const QString& pictureFileType) {
     const QString base = studentPhotoBaseName(student.text(StudentDataRecord::Class), student.studentName().trimmed());
-    const QString stored = studentPhotoFile(dataPath, base, pictureFileType);
-    return stored.isEmpty() ? QString() : resolveFileName(stored);
+    // The photograph's own name, without the folder the stored name puts before it.
+    const QString name = studentPhotoFile(QString(), base, pictureFileType).section(u'\\', -1);
+    return name.isEmpty() ? QString() : pictures.file(name);
 }
 
 const QList<AlumnusMergeField>& alumnusMergeFields() {

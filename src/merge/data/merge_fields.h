@@ -1,6 +1,7 @@
 #pragma once
 // The placeholders a merged document may hold and the value each takes for a student or an
 // alumnus.
+#include <QHash>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -58,9 +59,25 @@ struct StudentMergeSources {
 };
 // The text a placeholder of the table takes (not the picture ones).
 QString studentMergeValue(QChar letter, const StudentMergeSources& s);
+// The data folder's "pictures" folder for one run. A photograph's name is matched against one
+// listing of the folder whatever its letter case, as a data file's name is, in place of a
+// listing for every letter.
+class MergePhotoFolder {
+public:
+    explicit MergePhotoFolder(const QString& dataPath);
+    // The file to open for a photograph's name: the name as spelled when the folder has it,
+    // else the folder's entry spelled so but for letter case (the first in name order), else
+    // the name as spelled.
+    QString file(const QString& name) const;
+
+private:
+    QString m_folder;
+    mutable std::optional<QHash<QString, QString>> m_entries; // case-folded entry, entry
+};
+
 // The student's photograph file in the data folder's "pictures" folder; empty when the name
 // gives none.
-QString studentMergePhoto(const StudentDataRecord& student, const QString& dataPath, const QString& pictureFileType);
+QString studentMergePhoto(const StudentDataRecord& student, const MergePhotoFolder& pictures, const QString& pictureFileType);
 
 // --- Alumni -----------------------------------------------------------------------------------
 

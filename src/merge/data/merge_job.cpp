@@ -33,6 +33,7 @@ struct MergeJob::State {
     RecordFile roster;
     bool rosterOpen = false;
     MergeNameTable districts, parishes;
+    std::optional<MergePhotoFolder> pictures;
     std::unique_ptr<WordDocument> labels; // the label document of the run
 
     bool isLabels() const { return settings.layout == MergeLayout::Labels; }
@@ -97,6 +98,7 @@ bool MergeJob::start(QString* error) {
     s.records.close();
     s.roster.close();
     s.rosterOpen = false;
+    s.pictures.reset();
     s.dataPath = mergeFolderPrefix(s.settings.dataFolder);
 
     s.templatePath = resolveFileName(s.settings.templatePath);
@@ -204,8 +206,11 @@ bool MergeJob::mergeRecord(int recordNumber, QString* error) {
                 if (!s.letters.contains(f.letter))
                     continue;
                 if (f.picture.isPicture) {
-                    if (doc->fillContains(f.placeholder))
-                        mergePictureStep(*doc, f.placeholder, studentMergePhoto(student, s.dataPath, s.settings.pictureFileType), f.picture, every);
+                    if (!doc->fillContains(f.placeholder))
+                        continue;
+                    if (!s.pictures)
+                        s.pictures.emplace(s.dataPath);
+                    mergePictureStep(*doc, f.placeholder, studentMergePhoto(student, *s.pictures, s.settings.pictureFileType), f.picture, every);
                 } else {
                     doc->fillReplace(f.placeholder, studentMergeValue(f.letter, sources), every);
                 }
@@ -257,6 +262,7 @@ bool MergeJob::finish(QString* error) {
     s.records.close();
     s.roster.close();
     s.rosterOpen = false;
+    s.pictures.reset();
     if (s.stopped || !s.isLabels() || !s.labels || s.merged == 0)
         return true;
     std::unique_ptr<WordDocument> doc = std::move(s.labels);
