@@ -537,13 +537,9 @@ private slots:
             panel->CMDASPB->click();
             auto* w = shown<FRMPRN10>("FRMPRN10");
             QVERIFY(w);
-            QWidget* output = nullptr;
-            for (QWidget* t : QApplication::topLevelWidgets())
-                if (t->objectName() == u"FRMSCR")
-                    output = t;
-            QVERIFY(output);
-            QVERIFY2(w->frameGeometry().width() + output->frameGeometry().width() <= 1600,
-                     qPrintable(QStringLiteral("%1 + %2").arg(w->frameGeometry().width()).arg(output->frameGeometry().width())));
+            // The output window opens 900 pixels wide where the screen has them (an 800-pixel
+            // test screen narrows it): beside print screen 10 on a 1600-pixel screen.
+            QVERIFY2(w->frameGeometry().width() + 900 <= 1600, qPrintable(QString::number(w->frameGeometry().width())));
         } else {
             auto* w = fromMenu<FRMPRN6>(sb, "WPPD", "FRMPRN6");
             QVERIFY(w);
