@@ -5,6 +5,7 @@
 #include "billing/data/billing_files.h"
 #include "codelists/data/code_list_file.h"
 #include "shell/dispatcher.h"
+#include "shell/form_position.h"
 #include "shell/globals.h"
 #include "shell/main_menu.h"
 #include "shell/panel_probe.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 namespace qm {
 
@@ -151,7 +153,14 @@ QColor FRMASP::shapeColor(int n) const {
 }
 
 void FRMASP::load() {
-    if (QWidget* menu = ScreenRegistry::find(QStringLiteral("FRMQEP")))
+    QWidget* menu = ScreenRegistry::find(QStringLiteral("FRMQEP"));
+    // The panel keeps no position of its own: it opens whole, in the middle of the menu's
+    // screen, rather than where a window manager would drop it.
+    if (QScreen* s = menu ? menu->screen() : screen()) {
+        const QRect area = s->availableGeometry();
+        move(clampToScreens(QRect(area.center() - QPoint(width() / 2, height() / 2), size())).topLeft());
+    }
+    if (menu)
         menu->hide();
     setModuleYearCodesFromMenu();
     chkcolor();

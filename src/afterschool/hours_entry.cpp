@@ -9,6 +9,7 @@
 #include "shell/globals.h"
 #include "shell/paged_grid.h"
 #include <QLineEdit>
+#include <algorithm>
 
 namespace qm {
 
@@ -23,6 +24,7 @@ FRMATEA::DayListConfig hoursConfig() {
     c.locks = {QStringLiteral("Student Number"), QStringLiteral(" Hours"), QStringLiteral(" Comment")};
     c.secondWidth = 6; // "10.125": the hours whole
     c.reasons = false;
+    c.calendarOption = QStringLiteral("Add the day with Enter/Edit Calendar on the After School Program panel,");
     return c;
 }
 
@@ -39,8 +41,8 @@ QVector<AttendanceRow> hoursRowsOf(const QVector<HoursEntry>& entries) {
     return rows;
 }
 
-// The most hours one character holds: code 255.
-double mostHours(int periodsPerHour) { return (255.0 - 35.0) / periodsPerHour; }
+// The most hours of one day: what one character holds (code 255), and never past the day's 24.
+double mostHours(int periodsPerHour) { return std::min(24.0, (255.0 - 35.0) / periodsPerHour); }
 } // namespace
 
 DayListKind hoursDayKind(const QVector<HoursKeptLine>& kept) {

@@ -20,7 +20,7 @@ FRMASCF::FRMASCF(QWidget* parent) : QepScreen(parent) {
     setWindowTitle(QStringLiteral("Quillmere"));
     auto* v = new QVBoxLayout(this);
     lbltext = namedLabel(this,
-                         QStringLiteral("This routine fill pack and sort your data.  It is irreversible.  Please backup your QEP "
+                         QStringLiteral("This routine will pack and sort your data.  It is irreversible.  Please backup your QEP "
                                         "files before you begin.  Once started, the program must be allowed to complete its work."),
                          QStringLiteral("Label1"));
     lbltext->setWordWrap(true);

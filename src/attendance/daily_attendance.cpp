@@ -133,6 +133,7 @@ FRMATEA::FRMATEA(const DayListConfig& config, const QString& formName, QWidget* 
         QLineEdit* expl = m_grid->txtbk[3 * r + 2];
         for (QLineEdit* e : {number, code, expl})
             e->setFont(fixed);
+        checkEntryOn(expl, EntryCheck::text(30, m_cfg.locks.value(2).trimmed()));
         number->setFixedWidth(charW * 4 + 12);
         code->setFixedWidth(charW * (m_cfg.secondWidth + 1) + 12);
         expl->setFixedWidth(charW * 31 + 12);
@@ -269,7 +270,16 @@ FRMATEA::FRMATEA(const DayListConfig& config, const QString& formName, QWidget* 
         m_grid->setCellLocked(i, true);
     NumberAsRead.resize(ListCapacity);
 
-    connect(SSCSTART, &QPushButton::clicked, this, &FRMATEA::Start);
+    // A date typed after a wrong one is looked up by Start itself, so the mouse alone will do.
+    connect(TXTDate, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (!t.trimmed().isEmpty())
+            SSCSTART->setEnabled(true);
+    });
+    connect(SSCSTART, &QPushButton::clicked, this, [this] {
+        dateLeft();
+        if (SSCSTART->isEnabled())
+            Start();
+    });
     connect(SSCExit, &QPushButton::clicked, this, &FRMATEA::Quit);
     connect(SSCignore, &QPushButton::clicked, this, &FRMATEA::Ignore);
     connect(SSCEDcal, &QPushButton::clicked, this, &FRMATEA::DeleteCalendarDay);
@@ -377,7 +387,7 @@ int FRMATEA::lookUpSchoolDay(const QString& typed, bool showMessage) {
     const int day = m_calendar.schoolDayOf(ChosenDate);
     if (!day && showMessage)
         prompts().message(QStringLiteral("NO MATCH ") + ChosenDate + QStringLiteral("\nis not listed as a school day.\n")
-                              + QStringLiteral("Select ED or reenter today's date (MM-DD)."),
+                              + m_cfg.calendarOption + QStringLiteral(" or reenter today's date (MM-DD)."),
                           MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
     if (!day) {
         setDayLabel(QStringLiteral("PLEASE ENTER DATE."));

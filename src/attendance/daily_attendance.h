@@ -112,6 +112,8 @@ public:
         QStringList locks{QStringLiteral("Student Number"), QStringLiteral("Reason"), QStringLiteral("Explanation")};
         int secondWidth = 1; // the second column's cell
         bool reasons = true; // the reason list and each code's meaning beside it
+        // Where a date missing from the calendar is put right, as the date's message says.
+        QString calendarOption = QStringLiteral("Select ED");
     };
 
 protected:

@@ -1,5 +1,6 @@
 #include "books/book_list_editor.h"
 #include "platform/prompts.h"
+#include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/grid_cells.h"
 #include "shell/globals.h"
@@ -81,6 +82,15 @@ FRMBKEB::FRMBKEB(QWidget* parent)
     auto* all = new QHBoxLayout(this);
     all->addLayout(grid, 1);
     all->addWidget(sspcontrol);
+
+    // A price is an amount; every other field is text that stops at its width, the cut said.
+    for (int i = 0; i < txtbk.size(); ++i) {
+        const int f = i % BookRecord::kFields;
+        const QString heading = QLatin1String(kBookHeadings[f]);
+        checkEntryOn(txtbk[i], f == BookRecord::Price ? EntryCheck::money(0, 999.99, heading).whenTyped()
+                                                      : EntryCheck::text(kBookCellWidths[f], heading));
+    }
+    leaveUnchecked(sscquit);
 }
 
 void FRMBKEB::load() {

@@ -218,32 +218,41 @@ void FRMPRN6::setUp() {
 }
 
 QString FRMPRN6::rangeEntryName(int index) const {
-    return index >= 0 && index < Cmbs->count() ? Cmbs->itemText(index).left(10) : QString();
+    return index >= 0 && index < Cmbs->count() ? Cmbs->itemText(index) : QString();
 }
 
 void FRMPRN6::continueClicked() {
     ProgramState& s = qep();
+    RecordKind = QStringLiteral("S");
+    // The same name rule as the job: upper case, inside the documents folder, ".DOC" added.
+    const QString name = docs_names::fileName(txtFLNA->text(), QStringLiteral(".DOC"));
+    // A name that names no document keeps the choice open, said in the office's words.
+    QString refusal;
+    if (name.isEmpty())
+        refusal = QStringLiteral("A document is kept in the documents folder: type its name without a folder, or pick it from the list.");
+    else if (!fileExists(docs_names::path(s.DataPath, name)))
+        refusal = QStringLiteral("There is no document %1 in the documents folder.  Pick one from the list, or type its name again.")
+                      .arg(name);
+    if (!refusal.isEmpty()) {
+        prompts().message(refusal, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP - Print Document"));
+        txtFLNA->setFocus();
+        txtFLNA->selectAll();
+        return;
+    }
+    s.CurrentFileName = QStringLiteral("DOCS\\") + name;
+    const StepOutcome read = runStep(1, [&] {
+        for (const QString& line : readDocumentText(s.DataPath + s.CurrentFileName))
+            if (line.contains(QStringLiteral("{A")))
+                RecordKind = QStringLiteral("A");
+    });
+    if (read != StepOutcome::Done)
+        return;
     if (s.OptionCode == u"WPVF")
         resize(2370 / kTwipsPerPixel, height());
     cmdprint->setEnabled(true);
     PIChow->show();
     LBLMESS->show();
     frminpst->hide();
-    RecordKind = QStringLiteral("S");
-    // The same name rule as the job: upper case, inside the documents folder, ".DOC" added.
-    const QString name = docs_names::fileName(txtFLNA->text(), QStringLiteral(".DOC"));
-    s.CurrentFileName = QStringLiteral("DOCS\\") + (name.isEmpty() ? txtFLNA->text().trimmed() : name);
-    const StepOutcome read = runStep(1, [&] {
-        if (name.isEmpty())
-            throw QepError(52, s.CurrentFileName, QStringLiteral("A document is kept in the documents folder: name it without a folder."));
-        for (const QString& line : readDocumentText(s.DataPath + s.CurrentFileName))
-            if (line.contains(QStringLiteral("{A")))
-                RecordKind = QStringLiteral("A");
-    });
-    if (read != StepOutcome::Done) {
-        cmdprint->setEnabled(false);
-        return;
-    }
     m_recordFile.close();
     runStep(2, [&] {
         if (RecordKind == u"A") {
@@ -277,8 +286,7 @@ void FRMPRN6::continueClicked() {
         txtsren[1]->setText(QString::number(RecordCount));
         refreshRangeNames();
     });
-    setWindowTitle(QStringLiteral("QEP - Print Document'") + s.DocumentsYearCode.str() + QStringLiteral(" -- ") + s.DataPath.toUpper()
-                   + QStringLiteral("DOCS\\") + name);
+    setWindowTitle(QStringLiteral("QEP - Print Document '") + s.DocumentsYearCode.str() + QStringLiteral(" -- ") + name);
 }
 
 void FRMPRN6::modeClicked(int index) {
@@ -382,8 +390,7 @@ void FRMPRN6::runViewFiles() {
     const QString picked = File2->currentItem() ? File2->currentItem()->text() : txtFLNA->text();
     const QString name = docs_names::fileName(picked, QStringLiteral(".DOC"));
     s.CurrentFileName = QStringLiteral("DOCS\\") + name;
-    setWindowTitle(QStringLiteral("QEP - File Viewer'") + s.DocumentsYearCode.str() + QStringLiteral(" -- ") + s.DataPath.toUpper()
-                   + s.CurrentFileName.toUpper());
+    setWindowTitle(QStringLiteral("QEP - File Viewer '") + s.DocumentsYearCode.str() + QStringLiteral(" -- ") + name);
     QStringList lines;
     // A file that went since the list was filled is reported, and the screen stays.
     if (runStep(1, [&] {

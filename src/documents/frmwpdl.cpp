@@ -10,6 +10,7 @@
 #include "documents/data/docs_save.h"
 #include "documents/data/document_lines.h"
 #include "platform/prompts.h"
+#include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
@@ -84,6 +85,10 @@ FRMWPDL::FRMWPDL(QWidget* parent) : QepScreen(parent) {
 
     auto* gridBox = new QWidget(this);
     auto* g = new QGridLayout(gridBox);
+    // The headings stand over the column; a gap parts the two blocks of five.
+    g->addWidget(wpdlNamed(new QLabel(tr("Ref. #"), gridBox), "lblref"), 0, 0);
+    g->addWidget(new QLabel(tr("Name"), gridBox), 0, 1);
+    g->setRowMinimumHeight(6, 10);
     for (int i = 0; i < kCells; ++i) {
         auto* cell = wpdlNamed(new QLineEdit(gridBox), "txtbk");
         cell->setProperty("index", i);
@@ -94,14 +99,14 @@ FRMWPDL::FRMWPDL(QWidget* parent) : QepScreen(parent) {
         name->setMinimumWidth(220);
         txtbk << cell;
         lblstud << name;
-        const int row = i < 5 ? i : i + 1;
+        const int row = i < 5 ? i + 1 : i + 2;
         g->addWidget(cell, row, 0);
         g->addWidget(name, row, 1);
         connect(cell, &QLineEdit::editingFinished, this, [this, i] { lblstud[i]->setText(nameOf(txtbk[i]->text())); });
     }
-    g->addWidget(new QLabel(tr("Ref. #"), gridBox), 5, 0);
+    selectWholeOnClick(txtbk);
     lblpage = wpdlNamed(new QLabel(tr("Page 1"), gridBox), "lblpage");
-    g->addWidget(lblpage, 11, 0, 1, 2);
+    g->addWidget(lblpage, 12, 0, 1, 2);
     outer->addWidget(gridBox);
 
     auto* side = new QVBoxLayout;
@@ -199,7 +204,8 @@ void FRMWPDL::load() {
             return;
         RecordFile f(openablePath(roster), ReportCardRecord::kLength, RecordFile::Mode::ReadOnly);
         QList<QPair<QString, int>> names;
-        for (int n = 1; n <= qMin(f.count(), 999); ++n)
+        m_studentCount = qMin(f.count(), 999);
+        for (int n = 1; n <= m_studentCount; ++n)
             names << qMakePair(ReportCardRecord(f.read(n)).name().trimmed(), n);
         std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [name, n] : names)
@@ -256,6 +262,10 @@ void FRMWPDL::Edit() {
         }) != StepOutcome::Done)
         return;
     m_name = name;
+    // Letters are refused as typed, a number past the last record as the cell is left.
+    for (QLineEdit* cell : txtbk)
+        checkEntryOn(cell, entryCheck());
+    leaveUnchecked(sscquit);
     PICALUM->setEnabled(true);
     Option1[0]->setEnabled(false);
     Option1[1]->setEnabled(false);
@@ -374,9 +384,40 @@ void FRMWPDL::Delete() {
     sscsave->setEnabled(true);
 }
 
+EntryCheck FRMWPDL::entryCheck() const {
+    return EntryCheck::whole(1, std::max(1, alumni() ? m_alumniCount : m_studentCount),
+                             alumni() ? QStringLiteral("Ref. #") : QStringLiteral("Student #"));
+}
+
+QString FRMWPDL::entryRefusal(const QString& entry) const {
+    if (DistributionList::isBlankEntry(entry))
+        return {};
+    const QString problem = entryProblem(entry, entryCheck());
+    if (!problem.isEmpty())
+        return problem;
+    // A record with no name would get a letter with nothing on it.
+    if (nameOf(entry).trimmed().isEmpty())
+        return alumni() ? QStringLiteral("There is no alumnus %1 in the alumni file.").arg(entry.trimmed())
+                        : QStringLiteral("There is no student %1 in the school's roster.").arg(entry.trimmed());
+    return {};
+}
+
 void FRMWPDL::Save() {
-    CountSave();
     storeCells();
+    // Every entry of the list, on every page: a letter goes to each.
+    for (int k = 1; k <= DistributionList::kEditorEntries; ++k) {
+        const QString problem = entryRefusal(entries[k - 1]);
+        if (problem.isEmpty())
+            continue;
+        prompts().message(QStringLiteral("Entry %1 of the list: %2").arg(k).arg(problem), MsgButtons::Ok, MsgIcon::Exclamation,
+                          QStringLiteral("QEP"));
+        pageStart = kCells * ((k - 1) / kCells);
+        afterPaging();
+        focusCell((k - 1) % kCells);
+        txtbk[currentCell]->selectAll();
+        return;
+    }
+    CountSave();
     ProgramState& s = qep();
     const QString ext = DistributionList::extension(alumni());
     QString name = m_name.contains(u'.') ? m_name : m_name + ext;
@@ -521,11 +562,11 @@ bool FRMWPDL::eventFilter(QObject* watched, QEvent* event) {
     sscsave->setEnabled(true);
     if (key->key() == Qt::Key_Backspace || text[0] < u' ')
         return false;
-    QChar c = text[0] == u',' ? QChar(u'\\') : text[0];
-    // The cells always overtype.
+    // The cells always overtype (a comma, which would end an entry in the file, is refused as
+    // typed with every character a record number never holds).
     if (!cell->hasSelectedText() && cell->cursorPosition() < cell->text().size())
         cell->setSelection(cell->cursorPosition(), 1);
-    cell->insert(QString(c));
+    cell->insert(text.left(1));
     return true;
 }
 

@@ -18,6 +18,8 @@ class QRadioButton;
 
 namespace qm {
 
+struct EntryCheck;
+
 class FRMWPDL : public QepScreen {
     Q_OBJECT
 public:
@@ -76,6 +78,11 @@ private:
     void afterPaging();
     void focusCell(int i);
     void wholeFileSearch(const QString& target);
+    // A list names records that exist: from 1 to the roster's (or the alumni file's) last.
+    EntryCheck entryCheck() const;
+    // Why an entry cannot be saved, empty when it can (a blank entry can).
+    QString entryRefusal(const QString& entry) const;
+    int m_studentCount = 0;
     QString m_name;
     std::optional<QByteArray> m_opened;
     RecordFile m_alumni;

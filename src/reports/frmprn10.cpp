@@ -106,6 +106,8 @@ void FRMPRN10::buildPanels() {
         box->setObjectName(QStringLiteral("TXTDate"));
         box->setProperty("index", i);
         box->setFixedWidth(60);
+        // A column's date is printed as it stands: a day no month has is refused where typed.
+        checkEntryOn(box, EntryCheck::monthDay(QStringLiteral("attendance date %1").arg(i + 1)));
         dates->addWidget(box, 1, i);
         connect(box, &QLineEdit::editingFinished, this, [box] {
             if (const auto t = monthDayBoxText(box->text()))
@@ -160,7 +162,7 @@ void FRMPRN10::buildBillPanels() {
     for (QChar c : QStringLiteral("AFKLMNQRSTUVWXYZ"))
         plans << QString(c);
     plans << QStringLiteral("E - everyone");
-    PICWHbill = optionGrid(this, QStringLiteral("PICWHbill"), QStringLiteral("select billing code you which to print"), OPTWHO,
+    PICWHbill = optionGrid(this, QStringLiteral("PICWHbill"), QStringLiteral("select the billing code you wish to print"), OPTWHO,
                            QStringLiteral("OPTWHO"), plans, 8);
     OPTWHO[16]->setChecked(true);
     panelArea()->addWidget(PICWHbill);
@@ -170,9 +172,13 @@ void FRMPRN10::buildBillPanels() {
     mess->addWidget(new QLabel(QStringLiteral("The following message will appear on ALL bills: (Edit it as appropriate.)"), PICmess), 0, 0, 1, 4);
     txtrcmess = new QPlainTextEdit(PICmess);
     txtrcmess->setObjectName(QStringLiteral("txtrcmess"));
-    txtrcmess->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // A bill's line in a smaller fixed font: the screen then leaves room for its output window
+    // beside it, where the bills' first column shows.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSizeF(fixed.pointSizeF() * 0.8);
+    txtrcmess->setFont(fixed);
     txtrcmess->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtrcmess->setMinimumSize(txtrcmess->fontMetrics().horizontalAdvance(QString(72, u'M')), 120);
+    txtrcmess->setMinimumSize(txtrcmess->fontMetrics().horizontalAdvance(QString(72, u'M')) + 8, 100);
     txtrcmess->setReadOnly(true);
     mess->addWidget(txtrcmess, 1, 0, 1, 4);
     cmdspck = namedControl(new QPushButton(QStringLiteral("check spelling"), PICmess), QStringLiteral("cmdspck"));
@@ -231,6 +237,8 @@ void FRMPRN10::buildBillPanels() {
 // --- Load -------------------------------------------------------------------------------------
 
 void FRMPRN10::setUp() {
+    setWindowTitle(prn10Code() == u"ASPB" ? QStringLiteral("QEP - Print After School Bills '") + yearCode()
+                                          : QStringLiteral("QEP - Print After School Entry Forms '") + yearCode());
     txtsren[0]->setText(QStringLiteral("1"));
     try {
         if (prn10Code() == u"ASPB")
@@ -293,7 +301,9 @@ void FRMPRN10::openChildFiles() {
     for (int n = 1; n <= ChildCount; ++n)
         Cmbs->addItem(AfterSchoolStudent(m_accounts->childRecord(n)).studentName().trimmed(), n);
     Cmbs->setCurrentIndex(0);
-    const EntryCheck number = EntryCheck::whole(1, std::max(1, ChildCount), QStringLiteral("Child number"));
+    // With no child there is no range to name: Start says so in its own words.
+    const EntryCheck number = ChildCount > 0 ? EntryCheck::whole(1, ChildCount, QStringLiteral("Child number"))
+                                             : EntryCheck::whole(0, 999);
     checkEntryOn(txtsren[0], number);
     checkEntryOn(txtsren[1], number);
 }

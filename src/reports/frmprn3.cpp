@@ -43,10 +43,26 @@ PrintScreenFrame::Config prn3Config() {
     return c;
 }
 
-const char* const kMinimumCaptions[8] = {"Minimum # of detentions", "Minimun minutes due", "Minimum minutes served",
+const char* const kMinimumCaptions[8] = {"Minimum # of detentions", "Minimum minutes due", "Minimum minutes served",
                                          "Minimum minutes due or served", "Min. unexcused class ab", "Min unex. class tardy",
                                          "Min. unex. class depart.", "Minimum class composite"};
 const char* const kSummaryKinds[4] = {"Current Offenses", "Past Offenses", "Letters", "Teacher Analysis"};
+
+// The title says what the screen prints, for each option it serves.
+QString prn3Title(const QString& code) {
+    static const std::pair<const char16_t*, const char*> titles[] = {
+        {u"ATPL", "Attendance Letters and Lists"}, {u"DTPN", "Detention Notices"},
+        {u"DTPS", "Detention Summaries"},          {u"BLPM", "Tuition Master List"},
+        {u"BLPL", "Tuition Labels"},               {u"BLPB", "Tuition Bills"},
+        {u"BLPS", "Tuition Statistics"},           {u"BLPD", "Daily Payments"},
+        {u"ASPL", "After School Labels"},          {u"ASPM", "After School Master List"},
+        {u"ASPT", "After School Statistics"},      {u"ASPP", "After School Daily Payments"},
+    };
+    for (const auto& [c, title] : titles)
+        if (code == QStringView(c))
+            return QStringLiteral("QEP - Print ") + QLatin1String(title);
+    return QStringLiteral("QEP - Print");
+}
 } // namespace
 
 void FRMPRN3::setToday(QDate (*today)()) { g_prn3Today = today ? today : &QDate::currentDate; }
@@ -248,6 +264,7 @@ void FRMPRN3::printAttendanceLetters() {
 
 void FRMPRN3::setUp() {
     const QString code = qep().OptionCode.str();
+    setWindowTitle(prn3Title(code));
     txtsren[0]->setText(QStringLiteral("1"));
     if (code == u"DTPN")
         setUpDetentionNotices();
@@ -331,6 +348,14 @@ void FRMPRN3::fillTeacherList() {
 void FRMPRN3::finishList() {
     lblmax->setText(QStringLiteral("max=") + QString::number(Cmbs->count() - 1));
     RecordCount = StudentCount;
+    // A number past the list's last is said where it is typed, for every printout of the screen;
+    // with nobody listed, Print says so in its own words.
+    const bool teachers = qep().OptionCode.str() == u"DTPS" && OptDtSum[3]->isChecked();
+    const EntryCheck number = StudentCount > 0 ? EntryCheck::whole(1, StudentCount, teachers ? QStringLiteral("Teacher number")
+                                                                                             : QStringLiteral("Student number"))
+                                               : EntryCheck::whole(0, 999);
+    checkEntryOn(txtsren[0], number);
+    checkEntryOn(txtsren[1], number);
     refreshRangeNames();
 }
 

@@ -150,7 +150,6 @@ private:
     void setUpBilling(const QString& code);
     void openBillingFiles(bool afterSchool, bool fillList);
     void loadBillMessage(QChar cycle);
-    void paymentDateChanged();
     void printBilling(const QString& code);
     void stepDate(QLineEdit* box, int days);
     std::unique_ptr<BillingAccounts> m_accounts;

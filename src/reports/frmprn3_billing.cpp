@@ -122,7 +122,7 @@ void FRMPRN3::buildBillingPanels() {
     for (QChar c : QStringLiteral("AFKLMNQRSTUVWXYZ"))
         planCaptions << QString(c);
     planCaptions << QStringLiteral("E - everyone");
-    PICWHbill = optionPanel(this, QStringLiteral("PICWHbill"), QStringLiteral("select billing code you which to print"), OPTWHO,
+    PICWHbill = optionPanel(this, QStringLiteral("PICWHbill"), QStringLiteral("select the billing code you wish to print"), OPTWHO,
                             QStringLiteral("OPTWHO"), planCaptions, 8);
     OPTWHO[16]->setChecked(true);
     panelArea()->addWidget(PICWHbill);
@@ -164,19 +164,24 @@ void FRMPRN3::buildBillingPanels() {
     TXTpdDate = new QLineEdit(PICPDDat);
     TXTpdDate->setObjectName(QStringLiteral("TXTpdDate"));
     TXTpdDate->setFixedWidth(90);
-    // Locked until a double-click: the spin arrows step it.
+    // Locked until a double-click: the spin arrows step it. The box says so, and Print stays
+    // on, checking the date when pressed.
     TXTpdDate->setReadOnly(true);
     TXTpdDate->installEventFilter(this);
+    TXTpdDate->setToolTip(QStringLiteral("Double-click the date to type one; the arrows step it a day at a time."));
     SPBDate2 = makeSpinArrows(PICPDDat, QStringLiteral("SPBDate2"), &SPBDate2Up, &SPBDate2Down);
+    auto* pdHint = new QLabel(QStringLiteral("double-click the date to type one"), PICPDDat);
+    pdHint->setObjectName(QStringLiteral("lblpdhint"));
     pd->addWidget(lblpddate, 0, 0);
     pd->addWidget(TXTpdDate, 0, 1);
     pd->addWidget(SPBDate2, 0, 2);
-    pd->addWidget(new QLabel(QStringLiteral("Select printout format"), PICPDDat), 1, 0, 1, 3);
+    pd->addWidget(pdHint, 1, 1, 1, 2);
+    pd->addWidget(new QLabel(QStringLiteral("Select printout format"), PICPDDat), 2, 0, 1, 3);
     auto* types = new QGridLayout;
     addOptions(OPTtype, PICPDDat, QStringLiteral("OPTtype"),
                {QStringLiteral("Full list"), QStringLiteral("Bank tape"), QStringLiteral("Amount summary")}, types, 1);
     OPTtype[0]->setChecked(true);
-    pd->addLayout(types, 2, 0, 1, 3);
+    pd->addLayout(types, 3, 0, 1, 3);
     PICPDDat->hide();
     panelArea()->addWidget(PICPDDat);
 
@@ -193,7 +198,6 @@ void FRMPRN3::buildBillingPanels() {
     connect(cmddelme, &QPushButton::clicked, this, [this] { deleteMessage(); });
     connect(cmdspck, &QPushButton::clicked, this, [this] { checkMessageSpelling(); });
     connect(txtrcmess, &QPlainTextEdit::textChanged, this, [this] { MessageLineCount = isBillMessage(txtrcmess->toPlainText()) ? 1 : 0; });
-    connect(TXTpdDate, &QLineEdit::textChanged, this, [this] { paymentDateChanged(); });
     connect(SPBDate2Up, &QToolButton::clicked, this, [this] { stepPaymentDate(1); });
     connect(SPBDate2Down, &QToolButton::clicked, this, [this] { stepPaymentDate(-1); });
 }
@@ -297,9 +301,6 @@ void FRMPRN3::openBillingFiles(bool afterSchool, bool fillList) {
     for (int n = 1; n <= AccountCount; ++n)
         Cmbs->addItem(nameOf(n).trimmed(), n);
     Cmbs->setCurrentIndex(0);
-    const EntryCheck number = EntryCheck::whole(1, std::max(1, AccountCount), QStringLiteral("Student number"));
-    checkEntryOn(txtsren[0], number);
-    checkEntryOn(txtsren[1], number);
 }
 
 void FRMPRN3::loadBillMessage(QChar cycle) {
@@ -371,12 +372,6 @@ void FRMPRN3::saveMessage() {
 
 void FRMPRN3::checkMessageSpelling() { spellCheckWholeBox(txtrcmess, this); }
 
-void FRMPRN3::paymentDateChanged() {
-    int m = 0, d = 0, yy = 0;
-    const QString t = TXTpdDate->text().trimmed();
-    cmdprint->setEnabled(!m_billingLoadFailed && t.size() >= 6 && typedDateParts(t, m, d, yy));
-}
-
 void FRMPRN3::stepPaymentDate(int days) { stepDate(TXTpdDate, days); }
 
 // --- Print ------------------------------------------------------------------------------------
@@ -401,8 +396,11 @@ bool FRMPRN3::readyToPrint() {
     if (m_billingLoadFailed)
         return false;
     const QString code = prn3Code();
-    if (code == u"BLPD" || code == u"ASPP")
-        return acceptEntry(TXTpdDate->text(), EntryCheck::typedDate(QStringLiteral("the payment date")).required());
+    if (code == u"BLPD" || code == u"ASPP") {
+        // A date shorter than six characters ("1/2/9") names no day: Print says so.
+        const QString t = TXTpdDate->text().trimmed();
+        return acceptEntry(t.size() < 6 ? QString() : t, EntryCheck::typedDate(QStringLiteral("the payment date")).required());
+    }
     if (code == u"BLPB" && !acceptEntry(txtdueda->text(), EntryCheck::typedDate(QStringLiteral("the payment due date")).required()))
         return false;
     const bool rangeUsed = !((code == u"BLPS" || code == u"ASPT") && OPTPStyp[0]->isChecked());

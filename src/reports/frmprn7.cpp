@@ -31,7 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QScrollBar>
+#include <QSpinBox>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -351,14 +351,15 @@ void FRMPRN7::buildPanels() {
         OptRCyr[1]->setChecked(true);
         OptRCOr[0]->setChecked(true);
         lblbegyr = namedControl(new QLabel(PicRCRC), QStringLiteral("lblbegyr"));
-        HSCYEAR = namedControl(new QScrollBar(Qt::Horizontal, PicRCRC), QStringLiteral("HSCYEAR"));
-        lblendyr = namedControl(new QLabel(PicRCRC), QStringLiteral("lblendyr"));
-        lblyear = namedControl(new QLabel(PicRCRC), QStringLiteral("lblyear"));
-        l->addWidget(lblbegyr, 3, 0);
+        // The class year steps one at a time, by its arrows, the arrow keys or the wheel, and
+        // takes no year outside the range shown below it; a year may be typed too.
+        HSCYEAR = namedControl(new QSpinBox(PicRCRC), QStringLiteral("HSCYEAR"));
+        HSCYEAR->setKeyboardTracking(false);
+        HSCYEAR->setAccelerated(false);
+        HSCYEAR->setToolTip(tr("The class (year of graduation) to rank"));
+        l->addWidget(namedControl(new QLabel(tr("Class of"), PicRCRC), QStringLiteral("lblclassof")), 3, 0, Qt::AlignRight);
         l->addWidget(HSCYEAR, 3, 1);
-        l->addWidget(lblendyr, 3, 2);
-        l->addWidget(lblyear, 4, 1, Qt::AlignHCenter);
-        connect(HSCYEAR, &QScrollBar::valueChanged, this, [this](int v) { lblyear->setText(QString::number(v)); });
+        l->addWidget(lblbegyr, 4, 0, 1, 3, Qt::AlignHCenter);
     }
     PicRCRC->hide();
     panelArea()->addWidget(PicRCRC);
@@ -457,9 +458,7 @@ void FRMPRN7::setUp() {
         HSCYEAR->setRange(1980, current + 8);
         const int classYear = ClassYearKey::firstYearWithRecords(s.DataPath, s.item(2), current, 1980, current + 8);
         HSCYEAR->setValue(classYear);
-        lblyear->setText(QString::number(classYear));
-        lblbegyr->setText(QString::number(1980));
-        lblendyr->setText(QString::number(current + 8));
+        lblbegyr->setText(tr("from %1 to %2").arg(1980).arg(current + 8));
     }
     showPage();
     adjustSize();
@@ -814,7 +813,7 @@ void FRMPRN7::runReport() {
                          i >= 0 && i < Cmbc->count() ? Cmbc->itemText(i) : QString(), m_shape);
     } else if (c == u"RCRC") {
         RankInClassRun run;
-        run.classYear = lblyear->text();
+        run.classYear = QString::number(HSCYEAR->value());
         run.senior = OptRCyr[1]->isChecked();
         run.action = OptRCPC[1]->isChecked() ? 1 : OptRCPC[2]->isChecked() ? 2 : 0;
         run.rankOrder = OptRCOr[1]->isChecked();
@@ -826,8 +825,9 @@ void FRMPRN7::runReport() {
 bool FRMPRN7::readyToPrint() {
     const ProgramState& s = qep();
     // Looking at a class year creates nothing, and a year without records is said so.
-    if (s.OptionCode.str() == u"RCRC" && !ClassYearKey::hasRecords(s.DataPath, s.item(2), lblyear->text().toInt())) {
-        prompts().message(ClassYearKey::noRecordsMessage(lblyear->text()), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+    if (s.OptionCode.str() == u"RCRC" && !ClassYearKey::hasRecords(s.DataPath, s.item(2), HSCYEAR->value())) {
+        prompts().message(ClassYearKey::noRecordsMessage(QString::number(HSCYEAR->value())), MsgButtons::Ok, MsgIcon::Exclamation,
+                          QStringLiteral("QEP"));
         return false;
     }
     return true;

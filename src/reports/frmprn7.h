@@ -13,7 +13,7 @@
 
 class QCheckBox;
 class QPlainTextEdit;
-class QScrollBar;
+class QSpinBox;
 
 namespace qm {
 
@@ -63,8 +63,8 @@ public:
     std::array<QRadioButton*, 3> OptRCPC{};
     std::array<QRadioButton*, 2> OptRCyr{};
     std::array<QRadioButton*, 2> OptRCOr{};
-    QScrollBar* HSCYEAR = nullptr;
-    QLabel *lblyear = nullptr, *lblbegyr = nullptr, *lblendyr = nullptr;
+    QSpinBox* HSCYEAR = nullptr; // the class year
+    QLabel* lblbegyr = nullptr; // the years it offers
     QLabel* LblPause = nullptr;
 
     // Screen state.

@@ -3,6 +3,7 @@
 #include "platform/prompts.h"
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -47,6 +48,16 @@ bool isAlsoAccepted(const QString& trimmed, const EntryCheck& check) {
         if (c.trimmed().compare(trimmed, Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+// "MM/DD" or "MM-DD" naming a day of some year (February 29 too).
+bool isMonthDay(const QString& t) {
+    const QStringList parts = QString(t).replace(u'-', u'/').split(u'/');
+    if (parts.size() != 2)
+        return false;
+    bool okM = false, okD = false;
+    const int m = parts[0].trimmed().toInt(&okM), d = parts[1].trimmed().toInt(&okD);
+    return okM && okD && parts[0].trimmed().size() <= 2 && parts[1].trimmed().size() <= 2 && QDate::isValid(2000, m, d);
 }
 
 QString rangeMessage(const EntryCheck& check) {
@@ -94,6 +105,12 @@ EntryCheck EntryCheck::date(const QString& field) {
 EntryCheck EntryCheck::typedDate(const QString& field) {
     EntryCheck c = date(field);
     c.shortParts = true;
+    return c;
+}
+
+EntryCheck EntryCheck::monthDay(const QString& field) {
+    EntryCheck c = date(field);
+    c.monthDayOnly = true;
     return c;
 }
 
@@ -184,11 +201,12 @@ QString entryProblem(const QString& text, const EntryCheck& check) {
     }
     case EntryCheck::Kind::Date: {
         int m = 0, d = 0, yy = 0;
-        if (check.shortParts ? typedDateParts(t, m, d, yy) : serialOfDateText(t) >= 0)
+        if (check.monthDayOnly ? isMonthDay(t) : check.shortParts ? typedDateParts(t, m, d, yy) : serialOfDateText(t) >= 0)
             return {};
+        const QString form = check.monthDayOnly ? QStringLiteral("MM/DD") : QStringLiteral("MM/DD/YY");
         return check.field.isEmpty()
-                   ? QStringLiteral("CAUTION: The date you enter must be in the form MM/DD/YY.")
-                   : QStringLiteral("CAUTION: The date you enter for %1 must be in the form MM/DD/YY.").arg(check.field);
+                   ? QStringLiteral("CAUTION: The date you enter must be in the form %1.").arg(form)
+                   : QStringLiteral("CAUTION: The date you enter for %1 must be in the form %2.").arg(check.field, form);
     }
     case EntryCheck::Kind::Code:
         for (const QString& c : check.codes)
@@ -343,7 +361,8 @@ private:
         if (m_check.kind != EntryCheck::Kind::Text || m_check.maxLength <= 0 || m_box->isReadOnly())
             return false;
         const int limit = std::min(m_box->maxLength(), m_check.maxLength);
-        if (m_box->text().size() < limit || m_box->hasSelectedText())
+        // Inside a full box a grid overtypes; only a key at its end runs past it.
+        if (m_box->text().size() < limit || m_box->hasSelectedText() || m_box->cursorPosition() < limit)
             return false;
         if (!m_typedPastRoom)
             m_cutTail = typed;
@@ -432,6 +451,11 @@ RefusedField firstRefusedField(const QVector<QStringList>& rows, const QVector<E
 
 void leaveUnchecked(QWidget* button) {
     button->setProperty("qmLeavesUnchecked", true);
+}
+
+bool holdsFreeText(const QLineEdit* box) {
+    const EntryFilter* f = box ? filterOf(const_cast<QLineEdit*>(box)) : nullptr;
+    return f && f->m_check.kind == EntryCheck::Kind::Text;
 }
 
 bool refuseNumberPastEnd(QLineEdit* box, int count, const QString& field) {

@@ -46,6 +46,8 @@ struct EntryCheck {
     // A value the "~" exports write: "~" separates their fields, so it is refused as typed and
     // in a pasted value.
     bool exported = false;
+    // Date: a month and a day without a year ("02/28"), a day some year has.
+    bool monthDayOnly = false;
 
     static EntryCheck whole(qint64 min, qint64 max, const QString& field = {});
     // Amounts and other decimals: min and max in whole units, decimals the places allowed.
@@ -59,6 +61,8 @@ struct EntryCheck {
     static EntryCheck date(const QString& field = {});
     // A date as the billing screens take it: "1/5/98", "01-05-98", "01/05/1998" and the like.
     static EntryCheck typedDate(const QString& field = {});
+    // MM/DD or MM-DD, one-digit parts taken too.
+    static EntryCheck monthDay(const QString& field = {});
     static EntryCheck code(const QStringList& codes, const QString& expected, const QString& field = {});
     static EntryCheck text(int maxLength, const QString& field = {});
     // A mark of the grade book: a whole number ("88") or a mark without digits ("B+", "P"),
@@ -111,5 +115,7 @@ RefusedField firstRefusedField(const QVector<QStringList>& rows, const QVector<E
 bool refuseNumberPastEnd(QLineEdit* box, int count, const QString& field);
 // A button (Quit, Exit) that leaves without saving: moving the focus to it checks nothing.
 void leaveUnchecked(QWidget* button);
+// Whether the box is wired above as free text (a name, an address, a note).
+bool holdsFreeText(const QLineEdit* box);
 
 } // namespace qm

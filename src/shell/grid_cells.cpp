@@ -1,4 +1,5 @@
 #include "shell/grid_cells.h"
+#include "shell/checked_entry.h"
 #include "shell/globals.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -69,6 +70,43 @@ static QAbstractButton* namedButton(QWidget* screen, const char* name) {
     return nullptr;
 }
 
+namespace {
+// Lives as a child of its cell, so the rule goes with the cell.
+class ClickSelect : public QObject {
+public:
+    explicit ClickSelect(QLineEdit* cell) : QObject(cell), m_cell(cell) {
+        setObjectName(QStringLiteral("qmClickSelect"));
+        cell->installEventFilter(this);
+    }
+    void arm() { m_armed = true; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            m_armed = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_armed && !m_cell->hasSelectedText())
+                m_cell->selectAll();
+            m_armed = false;
+            break;
+        case QEvent::FocusOut: m_armed = false; break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* m_cell;
+    bool m_armed = false;
+};
+
+ClickSelect* clickSelectOf(QLineEdit* cell) {
+    return cell->findChild<ClickSelect*>(QStringLiteral("qmClickSelect"), Qt::FindDirectChildrenOnly);
+}
+} // namespace
+
 void MoveCellFocus(QWidget*, const QVector<QLineEdit*>& cells, int newIndex, int& currentIndex, bool& focusFlag,
                    const QColor& normal) {
     setCellBackground(cells.value(currentIndex), normal);
@@ -110,46 +148,23 @@ void CellKeyPress(QWidget* screen, const QVector<QLineEdit*>& cells, int index, 
 void LeaveCell(QWidget* screen, const QVector<QLineEdit*>& cells, const QColor& normal, int clickedIndex, int currentIndex,
                bool recordButtonFlag) {
     setCellBackground(cells.value(currentIndex), normal);
-    setCellBackground(cells.value(clickedIndex), cell_colors::Focused);
+    QLineEdit* clicked = cells.value(clickedIndex);
+    setCellBackground(clicked, cell_colors::Focused);
+    // A screen that places its own cells takes the click rule from its first click on; that
+    // first click gave the focus when the focus selected the whole text.
+    if (clicked && !clickSelectOf(clicked)) {
+        selectWholeOnClick(cells);
+        if (clicked->hasFocus() && clicked->hasSelectedText() && clicked->selectedText() == clicked->text())
+            clickSelectOf(clicked)->arm();
+    }
     if (recordButtonFlag)
         if (QAbstractButton* sn = namedButton(screen, "SSCsn"))
             sn->setEnabled(true);
 }
 
-namespace {
-// Lives as a child of its cell, so the rule goes with the cell.
-class ClickSelect : public QObject {
-public:
-    explicit ClickSelect(QLineEdit* cell) : QObject(cell), m_cell(cell) {
-        setObjectName(QStringLiteral("qmClickSelect"));
-        cell->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            m_armed = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
-            break;
-        case QEvent::MouseButtonRelease:
-            if (m_armed && !m_cell->hasSelectedText())
-                m_cell->selectAll();
-            m_armed = false;
-            break;
-        case QEvent::FocusOut: m_armed = false; break;
-        default: break;
-        }
-        return false;
-    }
-
-private:
-    QLineEdit* m_cell;
-    bool m_armed = false;
-};
-} // namespace
 
 void selectWholeOnClick(QLineEdit* cell) {
-    if (cell && !cell->findChild<ClickSelect*>(QStringLiteral("qmClickSelect"), Qt::FindDirectChildrenOnly))
+    if (cell && !clickSelectOf(cell))
         new ClickSelect(cell);
 }
 
@@ -310,6 +325,8 @@ bool cellFilledUp(const QLineEdit* cell, const QKeyEvent* release) {
     const int k = release->key();
     const bool modifier = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta;
     if (release->isAutoRepeat() || modifier || cell->hasSelectedText() || cell->cursorPosition() < cell->maxLength())
+        return false;
+    if (holdsFreeText(cell))
         return false;
     QApplication::beep();
     return true;

@@ -61,6 +61,7 @@ void MoveCellFocus(QWidget* screen, const QVector<QLineEdit*>& cells, int newInd
 // keyCode is the character code (8 Backspace, 13 Enter, 1..26 Ctrl+letter, 32+ printable);
 // set to 0 when the key is discarded.
 void CellKeyPress(QWidget* screen, const QVector<QLineEdit*>& cells, int index, int& keyCode, int currentIndex);
+// Also gives the cells the click rule of selectWholeOnClick below, from the first click on.
 void LeaveCell(QWidget* screen, const QVector<QLineEdit*>& cells, const QColor& normal, int clickedIndex, int currentIndex,
                bool recordButtonFlag);
 
@@ -104,7 +105,9 @@ struct PagedCells {
 // go to the first and the last page. True when the key was one of them.
 bool pagedCellKey(const PagedCells& grid, int cell, int key);
 // A key let go in a cell filled to its greatest length (neither a modifier nor a repeat, with
-// nothing selected): beeps and gives true, for the cell to move on as Enter does.
+// nothing selected): beeps and gives true, for the cell to move on as Enter does. A box of free
+// text (checked as text: a name, an address) gives false: typing stops at its end and the cut
+// is said when it is left, so the rest of a long name never lands in the next box.
 bool cellFilledUp(const QLineEdit* cell, const QKeyEvent* release);
 
 // Wires a txtbk array to the procedures above: focus-in runs MoveCellFocus, a key press

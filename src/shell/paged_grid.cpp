@@ -1,4 +1,5 @@
 #include "shell/paged_grid.h"
+#include "shell/checked_entry.h"
 #include "shell/grid_cells.h"
 #include "shell/widget_helpers.h"
 #include <QApplication>
@@ -191,6 +192,18 @@ void PagedGrid::Last() {
     showPage();
     updatePageLabel();
     focusCell((last - m_pageTop - 1) * cellsPerRow());
+}
+
+void PagedGrid::goToField(int k, int field) {
+    storePage();
+    m_pageTop = std::clamp((k - 1) / m_shape.rowsPerPage * m_shape.rowsPerPage, 0,
+                           std::max(0, m_shape.capacity - m_shape.rowsPerPage));
+    setPagingButtons();
+    if (m_pageTop > 0)
+        sscfirst->setEnabled(true);
+    showPage();
+    updatePageLabel();
+    focusCell((k - m_pageTop - 1) * cellsPerRow() + field);
 }
 
 void PagedGrid::Insert() {
@@ -402,7 +415,9 @@ bool PagedGrid::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease: {
         auto* ke = static_cast<QKeyEvent*>(event);
         emit keyReleased(i, ke);
-        if (advanceWhenFull && !ke->text().isEmpty() && keyPressCode(ke) >= 32 && caretOf(cell) >= cell->maxLength()) {
+        // A note or a name stops at its end, as on every screen (cellFilledUp).
+        if (advanceWhenFull && !ke->text().isEmpty() && keyPressCode(ke) >= 32 && caretOf(cell) >= cell->maxLength()
+            && !holdsFreeText(cell)) {
             QApplication::beep();
             moveOn(i);
         }

@@ -89,7 +89,8 @@ public:
     bool insertDeleteOnFocus = true;
     // Home runs First and End runs Last.
     bool homeEndPaging = false;
-    // A cell filled to its greatest length moves on as Enter does, with a beep.
+    // A cell filled to its greatest length moves on as Enter does, with a beep; a cell checked
+    // as free text stops at its end instead.
     bool advanceWhenFull = false;
     // The page label: this text and the page number with its leading blank.
     QString pagePrefix;
@@ -107,6 +108,8 @@ public:
     void Back();
     void Next();
     void Last();
+    // Turns to the page of row k and focuses the row's cell of that field (a refused value).
+    void goToField(int k, int field);
     void Insert();
     void Delete();
     void updatePageLabel();

@@ -32,7 +32,7 @@ struct PersonBoxDef {
 };
 constexpr PersonBoxDef kPersonBoxes[PersonDataScreen::kBoxes] = {
     {"Student Name (Last, First)", "Last name, First Middle"},
-    {" Primary Parent Name", "As you want it on envelops"},
+    {" Primary Parent Name", "As you want it on envelopes"},
     {" Address", nullptr},
     {"City", nullptr},
     {"State", nullptr},
@@ -74,7 +74,8 @@ PersonDataScreen::PersonDataScreen(const QString& formName, const std::array<int
     head->addStretch();
     head->addWidget(namedLabel(this, QStringLiteral("St. #")));
     lblstn = namedLabel(this, QString(), QStringLiteral("lblstn"));
-    lblstn->setMinimumWidth(charW * 4);
+    // One line high: the number of the record shown, not a box that takes the screen's spare room.
+    lblstn->setFixedSize(charW * 4, fm.height() + 6);
     lblstn->setFrameShape(QFrame::Panel);
     lblstn->setFrameShadow(QFrame::Sunken);
     head->addWidget(lblstn);
@@ -89,6 +90,8 @@ PersonDataScreen::PersonDataScreen(const QString& formName, const std::array<int
         e->setFixedWidth(charW * std::min(std::max(widths[i], 3), 26) * 3 / 4 + 14);
         if (kPersonBoxes[i].tip)
             e->setToolTip(QLatin1String(kPersonBoxes[i].tip));
+        // Free text stops at the box's end; the screens check their numbers and dates over this.
+        checkEntryOn(e, EntryCheck::text(widths[i], QLatin1String(kPersonBoxes[i].caption).trimmed()));
         txtbk[i] = e;
     }
     m_form = new QGridLayout;
@@ -181,6 +184,7 @@ PersonDataScreen::PersonDataScreen(const QString& formName, const std::array<int
     m_attSide->addWidget(lblattsm);
     att->addLayout(m_attSide);
     outer->addLayout(att);
+    outer->addStretch(1);
 
     sspcontrol = new QFrame(this);
     sspcontrol->setObjectName(QStringLiteral("sspcontrol"));
@@ -197,6 +201,7 @@ PersonDataScreen::PersonDataScreen(const QString& formName, const std::array<int
     MhState4 = namedLabel(sspcontrol, InsertMode::label(InsertMode::instance().isOn()), QStringLiteral("MhState4"));
     MhState4->setFrameShape(QFrame::Panel);
     MhState4->setFrameShadow(QFrame::Sunken);
+    MhState4->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(&InsertMode::instance(), &InsertMode::changed, MhState4, [this](bool on) { MhState4->setText(InsertMode::label(on)); });
     bar->addWidget(MhState4);
     outer->addWidget(sspcontrol);
@@ -213,7 +218,7 @@ PersonDataScreen::PersonDataScreen(const QString& formName, const std::array<int
     txtstnu->setObjectName(QStringLiteral("txtstnu"));
     txtstnu->setMaxLength(3);
     checkEntryOn(txtstnu, EntryCheck::whole(0, 999)); // letters refused as typed
-    txtstnu->setToolTip(QStringLiteral("Student's ID numver"));
+    txtstnu->setToolTip(QStringLiteral("Student's ID number"));
     txtstnu->setFixedWidth(charW * 4 + 10);
     Cmbs = new StudentPickList(frminpst);
     Cmbs->setObjectName(QStringLiteral("Cmbs"));
@@ -398,10 +403,8 @@ bool PersonDataScreen::eventFilter(QObject* watched, QEvent* event) {
             lbldistrict->setText(QStringLiteral(" ") + listName(cmbd, toInt16(numericValue(cellEdit->text()))));
         else if (box == 10)
             lblparish->setText(QStringLiteral(" ") + listName(cmbp, toInt16(numericValue(cellEdit->text()))));
-        if (ke->key() != Qt::Key_Shift && cellEdit->hasFocus() && caretOf(cellEdit) >= cellEdit->maxLength()) {
-            QApplication::beep();
+        if (cellEdit->hasFocus() && cellFilledUp(cellEdit, ke))
             moveNext(box);
-        }
         break;
     }
     default: break;

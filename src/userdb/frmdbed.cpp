@@ -40,10 +40,8 @@ const QColor kEdPageText(0, 0, 255);
 const QColor kEdPageBack(192, 255, 192);
 
 void setBoxColours(QLineEdit* e, const QColor& back, const QColor& text) {
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, back);
-    p.setColor(QPalette::Text, text);
-    e->setPalette(p);
+    setCellBackground(e, back);
+    setCellTextColor(e, text);
 }
 
 QString designMessage() {
@@ -276,15 +274,18 @@ void FRMDBED::layBoxes() {
         auto* e = new QLineEdit(canvas);
         e->setObjectName(QStringLiteral("txtb"));
         e->setProperty("index", i);
+        // No style sheet: one would paint over the palette, and the blue, the red marks and the
+        // typed yellow would not show.
         e->setFrame(false);
         e->setTextMargins(0, 0, 0, 0);
-        e->setStyleSheet(QStringLiteral("QLineEdit { padding: 0; border: 0; }"));
         e->setFont(userDatabasePageFont());
         e->setMaxLength(std::max(1, item.size));
         e->setGeometry(map.boxRect(DesignBox::at(item.row, item.column, item.size)));
         e->setToolTip(item.description);
         setBoxColours(e, kEdBoxBlue, Qt::white);
         e->installEventFilter(this);
+        checkEntryOn(e, EntryCheck::text(std::max(1, item.size), item.description.trimmed()));
+        selectWholeOnClick(e);
         e->show();
         txtb << e;
     }
@@ -458,8 +459,8 @@ void FRMDBED::addStudent() {
     showStudent();
 }
 
-void FRMDBED::boxClicked(int item) {
-    if (m_selectionMode && item >= 1 && item <= m_marks.size()) {
+void FRMDBED::boxClicked(int item, bool toggles) {
+    if (toggles && m_selectionMode && item >= 1 && item <= m_marks.size()) {
         m_marks[item - 1] = !m_marks[item - 1];
         setBoxColours(txtb[item], m_marks[item - 1] ? kEdBoxMarked : kEdBoxBlue, txtb[item]->palette().color(QPalette::Text));
     }
@@ -475,7 +476,8 @@ void FRMDBED::moveToBox(int item) {
         item = 1;
     if (item < 1)
         item = last;
-    boxClicked(item);
+    // Only a click marks a box: Enter and the arrows never mark one unseen.
+    boxClicked(item, false);
     txtb[item]->setFocus(Qt::OtherFocusReason);
 }
 

@@ -77,7 +77,7 @@ private:
     void quitStudent();
     void addStudent();
     void reopenAfterChange();
-    void boxClicked(int item);
+    void boxClicked(int item, bool toggles = true);
     void moveToBox(int item);
     bool boxKey(int item, QKeyEvent* e);
     void showRangePanel(bool on);
@@ -88,6 +88,10 @@ private:
     void runEntries();
     bool removeFiles();
     void completeFileChosen(bool complete);
+    QString markedItemNames() const;
+    // The second question of a fill or a deletion, naming the items and the students; No is the
+    // default. False, with a word, when nothing is marked.
+    bool runConfirmed(int first, int last);
 
     bool m_deleteMode = false;
     bool m_selectionMode = false;

@@ -36,6 +36,8 @@ void FRMDBED::autoFill() {
     LblAF->show();
     SSCAFN->show();
     m_selectionMode = true;
+    // The box that had the focus takes no typing meant for another.
+    SSCAFN->setFocus();
 }
 
 void FRMDBED::afterMarking() {
@@ -55,6 +57,39 @@ void FRMDBED::afterMarking() {
     picstrend->chooseOption(0);
     txtsren[0]->setText(QStringLiteral("1"));
     txtsren[1]->setText(QString::number(m_data.studentCount()));
+    // Enter must not start a run over every student: the focus rests on Quit.
+    SSCEx->setFocus();
+}
+
+QString FRMDBED::markedItemNames() const {
+    QStringList names;
+    for (int i = 0; i < m_marks.size() && i < m_structure.items.size(); ++i)
+        if (m_marks[i]) {
+            const QString d = m_structure.items[i].description.trimmed();
+            names << (d.isEmpty() ? QStringLiteral("item %1").arg(i + 1) : d);
+        }
+    return names.join(QStringLiteral(", "));
+}
+
+bool FRMDBED::runConfirmed(int first, int last) {
+    const QString items = markedItemNames();
+    const QString what = m_deleteMode ? QStringLiteral("delete") : QStringLiteral("fill");
+    if (items.isEmpty()) {
+        prompts().message(QStringLiteral("No item is marked to %1: click the items (they turn red), then run again.").arg(what),
+                          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+        return false;
+    }
+    const QString students = first == last ? QStringLiteral("student %1").arg(first)
+                                           : QStringLiteral("students %1 to %2").arg(std::min(first, last)).arg(std::max(first, last));
+    const QString file = UserDatabaseData::shownName(m_letter, m_year);
+    QString question;
+    if (m_deleteMode)
+        question = QStringLiteral("Blank %1 for %2 in %3?  What they hold is lost.").arg(items, students, file);
+    else if (OPTPStyp[1]->isChecked())
+        question = QStringLiteral("Fill %1 for %2 in %3 where they are blank?").arg(items, students, file);
+    else
+        question = QStringLiteral("Fill %1 for %2 in %3, replacing what they hold?").arg(items, students, file);
+    return prompts().message(question, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("QEP"), 1) == MsgYes;
 }
 
 void FRMDBED::completeFileChosen(bool complete) {
@@ -128,6 +163,8 @@ void FRMDBED::runEntries() {
                           MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
         return;
     }
+    if (!runConfirmed(first, last))
+        return;
     QStringList values;
     for (int i = 1; i < txtb.size(); ++i)
         values << (m_deleteMode ? QString() : txtb[i]->text());

@@ -30,6 +30,31 @@ const QColor kWithData(192, 0, 0);
 const QColor kWithoutData(0, 0, 128);
 
 QString esCaption(const QString& year) { return QStringLiteral("QEP - Database File Structure '") + year; }
+
+// An item lies on the printed page: rows 3 to 19, columns 1 to 80, and no wider than a line.
+constexpr int kPageColumns = 80;
+EntryCheck esFieldCheck(int field) {
+    switch (field) {
+    case 1: return EntryCheck::whole(0, kPageColumns, QStringLiteral("Size"));
+    case 2: return EntryCheck::whole(3, 19, QStringLiteral("Row"));
+    case 3: return EntryCheck::whole(1, kPageColumns, QStringLiteral("Col."));
+    default: return EntryCheck{}; // the description: any text its box holds
+    }
+}
+
+// The first item whose typed column and size run past the page's last column: its number and
+// the message; 0 when every item fits.
+std::pair<int, QString> itemPastLineEnd(const PagedGrid& grid, int items) {
+    for (int k = 1; k <= items; ++k) {
+        const QStringList& r = grid.row(k);
+        const int size = r[1].trimmed().toInt(), column = r[3].trimmed().toInt();
+        if (column > 0 && column + size - 1 > kPageColumns)
+            return {k, QStringLiteral("Item %1: %2 characters from column %3 run past column %4.  Enter a smaller size or "
+                                      "an earlier column.")
+                           .arg(k).arg(size).arg(column).arg(kPageColumns)};
+    }
+    return {0, QString()};
+}
 } // namespace
 
 FRMDBES::FRMDBES(QWidget* parent) : UserDatabaseScreen(QStringLiteral("FRMDBES"), parent) {
@@ -81,7 +106,7 @@ FRMDBES::FRMDBES(QWidget* parent) : UserDatabaseScreen(QStringLiteral("FRMDBES")
             e->setFont(userDatabasePageFont());
             e->setFixedWidth(charW * (f == 0 ? 66 : 3) + 10);
             if (f > 0)
-                checkEntryOn(e, EntryCheck::whole(0, 99, QString::fromLatin1(headings[f])));
+                checkEntryOn(e, esFieldCheck(f));
             cells->addWidget(e, r + 1, f);
         }
 
@@ -91,6 +116,9 @@ FRMDBES::FRMDBES(QWidget* parent) : UserDatabaseScreen(QStringLiteral("FRMDBES")
     auto* outer = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     left->addLayout(cells);
+    // The page number under the items, clear of the headings.
+    grid->pagePrefix = QStringLiteral("Page");
+    left->addWidget(grid->lblpage);
     left->addStretch();
     outer->addLayout(left, 1);
     outer->addWidget(sspcontrol);
@@ -214,9 +242,26 @@ void FRMDBES::deleteItem() {
 void FRMDBES::save() {
     if (!checkEntriesOf(this))
         return;
+    grid->storePage();
+    // The rows of other pages too: each was checked as typed, the sizes against the columns here.
+    QVector<QStringList> typed;
+    QVector<EntryCheck> checks;
+    for (int f = 0; f < 4; ++f)
+        checks << esFieldCheck(f);
+    for (int k = 1; k <= kEsItems; ++k)
+        typed << grid->row(k).mid(0, 4);
+    RefusedField refused = firstRefusedField(typed, checks);
+    if (refused.row == 0) {
+        const auto [k, message] = itemPastLineEnd(*grid, kEsItems);
+        refused = {k, 1, message};
+    }
+    if (refused.row > 0) {
+        prompts().message(refused.message, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+        grid->goToField(refused.row, refused.field);
+        return;
+    }
     ProgramState& s = qep();
     CountSave();
-    grid->storePage();
     QVector<DefinitionRow> rows;
     for (int k = 1; k <= kEsItems; ++k) {
         const QStringList& r = grid->row(k);

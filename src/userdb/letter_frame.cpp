@@ -130,6 +130,13 @@ void UserDatabaseScreen::placeLetters() {
     if (!frminpst)
         return;
     frminpst->adjustSize();
+    // The screen holds the whole frame: one whose own page is small (the transfer) would cut
+    // the letters and the buttons off.
+    if (frminpst->isVisibleTo(this)) {
+        const QSize need = frminpst->size() + QSize(24, 24);
+        if (width() < need.width() || height() < need.height())
+            resize(std::max(width(), need.width()), std::max(height(), need.height()));
+    }
     frminpst->move(std::max(0, (width() - frminpst->width()) / 2), std::max(0, (height() - frminpst->height()) / 3));
     frminpst->raise();
 }

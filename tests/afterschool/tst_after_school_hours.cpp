@@ -164,14 +164,15 @@ private slots:
         typeIn(cell(w, 0, 1), QStringLiteral("5x6.5"));
         QCOMPARE(cell(w, 0, 1)->text(), QStringLiteral("56.5")); // the letter refused as typed
         typeIn(cell(w, 0, 2), QStringLiteral("note"));
-        QCOMPARE(sb.prompts.texts(), QStringList{QStringLiteral("Hours: enter a number from 0.000 to 55.000 with at most 3 decimals.")});
+        QCOMPARE(sb.prompts.texts(), QStringList{QStringLiteral("Hours: enter a number from 0.000 to 24.000 with at most 3 decimals.")});
         w->sscsave->click();
         QVERIFY(ScreenRegistry::find(QStringLiteral("FRMASEA")));
         QVERIFY(!QFileInfo::exists(QStringLiteral("ASP98/ASPHOURS.3")));
-        typeIn(cell(w, 0, 1), QStringLiteral("55"));
+        // A whole day is the most: 24 hours, code 35 + 24 x 4.
+        typeIn(cell(w, 0, 1), QStringLiteral("24"));
         w->sscsave->click();
-        QCOMPARE(dayFile(sb, 3), QByteArray("1002|\xffnote\r\n"));
-        QCOMPARE(hoursCharCode(dayChar(2, 3)), 255);
+        QCOMPARE(dayFile(sb, 3), QByteArray("1002|\x83note\r\n"));
+        QCOMPARE(hoursCharCode(dayChar(2, 3)), 131);
     }
 
     // Another child typed over a row read from the file: the old child's day goes blank.

@@ -269,7 +269,7 @@ private slots:
     }
 
     // Typing: overtype unless Insert is on, a comma becomes a backslash, no more than the
-    // field's width; Delete alone is a change too.
+    // field's width and the cut said; Delete alone is a change too.
     void bookTyping() {
         Sandbox sb;
         booksYear();
@@ -288,7 +288,11 @@ private slots:
         QTest::keyClicks(subject, QStringLiteral("more than eighteen characters"));
         QCOMPARE(subject->text().size(), 18);
         w->close();
-        QCOMPARE(sb.prompts.texts(), QStringList{QStringLiteral("Do you wish to save your work?")});
+        // The cut is said, not made silently.
+        const QStringList said = sb.prompts.texts();
+        QCOMPARE(said.size(), 2);
+        QVERIFY(said.contains(QStringLiteral("Do you wish to save your work?")));
+        QVERIFY(said.join(u'|').contains(QStringLiteral("Subject: this box holds at most 18 characters")));
     }
 
     void deleteKeyIsAChange() {

@@ -120,10 +120,10 @@ private slots:
         QCOMPARE(w->txtbk[2]->text(), QStringLiteral("40"));
         QCOMPARE(w->lblstud[2]->text(), w->Cmbs->itemText(pick));
         QCOMPARE(w->currentCell, 7);
-        // Typing overtypes; a comma becomes a backslash.
+        // Typing overtypes; a comma, or anything else a record number never holds, is refused.
         w->txtbk[8]->setFocus();
-        QTest::keyClicks(w->txtbk[8], QStringLiteral("5,"));
-        QCOMPARE(w->txtbk[8]->text(), QStringLiteral("5\\"));
+        QTest::keyClicks(w->txtbk[8], QStringLiteral("5,x"));
+        QCOMPARE(w->txtbk[8]->text(), QStringLiteral("5"));
         w->currentCell = 8;
         w->Delete(); // entry 9 goes, the rest moves up
         QCOMPARE(w->txtbk[8]->text(), QString());

@@ -372,7 +372,7 @@ private slots:
         FRMPRN10* w = openPrn10(QStringLiteral("ASPB"));
         QVERIFY(w);
         QVERIFY(sb.prompts.log.isEmpty());
-        QCOMPARE(w->windowTitle(), QStringLiteral("Quillmere - PR10"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Print After School Bills '98"));
         QCOMPARE(w->cmdprint->text(), QStringLiteral("&Start"));
         QVERIFY(w->cmdprint->isEnabled());
         QCOMPARE(w->ChildCount, 8);
@@ -395,6 +395,20 @@ private slots:
         w->txtdueda->setText(QStringLiteral("soon"));
         w->SPBDateDown->click();
         QVERIFY(w->txtdueda->text() != QStringLiteral("soon"));
+    }
+
+    // Bills with no child: Start says so in the screen's own words, whatever the range holds.
+    void billsWithoutChildren() {
+        Sandbox sb;
+        afterSchoolSchool();
+        sb.writeBytes(QStringLiteral("bills/ASBL.L98"), QByteArray());
+        FRMPRN10* w = openPrn10(QStringLiteral("ASPB"));
+        QVERIFY(w);
+        QCOMPARE(w->ChildCount, 0);
+        w->optprint[3]->click();
+        w->TXTFNAME->setText(QStringLiteral("out.txt"));
+        w->cmdprint->click();
+        QCOMPARE(sb.prompts.texts(), QStringList{QStringLiteral("There are no children to print.")});
     }
 
     void loadEntryForms() {
@@ -545,7 +559,7 @@ private slots:
         w->chkinsib->click();
         QString text = startToFile(sb, w);
         QCOMPARE(text.count(QStringLiteral("PAYMENT DUE 09/05/98 for >>  [")), 2);
-        QVERIFY(text.contains(QStringLiteral("[ 1Abbot, Lena, ]")));
+        QVERIFY(text.contains(QStringLiteral("[ 1 Abbot, Lena, ]")));
         QVERIFY(!text.contains(QStringLiteral("Details as follows:")));
         QVERIFY(!outputRunActive());
         QVERIFY(!w->Frame1->isHidden());

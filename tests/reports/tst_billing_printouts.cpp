@@ -284,29 +284,26 @@ private slots:
         QCOMPARE(AmountDueThisCycle(f, accountTotalsOf(f, f.tuition), period), Cents(due));
     }
 
-    // The message as the two printouts cut it.
+    // The message as the bills and the statements cut it: at the lines as typed, a long one at
+    // its last blank by column 78.
     void messageLines_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("bill");
-        QTest::addColumn<QStringList>("statement");
+        QTest::addColumn<QStringList>("lines");
         const QString words = QStringLiteral("Tuition is due on the first of the month; payments received after the tenth carry a charge.");
-        QTest::newRow("short, line ends kept") << "One\ntwo" << QStringList{"One", "two"} << QStringList{"One", "two"};
-        QTest::newRow("long, at the last blank by 78") << words
-                                                       << QStringList{words.left(75), words.mid(76)}
-                                                       << QStringList{words.left(75), words.mid(76)};
+        QTest::newRow("short, line ends kept") << "One\ntwo" << QStringList{"One", "two"};
+        QTest::newRow("long, at the last blank by 78") << words << QStringList{words.left(75), words.mid(76)};
         const QString early = QStringLiteral("Short line\n") + words;
-        QTest::newRow("a line end early: the bill breaks there")
-            << early << QStringList{"Short line", words.left(75), words.mid(76)}
-            << QStringList{QStringLiteral("Short line"), words.left(65), words.mid(66)};
+        QTest::newRow("a line end early breaks there") << early << QStringList{"Short line", words.left(75), words.mid(76)};
+        const QString typed = QStringLiteral("Thank you for your support of Harrowgate Hill this year.  Please keep\n"
+                                             "this statement with your tax records.");
+        QTest::newRow("two typed lines stay two") << typed << typed.split(u'\n');
         const QString noBlank = QString(90, u'x');
-        QTest::newRow("no blank from 40 to 78") << noBlank << QStringList{noBlank} << QStringList{noBlank};
+        QTest::newRow("no blank from 40 to 78") << noBlank << QStringList{noBlank};
     }
     void messageLines() {
         QFETCH(QString, text);
-        QFETCH(QStringList, bill);
-        QFETCH(QStringList, statement);
-        QCOMPARE(billMessagePrintLines(text), bill);
-        QCOMPARE(statementMessagePrintLines(text), statement);
+        QFETCH(QStringList, lines);
+        QCOMPARE(billMessagePrintLines(text), lines);
     }
 
     // A box of blanks, the placeholder and nothing are no message; what was read saves back whole.

@@ -52,7 +52,7 @@ private slots:
         writeDetentionFixture();
         FRMPRN3* w = openPrn3(QStringLiteral("DTPS"));
         QVERIFY(w);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Quillmere - PR3"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Print Detention Summaries"));
         QVERIFY(w->PICDtSum->isVisibleTo(w));
         QVERIFY(!w->rangePanel->isVisibleTo(w));
         QVERIFY(w->OptDtSum[0]->isChecked());

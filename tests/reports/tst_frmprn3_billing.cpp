@@ -60,21 +60,26 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("hidden");
         QTest::addColumn<QString>("max");
+        QTest::addColumn<QString>("title");
         QTest::newRow("bills") << "BLPB" << QStringList{"picbllab", "PICWHbill", "PICmess", "picbilpe", "chkinsib", "txtdueda", "picstrend"}
-                               << QStringList{"chkincnam", "Picnl", "PICPDDat", "PICType"} << "max=12";
+                               << QStringList{"chkincnam", "Picnl", "PICPDDat", "PICType"} << "max=12" << "QEP - Print Tuition Bills";
         QTest::newRow("statistics") << "BLPS" << QStringList{"picbllab", "PICmess", "PICType", "chkincnam", "picstrend"}
-                                    << QStringList{"optprlab", "chklockm", "cmdmess", "cmddelme", "PICWHbill", "txtdueda"} << "max=12";
-        QTest::newRow("daily payments") << "BLPD" << QStringList{"PICPDDat"} << QStringList{"picstrend", "picbllab", "PICmess"} << "max=-1";
+                                    << QStringList{"optprlab", "chklockm", "cmdmess", "cmddelme", "PICWHbill", "txtdueda"} << "max=12"
+                                    << "QEP - Print Tuition Statistics";
+        QTest::newRow("daily payments") << "BLPD" << QStringList{"PICPDDat"} << QStringList{"picstrend", "picbllab", "PICmess"} << "max=-1"
+                                        << "QEP - Print Daily Payments";
         QTest::newRow("labels") << "BLPL" << QStringList{"picbllab", "Picnl", "chkincnam", "picstrend"}
-                                << QStringList{"PICmess", "PICWHbill", "picbilpe"} << "max=12";
+                                << QStringList{"PICmess", "PICWHbill", "picbilpe"} << "max=12" << "QEP - Print Tuition Labels";
         QTest::newRow("master list") << "BLPM" << QStringList{"picbllab", "picstrend"}
-                                     << QStringList{"chkincnam", "PICmess", "PICWHbill", "Picnl"} << "max=12";
+                                     << QStringList{"chkincnam", "PICmess", "PICWHbill", "Picnl"} << "max=12"
+                                     << "QEP - Print Tuition Master List";
     }
     void loadPerCode() {
         QFETCH(QString, code);
         QFETCH(QStringList, shown);
         QFETCH(QStringList, hidden);
         QFETCH(QString, max);
+        QFETCH(QString, title);
         Sandbox sb;
         setBillingFixtureItems();
         qep().setItem(61, QString());
@@ -82,7 +87,7 @@ private slots:
         writeBillingFixture();
         FRMPRN3* w = openBilling(code);
         QVERIFY(w);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Quillmere - PR3"));
+        QCOMPARE(w->windowTitle(), title);
         for (const QString& name : shown) {
             const QList<QWidget*> ws = w->findChildren<QWidget*>(name);
             QVERIFY2(!ws.isEmpty() && ws.first()->isVisibleTo(w), qPrintable(name));
@@ -270,13 +275,17 @@ private slots:
         QVERIFY(!QFileInfo::exists(QStringLiteral("data/out.txt")));
         closePrintScreen(QStringLiteral("FRMPRN3"));
 
+        // An impossible payment date keeps Print on; pressing it says what is wrong.
         w = openBilling(QStringLiteral("BLPD"));
-        w->TXTpdDate->setText(QStringLiteral("1/2/9"));
-        QVERIFY(!w->cmdprint->isEnabled());
-        w->TXTpdDate->setText(QStringLiteral("1/2/98"));
-        QVERIFY(w->cmdprint->isEnabled());
-        w->TXTpdDate->setText(QStringLiteral("13/02/98"));
-        QVERIFY(!w->cmdprint->isEnabled());
+        QVERIFY(w->findChild<QLabel*>(QStringLiteral("lblpdhint"))->isVisibleTo(w));
+        for (const char* wrong : {"1/2/9", "13/02/98"}) {
+            w->TXTpdDate->setText(QLatin1String(wrong));
+            QVERIFY(w->cmdprint->isEnabled());
+            printToFile(w);
+            QCOMPARE(sb.prompts.texts().last(),
+                     QStringLiteral("CAUTION: The date you enter for the payment date must be in the form MM/DD/YY."));
+            QVERIFY(!QFileInfo::exists(QStringLiteral("data/out.txt")));
+        }
         w->TXTpdDate->setText(QStringLiteral("12/31/98"));
         w->SPBDate2Up->click();
         QCOMPARE(w->TXTpdDate->text(), QStringLiteral("01/01/99"));

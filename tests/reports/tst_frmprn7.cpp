@@ -28,7 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
+#include <QSpinBox>
 #include <QSet>
 
 using namespace qm;
@@ -128,8 +128,8 @@ private slots:
         }
         if (code == u"RCRC") {
             QCOMPARE(w->cmdprint->text(), QStringLiteral("&Begin"));
-            QCOMPARE(w->lblyear->text(), QStringLiteral("2026"));
-            QCOMPARE(w->lblendyr->text(), QStringLiteral("2034"));
+            QCOMPARE(w->HSCYEAR->value(), 2026);
+            QCOMPARE(w->HSCYEAR->maximum(), 2034);
         }
         prn7Shot(w, QStringLiteral("frmprn7_") + code);
     }
@@ -144,7 +144,7 @@ private slots:
         QDir().mkpath(QStringLiteral("data/H28"));
         RecordFile(QStringLiteral("data/H28/PERMREC.H28"), 512).write(1, QByteArray(512, 'x'));
         FRMPRN7* w = openPrn7(QStringLiteral("RCRC"));
-        QCOMPARE(w->lblyear->text(), QStringLiteral("2028"));
+        QCOMPARE(w->HSCYEAR->value(), 2028);
         w->HSCYEAR->setValue(2034);
         w->print();
         QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("There are no permanent records for the class of 2034"));
@@ -153,6 +153,29 @@ private slots:
         w->print();
         QCOMPARE(sb.prompts.texts().value(1), QStringLiteral("There are no permanent records for the class of 2027"));
         QVERIFY(!QFileInfo::exists(QStringLiteral("data/H27")));
+    }
+
+    // The class year is chosen a year at a time, or typed; nothing past its range is taken.
+    void rankYearChooser() {
+        Sandbox sb;
+        setFixtureItems();
+        writeStudentDataSchool();
+        FRMPRN7* w = openPrn7(QStringLiteral("RCRC"));
+        QVERIFY(w);
+        QApplication::setActiveWindow(w);
+        const int first = w->HSCYEAR->value();
+        w->HSCYEAR->setFocus();
+        QTest::keyClick(w->HSCYEAR, Qt::Key_Up);
+        QCOMPARE(w->HSCYEAR->value(), first + 1);
+        QTest::keyClick(w->HSCYEAR, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->HSCYEAR, QStringLiteral("2030"));
+        QTest::keyClick(w->HSCYEAR, Qt::Key_Return);
+        QCOMPARE(w->HSCYEAR->value(), 2030);
+        QTest::keyClick(w->HSCYEAR, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->HSCYEAR, QStringLiteral("2099"));
+        QTest::keyClick(w->HSCYEAR, Qt::Key_Return);
+        QVERIFY(w->HSCYEAR->value() <= w->HSCYEAR->maximum());
+        QCOMPARE(w->HSCYEAR->maximum(), 2034);
     }
 
     // The on-screen window serves the screen that opened last: a title an earlier report left

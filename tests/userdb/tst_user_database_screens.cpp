@@ -390,7 +390,9 @@ private slots:
         w->SSCAFN->click();
         QCOMPARE(w->txtsren[1]->text(), QStringLiteral("4"));
         w->OPTPStyp[1]->click();
+        sb.prompts.answer(MsgYes);
         w->SSCAF2->click();
+        QVERIFY(sb.prompts.texts().contains(QStringLiteral("Fill Stop for students 1 to 4 in SDFA.L26 where they are blank?")));
         QVERIFY(sb.prompts.texts().contains(QStringLiteral("DONE")));
         QCOMPARE(fileBytes(QStringLiteral("SDFA.L26")),
                  QByteArray("    Gate     ") + "R-7 Quarry   " + "    Gate  557" + "    Gate     ");
@@ -459,6 +461,7 @@ private slots:
         QCOMPARE(w->OPTPStyp[0]->text(), QStringLiteral("Individual's Data"));
         w->optsren[2]->click();
         typeInto(w->txtsren[0], QStringLiteral("2"));
+        sb.prompts.answer(MsgYes);
         w->SSCAF2->click();
         QCOMPARE(fileBytes(QStringLiteral("SDFA.L26")), QByteArray("R-1 Mill  555R-2       556"));
         keepScreenShot(w, QStringLiteral("userdb_DBDD_marked"));

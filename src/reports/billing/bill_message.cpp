@@ -63,14 +63,13 @@ QStringList billMessageLinesOf(const QString& boxText) {
     return t.split(u'\n');
 }
 
-namespace {
-// Cuts the text into print lines: at a line end within the first 77 columns when lineEndsBreak,
-// else (or when there is none) at the last blank of columns 40 to 78.
-QStringList printLinesOf(const QString& boxText, bool lineEndsBreak) {
+// Cuts the text into print lines: at a line end within the first 77 columns, else at the last
+// blank of columns 40 to 78.
+QStringList billMessagePrintLines(const QString& boxText) {
     QString t = typedLineEnds(boxText);
     QStringList pieces;
     while (t.size() > 78) {
-        const qsizetype cr = lineEndsBreak ? t.indexOf(u'\r') : -1;
+        const qsizetype cr = t.indexOf(u'\r');
         if (cr >= 0 && cr < 77) {
             pieces << t.left(cr);
             t = t.mid(cr + 2);
@@ -85,11 +84,6 @@ QStringList printLinesOf(const QString& boxText, bool lineEndsBreak) {
     pieces << t;
     return splitPieces(pieces);
 }
-} // namespace
-
-QStringList billMessagePrintLines(const QString& boxText) { return printLinesOf(boxText, true); }
-
-QStringList statementMessagePrintLines(const QString& boxText) { return printLinesOf(boxText, false); }
 
 BillMessageSave saveBillMessageBox(const QString& path, QChar cycle, const QString& boxText, BillMessageAsRead& asRead) {
     // The placeholder is no message: with no file there is nothing to save.

@@ -23,12 +23,10 @@ bool isBillMessage(const QString& boxText);
 // was read writes the same file.
 QStringList billMessageLinesOf(const QString& boxText);
 
-// The message as the bill prints it: a line ends at a line end within its first 77 columns, else
-// at the last blank of columns 40 to 78; a text with neither is printed as it stands.
+// The message as the bills and the statements print it: a line ends at a line end within its
+// first 77 columns, else at the last blank of columns 40 to 78; a text with neither is printed
+// as it stands.
 QStringList billMessagePrintLines(const QString& boxText);
-// The message as the statement prints it: lines end only at the last blank of columns 40 to 78
-// (a line end counts as two columns, as the message was typed); the rest as it stands.
-QStringList statementMessagePrintLines(const QString& boxText);
 
 // The message file of a cycle as a screen read it, so that a save can tell another machine's.
 struct BillMessageAsRead {

@@ -38,7 +38,7 @@ void printBillingLabels(const BillingLabelsRun& run) {
         const BillingAccount a = b.accounts->read(n);
         if (!labelSelected(b, a))
             return;
-        const QString names = b.includeNames ? u'[' + QString::number(n) + a.name().trimmed() + QStringLiteral(", ")
+        const QString names = b.includeNames ? u'[' + QString::number(n) + u' ' + a.name().trimmed() + QStringLiteral(", ")
                                                    + a.siblings().trimmed() + u']'
                                              : QString();
         for (int copy : billToCopies(a.fields.billTo)) {

@@ -15,6 +15,8 @@ using billing_print::lettersIn;
 using billing_print::printLiteral;
 
 QString countIn3(int n) { return FormatNumberPicture(double(n), QStringLiteral("###")).rightJustified(3, u' '); }
+// A count that prints 0 as "0".
+QString countIn3WithZero(int n) { return FormatNumberPicture(double(n), QStringLiteral("##0")).rightJustified(3, u' '); }
 
 // The title box's text, a line a line, each centred.
 void printTitle(const QString& title) {
@@ -61,9 +63,10 @@ void printBalanceForm(const BillingRun& run) {
     if (!done)
         return;
     PrintLineFixedPitch(u' ' + QString(78, u'─'));
-    const QString big = QStringLiteral("####,###.00");
-    PrintLine(QStringLiteral("   TOTALS ") + moneyIn(due, big, 11) + QStringLiteral(" due  ") + moneyIn(paid, big, 11)
-              + QStringLiteral(" paid  ") + moneyIn(balance, big, 11) + QStringLiteral(" balance ") + countIn3(notPaid)
+    // Room for a year's tuition past a million; the line still ends at column 80.
+    const QString big = QStringLiteral("#,###,###.00");
+    PrintLine(QStringLiteral("   TOTALS ") + moneyIn(due, big, 12) + QStringLiteral(" due  ") + moneyIn(paid, big, 12)
+              + QStringLiteral(" paid  ") + moneyIn(balance, big, 12) + QStringLiteral(" balance ") + countIn3(notPaid)
               + QStringLiteral(" not paid"));
     NewOutputPage();
 }
@@ -79,18 +82,23 @@ void printBudgetForm(const BillingRun& run, const QVector<BillingCode>& codes) {
         reportStep(1, [&] {
             const BillingAccount a = run.accounts->read(n);
             const AccountFields& f = a.fields;
-            // The codes in the order they lie in the account.
+            // The codes in the order they lie in the account. After school the tuition item holds
+            // the hourly rate: the total is the money billed (the rate times the hours), while the
+            // rate is what is compared with the code's standard rate.
+            const bool hourly = run.program == BillingProgram::AfterSchool;
             QList<std::pair<QString, Cents>> items{{f.tuitionCode, f.tuition}};
             for (std::size_t k = 0; k < f.fees.size(); ++k)
                 items.append({f.feeCodes[k], f.fees[k]});
             items.append({f.pastYearsCode, f.pastYears});
             items.append({f.penaltyCode, f.penalty});
-            for (const auto& [code, amount] : items) {
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const auto& [code, amount] = items[i];
+                const Cents billed = hourly && i == 0 ? a.tuitionCharge : amount;
                 for (qsizetype k = 0; k < rows; ++k) {
                     if (codes[k].code != code)
                         continue;
                     ++uses[k];
-                    totals[k] += amount;
+                    totals[k] += billed;
                     const Cents standard = centsOfText(codes[k].amount);
                     if (standard != amount) {
                         ++offRate[k];
@@ -115,8 +123,11 @@ void printBudgetForm(const BillingRun& run, const QVector<BillingCode>& codes) {
     for (qsizetype k = 0; k < rows; ++k) {
         printLiteral(codes[k].code + u' ' + moneyIn(centsOfText(codes[k].amount), QStringLiteral("$#,###.00"), 9) + u' '
                      + codes[k].description);
-        PrintLine(countIn3(uses[k]) + QStringLiteral(" billed  ") + moneyIn(totals[k], QStringLiteral("$##,####.00"), 11)
-                  + QStringLiteral(" Total Amount  ") + countIn3(offRate[k]) + QStringLiteral(" billed at different rate"));
+        // The total takes the room it needs: a school's tuition passes a million.
+        const bool afterSchool = run.program == BillingProgram::AfterSchool;
+        PrintLine(countIn3(uses[k]) + QStringLiteral(" billed  ") + moneyIn(totals[k], QStringLiteral("$#,###,###.00"), 13)
+                  + QStringLiteral(" Total Amount  ") + (afterSchool ? countIn3WithZero(offRate[k]) : countIn3(offRate[k]))
+                  + QStringLiteral(" billed at different rate"));
     }
 }
 } // namespace

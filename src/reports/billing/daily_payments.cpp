@@ -22,6 +22,8 @@ const char* const kMethodNames[6] = {"no method entered", "cash", "check", "MC",
 int methodPosition(QChar method) { return int(QStringView(u"CKMVO").indexOf(method)) + 1; }
 
 QString moneyIn9(Cents c) { return moneyIn(c, QStringLiteral("##,###.00"), 9); }
+// A day's total runs past what one payment's column holds (a school's checks pass 100,000).
+QString totalIn12(Cents c) { return moneyIn(c, QStringLiteral("#,###,###.00"), 12); }
 
 // The amount as typed: a number is shown with two decimals, anything else as it stands.
 QString typedAmountIn9(const QString& typed) {
@@ -96,11 +98,11 @@ void printDailyPayments(const DailyPaymentsRun& run) {
         printFullList(run, entries, totals);
         break;
     }
-    PrintLine(QStringLiteral("TOTALS> ") + moneyIn9(totals[1]) + QStringLiteral(" cash   ") + moneyIn9(totals[2]) + QStringLiteral(" checks"));
+    PrintLine(QStringLiteral("TOTALS> ") + totalIn12(totals[1]) + QStringLiteral(" cash   ") + totalIn12(totals[2]) + QStringLiteral(" checks"));
     if (totals[3] != 0 || totals[4] != 0)
-        PrintLine(QString(9, u' ') + moneyIn9(totals[3]) + QStringLiteral(" Master Card  ") + moneyIn9(totals[4]) + QStringLiteral(" VISA"));
+        PrintLine(QString(8, u' ') + totalIn12(totals[3]) + QStringLiteral(" Master Card  ") + totalIn12(totals[4]) + QStringLiteral(" VISA"));
     if (totals[5] != 0 || totals[0] != 0)
-        PrintLine(QString(9, u' ') + moneyIn9(totals[5]) + QStringLiteral(" other  ") + moneyIn9(totals[0])
+        PrintLine(QString(8, u' ') + totalIn12(totals[5]) + QStringLiteral(" other  ") + totalIn12(totals[0])
                   + QStringLiteral(" no method entered"));
 }
 

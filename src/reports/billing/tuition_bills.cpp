@@ -88,12 +88,9 @@ QString planSentence(const QString& plan) {
     return QStringLiteral("Warning - no method of payment selected - full amount due.");
 }
 
-// The statement's amounts: right-aligned in the picture's width, 0 as a lone "0".
-QString statementAmount(Cents c, const QString& picture) {
-    if (c == 0)
-        return QString(picture.size() - 1, u' ') + u'0';
-    return moneyIn(c, picture, int(picture.size()));
-}
+// The statement's amounts: right-aligned in the picture's width; 0 reads ".00" as every other
+// amount of the page does.
+QString statementAmount(Cents c, const QString& picture) { return moneyIn(c, picture, int(picture.size())); }
 
 // The three lines of the addressee beside which both parents' notes stand, and the notes.
 QStringList addressBlock(const QStringList& to, int billCopy, bool statement) {
@@ -280,7 +277,7 @@ void printStatement(const BillingRun& run, const BillingAccount& a, int billCopy
     PrintLine(QString());
     if (isBillMessage(run.message)) {
         PrintLine(QString());
-        printMessage(statementMessagePrintLines(run.message));
+        printMessage(billMessagePrintLines(run.message));
     }
     NewOutputPage();
 }
@@ -364,7 +361,7 @@ void printAfterSchoolBill(const BillingRun& run, const BillingAccount& a, int bi
     for (const QString& l : schoolHeading())
         printLiteral(l);
     PrintLine(QString());
-    printLiteral(QStringLiteral("PAYMENT DUE ") + dueText + QStringLiteral(" for >>  [") + numberText(a.number) + a.name().trimmed()
+    printLiteral(QStringLiteral("PAYMENT DUE ") + dueText + QStringLiteral(" for >>  [") + numberText(a.number) + u' ' + a.name().trimmed()
                  + (run.includeSiblings ? QStringLiteral(", ") + a.siblings().trimmed() : QString()) + u']');
     const QStringList table = chargesTable(a, BillingProgram::AfterSchool);
     for (const QString& l : table)
