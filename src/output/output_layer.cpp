@@ -320,6 +320,7 @@ struct Layer {
     bool wrote = false;    // the run has its file or document to report
     bool holdFlush = false; // an output error is being handled: the held block waits
     int labelColumns = 0;   // the run prints rows of labels this wide: no line wraps
+    bool documentPages = false; // a sheet's first line at its top, as in a document
     QString wordFamily;     // the document's font of the run
     int depth = 0;
     int screenCapacity = 4 * 1024 * 1024;
@@ -500,7 +501,7 @@ void paperLine(const QString& body, bool continued, bool fixedPitch) {
         if (!isWideCodes() && !g_placedRow) {
             if (float(pr.y()) >= float(0.985f * float(printable)))
                 NewOutputPage();
-            if (pr.y() == 0)
+            if (pr.y() == 0 && !l.documentPages)
                 pr.setY((l.paper->physicalHeight() - printable) / 2 + 0.2);
         }
         if (isShortStepCode()) {
@@ -660,8 +661,9 @@ WordDocument::PageLayout documentPage(bool landscape) {
 // The report's font size in a document, no larger than lets a fixed-pitch font's 80 columns (a
 // row of labels' columns) fit between the margins (whatever font another machine puts in its
 // place: none is much wider).
-double documentFontSize(const QString& family, double textWidth, int columns = PageRenderer::kReportColumns) {
-    const double wanted = qep().PrintFontSize > 0 ? double(qep().PrintFontSize) : 12.0;
+double documentFontSize(const QString& family, double textWidth, int columns = PageRenderer::kReportColumns, double wanted = 0) {
+    if (wanted <= 0)
+        wanted = qep().PrintFontSize > 0 ? double(qep().PrintFontSize) : 12.0;
     QFont f(family);
     if (!QFontInfo(f).fixedPitch() || textWidth <= 0)
         return wanted;
@@ -884,6 +886,7 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
     l.dead = false;
     l.wrote = false;
     l.labelColumns = 0;
+    l.documentPages = false;
     l.wordFamily.clear();
     systemPrinter().setLineStep(0);
     systemPrinter().setColumns(PageRenderer::kReportColumns);
@@ -1082,7 +1085,7 @@ void PrintPicture(const QImage& image, const QSizeF& points) {
         const double printable = l.paper->printableHeight();
         if (pr.y() > 0 && pr.y() + points.height() > printable)
             NewOutputPage();
-        if (pr.y() == 0)
+        if (pr.y() == 0 && !l.documentPages)
             pr.setY((l.paper->physicalHeight() - printable) / 2 + 0.2);
         pr.printPicture(image, points);
         break;
@@ -1158,6 +1161,15 @@ void PrintLineFixedPitch(const QString& line) { outputLine(line, true); }
 void PrintLineFixedPitch(const RepeatedLine& line) { outputLine(line.text(), true, &line.utf8()); }
 
 void SetOutputLineStep(double points) { systemPrinter().setLineStep(points); }
+
+void SetOutputPagesAsDocument() {
+    Layer& l = layer();
+    PageRenderer* r = sheetRenderer();
+    if (l.dead || !r || !r->sink())
+        return;
+    l.documentPages = true;
+    r->setFontSize(documentFontSize(r->fontName(), r->sink()->printableWidth(), r->columns(), r->fontSize()));
+}
 
 void SetOutputLabelColumns(int columns) {
     Layer& l = layer();

@@ -105,6 +105,12 @@ std::optional<PaperHeights> OutputPaperHeights();
 // counts them) on paper, with no page end inside the row; on any other device the lines are
 // printed as they come. Returns the height the row was placed at (-1 off paper).
 double PrintPositionedRow(double top, const QStringList& lines);
+// A report whose sheets must hold what a document's pages hold (a transcript's side on one
+// sheet): from here to the end of the run, on paper and the page view, its fixed-pitch font
+// takes the size a document gives it, the size at which 80 columns fit the printable width,
+// rather than being narrowed at the size it was set to (and keeping that size's taller lines),
+// and a sheet's first line stands at the top of the printable area, as a page's does.
+void SetOutputPagesAsDocument();
 // A label printout: from here to the end of the run each line is a row of labels side by side,
 // at most this many characters wide. No line is wrapped on paper or the page view (the end of
 // one label would land in the next row's first label): the font narrows until the row fits the

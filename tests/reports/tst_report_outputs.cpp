@@ -153,6 +153,31 @@ private slots:
         }
     }
 
+    // A transcript's two sides take two sheets, as in the word processor's document: the font
+    // takes the size at which its 80 columns fit, where narrowing it kept the taller lines of
+    // the size set and pushed a side's last lines onto a sheet of their own.
+    void transcriptSidesEachFitOneSheet_data() {
+        QTest::addColumn<int>("paper");
+        QTest::newRow("Letter") << int(QPageSize::Letter);
+        QTest::newRow("A4") << int(QPageSize::A4);
+    }
+    void transcriptSidesEachFitOneSheet() {
+        QFETCH(int, paper);
+        Sandbox sb;
+        useSampleSchool(sb);
+        QPrinter& printer = outputPrinter();
+        usePdfPaper(printer);
+        printer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+        const QString pdf = sb.path(QStringLiteral("paper.pdf"));
+        printer.setOutputFileName(pdf);
+        printSampleReport(QStringLiteral("transcripts"), DevicePaper);
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(60000));
+        const QString pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput())).captured(1);
+        QCOMPARE(pages, QStringLiteral("6"));
+    }
+
     // LibreOffice reads each report's document as the lines of its text file: every blank at
     // a line's start and inside it stands where the report put it.
     void documentsReadAsTheTextFile() {

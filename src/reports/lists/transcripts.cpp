@@ -247,6 +247,8 @@ void printTranscripts(const TranscriptOptions& o) {
     SetScreenWindowCaption(QStringLiteral("QEP - Print Transcripts - ") + s.ReportCardYearCode.str());
     if (!o.permanentRecords || !o.permanentRecords->isOpen())
         return;
+    // Each side on one sheet, as in the word processor's document of the same run.
+    SetOutputPagesAsDocument();
     for (const int n : o.range.numbers()) {
         if (qep().PrintAborted == -1)
             return;
