@@ -42,7 +42,9 @@ FRMDBTD::FRMDBTD(QWidget* parent) : UserDatabaseScreen(QStringLiteral("FRMDBTD")
     frminpst->letterGrid->addWidget(sdf, 2, 8);
     sourceLetters << sdf;
     auto* pair = new QGridLayout;
-    pair->addWidget(namedLabel(frminpst, QStringLiteral("Source                Destination")), 0, 0, 1, 2);
+    // Each heading stands over its own block of letters.
+    pair->addWidget(namedLabel(frminpst, QStringLiteral("Source")), 0, 0);
+    pair->addWidget(namedLabel(frminpst, QStringLiteral("Destination")), 0, 1);
     auto* destinations = new QGridLayout;
     auto* destinationGroup = new QButtonGroup(frminpst);
     for (int i = 0; i < 26; ++i) {
@@ -174,8 +176,10 @@ QChar FRMDBTD::destinationLetter() const {
 }
 
 void FRMDBTD::letterClicked() {
-    LBLTT->setText(QStringLiteral("You will be tranferring from SDF") + sourceLetter() + QStringLiteral(" to SDF")
-                   + destinationLetter());
+    const QString from = QStringLiteral("SDF") + sourceLetter();
+    const QString to = QStringLiteral("SDF") + destinationLetter();
+    LBLTT->setText(from == to ? QStringLiteral("You will be transferring from one item of %1 to another").arg(from)
+                              : QStringLiteral("You will be transferring from %1 to %2").arg(from, to));
 }
 
 int FRMDBTD::sourceCount() const {

@@ -507,9 +507,12 @@ private slots:
         sb.prompts.answer(MsgYes); // lengthen B to the student data file
         auto* w = qobject_cast<FRMDBTD*>(open(QStringLiteral("FRMDBTD"), QStringLiteral("DBTD")));
         QVERIFY(w);
+        w->destinationLetters[0]->click();
+        w->sourceLetters[0]->click();
+        QCOMPARE(w->LBLTT->text(), QStringLiteral("You will be transferring from one item of SDFA to another"));
         w->sourceLetters[26]->click();
         w->destinationLetters[1]->click();
-        QCOMPARE(w->LBLTT->text(), QStringLiteral("You will be tranferring from SDF to SDFB"));
+        QCOMPARE(w->LBLTT->text(), QStringLiteral("You will be transferring from SDF to SDFB"));
         w->frminpst->SSCsn->click();
         QCOMPARE(sb.prompts.texts(),
                  (QStringList{"SDFB (max=0) is smaller than SDF (max=4).  Should I increase its size?"}));
