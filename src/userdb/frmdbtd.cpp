@@ -290,7 +290,14 @@ void FRMDBTD::openSelection() {
     itemsChosen();
 }
 
-void FRMDBTD::itemsChosen() { picstrend->setVisible(CMBFR->currentIndex() > 0 && CMBto->currentIndex() > 0); }
+void FRMDBTD::itemsChosen() {
+    const bool chosen = CMBFR->currentIndex() > 0 && CMBto->currentIndex() > 0;
+    const bool opening = chosen && !picstrend->isVisibleTo(this);
+    picstrend->setVisible(chosen);
+    // Enter must not start a run over every student: the focus rests on Quit.
+    if (opening)
+        SSCEx->setFocus();
+}
 
 void FRMDBTD::step(int delta) {
     int n = picstrend->current + delta;
@@ -315,6 +322,17 @@ void FRMDBTD::begin() {
     }
     const TransferItem from = m_sourceItems[k - 1], to = m_destinationItems[j - 1];
     const bool sdf = sourceLetter().isEmpty();
+    // A run over several students replaces what the item holds for each: it is asked once more,
+    // No the default. One student (Back, Next) is seen on the screen as it goes.
+    if (first != last) {
+        const QString source = sdf ? QStringLiteral("SDF.L") + m_year : UserDatabaseData::shownName(sourceLetter().at(0), m_year);
+        const QString question = QStringLiteral("Copy %1 of %2 into %3 of %4 for students %5 to %6, replacing what it holds?")
+                                     .arg(from.text, source, to.text, UserDatabaseData::shownName(destinationLetter(), m_year))
+                                     .arg(std::min(first, last))
+                                     .arg(std::max(first, last));
+        if (prompts().message(question, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("QEP"), 1) != MsgYes)
+            return;
+    }
     RunGuard guard(this);
     m_running = true;
     m_stopping = false;
