@@ -59,6 +59,19 @@ PrintScreenFrame::Config prn7Config() {
 
 QString prn7Code() { return qep().OptionCode.str(); }
 
+// The screen's title names what it prints.
+QString prn7Title(const QString& code) {
+    static const std::pair<const char16_t*, const char*> titles[] = {
+        {u"PRPD", "Print Student Data"},      {u"ASPD", "Print After School Student Data"},
+        {u"DBPD", "Print Database Data"},     {u"STHP", "Hunt and Pick"},
+        {u"RCRC", "Rank in Class"},
+    };
+    for (const auto& [c, title] : titles)
+        if (code == QStringView(c))
+            return QStringLiteral("QEP - ") + QLatin1String(title);
+    return QStringLiteral("QEP - Print");
+}
+
 const QColor kGridNormal(0, 128, 128);
 // The database letters: red when defined, grey when not; the key under Label2 shows both.
 const QColor kDbUndefined(128, 128, 128);
@@ -375,6 +388,7 @@ void FRMPRN7::setUp() {
         p.clear();
     const QString c = prn7Code();
     const QString year = s.ReportCardYearCode.str();
+    setWindowTitle(prn7Title(c) + QStringLiteral(" '") + year);
     rangePanel->hide();
     sn = 0;
     curitem = 1;

@@ -42,7 +42,9 @@ FRMDBTD::FRMDBTD(QWidget* parent) : UserDatabaseScreen(QStringLiteral("FRMDBTD")
     frminpst->letterGrid->addWidget(sdf, 2, 8);
     sourceLetters << sdf;
     auto* pair = new QGridLayout;
-    pair->addWidget(namedLabel(frminpst, QStringLiteral("Source                Destination")), 0, 0, 1, 2);
+    // Each heading stands over its own block of letters.
+    pair->addWidget(namedLabel(frminpst, QStringLiteral("Source")), 0, 0);
+    pair->addWidget(namedLabel(frminpst, QStringLiteral("Destination")), 0, 1);
     auto* destinations = new QGridLayout;
     auto* destinationGroup = new QButtonGroup(frminpst);
     for (int i = 0; i < 26; ++i) {
@@ -177,8 +179,10 @@ QChar FRMDBTD::destinationLetter() const {
 }
 
 void FRMDBTD::letterClicked() {
-    LBLTT->setText(QStringLiteral("You will be tranferring from SDF") + sourceLetter() + QStringLiteral(" to SDF")
-                   + destinationLetter());
+    const QString from = QStringLiteral("SDF") + sourceLetter();
+    const QString to = QStringLiteral("SDF") + destinationLetter();
+    LBLTT->setText(from == to ? QStringLiteral("You will be transferring from one item of %1 to another").arg(from)
+                              : QStringLiteral("You will be transferring from %1 to %2").arg(from, to));
 }
 
 int FRMDBTD::sourceCount() const {
@@ -289,7 +293,14 @@ void FRMDBTD::openSelection() {
     itemsChosen();
 }
 
-void FRMDBTD::itemsChosen() { picstrend->setVisible(CMBFR->currentIndex() > 0 && CMBto->currentIndex() > 0); }
+void FRMDBTD::itemsChosen() {
+    const bool chosen = CMBFR->currentIndex() > 0 && CMBto->currentIndex() > 0;
+    const bool opening = chosen && !picstrend->isVisibleTo(this);
+    picstrend->setVisible(chosen);
+    // Enter must not start a run over every student: the focus rests on Quit.
+    if (opening)
+        SSCEx->setFocus();
+}
 
 void FRMDBTD::step(int delta) {
     int n = picstrend->current + delta;
@@ -314,6 +325,17 @@ void FRMDBTD::begin() {
     }
     const TransferItem from = m_sourceItems[k - 1], to = m_destinationItems[j - 1];
     const bool sdf = sourceLetter().isEmpty();
+    // A run over several students replaces what the item holds for each: it is asked once more,
+    // No the default. One student (Back, Next) is seen on the screen as it goes.
+    if (first != last) {
+        const QString source = sdf ? QStringLiteral("SDF.L") + m_year : UserDatabaseData::shownName(sourceLetter().at(0), m_year);
+        const QString question = QStringLiteral("Copy %1 of %2 into %3 of %4 for students %5 to %6, replacing what it holds?")
+                                     .arg(from.text, source, to.text, UserDatabaseData::shownName(destinationLetter(), m_year))
+                                     .arg(std::min(first, last))
+                                     .arg(std::max(first, last));
+        if (prompts().message(question, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("QEP"), 1) != MsgYes)
+            return;
+    }
     RunGuard guard(this);
     m_running = true;
     m_stopping = false;

@@ -89,11 +89,13 @@ private slots:
         QTest::addColumn<bool>("labels");
         QTest::addColumn<bool>("alpha");
         QTest::addColumn<int>("legendLines");
-        QTest::newRow("PRPD") << QStringLiteral("PRPD") << true << true << true << true << 8;
-        QTest::newRow("ASPD") << QStringLiteral("ASPD") << true << false << true << false << 9;
-        QTest::newRow("DBPD") << QStringLiteral("DBPD") << true << false << false << true << 1;
-        QTest::newRow("STHP") << QStringLiteral("STHP") << false << false << false << false << 0;
-        QTest::newRow("RCRC") << QStringLiteral("RCRC") << false << false << false << false << 0;
+        QTest::addColumn<QString>("title");
+        QTest::newRow("PRPD") << QStringLiteral("PRPD") << true << true << true << true << 8 << "QEP - Print Student Data '26";
+        QTest::newRow("ASPD") << QStringLiteral("ASPD") << true << false << true << false << 9
+                              << "QEP - Print After School Student Data '26";
+        QTest::newRow("DBPD") << QStringLiteral("DBPD") << true << false << false << true << 1 << "QEP - Print Database Data '26";
+        QTest::newRow("STHP") << QStringLiteral("STHP") << false << false << false << false << 0 << "QEP - Hunt and Pick '26";
+        QTest::newRow("RCRC") << QStringLiteral("RCRC") << false << false << false << false << 0 << "QEP - Rank in Class '26";
     }
     void panelsByCode() {
         QFETCH(QString, code);
@@ -102,12 +104,13 @@ private slots:
         QFETCH(bool, labels);
         QFETCH(bool, alpha);
         QFETCH(int, legendLines);
+        QFETCH(QString, title);
         Sandbox sb;
         setFixtureItems();
         writeStudentDataSchool();
         FRMPRN7* w = openPrn7(code);
         QVERIFY(w);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Quillmere - PR7"));
+        QCOMPARE(w->windowTitle(), title);
         QCOMPARE(qep().ActivePrintForm, int16_t(7));
         QCOMPARE(w->PicPRPD->isVisibleTo(w), studentPanel);
         QCOMPARE(w->OPTPStyp[3]->isVisibleTo(w), withRegister && studentPanel);

@@ -455,7 +455,12 @@ private slots:
         FRMDBED* w = busDataOf(sb, code == u"DBDD" ? "DBDD" : "DBED", 0);
         QVERIFY(w);
         if (code == u"DBED") {
+            // The box that holds the focus when Auto-fill opens is not marked by it, and takes
+            // none of the typing meant for the boxes the office marks.
+            QTest::mouseClick(w->txtb[1], Qt::LeftButton);
             w->SSCAF->click();
+            QVERIFY(!w->txtb[1]->hasFocus());
+            QVERIFY(!w->isMarked(1));
             typeInto(w->txtb[2], QStringLiteral("Heron Walk"));
             // Enter moves on without marking the box it reaches; only a click marks.
             QTest::keyClick(w->txtb[2], Qt::Key_Return);

@@ -523,9 +523,12 @@ private slots:
         sb.prompts.answer(MsgYes); // lengthen B to the student data file
         auto* w = qobject_cast<FRMDBTD*>(open(QStringLiteral("FRMDBTD"), QStringLiteral("DBTD")));
         QVERIFY(w);
+        w->destinationLetters[0]->click();
+        w->sourceLetters[0]->click();
+        QCOMPARE(w->LBLTT->text(), QStringLiteral("You will be transferring from one item of SDFA to another"));
         w->sourceLetters[26]->click();
         w->destinationLetters[1]->click();
-        QCOMPARE(w->LBLTT->text(), QStringLiteral("You will be tranferring from SDF to SDFB"));
+        QCOMPARE(w->LBLTT->text(), QStringLiteral("You will be transferring from SDF to SDFB"));
         w->frminpst->SSCsn->click();
         QCOMPARE(sb.prompts.texts(),
                  (QStringList{"SDFB (max=0) is smaller than SDF (max=4).  Should I increase its size?"}));
@@ -537,10 +540,19 @@ private slots:
         w->CMBFR->setCurrentIndex(24);
         w->CMBto->setCurrentIndex(2);
         QVERIFY(w->picstrend->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->SSCEx);
         w->txtsren[0]->setText(QStringLiteral("4"));
         w->txtsren[1]->setText(QStringLiteral("2"));
+        // Several students: asked once more, No the default, and No copies nothing.
+        const QString question = QStringLiteral("Copy 24-Sex/1 of SDF.L26 into 2-Sex/3 of SDFB.L26 for students 2 to 4, "
+                                                "replacing what it holds?");
         w->SSCEd->click();
-        QCOMPARE(sb.prompts.texts().last(), QStringLiteral("Transfer completed"));
+        QCOMPARE(sb.prompts.texts().last(), question);
+        QCOMPARE(fileBytes(QStringLiteral("SDFB.L26")), QByteArray(52, ' '));
+        sb.prompts.answer(MsgYes);
+        w->SSCEd->click();
+        QCOMPARE(sb.prompts.texts().mid(sb.prompts.texts().size() - 2),
+                 (QStringList{question, QStringLiteral("Transfer completed")}));
         QCOMPARE(fileBytes(QStringLiteral("SDFB.L26")), QByteArray(13, ' ') + "          M  " + "          F  " + "          M  ");
         // A second Begin with other items copies again; a long name is cut to its item.
         w->CMBFR->setCurrentIndex(1);
