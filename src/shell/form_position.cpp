@@ -58,7 +58,9 @@ void moveFrameTo(QWidget* w, QPoint p, const QMargins& frame) {
 void place(QWidget* w, const QRect& pixels) {
     const QMargins frame = windowFrameMargins(w);
     const QRect r = clampToScreens(pixels, frame);
-    w->resize(r.size());
+    // A maximised or minimised window keeps its state: a new size would end it.
+    if (!(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        w->resize(r.size());
     moveFrameTo(w, r.topLeft(), frame);
 }
 } // namespace
