@@ -203,6 +203,9 @@ FRMDEMOM::FRMDEMOM(QWidget* parent) : QepScreen(parent) {
         }
         SSTQEP->addTab(page, QString::fromLatin1(t.caption));
     }
+    // Every one of the twelve tabs in view, none behind scroll arrows: the window is as wide
+    // as the tab row needs.
+    SSTQEP->setUsesScrollButtons(false);
     // Shown by the load, once it has chosen the tabs.
     SSTQEP->hide();
     outer->addWidget(SSTQEP, 1);

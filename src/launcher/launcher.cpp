@@ -472,6 +472,21 @@ void FrmDemo::installSampleData() {
     press(SSPSampD);
     toggleLook(SSPSampD);
     const QString start = startFolder();
+    const QString installed = QDir(start).filePath(sample::kDataFolderName);
+    // A sample the user has practised on is replaced whole: asked once more, No the default.
+    // The ID file alone, as the program is installed, is no school yet.
+    QStringList held = QDir(installed).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    held.removeIf([](const QString& n) { return n.compare(QStringLiteral("QEPDEMO.DAT"), Qt::CaseInsensitive) == 0; });
+    if (!held.isEmpty()
+        && prompts().message(QStringLiteral("The sample school in %1 will be written afresh: every change made to it is "
+                                            "lost.  Install it again?")
+                                 .arg(QDir::toNativeSeparators(installed)),
+                             MsgButtons::YesNo, MsgIcon::Exclamation, QStringLiteral("QEP"), 1)
+               != MsgYes) {
+        toggleLook(SSPSampD);
+        sampleCheck();
+        return;
+    }
     // Written afresh beside the old one, then swapped in whole: a failed or stopped install
     // leaves the sample school as it was.
     QTemporaryDir work(QDir(start).filePath(QStringLiteral(".demodata-install-XXXXXX")));

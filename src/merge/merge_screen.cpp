@@ -143,7 +143,7 @@ void FRMMMerge::buildStep1() {
     g->addWidget(title, 0, 0, 1, 3);
     auto* logo = makeLogo(Step1);
     g->addWidget(logo, 0, 3, Qt::AlignRight);
-    const char* steps1[] = {"1. Use Word to create your document. Use the { } items to display coresponding item.",
+    const char* steps1[] = {"1. Use Word to create your document. Use the { } items to display the corresponding item.",
                             "2. Save your document.", "3. Select the Drive that contains your Word Document",
                             "4. Select the Folder that contains your Word Document", "5. Select your Word Document",
                             "6. Double click your selection or Click NEXT."};

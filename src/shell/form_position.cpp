@@ -1,6 +1,7 @@
 #include "shell/form_position.h"
 #include "platform/settings_store.h"
 #include "shell/globals.h"
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -36,10 +37,31 @@ const QString kOriginal = QStringLiteral("QFOriPos");
 const QString kUser = QStringLiteral("QFUsrPos");
 const QString kMaximized = QStringLiteral("Maximized");
 
+QMargins marginsOf(const QWidget* w) {
+    const QRect f = w->frameGeometry();
+    const QRect g = w->geometry();
+    return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
+// Puts the frame's top-left corner at p. Before the window exists Qt takes a move as the
+// frame's; after, as the window's own less the frame it knows, and a frame the window manager
+// has not reported yet would leave the title bar above the screen's edge.
+void moveFrameTo(QWidget* w, QPoint p, const QMargins& frame) {
+    if (!w->testAttribute(Qt::WA_WState_Created)) {
+        w->move(p);
+        return;
+    }
+    const QMargins known = marginsOf(w);
+    w->move(p + QPoint(frame.left() - known.left(), frame.top() - known.top()));
+}
+
 void place(QWidget* w, const QRect& pixels) {
-    const QRect r = clampToScreens(pixels);
-    w->resize(r.size());
-    w->move(r.topLeft());
+    const QMargins frame = windowFrameMargins(w);
+    const QRect r = clampToScreens(pixels, frame);
+    // A maximised or minimised window keeps its state: a new size would end it.
+    if (!(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        w->resize(r.size());
+    moveFrameTo(w, r.topLeft(), frame);
 }
 } // namespace
 
@@ -72,14 +94,36 @@ std::optional<QRect> parsePositionValue(const QString& value) {
     return QRect(n[0], n[1], n[2], n[3]);
 }
 
-QRect clampToScreens(const QRect& px) {
+QRect clampToScreens(const QRect& px) { return clampToScreens(px, QMargins()); }
+
+QRect clampToScreens(const QRect& px, const QMargins& frame) {
     const QRect area = availableArea();
+    const int extraW = frame.left() + frame.right();
+    const int extraH = frame.top() + frame.bottom();
+    const int maxW = std::max(1, area.width() - extraW);
+    const int maxH = std::max(1, area.height() - extraH);
     QRect r = px;
-    r.setWidth(std::clamp(r.width(), std::min(50, area.width()), area.width()));
-    r.setHeight(std::clamp(r.height(), std::min(50, area.height()), area.height()));
-    r.moveLeft(std::clamp(r.left(), area.left(), area.right() - r.width() + 1));
-    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() - r.height() + 1));
+    r.setWidth(std::clamp(r.width(), std::min(50, maxW), maxW));
+    r.setHeight(std::clamp(r.height(), std::min(50, maxH), maxH));
+    r.moveLeft(std::clamp(r.left(), area.left(), area.right() - r.width() - extraW + 1));
+    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() - r.height() - extraH + 1));
     return r;
+}
+
+QMargins windowFrameMargins(const QWidget* window) {
+    if (window && window->isVisible()) {
+        const QMargins own = marginsOf(window);
+        if (!own.isNull())
+            return own;
+    }
+    for (const QWidget* t : QApplication::topLevelWidgets()) {
+        if (t == window || !t->isVisible() || t->windowType() != Qt::Window)
+            continue;
+        const QMargins m = marginsOf(t);
+        if (!m.isNull())
+            return m;
+    }
+    return {};
 }
 
 bool codeKeepsPosition(const QString& code) {
@@ -111,10 +155,9 @@ void RestoreFormPosition(QWidget* w) {
     // Not shown yet: take the size it will show with, so its own position is the real one.
     if (!w->isVisible() && !w->testAttribute(Qt::WA_Resized))
         w->adjustSize();
-    if (w->x() < 0)
-        w->move(0, w->y());
-    if (w->y() < 0)
-        w->move(w->x(), 0);
+    // Its own place, moved only where the window or its frame would stand off the screen.
+    if (const QRect own(w->pos(), w->size()); clampToScreens(own, windowFrameMargins(w)) != own)
+        place(w, own);
     SaveSetting(kOriginal, code, positionValue(toTwips(frameRect(w))));
     const QString user = GetSetting(kUser, code, QString());
     if (user == kMaximized) {
@@ -127,7 +170,7 @@ void RestoreFormPosition(QWidget* w) {
     if (tipsOk)
         qep().ToolTipsOn = tips;
     if (where == 0)
-        w->move(0, 0);
+        place(w, QRect(0, 0, w->width(), w->height()));
     const auto stored = parsePositionValue(user);
     if (!stored)
         return;

@@ -2,6 +2,7 @@
 // Window placement: each screen's position is kept per option code in the settings store
 // ("QFOriPos" its own position at load, "QFUsrPos" the user's), as 20 digits of twips
 // (left, top, width, height, five digits each) or "Maximized".
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <optional>
@@ -22,6 +23,14 @@ std::optional<QRect> parsePositionValue(const QString& value);
 // Keeps a rectangle in pixels on the screens present, so a stored position from a wider
 // desktop cannot put a window out of reach.
 QRect clampToScreens(const QRect& pixels);
+// The same for a window whose frame (title bar and borders) adds these margins: the rectangle
+// (the frame's top-left corner and the window's own size) is placed so the frame, title bar
+// included, is wholly on the screens.
+QRect clampToScreens(const QRect& pixels, const QMargins& frame);
+// The frame the window manager gives a window: its own once it has one, else that of another
+// window of the program already framed (a window not yet shown has none to ask); none where
+// no window is framed.
+QMargins windowFrameMargins(const QWidget* window);
 
 // True when the code takes part in placement (it does not sort before "A").
 bool codeKeepsPosition(const QString& optionCode);

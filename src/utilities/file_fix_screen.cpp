@@ -29,9 +29,12 @@ namespace {
 
 int g_lockWait = 1000;
 
+// The grid's cells take the house's cyan: black text on the dark teal could not be read.
+const QColor kCellColor = cell_colors::Cyan;
+
 PrintScreenFrame::Config fileFixConfig() {
     PrintScreenFrame::Config c;
-    c.caption = QStringLiteral("Quillmere");
+    c.caption = QStringLiteral("QEP - File Fix");
     c.activePrintForm = 1;
     c.hasRangePanel = false;
     c.backName = QStringLiteral("SSCBACKRange");
@@ -59,7 +62,7 @@ void printReportLine(const QString& line) {
 void setFileFixLockWait(int ms) { g_lockWait = ms; }
 
 FRMUTFF1::FRMUTFF1(QWidget* parent) : PrintScreenFrame(fileFixConfig(), parent) {
-    setWindowTitle(QStringLiteral("Quillmere"));
+    setWindowTitle(QStringLiteral("QEP - File Fix"));
     QVBoxLayout* area = panelArea();
 
     auto* analyze = new QHBoxLayout;
@@ -353,14 +356,14 @@ void FRMUTFF1::layOutGrid() {
         box->show();
     }
     m_gridLayout->setRowMinimumHeight(6, 8);
-    m_cells = new CellGrid(this, txtbk.mid(0, items * 10), cell_colors::DarkCyan, this);
+    m_cells = new CellGrid(this, txtbk.mid(0, items * 10), kCellColor, this);
     connect(m_cells, &CellGrid::cellFocused, this, [this](int b) {
         m_currentBox = b;
         sscdelete->setEnabled(true);
         sscinsert->setEnabled(true);
     });
     for (int b = 0; b < items * 10; ++b)
-        setCellBackground(txtbk[b], cell_colors::DarkCyan);
+        setCellBackground(txtbk[b], kCellColor);
 }
 
 void FRMUTFF1::storePage() {
@@ -393,7 +396,7 @@ void FRMUTFF1::setPagingButtons() {
 void FRMUTFF1::moveTo(int box) {
     if (box < 0 || box >= boxesPerPage() || !m_cells)
         return;
-    LeaveCell(this, m_cells->cells(), cell_colors::DarkCyan, box, m_currentBox, false);
+    LeaveCell(this, m_cells->cells(), kCellColor, box, m_currentBox, false);
     m_currentBox = box;
     txtbk[box]->setFocus(Qt::OtherFocusReason);
     m_cells->setCurrentIndex(box);
@@ -480,7 +483,7 @@ void FRMUTFF1::save() {
         return;
     }
     endRun();
-    CloseFormToMenu(this);
+    ClosePrintForm(this);
     prompts().message(QStringLiteral("File Repaired."), MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
 }
 
@@ -494,7 +497,8 @@ void FRMUTFF1::quit() {
     if (m_run && m_run->active())
         runStep(1, [&] { m_run->quit(); });
     endRun();
-    CloseFormToMenu(this);
+    // As Exit does: the output window that served the run goes with the screen.
+    ClosePrintForm(this);
 }
 
 void FRMUTFF1::exitScreen() {

@@ -128,7 +128,7 @@ FRMUTNY::FRMUTNY(QWidget* parent) : QepScreen(parent) {
 
 void FRMUTNY::load() {
     ProgramState& s = qep();
-    setWindowTitle(QStringLiteral("QEP - Next Year'") + s.ReportCardYearCode.str());
+    setWindowTitle(QStringLiteral("QEP - Next Year '") + s.ReportCardYearCode.str());
     if (s.IdItems[41] == QStringLiteral("E")) {
         LBLGR->show();
         Lstgr->show();
@@ -147,6 +147,8 @@ void FRMUTNY::load() {
     }
     LbLDESAP->setText(questionText(s.IdItems[4], m_rosterCount));
     chkstdaClick();
+    // Enter presses the focused button: the roll-over must not sit under it.
+    sscquit->setFocus();
 }
 
 void FRMUTNY::chkstdaClick() {
@@ -194,18 +196,31 @@ NextYearSetup FRMUTNY::setupFromScreen() const {
 void FRMUTNY::Begin() {
     if (m_running || !sscsave->isEnabled())
         return;
-    CountSave();
+    if (PicDESAp->isVisible() && !OPTDESAP[0]->isChecked() && !OPTDESAP[1]->isChecked()) {
+        prompts().message(LbLDESAP->text() + QStringLiteral(" destroy it or append to it? Choose one before you begin."),
+                          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP - Next Year"));
+        OPTDESAP[0]->setFocus();
+        return;
+    }
     const NextYearSetup setup = setupFromScreen();
+    QString question;
     if (setup.move && setup.destroy) {
         const QString target = setup.scheduler ? QStringLiteral("SCHEDULE.L") : QStringLiteral("STUDENT.L");
-        const qint64 n = sizeOf(DataFileName(setup.dataPath, target, setup.newYear));
-        if (n >= 512
-            && prompts().message(QStringLiteral("Every record of ") + target + setup.newYear + QStringLiteral(" and SDF.L")
-                                     + setup.newYear + QStringLiteral(" will be destroyed.  Do you want to go on?"),
-                                 MsgButtons::YesNo, MsgIcon::Exclamation, QStringLiteral("QEP"), 1)
-                   != MsgYes)
-            return;
+        if (sizeOf(DataFileName(setup.dataPath, target, setup.newYear)) >= 512)
+            question = QStringLiteral("Every record of ") + target + setup.newYear + QStringLiteral(" and SDF.L")
+                       + setup.newYear + QStringLiteral(" will be destroyed.  Do you want to go on?");
     }
+    if (question.isEmpty())
+        question = (setup.move ? QStringLiteral("Move your students and data up from '") + setup.oldYear
+                                     + QStringLiteral(" to '") + setup.newYear
+                                     + (setup.alumni ? QStringLiteral(" and add the graduates to the alumni file") : QString())
+                               : QStringLiteral("Add the graduates of '") + setup.oldYear
+                                     + QStringLiteral(" to the alumni file"))
+                   + QStringLiteral("?  This cannot be undone: back up your files first.");
+    // A run over every record asks once more, with No the default.
+    if (prompts().message(question, MsgButtons::YesNo, MsgIcon::Exclamation, QStringLiteral("QEP - Next Year"), 1) != MsgYes)
+        return;
+    CountSave();
     NextYearHooks hooks;
     QPointer<FRMUTNY> self(this);
     hooks.gauge = [self](int v) {

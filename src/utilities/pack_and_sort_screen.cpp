@@ -21,7 +21,7 @@ namespace qm {
 
 namespace {
 const char* const kWarning =
-    "This routine fill pack and sort your data.  It is irreversible.  Please backup your QEP files before you begin.  Once "
+    "This routine will pack and sort your data.  It is irreversible.  Please backup your QEP files before you begin.  Once "
     "started, the program must be allowed to complete its work.  If you are currently using the scheduler, you must rebuild "
     "your schedule once this routine has completed its work.";
 

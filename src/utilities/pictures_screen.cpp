@@ -54,7 +54,7 @@ QPixmap scaledPicture(const QString& path, const QSize& box) {
 
 FRMPictures::FRMPictures(QWidget* parent) : QepScreen(parent) {
     setObjectName(QStringLiteral("FRMPictures"));
-    setWindowTitle(QStringLiteral("Quillmere"));
+    setWindowTitle(QStringLiteral("QEP - Pictures"));
     // This screen keeps no window position.
     setRestoresPositionOnLoad(false);
     setKeepsPosition(false);
@@ -130,6 +130,9 @@ FRMPictures::FRMPictures(QWidget* parent) : QepScreen(parent) {
     lb->addWidget(cmddelete);
     lb->addWidget(namedLabel(link, QStringLiteral("Select a file and a student then click on Apply Name.")), 1);
     lg->addLayout(lb, 6, 0, 1, 3);
+    lblapplied = namedLabel(link, QString(), QStringLiteral("lblapplied"));
+    lblapplied->setWordWrap(true);
+    lg->addWidget(lblapplied, 7, 0, 1, 3);
     SSTPIX->addTab(link, QStringLiteral("Link Picture"));
 
     // View.
@@ -373,6 +376,12 @@ void FRMPictures::applyName() {
     });
     if (r == ApplyOutcome::KeptExisting)
         return;
+    const QString from = m_current;
+    if (r == ApplyOutcome::Renamed)
+        lblapplied->setText(from + QStringLiteral(" is now named ") + m_proposed + u'.');
+    else if (r == ApplyOutcome::Copied)
+        lblapplied->setText(from + QStringLiteral(" was copied to the photo folder (") + QDir::toNativeSeparators(F)
+                            + QStringLiteral(") as ") + m_proposed + u'.');
     showFolder(m_folder);
     clearCurrent();
 }

@@ -30,6 +30,8 @@ public:
     QComboBox* DRBPix = nullptr;
     QListWidget *DLBPix = nullptr, *FLBPix = nullptr;
     QLabel *lblfolder = nullptr, *imgpix = nullptr, *lblpix = nullptr;
+    // What the last Apply Name did: which file became which name.
+    QLabel* lblapplied = nullptr;
     QPushButton *CMDapply = nullptr, *cmddelete = nullptr;
     std::vector<QLabel*> IMGPX, LBLSTNA;
     QLineEdit* txtpixno = nullptr;

@@ -142,7 +142,7 @@ FRMUTBK::FRMUTBK(QWidget* parent) : QepScreen(parent) {
     const char* const typeTips[] = {
         "This will duplicate ALL of your QEP files in your QEP file folder.  This should be done 1-2 times a year.  At "
         "the end of the school year, it would be a good idea to make an archival copy for long term storage.",
-        "These are your most important files.", "Use this option to selectively pick the file types you wisk to copy."};
+        "These are your most important files.", "Use this option to selectively pick the file types you wish to copy."};
     auto* types_ = new QHBoxLayout;
     types_->addWidget(Label1);
     for (int i = 0; i < 3; ++i) {

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -52,6 +53,12 @@ private slots:
         QCOMPARE(menu->SSTQEP->currentIndex(), 1);
         QCOMPARE(menu->SSTab1->currentIndex(), 1);
         QCOMPARE(menu->SSTQEP->tabText(5), QStringLiteral("p&Ermanent record"));
+        // All twelve tabs fit in the row, whole.
+        const QTabBar* bar = menu->SSTQEP->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            QVERIFY2(bar->tabRect(i).right() < bar->width() && bar->tabRect(i).left() >= 0, qPrintable(bar->tabText(i)));
+        QVERIFY(bar->tabRect(bar->count() - 1).right() < menu->SSTQEP->width());
+        test::keepScreenShot(menu, QStringLiteral("demo_menu_tabs"));
         QWidget* launcher = ScreenRegistry::find(QStringLiteral("FrmDemo"));
         QVERIFY(!launcher || !launcher->isVisible());
         QVERIFY(sb.prompts.texts().isEmpty());

@@ -151,8 +151,10 @@ private slots:
         sb.writeBytes(QStringLiteral("demodata/S99/old.S99"), "old");
         FrmDemo* demo = openLauncher();
         QVERIFY(!demo->SSPUseSD->isEnabled());
+        sb.prompts.answer(MsgYes);
         demo->SSPSampD->click();
-        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("Installation successful"));
+        QVERIFY(sb.prompts.texts().value(0).contains(QStringLiteral("will be written afresh")));
+        QCOMPARE(sb.prompts.texts().value(1), QStringLiteral("Installation successful"));
         QVERIFY(demo->SSPUseSD->isEnabled());
         QVERIFY(!FrmDemo::pressed(demo->SSPSampD));
         QVERIFY(QFile::exists(sb.path(QStringLiteral("demodata/QEPDEMO.DAT"))));
@@ -172,6 +174,20 @@ private slots:
         QVERIFY(!FrmDemo::pressed(demo->SSPUnins));
         QVERIFY(!demo->SSPUseSD->isEnabled());
         QVERIFY(sb.prompts.texts().contains(QStringLiteral("Sample Data Uninstalled")));
+    }
+
+    // A sample school already there (practised on) is kept unless the user says Yes: the
+    // question's default is No.
+    void reinstallSampleAsksFirst() {
+        test::Sandbox sb;
+        sb.writeBytes(QStringLiteral("demodata/STUDENT.L26"), "practised on");
+        FrmDemo* demo = openLauncher();
+        demo->SSPSampD->click();
+        QCOMPARE(sb.prompts.texts().size(), 1);
+        QVERIFY(sb.prompts.texts().constFirst().contains(QStringLiteral("every change made to it is lost")));
+        QCOMPARE(sb.readBytes(QStringLiteral("demodata/STUDENT.L26")), QByteArray("practised on"));
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("QEPDEMO.DAT"))));
+        QVERIFY(!FrmDemo::pressed(demo->SSPSampD));
     }
 
     // Only the media folder's videos are installed; a missing folder is asked for until Cancel.

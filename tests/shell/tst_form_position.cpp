@@ -132,6 +132,31 @@ private slots:
         QCOMPARE(w.size(), area.size());
     }
 
+    // A window and its frame (a title bar of 30, borders of 4) stay wholly on the screen: the
+    // title bar is never above its top edge, the bottom border never below its bottom.
+    void frameKeptOnScreen_data() {
+        QTest::addColumn<QRect>("asked"); // relative to the area's top-left; -1 size: the area's
+        QTest::addColumn<QRect>("placed");
+        const QRect a = screenArea();
+        const int w = a.width(), h = a.height();
+        QTest::newRow("fits") << QRect(10, 20, 400, 300) << QRect(10, 20, 400, 300);
+        QTest::newRow("taller than the screen") << QRect(0, 0, 400, h) << QRect(0, 0, 400, h - 34);
+        QTest::newRow("at the bottom") << QRect(0, h - 300, 400, 300) << QRect(0, h - 334, 400, 300);
+        QTest::newRow("at the right") << QRect(w - 400, 0, 400, 300) << QRect(w - 408, 0, 400, 300);
+        QTest::newRow("above the top") << QRect(5, -40, 400, 300) << QRect(5, 0, 400, 300);
+    }
+    void frameKeptOnScreen() {
+        QFETCH(QRect, asked);
+        QFETCH(QRect, placed);
+        const QRect area = screenArea();
+        const QMargins frame(4, 30, 4, 4);
+        const QRect r = clampToScreens(asked.translated(area.topLeft()), frame);
+        QCOMPARE(r, placed.translated(area.topLeft()));
+        QVERIFY(area.contains(QRect(r.topLeft(), r.size().grownBy(frame))));
+        // Without a frame the old rule stands.
+        QCOMPARE(clampToScreens(asked.translated(area.topLeft())), clampToScreens(asked.translated(area.topLeft()), QMargins()));
+    }
+
     // No settings at all: the top-left corner at the screen's own size, nothing stored at close.
     void noSettings() {
         test::Sandbox sb;

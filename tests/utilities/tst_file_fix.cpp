@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
+#include <cmath>
 
 using namespace qm;
 using qm::test::closeAllScreens;
@@ -111,6 +112,24 @@ FRMUTFF1* openFileFix() {
         [[maybe_unused]] bool active = QTest::qWaitForWindowActive(w);
     }
     return w;
+}
+
+// The output windows (scrollable screen, preview) are top-level windows of their own.
+bool outputWindowOnView() {
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && !qobject_cast<FRMUTFF1*>(t) && t->objectName() != u"FRMQEP")
+            return true;
+    return false;
+}
+
+// The contrast of two colours as the web's accessibility guide measures it (1 to 21).
+double contrastRatio(const QColor& a, const QColor& b) {
+    auto lum = [](const QColor& c) {
+        auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+    };
+    const double x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
 void typeInto(QLineEdit* box, const QString& text) {
@@ -465,7 +484,7 @@ private slots:
         sb.writeBytes(QStringLiteral("DETNEW.L26"), kDamagedDetention);
         FRMUTFF1* w = openFileFix();
         QVERIFY(w);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Quillmere"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - File Fix"));
         QCOMPARE(w->OptFile[10]->text(), QStringLiteral("Detnew.L26"));
         w->chooseRow(18);
         QVERIFY(!w->cmdprint->isEnabled());
@@ -492,6 +511,11 @@ private slots:
             QCOMPARE(w->txtbk[b]->x(), w->Lblitem[b % 6 + 1]->x());
         QCOMPARE(w->txtbk[6]->text(), QStringLiteral("7"));
         QCOMPARE(w->txtbk[11]->text(), QString());
+        // A cell's text can be read on its background (the dark teal left black text unseen).
+        for (int b : {0, 6}) {
+            const QPalette p = w->txtbk[b]->palette();
+            QVERIFY2(contrastRatio(p.color(QPalette::Text), p.color(QPalette::Base)) >= 4.5, qPrintable(p.color(QPalette::Base).name()));
+        }
         QVERIFY(ScreenWindowText().contains(QStringLiteral("Too many commas in line  3")));
         typeInto(w->txtbk[11], QStringLiteral("09/21/26"));
         test::keepScreenShot(w, QStringLiteral("file_fix_grid"));
@@ -511,6 +535,7 @@ private slots:
         w->sscfirst->click();
         w->sscsave->click();
         QVERIFY(!w->isVisible());
+        QVERIFY(!outputWindowOnView());
         QCOMPARE(sb.readBytes(QStringLiteral("DETNEW.L26")),
                  QByteArray("4,L,60,late to class,1,09/20/26\r\n7,T,30,talking in class,2,09/21/26\r\n"
                             "12,L,45,no homework,3,09/22/26\r\nextra,more,,,,\r\n15,F,90,fight in the yard,1,09/23/26\r\n"
@@ -547,6 +572,8 @@ private slots:
             w->sscquit->click();
         QApplication::processEvents();
         QVERIFY(!screen || !screen->isVisible());
+        // The output window that served the run goes with the screen.
+        QVERIFY(!outputWindowOnView());
         QCOMPARE(sb.readBytes(QStringLiteral("DETNEW.L26")), before);
         QCOMPARE(dirFiles(sb.path()).filter(QStringLiteral("temp"), Qt::CaseInsensitive), QStringList{});
     }

@@ -382,7 +382,7 @@ private slots:
         p.OptionCode = QStringLiteral("UTNY");
         auto* w = qobject_cast<FRMUTNY*>(ScreenRegistry::show(QStringLiteral("FRMUTNY")));
         QVERIFY(w);
-        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Next Year'26"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Next Year '26"));
         QCOMPARE(w->LbLDESAP->text(), QStringLiteral("The L27 file exists and has  42 students. Should I"));
         QVERIFY(w->PicDESAp->isVisible());
         QVERIFY(!w->OPTDESAP[0]->isChecked() && !w->OPTDESAP[1]->isChecked());
@@ -401,6 +401,7 @@ private slots:
         w->OPTDESAP[0]->click();
         sb.prompts.answer(MsgNo);
         w->sscsave->click();
+        QVERIFY(sb.prompts.texts().last().contains(QStringLiteral("will be destroyed")));
         QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L27")), existing);
         QVERIFY(w->sscsave->isEnabled());
         sb.prompts.answer(MsgYes);
@@ -417,6 +418,54 @@ private slots:
         w->close();
         QApplication::processEvents();
         QVERIFY(!guard || !guard->isVisible());
+    }
+
+    // The roll-over opens with the focus on Quit, refuses to start while the new year's file
+    // waits for Destroy or Append, and asks once more with No the default: nothing is written
+    // until the user says Yes.
+    void beginAsksFirst_data() {
+        QTest::addColumn<bool>("newYearExists");
+        QTest::addColumn<int>("choice"); // -1 none, 0 Destroy, 1 Append
+        QTest::addColumn<QString>("said");
+        QTest::newRow("new year free") << false << -1 << QStringLiteral("Move your students and data up from '26 to '27?  This cannot be undone");
+        QTest::newRow("nothing chosen") << true << -1 << QStringLiteral("Should I destroy it or append to it? Choose one");
+        QTest::newRow("append") << true << 1 << QStringLiteral("Move your students and data up from '26 to '27");
+        QTest::newRow("destroy") << true << 0 << QStringLiteral("Every record of STUDENT.L27 and SDF.L27 will be destroyed");
+    }
+    void beginAsksFirst() {
+        QFETCH(bool, newYearExists);
+        QFETCH(int, choice);
+        QFETCH(QString, said);
+        Sandbox sb;
+        writeSchool(sb);
+        const QByteArray existing = at(QByteArray(512, ' '), 0, "Early, Kim");
+        if (newYearExists) {
+            sb.writeBytes(QStringLiteral("STUDENT.L27"), existing);
+            sb.writeBytes(QStringLiteral("SDF.L27"), existing);
+        }
+        ProgramState& p = qep();
+        p.IdItems[2] = QStringLiteral("QX");
+        p.IdItems[3] = p.IdItems[9] = QStringLiteral("26");
+        p.IdItems[4] = QStringLiteral("27");
+        p.ReportCardYearCode = QStringLiteral("26");
+        p.OptionCode = QStringLiteral("UTNY");
+        auto* w = qobject_cast<FRMUTNY*>(ScreenRegistry::show(QStringLiteral("FRMUTNY")));
+        QVERIFY(w);
+        QCOMPARE(w->focusWidget(), w->sscquit);
+        QCOMPARE(w->PicDESAp->isVisible(), newYearExists);
+        if (choice >= 0)
+            w->OPTDESAP[std::size_t(choice)]->click();
+        const QByteArray alumniBefore = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        w->sscsave->click(); // no answer given: the question's default
+        QCOMPARE(sb.prompts.texts().size(), 1);
+        QVERIFY2(sb.prompts.texts().constFirst().contains(said), qPrintable(sb.prompts.texts().constFirst()));
+        QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L27")), newYearExists ? existing : QByteArray());
+        QCOMPARE(QFileInfo::exists(sb.path(QStringLiteral("STUDENT.L27"))), newYearExists);
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), alumniBefore);
+        QCOMPARE(w->Gauge1->value(), 0);
+        QVERIFY(w->sscsave->isEnabled());
+        w->close();
+        QApplication::processEvents();
     }
 
     void elementaryHighestGrade() {

@@ -185,7 +185,7 @@ private slots:
         writePicture(sb.path(QStringLiteral("data/pictures/rorovuv3.gif")), Qt::gray);
         FRMPictures* w = open(sb);
         QVERIFY(w);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Quillmere"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Pictures"));
         QStringList lines;
         for (int i = 0; i < w->cmbstudents->count(); ++i)
             lines << w->cmbstudents->item(i)->text();
@@ -202,6 +202,11 @@ private slots:
         QVERIFY(QFile::exists(sb.path(QStringLiteral("data/pictures/09_Ryan_Kate_M.JPG"))));
         QVERIFY(QFile::exists(sb.path(QStringLiteral("camera/IMG_0001.JPG"))));
         QVERIFY(w->lblpix->text().isEmpty());
+        // The screen says which file became which name.
+        QVERIFY2(w->lblapplied->text().startsWith(QStringLiteral("IMG_0001.JPG was copied to the photo folder"))
+                     && w->lblapplied->text().endsWith(QStringLiteral(" as 09_Ryan_Kate_M.JPG.")),
+                 qPrintable(w->lblapplied->text()));
+        test::keepScreenShot(w, QStringLiteral("pictures_applied"));
 
         w->SSTPIX->setCurrentIndex(1);
         QCOMPARE(w->Label5->text(), QStringLiteral("Selected Start:"));

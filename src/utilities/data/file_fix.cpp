@@ -308,7 +308,9 @@ FileFixRun::Start FileFixRun::start() {
         m_lock.reset();
         return Start::Empty;
     }
-    m_working = repairCommas(lines, m_setup.expectedCommas, m_print).lines;
+    CommaRepair repair = repairCommas(lines, m_setup.expectedCommas, m_print);
+    m_faultsFound = !repair.faultyLines.isEmpty();
+    m_working = std::move(repair.lines);
     writeFileWhole(fileFixWorkingPath(m_setup.folder, fileFixWorkingCopyName()), storedTextBytes(m_working));
     writeFileWhole(fileFixWorkingPath(m_setup.folder, fileFixKeptOriginalName()), original);
     saveStepReached();
@@ -331,8 +333,13 @@ void FileFixRun::loadBlock() {
         m_print(QStringLiteral("This file is too large to fit in memory at one time."));
         m_print(QStringLiteral("It will require multiple PASS 2's to complete the full fix."));
     }
-    m_print(QStringLiteral("Each line needs") + numberText(items) + QStringLiteral(" items, check PASS 1"));
-    m_print(QStringLiteral("output to see which lines were faulty."));
+    // After "NO ERRORS FOUND" there are no faulty lines to look up.
+    if (m_faultsFound) {
+        m_print(QStringLiteral("Each line needs") + numberText(items) + QStringLiteral(" items, check PASS 1"));
+        m_print(QStringLiteral("output to see which lines were faulty."));
+    } else {
+        m_print(QStringLiteral("Each line needs") + numberText(items) + QStringLiteral(" items."));
+    }
     for (int l = 0; l < count; ++l) {
         QString rest = m_working[first + l];
         for (int j = 1; j <= items; ++j) {

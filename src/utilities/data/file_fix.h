@@ -159,6 +159,7 @@ private:
     int m_block = 0;
     bool m_active = false;
     bool m_saved = false;
+    bool m_faultsFound = false; // PASS 1 named faulty lines
 };
 
 } // namespace qm
