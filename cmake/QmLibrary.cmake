@@ -23,6 +23,7 @@ function(qm_library name)
   cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;DEPS" ${ARGN})
   if(QM_SHARED_LIBS)
     add_library(${name} SHARED ${ARG_SOURCES})
+    install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quillmere COMPONENT program)
   else()
     add_library(${name} STATIC ${ARG_SOURCES})
   endif()
@@ -67,13 +68,16 @@ set(QM_TEST_FUNCTION_TIMEOUT_MS 1800000)
 # scans static TLS only.
 set(QM_SANITIZER_ENV "ASAN_OPTIONS=intercept_tls_get_addr=0")
 
+# The tests' fonts, whatever fonts the machine has: a layout a test measures is the same everywhere.
+set(QM_TEST_FONTS_ENV "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/fonts/dejavu.conf")
+
 # qm_test(name SOURCES ... DEPS ...): one QtTest executable run by CTest under the offscreen platform.
 function(qm_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   qm_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${QM_SANITIZER_ENV};QT_QPA_PLATFORM=offscreen;QM_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};QM_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${QM_TEST_FUNCTION_TIMEOUT_MS}"
+    ENVIRONMENT "${QM_SANITIZER_ENV};${QM_TEST_FONTS_ENV};QT_QPA_PLATFORM=offscreen;QM_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};QM_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${QM_TEST_FUNCTION_TIMEOUT_MS}"
     TIMEOUT 900)
 endfunction()
 
@@ -85,6 +89,6 @@ function(qm_bench name)
   qm_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
   add_test(NAME ${name} COMMAND ${name} -iterations 1)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${QM_SANITIZER_ENV};QT_QPA_PLATFORM=offscreen;QM_BENCH_SHORT=1;QTEST_FUNCTION_TIMEOUT=${QM_TEST_FUNCTION_TIMEOUT_MS}"
+    ENVIRONMENT "${QM_SANITIZER_ENV};${QM_TEST_FONTS_ENV};QT_QPA_PLATFORM=offscreen;QM_BENCH_SHORT=1;QTEST_FUNCTION_TIMEOUT=${QM_TEST_FUNCTION_TIMEOUT_MS}"
     LABELS bench TIMEOUT 900)
 endfunction()

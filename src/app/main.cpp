@@ -1,4 +1,5 @@
 // Quillmere: the school office's administration program.
+#include "app/program_identity.h"
 #include "app/register_all.h"
 #include "shell/globals.h"
 #include "shell/guarded_application.h"
@@ -11,8 +12,7 @@
 
 int main(int argc, char* argv[]) {
     qm::GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillmere"));
-    QApplication::setOrganizationName(QStringLiteral("Quillmere"));
+    qm::setProgramIdentity();
     // The stored font names of the old line-drawing fonts map to an installed fixed-pitch font.
     for (const char* name : {"MS LineDraw", "Terminal"})
         QFont::insertSubstitutions(QString::fromLatin1(name), {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});

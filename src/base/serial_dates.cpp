@@ -1,4 +1,6 @@
 #include "base/serial_dates.h"
+#include <QDate>
+#include <cstdlib>
 #include <QStringList>
 #include "base/runtime_numbers.h"
 
@@ -65,6 +67,12 @@ QString fnro(int n) {
 
 QString fnd(const QString& mmddyy) {
     return mmddyy.mid(0, 2) + u'/' + mmddyy.mid(2, 2) + u'/' + mmddyy.right(2);
+}
+
+QString dateText(const QDate& day) {
+    if (!day.isValid())
+        return {};
+    return twoDigits(day.month()) + u'/' + twoDigits(day.day()) + u'/' + twoDigits(int(std::abs(day.year()) % 100));
 }
 
 int serialMonth(int n) { return fnrm(fnrj(n), fnry(n)); }

@@ -5,6 +5,8 @@
 // every year the program handles (1901-2099).
 #include <QString>
 
+class QDate;
+
 namespace qm {
 
 // fndn: the serial day of year number y, month m (1-12), day of month d.
@@ -23,6 +25,9 @@ QChar fny(int n);
 QString fnro(int n);
 // fnd: a six-character MMDDYY text as "MM/DD/YY", unchecked.
 QString fnd(const QString& mmddyy);
+// A calendar day as "MM/DD/YY" whatever the desktop's language: the form the program's date
+// readers take back. Empty for an invalid day.
+QString dateText(const QDate& day);
 
 bool isLeapYearNumber(int y);
 // The serial day's month and day of month.

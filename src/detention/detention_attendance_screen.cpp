@@ -157,8 +157,7 @@ FRMDTRA::FRMDTRA(QWidget* parent) : QepScreen(parent) {
     });
     auto stepDate = [this](int days) {
         const int serial = serialOfDateText(TXTDate->text());
-        TXTDate->setText(serial < 0 ? QLocale::system().toString(g_detentionAttendanceToday(), QLocale::ShortFormat)
-                                    : fnro(serial + days));
+        TXTDate->setText(serial < 0 ? dateText(g_detentionAttendanceToday()) : fnro(serial + days));
     };
     connect(SPBDateUp, &QToolButton::clicked, this, [stepDate] { stepDate(1); });
     connect(SPBDateDown, &QToolButton::clicked, this, [stepDate] { stepDate(-1); });

@@ -178,7 +178,7 @@ FRMDETNEW::FRMDETNEW(QWidget* parent) : DetentionEntryBase(CellsPerRow, parent) 
     connect(SSCExit, &QPushButton::clicked, this, [this] { CloseFormToMenu(this); });
     auto stepDate = [this](int days) {
         const int serial = serialOfDateText(TXTDate->text());
-        TXTDate->setText(serial < 0 ? QLocale::system().toString(g_detentionToday(), QLocale::ShortFormat) : fnro(serial + days));
+        TXTDate->setText(serial < 0 ? dateText(g_detentionToday()) : fnro(serial + days));
     };
     connect(SPBDateUp, &QToolButton::clicked, this, [stepDate] { stepDate(1); });
     connect(SPBDateDown, &QToolButton::clicked, this, [stepDate] { stepDate(-1); });

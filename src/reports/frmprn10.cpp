@@ -6,6 +6,7 @@
 #include "attendance/data/day_date_calendar.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
+#include "base/serial_dates.h"
 #include "billing/data/packed_date.h"
 #include "output/output_layer.h"
 #include "output/spell_check_dialog.h"
@@ -335,7 +336,7 @@ void FRMPRN10::stepDueDate(int days) {
     bool ok = false;
     const int packed = packedDateOfTyped(txtdueda->text(), &ok);
     if (!ok || packed + days < kFirstPackedDate || packed + days > kLastPackedDate)
-        txtdueda->setText(QLocale::system().toString(today(), QLocale::ShortFormat));
+        txtdueda->setText(dateText(today()));
     else
         txtdueda->setText(packedFnro(packed + days));
 }

@@ -388,7 +388,7 @@ void FRMPRN3::stepDueDate(int days) { stepDate(txtdueda, days); }
 void FRMPRN3::stepDate(QLineEdit* box, int days) {
     int m = 0, d = 0, yy = 0;
     if (!typedDateParts(box->text(), m, d, yy)) {
-        box->setText(QLocale::system().toString(g_prn3Today(), QLocale::ShortFormat));
+        box->setText(dateText(g_prn3Today()));
         return;
     }
     box->setText(fnro(fndn(yearNumberOfTwoDigits(yy), m, d) + days));

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMetaObject>
 #include <QLabel>
+#include <QLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QScreen>
 #include <algorithm>
 #include <iterator>
 
@@ -63,6 +65,35 @@ void QepScreen::runLoad() {
     if (m_restoreOnLoad)
         RestoreFormPosition(this);
     load();
+}
+
+// The window took its size before its load filled in its text, or from a stored size that
+// another desktop's fonts may make too small: it grows, within the screen, to the size its text
+// needs.
+void QepScreen::growToShowText() {
+    if (!isWindow() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    // Shown with the window, the controls have not yet passed their text's size to the layouts.
+    const QList<QLayout*> layouts = findChildren<QLayout*>();
+    for (QLayout* l : layouts)
+        l->invalidate();
+    QSize want = sizeHint();
+    if (!want.isValid())
+        return;
+    if (QLayout* l = layout(); l && l->hasHeightForWidth())
+        want.setHeight(std::max(want.height(), l->totalHeightForWidth(std::max(width(), want.width()))));
+    QRect area;
+    if (QScreen* sc = screen())
+        area = sc->availableGeometry();
+    if (!area.isEmpty())
+        want = want.boundedTo(area.size());
+    const QSize grown = size().expandedTo(want);
+    if (grown == size())
+        return;
+    resize(grown);
+    if (!area.isEmpty())
+        move(std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - grown.width())),
+             std::clamp(y(), area.top(), std::max(area.top(), area.bottom() + 1 - grown.height())));
 }
 
 void QepScreen::closeFromCode() {
@@ -131,6 +162,41 @@ void QepScreen::closeEvent(QCloseEvent* event) {
     if (m_keepsPosition && isVisible()) // a screen its load closed again was never placed
         SaveFormPosition(this);
     event->accept();
+}
+
+bool QepScreen::event(QEvent* event) {
+    // Shown for the first time, its controls shown and measured, the window is not yet on the
+    // screen: it takes the size its text needs there.
+    if (event->type() == QEvent::Show && !m_shownOnce) {
+        m_shownOnce = true;
+        growToShowText();
+    }
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)
+        keepTextWhole();
+    return handled;
+}
+
+// A window's size set from its design, or the minimum its layout gives it (which leaves out the
+// height wrapped text needs at the window's width), can be smaller than its text in a font wider
+// than the one the screen was drawn with: the window's minimum takes in what its text needs.
+void QepScreen::keepTextWhole() {
+    QLayout* l = layout();
+    if (!isWindow() || !l)
+        return;
+    QSize need = l->totalMinimumSize();
+    if (l->hasHeightForWidth())
+        need.setHeight(std::max(need.height(), l->totalHeightForWidth(std::max(width(), need.width()))));
+    if (!m_ownMinimum.isValid()) {
+        if (need.width() <= minimumWidth() && need.height() <= minimumHeight())
+            return;
+        m_ownMinimum = minimumSize();
+    }
+    const QSize target = need.expandedTo(m_ownMinimum);
+    if (target != minimumSize())
+        setMinimumSize(target);
+    if (target == m_ownMinimum)
+        m_ownMinimum = QSize();
 }
 
 void QepScreen::keyPressEvent(QKeyEvent* event) {

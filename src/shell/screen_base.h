@@ -3,6 +3,7 @@
 // Save button as the unsaved-work flag, its window position under its option code, and the
 // logo's click (notes), Ctrl-click (control panel), Alt-click (print the screen's image).
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 class QAbstractButton;
@@ -62,20 +63,26 @@ protected:
     // they do not overwrite the position of the screen beneath.
     void setPositionKey(const QString& key);
 
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void keepTextWhole();
+    void growToShowText();
+
     ClosePrompt m_prompt = ClosePrompt::None;
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_inQuery = false;
     bool m_closeRequested = false;
     bool m_restoreOnLoad = true;
+    bool m_shownOnce = false;
     bool m_keepsPosition = true;
     int m_reason = ReasonUser;
     QWidget* m_logo = nullptr;
+    QSize m_ownMinimum; // the screen's own minimum size while text holds it larger
 };
 
 // Keeps a screen from being deleted while its run waits with events running: a close during the

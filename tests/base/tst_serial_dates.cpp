@@ -71,7 +71,10 @@ private slots:
                 QFAIL(qPrintable(date.toString(Qt::ISODate) + " prints wrong"));
             if (serialOfDateText(date.toString(QStringLiteral("MMddyy"))) != n)
                 QFAIL(qPrintable(date.toString(Qt::ISODate) + " does not read back"));
+            if (dateText(date) != fnro(n) || serialOfDateText(dateText(date)) != n)
+                QFAIL(qPrintable(date.toString(Qt::ISODate) + " is written otherwise than the serial day"));
         }
+        QVERIFY(dateText(QDate()).isEmpty());
     }
 
     void centuryRule_data() {

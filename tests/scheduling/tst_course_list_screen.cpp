@@ -468,6 +468,7 @@ private slots:
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QVERIFY(w->picdesupd->isVisible());
+        keepScreenShot(w, QStringLiteral("FRMSCCOU_question"));
         const QList<QPair<QString, QString>> lines{
             {"lbldesupd", " A set of sections already exists."},
             {"lblquestion", "If you make any changes should I destroy the current set or update it?"}};

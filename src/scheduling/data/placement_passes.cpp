@@ -1,7 +1,7 @@
 #include "scheduling/data/placement_passes.h"
 #include "base/file_names.h"
 #include "base/runtime_numbers.h"
-#include <QLocale>
+#include "base/serial_dates.h"
 #include <unordered_set>
 
 namespace qm {
@@ -18,9 +18,7 @@ QString combinationCountText(CombinationCount n) {
 }
 
 QStringList passHeading(PassKind kind, const QDateTime& now) {
-    const QLocale loc = QLocale::system();
-    const QString stamp = loc.toString(now.date(), QLocale::ShortFormat) + QStringLiteral("  ")
-                          + loc.toString(now.time(), QLocale::LongFormat);
+    const QString stamp = dateText(now.date()) + QStringLiteral("  ") + now.time().toString(QStringLiteral("hh:mm:ss"));
     switch (kind) {
     case PassKind::Singleton:
         return {QStringLiteral("SINGLETON PASS  ") + stamp, QString()};
