@@ -75,6 +75,12 @@ set(QM_TEST_FONTS_ENV "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/fonts/dejavu.
 function(qm_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   qm_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
+  # A test of the sample school copies the one the build's quillmere-sample wrote, instead of
+  # generating it again for seconds in each program.
+  if("qm_sample" IN_LIST ARG_DEPS AND TARGET shipped_sample)
+    target_compile_definitions(${name} PRIVATE QM_USE_SHIPPED_SAMPLE)
+    add_dependencies(${name} shipped_sample)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${QM_SANITIZER_ENV};${QM_TEST_FONTS_ENV};QT_QPA_PLATFORM=offscreen;QM_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};QM_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${QM_TEST_FUNCTION_TIMEOUT_MS}"
