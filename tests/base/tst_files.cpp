@@ -427,6 +427,11 @@ private slots:
         QTest::newRow("kept previous version") << "COURSE.OLD" << true;
         QTest::newRow("comments notes") << "comments.QEP" << true;
         QTest::newRow("temporary file of a save") << "SDF.L26.qmset-ab12cd34-1" << true;
+        QTest::newRow("alumni import") << "ALUMNI.IMP" << true;
+        QTest::newRow("alumni notes import, lower case") << "demodata\\alumnote.imp" << true;
+        QTest::newRow("record of a save") << "demodata\\.qmsaves\\ab12cd34.set" << true;
+        QTest::newRow("anything in the records folder") << "/school/.QMSAVES/notes.txt" << true;
+        QTest::newRow("other import") << "GRADES.IMP" << false;
         QTest::newRow("report in a class year folder") << "H30\\LIST.TXT" << false;
         QTest::newRow("note") << "mynote" << false;
         QTest::newRow("report") << "DOCS\\QEPOUT.DOC" << false;
