@@ -63,6 +63,40 @@ private slots:
         QCOMPARE(readRaw(p), QByteArray("CCCCCCCCBB      "));
     }
 
+    // Read in blocks: every whole record once, in order, whatever the block; a part record at
+    // the end is none; the reader may stop.
+    void readInBlocksGivesEveryRecordOnce_data() {
+        QTest::addColumn<int>("block");
+        QTest::newRow("one record") << 1;
+        QTest::newRow("a block that does not divide the file") << 7;
+        QTest::newRow("larger than the file") << 5000;
+    }
+    void readInBlocksGivesEveryRecordOnce() {
+        QFETCH(int, block);
+        QTemporaryDir dir;
+        const QString p = dir.filePath(QStringLiteral("F.L98"));
+        QByteArray bytes;
+        for (int n = 1; n <= 1000; ++n)
+            bytes += QByteArray::number(n).rightJustified(8, '.');
+        writeRaw(p, bytes + "part");
+        const RecordFile f(p, 8, RecordFile::Mode::ReadOnly);
+        QByteArray seen;
+        int expectedFirst = 1;
+        f.readInBlocks(
+            [&](QByteArrayView b, int first) {
+                if (first != expectedFirst)
+                    return false;
+                seen += b;
+                expectedFirst += int(b.size() / 8);
+                return true;
+            },
+            block);
+        QCOMPARE(seen, bytes);
+        int calls = 0;
+        f.readInBlocks([&](QByteArrayView, int) { return ++calls < 2; }, block);
+        QCOMPARE(calls, std::min(2, (1000 + block - 1) / block));
+    }
+
     void shortLastRecordIsNotAnEntityButReadsBlankFilled() {
         const QString p = at(QStringLiteral("short.L"));
         writeRaw(p, QByteArray("12345678abc"));
