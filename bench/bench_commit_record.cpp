@@ -3,7 +3,9 @@
 // 361 sections), and the calendar save's part that touches files (51 day files moved one day,
 // 999 day strings shifted in place, the calendar rewritten). Each is timed written as those saves
 // wrote before, one file after another, and through one commit record; the whole saves are
-// timed by bench_scheduling and bench_attendance.
+// timed by bench_scheduling and bench_attendance. And what an in-place write costs once the
+// program watches the folder (every such write first has the dead sets naming its file finished);
+// and a large record file read and staged whole through whole-file copies or in blocks.
 #include "bench_support.h"
 #include "base/commit_record.h"
 #include "base/record_file.h"
@@ -21,6 +23,9 @@ using namespace qm;
 
 namespace {
 const int kStudents = qm::bench::schoolSize(999, 40);
+// A large alumni file: 120,000 records of 256 bytes (QM_BENCH_STUDENTS gives another count).
+const int kLargeRecords = qm::bench::schoolSize(120000, 500, true);
+constexpr int kLargeLength = 256;
 constexpr int kDayFiles = 51; // days 51 to 101 move
 
 QList<QByteArray> records(int count, int length, char fill) {
@@ -122,6 +127,75 @@ private slots:
                         return true;
                     });
                 writeTextLines(path(QStringLiteral("DAYDATE.L98")), calendar);
+            }
+        }
+    }
+
+    // Every student's record of the student data file rewritten in place under its lock, as grade
+    // entry and the payments write theirs, with the folder watched as the program watches it or not.
+    void inPlaceWrites_data() {
+        QTest::addColumn<bool>("watched");
+        QTest::newRow("folder not watched") << false;
+        QTest::newRow("folder watched") << true;
+    }
+    void inPlaceWrites() {
+        QFETCH(bool, watched);
+        if (watched)
+            watchSaveFolder(dir.path());
+        RecordFile sdf(path(QStringLiteral("SDF.L98")), StudentDataRecord::kLength);
+        QBENCHMARK {
+            for (int n = 1; n <= kStudents; ++n)
+                updateRecordLocked(sdf, n, [](QByteArray& rec) {
+                    rec[0] = rec[0] == 'S' ? 's' : 'S';
+                    return true;
+                });
+        }
+        clearWatchedSaveFolders();
+    }
+
+    // The large file read, a field of every record changed, and the result staged as a new file
+    // (the set dropped, not committed: this measures the buffers, not the disk's flush). As the
+    // jobs did, through the whole file read at once, a copy per record and one joined buffer; and
+    // through one block reused for the run.
+    void largeRecordFile_data() {
+        QTest::addColumn<bool>("blocks");
+        QTest::newRow("whole-file copies") << false;
+        QTest::newRow("in blocks") << true;
+    }
+    void largeRecordFile() {
+        QFETCH(bool, blocks);
+        const QString source = path(QStringLiteral("LARGE.L98"));
+        if (QFileInfo(source).size() != qint64(kLargeRecords) * kLargeLength)
+            writeRecordsAtomically(source, records(kLargeRecords, kLargeLength, 'a'), kLargeLength);
+        const RecordFile file(source, kLargeLength, RecordFile::Mode::ReadOnly);
+        QBENCHMARK {
+            CommitRecord set(dir.path());
+            const QString target = path(QStringLiteral("LARGE.L99"));
+            if (!blocks) {
+                const QByteArray all = file.readRecords(1, file.count());
+                QList<QByteArray> out;
+                out.reserve(file.count());
+                for (int i = 0; i < file.count(); ++i) {
+                    QByteArray r = all.mid(qsizetype(i) * kLargeLength, kLargeLength);
+                    r[0] = 'Z';
+                    out << r;
+                }
+                QByteArray joined;
+                joined.reserve(qsizetype(out.size()) * kLargeLength);
+                for (const QByteArray& r : std::as_const(out))
+                    joined += r;
+                set.writeFile(target, joined);
+            } else {
+                CommitRecord::StagedFile staged = set.stageFile(target);
+                QByteArray out;
+                file.readInBlocks([&](QByteArrayView block, int) {
+                    out.truncate(0);
+                    out.append(block.data(), block.size());
+                    for (qsizetype at = 0; at < out.size(); at += kLargeLength)
+                        out[at] = 'Z';
+                    staged.append(out);
+                    return true;
+                });
             }
         }
     }

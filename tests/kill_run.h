@@ -3,7 +3,10 @@
 // its commit record (or the save itself) passes (QM_KILL_AT_STEP, see saveStepReached), for
 // n = 1, 2, ... until a run ends by itself. After each kill the folder is opened as the next
 // start opens it, and must then hold exactly what it held before the save or exactly what a
-// save that was not killed leaves.
+// save that was not killed leaves. With `elsewhere`, the killed folder is moved to another path
+// before it is opened (as another machine reaches the share under its own mount point), and the
+// files the save changes are put back at the old path as they were before it: nothing may touch
+// them, nor add any file there.
 #include "base/commit_record.h"
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -16,15 +19,15 @@
 
 namespace qm::test {
 
-// Every file under the folder by its relative name, with a digest of its bytes; the folder of
-// commit records is left out (an empty one stays behind).
+// Every file under the folder by its relative name, with a digest of its bytes; the folders of
+// commit records are left out (an empty one, or one holding the folder's mark, stays behind).
 inline QMap<QString, QByteArray> folderContents(const QString& folder) {
     QMap<QString, QByteArray> out;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString rel = QDir(folder).relativeFilePath(path);
-        if (rel.startsWith(QStringLiteral(".qmsaves/")))
+        if (rel.startsWith(QStringLiteral(".qmsaves/")) || rel.contains(QStringLiteral("/.qmsaves/")))
             continue;
         QFile f(path);
         out.insert(rel, f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
@@ -39,10 +42,12 @@ struct KillRunFigures {
     int after = 0;   // folders wholly as after it
     int mixed = 0;   // anything else
     int finishedByOpen = 0; // opens that said they finished a save
+    int outsideTouched = 0; // runs where the copy at the old path changed (elsewhere)
     QStringList mixedFiles; // for the failure message: the files that differed
     QString summary() const {
-        return QStringLiteral("%1 kills: %2 before, %3 after, %4 mixed (%5 finished on the next open)")
-            .arg(kills).arg(before).arg(after).arg(mixed).arg(finishedByOpen);
+        return QStringLiteral("%1 kills: %2 before, %3 after, %4 mixed (%5 finished on the next open)%6")
+            .arg(kills).arg(before).arg(after).arg(mixed).arg(finishedByOpen)
+            .arg(outsideTouched ? QStringLiteral(", the old path touched %1 times").arg(outsideTouched) : QString());
     }
 };
 
@@ -56,6 +61,7 @@ struct KillRun {
     int maxKills = 40;
     // Settles the folder as the next open does; true when it said a save was finished.
     std::function<bool(const QString& folder)> open = {};
+    bool elsewhere = false;
 };
 
 namespace detail {
@@ -122,20 +128,42 @@ inline KillRunFigures killAtEveryStep(const KillRun& run) {
     const int kills = qEnvironmentVariableIsSet("QM_KILL_RUN_KILLS") ? qEnvironmentVariableIntValue("QM_KILL_RUN_KILLS") : run.maxKills;
 
     for (const int n : detail::stepsToKill(total, kills)) {
-        QTemporaryDir dir;
-        run.prepare(dir.path());
-        if (!detail::runChild(run, dir.path(), n, &out))
+        QTemporaryDir parent;
+        const QString killed = parent.filePath(QStringLiteral("school"));
+        QDir().mkpath(killed);
+        run.prepare(killed);
+        if (!detail::runChild(run, killed, n, &out))
             qFatal("the save was not killed at step %d of %d: %s", n, total, qPrintable(out));
         ++fig.kills;
+        QString opened = killed;
+        QMap<QString, QByteArray> decoy;
+        if (run.elsewhere) {
+            opened = parent.filePath(QStringLiteral("mounted elsewhere/school"));
+            QDir().mkpath(QFileInfo(opened).absolutePath());
+            if (!QDir().rename(killed, opened))
+                qFatal("the killed folder could not be moved");
+            for (const QString& rel : detail::differing(before, after)) {
+                if (!before.contains(rel))
+                    continue;
+                QDir().mkpath(QFileInfo(QDir(killed).filePath(rel)).absolutePath());
+                QFile::copy(QDir(beforeDir.path()).filePath(rel), QDir(killed).filePath(rel));
+            }
+            QDir().mkpath(killed);
+            decoy = folderContents(killed);
+        }
         bool said = false;
         if (run.open) {
-            said = run.open(dir.path());
+            said = run.open(opened);
         } else {
-            const SettleReport r = settleInterruptedSaves(run.root.isEmpty() ? dir.path() : QDir(dir.path()).filePath(run.root));
+            const SettleReport r = settleInterruptedSaves(run.root.isEmpty() ? opened : QDir(opened).filePath(run.root));
             said = !r.finished.isEmpty();
         }
         fig.finishedByOpen += said ? 1 : 0;
-        const QMap<QString, QByteArray> now = folderContents(dir.path());
+        if (run.elsewhere && folderContents(killed) != decoy) {
+            ++fig.outsideTouched;
+            fig.mixedFiles << QStringLiteral("step %1: the old path was touched").arg(n);
+        }
+        const QMap<QString, QByteArray> now = folderContents(opened);
         if (now == before) {
             ++fig.before;
         } else if (now == after) {

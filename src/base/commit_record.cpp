@@ -6,6 +6,7 @@
 #include "base/safe_write.h"
 #include <QCryptographicHash>
 #include <algorithm>
+#include <optional>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,14 +29,27 @@ namespace {
 
 const QString kSavesFolder = QStringLiteral(".qmsaves");
 const QString kRecordSuffix = QStringLiteral(".set");
-const QByteArray kHeader = "QMSET 1\n";
+const QString kAsideSuffix = QStringLiteral(".aside");
+const QString kToldSuffix = QStringLiteral(".told");
+const QString kMarkFile = QStringLiteral("folder.id");
+const QString kTempMark = QStringLiteral(".qmset-");
+// The first version named files by absolute path and kept nothing of what they were.
+const QByteArray kHeaderV1 = "QMSET 1\n";
+const QByteArray kHeader = "QMSET 2\n";
 const QByteArray kCommitTag = "commit\t";
+const QByteArray kMarkHeader = "QMFOLDER ";
+const QByteArray kNoFile = "-";
 constexpr int kReplayLockWaitMs = 2000;
+constexpr int kDigestLength = 16;
+
+struct WatchedFolder {
+    QString path, canonical;
+};
 
 // The records this process holds: its own sets are never settled by its own readers.
 QMutex g_ownMutex;
 QSet<QString> g_ownRecords;
-QStringList g_watched;
+QList<WatchedFolder> g_watched;
 
 } // namespace
 
@@ -68,8 +82,12 @@ struct Step {
     enum Kind { Rename, Remove, Bytes } kind = Rename;
     QString from;  // Rename: the temporary file
     QString path;  // the file the step changes
+    QByteArray fromName, pathName; // the same as the record names them
     int recordLength = 0, record = 0, offset = 0;
     QByteArray bytes;
+    // What the file was when the record was written: identityOf() of a replaced or removed
+    // file, digestOf() of the edited bytes. Empty in records of the first version.
+    QByteArray expect;
 };
 
 } // namespace commit_detail
@@ -98,6 +116,22 @@ void writeAllTo(int fd, const QByteArray& data, const QString& shown, off_t at =
     }
 }
 
+QByteArray readAllFrom(int fd) {
+    QByteArray data;
+    char buf[65536];
+    off_t at = 0;
+    for (;;) {
+        const ssize_t r = ::pread(fd, buf, sizeof buf, at);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        data.append(buf, r);
+        at += r;
+    }
+    return data;
+}
+
 void flushFolder(const QString& folder) {
     Descriptor d(::open(nativeOf(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // Some shares cannot flush a folder; the file flushes before it still hold.
@@ -107,6 +141,46 @@ void flushFolder(const QString& folder) {
 
 QByteArray pathField(const QString& path) { return nativeOf(path).toPercentEncoding("/"); }
 QString pathOfField(const QByteArray& f) { return QFile::decodeName(QByteArray::fromPercentEncoding(f)); }
+
+// A file as every machine sees it on a share: its length and the time it last changed (a
+// rename keeps the time; a write or a replacement changes it).
+QByteArray identityOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(nativeOf(path).constData(), &st) != 0)
+        return kNoFile;
+    return QByteArray::number(qint64(st.st_size)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.'
+        + QByteArray::number(qint64(st.st_mtim.tv_nsec));
+}
+
+// Bytes read from a file where a record's range may lie past its end: what is missing reads
+// as the zeros it will hold once the file grows.
+QByteArray paddedTo(QByteArray bytes, qsizetype length) {
+    if (bytes.size() < length)
+        bytes.append(QByteArray(length - bytes.size(), '\0'));
+    return bytes;
+}
+
+QByteArray digestOf(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(kDigestLength);
+}
+
+QByteArray readRange(int fd, off_t at, qsizetype length, const QString& shown) {
+    QByteArray buf(length, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < length) {
+        const ssize_t r = ::pread(fd, buf.data() + got, size_t(length - got), at + got);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            throw failureOf(errno, shown);
+        }
+        if (r == 0)
+            break;
+        got += r;
+    }
+    buf.truncate(got);
+    return buf;
+}
 
 // Copies a file's bytes and permissions into a new file; for moves where a link cannot be made.
 void copyInto(const QString& from, const QString& to) {
@@ -136,72 +210,106 @@ void copyInto(const QString& from, const QString& to) {
 
 QByteArray stepLine(const Step& s) {
     switch (s.kind) {
-    case Step::Rename: return "step\trename\t" + pathField(s.from) + '\t' + pathField(s.path) + '\n';
-    case Step::Remove: return "step\tremove\t" + pathField(s.path) + '\n';
+    case Step::Rename: return "step\trename\t" + s.fromName + '\t' + s.pathName + '\t' + s.expect + '\n';
+    case Step::Remove: return "step\tremove\t" + s.pathName + '\t' + s.expect + '\n';
     case Step::Bytes:
-        return "step\tbytes\t" + pathField(s.path) + '\t' + QByteArray::number(s.recordLength) + '\t' + QByteArray::number(s.record)
-            + '\t' + QByteArray::number(s.offset) + '\t' + s.bytes.toHex() + '\n';
+        return "step\tbytes\t" + s.pathName + '\t' + QByteArray::number(s.recordLength) + '\t' + QByteArray::number(s.record)
+            + '\t' + QByteArray::number(s.offset) + '\t' + s.bytes.toHex() + '\t' + s.expect + '\n';
     }
     return {};
 }
 
 struct ParsedRecord {
+    int version = 0;  // 0: cut before its first line was whole
     bool whole = false;
-    QStringList temps;
+    QString fault;    // why it is no record a save wrote, or was damaged since
+    QList<QByteArray> temps;
     QVector<Step> steps;
 };
 
+bool isHex(const QByteArray& b) {
+    if (b.size() % 2 != 0)
+        return false;
+    for (char c : b)
+        if (!std::isxdigit(uchar(c)))
+            return false;
+    return true;
+}
+
+bool toNumber(const QByteArray& b, int least, int& out) {
+    bool ok = false;
+    out = b.toInt(&ok);
+    return ok && out >= least;
+}
+
+// One step line's fields after "step"; false when they are not those a save writes.
+bool parseStep(const QList<QByteArray>& f, bool v2, Step& s) {
+    const QByteArray& kind = f[1];
+    if (kind == "rename" && f.size() == (v2 ? 5 : 4)) {
+        s.kind = Step::Rename;
+        s.fromName = f[2];
+        s.pathName = f[3];
+        s.expect = v2 ? f[4] : QByteArray();
+    } else if (kind == "remove" && f.size() == (v2 ? 4 : 3)) {
+        s.kind = Step::Remove;
+        s.pathName = f[2];
+        s.expect = v2 ? f[3] : QByteArray();
+    } else if (kind == "bytes" && f.size() == (v2 ? 8 : 7)) {
+        s.kind = Step::Bytes;
+        s.pathName = f[2];
+        if (!toNumber(f[3], 1, s.recordLength) || !toNumber(f[4], 1, s.record) || !toNumber(f[5], 0, s.offset) || !isHex(f[6]))
+            return false;
+        s.bytes = QByteArray::fromHex(f[6]);
+        if (s.offset + s.bytes.size() > s.recordLength)
+            return false;
+        s.expect = v2 ? f[7] : QByteArray();
+        if (v2 && (s.expect.size() != kDigestLength || !isHex(s.expect)))
+            return false;
+    } else {
+        return false;
+    }
+    return !s.pathName.isEmpty() && (s.kind != Step::Rename || !s.fromName.isEmpty()) && (!v2 || !s.expect.isEmpty());
+}
+
 ParsedRecord parseRecord(const QByteArray& data) {
     ParsedRecord p;
-    if (!data.startsWith(kHeader))
+    const bool v2 = data.startsWith(kHeader);
+    if (!v2 && !data.startsWith(kHeaderV1)) {
+        // Cut while its first line was written: a set that had not begun.
+        if (!kHeader.startsWith(data) && !kHeaderV1.startsWith(data))
+            p.fault = QStringLiteral("it is no record of a save");
         return p;
-    qsizetype pos = 0;
+    }
+    p.version = v2 ? 2 : 1;
+    qsizetype pos = kHeader.size();
     while (pos < data.size()) {
         const qsizetype end = data.indexOf('\n', pos);
         if (end < 0)
             break; // a line cut short: the record is not whole
         const QByteArray line = data.mid(pos, end - pos);
         const QList<QByteArray> f = line.split('\t');
-        if (line.startsWith(kCommitTag)) {
+        if (f[0] == "commit") {
             const QByteArray sum = QCryptographicHash::hash(data.left(pos), QCryptographicHash::Sha1).toHex();
-            p.whole = f.size() == 2 && f[1] == sum && end + 1 == data.size();
-            break;
+            if (f.size() != 2 || f[1] != sum)
+                p.fault = QStringLiteral("its check sum is wrong");
+            else if (end + 1 != data.size())
+                p.fault = QStringLiteral("it goes on past its end");
+            else
+                p.whole = true;
+            return p;
         }
-        if (f.size() == 2 && f[0] == "temp") {
-            p.temps << pathOfField(f[1]);
-        } else if (f.size() >= 3 && f[0] == "step") {
-            Step s;
-            if (f[1] == "rename" && f.size() == 4) {
-                s.kind = Step::Rename;
-                s.from = pathOfField(f[2]);
-                s.path = pathOfField(f[3]);
-            } else if (f[1] == "remove" && f.size() == 3) {
-                s.kind = Step::Remove;
-                s.path = pathOfField(f[2]);
-            } else if (f[1] == "bytes" && f.size() == 7) {
-                s.kind = Step::Bytes;
-                s.path = pathOfField(f[2]);
-                s.recordLength = f[3].toInt();
-                s.record = f[4].toInt();
-                s.offset = f[5].toInt();
-                s.bytes = QByteArray::fromHex(f[6]);
-            }
+        Step s;
+        if (f.size() == 2 && f[0] == "temp" && !f[1].isEmpty())
+            p.temps << f[1];
+        else if (f.size() >= 3 && f[0] == "step" && parseStep(f, v2, s))
             p.steps << s;
+        else {
+            p.fault = QStringLiteral("it holds a line no save writes");
+            return p;
         }
         pos = end + 1;
     }
     return p;
-}
-
-void runRename(const Step& s) {
-    // Already run when the temporary file is gone: it only ever leaves by this rename.
-    if (::rename(nativeOf(s.from).constData(), nativeOf(s.path).constData()) != 0 && errno != ENOENT)
-        throw failureOf(errno, s.path);
-}
-
-void runRemove(const Step& s) {
-    if (::unlink(nativeOf(s.path).constData()) != 0 && errno != ENOENT)
-        throw failureOf(errno, s.path);
 }
 
 bool lockBytes(int fd, off_t start, off_t length) {
@@ -213,45 +321,200 @@ bool lockBytes(int fd, off_t start, off_t length) {
     return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
-// A dead writer's in-place steps, each record under its lock as a live writer holds it.
-void replayBytes(const QVector<Step>& steps) {
-    QHash<QString, int> fds;
-    auto closeAll = [&] {
-        for (int fd : std::as_const(fds))
-            ::close(fd);
-    };
-    try {
-        for (const Step& s : steps) {
-            if (s.kind != Step::Bytes)
-                continue;
-            int fd = fds.value(s.path, -1);
-            if (fd < 0) {
-                fd = ::open(nativeOf(s.path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-                if (fd < 0)
-                    throw failureOf(errno, s.path);
-                fds.insert(s.path, fd);
-            }
-            const off_t start = off_t(s.record - 1) * s.recordLength;
-            QElapsedTimer t;
-            t.start();
-            while (!lockBytes(fd, start, s.recordLength)) {
-                if (t.elapsed() > kReplayLockWaitMs)
-                    throw QepError(err::FileInUse, s.path);
-                QThread::msleep(5);
-            }
-            writeAllTo(fd, s.bytes, s.path, start + s.offset);
-        }
-        for (auto it = fds.cbegin(); it != fds.cend(); ++it)
-            if (::fdatasync(it.value()) != 0)
-                throw failureOf(errno, it.key());
-    } catch (...) {
-        closeAll();
-        throw;
-    }
-    closeAll();
+QString absoluteFolder(const QString& root) {
+    return QDir::cleanPath(QDir(root.isEmpty() ? QDir::currentPath() : resolveFileName(root)).absolutePath());
 }
 
-void runSteps(const QVector<Step>& steps, bool replaying) {
+QString savesFolderOf(const QString& root) { return absoluteFolder(root) + u'/' + kSavesFolder; }
+
+QString canonicalOr(const QString& path) {
+    const QString c = QFileInfo(path).canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(path) : c;
+}
+
+// The part of path below folder; a null text when it lies elsewhere.
+QString below(const QString& folder, const QString& path) {
+    if (folder == u"/")
+        return path.size() > 1 && path.startsWith(u'/') ? path.mid(1) : QString();
+    if (path.size() > folder.size() + 1 && path.startsWith(folder) && path[folder.size()] == u'/')
+        return path.mid(folder.size() + 1);
+    return {};
+}
+
+// A name under a folder that stays in it: no empty part, no ".", no "..", not absolute.
+bool staysInFolder(const QString& rel) {
+    if (rel.isEmpty() || rel.startsWith(u'/') || hasControlCharacter(rel))
+        return false;
+    for (const QStringView part : QStringView(rel).split(u'/'))
+        if (part.isEmpty() || part == u"." || part == u"..")
+            return false;
+    return true;
+}
+
+// The folder's mark (see the header), read, or made when missing and make is set.
+QString markOf(const QString& folder, bool make) {
+    const QString saves = QDir(folder).filePath(kSavesFolder);
+    const QString file = saves + u'/' + kMarkFile;
+    const auto read = [&file]() -> QString {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray b = f.read(64);
+        const QByteArray tag = b.mid(kMarkHeader.size()).trimmed();
+        return b.startsWith(kMarkHeader) && b.endsWith('\n') && tag.size() == 16 ? QString::fromLatin1(tag) : QString();
+    };
+    QString mark = read();
+    if (!mark.isEmpty() || !make)
+        return mark;
+    if (!QFileInfo(saves).isDir() && !QDir().mkpath(saves))
+        throw QepError(err::PathFileAccess, saves);
+    // Made whole under another name and linked in, so two machines never keep two marks.
+    const QString temp = file + kTempMark + randomFileTag();
+    {
+        Descriptor fd(::open(nativeOf(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.get() < 0)
+            throw failureOf(errno, file);
+        writeAllTo(fd.get(), kMarkHeader + (randomFileTag() + randomFileTag()).toLatin1() + '\n', file);
+        ::fsync(fd.get());
+    }
+    const bool linked = ::link(nativeOf(temp).constData(), nativeOf(file).constData()) == 0 || errno == EEXIST;
+    const int linkError = errno;
+    if (!linked && ::rename(nativeOf(temp).constData(), nativeOf(file).constData()) != 0) {
+        ::unlink(nativeOf(temp).constData());
+        throw failureOf(linkError, file);
+    }
+    ::unlink(nativeOf(temp).constData());
+    flushFolder(saves);
+    mark = read();
+    if (mark.isEmpty())
+        throw QepError(err::PathFileAccess, file);
+    return mark;
+}
+
+QList<WatchedFolder> watchedNow() {
+    QMutexLocker l(&g_ownMutex);
+    return g_watched;
+}
+
+// Where this machine finds the files one record names, and whether each stays in its folder.
+class RecordNames {
+public:
+    RecordNames(const WatchedFolder& root, const QString& id, int version) : m_root(root), m_id(id), m_version(version) {}
+
+    enum class Fault { None, Outside, NotHere, NotItsOwn };
+    // The path of a recorded name; empty, with the fault, when it is not to be touched.
+    QString pathOf(const QByteArray& field, Fault& fault, QString& shown) {
+        fault = Fault::None;
+        WatchedFolder base = m_root;
+        QString rel;
+        if (m_version == 1) {
+            const QString absolute = QDir::cleanPath(pathOfField(field));
+            shown = absolute;
+            rel = below(m_root.path, absolute);
+        } else {
+            QByteArray encoded = field;
+            const qsizetype colon = field.indexOf(':');
+            if (colon >= 0) {
+                const std::optional<WatchedFolder> other = folderMarked(QString::fromLatin1(field.left(colon)));
+                encoded = field.mid(colon + 1);
+                shown = pathOfField(encoded);
+                if (!other) {
+                    fault = Fault::NotHere;
+                    return {};
+                }
+                base = *other;
+            }
+            rel = pathOfField(encoded);
+            shown = rel;
+        }
+        if (!staysInFolder(rel) || !dirStaysIn(base, base.path + u'/' + rel)) {
+            fault = Fault::Outside;
+            return {};
+        }
+        return base.path + u'/' + rel;
+    }
+    // A temporary file of this record: its name is that of its target and the record's tag.
+    bool isTempOf(const QString& temp, const QString& target) const {
+        const QString prefix = target + kTempMark + m_id + u'-';
+        if (!temp.startsWith(prefix) || temp.size() == prefix.size())
+            return false;
+        for (qsizetype i = prefix.size(); i < temp.size(); ++i)
+            if (!temp[i].isDigit())
+                return false;
+        return true;
+    }
+    bool isTemp(const QString& temp) const {
+        const qsizetype at = temp.lastIndexOf(kTempMark + m_id + u'-');
+        return at > 0 && isTempOf(temp, temp.left(at));
+    }
+    // The name a person knows the file by: its path under the folder.
+    QString shownName(const QString& path) const {
+        const QString rel = below(m_root.path, path);
+        return rel.isNull() ? path : rel;
+    }
+
+private:
+    // A folder of the path that exists must lie in the base folder, links followed.
+    bool dirStaysIn(const WatchedFolder& base, const QString& path) {
+        const QString dir = QFileInfo(path).absolutePath();
+        auto it = m_dirs.constFind(dir);
+        if (it == m_dirs.cend()) {
+            bool inside = true;
+            if (QFileInfo::exists(dir)) {
+                const QString c = canonicalOr(dir);
+                inside = c == base.canonical || !below(base.canonical, c).isNull();
+            }
+            it = m_dirs.insert(dir, inside);
+        }
+        return *it;
+    }
+    std::optional<WatchedFolder> folderMarked(const QString& mark) {
+        if (!m_marksRead) {
+            m_marksRead = true;
+            QList<WatchedFolder> candidates = watchedNow();
+            candidates.prepend(m_root);
+            for (const WatchedFolder& w : std::as_const(candidates)) {
+                const QString m = markOf(w.path, false);
+                if (m.isEmpty())
+                    continue;
+                // Two folders with one mark (a copy of a folder beside it): neither is guessed.
+                auto found = m_marks.constFind(m);
+                if (found != m_marks.cend() && found->canonical != w.canonical)
+                    m_ambiguous.insert(m);
+                m_marks.insert(m, w);
+            }
+        }
+        if (m_ambiguous.contains(mark) || !m_marks.contains(mark))
+            return std::nullopt;
+        return m_marks.value(mark);
+    }
+
+    WatchedFolder m_root;
+    QString m_id;
+    int m_version;
+    QHash<QString, bool> m_dirs;
+    bool m_marksRead = false;
+    QHash<QString, WatchedFolder> m_marks;
+    QSet<QString> m_ambiguous;
+};
+
+WatchedFolder folderAt(const QString& root) {
+    const QString path = absoluteFolder(root);
+    return {path, canonicalOr(path)};
+}
+
+void runRename(const Step& s) {
+    if (::rename(nativeOf(s.from).constData(), nativeOf(s.path).constData()) != 0)
+        throw failureOf(errno, s.path);
+}
+
+void runRemove(const Step& s) {
+    if (::unlink(nativeOf(s.path).constData()) != 0 && errno != ENOENT)
+        throw failureOf(errno, s.path);
+}
+
+// The steps of a live set, in order: every temporary file is there, every target as recorded.
+void runSteps(const QVector<Step>& steps) {
     for (const Step& s : steps) {
         if (s.kind == Step::Rename)
             runRename(s);
@@ -261,16 +524,292 @@ void runSteps(const QVector<Step>& steps, bool replaying) {
             continue;
         saveStepReached();
     }
-    if (replaying)
-        replayBytes(steps);
 }
 
-QString savesFolderOf(const QString& root) {
-    return QDir(root.isEmpty() ? QDir::currentPath() : resolveFileName(root)).filePath(kSavesFolder);
+// Where one step of a dead set stands.
+enum class StepState { ToRun, Ran, Changed, Gone };
+
+// The files a dead set edits in place, open and with the records of its steps locked as a live
+// writer locks them, for as long as the settle looks at them and writes.
+class EditedFiles {
+public:
+    ~EditedFiles() {
+        for (int fd : std::as_const(m_fds))
+            ::close(fd);
+    }
+    // -1 when the file is missing.
+    int open(const QString& path) {
+        auto it = m_fds.constFind(path);
+        if (it != m_fds.cend())
+            return *it;
+        int fd;
+        do {
+            fd = ::open(nativeOf(path).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            if (errno != ENOENT)
+                throw failureOf(errno, path);
+            return -1;
+        }
+        m_fds.insert(path, fd);
+        return fd;
+    }
+    void lock(int fd, const Step& s) {
+        const off_t start = off_t(s.record - 1) * s.recordLength;
+        QElapsedTimer t;
+        t.start();
+        while (!lockBytes(fd, start, s.recordLength)) {
+            if (t.elapsed() > kReplayLockWaitMs)
+                throw QepError(err::FileInUse, s.path);
+            QThread::msleep(5);
+        }
+    }
+    void sync() {
+        for (auto it = m_fds.cbegin(); it != m_fds.cend(); ++it)
+            if (::fdatasync(it.value()) != 0)
+                throw failureOf(errno, it.key());
+    }
+
+private:
+    QHash<QString, int> m_fds;
+};
+
+// A dead set's step as it stands on the disk (bytes steps: under their record's lock).
+StepState stateOf(const Step& s, EditedFiles& edited) {
+    switch (s.kind) {
+    case Step::Rename: {
+        struct stat st {};
+        if (::lstat(nativeOf(s.from).constData(), &st) != 0)
+            // The temporary file only ever leaves by this rename: gone with its target, the
+            // set cannot be finished.
+            return identityOf(s.path) == kNoFile ? StepState::Gone : StepState::Ran;
+        return s.expect.isEmpty() || identityOf(s.path) == s.expect ? StepState::ToRun : StepState::Changed;
+    }
+    case Step::Remove: {
+        const QByteArray now = identityOf(s.path);
+        if (now == kNoFile)
+            return StepState::Ran;
+        return s.expect.isEmpty() || now == s.expect ? StepState::ToRun : StepState::Changed;
+    }
+    case Step::Bytes: {
+        const int fd = edited.open(s.path);
+        if (fd < 0)
+            return StepState::Gone;
+        edited.lock(fd, s);
+        const QByteArray now = paddedTo(readRange(fd, off_t(s.record - 1) * s.recordLength + s.offset, s.bytes.size(), s.path), s.bytes.size());
+        if (now == s.bytes)
+            return StepState::Ran;
+        return s.expect.isEmpty() || digestOf(now) == s.expect ? StepState::ToRun : StepState::Changed;
+    }
+    }
+    return StepState::Gone;
 }
 
-QString absoluteFolder(const QString& root) {
-    return QDir::cleanPath(QDir(root.isEmpty() ? QDir::currentPath() : resolveFileName(root)).absolutePath());
+void setAside(int fd, const QString& recordPath, const QString& note, SettleReport& report) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0)
+        writeAllTo(fd, "note\t" + note.toUtf8().toPercentEncoding(" ") + '\n', recordPath, st.st_size);
+    ::fsync(fd);
+    const QFileInfo fi(recordPath);
+    const QString aside = fi.dir().filePath(fi.completeBaseName() + kAsideSuffix);
+    if (::rename(nativeOf(recordPath).constData(), nativeOf(aside).constData()) != 0)
+        throw failureOf(errno, recordPath);
+    flushFolder(fi.absolutePath());
+    report.setAside << note;
+}
+
+QString listed(const QStringList& names) {
+    QStringList l = names;
+    l.removeDuplicates();
+    if (l.size() <= 1)
+        return l.join(QString());
+    return l.mid(0, l.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + l.last();
+}
+
+// Settles one record of a dead set, held under its lock (see the header).
+void settleRecord(int fd, const QString& recordPath, const WatchedFolder& root, SettleReport& report) {
+    const QString id = QFileInfo(recordPath).completeBaseName();
+    const QString shownRecord = kSavesFolder + u'/' + QFileInfo(recordPath).fileName();
+    const ParsedRecord p = parseRecord(readAllFrom(fd));
+    const QString cutShort = QStringLiteral("A save that was cut short (its record %1) ").arg(shownRecord);
+    if (!p.fault.isEmpty()) {
+        setAside(fd, recordPath, cutShort + QStringLiteral("was not finished: %1.  Nothing of it was done here.").arg(p.fault), report);
+        return;
+    }
+    RecordNames names(root, id, p.version);
+    QStringList temps;
+    QVector<Step> steps = p.steps;
+    RecordNames::Fault fault = RecordNames::Fault::None;
+    QString shown;
+    auto refuse = [&] {
+        if (fault == RecordNames::Fault::NotHere) {
+            report.notHere << cutShort + QStringLiteral("names %1 in a folder this machine does not use; it is left for a machine that "
+                                                         "uses that folder.").arg(shown);
+        } else if (fault == RecordNames::Fault::NotItsOwn) {
+            setAside(fd, recordPath, cutShort + QStringLiteral("takes %1 for a file of its own, which it is not; it was not finished and "
+                                                               "nothing was changed.").arg(shown), report);
+        } else if (p.version == 1) {
+            setAside(fd, recordPath, cutShort + QStringLiteral("was written by an earlier version under another path (%1); it was not "
+                                                               "finished here and nothing was changed.").arg(shown), report);
+        } else {
+            setAside(fd, recordPath, cutShort + QStringLiteral("names %1, which is not in the folder %2; it was not finished and nothing "
+                                                               "outside the folder was touched.").arg(shown, root.path), report);
+        }
+    };
+    for (const QByteArray& t : p.temps) {
+        const QString path = names.pathOf(t, fault, shown);
+        if (path.isEmpty() || !names.isTemp(path)) {
+            if (!path.isEmpty())
+                fault = RecordNames::Fault::NotItsOwn;
+            return refuse();
+        }
+        temps << path;
+    }
+    for (Step& s : steps) {
+        s.path = names.pathOf(s.pathName, fault, shown);
+        if (s.path.isEmpty())
+            return refuse();
+        if (s.kind == Step::Rename) {
+            s.from = names.pathOf(s.fromName, fault, shown);
+            if (s.from.isEmpty())
+                return refuse();
+            if (!names.isTempOf(s.from, s.path)) {
+                fault = RecordNames::Fault::NotItsOwn;
+                return refuse();
+            }
+        }
+    }
+    if (!p.whole) {
+        for (const QString& t : std::as_const(temps))
+            ::unlink(nativeOf(t).constData());
+        ::unlink(nativeOf(recordPath).constData());
+        ++report.undone;
+        return;
+    }
+
+    EditedFiles edited;
+    QVector<StepState> states;
+    QStringList gone, changed, ran;
+    for (const Step& s : std::as_const(steps)) {
+        states << stateOf(s, edited);
+        const QString name = names.shownName(s.path);
+        if (states.last() == StepState::Gone)
+            gone << name;
+        else if (states.last() == StepState::Changed)
+            changed << name;
+        else if (states.last() == StepState::Ran)
+            ran << name;
+    }
+    QStringList kept;
+    for (const QString& t : std::as_const(temps))
+        if (QFileInfo::exists(t))
+            kept << names.shownName(t);
+    const QString keptSaid = kept.isEmpty() ? QString()
+                                            : QStringLiteral("  The new copies it had made are kept as %1.").arg(listed(kept));
+    if (!gone.isEmpty()) {
+        setAside(fd, recordPath, cutShort + QStringLiteral("cannot be finished: %1 and the new copy it was to get are both missing.")
+                                                .arg(listed(gone)) + keptSaid, report);
+        return;
+    }
+    if (!changed.isEmpty()) {
+        // A later save is never overwritten by an older one.
+        if (ran.isEmpty()) {
+            for (const QString& t : std::as_const(temps))
+                ::unlink(nativeOf(t).constData());
+            setAside(fd, recordPath, cutShort + QStringLiteral("was undone: %1 was changed after it was recorded, and the save is not "
+                                                               "put over that change.").arg(listed(changed)), report);
+        } else {
+            setAside(fd, recordPath, cutShort + QStringLiteral("was stopped halfway: %1 was changed after it was recorded; %2 had "
+                                                               "already been saved.").arg(listed(changed), listed(ran)) + keptSaid,
+                     report);
+        }
+        return;
+    }
+
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const Step& s = steps[i];
+        if (s.kind == Step::Bytes || states[i] != StepState::ToRun)
+            continue;
+        if (s.kind == Step::Rename)
+            runRename(s);
+        else
+            runRemove(s);
+        saveStepReached();
+    }
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const Step& s = steps[i];
+        if (s.kind == Step::Bytes && states[i] == StepState::ToRun)
+            writeAllTo(edited.open(s.path), s.bytes, s.path, off_t(s.record - 1) * s.recordLength + s.offset);
+    }
+    edited.sync();
+    // A staged file the set did not use in the end (staged, then moved over).
+    for (const QString& t : std::as_const(temps))
+        ::unlink(nativeOf(t).constData());
+    for (const Step& s : std::as_const(steps))
+        if (!report.finished.contains(s.path))
+            report.finished << s.path;
+    ::unlink(nativeOf(recordPath).constData());
+}
+
+// What makes a reader or a writer wait for a set still being saved elsewhere that names its file.
+enum class WaitRule { AnyStep, Replacing };
+
+SettleReport settleFolder(const WatchedFolder& root, const QString& waitFor, WaitRule rule) {
+    SettleReport report;
+    const QString folder = root.path + u'/' + kSavesFolder;
+    DIR* dir = ::opendir(nativeOf(folder).constData());
+    if (!dir)
+        return report;
+    QStringList names;
+    while (const dirent* e = ::readdir(dir)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (name.endsWith(kRecordSuffix))
+            names << folder + u'/' + name;
+    }
+    ::closedir(dir);
+    if (names.isEmpty())
+        return report;
+    names.sort();
+    const QString waitForAbsolute = waitFor.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(waitFor).absoluteFilePath());
+
+    for (const QString& path : std::as_const(names)) {
+        {
+            QMutexLocker l(&g_ownMutex);
+            if (g_ownRecords.contains(path))
+                continue;
+        }
+        const QByteArray native = nativeOf(path);
+        Descriptor fd(::open(native.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+        if (fd.get() < 0)
+            continue; // finished meanwhile
+        if (!lockWholeFile(fd.get())) {
+            // Being saved elsewhere. Once its steps have begun, a file it names is waited for.
+            if (!waitForAbsolute.isEmpty()) {
+                const ParsedRecord p = parseRecord(readAllFrom(fd.get()));
+                RecordNames names(root, QFileInfo(path).completeBaseName(), p.version);
+                RecordNames::Fault fault;
+                QString shown;
+                if (p.whole && p.fault.isEmpty())
+                    for (const Step& s : p.steps)
+                        if ((rule == WaitRule::AnyStep || s.kind != Step::Bytes)
+                            && names.pathOf(s.pathName, fault, shown) == waitForAbsolute)
+                            throw QepError(err::FileInUse, waitFor);
+            }
+            ++report.busy;
+            continue;
+        }
+        if (!nameHoldsFile(fd.get(), native))
+            continue;
+        settleRecord(fd.get(), path, root, report);
+    }
+    return report;
+}
+
+bool liesInWatched(const QList<WatchedFolder>& watched, const QString& absolute) {
+    for (const WatchedFolder& w : watched)
+        if (!below(w.path, absolute).isNull() || !below(w.canonical, absolute).isNull())
+            return true;
+    return false;
 }
 
 } // namespace
@@ -299,13 +838,14 @@ struct CommitRecord::Impl {
         Step step;
     };
 
-    QString root;
+    WatchedFolder root;
     QString id;
     QString recordPath;
     Descriptor record;
     QByteArray written; // what the record holds so far
     QMap<QString, Source> finalState;
     QStringList temps;
+    QHash<QString, QByteArray> tempNames;
     // New files written but not yet flushed: the temporary file, the file it becomes, and the
     // temporary file's descriptor while the set keeps it open (up to kHeldOpen of them).
     struct Unflushed {
@@ -317,6 +857,31 @@ struct CommitRecord::Impl {
     QVector<Edit> edits;
     bool committed = false;
     int tempCount = 0;
+    QHash<QString, QString> canonicalDirs; // a folder of the set's files, links followed
+
+    // The name the record gives a file (see the header); 75 for a file outside every folder.
+    QByteArray nameOf(const QString& path) {
+        const QFileInfo fi(path);
+        const QString dir = fi.absolutePath();
+        auto it = canonicalDirs.constFind(dir);
+        if (it == canonicalDirs.cend())
+            it = canonicalDirs.insert(dir, canonicalOr(dir));
+        const QString full = *it + u'/' + fi.fileName();
+        const QString rel = below(root.canonical, full);
+        if (!rel.isNull())
+            return pathField(rel);
+        // A file of another folder the program keeps saves for: the innermost that holds it.
+        const WatchedFolder* best = nullptr;
+        const QList<WatchedFolder> watched = watchedNow();
+        for (const WatchedFolder& w : watched)
+            if (!below(w.canonical, full).isNull() && (!best || w.canonical.size() > best->canonical.size()))
+                best = &w;
+        if (!best)
+            throw QepError(err::PathFileAccess, path,
+                           QStringLiteral("%1 is not in the folder %2, where this save keeps its record; nothing was saved")
+                               .arg(fi.fileName(), root.path));
+        return markOf(best->path, true).toLatin1() + ':' + pathField(below(best->canonical, full));
+    }
 
     void appendToRecord(const QByteArray& line) {
         writeAllTo(record.get(), line, recordPath);
@@ -324,10 +889,14 @@ struct CommitRecord::Impl {
     }
 
     // A temporary name beside target, listed in the record before the file is made.
-    QString newTemp(const QString& target) {
-        const QString t = target + QStringLiteral(".qmset-") + id + u'-' + QString::number(++tempCount);
-        appendToRecord("temp\t" + pathField(t) + '\n');
+    QString newTemp(const QString& target, QByteArray* name = nullptr) {
+        const QString t = target + kTempMark + id + u'-' + QString::number(++tempCount);
+        const QByteArray n = nameOf(t);
+        appendToRecord("temp\t" + n + '\n');
         temps << t;
+        tempNames.insert(t, n);
+        if (name)
+            *name = n;
         return t;
     }
 
@@ -385,6 +954,46 @@ struct CommitRecord::Impl {
             f->sync();
     }
 
+    // Edits of one record whose bytes overlap become one, the later bytes over the earlier: each
+    // step then says alone what its bytes were before.
+    static QVector<Edit> withoutOverlaps(const QVector<Edit>& edits) {
+        QVector<Edit> out;
+        QVector<bool> absorbed;
+        QHash<QPair<const RecordFile*, int>, QList<qsizetype>> byRecord;
+        for (const Edit& e : edits) {
+            Edit cur = e;
+            QList<qsizetype>& same = byRecord[{e.file, e.step.record}];
+            qsizetype at = -1;
+            for (qsizetype i : std::as_const(same)) {
+                const Step& o = out[i].step;
+                if (absorbed[i] || o.offset >= cur.step.offset + cur.step.bytes.size() || cur.step.offset >= o.offset + o.bytes.size())
+                    continue;
+                const int start = std::min(o.offset, cur.step.offset);
+                QByteArray merged(std::max(o.offset + o.bytes.size(), cur.step.offset + cur.step.bytes.size()) - start, '\0');
+                merged.replace(o.offset - start, o.bytes.size(), o.bytes);
+                merged.replace(cur.step.offset - start, cur.step.bytes.size(), cur.step.bytes);
+                cur.step.offset = start;
+                cur.step.bytes = merged;
+                if (at < 0)
+                    at = i;
+                else
+                    absorbed[i] = true;
+            }
+            if (at >= 0) {
+                out[at] = cur;
+            } else {
+                same << out.size();
+                out << cur;
+                absorbed << false;
+            }
+        }
+        QVector<Edit> kept;
+        for (qsizetype i = 0; i < out.size(); ++i)
+            if (!absorbed[i])
+                kept << out[i];
+        return kept;
+    }
+
     void removeTemps() {
         for (const QString& t : std::as_const(temps))
             ::unlink(nativeOf(t).constData());
@@ -401,21 +1010,33 @@ struct CommitRecord::Impl {
     }
 };
 
+namespace {
+// Before a set changes files, the dead sets of its folder and of the other watched folders
+// (whose records may name files of this one) are finished.
+void settleAllBefore(const WatchedFolder& root) {
+    settleFolder(root, {}, WaitRule::AnyStep);
+    for (const WatchedFolder& w : watchedNow())
+        if (w.canonical != root.canonical)
+            settleFolder(w, {}, WaitRule::AnyStep);
+}
+} // namespace
+
 CommitRecord::CommitRecord(const QString& rootFolder) : d(std::make_unique<Impl>()) {
-    d->root = rootFolder;
-    settleInterruptedSaves(rootFolder);
-    const QString folder = savesFolderOf(rootFolder);
-    checkOpenableName(folder);
+    checkOpenableName(rootFolder);
+    d->root = folderAt(rootFolder);
+    settleAllBefore(d->root);
+    const QString folder = d->root.path + u'/' + kSavesFolder;
     if (!QFileInfo(folder).isDir()) {
         if (!QDir().mkpath(folder))
             throw QepError(err::PathFileAccess, folder);
-        flushFolder(QFileInfo(folder).absolutePath());
+        flushFolder(d->root.path);
+        d->root = folderAt(rootFolder); // made just now: its path with links followed
     }
     for (int attempt = 0; d->record.get() < 0; ++attempt) {
         if (attempt == 100)
             throw QepError(err::PathFileAccess, folder);
         d->id = randomFileTag();
-        d->recordPath = QDir(folder).filePath(d->id + kRecordSuffix);
+        d->recordPath = folder + u'/' + d->id + kRecordSuffix;
         const QByteArray native = nativeOf(d->recordPath);
         const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -450,13 +1071,27 @@ CommitRecord::~CommitRecord() {
     }
 }
 
-void CommitRecord::writeFile(const QString& path, const QByteArray& data) {
-    checkOpenableName(path);
+namespace {
+QString absoluteOf(const QString& storedPath) {
+    checkOpenableName(storedPath);
+    return QDir::cleanPath(QFileInfo(resolveFileName(storedPath)).absoluteFilePath());
+}
+} // namespace
+
+CommitRecord::StagedFile CommitRecord::stageFile(const QString& storedPath) {
+    QString path = absoluteOf(storedPath);
+    // A file there only under another letter case (a folder copied from a system that ignores
+    // it): the new one takes the name given, and the other goes with the same set.
+    const QString given = QFileInfo(nativeSeparators(storedPath)).fileName();
+    if (!given.isEmpty() && QFileInfo(path).fileName() != given) {
+        d->finalState.insert(path, {Impl::Source::Removed, {}});
+        path = QFileInfo(path).absolutePath() + u'/' + given;
+    }
     const QFileInfo fi(path);
     if (fi.isDir())
         throw QepError(err::PathFileAccess, path, QStringLiteral("%1 is a folder, not a file").arg(fi.fileName()));
     // A link is followed, so the file it leads to is the one replaced.
-    const QString target = fi.isSymLink() && !fi.canonicalFilePath().isEmpty() ? fi.canonicalFilePath() : fi.absoluteFilePath();
+    const QString target = fi.isSymLink() && !fi.canonicalFilePath().isEmpty() ? fi.canonicalFilePath() : path;
     const QString temp = d->newTemp(target);
     struct stat old {};
     const bool replacing = ::stat(nativeOf(target).constData(), &old) == 0;
@@ -469,35 +1104,53 @@ void CommitRecord::writeFile(const QString& path, const QByteArray& data) {
     struct stat made {};
     if (replacing && (::fstat(fd.get(), &made) != 0 || (made.st_mode & 07777) != (old.st_mode & 07777)))
         ::fchmod(fd.get(), old.st_mode & 07777);
-    writeAllTo(fd.get(), data, path);
+    // Held open for the appends; commit() flushes it through this descriptor.
+    auto held = std::make_shared<Descriptor>(fd.release());
+    d->unflushed.append({temp, path, held});
+    d->finalState.insert(target, {Impl::Source::Temp, temp});
+    return StagedFile(held->get(), path);
+}
+
+void CommitRecord::StagedFile::append(QByteArrayView bytes) {
+    writeAllTo(m_fd, QByteArray::fromRawData(bytes.data(), bytes.size()), m_shown);
+}
+
+void CommitRecord::writeFile(const QString& storedPath, const QByteArray& data) {
+    StagedFile file = stageFile(storedPath);
+    file.append(data);
     // The disk starts on it now; commit() waits for the whole set at once, so a set of many
     // files is not flushed one file after another.
-    ::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    std::shared_ptr<Descriptor> held;
-    if (d->unflushed.size() < Impl::kHeldOpen) {
-        held = std::make_shared<Descriptor>(fd.get());
-        fd.release();
-    }
-    d->unflushed.append({temp, path, std::move(held)});
-    d->finalState.insert(target, {Impl::Source::Temp, temp});
+    ::sync_file_range(file.m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (d->unflushed.size() > Impl::kHeldOpen)
+        d->unflushed.last().fd.reset(); // flushed by its name then
     saveStepReached();
 }
 
-void CommitRecord::writeRecords(const QString& path, const QList<QByteArray>& records, int recordLength) {
-    QByteArray all;
-    all.reserve(qsizetype(records.size()) * recordLength);
+void CommitRecord::writeRecords(const QString& storedPath, const QList<QByteArray>& records, int recordLength) {
+    // Through one block, not a copy of the whole file: a large file's copy would be mapped,
+    // faulted in and handed back to the system on every run.
+    constexpr qsizetype kBlock = 64 * 1024;
+    StagedFile file = stageFile(storedPath);
+    QByteArray block;
+    block.reserve(kBlock + recordLength);
     for (const QByteArray& r : records) {
-        all += r.left(recordLength);
+        block += QByteArrayView(r).first(std::min<qsizetype>(r.size(), recordLength));
         if (r.size() < recordLength)
-            all += QByteArray(recordLength - r.size(), '\0');
+            block.append(recordLength - r.size(), '\0');
+        if (block.size() >= kBlock) {
+            file.append(block);
+            block.truncate(0);
+        }
     }
-    writeFile(path, all);
+    file.append(block);
+    ::sync_file_range(file.m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (d->unflushed.size() > Impl::kHeldOpen)
+        d->unflushed.last().fd.reset();
+    saveStepReached();
 }
 
-void CommitRecord::moveFile(const QString& fromPath, const QString& toPath) {
-    checkOpenableName(toPath);
-    // Every name in the record is absolute: another process, in another folder, may finish it.
-    const QString from = QFileInfo(fromPath).absoluteFilePath(), to = QFileInfo(toPath).absoluteFilePath();
+void CommitRecord::moveFile(const QString& storedFrom, const QString& storedTo) {
+    const QString from = absoluteOf(storedFrom), to = absoluteOf(storedTo);
     Impl::Source s = d->finalState.value(from, {Impl::Source::Original, from});
     if (s.kind == Impl::Source::Removed || (s.kind == Impl::Source::Original && !QFileInfo::exists(s.path)))
         throw QepError(err::FileNotFound, from);
@@ -505,8 +1158,8 @@ void CommitRecord::moveFile(const QString& fromPath, const QString& toPath) {
     d->finalState.insert(from, {Impl::Source::Removed, {}});
 }
 
-void CommitRecord::removeFile(const QString& path) {
-    d->finalState.insert(QFileInfo(path).absoluteFilePath(), {Impl::Source::Removed, {}});
+void CommitRecord::removeFile(const QString& storedPath) {
+    d->finalState.insert(absoluteOf(storedPath), {Impl::Source::Removed, {}});
 }
 
 void CommitRecord::writeBytes(RecordFile& file, int n, int offset, const QByteArray& bytes) {
@@ -514,7 +1167,7 @@ void CommitRecord::writeBytes(RecordFile& file, int n, int offset, const QByteAr
         throw QepError(63, file.path(), QStringLiteral("Bad record number"));
     Step s;
     s.kind = Step::Bytes;
-    s.path = QFileInfo(file.path()).absoluteFilePath();
+    s.path = QDir::cleanPath(QFileInfo(file.path()).absoluteFilePath());
     s.recordLength = file.recordLength();
     s.record = n;
     s.offset = offset;
@@ -525,6 +1178,7 @@ void CommitRecord::writeBytes(RecordFile& file, int n, int offset, const QByteAr
 bool CommitRecord::recorded() const { return d->committed; }
 
 int CommitRecord::stepCount() const { return int(d->finalState.size() + d->edits.size()); }
+
 
 void CommitRecord::commit() {
     if (d->committed || d->record.get() < 0)
@@ -537,16 +1191,18 @@ void CommitRecord::commit() {
         const Impl::Source& s = it.value();
         Step st;
         st.path = target;
+        st.pathName = d->nameOf(target);
         if (s.kind == Impl::Source::Removed) {
             st.kind = Step::Remove;
         } else if (s.kind == Impl::Source::Temp) {
             st.kind = Step::Rename;
             st.from = s.path;
+            st.fromName = d->tempNames.value(s.path);
         } else if (s.path == target) {
             continue; // moved away and back: unchanged
         } else {
             st.kind = Step::Rename;
-            st.from = d->newTemp(target);
+            st.from = d->newTemp(target, &st.fromName);
             // A second name for the same file costs nothing; shares without links get a copy.
             if (::link(nativeOf(s.path).constData(), nativeOf(st.from).constData()) != 0)
                 copyInto(s.path, st.from);
@@ -558,6 +1214,7 @@ void CommitRecord::commit() {
     d->unflushed.clear();
     // Renames before removals: a file moved away is removed only once its new name stands.
     std::stable_partition(steps.begin(), steps.end(), [](const Step& s) { return s.kind == Step::Rename; });
+    d->edits = Impl::withoutOverlaps(d->edits);
 
     // 2. Every record edited in place, locked through its own file.
     struct Held {
@@ -577,6 +1234,8 @@ void CommitRecord::commit() {
         locked.clear();
     };
     try {
+        if (!d->edits.isEmpty())
+            settleAllBefore(d->root);
         for (const Impl::Edit& e : d->edits) {
             if (e.file->isLocked(e.step.record))
                 continue;
@@ -596,10 +1255,16 @@ void CommitRecord::commit() {
                 refuseReplacedFile(*e.file);
                 checked.insert(e.file);
             }
-        for (const Impl::Edit& e : d->edits)
-            steps << e.step;
-
-        // 3. The record, whole, on the disk with its folder.
+        // 3. The record, whole, on the disk with its folder; with what each file was, so that
+        // no one finishes the set over a later save.
+        for (Step& s : steps)
+            s.expect = identityOf(s.path);
+        for (Impl::Edit& e : d->edits) {
+            Step& s = e.step;
+            s.pathName = d->nameOf(s.path);
+            s.expect = digestOf(paddedTo(e.file->bytesAt(s.record, s.offset, int(s.bytes.size())), s.bytes.size()));
+            steps << s;
+        }
         QByteArray body;
         for (const Step& s : steps)
             body += stepLine(s);
@@ -617,10 +1282,10 @@ void CommitRecord::commit() {
 
     // 4. The steps; from here on a failure leaves the record for the next open to finish.
     try {
-        runSteps(steps, false);
+        runSteps(steps);
         QSet<RecordFile*> edited;
         for (const Impl::Edit& e : d->edits) {
-            e.file->writeBytes(e.step.record, e.step.offset, e.step.bytes);
+            e.file->writeBytesOfSet(e.step.record, e.step.offset, e.step.bytes);
             edited.insert(e.file);
             saveStepReached();
         }
@@ -644,84 +1309,45 @@ void CommitRecord::commit() {
 // ---------------------------------------------------------------------------------------------
 
 SettleReport settleInterruptedSaves(const QString& rootFolder, const QString& waitFor) {
-    SettleReport report;
+    return settleFolder(folderAt(rootFolder), waitFor, WaitRule::AnyStep);
+}
+
+QStringList takeSetAsideNotes(const QString& rootFolder) {
+    QStringList notes;
     const QString folder = savesFolderOf(rootFolder);
     DIR* dir = ::opendir(nativeOf(folder).constData());
     if (!dir)
-        return report;
+        return notes;
     QStringList names;
     while (const dirent* e = ::readdir(dir)) {
         const QString name = QFile::decodeName(e->d_name);
-        if (name.endsWith(kRecordSuffix))
-            names << QDir(folder).filePath(name);
+        if (name.endsWith(kAsideSuffix))
+            names << name;
     }
     ::closedir(dir);
     names.sort();
-    const QString waitForAbsolute = waitFor.isEmpty() ? QString() : QFileInfo(waitFor).absoluteFilePath();
-
-    for (const QString& path : std::as_const(names)) {
-        {
-            QMutexLocker l(&g_ownMutex);
-            if (g_ownRecords.contains(path))
-                continue;
-        }
-        const QByteArray native = nativeOf(path);
-        Descriptor fd(::open(native.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
-        if (fd.get() < 0)
-            continue; // finished meanwhile
-        auto readAll = [&] {
-            QByteArray data;
-            char buf[65536];
-            off_t at = 0;
-            for (;;) {
-                const ssize_t r = ::pread(fd.get(), buf, sizeof buf, at);
-                if (r < 0 && errno == EINTR)
-                    continue;
-                if (r <= 0)
-                    break;
-                data.append(buf, r);
-                at += r;
-            }
-            return data;
-        };
-        if (!lockWholeFile(fd.get())) {
-            // Being saved elsewhere. Once its steps have begun, a file it names is waited for.
-            if (!waitForAbsolute.isEmpty()) {
-                const ParsedRecord p = parseRecord(readAll());
-                if (p.whole)
-                    for (const Step& s : p.steps)
-                        if (s.path == waitForAbsolute)
-                            throw QepError(err::FileInUse, waitFor);
-            }
-            ++report.busy;
+    for (const QString& name : std::as_const(names)) {
+        // Taken by renaming: of two machines starting at once, one says it.
+        const QString told = folder + u'/' + name.chopped(kAsideSuffix.size()) + kToldSuffix;
+        if (::rename(nativeOf(folder + u'/' + name).constData(), nativeOf(told).constData()) != 0)
             continue;
-        }
-        if (!nameHoldsFile(fd.get(), native))
+        QFile f(told);
+        if (!f.open(QIODevice::ReadOnly))
             continue;
-        const ParsedRecord p = parseRecord(readAll());
-        if (p.whole) {
-            runSteps(p.steps, true);
-            // A staged file the set did not use in the end (staged, then moved over).
-            for (const QString& t : p.temps)
-                ::unlink(nativeOf(t).constData());
-            for (const Step& s : p.steps)
-                if (!report.finished.contains(s.path))
-                    report.finished << s.path;
-        } else {
-            for (const QString& t : p.temps)
-                ::unlink(nativeOf(t).constData());
-            ++report.undone;
-        }
-        ::unlink(native.constData());
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("note\t"))
+                notes << QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(5)));
     }
-    return report;
+    return notes;
 }
 
 void watchSaveFolder(const QString& rootFolder) {
-    const QString f = absoluteFolder(rootFolder);
+    const WatchedFolder f = folderAt(rootFolder);
     QMutexLocker l(&g_ownMutex);
-    if (!g_watched.contains(f))
-        g_watched << f;
+    for (const WatchedFolder& w : std::as_const(g_watched))
+        if (w.path == f.path)
+            return;
+    g_watched << f;
 }
 
 void clearWatchedSaveFolders() {
@@ -730,17 +1356,35 @@ void clearWatchedSaveFolders() {
 }
 
 void settleBeforeOpen(const QString& path) {
-    QStringList watched;
-    {
-        QMutexLocker l(&g_ownMutex);
-        if (g_watched.isEmpty())
-            return;
-        watched = g_watched;
+    const QList<WatchedFolder> watched = watchedNow();
+    if (watched.isEmpty() || !liesInWatched(watched, QDir::cleanPath(QFileInfo(path).absoluteFilePath())))
+        return;
+    for (const WatchedFolder& w : watched)
+        settleFolder(w, path, WaitRule::AnyStep);
+}
+
+bool settleBeforeWrite(const QString& path) {
+    const QList<WatchedFolder> watched = watchedNow();
+    if (watched.isEmpty())
+        return false;
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!liesInWatched(watched, absolute))
+        return false;
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        try {
+            bool finished = false;
+            for (const WatchedFolder& w : watched)
+                finished = !settleFolder(w, absolute, WaitRule::Replacing).finished.isEmpty() || finished;
+            return finished;
+        } catch (const QepError& e) {
+            // A set that replaces the file is being saved elsewhere: it is given a moment.
+            if (e.number() != err::FileInUse || t.elapsed() > kReplayLockWaitMs)
+                throw QepError(e.number(), path, e.description());
+        }
+        QThread::msleep(10);
     }
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    for (const QString& root : std::as_const(watched))
-        if (absolute.startsWith(root + u'/'))
-            settleInterruptedSaves(root, path);
 }
 
 } // namespace qm

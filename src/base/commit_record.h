@@ -18,16 +18,33 @@
 // or when commit() fails before the record is whole, the set removes its temporary files and
 // has changed nothing.
 //
+// The record names each file by its path under the root folder, so that any machine, whatever
+// path it reaches the share by, finishes it against its own path to that folder. A file of
+// another folder the program keeps saves for (watchSaveFolder: the bills, the alumni folder) is
+// named by that folder's mark, a random name kept in its ".qmsaves". A file outside all of them
+// cannot be staged. The record also holds what each file it replaces or edits was when it was
+// written (length and time of a replaced file, a digest of the edited bytes).
+//
 // The record is held under an open-file-description lock from the set's start until it goes,
 // so a holder that is killed lets it go, on this machine or another. settleInterruptedSaves()
 // finishes a set whose record is whole and removes the temporary files of one whose record is
 // not, only when it can take that lock: a set another process is still saving is left alone.
-// The program settles its folders at start-up, and every file the base readers open under a
-// watched folder (watchSaveFolder) has that folder settled first.
+// A whole record is not obeyed, but set aside (renamed ".aside", with a note said once through
+// takeSetAsideNotes) when its shape or check sum is wrong, when it names a file outside its
+// folders (an absolute name, "..", a link that leads out), when a file it replaces and the new
+// copy are both gone, or when a file it was still to change was changed after it was written:
+// then it is undone when none of its steps ran, and stopped, its new copies kept, when some did.
+// Records of the first version (absolute names) are finished only when their files lie under
+// the folder as this machine reaches it.
+//
+// The program settles its folders at start-up; every file the base readers open under a
+// watched folder has the watched folders settled first, and every in-place write (RecordFile)
+// and whole-file replacement has the dead sets that name its file finished first.
 //
 // Raises QepError: 70 when a record edited in place stays locked by another machine, the
-// file's own error number when a file cannot be written. A failure after the record is whole
-// (a disk that went away) leaves the record for the next open to finish.
+// file's own error number when a file cannot be written, 75 for a file outside the root and
+// the watched folders. A failure after the record is whole (a disk that went away) leaves the
+// record for the next open to finish.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -47,15 +64,28 @@ public:
     CommitRecord(const CommitRecord&) = delete;
     CommitRecord& operator=(const CommitRecord&) = delete;
 
-    // Paths are native paths, already resolved (resolveFileName).
-    // The file at path (made when missing) will hold data.
-    void writeFile(const QString& path, const QByteArray& data);
+    // Names are stored ones, resolved here (resolveFileName).
+    // The file (made when missing) will hold data. A file there only under another letter case
+    // is replaced by one under the name given.
+    void writeFile(const QString& storedPath, const QByteArray& data);
     // The same for a file of fixed records: each cut or padded with zero bytes to recordLength.
-    void writeRecords(const QString& path, const QList<QByteArray>& records, int recordLength);
+    void writeRecords(const QString& storedPath, const QList<QByteArray>& records, int recordLength);
+    // The same file written piece by piece, for one too large to be held whole in memory beside
+    // its source: the bytes go on in the order appended; commit() flushes it and puts it in place.
+    class StagedFile {
+    public:
+        void append(QByteArrayView bytes);
+    private:
+        friend class CommitRecord;
+        StagedFile(int fd, const QString& shown) : m_fd(fd), m_shown(shown) {}
+        int m_fd;
+        QString m_shown;
+    };
+    StagedFile stageFile(const QString& storedPath);
     // The file at `from` (as the set leaves it so far) goes to `to`, which it replaces.
-    void moveFile(const QString& from, const QString& to);
+    void moveFile(const QString& storedFrom, const QString& storedTo);
     // The file goes (a missing file is no error).
-    void removeFile(const QString& path);
+    void removeFile(const QString& storedPath);
     // Bytes of record n (from 1) of an open record file, from offset within the record. The
     // record's lock is taken through the file at commit() and held until it ends, unless the
     // caller holds it already (then it stays the caller's). Past the end, the file grows.
@@ -79,18 +109,27 @@ struct SettleReport {
     QStringList finished; // the files of sets that were finished
     int undone = 0;       // sets whose record was not whole: their temporary files removed
     int busy = 0;         // sets another process is still saving
+    QStringList setAside; // sets not finished (see above), each said in a sentence naming its files
+    QStringList notHere;  // sets naming a folder this machine does not watch, left for one that does
 };
 
 // Finishes or undoes every interrupted set of the folder (see above). A set that is still
 // being saved elsewhere and has begun its steps raises QepError 70 naming `waitFor` when it
 // names that file; otherwise it is counted as busy and left.
 SettleReport settleInterruptedSaves(const QString& rootFolder, const QString& waitFor = {});
+// The notes of the sets set aside in the folder and not said yet; each is given once, to one
+// machine.
+QStringList takeSetAsideNotes(const QString& rootFolder);
 
 // Folders whose sets the base readers settle before they open a file under them.
 void watchSaveFolder(const QString& rootFolder);
 void clearWatchedSaveFolders();
-// What the readers call: settles the watched folder the path lies under, if any.
+// What the readers call: settles the watched folders when the path lies under one.
 void settleBeforeOpen(const QString& path);
+// What an in-place writer or a replacement of the file calls first: the dead sets that name
+// the file are finished (waiting a moment for a live one that replaces it). True when a set
+// was finished: the caller's open file may have been replaced.
+bool settleBeforeWrite(const QString& path);
 
 // Numbered points of the multi-file saves where a test may end the process: with
 // QM_KILL_AT_STEP=n in the environment, the n-th point reached kills the process at once.

@@ -161,8 +161,13 @@ bool isProgramDataFileName(const QString& name) {
         return false;
     const QString last = parts.last().trimmed().toUpper();
     const QString folder = parts.size() > 1 ? parts[parts.size() - 2].trimmed().toUpper() : QString();
-    if (last == u"QEP.DAT" || last == u"QEPDEMO.DAT" || last == u"COMMENTS.QEP")
+    if (last == u"QEP.DAT" || last == u"QEPDEMO.DAT" || last == u"COMMENTS.QEP" || last == u"ALUMNI.IMP"
+        || last == u"ALUMNOTE.IMP")
         return true;
+    // The saves' own records, whatever the name.
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i)
+        if (parts[i].trimmed().compare(QStringLiteral(".qmsaves"), Qt::CaseInsensitive) == 0)
+            return true;
     // Saves' temporary files.
     if (last.contains(QStringLiteral(".QMTMP-")) || last.contains(QStringLiteral(".QMSET-")))
         return true;

@@ -48,7 +48,8 @@ QString openablePath(const QString& storedPath);
 // (".L" and the year code: STUDENT.L98, COURSE.L98, DAYDATE.L98), the class lists (".G" and the
 // year code), the day, class absence and hours files, the payment journals, the permanent
 // records (PERMREC and the records whose extension is their folder's name), the comments notes,
-// kept ".OLD" versions and the saves' temporary files. Names typed for notes or report output
+// kept ".OLD" versions, the alumni import files (ALUMNI.IMP, ALUMNOTE.IMP), the saves' temporary
+// files and anything in the saves' record folder. Names typed for notes or report output
 // must not be these.
 bool isProgramDataFileName(const QString& name);
 

@@ -3,6 +3,7 @@
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/record.h"
+#include "base/record_update.h"
 #include "base/text_file.h"
 #include <QHash>
 #include "base/safe_write.h"
@@ -27,7 +28,6 @@ void RecordFile::open(const QString& storedPath, int recordLength, Mode mode) {
     // Resolved here, not by each caller: the ID file's folder items are stored names
     // ("demodata\\"), and a caller that forgot the resolver failed only on them.
     const QString path = openablePath(storedPath);
-    settleBeforeOpen(path);
     m_path = path;
     m_len = recordLength;
     m_readOnly = mode == Mode::ReadOnly;
@@ -139,8 +139,14 @@ QByteArray RecordFile::read(int n) const {
     return buf;
 }
 
+void RecordFile::beforeWrite() {
+    if (settleBeforeWrite(m_path))
+        refuseReplacedFile(*this);
+}
+
 void RecordFile::write(int n, const QByteArray& record) {
     checkAccess(n, true);
+    beforeWrite();
     QByteArray buf = record.left(m_len);
     if (buf.size() < m_len)
         buf.append(QByteArray(m_len - buf.size(), ' '));
@@ -157,16 +163,44 @@ QByteArray RecordFile::readRecords(int first, int count) const {
     return buf;
 }
 
+void RecordFile::readInBlocks(const std::function<bool(QByteArrayView, int)>& each, int blockRecords) const {
+    checkAccess(1, false);
+    const int n = count();
+    QByteArray buf(qsizetype(std::max(blockRecords, 1)) * m_len, Qt::Uninitialized);
+    for (int first = 1; first <= n;) {
+        const qsizetype want = std::min<qsizetype>(buf.size(), qsizetype(n - first + 1) * m_len);
+        const qsizetype got = readFully(m_fd, buf.data(), want, off_t(first - 1) * m_len, m_path);
+        const qsizetype whole = got - got % m_len;
+        if (whole == 0 || !each(QByteArrayView(buf.constData(), whole), first))
+            return;
+        first += int(whole / m_len);
+    }
+}
+
 void RecordFile::writeRecords(int first, const QByteArray& records) {
     checkAccess(first, true);
+    beforeWrite();
     writeFully(m_fd, records.constData(), records.size() - records.size() % m_len, off_t(first - 1) * m_len, m_path);
 }
 
 void RecordFile::writeBytes(int n, int offset, const QByteArray& bytes) {
     checkAccess(n, true);
+    beforeWrite();
+    writeBytesOfSet(n, offset, bytes);
+}
+
+void RecordFile::writeBytesOfSet(int n, int offset, const QByteArray& bytes) {
+    checkAccess(n, true);
     if (offset < 0 || offset + bytes.size() > m_len)
         throw QepError(63, m_path, QStringLiteral("Bad record number"));
     writeFully(m_fd, bytes.constData(), bytes.size(), off_t(n - 1) * m_len + offset, m_path);
+}
+
+QByteArray RecordFile::bytesAt(int n, int offset, int length) const {
+    checkAccess(n, false);
+    QByteArray buf(length, Qt::Uninitialized);
+    buf.truncate(readFully(m_fd, buf.data(), length, off_t(n - 1) * m_len + offset, m_path));
+    return buf;
 }
 
 void RecordFile::sync() const {

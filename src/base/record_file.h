@@ -5,6 +5,7 @@
 #include "base/open_files.h"
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace qm {
@@ -46,10 +47,16 @@ public:
     // of whole records written from first on in one write: for files read or moved in bulk.
     QByteArray readRecords(int first, int count) const;
     void writeRecords(int first, const QByteArray& records);
+    // Every whole record from the first on, blockRecords at a time through one buffer the run
+    // reuses, so that a file of any size is never held whole: each gets the block (whole records)
+    // and the number of its first record, and returns false to stop.
+    void readInBlocks(const std::function<bool(QByteArrayView block, int first)>& each, int blockRecords = 256) const;
     // Writes record count + 1 and returns its number.
     int append(const QByteArray& record);
     // Bytes of record n from offset within it, the rest of the record untouched.
     void writeBytes(int n, int offset, const QByteArray& bytes);
+    // Record n's bytes from offset as stored: fewer, or none, where the file ends first.
+    QByteArray bytesAt(int n, int offset, int length) const;
     // Puts what was written to the file on the disk.
     void sync() const;
 
@@ -58,7 +65,15 @@ public:
     void unlock(int n);
     bool isLocked(int n) const;
 
+    // Every write above first has the dead saves that name the file finished (settleBeforeWrite),
+    // so that none is later finished over what it writes; when one replaced the file, it raises
+    // QepError 75 (refuseReplacedFile) and writes nothing.
+
 private:
+    friend class CommitRecord;
+    // writeBytes for a commit set, which settled the folders itself before its record.
+    void writeBytesOfSet(int n, int offset, const QByteArray& bytes);
+    void beforeWrite();
     void lockRange(int n, short type);
     void checkAccess(int n, bool writing) const;
     int m_fd = -1;

@@ -142,9 +142,10 @@ int removeLeftoverTemporaryFiles(const QString& path) {
     return removed;
 }
 
-PendingWrite::PendingWrite(const QString& path, const QByteArray& data) : m_path(path) {
-    checkOpenableName(path);
-    settleBeforeOpen(path);
+PendingWrite::PendingWrite(const QString& storedPath, const QByteArray& data) : m_path(storedPath) {
+    checkOpenableName(storedPath);
+    const QString path = resolveFileName(storedPath);
+    settleBeforeWrite(path);
     const QFileInfo fi(path);
     if (fi.isDir())
         throw QepError(err::PathFileAccess, path, QStringLiteral("%1 is a folder, not a file").arg(fi.fileName()));

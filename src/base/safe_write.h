@@ -16,7 +16,8 @@ namespace qm {
 // temporary file. Raises QepError as writeFileWhole does.
 class PendingWrite {
 public:
-    PendingWrite(const QString& path, const QByteArray& data);
+    // The name is a stored one (resolveFileName).
+    PendingWrite(const QString& storedPath, const QByteArray& data);
     ~PendingWrite();
     PendingWrite(const PendingWrite&) = delete;
     PendingWrite& operator=(const PendingWrite&) = delete;
@@ -72,7 +73,7 @@ private:
 // The name still leads to the file the descriptor holds (no one renamed another over it).
 bool nameLeadsTo(int fd, const QByteArray& nativeName);
 
-// Replaces the file at path (a native path, already resolved) by data. The old file stays
+// Replaces the file (a stored name, resolved here) by data. The old file stays
 // whole until the rename; its permissions are kept. Raises QepError (52 for a bad name, 75 when
 // the path is a folder, the errno's number otherwise) and then leaves the old file as it was.
 void writeFileWhole(const QString& path, const QByteArray& data);

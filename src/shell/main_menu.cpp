@@ -69,7 +69,7 @@ void checkFoldersAtStart() {
         QString path;
         QString what;
     };
-    QStringList finished;
+    QStringList opened;
     for (const Folder& f : {Folder{38, s.DataPath, QStringLiteral("data")}, Folder{55, s.BillsPath, QStringLiteral("bills")},
                             Folder{53, s.AlumniPath, QStringLiteral("alumni")}}) {
         // A screen would otherwise make its files wherever a mistyped item points.
@@ -82,19 +82,34 @@ void checkFoldersAtStart() {
             continue;
         }
         watchSaveFolder(f.path);
+        opened << f.path;
+    }
+    // All watched first: a save over two folders is recorded in one and names files of the other.
+    QStringList finished, notFinished;
+    for (const QString& folder : std::as_const(opened)) {
+        QStringList notes;
         try {
-            for (const QString& file : settleInterruptedSaves(f.path).finished)
+            const SettleReport r = settleInterruptedSaves(folder);
+            for (const QString& file : r.finished)
                 if (const QString name = QFileInfo(file).fileName(); !finished.contains(name))
                     finished << name;
+            notes << r.notHere;
         } catch (const QepError&) {
             // Left for the first screen that opens one of its files.
         }
+        // Sets not finished, here or by another machine's reader: each said once.
+        notes << takeSetAsideNotes(folder);
+        for (const QString& note : std::as_const(notes))
+            if (!notFinished.contains(note))
+                notFinished << note;
     }
     if (!finished.isEmpty())
         prompts().message(QStringLiteral("A save that was cut short (the program or the machine stopped during it) has been "
                                          "finished now.  These files were completed: ")
                               + finished.join(QStringLiteral(", ")),
                           MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
+    if (!notFinished.isEmpty())
+        prompts().message(notFinished.join(QStringLiteral("\n\n")), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP - Warning"));
 }
 
 namespace {

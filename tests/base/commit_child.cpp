@@ -1,5 +1,9 @@
 // Test helper: one multi-file save through the commit record on a folder prepared by
-// tst_commit_record ("save"), or the settling of that folder as the next open does ("settle").
+// tst_commit_record, or the settling of that folder as the next open does ("settle").
+//   commit_child save <folder>    files of every kind of step, in a folder and its subfolder
+//   commit_child big <folder>     forty files replaced (R01.L98 ... R40.L98)
+//   commit_child two <folder>     a payment's files: <folder>/data/SBL.L98 edited in place and
+//                                 a journal in <folder>/bills, both folders watched
 #include "base/commit_record.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
@@ -16,20 +20,36 @@ int main(int argc, char* argv[]) {
             qm::settleInterruptedSaves(dir.path());
             return 0;
         }
-        qm::RecordFile records(dir.filePath(QStringLiteral("F.L98")), 8);
-        qm::CommitRecord set(dir.path());
-        set.writeFile(dir.filePath(QStringLiteral("A.L98")), "new A\r\n");
-        set.writeRecords(dir.filePath(QStringLiteral("sub/B.L98")), {"b1", "b2"}, 4);
-        // Day files moving up one: 13 to 14 first, then 12 to 13.
-        set.moveFile(dir.filePath(QStringLiteral("sub/C.13")), dir.filePath(QStringLiteral("sub/C.14")));
-        set.moveFile(dir.filePath(QStringLiteral("sub/C.12")), dir.filePath(QStringLiteral("sub/C.13")));
-        set.removeFile(dir.filePath(QStringLiteral("E.L98")));
-        set.writeBytes(records, 2, 3, "xyz");
-        set.writeBytes(records, 4, 0, "past end");
-        set.commit();
+        if (mode == u"big") {
+            qm::CommitRecord set(dir.path());
+            for (int i = 1; i <= 40; ++i)
+                set.writeFile(dir.filePath(QStringLiteral("R%1.L98").arg(i, 2, 10, QChar(u'0'))), QByteArray(32, char('a' + i % 26)));
+            set.commit();
+        } else if (mode == u"two") {
+            qm::watchSaveFolder(dir.filePath(QStringLiteral("data")));
+            qm::watchSaveFolder(dir.filePath(QStringLiteral("bills")));
+            qm::RecordFile accounts(dir.filePath(QStringLiteral("data/SBL.L98")), 8);
+            qm::CommitRecord set(dir.filePath(QStringLiteral("data")));
+            set.writeBytes(accounts, 2, 0, "paid 10");
+            set.writeFile(dir.filePath(QStringLiteral("bills/PAYMENTS.5")), "2 10.00\r\n");
+            set.removeFile(dir.filePath(QStringLiteral("bills/PAYMENTS.4")));
+            set.commit();
+        } else {
+            qm::RecordFile records(dir.filePath(QStringLiteral("F.L98")), 8);
+            qm::CommitRecord set(dir.path());
+            set.writeFile(dir.filePath(QStringLiteral("A.L98")), "new A\r\n");
+            set.writeRecords(dir.filePath(QStringLiteral("sub/B.L98")), {"b1", "b2"}, 4);
+            // Day files moving up one: 13 to 14 first, then 12 to 13.
+            set.moveFile(dir.filePath(QStringLiteral("sub/C.13")), dir.filePath(QStringLiteral("sub/C.14")));
+            set.moveFile(dir.filePath(QStringLiteral("sub/C.12")), dir.filePath(QStringLiteral("sub/C.13")));
+            set.removeFile(dir.filePath(QStringLiteral("E.L98")));
+            set.writeBytes(records, 2, 3, "xyz");
+            set.writeBytes(records, 4, 0, "past end");
+            set.commit();
+        }
         std::printf("saved, steps %d\n", qm::saveStepsReached());
     } catch (const qm::QepError& e) {
-        std::printf("error %d %s\n", e.number(), qPrintable(e.fileName()));
+        std::printf("error %d %s %s\n", e.number(), qPrintable(e.fileName()), qPrintable(e.description()));
         return 1;
     }
     return 0;

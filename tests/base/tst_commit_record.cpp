@@ -6,9 +6,11 @@
 #include "base/line_merge.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
+#include "base/record_update.h"
 #include "base/text_file.h"
 #include "kill_run.h"
 #include "test_support.h"
+#include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -61,6 +63,34 @@ class TestCommitRecord : public QObject {
         runChild(QStringLiteral("save"), folder, n);
         return n;
     }
+    static QStringList recordsIn(const QString& folder, const QString& suffix) {
+        return QDir(QDir(folder).filePath(QStringLiteral(".qmsaves"))).entryList({u'*' + suffix}, QDir::Files | QDir::Hidden);
+    }
+    // A record as a save writes it, its lines given; with a wrong check sum when asked.
+    static QByteArray recordOf(const QByteArray& header, const QList<QByteArray>& lines, bool rightSum = true) {
+        QByteArray r = header + '\n';
+        for (const QByteArray& l : lines)
+            r += l + '\n';
+        QByteArray sum = QCryptographicHash::hash(r, QCryptographicHash::Sha1).toHex();
+        if (!rightSum)
+            sum[0] = sum[0] == '0' ? '1' : '0';
+        return r + "commit\t" + sum + '\n';
+    }
+    // A folder with a data folder and a bills folder beside it, as commit_child "two" saves into.
+    static void prepareTwoFolders(const QString& folder) {
+        const QDir d(folder);
+        put(d.filePath(QStringLiteral("data/SBL.L98")), "acct 1--acct 2--acct 3--");
+        put(d.filePath(QStringLiteral("bills/PAYMENTS.4")), "1 5.00\r\n");
+    }
+    static bool settleTwoFolders(const QString& folder, SettleReport* out = nullptr) {
+        watchSaveFolder(QDir(folder).filePath(QStringLiteral("data")));
+        watchSaveFolder(QDir(folder).filePath(QStringLiteral("bills")));
+        const SettleReport r = settleInterruptedSaves(QDir(folder).filePath(QStringLiteral("data")));
+        clearWatchedSaveFolders();
+        if (out)
+            *out = r;
+        return !r.finished.isEmpty();
+    }
 
 private slots:
     void cleanup() { clearWatchedSaveFolders(); }
@@ -81,13 +111,313 @@ private slots:
         QCOMPARE(folderContents(dir.path()).size(), 5);
     }
 
+    // Opened where it was saved, or under another path (another machine's mount point, a
+    // folder moved): the same folder either way, and nothing at the old path is touched.
+    void aKillAtAnyStepLeavesBeforeOrAfter_data() {
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("opened where it was saved") << false;
+        QTest::newRow("opened under another path") << true;
+    }
     void aKillAtAnyStepLeavesBeforeOrAfter() {
-        const KillRunFigures fig = killAtEveryStep(childRun());
+        QFETCH(bool, elsewhere);
+        KillRun run = childRun();
+        run.elsewhere = elsewhere;
+        const KillRunFigures fig = killAtEveryStep(run);
         qInfo("%s", qPrintable(fig.summary()));
-        QVERIFY2(fig.mixed == 0, qPrintable(fig.mixedFiles.join(u'\n')));
+        QVERIFY2(fig.mixed == 0 && fig.outsideTouched == 0, qPrintable(fig.mixedFiles.join(u'\n')));
         QVERIFY(fig.before > 0);
         QVERIFY(fig.after > 0);
         QCOMPARE(fig.finishedByOpen, fig.after - 1); // the last kill is after the record went
+    }
+
+    // A payment's set over the data folder and a bills folder beside it, each reached by another
+    // path once it was killed: the bills file is named by its folder's mark, not by a path.
+    void aSetOverTwoFoldersIsFinishedUnderOtherPaths() {
+        KillRun run;
+        run.program = QStringLiteral(COMMIT_CHILD);
+        run.args = [](const QString& folder) { return QStringList{QStringLiteral("two"), folder}; };
+        run.prepare = &prepareTwoFolders;
+        run.open = [](const QString& folder) { return settleTwoFolders(folder); };
+        run.elsewhere = true;
+        run.maxKills = 12;
+        const KillRunFigures fig = killAtEveryStep(run);
+        qInfo("%s", qPrintable(fig.summary()));
+        QVERIFY2(fig.mixed == 0 && fig.outsideTouched == 0, qPrintable(fig.mixedFiles.join(u'\n')));
+        QVERIFY(fig.before > 0);
+        QVERIFY(fig.after > 1);
+    }
+
+    // A machine that does not use the bills folder leaves such a set for one that does.
+    void aSetNamingAFolderNotUsedHereIsLeft() {
+        QTemporaryDir dir;
+        prepareTwoFolders(dir.path());
+        // Steps: record made (1), the journal (2), record whole (3).
+        QVERIFY(runChild(QStringLiteral("two"), dir.path(), 3));
+        const auto stopped = folderContents(dir.path());
+        const SettleReport here = settleInterruptedSaves(dir.filePath(QStringLiteral("data")));
+        QCOMPARE(here.notHere.size(), 1);
+        QVERIFY2(here.notHere[0].contains(QStringLiteral("PAYMENTS.5")), qPrintable(here.notHere[0]));
+        QVERIFY(here.finished.isEmpty());
+        QCOMPARE(folderContents(dir.path()), stopped);
+        SettleReport both;
+        QVERIFY(settleTwoFolders(dir.path(), &both));
+        QCOMPARE(get(dir.filePath(QStringLiteral("data/SBL.L98"))), QByteArray("acct 1--paid 10-acct 3--"));
+        QCOMPARE(get(dir.filePath(QStringLiteral("bills/PAYMENTS.5"))), QByteArray("2 10.00\r\n"));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("bills/PAYMENTS.4"))));
+    }
+
+    // The set takes stored names, as the ID file's folder items give them: backslashes, a
+    // folder relative to the start folder, any letter case.
+    void storedNamesAreResolved() {
+        QTemporaryDir dir;
+        prepare(dir.path());
+        const QString was = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        {
+            CommitRecord set(QStringLiteral("SUB\\"));
+            set.writeFile(QStringLiteral("SUB\\B.L98"), "new B");
+            set.moveFile(QStringLiteral("Sub\\c.12"), QStringLiteral("SUB\\C.20"));
+            set.removeFile(QStringLiteral("sub\\c.13"));
+            set.commit();
+        }
+        {
+            // Only under another letter case: the new file takes the name given, the other goes.
+            CommitRecord set{QString()};
+            set.writeFile(QStringLiteral("a.l98"), "new a");
+            set.commit();
+        }
+        QDir::setCurrent(was);
+        const QDir d(dir.path());
+        QCOMPARE(get(d.filePath(QStringLiteral("sub/B.L98"))), QByteArray("new B"));
+        QCOMPARE(get(d.filePath(QStringLiteral("sub/C.20"))), QByteArray("day twelve"));
+        QVERIFY(!QFile::exists(d.filePath(QStringLiteral("sub/C.12"))));
+        QVERIFY(!QFile::exists(d.filePath(QStringLiteral("sub/C.13"))));
+        QCOMPARE(get(d.filePath(QStringLiteral("a.l98"))), QByteArray("new a"));
+        QVERIFY(!QFile::exists(d.filePath(QStringLiteral("A.L98"))));
+        QCOMPARE(folderContents(dir.path()).size(), 5);
+    }
+
+    // A file staged in pieces, and records of a file larger than the set's block, come out as
+    // the bytes of the whole.
+    void aFileStagedInPiecesIsWhole() {
+        QTemporaryDir dir;
+        QList<QByteArray> records;
+        QByteArray whole;
+        for (int n = 0; n < 3000; ++n) {
+            const QByteArray r = QByteArray::number(n).repeated(n % 9); // short, long and empty ones
+            records << r;
+            whole += r.left(40) + QByteArray(std::max<qsizetype>(0, 40 - r.size()), '\0');
+        }
+        {
+            CommitRecord set(dir.path());
+            set.writeRecords(dir.filePath(QStringLiteral("R.L98")), records, 40);
+            CommitRecord::StagedFile pieces = set.stageFile(dir.filePath(QStringLiteral("P.L98")));
+            for (qsizetype at = 0; at < whole.size(); at += 1000)
+                pieces.append(QByteArrayView(whole).sliced(at, std::min<qsizetype>(1000, whole.size() - at)));
+            set.commit();
+        }
+        QCOMPARE(get(dir.filePath(QStringLiteral("R.L98"))), whole);
+        QCOMPARE(get(dir.filePath(QStringLiteral("P.L98"))), whole);
+    }
+
+    // A file outside the folder and every watched one cannot be staged at all.
+    void aFileOutsideTheFoldersIsNotStaged() {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath(QStringLiteral("data")));
+        CommitRecord set(dir.filePath(QStringLiteral("data")));
+        try {
+            set.writeFile(dir.filePath(QStringLiteral("elsewhere.L98")), "x");
+            QFAIL("staged a file outside the folder");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), int(err::PathFileAccess));
+            QVERIFY(e.description().contains(QStringLiteral("elsewhere.L98")));
+        }
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("elsewhere.L98"))));
+    }
+
+    // Records that are not obeyed: each is set aside, said once, and nothing it names is
+    // touched, inside the folder or out of it; the next save goes ahead.
+    void aRecordThatIsNotSoundIsSetAside_data() {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QByteArrayList>("lines");
+        QTest::addColumn<bool>("rightSum");
+        QTest::addColumn<QString>("said");
+        const QByteArray climb = "../outside/";
+        QTest::newRow("a name that climbs out")
+            << QByteArray("QMSET 2") << QByteArrayList{"temp\t" + climb + "Y.qmset-abcd1234-1", "step\trename\t" + climb + "Y.qmset-abcd1234-1\t" + climb + "Y\t-",
+                                    "step\tremove\t" + climb + "X\t-"} << true
+            << "../outside/Y.qmset-abcd1234-1";
+        QTest::newRow("an absolute name")
+            << QByteArray("QMSET 2") << QByteArrayList{"temp\t$OUT/Y.qmset-abcd1234-1", "step\trename\t$OUT/Y.qmset-abcd1234-1\t$OUT/Y\t-", "step\tremove\t$OUT/X\t-"} << true
+            << "/outside/Y.qmset-abcd1234-1";
+        QTest::newRow("a link that leads out")
+            << QByteArray("QMSET 2") << QByteArrayList{"temp\tout/Y.qmset-abcd1234-1", "step\trename\tout/Y.qmset-abcd1234-1\tout/Y\t-", "step\tremove\tout/X\t-"} << true
+            << "out/Y.qmset-abcd1234-1";
+        QTest::newRow("first version, files of another path")
+            << QByteArray("QMSET 1") << QByteArrayList{"temp\t$OUT/Y.qmset-abcd1234-1", "step\trename\t$OUT/Y.qmset-abcd1234-1\t$OUT/Y", "step\tremove\t$OUT/X"} << true
+            << "an earlier version";
+        QTest::newRow("a wrong check sum")
+            << QByteArray("QMSET 2") << QByteArrayList{"temp\tA.L98.qmset-abcd1234-1", "step\trename\tA.L98.qmset-abcd1234-1\tA.L98\t-"} << false
+            << "check sum";
+        QTest::newRow("a line no save writes")
+            << QByteArray("QMSET 2") << QByteArrayList{"temp\tA.L98.qmset-abcd1234-1", "step\tchmod\tA.L98\t777"} << true << "a line no save writes";
+        QTest::newRow("another set's file taken for its own")
+            << QByteArray("QMSET 2") << QByteArrayList{"step\trename\tA.L98.qmset-zzzz9999-1\tA.L98\t-"} << true << "takes A.L98.qmset-zzzz9999-1";
+    }
+    void aRecordThatIsNotSoundIsSetAside() {
+        QFETCH(QByteArray, header);
+        QFETCH(QByteArrayList, lines);
+        QFETCH(bool, rightSum);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString root = dir.filePath(QStringLiteral("school")), outside = dir.filePath(QStringLiteral("outside"));
+        put(root + QStringLiteral("/A.L98"), "in");
+        put(root + QStringLiteral("/A.L98.qmset-abcd1234-1"), "staged in");
+        put(root + QStringLiteral("/A.L98.qmset-zzzz9999-1"), "not its own");
+        put(outside + QStringLiteral("/X"), "outside x");
+        put(outside + QStringLiteral("/Y"), "outside y");
+        put(outside + QStringLiteral("/Y.qmset-abcd1234-1"), "outside staged");
+        QVERIFY(QFile::link(outside, root + QStringLiteral("/out")));
+        for (QByteArray& l : lines)
+            l.replace("$OUT", QFile::encodeName(outside));
+        put(root + QStringLiteral("/.qmsaves/abcd1234.set"), recordOf(header, lines, rightSum));
+        const auto inside = folderContents(root), out = folderContents(outside);
+
+        const SettleReport r = settleInterruptedSaves(root);
+        QVERIFY(r.finished.isEmpty());
+        QCOMPARE(r.setAside.size(), 1);
+        QVERIFY2(r.setAside[0].contains(said), qPrintable(r.setAside[0]));
+        QCOMPARE(folderContents(root), inside);
+        QCOMPARE(folderContents(outside), out);
+        QCOMPARE(recordsIn(root, QStringLiteral(".set")), QStringList());
+        // Said once, to one machine; not met again at the next open.
+        QCOMPARE(takeSetAsideNotes(root), r.setAside);
+        QCOMPARE(takeSetAsideNotes(root), QStringList());
+        QVERIFY(settleInterruptedSaves(root).setAside.isEmpty());
+        CommitRecord set(root);
+        set.writeFile(root + QStringLiteral("/A.L98"), "saved");
+        set.commit();
+        QCOMPARE(get(root + QStringLiteral("/A.L98")), QByteArray("saved"));
+    }
+
+    // A record of the version before this one, written on this machine, is still finished.
+    void aRecordOfTheFirstVersionUnderTheFolderIsFinished() {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        put(dir.filePath(QStringLiteral("A.L98")), "old A");
+        put(dir.filePath(QStringLiteral("A.L98.qmset-abcd1234-1")), "new A");
+        put(dir.filePath(QStringLiteral("E.L98")), "going");
+        put(dir.filePath(QStringLiteral("F.L98")), "record1-record2-");
+        put(dir.filePath(QStringLiteral(".qmsaves/abcd1234.set")),
+            recordOf("QMSET 1", {"temp\t" + root + "/A.L98.qmset-abcd1234-1", "step\trename\t" + root + "/A.L98.qmset-abcd1234-1\t" + root + "/A.L98",
+                                 "step\tremove\t" + root + "/E.L98", "step\tbytes\t" + root + "/F.L98\t8\t2\t0\t" + QByteArray("RECORD2-").toHex()}));
+        const SettleReport r = settleInterruptedSaves(dir.path());
+        QCOMPARE(r.finished.size(), 3);
+        QCOMPARE(get(dir.filePath(QStringLiteral("A.L98"))), QByteArray("new A"));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("E.L98"))));
+        QCOMPARE(get(dir.filePath(QStringLiteral("F.L98"))), QByteArray("record1-RECORD2-"));
+        QCOMPARE(folderContents(dir.path()).size(), 2);
+        QVERIFY(QDir(dir.filePath(QStringLiteral(".qmsaves"))).isEmpty());
+    }
+
+    // A replaced file and its new copy both gone: the set is reported by name, nothing more of it
+    // runs, and it does not stand in the way of the next save.
+    void aSetWhoseFilesAreGoneIsReportedAndDoesNotBlock() {
+        QTemporaryDir dir;
+        prepare(dir.path());
+        stepOfWholeRecord(dir.path());
+        for (const QString& f : QDir(dir.path()).entryList({QStringLiteral("A.L98*")}, QDir::Files))
+            QVERIFY(QFile::remove(dir.filePath(f)));
+        const SettleReport r = settleInterruptedSaves(dir.path());
+        QVERIFY(r.finished.isEmpty());
+        QCOMPARE(r.setAside.size(), 1);
+        QVERIFY2(r.setAside[0].contains(QStringLiteral("A.L98 and the new copy")), qPrintable(r.setAside[0]));
+        QCOMPARE(get(dir.filePath(QStringLiteral("E.L98"))), QByteArray("going"));
+        QCOMPARE(get(dir.filePath(QStringLiteral("sub/B.L98"))), QByteArray("old B"));
+        {
+            CommitRecord set(dir.path());
+            set.writeFile(dir.filePath(QStringLiteral("A.L98")), "saved again");
+            set.commit();
+        }
+        QCOMPARE(get(dir.filePath(QStringLiteral("A.L98"))), QByteArray("saved again"));
+        QCOMPARE(takeSetAsideNotes(dir.path()).size(), 1);
+        QCOMPARE(settleInterruptedSaves(dir.path()).setAside, QStringList());
+        QCOMPARE(takeSetAsideNotes(dir.path()), QStringList());
+    }
+
+    // A file the dead set was still to change was changed afterwards (by a program that does not
+    // finish the set first): the set is not put over it. Undone when none of its steps ran;
+    // stopped, its new copies kept, when some did.
+    void aSetIsNeverFinishedOverALaterChange_data() {
+        QTest::addColumn<int>("killAt");
+        QTest::addColumn<QString>("changed");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a replaced file, no step run") << 6 << "A.L98" << 0 << "was undone: A.L98 was changed";
+        QTest::newRow("an edited record, no step run") << 6 << "F.L98" << 11 << "was undone: F.L98 was changed";
+        QTest::newRow("a file not yet replaced, one step run") << 7 << "sub/B.L98" << 0 << "stopped halfway: sub/B.L98 was changed";
+    }
+    void aSetIsNeverFinishedOverALaterChange() {
+        QFETCH(int, killAt);
+        QFETCH(QString, changed);
+        QFETCH(int, at);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        prepare(dir.path());
+        const auto before = folderContents(dir.path());
+        QVERIFY(runChild(QStringLiteral("save"), dir.path(), killAt));
+        const QString path = dir.filePath(changed);
+        QByteArray later = get(path);
+        later.replace(at, 3, "NEW");
+        put(path, later);
+        const SettleReport r = settleInterruptedSaves(dir.path());
+        QVERIFY(r.finished.isEmpty());
+        QCOMPARE(r.setAside.size(), 1);
+        QVERIFY2(r.setAside[0].contains(said), qPrintable(r.setAside[0]));
+        QCOMPARE(get(path), later);
+        const auto now = folderContents(dir.path());
+        if (killAt == 6) {
+            auto expected = before;
+            expected.insert(changed, QCryptographicHash::hash(later, QCryptographicHash::Sha1));
+            QCOMPARE(now, expected);
+        } else {
+            QCOMPARE(get(dir.filePath(QStringLiteral("A.L98"))), QByteArray("new A\r\n"));
+            QCOMPARE(get(dir.filePath(QStringLiteral("F.L98"))), QByteArray("record1-record2-record3-"));
+            QVERIFY2(r.setAside[0].contains(QStringLiteral("sub/B.L98.qmset-")), qPrintable(r.setAside[0]));
+        }
+    }
+
+    // Two processes: one is killed inside the renames of a large set; the other had one of its
+    // files open and saves into it in place. Its save either lands and stays, or is refused with
+    // a message; it never says it saved and then loses the save.
+    void aSaveInPlaceIsNotLostToAKilledSet() {
+        QTemporaryDir dir;
+        for (int i = 1; i <= 40; ++i)
+            put(dir.filePath(QStringLiteral("R%1.L98").arg(i, 2, 10, QChar(u'0'))), QByteArray("old-old-old-old-"));
+        watchSaveFolder(dir.path());
+        RecordFile open(dir.filePath(QStringLiteral("R40.L98")), 8);
+        // Steps: record made (1), forty new files (2 to 41), record whole (42), renames from 43.
+        QVERIFY(runChild(QStringLiteral("big"), dir.path(), 60));
+        bool landed = true;
+        try {
+            updateRecordLocked(open, 1, [](QByteArray& r) {
+                r = "grade 95";
+                return true;
+            });
+        } catch (const QepError& e) {
+            landed = false;
+            QCOMPARE(e.number(), int(err::PathFileAccess));
+            QVERIFY2(e.description().contains(QStringLiteral("nothing was saved")), qPrintable(e.description()));
+        }
+        settleInterruptedSaves(dir.path());
+        const QByteArray r40 = get(dir.filePath(QStringLiteral("R40.L98")));
+        if (landed)
+            QCOMPARE(r40.left(8), QByteArray("grade 95"));
+        else
+            QCOMPARE(r40, QByteArray(32, char('a' + 40 % 26)));
+        for (int i = 1; i < 40; ++i)
+            QCOMPARE(get(dir.filePath(QStringLiteral("R%1.L98").arg(i, 2, 10, QChar(u'0')))), QByteArray(32, char('a' + i % 26)));
+        QVERIFY(QDir(dir.filePath(QStringLiteral(".qmsaves"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
     // Another user of a shared folder gets what the umask gives, never a world-writable file.

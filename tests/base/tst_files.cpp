@@ -63,6 +63,40 @@ private slots:
         QCOMPARE(readRaw(p), QByteArray("CCCCCCCCBB      "));
     }
 
+    // Read in blocks: every whole record once, in order, whatever the block; a part record at
+    // the end is none; the reader may stop.
+    void readInBlocksGivesEveryRecordOnce_data() {
+        QTest::addColumn<int>("block");
+        QTest::newRow("one record") << 1;
+        QTest::newRow("a block that does not divide the file") << 7;
+        QTest::newRow("larger than the file") << 5000;
+    }
+    void readInBlocksGivesEveryRecordOnce() {
+        QFETCH(int, block);
+        QTemporaryDir dir;
+        const QString p = dir.filePath(QStringLiteral("F.L98"));
+        QByteArray bytes;
+        for (int n = 1; n <= 1000; ++n)
+            bytes += QByteArray::number(n).rightJustified(8, '.');
+        writeRaw(p, bytes + "part");
+        const RecordFile f(p, 8, RecordFile::Mode::ReadOnly);
+        QByteArray seen;
+        int expectedFirst = 1;
+        f.readInBlocks(
+            [&](QByteArrayView b, int first) {
+                if (first != expectedFirst)
+                    return false;
+                seen += b;
+                expectedFirst += int(b.size() / 8);
+                return true;
+            },
+            block);
+        QCOMPARE(seen, bytes);
+        int calls = 0;
+        f.readInBlocks([&](QByteArrayView, int) { return ++calls < 2; }, block);
+        QCOMPARE(calls, std::min(2, (1000 + block - 1) / block));
+    }
+
     void shortLastRecordIsNotAnEntityButReadsBlankFilled() {
         const QString p = at(QStringLiteral("short.L"));
         writeRaw(p, QByteArray("12345678abc"));
@@ -427,6 +461,11 @@ private slots:
         QTest::newRow("kept previous version") << "COURSE.OLD" << true;
         QTest::newRow("comments notes") << "comments.QEP" << true;
         QTest::newRow("temporary file of a save") << "SDF.L26.qmset-ab12cd34-1" << true;
+        QTest::newRow("alumni import") << "ALUMNI.IMP" << true;
+        QTest::newRow("alumni notes import, lower case") << "demodata\\alumnote.imp" << true;
+        QTest::newRow("record of a save") << "demodata\\.qmsaves\\ab12cd34.set" << true;
+        QTest::newRow("anything in the records folder") << "/school/.QMSAVES/notes.txt" << true;
+        QTest::newRow("other import") << "GRADES.IMP" << false;
         QTest::newRow("report in a class year folder") << "H30\\LIST.TXT" << false;
         QTest::newRow("note") << "mynote" << false;
         QTest::newRow("report") << "DOCS\\QEPOUT.DOC" << false;

@@ -28,7 +28,10 @@
 #include "scheduling/data/section_set_save.h"
 #include "students/data/class_lists.h"
 #include "students/data/student_data_record.h"
+#include "userdb/data/user_database.h"
+#include "userdb/data/user_database_store.h"
 #include "utilities/data/file_fix.h"
+#include "utilities/data/next_year.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QSet>
@@ -286,6 +289,43 @@ bool classLists(const QString& data) {
     return buildClassLists(data, kYear, ClassListOrder::StudentNumber).outcome == ClassListResult::Outcome::Completed;
 }
 
+// Database A's first two items trade places: the structure, and every record converted to it.
+bool structureSave(const QString& data) {
+    const QString structure = UserDatabaseStructure::fileName(data, u'A', kYear);
+    StructureSave save;
+    save.dataPath = data;
+    save.letter = u'A';
+    save.yearCode = kYear;
+    save.structureAsRead = fileBytesNow(structure);
+    save.oldStructure = UserDatabaseStructure::read(structure);
+    save.newStructure = save.oldStructure;
+    std::swap(save.newStructure.items[0], save.newStructure.items[1]);
+    for (int i = 1; i <= save.oldStructure.itemCount; ++i)
+        save.origins << i;
+    std::swap(save.origins[0], save.origins[1]);
+    save.structureBytes = save.newStructure.definitionBytes();
+    save.convert = true;
+    return saveStructure(save) == StructureSaveOutcome::Saved;
+}
+
+// The roll-over into the next year, over what it held: the students, their data, the
+// graduates into the alumni file, the books and lockers copied, the databases carried.
+bool rollOver(const QString& data) {
+    NextYearSetup s;
+    s.dataPath = s.alumniPath = data;
+    s.oldYear = s.alumniYear = kYear;
+    s.newYear = sample::kYear2;
+    s.schoolCode = QStringLiteral("QX");
+    s.alumni = true;
+    s.destroy = true;
+    NextYearHooks h;
+    h.askCopy = [](const QString& q) { return q.contains(u"LOCKERS.L") || q.contains(u"BOOK.L"); };
+    const NextYearResult r = NextYearRun(s, h).run();
+    if (r.error)
+        std::printf("%s\n", qPrintable(r.error->description()));
+    return r.outcome == NextYearResult::Outcome::Completed;
+}
+
 const std::map<std::string, std::function<bool(const QString& data)>>& saves() {
     static const std::map<std::string, std::function<bool(const QString&)>> table = {
         {"section-update", [](const QString& d) { return sectionSave(d, u'U'); }},
@@ -304,6 +344,8 @@ const std::map<std::string, std::function<bool(const QString& data)>>& saves() {
         {"file-fix-course", [](const QString& d) { return fileFix(d, 0); }},
         {"file-fix-detention", [](const QString& d) { return fileFix(d, 10); }},
         {"class-lists", &classLists},
+        {"structure", &structureSave},
+        {"roll-over", &rollOver},
     };
     return table;
 }

@@ -2,7 +2,8 @@
 // subsystem is reported by name by its reader before anything shows or is rewritten (a table
 // of fixtures cut short, overwritten with random bytes, or not text at all); a course list that
 // is no text stops the class-list build with every class list kept; and the screens that only
-// read make no file where one is missing.
+// read make no file where one is missing; a save cut short that is not finished is said once at
+// the next start.
 #include "app/register_all.h"
 #include "attendance/data/attendance_day_file.h"
 #include "attendance/data/day_date_calendar.h"
@@ -15,9 +16,12 @@
 #include "kill_run.h"
 #include "records/data/permanent_individual_record.h"
 #include "sample_school_copy.h"
+#include "shell/id_file.h"
+#include "shell/main_menu.h"
 #include "shell/menu_fixture.h"
 #include "students/data/class_lists.h"
 #include "test_support.h"
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 
 using namespace qm;
@@ -138,6 +142,48 @@ private slots:
             QCOMPARE(e.number(), int(err::InvalidFileFormat));
         }
         QCOMPARE(folderContents(sb.path()), before);
+    }
+
+    // A record in the sample's data folder naming the ID file beside it (outside the folder):
+    // the start says so, once, and the ID file stays.
+    void aSaveNotFinishedIsSaidOnceAtStart() {
+        Sandbox sb;
+        copySampleSchool(sb.path());
+        QByteArray record = "QMSET 2\nstep\tremove\t../QEPDEMO.DAT\t-\n";
+        record += "commit\t" + QCryptographicHash::hash(record, QCryptographicHash::Sha1).toHex() + '\n';
+        sb.writeBytes(sample::kDataFolderName + QStringLiteral("/.qmsaves/abcd1234.set"), record);
+        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+        setFoldersFromItems();
+        checkFoldersAtStart();
+        const QStringList said = sb.prompts.texts();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains(QStringLiteral("../QEPDEMO.DAT, which is not in the folder")), qPrintable(said[0]));
+        QVERIFY(QFile::exists(sb.path(QStringLiteral("QEPDEMO.DAT"))));
+        checkFoldersAtStart();
+        QCOMPARE(sb.prompts.texts(), said);
+    }
+
+    // A payment killed after its record was whole, the bills in their own folder: the start
+    // finishes it, every folder of the ID file being known before any is settled.
+    void aSaveOverTheDataAndBillsFoldersIsFinishedAtStart() {
+        Sandbox sb;
+        sb.writeBytes(QStringLiteral("bills/.qmsaves/folder.id"), "QMFOLDER abcdefghijklmnop\n");
+        sb.writeBytes(QStringLiteral("bills/PAYMENTS.5.qmset-abcd1234-1"), "4 125.50\r\n");
+        sb.writeBytes(QStringLiteral("data/SBL.L26"), "acct 1--acct 2--");
+        QByteArray record = "QMSET 2\ntemp\tabcdefghijklmnop:PAYMENTS.5.qmset-abcd1234-1\n"
+                            "step\trename\tabcdefghijklmnop:PAYMENTS.5.qmset-abcd1234-1\tabcdefghijklmnop:PAYMENTS.5\t-\n"
+                            "step\tbytes\tSBL.L26\t8\t2\t0\t" + QByteArray("paid 2--").toHex() + '\t'
+                            + QCryptographicHash::hash("acct 2--", QCryptographicHash::Sha1).toHex().left(16) + '\n';
+        record += "commit\t" + QCryptographicHash::hash(record, QCryptographicHash::Sha1).toHex() + '\n';
+        sb.writeBytes(QStringLiteral("data/.qmsaves/abcd1234.set"), record);
+        qep().DataPath = QStringLiteral("data\\");
+        qep().BillsPath = QStringLiteral("bills\\");
+        qep().AlumniPath = QString();
+        checkFoldersAtStart();
+        QCOMPARE(sb.prompts.texts().size(), 1);
+        QVERIFY2(sb.prompts.texts()[0].contains(QStringLiteral("PAYMENTS.5, SBL.L26")), qPrintable(sb.prompts.texts()[0]));
+        QCOMPARE(sb.readBytes(QStringLiteral("bills/PAYMENTS.5")), QByteArray("4 125.50\r\n"));
+        QCOMPARE(sb.readBytes(QStringLiteral("data/SBL.L26")), QByteArray("acct 1--paid 2--"));
     }
 
     void readingScreensMakeNoFiles_data() {

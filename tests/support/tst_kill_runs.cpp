@@ -41,8 +41,20 @@ private slots:
     // A test function of its own: the watchdog's time is per function, not per row.
     void classListsWholeAfterAKill() { killEach(QStringLiteral("class-lists")); }
 
+    // Opened by another machine, which reaches the share under its own path: the saves over
+    // several files that change a structure, and the roll-over.
+    void saveIsWholeWhenOpenedElsewhere_data() {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("structure") << QStringLiteral("structure");
+        QTest::newRow("roll-over") << QStringLiteral("roll-over");
+    }
+    void saveIsWholeWhenOpenedElsewhere() {
+        QFETCH(QString, save);
+        killEach(save, true);
+    }
+
 private:
-    static void killEach(const QString& save) {
+    static void killEach(const QString& save, bool elsewhere = false) {
         KillRun run;
         run.program = QStringLiteral(SAVE_RUNNER);
         run.args = [save](const QString& folder) { return QStringList{save, folder}; };
@@ -73,10 +85,12 @@ private:
                 return finished;
             };
         }
-        run.maxKills = 12;
+        // Fewer kills where the folder is moved: those runs look at one thing more.
+        run.maxKills = elsewhere ? 5 : 12;
+        run.elsewhere = elsewhere;
         const KillRunFigures fig = killAtEveryStep(run);
         qInfo("%s: %s", qPrintable(save), qPrintable(fig.summary()));
-        QVERIFY2(fig.mixed == 0, qPrintable(fig.mixedFiles.join(u'\n')));
+        QVERIFY2(fig.mixed == 0 && fig.outsideTouched == 0, qPrintable(fig.mixedFiles.join(u'\n')));
         QVERIFY(fig.before > 0);
         QVERIFY(fig.after > 0);
     }
