@@ -2,8 +2,19 @@
 // run that takes one in or writes over one (a cut file, random bytes, zero bytes, the file
 // shifted by two bytes, a 300 MB file) are each named as damaged (error 321, naming the file),
 // and nothing in the school's folder changes. The move to the next alumni year on the sample
-// rewrites the sample's own ID file and makes no ID file of the school's.
+// rewrites the sample's own ID file and makes no ID file of the school's. The alumni screens
+// started from the main menu on the sample: a run over every record or a wipe of a log opens
+// with the focus off its button and asks once more, naming what goes, No the default; typed
+// values refused; the editor's Find, the merge's end and the backup's folder.
+#include "alumni/alumni_backup_screen.h"
+#include "alumni/alumni_editor.h"
+#include "alumni/alumni_list_screens.h"
+#include "alumni/alumni_restore_screen.h"
 #include "alumni/alumni_year_screens.h"
+#include "alumni/data/alumnus_record.h"
+#include "alumni/data/gift_logs.h"
+#include "shell/destination_picker.h"
+#include "sample_menu_start.h"
 #include "alumni/data/alumni_append.h"
 #include "alumni/data/alumni_merge.h"
 #include "alumni/data/alumni_pack_sort.h"
@@ -21,7 +32,15 @@
 #include "shell/screen_registry.h"
 #include "test_support.h"
 #include "utilities/data/next_year.h"
+#include <QApplication>
+#include <QComboBox>
 #include <QDirIterator>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -89,6 +108,49 @@ void copySample(const QString& to) {
     }
 }
 
+// The question a run asked last, and whether any was asked.
+QString lastQuestion(const ScriptedPrompts& p) { return p.log.isEmpty() ? QString() : p.log.last().text; }
+
+AlumnusRecord alumnus(int n) {
+    RecordFile f(resolveFileName(AlumnusRecord::fileName(qep().AlumniPath, qep().AlumniYearCode.str())), AlumnusRecord::kLength,
+                 RecordFile::Mode::ReadOnly);
+    return AlumnusRecord(f.read(n));
+}
+
+// Records whose status differs between two copies of the alumni file.
+int statusesChanged(const QByteArray& before, const QByteArray& after) {
+    int n = 0;
+    for (qsizetype at = 0; at + AlumnusRecord::kLength <= std::min(before.size(), after.size()); at += AlumnusRecord::kLength)
+        n += AlumnusRecord(before.mid(at, AlumnusRecord::kLength)).text(AlumnusRecord::Status)
+                     != AlumnusRecord(after.mid(at, AlumnusRecord::kLength)).text(AlumnusRecord::Status)
+                 ? 1
+                 : 0;
+    return n;
+}
+
+// A run that destroys or replaces data, on its screen as the menu opens it: the button that
+// starts it, the one the focus may rest on, and what is chosen on the screen before the run.
+struct DestructiveRun {
+    QPushButton* run = nullptr;
+    QWidget* focusedAfterChoice = nullptr; // null: any widget but the run's button
+    std::function<void()> choose;
+};
+
+DestructiveRun destructiveRunOn(QWidget* screen, const QString& code) {
+    if (auto* w = qobject_cast<FRMALUTS*>(screen))
+        return {w->sscsave, w->sscquit, {}};
+    if (auto* w = qobject_cast<FRMLUPS*>(screen))
+        return {w->cmdmmst, w->CMDMMTER, {}};
+    if (auto* w = qobject_cast<FRMLURS*>(screen))
+        return {w->cmdprint, w->TXTold, [w] {
+                    w->Option2->click();
+                    w->TXTold->setText(QStringLiteral("?"));
+                }};
+    if (auto* w = qobject_cast<FRMALEA*>(screen))
+        return {w->SSCCONT, nullptr, [w] { w->OPTNEW->click(); }};
+    qFatal("no destructive run on %s", qPrintable(code));
+}
+
 void place(const Sandbox& sb, const QString& name, const QString& how, const QByteArray& good) {
     sb.writeBytes(name, damaged(how, good));
     if (how == u"oversized") {
@@ -124,6 +186,69 @@ private slots:
         QCOMPARE(qep().AlumniYearCode.str(), QStringLiteral("27"));
         QVERIFY(QFile::exists(sb.path(QStringLiteral("demodata/ALUMNI.L27"))));
         QCOMPARE(sb.readBytes(QStringLiteral("QEPDEMO.DAT")), rootIdFile);
+    }
+
+    // Each run over every record (or the wipe of a log) on the sample: the focus is never on
+    // its button, the first press asks once more naming what goes, and No (the default) leaves
+    // every file as it was; Yes runs it.
+    void destructiveRunsAskFirst_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("question"); // a pattern; (\\d+) is the number the run would change
+        QTest::newRow("MY - Move Year") << "LUMY"
+                                        << "^Move the 640 alumni of '26 to the alumni year '27\\?  This year's payments are archived and every pledge is removed\\.  This cannot be undone\\.$";
+        QTest::newRow("FC - Fix Caps") << "LUFC" << "^Turn all 640 alumni records of '26 into capitals\\?  This cannot be undone\\.$";
+        QTest::newRow("PS - Pack and Sort") << "LUPS" << "^Pack and sort the 640 records of ALUMNI\\.L26\\?  Records without a code are dropped";
+        QTest::newRow("RS - Reset Status") << "LURS" << "^The status of (\\d+) alumni from 1 to 640 will be cleared \\(the deceased mark D stays\\)\\.  Reset them\\?";
+        QTest::newRow("EP - Create New Log") << "ALEP" << "^The payments log holds (\\d+) entries\\.  Start an empty log\\?  Print it first with PD\\.$";
+        QTest::newRow("EL - Create New Log") << "ALEL" << "^The pledges log holds (\\d+) entries\\.  Start an empty log\\?  Print it first with PD\\.$";
+    }
+    void destructiveRunsAskFirst() {
+        QFETCH(QString, code);
+        QFETCH(QString, question);
+        Sandbox sb;
+        QWidget* screen = startFromSampleMenu(sb.path(), code);
+        QVERIFY2(screen, qPrintable(sb.prompts.texts().join(u'\n')));
+        QCOMPARE(qep().AlumniPath, QStringLiteral("demodata\\"));
+        QApplication::setActiveWindow(screen);
+        const DestructiveRun r = destructiveRunOn(screen, code);
+        if (r.choose)
+            r.choose();
+        QApplication::processEvents();
+        QVERIFY(screen->focusWidget() != r.run);
+        if (r.focusedAfterChoice)
+            QCOMPARE(screen->focusWidget(), r.focusedAfterChoice);
+
+        const QString log = code.startsWith(u"AL") ? GiftLog::fileName(code == u"ALEP" ? GiftLog::Payments : GiftLog::Pledges,
+                                                                     qep().AlumniPath, QStringLiteral("26"))
+                                                  : QString();
+        const int entries = log.isEmpty() ? 0 : int(GiftLog::read(log).size());
+        const QMap<QString, QString> before = contents(sb.path());
+        const QByteArray alumniBefore = sb.readBytes(kAlumni);
+        sb.prompts.log.clear();
+        r.run->click(); // nothing answered: the default
+        QApplication::processEvents();
+        const QRegularExpressionMatch asked = QRegularExpression(question).match(lastQuestion(sb.prompts));
+        QVERIFY2(asked.hasMatch(), qPrintable(sb.prompts.texts().join(u'\n')));
+        QCOMPARE(sb.prompts.log.size(), 1);
+        QCOMPARE(contents(sb.path()), before);
+        QVERIFY(r.run->isEnabled());
+
+        // Yes runs it (the pack's later questions take their defaults: ALUMNI.OLD kept is No).
+        if (r.choose)
+            r.choose();
+        sb.prompts.answer(int(MsgYes));
+        sb.prompts.answer(int(MsgYes));
+        r.run->click();
+        QApplication::processEvents();
+        QVERIFY(contents(sb.path()) != before);
+        if (code == u"LURS") {
+            QCOMPARE(statusesChanged(alumniBefore, sb.readBytes(kAlumni)), asked.captured(1).toInt());
+            QVERIFY(asked.captured(1).toInt() > 0);
+        } else if (!log.isEmpty()) {
+            QVERIFY(entries > 0);
+            QCOMPARE(asked.captured(1).toInt(), entries);
+            QVERIFY(GiftLog::read(log).isEmpty());
+        }
     }
 
     void namedAsDamaged_data() {
