@@ -11,7 +11,9 @@
 #include "alumni/alumni_list_screens.h"
 #include "alumni/alumni_restore_screen.h"
 #include "alumni/alumni_year_screens.h"
+#include "alumni/data/alpha_list.h"
 #include "alumni/data/alumnus_record.h"
+#include "alumni/data/name_search.h"
 #include "alumni/data/gift_logs.h"
 #include "shell/destination_picker.h"
 #include "sample_menu_start.h"
@@ -106,6 +108,12 @@ void copySample(const QString& to) {
         if (!from.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(from.readAll()) != from.size())
             qFatal("cannot copy the sample school to %s", qPrintable(target));
     }
+}
+
+// With QM_SHOTS_DIR set (a run under a real display), the screen as it stands, to look at.
+void shoot(QWidget* w, const QString& name) {
+    if (qEnvironmentVariableIsSet("QM_SHOTS_DIR"))
+        w->window()->grab().save(qEnvironmentVariable("QM_SHOTS_DIR") + u'/' + name + QStringLiteral(".png"));
 }
 
 // The question a run asked last, and whether any was asked.
@@ -217,6 +225,7 @@ private slots:
         QVERIFY(screen->focusWidget() != r.run);
         if (r.focusedAfterChoice)
             QCOMPARE(screen->focusWidget(), r.focusedAfterChoice);
+        shoot(screen, code);
 
         const QString log = code.startsWith(u"AL") ? GiftLog::fileName(code == u"ALEP" ? GiftLog::Payments : GiftLog::Pledges,
                                                                      qep().AlumniPath, QStringLiteral("26"))
@@ -249,6 +258,164 @@ private slots:
             QCOMPARE(asked.captured(1).toInt(), entries);
             QVERIFY(GiftLog::read(log).isEmpty());
         }
+    }
+
+    // The editor's Sex box on the sample: M or F in either case as typed, every other letter
+    // refused as it is typed; what the box holds is what Save writes.
+    void sexTypedIsMOrF_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved"); // empty: refused, the file keeps "M"
+        QTest::newRow("Q") << "Q" << "";
+        QTest::newRow("q") << "q" << "";
+        QTest::newRow("1") << "1" << "";
+        QTest::newRow("F") << "F" << "F";
+        QTest::newRow("f") << "f" << "F";
+    }
+    void sexTypedIsMOrF() {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        Sandbox sb;
+        auto* w = qobject_cast<FRMALEA*>(startFromSampleMenu(sb.path(), QStringLiteral("ALEA")));
+        QVERIFY(w);
+        QApplication::setActiveWindow(w);
+        int n = 1;
+        while (alumnus(n).text(AlumnusRecord::Sex) != u"M")
+            ++n;
+        w->txtstnu->setFocus();
+        w->txtstnu->setText(QString::number(n));
+        emit w->txtstnu->textEdited(w->txtstnu->text());
+        QTest::keyClick(w->txtstnu, Qt::Key_Return);
+        QVERIFY(w->showingRecord());
+        QLineEdit* sex = w->txtbk[AlumnusRecord::Sex];
+        QCOMPARE(sex->text(), QStringLiteral("M"));
+        sex->setFocus();
+        sex->selectAll();
+        QTest::keyClicks(sex, typed);
+        w->txtbk[AlumnusRecord::Name]->setFocus();
+        QApplication::processEvents();
+        QCOMPARE(sex->text(), saved.isEmpty() ? QStringLiteral("M") : saved);
+        w->sscsave->click();
+        QCOMPARE(alumnus(n).text(AlumnusRecord::Sex), saved.isEmpty() ? QStringLiteral("M") : saved);
+    }
+
+    // Find says in the name list what it found; after Quit of the record the name still chosen
+    // there is edited at once.
+    void findSaysWhatItFound() {
+        Sandbox sb;
+        auto* w = qobject_cast<FRMALEA*>(startFromSampleMenu(sb.path(), QStringLiteral("ALEA")));
+        QVERIFY(w);
+        QApplication::setActiveWindow(w);
+        const QVector<AlphaEntry> list = AlphaList::read(AlphaList::fileName(qep().AlumniPath, qep().AlumniYearCode.str()));
+        const QString last = list.at(list.size() / 2).key().section(u' ', 0, 0);
+        w->txbalum->setFocus();
+        w->txbalum->setText(last);
+        QTest::keyClick(w->txbalum, Qt::Key_Return);
+        const int found = w->Cmbs->count();
+        QVERIFY(found > 0);
+        QCOMPARE(w->Cmbs->placeholderText(), found == 1 ? QStringLiteral("1 alumnus found: choose it here")
+                                                        : QStringLiteral("%1 alumni found: choose one here").arg(found));
+        QVERIFY(sb.prompts.log.isEmpty());
+        shoot(w, QStringLiteral("ALEA-find"));
+        w->Cmbs->setCurrentIndex(found - 1);
+        emit w->Cmbs->activated(found - 1);
+        const QString chosen = w->lblstn->text();
+        QVERIFY(w->SSCsn->isEnabled());
+        w->SSCsn->click();
+        QVERIFY(w->showingRecord());
+        w->sscquit->click();
+        QVERIFY(!w->showingRecord());
+        QCOMPARE(w->Cmbs->currentText(), w->Cmbs->itemText(found - 1));
+        QVERIFY(w->SSCsn->isEnabled());
+        shoot(w, QStringLiteral("ALEA-after-quit"));
+        w->SSCsn->click();
+        QVERIFY(w->showingRecord());
+        QCOMPARE(w->lblstn->text(), chosen);
+        w->sscquit->click();
+
+        // Nothing in the list: said, and the whole-file search declined.
+        w->txbalum->setFocus();
+        w->txbalum->setText(QStringLiteral("QQZZXQ"));
+        sb.prompts.answer(int(MsgNo));
+        QTest::keyClick(w->txbalum, Qt::Key_Return);
+        QCOMPARE(sb.prompts.texts(), QStringList{name_search::kTotalSearchQuestion});
+        QCOMPARE(w->Cmbs->count(), 0);
+        QCOMPARE(w->Cmbs->placeholderText(), QStringLiteral("No alumnus found"));
+        shoot(w, QStringLiteral("ALEA-none-found"));
+    }
+
+    // A backup made with the backup screen's folder as offered is found by the restore screen
+    // as it offers its folder.
+    void backupAndRestoreOfferOneFolder() {
+        Sandbox sb;
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(sb.path(QStringLiteral("home"))));
+        auto* bk = qobject_cast<FRMLUBK*>(startFromSampleMenu(sb.path(), QStringLiteral("LUBK")));
+        QVERIFY(bk);
+        const QString offered = bk->picker->txtpath->text();
+        shoot(bk, QStringLiteral("LUBK"));
+        bk->SSCSave->click();
+        QVERIFY(bk->lbldone->isVisibleTo(bk));
+        closeAllScreens();
+        auto* rb = qobject_cast<FRMLURB*>(startFromSampleMenu(sb.path(), QStringLiteral("LURB")));
+        QVERIFY(rb);
+        QCOMPARE(rb->picker->txtpath->text(), offered);
+        shoot(rb, QStringLiteral("LURB"));
+        rb->Option1[0]->click();
+        sb.prompts.answer(int(MsgYes)); // ALUMNI.L26 is replaced
+        rb->cmdmmst->click();
+        rb->SSCommand1->click();
+        qputenv("HOME", home);
+        QCOMPARE(lastQuestion(sb.prompts), QStringLiteral("Operation completed"));
+        QVERIFY(QFile::exists(sb.path(QStringLiteral("home/QEP/BAK/ALUMNI.BAK"))));
+    }
+
+    // The sample's import merged pair by pair to the end: then no choice stays live, the
+    // comparison says the merge is saved and the focus is on Quit.
+    void mergeEndsWithQuit() {
+        Sandbox sb;
+        auto* w = qobject_cast<FRMLURB*>(startFromSampleMenu(sb.path(), QStringLiteral("LURB")));
+        QVERIFY(w);
+        QApplication::setActiveWindow(w);
+        w->Option1[1]->click();
+        w->cmdmmst->click();
+        int pairs = 0;
+        while (w->merge() && w->merge()->state() == AlumniMerge::State::Waiting && pairs < 2000) {
+            QVERIFY(w->CmdKeep[1]->isEnabled());
+            w->CmdKeep[1]->click();
+            ++pairs;
+        }
+        QVERIFY(pairs > 0);
+        QVERIFY(!w->CmdKeep[0]->isEnabled());
+        QVERIFY(!w->CmdKeep[1]->isEnabled());
+        QCOMPARE(w->TXTMERGE->toPlainText(), QStringLiteral("The merge is finished and saved.  Press Quit to leave."));
+        QCOMPARE(w->focusWidget(), w->CMDMMTER);
+        shoot(w, QStringLiteral("LURB-merge-end"));
+        QCOMPARE(lastQuestion(sb.prompts), QStringLiteral("Should I kill the imported copy"));
+    }
+
+    // Pack and sort's last word is good news with the old file's name quoted once.
+    void packSortSaysWhereTheOldFileIs() {
+        struct IconPrompts : ScriptedPrompts {
+            QList<MsgIcon> icons;
+            int message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, int defaultButton) override {
+                icons << icon;
+                return ScriptedPrompts::message(text, buttons, icon, title, defaultButton);
+            }
+        };
+        Sandbox sb;
+        auto* w = qobject_cast<FRMLUPS*>(startFromSampleMenu(sb.path(), QStringLiteral("LUPS")));
+        QVERIFY(w);
+        IconPrompts p;
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("demodata/ALUMNI.OLD"))));
+        p.answer(int(MsgYes));
+        w->cmdmmst->click();
+        QVERIFY(w->lbldone->isVisibleTo(w));
+        QCOMPARE(p.log.size(), 2);
+        const QString done = lastQuestion(p);
+        QVERIFY2(done.startsWith(QStringLiteral("Pack & Sort has completed its work.  Your original file has been saved as 'ALUMNI.OLD'.  "
+                                                "If you do not have a recent backup, please back up 'ALUMNI.OLD' to")),
+                 qPrintable(done));
+        QCOMPARE(p.icons.last(), MsgIcon::Information);
     }
 
     void namedAsDamaged_data() {
