@@ -186,6 +186,7 @@ private slots:
         qep().OptionCode = QStringLiteral("LUMY");
         auto* w = qobject_cast<FRMALUTS*>(ScreenRegistry::show(QStringLiteral("FRMALUTS")));
         QVERIFY(w);
+        sb.prompts.answer(int(MsgYes));
         w->sscsave->click();
         QCOMPARE(w->lbldone->text(), QStringLiteral("Your Alumni year has been moved."));
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("QEP.DAT"))));
