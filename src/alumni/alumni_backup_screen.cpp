@@ -27,7 +27,7 @@ FRMLUBK::FRMLUBK(QWidget* parent) : QepScreen(parent) {
     setObjectName(QStringLiteral("FRMLUBK"));
     setClosePrompt(ClosePrompt::AskSaveQuit);
     auto* g = new QGridLayout(this);
-    picker = new DestinationPicker(this, QDir::homePath() + QStringLiteral("/QEP/BAK"));
+    picker = new DestinationPicker(this, AlumniBackup::defaultFolder());
     LBLSTEPS = namedLabel(this, QStringLiteral("Select the drive and path to which you wish  to copy your alumni file then press Start"),
                           QStringLiteral("LBLSTEPS"));
     Label3 = namedLabel(this, QStringLiteral("Please enter destination path"), QStringLiteral("Label3"));

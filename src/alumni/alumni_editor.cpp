@@ -132,6 +132,11 @@ void FRMALEA::buildRecordArea(QWidget* area) {
     const QString also = QStringLiteral("? or U (undisclosed), R or REF (refused)");
     checkEntryOn(txtbk[kNoteNoCell], EntryCheck::whole(0, AlumnusRecord::kMaxRecords, QStringLiteral("Note Ref. #")));
     checkEntryOn(txtbk[kCrossNoCell], EntryCheck::whole(0, AlumnusRecord::kMaxRecords, QStringLiteral("Cross Ref. No.")));
+    // A value read from the file stays as it is; a typed one is M or F.
+    checkEntryOn(txtbk[AlumnusRecord::Sex],
+                 EntryCheck::code({QStringLiteral("M"), QStringLiteral("F")}, QStringLiteral("M or F"), QStringLiteral("Sex"))
+                     .oneCharacterCodes()
+                     .whenTyped());
     for (int c = AlumnusRecord::GivingEarlier; c <= AlumnusRecord::Payment; ++c) {
         EntryCheck check = EntryCheck::money(-99999, 999999);
         if (c == AlumnusRecord::Pledge)
@@ -278,8 +283,11 @@ void FRMALEA::load() {
             CloseFormToMenu(this);
         return;
     }
-    if (gifts)
+    if (gifts) {
+        // The log kept is the safe choice under Continue; a new log is chosen by hand each time.
+        OPTOLD->setChecked(true);
         SSCCONT->setFocus();
+    }
     else
         txtstnu->setFocus();
     resize(sizeHint());
@@ -306,6 +314,7 @@ bool FRMALEA::openFiles() {
     Cmbs->clear();
     Cmbs->addItem(QString(), 0);
     Cmbs->setCurrentIndex(-1);
+    Cmbs->setPlaceholderText(QStringLiteral("Alumni"));
     sscfind->setEnabled(m_count <= name_search::kListAllLimit);
     lblmax->setText(numberText(m_count));
     Cmbs->setEnabled(false);
@@ -748,6 +757,9 @@ void FRMALEA::resetToLookup() {
     txtstnu->clear();
     txbalum->clear();
     SSCsn->setEnabled(false);
+    // A name still chosen in the list from the last Find can be edited again at once.
+    if (Cmbs->currentIndex() >= 0 && Cmbs->currentData().toInt() > 0)
+        chooseMatch(Cmbs->currentIndex());
 }
 
 // ---- Events -----------------------------------------------------------------------------
@@ -788,8 +800,12 @@ bool FRMALEA::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::FocusOut:
-        if (index < AlumnusRecord::kFieldCount && index != kStatusCell)
+        if (index < AlumnusRecord::kFieldCount && index != kStatusCell && cell->text() != cell->text().toUpper()) {
+            // Still a typed value for the checks that look only at what was typed.
+            const bool typed = cell->isModified();
             cell->setText(cell->text().toUpper());
+            cell->setModified(typed);
+        }
         if (index == AlumnusRecord::Code)
             lbldes->setText(designationOf(txtbk[0]->text()));
         break;

@@ -85,8 +85,11 @@ public:
     void AddNote();
     void WritePledgeTotals();
     void Find();
+    // What the name list shows until a name is chosen from it after a Find.
+    static QString foundCaption(int matches);
     void FullNameSearch();
     void ContinueLog();
+    bool sureToStartNewLog(const QString& path, bool payments);
     void PaymentEntry(QPushButton* button);
     void PledgeEntry(QPushButton* button);
     void GiftQuit();

@@ -3,6 +3,7 @@
 #include "alumni/alumni_editor.h"
 #include "alumni/data/gift_logs.h"
 #include "base/runtime_numbers.h"
+#include "base/file_names.h"
 #include "platform/prompts.h"
 #include "shell/checked_entry.h"
 #include "shell/error_screen.h"
@@ -66,6 +67,12 @@ void FRMALEA::buildGiftFrames() {
     connect(SSCCONT, &QPushButton::clicked, this, &FRMALEA::ContinueLog);
     connect(SSCNO, &QPushButton::clicked, this, &FRMALEA::exitScreen);
     connect(OPTNEW, &QRadioButton::clicked, this, [this] { setToolTipLabel(OPTNEW->toolTip()); });
+    // With a new log chosen, Enter must not press Continue: the wipe is started only by hand.
+    connect(OPTNEW, &QRadioButton::toggled, this, [this](bool fresh) {
+        SSCCONT->setAutoDefault(!fresh);
+        if (fresh && SSCCONT->hasFocus())
+            OPTNEW->setFocus();
+    });
 
     FRMPAY = new QGroupBox(QStringLiteral("Payments"), this);
     FRMPAY->setObjectName(QStringLiteral("FRMPAY"));
@@ -162,6 +169,8 @@ void FRMALEA::ContinueLog() {
     const bool payments = m_mode == u"ALEP";
     const QString path = GiftLog::fileName(payments ? GiftLog::Payments : GiftLog::Pledges, s.AlumniPath, m_year);
     const bool fresh = OPTNEW->isChecked();
+    if (fresh && !sureToStartNewLog(path, payments))
+        return;
     PledgeTotals totals;
     bool totalsRead = false;
     const bool opened = guardedStep(1, [&] {
@@ -191,6 +200,26 @@ void FRMALEA::ContinueLog() {
     m_totalsReplace = fresh;
     txtstnu->setFocus();
     txtstnu->setSelection(0, 3);
+}
+
+// Emptying a log that holds entries is asked a second time, No the default.
+bool FRMALEA::sureToStartNewLog(const QString& path, bool payments) {
+    int entries = 0;
+    if (!guardedStep(1, [&] {
+            if (fileExists(path))
+                entries = int(GiftLog::read(path).size());
+        }))
+        return false;
+    if (entries == 0)
+        return true;
+    const QString text = QStringLiteral("The %1 log holds %2 %3.  Start an empty log?  Print it first with PD.")
+                             .arg(payments ? QStringLiteral("payments") : QStringLiteral("pledges"), QString::number(entries),
+                                  entries == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
+    if (prompts().message(text, MsgButtons::YesNo, MsgIcon::Exclamation, QStringLiteral("QEP"), 1) == MsgYes)
+        return true;
+    OPTOLD->setChecked(true);
+    SSCCONT->setFocus();
+    return false;
 }
 
 // ---- Entries ----------------------------------------------------------------------------

@@ -320,14 +320,19 @@ void FRMLURS::setUpOwn() {
         throw QepError(err::FileNotFound, s.CurrentFileName);
     txtend->setText(numberText(StatusCodes(s.AlumniPath, yearCode()).count()));
     Label6->setText(QStringLiteral("Start with alumnus: (max=") + txtend->text() + u')');
+    // Enter presses the focused button: the screen never opens with Start under it.
+    txtstart->setFocus();
 }
 
 void FRMLURS::modeChosen() {
     const bool reset = Option2->isChecked();
     Frame1->setVisible(!reset);
     Picture2->setVisible(reset);
-    if (reset)
+    if (reset) {
         HideScreenWindow();
+        // The run rewrites records: the focus goes to what it would reset, never to Start.
+        TXTold->setFocus();
+    }
 }
 
 bool FRMLURS::eventFilter(QObject* watched, QEvent* event) {
@@ -373,6 +378,27 @@ bool FRMLURS::readyToPrint() {
             break;
         }
         StatusCodes codes(qep().AlumniPath, yearCode());
+        // Every record of the range is rewritten at once: asked a second time, No the default.
+        const int n = codes.changes(oldCode, newCode, start, end);
+        const bool clear = oldCode == u"?";
+        const QString range = QStringLiteral("from %1 to %2").arg(start).arg(end);
+        if (n == 0) {
+            prompts().message(clear ? QStringLiteral("No alumnus %1 has a status to clear.").arg(range)
+                                    : QStringLiteral("No alumnus %1 has '%2' in the status.").arg(range, oldCode),
+                              MsgButtons::Ok, MsgIcon::Information, kQep);
+            cmdprint->setEnabled(true);
+            return;
+        }
+        const QString what = clear ? QStringLiteral("The status of %1 alumni %2 will be cleared (the deceased mark D stays).").arg(QString::number(n), range)
+                             : newCode.trimmed().isEmpty()
+                                 ? QStringLiteral("'%1' will be blanked in the status of %2 alumni %3.").arg(oldCode, QString::number(n), range)
+                                 : QStringLiteral("'%1' will become '%2' in the status of %3 alumni %4.").arg(oldCode, newCode, QString::number(n), range);
+        if (prompts().message(what + QStringLiteral("  Reset them?  This cannot be undone."), MsgButtons::YesNo, MsgIcon::Exclamation,
+                              kQep, 1)
+            != MsgYes) {
+            cmdprint->setEnabled(true);
+            return;
+        }
         codes.hooks = runHooks(Gauge1);
         // A reset stopped by Cancel leaves Start off: the screen is opened again for the next.
         if (codes.reset(oldCode, newCode, start, end) == RunEnd::Done)

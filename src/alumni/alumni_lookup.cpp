@@ -129,6 +129,12 @@ bool FRMALEA::lookupEvent(QObject* watched, QEvent* event) {
     return false;
 }
 
+QString FRMALEA::foundCaption(int matches) {
+    if (matches == 0)
+        return QStringLiteral("No alumnus found");
+    return matches == 1 ? QStringLiteral("1 alumnus found: choose it here") : QStringLiteral("%1 alumni found: choose one here").arg(matches);
+}
+
 void FRMALEA::chooseMatch(int index) {
     const int n = Cmbs->itemData(index).toInt();
     if (n < 1)
@@ -169,8 +175,11 @@ void FRMALEA::Find() {
         prompts().message(name_search::kStaleList, MsgButtons::Ok, MsgIcon::Critical);
         WritePledgeTotals();
     }
+    // The list says what it holds, so a Find is never silent.
+    Cmbs->setPlaceholderText(foundCaption(Cmbs->count()));
     if (Cmbs->count() > 0) {
         Cmbs->setEnabled(true);
+        Cmbs->setFocus();
         return;
     }
     if (prompts().message(name_search::kTotalSearchQuestion, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("QEP")) != MsgYes)

@@ -184,8 +184,17 @@ void FRMLURB::saveMerge(bool askToRemove) {
         remove = prompts().message(QStringLiteral("Should I kill the imported copy"), MsgButtons::YesNo, MsgIcon::Question, kMergeTitle, 1)
                  == MsgYes;
     // The decisions and the removal are one save: a failure leaves the import to merge again.
+    const bool whole = m_merge->state() == AlumniMerge::State::Finished;
     qep().CurrentFileName = QStringLiteral("ALUMNI.L") + m_year;
-    runStep(3, [&] { m_merge->save(remove); });
+    const bool saved = runStep(3, [&] { m_merge->save(remove); }) == StepOutcome::Done;
+    // No pair waits any more: the two choices go grey and Quit is what is left.
+    for (QPushButton* b : CmdKeep)
+        b->setEnabled(false);
+    TXTMERGE->setPlainText(!saved ? QStringLiteral("The merge was not saved.  Press Quit to leave; the import can be merged again.")
+                           : whole ? QStringLiteral("The merge is finished and saved.  Press Quit to leave.")
+                                   : QStringLiteral("The merge stopped; what was decided is saved.  Press Quit to leave."));
+    CMDMMTER->setEnabled(true);
+    CMDMMTER->setFocus();
 }
 
 void FRMLURB::findImported() {

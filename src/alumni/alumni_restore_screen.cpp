@@ -1,5 +1,6 @@
 #include "alumni/alumni_restore_screen.h"
 #include "alumni/alumni_widgets.h"
+#include "alumni/data/alumni_backup.h"
 #include "alumni/data/alumni_import_file.h"
 #include "alumni/data/alumni_merge.h"
 #include "alumni/data/alumni_restore.h"
@@ -50,7 +51,7 @@ FRMLURB::FRMLURB(QWidget* parent) : QepScreen(parent) {
     s->addWidget(Option1[2], 2, 0, 1, 3);
     s->addWidget(Option1[1], 3, 0, 1, 3);
     Option1[0]->setChecked(true);
-    picker = new DestinationPicker(PicStart, QStringLiteral("QEP/BAK/"));
+    picker = new DestinationPicker(PicStart, AlumniBackup::defaultFolder());
     picker->Drive1->setObjectName(QStringLiteral("Drive"));
     LBL1 = namedLabel(PicStart, QStringLiteral("Backup from Drive"), QStringLiteral("LBL1"));
     Label3 = namedLabel(PicStart, QStringLiteral("Path where backup is located"), QStringLiteral("Label3"));

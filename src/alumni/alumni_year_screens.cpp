@@ -1,6 +1,7 @@
 #include "alumni/alumni_year_screens.h"
 #include "alumni/alumni_widgets.h"
 #include "alumni/data/alumni_pack_sort.h"
+#include "alumni/data/alumni_store.h"
 #include "alumni/data/alumni_year.h"
 #include "base/file_names.h"
 #include "base/open_files.h"
@@ -92,10 +93,32 @@ void FRMALUTS::load() {
     lblwarn->setVisible(move);
     lbldirect->setVisible(!move);
     open_files::closeAll();
+    // Enter presses the focused button: the screen must not open with the run under it.
+    sscquit->setFocus();
+}
+
+bool FRMALUTS::sureToRun() {
+    const ProgramState& s = qep();
+    int n = 0;
+    try {
+        n = AlumniFiles(s.AlumniPath, m_year).count();
+    } catch (const QepError& e) {
+        // A damaged file is named before anything is asked.
+        showErrorScreen(e);
+        return false;
+    }
+    const QString text =
+        s.OptionCode == u"LUMY"
+            ? QStringLiteral("Move the %1 alumni of '%2 to the alumni year '%3?  This year's payments are archived and every "
+                             "pledge is removed.  This cannot be undone.")
+                  .arg(n)
+                  .arg(m_year, AlumniYearMove::nextYear(m_year))
+            : QStringLiteral("Turn all %1 alumni records of '%2 into capitals?  This cannot be undone.").arg(n).arg(m_year);
+    return prompts().message(text, MsgButtons::YesNo, MsgIcon::Exclamation, kQepTitle, 1) == MsgYes;
 }
 
 void FRMALUTS::begin() {
-    if (m_running || !sscsave->isEnabled())
+    if (m_running || !sscsave->isEnabled() || !sureToRun())
         return;
     CountSave();
     sscsave->setEnabled(false);
@@ -226,6 +249,7 @@ void FRMLUPS::load() {
     showRunning(false);
     lbldone->hide();
     cmdmmst->setEnabled(true);
+    CMDMMTER->setFocus();
 }
 
 void FRMLUPS::showRunning(bool on) {
@@ -253,6 +277,17 @@ void FRMLUPS::start() {
         prompts().message(QStringLiteral("The alumni file ALUMNI.L") + m_year + QStringLiteral(" holds no records.  There is nothing to pack and sort."),
                           MsgButtons::Ok, MsgIcon::Information, kQepTitle);
         quit();
+        return;
+    }
+    if (prompts().message(QStringLiteral("Pack and sort the %1 records of ALUMNI.L%2?  Records without a code are dropped, every "
+                                         "alumnus gets a new number and the alpha and zip code lists must be made again.  "
+                                         "This cannot be undone.")
+                              .arg(n)
+                              .arg(m_year),
+                          MsgButtons::YesNo, MsgIcon::Exclamation, kQepTitle, 1)
+        != MsgYes) {
+        cmdmmst->setEnabled(true);
+        open_files::closeAll();
         return;
     }
     if (pack.oldFileExists()) {
@@ -292,9 +327,10 @@ void FRMLUPS::start() {
         lbldone->show();
         QCoreApplication::processEvents();
         const int answer = prompts().message(
-            QStringLiteral("Pack & Sort has completed its work.  Your original file has been saved as\"'ALUMNI.OLD'.  If you do not have a recent backup, please backup ALUMNI.OLD' to\ndisk and delete it from ")
+            QStringLiteral("Pack & Sort has completed its work.  Your original file has been saved as 'ALUMNI.OLD'.  If you do not have a "
+                           "recent backup, please back up 'ALUMNI.OLD' to\ndisk and delete it from ")
                 + folder + QStringLiteral(".\nPlease run the CA, CX and CZ routines to create new alpha, crossreference and\nzip code lists.   I will now destroy the alpha and zip code files."),
-            MsgButtons::OkCancel, MsgIcon::Critical, kQepTitle);
+            MsgButtons::OkCancel, MsgIcon::Information, kQepTitle);
         if (answer == MsgOk)
             pack.removeLists();
         else

@@ -31,6 +31,8 @@ protected:
     void queryUnload(bool& cancel, int reason) override;
 
 private:
+    // The second question of a run over every record, No the default.
+    bool sureToRun();
     void moveYear();
     void fixCaps();
     QString m_year;

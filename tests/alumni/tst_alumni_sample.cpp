@@ -2,8 +2,21 @@
 // run that takes one in or writes over one (a cut file, random bytes, zero bytes, the file
 // shifted by two bytes, a 300 MB file) are each named as damaged (error 321, naming the file),
 // and nothing in the school's folder changes. The move to the next alumni year on the sample
-// rewrites the sample's own ID file and makes no ID file of the school's.
+// rewrites the sample's own ID file and makes no ID file of the school's. The alumni screens
+// started from the main menu on the sample: a run over every record or a wipe of a log opens
+// with the focus off its button and asks once more, naming what goes, No the default; typed
+// values refused; the editor's Find, the merge's end and the backup's folder.
+#include "alumni/alumni_backup_screen.h"
+#include "alumni/alumni_editor.h"
+#include "alumni/alumni_list_screens.h"
+#include "alumni/alumni_restore_screen.h"
 #include "alumni/alumni_year_screens.h"
+#include "alumni/data/alpha_list.h"
+#include "alumni/data/alumnus_record.h"
+#include "alumni/data/name_search.h"
+#include "alumni/data/gift_logs.h"
+#include "shell/destination_picker.h"
+#include "sample_menu_start.h"
 #include "alumni/data/alumni_append.h"
 #include "alumni/data/alumni_merge.h"
 #include "alumni/data/alumni_pack_sort.h"
@@ -21,7 +34,15 @@
 #include "shell/screen_registry.h"
 #include "test_support.h"
 #include "utilities/data/next_year.h"
+#include <QApplication>
+#include <QComboBox>
 #include <QDirIterator>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -89,6 +110,55 @@ void copySample(const QString& to) {
     }
 }
 
+// With QM_SHOTS_DIR set (a run under a real display), the screen as it stands, to look at.
+void shoot(QWidget* w, const QString& name) {
+    if (qEnvironmentVariableIsSet("QM_SHOTS_DIR"))
+        w->window()->grab().save(qEnvironmentVariable("QM_SHOTS_DIR") + u'/' + name + QStringLiteral(".png"));
+}
+
+// The question a run asked last, and whether any was asked.
+QString lastQuestion(const ScriptedPrompts& p) { return p.log.isEmpty() ? QString() : p.log.last().text; }
+
+AlumnusRecord alumnus(int n) {
+    RecordFile f(resolveFileName(AlumnusRecord::fileName(qep().AlumniPath, qep().AlumniYearCode.str())), AlumnusRecord::kLength,
+                 RecordFile::Mode::ReadOnly);
+    return AlumnusRecord(f.read(n));
+}
+
+// Records whose status differs between two copies of the alumni file.
+int statusesChanged(const QByteArray& before, const QByteArray& after) {
+    int n = 0;
+    for (qsizetype at = 0; at + AlumnusRecord::kLength <= std::min(before.size(), after.size()); at += AlumnusRecord::kLength)
+        n += AlumnusRecord(before.mid(at, AlumnusRecord::kLength)).text(AlumnusRecord::Status)
+                     != AlumnusRecord(after.mid(at, AlumnusRecord::kLength)).text(AlumnusRecord::Status)
+                 ? 1
+                 : 0;
+    return n;
+}
+
+// A run that destroys or replaces data, on its screen as the menu opens it: the button that
+// starts it, the one the focus may rest on, and what is chosen on the screen before the run.
+struct DestructiveRun {
+    QPushButton* run = nullptr;
+    QWidget* focusedAfterChoice = nullptr; // null: any widget but the run's button
+    std::function<void()> choose;
+};
+
+DestructiveRun destructiveRunOn(QWidget* screen, const QString& code) {
+    if (auto* w = qobject_cast<FRMALUTS*>(screen))
+        return {w->sscsave, w->sscquit, {}};
+    if (auto* w = qobject_cast<FRMLUPS*>(screen))
+        return {w->cmdmmst, w->CMDMMTER, {}};
+    if (auto* w = qobject_cast<FRMLURS*>(screen))
+        return {w->cmdprint, w->TXTold, [w] {
+                    w->Option2->click();
+                    w->TXTold->setText(QStringLiteral("?"));
+                }};
+    if (auto* w = qobject_cast<FRMALEA*>(screen))
+        return {w->SSCCONT, nullptr, [w] { w->OPTNEW->click(); }};
+    qFatal("no destructive run on %s", qPrintable(code));
+}
+
 void place(const Sandbox& sb, const QString& name, const QString& how, const QByteArray& good) {
     sb.writeBytes(name, damaged(how, good));
     if (how == u"oversized") {
@@ -116,6 +186,7 @@ private slots:
         qep().OptionCode = QStringLiteral("LUMY");
         auto* w = qobject_cast<FRMALUTS*>(ScreenRegistry::show(QStringLiteral("FRMALUTS")));
         QVERIFY(w);
+        sb.prompts.answer(int(MsgYes));
         w->sscsave->click();
         QCOMPARE(w->lbldone->text(), QStringLiteral("Your Alumni year has been moved."));
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("QEP.DAT"))));
@@ -124,6 +195,228 @@ private slots:
         QCOMPARE(qep().AlumniYearCode.str(), QStringLiteral("27"));
         QVERIFY(QFile::exists(sb.path(QStringLiteral("demodata/ALUMNI.L27"))));
         QCOMPARE(sb.readBytes(QStringLiteral("QEPDEMO.DAT")), rootIdFile);
+    }
+
+    // Each run over every record (or the wipe of a log) on the sample: the focus is never on
+    // its button, the first press asks once more naming what goes, and No (the default) leaves
+    // every file as it was; Yes runs it.
+    void destructiveRunsAskFirst_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("question"); // a pattern; (\\d+) is the number the run would change
+        QTest::newRow("MY - Move Year") << "LUMY"
+                                        << "^Move the 640 alumni of '26 to the alumni year '27\\?  This year's payments are archived and every pledge is removed\\.  This cannot be undone\\.$";
+        QTest::newRow("FC - Fix Caps") << "LUFC" << "^Turn all 640 alumni records of '26 into capitals\\?  This cannot be undone\\.$";
+        QTest::newRow("PS - Pack and Sort") << "LUPS" << "^Pack and sort the 640 records of ALUMNI\\.L26\\?  Records without a code are dropped";
+        QTest::newRow("RS - Reset Status") << "LURS" << "^The status of (\\d+) alumni from 1 to 640 will be cleared \\(the deceased mark D stays\\)\\.  Reset them\\?";
+        QTest::newRow("EP - Create New Log") << "ALEP" << "^The payments log holds (\\d+) entries\\.  Start an empty log\\?  Print it first with PD\\.$";
+        QTest::newRow("EL - Create New Log") << "ALEL" << "^The pledges log holds (\\d+) entries\\.  Start an empty log\\?  Print it first with PD\\.$";
+    }
+    void destructiveRunsAskFirst() {
+        QFETCH(QString, code);
+        QFETCH(QString, question);
+        Sandbox sb;
+        QWidget* screen = startFromSampleMenu(sb.path(), code);
+        QVERIFY2(screen, qPrintable(sb.prompts.texts().join(u'\n')));
+        QCOMPARE(qep().AlumniPath, QStringLiteral("demodata\\"));
+        QApplication::setActiveWindow(screen);
+        const DestructiveRun r = destructiveRunOn(screen, code);
+        if (r.choose)
+            r.choose();
+        QApplication::processEvents();
+        QVERIFY(screen->focusWidget() != r.run);
+        if (r.focusedAfterChoice)
+            QCOMPARE(screen->focusWidget(), r.focusedAfterChoice);
+        shoot(screen, code);
+
+        const QString log = code.startsWith(u"AL") ? GiftLog::fileName(code == u"ALEP" ? GiftLog::Payments : GiftLog::Pledges,
+                                                                     qep().AlumniPath, QStringLiteral("26"))
+                                                  : QString();
+        const int entries = log.isEmpty() ? 0 : int(GiftLog::read(log).size());
+        const QMap<QString, QString> before = contents(sb.path());
+        const QByteArray alumniBefore = sb.readBytes(kAlumni);
+        sb.prompts.log.clear();
+        r.run->click(); // nothing answered: the default
+        QApplication::processEvents();
+        const QRegularExpressionMatch asked = QRegularExpression(question).match(lastQuestion(sb.prompts));
+        QVERIFY2(asked.hasMatch(), qPrintable(sb.prompts.texts().join(u'\n')));
+        QCOMPARE(sb.prompts.log.size(), 1);
+        QCOMPARE(contents(sb.path()), before);
+        QVERIFY(r.run->isEnabled());
+
+        // Yes runs it (the pack's later questions take their defaults: ALUMNI.OLD kept is No).
+        if (r.choose)
+            r.choose();
+        sb.prompts.answer(int(MsgYes));
+        sb.prompts.answer(int(MsgYes));
+        r.run->click();
+        QApplication::processEvents();
+        QVERIFY(contents(sb.path()) != before);
+        if (code == u"LURS") {
+            QCOMPARE(statusesChanged(alumniBefore, sb.readBytes(kAlumni)), asked.captured(1).toInt());
+            QVERIFY(asked.captured(1).toInt() > 0);
+        } else if (!log.isEmpty()) {
+            QVERIFY(entries > 0);
+            QCOMPARE(asked.captured(1).toInt(), entries);
+            QVERIFY(GiftLog::read(log).isEmpty());
+        }
+    }
+
+    // The editor's Sex box on the sample: M or F in either case as typed, every other letter
+    // refused as it is typed; what the box holds is what Save writes.
+    void sexTypedIsMOrF_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved"); // empty: refused, the file keeps "M"
+        QTest::newRow("Q") << "Q" << "";
+        QTest::newRow("q") << "q" << "";
+        QTest::newRow("1") << "1" << "";
+        QTest::newRow("F") << "F" << "F";
+        QTest::newRow("f") << "f" << "F";
+    }
+    void sexTypedIsMOrF() {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        Sandbox sb;
+        auto* w = qobject_cast<FRMALEA*>(startFromSampleMenu(sb.path(), QStringLiteral("ALEA")));
+        QVERIFY(w);
+        QApplication::setActiveWindow(w);
+        int n = 1;
+        while (alumnus(n).text(AlumnusRecord::Sex) != u"M")
+            ++n;
+        w->txtstnu->setFocus();
+        w->txtstnu->setText(QString::number(n));
+        emit w->txtstnu->textEdited(w->txtstnu->text());
+        QTest::keyClick(w->txtstnu, Qt::Key_Return);
+        QVERIFY(w->showingRecord());
+        QLineEdit* sex = w->txtbk[AlumnusRecord::Sex];
+        QCOMPARE(sex->text(), QStringLiteral("M"));
+        sex->setFocus();
+        sex->selectAll();
+        QTest::keyClicks(sex, typed);
+        w->txtbk[AlumnusRecord::Name]->setFocus();
+        QApplication::processEvents();
+        QCOMPARE(sex->text(), saved.isEmpty() ? QStringLiteral("M") : saved);
+        w->sscsave->click();
+        QCOMPARE(alumnus(n).text(AlumnusRecord::Sex), saved.isEmpty() ? QStringLiteral("M") : saved);
+    }
+
+    // Find says in the name list what it found; after Quit of the record the name still chosen
+    // there is edited at once.
+    void findSaysWhatItFound() {
+        Sandbox sb;
+        auto* w = qobject_cast<FRMALEA*>(startFromSampleMenu(sb.path(), QStringLiteral("ALEA")));
+        QVERIFY(w);
+        QApplication::setActiveWindow(w);
+        const QVector<AlphaEntry> list = AlphaList::read(AlphaList::fileName(qep().AlumniPath, qep().AlumniYearCode.str()));
+        const QString last = list.at(list.size() / 2).key().section(u' ', 0, 0);
+        w->txbalum->setFocus();
+        w->txbalum->setText(last);
+        QTest::keyClick(w->txbalum, Qt::Key_Return);
+        const int found = w->Cmbs->count();
+        QVERIFY(found > 0);
+        QCOMPARE(w->Cmbs->placeholderText(), found == 1 ? QStringLiteral("1 alumnus found: choose it here")
+                                                        : QStringLiteral("%1 alumni found: choose one here").arg(found));
+        QVERIFY(sb.prompts.log.isEmpty());
+        shoot(w, QStringLiteral("ALEA-find"));
+        w->Cmbs->setCurrentIndex(found - 1);
+        emit w->Cmbs->activated(found - 1);
+        const QString chosen = w->lblstn->text();
+        QVERIFY(w->SSCsn->isEnabled());
+        w->SSCsn->click();
+        QVERIFY(w->showingRecord());
+        w->sscquit->click();
+        QVERIFY(!w->showingRecord());
+        QCOMPARE(w->Cmbs->currentText(), w->Cmbs->itemText(found - 1));
+        QVERIFY(w->SSCsn->isEnabled());
+        shoot(w, QStringLiteral("ALEA-after-quit"));
+        w->SSCsn->click();
+        QVERIFY(w->showingRecord());
+        QCOMPARE(w->lblstn->text(), chosen);
+        w->sscquit->click();
+
+        // Nothing in the list: said, and the whole-file search declined.
+        w->txbalum->setFocus();
+        w->txbalum->setText(QStringLiteral("QQZZXQ"));
+        sb.prompts.answer(int(MsgNo));
+        QTest::keyClick(w->txbalum, Qt::Key_Return);
+        QCOMPARE(sb.prompts.texts(), QStringList{name_search::kTotalSearchQuestion});
+        QCOMPARE(w->Cmbs->count(), 0);
+        QCOMPARE(w->Cmbs->placeholderText(), QStringLiteral("No alumnus found"));
+        shoot(w, QStringLiteral("ALEA-none-found"));
+    }
+
+    // A backup made with the backup screen's folder as offered is found by the restore screen
+    // as it offers its folder.
+    void backupAndRestoreOfferOneFolder() {
+        Sandbox sb;
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(sb.path(QStringLiteral("home"))));
+        auto* bk = qobject_cast<FRMLUBK*>(startFromSampleMenu(sb.path(), QStringLiteral("LUBK")));
+        QVERIFY(bk);
+        const QString offered = bk->picker->txtpath->text();
+        shoot(bk, QStringLiteral("LUBK"));
+        bk->SSCSave->click();
+        QVERIFY(bk->lbldone->isVisibleTo(bk));
+        closeAllScreens();
+        auto* rb = qobject_cast<FRMLURB*>(startFromSampleMenu(sb.path(), QStringLiteral("LURB")));
+        QVERIFY(rb);
+        QCOMPARE(rb->picker->txtpath->text(), offered);
+        shoot(rb, QStringLiteral("LURB"));
+        rb->Option1[0]->click();
+        sb.prompts.answer(int(MsgYes)); // ALUMNI.L26 is replaced
+        rb->cmdmmst->click();
+        rb->SSCommand1->click();
+        qputenv("HOME", home);
+        QCOMPARE(lastQuestion(sb.prompts), QStringLiteral("Operation completed"));
+        QVERIFY(QFile::exists(sb.path(QStringLiteral("home/QEP/BAK/ALUMNI.BAK"))));
+    }
+
+    // The sample's import merged pair by pair to the end: then no choice stays live, the
+    // comparison says the merge is saved and the focus is on Quit.
+    void mergeEndsWithQuit() {
+        Sandbox sb;
+        auto* w = qobject_cast<FRMLURB*>(startFromSampleMenu(sb.path(), QStringLiteral("LURB")));
+        QVERIFY(w);
+        QApplication::setActiveWindow(w);
+        w->Option1[1]->click();
+        w->cmdmmst->click();
+        int pairs = 0;
+        while (w->merge() && w->merge()->state() == AlumniMerge::State::Waiting && pairs < 2000) {
+            QVERIFY(w->CmdKeep[1]->isEnabled());
+            w->CmdKeep[1]->click();
+            ++pairs;
+        }
+        QVERIFY(pairs > 0);
+        QVERIFY(!w->CmdKeep[0]->isEnabled());
+        QVERIFY(!w->CmdKeep[1]->isEnabled());
+        QCOMPARE(w->TXTMERGE->toPlainText(), QStringLiteral("The merge is finished and saved.  Press Quit to leave."));
+        QCOMPARE(w->focusWidget(), w->CMDMMTER);
+        shoot(w, QStringLiteral("LURB-merge-end"));
+        QCOMPARE(lastQuestion(sb.prompts), QStringLiteral("Should I kill the imported copy"));
+    }
+
+    // Pack and sort's last word is good news with the old file's name quoted once.
+    void packSortSaysWhereTheOldFileIs() {
+        struct IconPrompts : ScriptedPrompts {
+            QList<MsgIcon> icons;
+            int message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, int defaultButton) override {
+                icons << icon;
+                return ScriptedPrompts::message(text, buttons, icon, title, defaultButton);
+            }
+        };
+        Sandbox sb;
+        auto* w = qobject_cast<FRMLUPS*>(startFromSampleMenu(sb.path(), QStringLiteral("LUPS")));
+        QVERIFY(w);
+        IconPrompts p;
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("demodata/ALUMNI.OLD"))));
+        p.answer(int(MsgYes));
+        w->cmdmmst->click();
+        QVERIFY(w->lbldone->isVisibleTo(w));
+        QCOMPARE(p.log.size(), 2);
+        const QString done = lastQuestion(p);
+        QVERIFY2(done.startsWith(QStringLiteral("Pack & Sort has completed its work.  Your original file has been saved as 'ALUMNI.OLD'.  "
+                                                "If you do not have a recent backup, please back up 'ALUMNI.OLD' to")),
+                 qPrintable(done));
+        QCOMPARE(p.icons.last(), MsgIcon::Information);
     }
 
     void namedAsDamaged_data() {

@@ -1155,6 +1155,7 @@ private slots:
         QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("You cannot increase the number of characters"));
         QVERIFY(w->cmdprint->isEnabled());
         w->TXTnew->setText(QStringLiteral("B"));
+        sb.prompts.answer(int(MsgYes));
         w->cmdprint->click();
         QCOMPARE(w->status->text(), QStringLiteral("Routine Completed"));
         QCOMPARE(onFile(2).text(AlumnusRecord::Status), QStringLiteral("BC "));
@@ -1182,6 +1183,7 @@ private slots:
         auto* w = open<FRMALUTS>(QStringLiteral("FRMALUTS"), QStringLiteral("LUMY"));
         QVERIFY(w);
         QVERIFY(w->lblwarn->isVisibleTo(w));
+        sb.prompts.answer(int(MsgYes));
         w->sscsave->click();
         QCOMPARE(w->lbldone->text(), QStringLiteral("Your Alumni year has been moved."));
         QCOMPARE(qep().AlumniYearCode.str(), QStringLiteral("27"));
@@ -1195,6 +1197,7 @@ private slots:
         const QByteArray next = sb.readBytes(QStringLiteral("ALUMNI.L27"));
         sb.writeBytes(QStringLiteral("ALUMNI.L26"), QByteArray(256, ' '));
         w = open<FRMALUTS>(QStringLiteral("FRMALUTS"), QStringLiteral("LUMY"));
+        sb.prompts.answer(int(MsgYes));
         sb.prompts.answer(int(MsgCancel));
         w->sscsave->click();
         QVERIFY(sb.prompts.texts().contains(QStringLiteral("Routine aborted")));
@@ -1207,6 +1210,7 @@ private slots:
         auto* w = open<FRMALUTS>(QStringLiteral("FRMALUTS"), QStringLiteral("LUFC"));
         QVERIFY(w);
         QVERIFY(w->lbldirect->isVisibleTo(w));
+        sb.prompts.answer(int(MsgYes));
         w->sscsave->click();
         QCOMPARE(w->lbldone->text(), QStringLiteral("Your Caps Have Been Fixed"));
         QCOMPARE(onFile(8).name().trimmed(), QStringLiteral("JANE DOE"));
@@ -1229,9 +1233,10 @@ private slots:
         QVERIFY(w);
         const QByteArray before = sb.readBytes(QStringLiteral("ALUMNI.L26"));
         sb.prompts.answer(int(MsgYes));
+        sb.prompts.answer(int(MsgYes));
         sb.prompts.answer(answer);
         w->cmdmmst->click();
-        QVERIFY(sb.prompts.texts().value(0).startsWith(QStringLiteral("The file ALUMNI.OLD exists in directory ")));
+        QVERIFY(sb.prompts.texts().value(1).startsWith(QStringLiteral("The file ALUMNI.OLD exists in directory ")));
         QVERIFY(w->lbldone->isVisibleTo(w));
         QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.OLD")), before);
         QCOMPARE(QFile::exists(sb.path(QStringLiteral("ZIPS.L26"))), !listsGone);

@@ -98,6 +98,8 @@ AlumniBackup::AlumniBackup(const QString& alumniPath, const QString& yearCode)
 
 qint64 AlumniBackup::alumniLength() const { return QFileInfo(resolveFileName(m_alumni)).size(); }
 
+QString AlumniBackup::defaultFolder() { return QDir::homePath() + QStringLiteral("/QEP/BAK"); }
+
 void AlumniBackup::toFolder(const QString& folder) {
     copyThroughTemporary(resolveFileName(m_alumni), QDir(folder).filePath(QStringLiteral("ALUMNI.BAK")));
     copyThroughTemporary(resolveFileName(m_notes), QDir(folder).filePath(QStringLiteral("ALUMNOTE.BAK")));

@@ -59,6 +59,9 @@ public:
     AlumniRunHooks hooks;
     QDate today = QDate::currentDate();
 
+    // The folder the backup proposes and the restore looks in first: the same one, so a backup
+    // made with the defaults is restored with them.
+    static QString defaultFolder();
     // ALUMNI.BAK and ALUMNOTE.BAK in the folder (made when missing). Raises QepError.
     void toFolder(const QString& folder);
 

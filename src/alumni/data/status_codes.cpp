@@ -51,6 +51,19 @@ int StatusCodes::count() const {
     return RecordFile(path, AlumnusRecord::kLength, RecordFile::Mode::ReadOnly).count();
 }
 
+int StatusCodes::changes(const QString& oldCode, const QString& newCode, int start, int end) const {
+    const QString path = resolveFileName(m_alumni);
+    if (!QFileInfo::exists(path))
+        return 0;
+    const QVector<AlumnusRecord> records = readAlumni(RecordFile(path, AlumnusRecord::kLength, RecordFile::Mode::ReadOnly));
+    int n = 0;
+    for (int i = std::max(start, 1); i <= std::min<int>(end, int(records.size())); ++i) {
+        const QString before = records[i - 1].text(AlumnusRecord::Status);
+        n += reset(before, oldCode, newCode) != before ? 1 : 0;
+    }
+    return n;
+}
+
 RunEnd StatusCodes::list(int start, int end) {
     const QString path = resolveFileName(m_alumni);
     QVector<AlumnusRecord> records;

@@ -23,6 +23,8 @@ public:
 
     // The file's record count; 0 for a missing file.
     int count() const;
+    // How many records of the range the reset would change; 0 for a missing file.
+    int changes(const QString& oldCode, const QString& newCode, int start, int end) const;
     // Prints each different status of the range once, "³" after it. Raises QepError.
     RunEnd list(int start, int end);
     // Rewrites the records of the range that the reset changes, each under its lock, changing only
