@@ -2,7 +2,9 @@
 // the later day files and every day string (100 day files), the save of a day of 500 rows; and
 // the daily attendance screen and the next slowest screens to open (manual entry, progress
 // entry for one student, course requests) opened at 250, 999 and 4,000 students, each against
-// an empty window of its size, to show how their opening grows with the school.
+// an empty window of its size, to show how their opening grows with the school; the other
+// screens that opened slowest (manual adjustments, the calendar and locker editors, progress
+// entry by class, the detention entry screens, the roster editor) at 999.
 #include "bench_support.h"
 #include "app/register_all.h"
 #include "attendance/daily_attendance.h"
@@ -15,6 +17,10 @@
 #include "attendance/data/day_date_calendar.h"
 #include "base/record_file.h"
 #include "base/serial_dates.h"
+#include "base/text_file.h"
+#include "books/data/locker_record.h"
+#include "detention/data/detention_entry.h"
+#include "detention/data/detention_save.h"
 #include "students/data/student_data_record.h"
 #include "bench_school.h"
 #include "codelists/data/code_list_file.h"
@@ -24,6 +30,7 @@
 #include <QComboBox>
 #include <QComboBox>
 #include <QDir>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +102,32 @@ void writeOtherScreensFiles(const QString& folder, int students) {
                                         QString(), QString()});
     CourseList::write(folder + QStringLiteral("COURSE.L98"), list);
     bench::writeFiller(folder + QStringLiteral("PRREPORT.L98"), qsizetype(students) * ProgressReportRecord::kLength);
+    // A locker for every student; 40 teachers; detention entries for one student in five, a
+    // third of them with an entry served before.
+    LockerTable lockers;
+    LockerHeader header;
+    header.setActiveSet(3);
+    lockers.setHeader(header.raw());
+    for (int k = 1; k <= std::min(students, LockerRecord::kMaxLockers); ++k) {
+        LockerRecord l;
+        l.setStudentNo(QString::number(k));
+        l.setLockNo(QString::number(4000 + k));
+        lockers.setLocker(k, l);
+    }
+    QVERIFY(lockers.save(folder + QStringLiteral("LOCKERS.L98"), QStringLiteral("LOCKERS.L98"), {}));
+    QStringList teachers;
+    for (int t = 1; t <= 40; ++t)
+        teachers << QStringLiteral("Teacher %1").arg(t);
+    writeTextLines(folder + QStringLiteral("TEACHERS.L98"), teachers);
+    QVector<QStringList> entries;
+    for (int n = 1; n <= students; n += 5)
+        for (int k = 0; k <= n % 3; ++k)
+            entries << fitFields({QString::number(n), QStringLiteral("LORS").mid(k, 1), QStringLiteral("30"), QStringLiteral("talking in class"),
+                                  QString::number(1 + n % 40), QStringLiteral("09/%1/98").arg(10 + k)});
+    const AddEntriesOutcome saved =
+        mergeAndConsolidate(entries, {}, readDetentionRoster(folder + QStringLiteral("STUDENT.L98")), 2, QStringLiteral("09/30/98"));
+    writeTextLines(folder + QStringLiteral("DETNEW.L98"), saved.newLines);
+    writeTextLines(folder + QStringLiteral("DETOLD.L98"), saved.oldLines);
 }
 } // namespace
 
@@ -145,21 +178,31 @@ private slots:
     void openScreens_data() {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("list"); // a list of every student, or none
         QTest::addColumn<int>("students");
         const struct {
             const char* what;
             const char* form;
             const char* code;
             const char* list;
-        } screens[] = {{"daily attendance", "FRMATEA", "ATEA", "Cmbs"},
-                       {"manual entry", "FRMSTMA", "SLME", "CMBS"},
-                       {"progress entry for one student", "FRMSPES", "SPES", "Cmbs"},
-                       {"course requests", "FRMSCAR", "SCAR", "Cmbs"}};
+            bool growing; // also at 250 and 4,000 students
+        } screens[] = {{"daily attendance", "FRMATEA", "ATEA", "Cmbs", true},
+                       {"manual entry", "FRMSTMA", "SLME", "CMBS", true},
+                       {"progress entry for one student", "FRMSPES", "SPES", "Cmbs", true},
+                       {"course requests", "FRMSCAR", "SCAR", "Cmbs", true},
+                       {"manual adjustments", "FRMSTMA", "STMA", "CMBS", false},
+                       {"calendar editor", "FRMATED", "ATED", "", false},
+                       {"locker editor", "FRMBKEL", "BKEL", "Cmbs", false},
+                       {"progress entry by class", "FRMSPER", "SPER", "", false},
+                       {"detention new entries", "FRMDETNEW", "DTAE", "Cmbs", false},
+                       {"detention attendance", "FRMDTRA", "DTRA", "", false},
+                       {"detention old entries", "FRMDTEO", "DTEO", "Cmbs", false},
+                       {"roster editor", "FRMEEER", "EEER", "", false}};
         for (const auto& sc : screens)
             for (int students : {bench::schoolSize(250, 20), bench::schoolSize(999, 40), bench::schoolSize(4000, 80)})
-                QTest::addRow("%s at %d students", sc.what, students)
-                    << QString::fromLatin1(sc.form) << QString::fromLatin1(sc.code) << QString::fromLatin1(sc.list) << students;
+                if (sc.growing || students == bench::schoolSize(999, 40))
+                    QTest::addRow("%s at %d students", sc.what, students)
+                        << QString::fromLatin1(sc.form) << QString::fromLatin1(sc.code) << QString::fromLatin1(sc.list) << students;
     }
 
     void openScreens() {
@@ -184,6 +227,8 @@ private slots:
         s.setItem(38, school);
         s.DataPath = school;
         s.CurrentYearCode = kYear;
+        s.ReportCardYearCode = kYear;
+        s.BooksYearCode = kYear;
         s.SchedulingYearCode = kYear;
         // The menu the screen returns to is there, hidden while the screen is open, as in the program.
         QWidget* menu = ScreenRegistry::show(QStringLiteral("FRMQEP"));
@@ -191,29 +236,46 @@ private slots:
         QCoreApplication::processEvents();
         s.SchedulingYearCode = kYear; // the menu's Year buttons chose the next year
         sb.prompts.log.clear();
-        QSize size;
-        const auto open = [&] {
-            s.OptionCode = code;
-            menu->hide();
-            QWidget* w = ScreenRegistry::show(form);
-            QVERIFY(w);
-            QCoreApplication::processEvents();
-            auto* names = w->findChild<QComboBox*>(list);
-            QVERIFY(names);
-            QCOMPARE(names->count(), students + 1);
-            size = w->size();
-            w->close();
+        // Only the opening is timed: each round's screen and window are closed before the next
+        // round, outside the time taken.
+        QPointer<QWidget> screen;
+        std::unique_ptr<QWidget> empty;
+        const auto closeBoth = [&] {
+            empty.reset();
+            if (!screen)
+                return;
+            if (!list.isEmpty()) {
+                auto* names = screen->findChild<QComboBox*>(list);
+                QVERIFY(names);
+                QCOMPARE(names->count(), students + 1);
+            }
+            screen->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(!ScreenRegistry::find(form));
         };
-        open(); // the size of the empty window
+        const auto open = [&] {
+            s.OptionCode = code;
+            menu->hide();
+            screen = ScreenRegistry::show(form);
+            QVERIFY(screen);
+            bench::waitUntilExposed(screen);
+        };
+        open();
+        QVERIFY(screen);
+        const QSize size = screen->size(); // the size of the empty window
+        closeBoth();
+        QVERIFY2(sb.prompts.log.isEmpty(), qPrintable(sb.prompts.texts().join(u'|')));
         const QByteArray what = QByteArray(QTest::currentDataTag()) + " opened against an empty window";
-        bench::runPaired(what.constData(), bench::pairedRounds(), [&] {
-            QWidget w;
-            w.resize(size);
-            w.show();
-            QCoreApplication::processEvents();
-        }, open);
+        bench::runPaired(
+            what.constData(), bench::pairedRounds(), closeBoth,
+            [&] {
+                empty = std::make_unique<QWidget>();
+                empty->resize(size);
+                empty->show();
+                bench::waitUntilExposed(empty.get());
+            },
+            closeBoth, open);
+        closeBoth();
         QVERIFY2(sb.prompts.log.isEmpty(), qPrintable(sb.prompts.log.value(0).text));
         ScreenRegistry::unload(QStringLiteral("FRMQEP"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -2,9 +2,14 @@
 // What the benchmarks share. scripts/bench runs them on a full-size school; CTest runs each
 // once on a small school (QM_BENCH_SHORT set), so a benchmark that fails, or no longer does the
 // work it names, fails the test run as any test does.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -24,8 +29,15 @@ inline int schoolSize(int full, int small, bool growable = false) {
     return growable && ok && asked > 0 ? asked : full;
 }
 
-// Rounds of a paired measurement: enough for a steady median, one in a short run.
-inline int pairedRounds(int full = 21) { return isShortRun() ? 1 : full; }
+// Rounds of a paired measurement: enough for a steady median, one in a short run;
+// QM_BENCH_ROUNDS sets another number (a profiler's run needs few).
+inline int pairedRounds(int full = 21) {
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("QM_BENCH_ROUNDS", &ok);
+    if (ok && asked > 0)
+        return asked;
+    return isShortRun() ? 1 : full;
+}
 
 // The PDF a print run's closing message names, empty when anything else was asked. A run never
 // overwrites a PDF, so each round of a case names a new file.
@@ -37,6 +49,19 @@ inline QString printedPdf(const QStringList& asked) {
         if (!t.startsWith(lead) || !t.endsWith(u".pdf."))
             return {};
     return asked.last().mid(lead.size()).chopped(1);
+}
+
+// Runs the events a window just shown brings, until the window system has exposed it (which
+// paints it: an X server maps it first), at most two seconds.
+inline void waitUntilExposed(QWidget* w) {
+    QCoreApplication::processEvents();
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(2000);
+    const QDeadlineTimer deadline(2000);
+    while (w && w->windowHandle() && !w->windowHandle()->isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
 }
 
 inline double medianOf(std::vector<double> v) {

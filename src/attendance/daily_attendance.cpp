@@ -170,6 +170,9 @@ FRMATEA::FRMATEA(const DayListConfig& config, const QString& formName, QWidget* 
     Cmbs->setObjectName(QStringLiteral("Cmbs"));
     Cmbs->setPlaceholderText(QStringLiteral("Students"));
     Cmbs->setMinimumContentsLength(24);
+    // As wide as a name field, not as the longest of a school's names: measuring them all was
+    // most of the screen's opening.
+    Cmbs->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbO = new QComboBox(this);
     cmbO->setObjectName(QStringLiteral("cmbO"));
     cmbO->setPlaceholderText(QStringLiteral("Reasons"));

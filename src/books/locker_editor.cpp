@@ -106,6 +106,9 @@ FRMBKEL::FRMBKEL(QWidget* parent)
     Cmbs = new QComboBox(this);
     Cmbs->setObjectName(QStringLiteral("Cmbs"));
     Cmbs->setMinimumWidth(widthOf(30));
+    // As wide as a name field, not as the longest of a school's names: measuring them all was
+    // most of the screen's opening.
+    Cmbs->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     students->addWidget(Cmbs);
     lblsn = namedLabel(this, QString(), QStringLiteral("lblsn"));
     lblsn->setMinimumWidth(widthOf(4));

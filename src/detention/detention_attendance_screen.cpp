@@ -103,6 +103,9 @@ FRMDTRA::FRMDTRA(QWidget* parent) : QepScreen(parent) {
     cmbs->setObjectName(QStringLiteral("cmbs"));
     cmbs->setPlaceholderText(QStringLiteral("Students"));
     cmbs->setMinimumContentsLength(26);
+    // As wide as a name field, not as the longest of a school's names: measuring them all was
+    // most of the screen's opening.
+    cmbs->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     side->addWidget(cmbs);
     auto* applyRow = new QHBoxLayout;
     lblsn = namedLabel(this, QString(), QStringLiteral("lblsn"));

@@ -132,6 +132,9 @@ void DetentionEntryBase::addPickLists(QVBoxLayout* side, int pickedWidth, const 
     cmbO = new QComboBox(this);
     cmbO->setObjectName(QStringLiteral("cmbO"));
     cmbO->setPlaceholderText(QStringLiteral("Offenses"));
+    // As wide as a name field, not as the longest of a school's names: measuring them all was
+    // most of the screen's opening.
+    Cmbs->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (QComboBox* c : {Cmbs, CMBT, cmbO}) {
         c->setMinimumContentsLength(26);
         side->addWidget(c);

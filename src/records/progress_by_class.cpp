@@ -105,51 +105,12 @@ QWidget* FRMSPER::buildGrid(QWidget* parent) {
     }
     outer->addLayout(names);
 
-    auto makePanel = [&](const char* name, bool homeroom) {
-        auto* panel = new QFrame(area);
-        panel->setObjectName(QLatin1String(name));
-        auto* g = new QGridLayout(panel);
-        g->setContentsMargins(0, 0, 0, 0);
-        g->setVerticalSpacing(2);
-        g->setHorizontalSpacing(3);
-        const int columns = homeroom ? kAttendanceGridColumns : kProgressGridColumns;
-        const int perQuarter = columns / 4;
-        auto layoutColumn = [perQuarter](int c) { return c + c / perQuarter; };
-        for (int q = 0; q < 4; ++q) {
-            g->addWidget(classGridHead(panel, QLatin1String(kClassQuarterHeads[q]), h), 0, layoutColumn(q * perQuarter), 1, perQuarter);
-            if (q < 3)
-                g->setColumnMinimumWidth(layoutColumn(q * perQuarter + perQuarter - 1) + 1, homeroom ? 18 : 10);
-        }
-        for (int c = 0; c < columns; ++c) {
-            const QString text = homeroom ? QString::fromLatin1(c % 2 ? "Tardy" : "Abs") : QLatin1String(kClassColumnHeads[c % 6]);
-            g->addWidget(classGridHead(panel, text, h), 1, layoutColumn(c));
-        }
-        const int first = homeroom ? kAttendanceFirstCell : 0;
-        for (int i = 0; i < kPageSize; ++i)
-            for (int c = 0; c < columns; ++c) {
-                const int index = first + columns * i + c;
-                auto* cell = new LockableCell(panel);
-                cell->setObjectName(QStringLiteral("txtbk_%1").arg(index));
-                const int width = classCellWidth(c, homeroom);
-                cell->setMaxLength(width);
-                cell->setFixedSize(fm.horizontalAdvance(QString(width, u'W')) + (homeroom ? 22 : 12), h);
-                cell->setAlignment(Qt::AlignCenter);
-                cell->setEnabled(false);
-                setCellBackground(cell, cell_colors::Magenta);
-                g->addWidget(cell, 2 + i, layoutColumn(c), Qt::AlignCenter);
-                txtbk[index] = cell;
-                selectWholeOnClick(cell);
-                // Absences and tardies are counts; a count read from the record shows as it is.
-                if (homeroom)
-                    checkEntryOn(cell, EntryCheck::whole(0, width >= 3 ? 999 : 99,
-                                                         c % 2 ? QStringLiteral("Tardy") : QStringLiteral("Abs"))
-                                           .whenTyped());
-            }
-        g->setRowStretch(2 + kPageSize, 1);
-        return panel;
-    };
-    SSPGrade = makePanel("SSPGrade", false);
-    SSPABS = makePanel("SSPABS", true);
+    SSPGrade = new QFrame(area);
+    SSPGrade->setObjectName(QStringLiteral("SSPGrade"));
+    fillGridPanel(SSPGrade, false);
+    // The homeroom's grid is hidden until a homeroom is loaded: its cells are made then.
+    SSPABS = new QFrame(area);
+    SSPABS->setObjectName(QStringLiteral("SSPABS"));
     SSPABS->hide();
     outer->addWidget(SSPGrade, 0, Qt::AlignTop);
     outer->addWidget(SSPABS, 0, Qt::AlignTop);
@@ -166,6 +127,64 @@ QWidget* FRMSPER::buildGrid(QWidget* parent) {
         previous = c;
     }
     return area;
+}
+
+void FRMSPER::fillGridPanel(QFrame* panel, bool homeroom) {
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFontMetrics fm(fixed);
+    const int h = fm.height() + 10;
+    auto* g = new QGridLayout(panel);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setVerticalSpacing(2);
+    g->setHorizontalSpacing(3);
+    const int columns = homeroom ? kAttendanceGridColumns : kProgressGridColumns;
+    const int perQuarter = columns / 4;
+    auto layoutColumn = [perQuarter](int c) { return c + c / perQuarter; };
+    for (int q = 0; q < 4; ++q) {
+        g->addWidget(classGridHead(panel, QLatin1String(kClassQuarterHeads[q]), h), 0, layoutColumn(q * perQuarter), 1, perQuarter);
+        if (q < 3)
+            g->setColumnMinimumWidth(layoutColumn(q * perQuarter + perQuarter - 1) + 1, homeroom ? 18 : 10);
+    }
+    for (int c = 0; c < columns; ++c) {
+        const QString text = homeroom ? QString::fromLatin1(c % 2 ? "Tardy" : "Abs") : QLatin1String(kClassColumnHeads[c % 6]);
+        g->addWidget(classGridHead(panel, text, h), 1, layoutColumn(c));
+    }
+    const int first = homeroom ? kAttendanceFirstCell : 0;
+    for (int i = 0; i < kPageSize; ++i)
+        for (int c = 0; c < columns; ++c) {
+            const int index = first + columns * i + c;
+            auto* cell = new LockableCell(panel);
+            cell->setObjectName(QStringLiteral("txtbk_%1").arg(index));
+            const int width = classCellWidth(c, homeroom);
+            cell->setMaxLength(width);
+            cell->setFixedSize(fm.horizontalAdvance(QString(width, u'W')) + (homeroom ? 22 : 12), h);
+            cell->setAlignment(Qt::AlignCenter);
+            cell->setEnabled(false);
+            setCellBackground(cell, cell_colors::Magenta);
+            g->addWidget(cell, 2 + i, layoutColumn(c), Qt::AlignCenter);
+            txtbk[index] = cell;
+            selectWholeOnClick(cell);
+            // Absences and tardies are counts; a count read from the record shows as it is.
+            if (homeroom)
+                checkEntryOn(cell, EntryCheck::whole(0, width >= 3 ? 999 : 99,
+                                                     c % 2 ? QStringLiteral("Tardy") : QStringLiteral("Abs"))
+                                       .whenTyped());
+        }
+    g->setRowStretch(2 + kPageSize, 1);
+}
+
+void FRMSPER::makeAttendanceCells() {
+    if (txtbk[kAttendanceFirstCell])
+        return;
+    fillGridPanel(SSPABS, true);
+    // In the tab order where they stood when they were made with the screen: after Next.
+    QWidget* previous = SSCNEXT;
+    for (int i = kAttendanceFirstCell; i < kCellSlots; ++i)
+        if (QLineEdit* c = txtbk[i]) {
+            c->installEventFilter(this);
+            setTabOrder(previous, c);
+            previous = c;
+        }
 }
 
 void FRMSPER::buildPanel() {
@@ -437,6 +456,8 @@ void FRMSPER::LoadCourse() {
         AsOfDateAsked = true;
         askAsOfDate();
     }
+    if (homeroom)
+        makeAttendanceCells();
     CellsPerRow = homeroom ? kAttendanceGridColumns : kProgressGridColumns;
     FirstCellIndex = homeroom ? kAttendanceFirstCell : 0;
     SSPGrade->setVisible(!homeroom);

@@ -102,6 +102,8 @@ protected:
 private:
     void buildSelection(QWidget* parent);
     QWidget* buildGrid(QWidget* parent);
+    void fillGridPanel(QFrame* panel, bool homeroom);
+    void makeAttendanceCells();
     void buildPanel();
     void readCourses();
     bool openFiles();

@@ -9,6 +9,7 @@
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
 #include "shell/screen_services.h"
+#include "shell/student_list.h"
 #include "shell/widget_helpers.h"
 #include "students/data/report_card_record.h"
 #include <QComboBox>
@@ -180,6 +181,9 @@ void FRMSPES::buildChooser(QWidget* parent) {
     Cmbs->setObjectName(QStringLiteral("Cmbs"));
     Cmbs->setPlaceholderText(QStringLiteral("Students"));
     Cmbs->setMinimumWidth(fontMetrics().horizontalAdvance(QString(30, u'M')));
+    // As wide as a name field, not as the longest of a school's names: measuring them all was
+    // most of the screen's opening.
+    Cmbs->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->addWidget(txtstnu, 1, 0);
     box->addWidget(Cmbs, 1, 1);
     SSCsn = namedButton(frminpst, QStringLiteral("SSCsn"), QStringLiteral("&Edit"));
@@ -272,23 +276,18 @@ void FRMSPES::readCourses() {
 }
 
 void FRMSPES::fillStudentList() {
-    struct Entry {
-        QString text;
-        int number;
-    };
-    QVector<Entry> entries;
+    QVector<std::pair<QString, int>> entries;
     entries.reserve(RosterCount);
     for (int n = 1; n <= RosterCount; ++n) {
         const ReportCardRecord r(m_roster.read(n));
-        entries.push_back({r.isFree() ? QStringLiteral("~") + numberText(n) + QStringLiteral(" blank") : r.name().trimmed(), n});
+        entries.append({r.isFree() ? QStringLiteral("~") + numberText(n) + QStringLiteral(" blank") : r.name().trimmed(), n});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
     });
     Cmbs->clear();
     Cmbs->addItem(QString(), 0);
-    for (const Entry& e : entries)
-        Cmbs->addItem(e.text, e.number);
+    appendListEntries(Cmbs, entries);
     Cmbs->setCurrentIndex(-1); // "Students" until one is chosen
 }
 

@@ -9,7 +9,9 @@
 #include "scheduling/data/section_edits.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
+#include "shell/grid_cells.h"
 #include "shell/screen_services.h"
+#include "shell/student_list.h"
 #include "base/record_update.h"
 #include "shell/checked_entry.h"
 #include <QComboBox>
@@ -33,8 +35,21 @@ const QString kCyan = QStringLiteral("#00ffff");
 const QString kRed = QStringLiteral("#ff0000");
 const QString kGrey = QStringLiteral("#808080");
 
+// Colours go through the palette: a style sheet on each of a hundred boxes and labels was a
+// fifth of the screen's opening.
 void paint(QWidget* w, const QString& background, const QString& text = QStringLiteral("black")) {
-    w->setStyleSheet(QStringLiteral("background: %1; color: %2;").arg(background, text));
+    if (auto* box = qobject_cast<QLineEdit*>(w)) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, QColor(background));
+        p.setColor(QPalette::Text, QColor(text));
+        box->setPalette(p);
+        return;
+    }
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, QColor(background));
+    p.setColor(QPalette::WindowText, QColor(text));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
 }
 
 template <class W>
@@ -72,6 +87,9 @@ void FRMSTMA::buildScreen() {
     TXTstnu->setFixedWidth(50);
     CMBS = manualNamed(new QComboBox(frame1), QStringLiteral("CMBS"));
     CMBS->setMinimumWidth(220);
+    // As wide as a name field, not as the longest of a school's names: measuring them all was
+    // most of the screen's opening.
+    CMBS->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     lblstn = manualNamed(new QLabel(frame1), QStringLiteral("lblstn"));
     lblstn->setMinimumWidth(30);
     SSCBack = manualNamed(new QPushButton(tr("&Back"), frame1), QStringLiteral("SSCBack"));
@@ -377,12 +395,12 @@ void FRMSTMA::loadFiles() {
     // A typed number becomes a record number: checked where it is typed.
     checkEntryOn(TXTstnu, EntryCheck::whole(1, std::max(1, m_studentCount), QStringLiteral("Student number")));
     leaveUnchecked(sscquit);
-    QList<QPair<QString, int>> names;
+    QVector<std::pair<QString, int>> names;
+    names.reserve(m_studentCount);
     for (int n = 1; n <= m_studentCount; ++n)
-        names << qMakePair(shownField(StudentSchedule(schedules.read(n)).name()), n);
+        names.append({shownField(StudentSchedule(schedules.read(n)).name()), n});
     std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [name, n] : names)
-        CMBS->addItem(name, n);
+    appendListEntries(CMBS, names);
     LBLMS->setText(QStringLiteral("max=") + QString::number(m_studentCount));
 }
 
@@ -489,12 +507,12 @@ void FRMSTMA::requestChanged(int k) {
     const int c = toInt16(numericValue(txtcn[k]->text()));
     if (c == 0) {
         LBLCn[k]->clear();
-        txtcn[k]->setStyleSheet(QStringLiteral("color: blue;"));
+        setCellTextColor(txtcn[k], Qt::blue);
         return;
     }
     LBLCn[k]->setText(c >= 1 && c <= m_courseCount && c < CMBC->count() ? CMBC->itemText(c) : QString());
     const bool open = toInt16(numericValue(TxtSN[k]->text())) == 0;
-    txtcn[k]->setStyleSheet(open ? QStringLiteral("color: black;") : QStringLiteral("color: blue;"));
+    setCellTextColor(txtcn[k], open ? Qt::black : Qt::blue);
 }
 
 void FRMSTMA::sectionBoxChanged(int k) {
@@ -514,7 +532,7 @@ void FRMSTMA::colourRows() {
     for (int k = 1; k <= StudentSchedule::kRequests; ++k) {
         paint(LBLCn[k], k == m_request ? kRed : kCyan);
         paint(LbLSN[k], k == m_request ? kRed : kGrey, QStringLiteral("white"));
-        TxtSN[k]->setStyleSheet(k == m_request ? QStringLiteral("background: %1;").arg(kRed) : QStringLiteral("background: white;"));
+        setCellBackground(TxtSN[k], QColor(k == m_request ? kRed : QStringLiteral("white")));
     }
 }
 
@@ -536,7 +554,7 @@ void FRMSTMA::clearChoice() {
 void FRMSTMA::clearStudent() {
     for (int k = 1; k <= StudentSchedule::kRequests; ++k) {
         txtcn[k]->clear();
-        txtcn[k]->setStyleSheet(QStringLiteral("color: blue;"));
+        setCellTextColor(txtcn[k], Qt::blue);
         LBLCn[k]->clear();
         TxtSN[k]->clear();
         LbLSN[k]->clear();
@@ -686,7 +704,7 @@ void FRMSTMA::ScheduleRequestByHand() {
     if (placing) {
         TxtSN[k]->setText(numberText(m_section).right(3));
         LbLSN[k]->setText(QString(res.student.placementMark(k)) + u'-' + sectionName(m_section));
-        txtcn[k]->setStyleSheet(QStringLiteral("color: red;"));
+        setCellTextColor(txtcn[k], Qt::red);
         SSCSCHED->setText(tr("Deschedule"));
         CMBCS->setEnabled(false);
         colourCells(kCyan, &meets, kRed);
@@ -694,7 +712,7 @@ void FRMSTMA::ScheduleRequestByHand() {
     } else {
         TxtSN[k]->setText(QStringLiteral("   "));
         LbLSN[k]->setText(QStringLiteral("n"));
-        txtcn[k]->setStyleSheet(QStringLiteral("color: black;"));
+        setCellTextColor(txtcn[k], Qt::black);
         SSCSCHED->setText(tr("Schedule"));
         CMBCS->setEnabled(true);
         txtcn[k]->setReadOnly(false);

@@ -200,14 +200,49 @@ QLabel* makeInsertModeIndicator(QWidget* parent) {
     return label;
 }
 
-void FitComboDropWidth(QWidget*, QComboBox* combo) {
-    if (!combo)
-        return;
+namespace {
+void fitDropWidthNow(QComboBox* combo) {
     const QFontMetrics fm(combo->font());
     int widest = 10;
     for (int i = 0; i < combo->count(); ++i)
         widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)));
     combo->view()->setMinimumWidth(widest + 25);
+}
+
+// A long list (a school's students) is measured at the first press of a mouse button or a key
+// on it, before it can drop down, not while its screen opens: each entry measured is text laid
+// out, and a thousand of them were most of some screens' opening.
+class DropWidthOnFirstUse : public QObject {
+public:
+    static constexpr const char* kName = "dropWidthOnFirstUse";
+    explicit DropWidthOnFirstUse(QComboBox* combo) : QObject(combo), m_combo(combo) {
+        setObjectName(QLatin1String(kName));
+        combo->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) {
+            m_combo->removeEventFilter(this);
+            fitDropWidthNow(m_combo);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QComboBox* m_combo;
+};
+} // namespace
+
+void FitComboDropWidth(QWidget*, QComboBox* combo) {
+    if (!combo)
+        return;
+    if (combo->count() <= 50) {
+        fitDropWidthNow(combo);
+        return;
+    }
+    // Found by name: the class has no meta-object of its own to be cast to.
+    if (!combo->findChild<QObject*>(QLatin1String(DropWidthOnFirstUse::kName), Qt::FindDirectChildrenOnly))
+        new DropWidthOnFirstUse(combo);
 }
 
 int keyPressCode(const QKeyEvent* ke) {

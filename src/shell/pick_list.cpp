@@ -1,5 +1,6 @@
 #include "shell/pick_list.h"
 #include "base/runtime_numbers.h"
+#include "shell/student_list.h"
 #include <algorithm>
 
 namespace qm {
@@ -22,10 +23,9 @@ void StudentPickList::setSortedEntries(QVector<std::pair<QString, int>> entries)
         return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
     });
     const QSignalBlocker quiet(this);
-    while (count() > 1)
-        removeItem(count() - 1);
-    for (const auto& e : entries)
-        addItem(e.first, e.second);
+    if (count() > 1)
+        model()->removeRows(1, count() - 1, rootModelIndex());
+    appendListEntries(this, entries);
 }
 
 int StudentPickList::positionOf(int number, int last) const {

@@ -1,23 +1,40 @@
 #include "shell/student_list.h"
 #include <QComboBox>
+#include <QStandardItemModel>
 #include <algorithm>
-#include <vector>
 
 namespace qm {
 
 void fillStudentList(QComboBox* Cmbs, const QStringList& names) {
     Cmbs->clear();
     Cmbs->addItem(QString(), 0);
-    std::vector<std::pair<QString, int>> sorted;
-    sorted.reserve(std::size_t(names.size()));
+    QVector<std::pair<QString, int>> sorted;
+    sorted.reserve(names.size());
     for (int n = 1; n <= names.size(); ++n)
-        sorted.emplace_back(names[n - 1], n);
+        sorted.append({names[n - 1], n});
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
         return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
     });
-    for (const auto& [name, n] : sorted)
-        Cmbs->addItem(name, n);
+    appendListEntries(Cmbs, sorted);
     Cmbs->setCurrentIndex(-1);
+}
+
+void appendListEntries(QComboBox* list, const QVector<std::pair<QString, int>>& entries) {
+    auto* model = qobject_cast<QStandardItemModel*>(list->model());
+    if (!model) {
+        for (const auto& [text, number] : entries)
+            list->addItem(text, number);
+        return;
+    }
+    // The items addItem would make, put in at once.
+    QList<QStandardItem*> items;
+    items.reserve(entries.size());
+    for (const auto& [text, number] : entries) {
+        auto* item = new QStandardItem(text);
+        item->setData(number, Qt::UserRole);
+        items << item;
+    }
+    model->invisibleRootItem()->appendRows(items);
 }
 
 int studentListPosition(const QComboBox* Cmbs, int count, int student) {

@@ -4,6 +4,8 @@
 // name; and nst, the list position of a student number.
 #include <QString>
 #include <QStringList>
+#include <QVector>
+#include <utility>
 
 class QComboBox;
 
@@ -11,6 +13,9 @@ namespace qm {
 
 // names: the roster's names, record n at index n - 1.
 void fillStudentList(QComboBox* Cmbs, const QStringList& names);
+// Adds the entries after the list's own, each text carrying its number, in one insertion: a
+// school's students added one by one cost the list a round of change notices each.
+void appendListEntries(QComboBox* list, const QVector<std::pair<QString, int>>& entries);
 // nst: the list position of a student number among positions 1..count, 0 when none.
 int studentListPosition(const QComboBox* Cmbs, int count, int student);
 // A list entry's text, empty beyond the list.

@@ -98,6 +98,9 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
     cmbs->setObjectName(QStringLiteral("cmbs"));
     cmbs->setPlaceholderText(QStringLiteral("Students"));
     cmbs->setMinimumContentsLength(30);
+    // As wide as a name field, not as the longest of a school's names: measuring them all was
+    // most of the screen's opening.
+    cmbs->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     sel->addWidget(txtstnu, 1, 0);
     sel->addWidget(cmbs, 1, 1, 1, 2);
     SSCBack = namedButton(frminpst, "SSCBack", "&Back");

@@ -255,6 +255,12 @@ private slots:
         QCOMPARE(w->LbLSN[2]->text(), QStringLiteral("m-BIO1s1"));
         QCOMPARE(w->TXTDP[12]->text(), QStringLiteral("B"));
         w->ChooseRequest(3);
+        // The chosen request's row in red, the others in their own colours, as drawn.
+        const auto shown = [](QWidget* part) { return part->grab().toImage().pixelColor(part->width() / 2, 3); };
+        QCOMPARE(shown(w->LBLCn[3]), QColor(255, 0, 0));
+        QCOMPARE(shown(w->LBLCn[4]), QColor(0, 255, 255));
+        QCOMPARE(shown(w->LbLSN[4]), QColor(128, 128, 128));
+        QCOMPARE(shown(w->TXTDP[20]), QColor(0, 255, 255));
         QCOMPARE(w->CMBCS->count(), 3);
         QCOMPARE(w->CMBCS->itemText(1), QStringLiteral("ENG1s 1"));
         QVERIFY(!w->SSCSCHED->isEnabled());

@@ -1,6 +1,9 @@
-// Grid cells: focus colours, overtype and insert, the keys that mark a cell typed, Save enabled.
+// Grid cells: focus colours, overtype and insert, the keys that mark a cell typed, Save enabled;
+// the drop-down width of a list, and the student lists filled in order with their numbers.
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
+#include "shell/pick_list.h"
+#include "shell/student_list.h"
 #include "test_support.h"
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -175,6 +178,63 @@ private slots:
         auto* empty = new QComboBox(&w);
         FitComboDropWidth(&w, empty);
         QCOMPARE(empty->view()->minimumWidth(), 35);
+    }
+
+    // A school's names are measured when the list is first pressed, before it drops down.
+    void longListDropWidthAtFirstPress() {
+        QWidget w;
+        auto* cmbs = new QComboBox(&w);
+        QStringList names;
+        for (int n = 1; n <= 999; ++n)
+            names << QStringLiteral("Student %1, Sample").arg(n);
+        names.insert(500, QStringLiteral("Abernathy-Wolcott, Christabel Maximiliana"));
+        cmbs->addItems(names);
+        cmbs->setFixedWidth(60);
+        w.show();
+        FitComboDropWidth(&w, cmbs);
+        const int widest = QFontMetrics(cmbs->font()).horizontalAdvance(names[500]);
+        QTest::mousePress(cmbs, Qt::LeftButton);
+        QCOMPARE(cmbs->view()->minimumWidth(), widest + 25);
+        cmbs->hidePopup();
+        cmbs->setItemText(500, QStringLiteral("Al"));
+        QTest::mousePress(cmbs, Qt::LeftButton); // measured once
+        QCOMPARE(cmbs->view()->minimumWidth(), widest + 25);
+        cmbs->hidePopup();
+    }
+
+    // Both student lists: the empty entry carrying 0, then the names in alphabetical order
+    // without regard to case (equal names in record order), each carrying its number; nothing
+    // chosen. The pick list's second filling replaces the first.
+    void studentListsInOrderWithTheirNumbers() {
+        const QStringList names{QStringLiteral("Brown, Tim"), QStringLiteral("abbot, Ann"), QStringLiteral(""),
+                                QStringLiteral("Abbot, Ann"), QStringLiteral("Cole, Bo")};
+        const QStringList order{QString(), QString(), QStringLiteral("abbot, Ann"), QStringLiteral("Abbot, Ann"),
+                                QStringLiteral("Brown, Tim"), QStringLiteral("Cole, Bo")};
+        const QList<int> numbers{0, 3, 2, 4, 1, 5};
+        QComboBox plain;
+        plain.addItem(QStringLiteral("left over"), 9);
+        fillStudentList(&plain, names);
+        StudentPickList pick;
+        pick.addItem(QString(), 0);
+        pick.setSortedEntries({{QStringLiteral("Old"), 7}, {QStringLiteral("Older"), 8}});
+        pick.setCurrentIndex(2);
+        QVector<std::pair<QString, int>> entries;
+        for (int n = 1; n <= names.size(); ++n)
+            entries.append({names[n - 1], n});
+        pick.setSortedEntries(entries);
+        for (QComboBox* list : {static_cast<QComboBox*>(&plain), static_cast<QComboBox*>(&pick)}) {
+            QStringList texts;
+            QList<int> data;
+            for (int i = 0; i < list->count(); ++i) {
+                texts << list->itemText(i);
+                data << list->itemData(i).toInt();
+            }
+            QCOMPARE(texts, order);
+            QCOMPARE(data, numbers);
+        }
+        QCOMPARE(plain.currentIndex(), -1);
+        QCOMPARE(pick.currentIndex(), 0);
+        QCOMPARE(studentListPosition(&plain, 5, 4), 3);
     }
 };
 
