@@ -100,7 +100,7 @@ FRMALEA::FRMALEA(QWidget* parent) : QepScreen(parent) {
         c->installEventFilter(this);
     // The text cells reach the "~" exports; checked as typed, ahead of the grid and this screen.
     for (int c = 0; c < kCells; ++c)
-        if (c != kNoteNoCell && c != kCrossNoCell && !(c >= AlumnusRecord::GivingEarlier && c <= AlumnusRecord::Payment))
+        if (c != kNoteNoCell && c != kCrossNoCell && c != AlumnusRecord::Sex && !(c >= AlumnusRecord::GivingEarlier && c <= AlumnusRecord::Payment))
             checkEntryOn(txtbk[c], EntryCheck::text(0).exportedField().whenTyped());
     connect(m_grid, &CellGrid::cellEdited, this, [this](int) { updateCrossButton(); });
     attachTips();

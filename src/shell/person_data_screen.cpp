@@ -90,8 +90,9 @@ PersonDataScreen::PersonDataScreen(const QString& formName, const std::array<int
         e->setFixedWidth(charW * std::min(std::max(widths[i], 3), 26) * 3 / 4 + 14);
         if (kPersonBoxes[i].tip)
             e->setToolTip(QLatin1String(kPersonBoxes[i].tip));
-        // Free text stops at the box's end; the screens check their numbers and dates over this.
-        checkEntryOn(e, EntryCheck::text(widths[i], QLatin1String(kPersonBoxes[i].caption).trimmed()));
+        // Free text stops at the box's end, and every box reaches a "~" export; the screens check
+        // their numbers and dates over this.
+        checkEntryOn(e, EntryCheck::text(widths[i], QLatin1String(kPersonBoxes[i].caption).trimmed()).exportedField().whenTyped());
         txtbk[i] = e;
     }
     m_form = new QGridLayout;
@@ -246,9 +247,6 @@ PersonDataScreen::PersonDataScreen(const QString& formName, const std::array<int
     m_grid = new CellGrid(this, txtbk, m_rest, this);
     for (QLineEdit* e : txtbk)
         e->installEventFilter(this);
-    // Every box reaches a "~" export; checked as typed, ahead of the grid and this screen.
-    for (QLineEdit* e : txtbk)
-        checkEntryOn(e, EntryCheck::text(0).exportedField().whenTyped());
     for (QWidget* w : {static_cast<QWidget*>(txtstnu), static_cast<QWidget*>(txtgr), static_cast<QWidget*>(txthr),
                        static_cast<QWidget*>(sscquit)})
         w->installEventFilter(this);

@@ -515,9 +515,13 @@ private slots:
         QCOMPARE(w->txtbk[8]->text(), QStringLiteral("55512"));
         typeInto(w->txtbk[7], QStringLiteral("5-1"));
         QCOMPARE(w->txtbk[7]->text(), QStringLiteral("5-1"));
-        // A cell filled to its width moves on.
-        typeInto(w->txtbk[5], QStringLiteral("NY"));
-        QVERIFY(w->txtbk[6]->hasFocus());
+        // A text cell filled to its width keeps the focus: what is typed past its end is cut,
+        // never run on into the next cell.
+        const QString zip = w->txtbk[6]->text();
+        typeInto(w->txtbk[5], QStringLiteral("NYC"));
+        QCOMPARE(w->txtbk[5]->text(), QStringLiteral("NY"));
+        QVERIFY(w->txtbk[5]->hasFocus());
+        QCOMPARE(w->txtbk[6]->text(), zip);
         // Letters never enter the number cells; a number out of range is refused at Save.
         typeInto(w->txtbk[19], QStringLiteral("x9"));
         QCOMPARE(w->txtbk[19]->text(), QStringLiteral("9"));

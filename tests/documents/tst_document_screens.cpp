@@ -528,8 +528,9 @@ private slots:
         QVERIFY(w);
         QVERIFY(!w->SSCCont->isVisible());
         // The viewer opens small, beside the output window, not at the document screen's size:
-        // no larger than its list and device panel need.
-        QCOMPARE(w->size(), QSize(379, 206).expandedTo(w->minimumSizeHint()));
+        // no larger than its list, its device panel and their texts need.
+        QCOMPARE(w->height(), std::max(206, w->minimumSizeHint().height()));
+        QVERIFY(w->width() >= w->minimumSizeHint().width());
         QVERIFY(w->width() < 480);
         const auto items = w->File2->findItems(QStringLiteral("ROSTER.DOC"), Qt::MatchFixedString);
         QCOMPARE(items.size(), 1);

@@ -100,6 +100,9 @@ inline FRMQEP* loadMenu() {
 
 // Closes every window a test left open, without the menu's Terminate.
 inline void closeAllScreens() {
+    // A question asked while the windows go (the menu coming back by itself and checking its
+    // folders) is answered here, not left waiting for a user once the test's prompts have gone.
+    ScriptedPrompts quiet;
     for (int round = 0; round < 3; ++round) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!w->isVisible())

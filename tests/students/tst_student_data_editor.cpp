@@ -203,7 +203,7 @@ private slots:
         w->txtbk[3]->insert(QStringLiteral("Mill~Brook")); // as a paste puts it in
         sb.prompts.log.clear();
         w->sscsave->click();
-        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("This box does not take \"~\": it separates the fields of the data exports."));
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("City: this box does not take \"~\": it separates the fields of the data exports."));
         QCOMPARE(sdfRecord(3), before);
     }
 
