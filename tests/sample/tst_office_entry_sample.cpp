@@ -19,6 +19,7 @@
 #include "reports/billing/billing_accounts.h"
 #include "reports/billing/billing_printouts.h"
 #include "reports/frmprn10.h"
+#include "output/print_screen_frame.h"
 #include "reports/frmprn3.h"
 #include "sample_menu_start.h"
 #include "shell/grid_cells.h"
@@ -34,6 +35,7 @@
 #include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -349,6 +351,37 @@ private slots:
         QTest::mouseClick(w->SSCSTART, Qt::LeftButton);
         QVERIFY(!w->FRMDate->isVisible());
         QVERIFY2(w->windowTitle().endsWith(QStringLiteral(" Day 5")), qPrintable(w->windowTitle()));
+    }
+
+    // A print screen left with a wrong date in its box: Exit leaves at once, without the date's
+    // caution.
+    void exitAfterAWrongDate_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("detention notices") << "DTPN" << "13/45/26";
+        QTest::newRow("bills' due date") << "BLPB" << "02/30/26";
+        QTest::newRow("entry form") << "ASPE" << "02/30";
+    }
+    void exitAfterAWrongDate() {
+        QFETCH(QString, code);
+        QFETCH(QString, typed);
+        Sandbox sb;
+        QPointer<PrintScreenFrame> w;
+        QLineEdit* date = nullptr;
+        if (code == u"ASPE") {
+            date = openBox(sb, Box::EntryFormDate);
+            w = date ? qobject_cast<PrintScreenFrame*>(date->window()) : nullptr;
+        } else {
+            auto* prn3 = fromMenu<FRMPRN3>(sb, code.toLatin1().constData(), "FRMPRN3");
+            w = prn3;
+            date = prn3 ? prn3->txtdueda : nullptr;
+        }
+        QVERIFY(w && date && date->isVisible());
+        typeInto(date, typed);
+        const int asked = int(sb.prompts.log.size());
+        QTest::mouseClick(w->cmdexit, Qt::LeftButton);
+        QCOMPARE(sb.prompts.texts().mid(asked), QStringList());
+        QVERIFY(!w || !w->isVisible());
     }
 
     // A document name that names nothing: said in the office's words, and the choice stays.
