@@ -11,6 +11,7 @@
 #include "attendance/data/day_date_calendar.h"
 #include "base/record_file.h"
 #include "books/book_list_editor.h"
+#include "detention/old_entries_screen.h"
 #include "documents/frmprn6.h"
 #include "documents/frmwpdl.h"
 #include "base/file_names.h"
@@ -21,6 +22,7 @@
 #include "reports/frmprn10.h"
 #include "output/print_screen_frame.h"
 #include "reports/frmprn3.h"
+#include "reports/frmprn7.h"
 #include "sample_menu_start.h"
 #include "shell/grid_cells.h"
 #include "shell/paged_grid.h"
@@ -438,38 +440,60 @@ private slots:
         QCOMPARE(cell->text(), QStringLiteral("1"));
     }
 
-    // The database page's boxes are readable: what a box holds stands out from its colour, the
-    // blue of a plain box and the red of a marked one.
+    // Boxes are readable: what a box holds stands out from its colour, the blue of a plain
+    // database box and the red of a marked one, the cyan of the grids' cells. White on the red
+    // mark reaches 4 to 1, the floor for bold text; every other box the 4.5 to 1 of plain text.
     void boxesReadable_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("marked");
-        QTest::newRow("edit data") << "DBED" << false;
-        QTest::newRow("auto-fill, marked") << "AUTOFILL" << true;
-        QTest::newRow("delete data, marked") << "DBDD" << true;
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<double>("contrast");
+        QTest::newRow("edit data") << "DBED" << false << QColor(0, 0, 255) << 4.5;
+        QTest::newRow("auto-fill, marked") << "AUTOFILL" << true << QColor(255, 0, 0) << 3.0;
+        QTest::newRow("delete data, marked") << "DBDD" << true << QColor(255, 0, 0) << 3.0;
+        QTest::newRow("old detention entries") << "DTEO" << false << QColor(cell_colors::Cyan) << 4.5;
+        QTest::newRow("student data's items") << "PRPD" << false << QColor(cell_colors::Cyan) << 4.5;
     }
     void boxesReadable() {
         QFETCH(QString, code);
         QFETCH(bool, marked);
+        QFETCH(QColor, colour);
+        QFETCH(double, contrast);
         Sandbox sb;
-        FRMDBED* w = busDataOf(sb, code == u"DBDD" ? "DBDD" : "DBED", code == u"DBDD" ? 0 : 2);
-        QVERIFY(w);
-        QLineEdit* box = w->txtb[2];
-        if (code == u"AUTOFILL")
-            w->SSCAF->click();
-        if (marked) {
-            box->setText(QStringLiteral("Heron Walk"));
-            QTest::mouseClick(box, Qt::LeftButton);
-            QVERIFY(w->isMarked(2));
+        QLineEdit* box = nullptr;
+        if (code == u"DTEO") {
+            auto* w = fromMenu<FRMDTEO>(sb, "DTEO", "FRMDTEO");
+            QVERIFY(w);
+            box = w->grid()->txtbk[3];
+            box->setText(QStringLiteral("late to class"));
+        } else if (code == u"PRPD") {
+            auto* w = fromMenu<FRMPRN7>(sb, "PRPD", "FRMPRN7");
+            QVERIFY(w);
+            w->OPTPStyp[0]->click();
+            box = w->txtpar[3];
+            box->setText(QStringLiteral("2A"));
+        } else {
+            FRMDBED* w = busDataOf(sb, code == u"DBDD" ? "DBDD" : "DBED", code == u"DBDD" ? 0 : 2);
+            QVERIFY(w);
+            box = w->txtb[2];
+            if (code == u"AUTOFILL")
+                w->SSCAF->click();
+            if (marked) {
+                box->setText(QStringLiteral("Heron Walk"));
+                QTest::mouseClick(box, Qt::LeftButton);
+                QVERIFY(w->isMarked(2));
+            }
         }
+        QVERIFY(box->isVisible());
         box->clearFocus();
         QVERIFY(!box->text().isEmpty());
         const QImage image = box->grab().toImage();
         const QColor back = image.pixelColor(image.width() - 2, image.height() / 2);
-        QCOMPARE(back, marked ? QColor(255, 0, 0) : QColor(0, 0, 255));
+        QCOMPARE(back, colour);
         int ink = 0;
         for (int x = 0; x < image.width() / 2; ++x)
             for (int y = 0; y < image.height(); ++y)
-                ink += qAbs(image.pixelColor(x, y).lightness() - back.lightness()) > 80 ? 1 : 0;
+                ink += contrastRatio(image.pixelColor(x, y), back) >= contrast ? 1 : 0;
         QVERIFY2(ink > 10, "the box's text does not stand out from its colour");
     }
 
