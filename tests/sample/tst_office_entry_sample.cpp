@@ -495,6 +495,7 @@ private slots:
             for (int y = 0; y < image.height(); ++y)
                 ink += contrastRatio(image.pixelColor(x, y), back) >= contrast ? 1 : 0;
         QVERIFY2(ink > 10, "the box's text does not stand out from its colour");
+        keepScreenShot(box->window(), QStringLiteral("boxes_readable_") + code);
     }
 
     // A run over many students opens with the focus off the button that starts it and asks once
