@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QColor>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace qm::test {
@@ -61,6 +64,17 @@ inline void keepScreenShot(QWidget* w, const QString& name) {
     w->show();
     QCoreApplication::processEvents();
     w->grab().save(keep + u'/' + name + QStringLiteral(".png"));
+}
+
+// The contrast of two colours as the web's accessibility guide measures it, from 1 (none) to
+// 21 (black on white); text reads from 4.5 on.
+inline double contrastRatio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
 // Another machine rewrites a file whole, as a pack and sort does: a new copy of its bytes is

@@ -57,11 +57,12 @@ FRMDTEO::~FRMDTEO() = default;
 
 void FRMDTEO::buildGrid() {
     const QVector<int> widths{kOldEditorFieldWidths, kOldEditorFieldWidths + 8};
-    m_grid = new PagedGrid(this, {ListCapacity, RowsPerPage, widths, {}, cell_colors::DarkCyan});
+    // The house's cyan cells, the keyboard's cell magenta: black text on dark teal could not be read.
+    m_grid = new PagedGrid(this, {ListCapacity, RowsPerPage, widths, {}, cell_colors::Cyan});
     m_grid->pagePrefix = QStringLiteral("pg. ");
     m_grid->homeEndPaging = true;
-    m_grid->keyboardFocusColor = cell_colors::Cyan;
-    m_grid->leftCellColor = cell_colors::DarkCyan;
+    m_grid->keyboardFocusColor = cell_colors::Magenta;
+    m_grid->leftCellColor = cell_colors::Cyan;
     wireGrid();
     connect(m_grid, &PagedGrid::rowShown, this, &FRMDTEO::rowShown);
     const int cellChars[8] = {4, 2, 5, 34, 4, 11, 4, 11};

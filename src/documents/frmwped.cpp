@@ -183,8 +183,10 @@ void FRMWPED::load() {
 
 void FRMWPED::setTitle() {
     ProgramState& s = qep();
-    setWindowTitle(QStringLiteral("QEP - Document '") + s.DocumentsYearCode.str() + QStringLiteral(" -- ") + s.DataPath.toUpper()
-                   + s.CurrentFileName);
+    // The document's name alone: the folder it is kept in tells the office nothing.
+    const QString& path = s.CurrentFileName;
+    const QString name = path.mid(std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')) + 1);
+    setWindowTitle(QStringLiteral("QEP - Document '") + s.DocumentsYearCode.str() + QStringLiteral(" -- ") + name);
 }
 
 void FRMWPED::Edit() {

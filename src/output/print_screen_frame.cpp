@@ -116,6 +116,8 @@ void PrintScreenFrame::buildFrame() {
 
     cmdprint = named(new QPushButton(m_config.printCaption, this), QStringLiteral("cmdprint"));
     cmdexit = named(new QPushButton(tr("&Exit"), this), QStringLiteral("cmdexit"));
+    // Leaving prints nothing: a wrong date or number in a box does not hold the screen.
+    leaveUnchecked(cmdexit);
     left->addWidget(cmdprint);
     left->addWidget(cmdexit);
     left->addStretch();

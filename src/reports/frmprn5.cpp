@@ -68,6 +68,17 @@ QLineEdit* lineBox(QWidget* parent, const QString& name, const QString& text = {
     return box;
 }
 
+// The title names what the screen prints, for each option it serves.
+QString prn5Title(const QString& code) {
+    static const std::pair<const char16_t*, const char*> titles[] = {
+        {u"ALPM", "Master List"}, {u"ALPL", "Labels"}, {u"ALPS", "Statistics"}, {u"ALPP", "Pledge Cards"}, {u"ALPB", "Bills"},
+    };
+    for (const auto& [c, title] : titles)
+        if (code == QStringView(c))
+            return QStringLiteral("QEP - Print Alumni ") + QLatin1String(title);
+    return QStringLiteral("QEP - Print Alumni");
+}
+
 } // namespace
 
 FRMPRN5::FRMPRN5(QWidget* parent) : PrintScreenFrame(prn5Config(), parent) {
@@ -349,6 +360,7 @@ void FRMPRN5::setUp() {
     });
     TXTFNAME->setText(defaultOutputFileName());
     const QString year = s.AlumniYearCode.str();
+    setWindowTitle(prn5Title(code()) + QStringLiteral(" '") + year);
     s.CurrentFileName = QStringLiteral("ALUMNI.L") + year;
     // The alumni files are only read here.
     m_alumni.open(AlumnusRecord::fileName(s.AlumniPath, year), AlumnusRecord::kLength, RecordFile::Mode::ReadOnly);

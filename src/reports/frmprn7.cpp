@@ -72,12 +72,13 @@ QString prn7Title(const QString& code) {
     return QStringLiteral("QEP - Print");
 }
 
-const QColor kGridNormal(0, 128, 128);
+// The house's cyan cells, the current item magenta: black text on dark teal could not be read.
+const QColor kGridNormal = cell_colors::Cyan;
 // The database letters: red when defined, grey when not; the key under Label2 shows both.
 const QColor kDbUndefined(128, 128, 128);
 const QColor kDbDefined(255, 0, 0);
 
-const QColor kGridFocus(0, 255, 255);
+const QColor kGridFocus = cell_colors::Magenta;
 
 const char* const kLegendLines[] = {
     " 0-blank           1-Student # 6       2-Student Name 30       3-Parent #1 Name 30",

@@ -176,6 +176,8 @@ private slots:
         w->txtFLNA->setText(QStringLiteral("memo"));
         w->Edit();
         QCOMPARE(qep().CurrentFileName, QStringLiteral("DOCS\\MEMO.DOC"));
+        // The title names the document, not the folder it is kept in.
+        QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Document '26 -- MEMO.DOC"));
         QVERIFY(w->TXTmulti->isVisible());
         QVERIFY(w->TXTmulti->toPlainText().isEmpty());
         w->TXTmulti->setFocus();

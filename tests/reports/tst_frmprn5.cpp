@@ -48,26 +48,28 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QStringList>("visible");
         QTest::addColumn<QStringList>("hidden");
+        QTest::addColumn<QString>("title");
         QTest::newRow("ALPM") << QStringLiteral("ALPM") << QStringList{"Pictylst", "PicOrder", "PICmess", "PicCrref", "PicInd", "PicAlum"}
-                              << QStringList{"PicBlPer", "PicPS", "PicZip", "PicCNC", "SSCSL"};
+                              << QStringList{"PicBlPer", "PicPS", "PicZip", "PicCNC", "SSCSL"} << "QEP - Print Alumni Master List '26";
         QTest::newRow("ALPL") << QStringLiteral("ALPL") << QStringList{"PicBlPer", "PicZip", "PicCrref", "PicAlum"}
-                              << QStringList{"Pictylst", "PICmess", "PicPS", "lbldueda"};
+                              << QStringList{"Pictylst", "PICmess", "PicPS", "lbldueda"} << "QEP - Print Alumni Labels '26";
         QTest::newRow("ALPS") << QStringLiteral("ALPS") << QStringList{"PicPS", "PICmess"}
-                              << QStringList{"PicAlum", "PicExtra", "PicInd"};
+                              << QStringList{"PicAlum", "PicExtra", "PicInd"} << "QEP - Print Alumni Statistics '26";
         QTest::newRow("ALPP") << QStringLiteral("ALPP") << QStringList{"PicCrref", "PicCNC", "PicAlum"}
-                              << QStringList{"PicMM", "PicBlPer", "Pictylst", "PICzipph"};
+                              << QStringList{"PicMM", "PicBlPer", "Pictylst", "PICzipph"} << "QEP - Print Alumni Pledge Cards '26";
         QTest::newRow("ALPB") << QStringLiteral("ALPB") << QStringList{"PicBlPer", "lbldueda", "txtdueda", "PicCrref"}
-                              << QStringList{"Pictylst", "PicZip", "PicCNC"};
+                              << QStringList{"Pictylst", "PicZip", "PicCNC"} << "QEP - Print Alumni Bills '26";
     }
     void panelsByCode() {
         QFETCH(QString, code);
         QFETCH(QStringList, visible);
         QFETCH(QStringList, hidden);
+        QFETCH(QString, title);
         Sandbox sb;
         writeAlumniFixture(sb);
         FRMPRN5* w = openPrn5(code);
         QVERIFY(w);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Quillmere - PR5"));
+        QCOMPARE(w->windowTitle(), title);
         QCOMPARE(int(qep().ActivePrintForm), 5);
         for (const QString& n : visible)
             QVERIFY2(shown(w->findChild<QWidget*>(n)), qPrintable(n));

@@ -11,6 +11,7 @@
 #include "attendance/data/day_date_calendar.h"
 #include "base/record_file.h"
 #include "books/book_list_editor.h"
+#include "detention/old_entries_screen.h"
 #include "documents/frmprn6.h"
 #include "documents/frmwpdl.h"
 #include "base/file_names.h"
@@ -19,7 +20,9 @@
 #include "reports/billing/billing_accounts.h"
 #include "reports/billing/billing_printouts.h"
 #include "reports/frmprn10.h"
+#include "output/print_screen_frame.h"
 #include "reports/frmprn3.h"
+#include "reports/frmprn7.h"
 #include "sample_menu_start.h"
 #include "shell/grid_cells.h"
 #include "shell/paged_grid.h"
@@ -34,6 +37,7 @@
 #include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -351,6 +355,37 @@ private slots:
         QVERIFY2(w->windowTitle().endsWith(QStringLiteral(" Day 5")), qPrintable(w->windowTitle()));
     }
 
+    // A print screen left with a wrong date in its box: Exit leaves at once, without the date's
+    // caution.
+    void exitAfterAWrongDate_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("detention notices") << "DTPN" << "13/45/26";
+        QTest::newRow("bills' due date") << "BLPB" << "02/30/26";
+        QTest::newRow("entry form") << "ASPE" << "02/30";
+    }
+    void exitAfterAWrongDate() {
+        QFETCH(QString, code);
+        QFETCH(QString, typed);
+        Sandbox sb;
+        QPointer<PrintScreenFrame> w;
+        QLineEdit* date = nullptr;
+        if (code == u"ASPE") {
+            date = openBox(sb, Box::EntryFormDate);
+            w = date ? qobject_cast<PrintScreenFrame*>(date->window()) : nullptr;
+        } else {
+            auto* prn3 = fromMenu<FRMPRN3>(sb, code.toLatin1().constData(), "FRMPRN3");
+            w = prn3;
+            date = prn3 ? prn3->txtdueda : nullptr;
+        }
+        QVERIFY(w && date && date->isVisible());
+        typeInto(date, typed);
+        const int asked = int(sb.prompts.log.size());
+        QTest::mouseClick(w->cmdexit, Qt::LeftButton);
+        QCOMPARE(sb.prompts.texts().mid(asked), QStringList());
+        QVERIFY(!w || !w->isVisible());
+    }
+
     // A document name that names nothing: said in the office's words, and the choice stays.
     void unknownDocumentName() {
         Sandbox sb;
@@ -405,39 +440,62 @@ private slots:
         QCOMPARE(cell->text(), QStringLiteral("1"));
     }
 
-    // The database page's boxes are readable: what a box holds stands out from its colour, the
-    // blue of a plain box and the red of a marked one.
+    // Boxes are readable: what a box holds stands out from its colour, the blue of a plain
+    // database box and the red of a marked one, the cyan of the grids' cells. White on the red
+    // mark reaches 4 to 1, the floor for bold text; every other box the 4.5 to 1 of plain text.
     void boxesReadable_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("marked");
-        QTest::newRow("edit data") << "DBED" << false;
-        QTest::newRow("auto-fill, marked") << "AUTOFILL" << true;
-        QTest::newRow("delete data, marked") << "DBDD" << true;
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<double>("contrast");
+        QTest::newRow("edit data") << "DBED" << false << QColor(0, 0, 255) << 4.5;
+        QTest::newRow("auto-fill, marked") << "AUTOFILL" << true << QColor(255, 0, 0) << 3.0;
+        QTest::newRow("delete data, marked") << "DBDD" << true << QColor(255, 0, 0) << 3.0;
+        QTest::newRow("old detention entries") << "DTEO" << false << QColor(cell_colors::Cyan) << 4.5;
+        QTest::newRow("student data's items") << "PRPD" << false << QColor(cell_colors::Cyan) << 4.5;
     }
     void boxesReadable() {
         QFETCH(QString, code);
         QFETCH(bool, marked);
+        QFETCH(QColor, colour);
+        QFETCH(double, contrast);
         Sandbox sb;
-        FRMDBED* w = busDataOf(sb, code == u"DBDD" ? "DBDD" : "DBED", code == u"DBDD" ? 0 : 2);
-        QVERIFY(w);
-        QLineEdit* box = w->txtb[2];
-        if (code == u"AUTOFILL")
-            w->SSCAF->click();
-        if (marked) {
-            box->setText(QStringLiteral("Heron Walk"));
-            QTest::mouseClick(box, Qt::LeftButton);
-            QVERIFY(w->isMarked(2));
+        QLineEdit* box = nullptr;
+        if (code == u"DTEO") {
+            auto* w = fromMenu<FRMDTEO>(sb, "DTEO", "FRMDTEO");
+            QVERIFY(w);
+            box = w->grid()->txtbk[3];
+            box->setText(QStringLiteral("late to class"));
+        } else if (code == u"PRPD") {
+            auto* w = fromMenu<FRMPRN7>(sb, "PRPD", "FRMPRN7");
+            QVERIFY(w);
+            w->OPTPStyp[0]->click();
+            box = w->txtpar[3];
+            box->setText(QStringLiteral("2A"));
+        } else {
+            FRMDBED* w = busDataOf(sb, code == u"DBDD" ? "DBDD" : "DBED", code == u"DBDD" ? 0 : 2);
+            QVERIFY(w);
+            box = w->txtb[2];
+            if (code == u"AUTOFILL")
+                w->SSCAF->click();
+            if (marked) {
+                box->setText(QStringLiteral("Heron Walk"));
+                QTest::mouseClick(box, Qt::LeftButton);
+                QVERIFY(w->isMarked(2));
+            }
         }
+        QVERIFY(box->isVisible());
         box->clearFocus();
         QVERIFY(!box->text().isEmpty());
         const QImage image = box->grab().toImage();
         const QColor back = image.pixelColor(image.width() - 2, image.height() / 2);
-        QCOMPARE(back, marked ? QColor(255, 0, 0) : QColor(0, 0, 255));
+        QCOMPARE(back, colour);
         int ink = 0;
         for (int x = 0; x < image.width() / 2; ++x)
             for (int y = 0; y < image.height(); ++y)
-                ink += qAbs(image.pixelColor(x, y).lightness() - back.lightness()) > 80 ? 1 : 0;
+                ink += contrastRatio(image.pixelColor(x, y), back) >= contrast ? 1 : 0;
         QVERIFY2(ink > 10, "the box's text does not stand out from its colour");
+        keepScreenShot(box->window(), QStringLiteral("boxes_readable_") + code);
     }
 
     // A run over many students opens with the focus off the button that starts it and asks once

@@ -81,16 +81,6 @@ void chooseCourse(FRMEEEG* s, const QString& file, int entry) {
 
 QLineEdit* cell(FRMEEEG* s, int row, int col) { return s->txtbk[row * 12 + col]; }
 
-// WCAG contrast ratio of two colours.
-double contrast(const QColor& a, const QColor& b) {
-    auto lum = [](const QColor& c) {
-        auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
-    };
-    const double x = lum(a), y = lum(b);
-    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
-
 // The colour a cell shows in its middle, as drawn.
 QColor drawnColor(QWidget* w) {
     const QImage img = w->grab().toImage();
@@ -221,8 +211,8 @@ private slots:
         const QColor typed = open->palette().color(QPalette::Text);
         QVERIFY(typed != QApplication::palette().color(QPalette::Text)); // still marked as typed
         QVERIFY(open->font().bold());
-        QVERIFY(contrast(typed, cell_colors::Magenta) >= 4.5);
-        QVERIFY(contrast(typed, cell_colors::Focused) >= 4.5);
+        QVERIFY(contrastRatio(typed, cell_colors::Magenta) >= 4.5);
+        QVERIFY(contrastRatio(typed, cell_colors::Focused) >= 4.5);
         QTest::keyClick(open, Qt::Key_Return); // on to the effort mark: the typed cell shows magenta again
         QVERIFY(cell(s, 0, 1)->hasFocus());
         shot(s, QStringLiteral("grade_entry_locked_and_typed"));
