@@ -122,16 +122,6 @@ bool outputWindowOnView() {
     return false;
 }
 
-// The contrast of two colours as the web's accessibility guide measures it (1 to 21).
-double contrastRatio(const QColor& a, const QColor& b) {
-    auto lum = [](const QColor& c) {
-        auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
-    };
-    const double x = lum(a), y = lum(b);
-    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
-
 void typeInto(QLineEdit* box, const QString& text) {
     box->setFocus();
     box->selectAll();
@@ -514,7 +504,7 @@ private slots:
         // A cell's text can be read on its background (the dark teal left black text unseen).
         for (int b : {0, 6}) {
             const QPalette p = w->txtbk[b]->palette();
-            QVERIFY2(contrastRatio(p.color(QPalette::Text), p.color(QPalette::Base)) >= 4.5, qPrintable(p.color(QPalette::Base).name()));
+            QVERIFY2(test::contrastRatio(p.color(QPalette::Text), p.color(QPalette::Base)) >= 4.5, qPrintable(p.color(QPalette::Base).name()));
         }
         QVERIFY(ScreenWindowText().contains(QStringLiteral("Too many commas in line  3")));
         typeInto(w->txtbk[11], QStringLiteral("09/21/26"));
