@@ -72,8 +72,9 @@ set(QM_SANITIZER_ENV "ASAN_OPTIONS=intercept_tls_get_addr=0")
 set(QM_TEST_FONTS_ENV "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/fonts/dejavu.conf")
 
 # qm_test(name SOURCES ... DEPS ...): one QtTest executable run by CTest under the offscreen platform.
+# With PROGRAM_ONLY the executable is built and qm_test_run adds its runs.
 function(qm_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "PROGRAM_ONLY" "" "SOURCES;DEPS" ${ARGN})
   qm_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
   # A test of the sample school copies the one the build's quillmere-sample wrote, instead of
   # generating it again for seconds in each program.
@@ -81,7 +82,15 @@ function(qm_test name)
     target_compile_definitions(${name} PRIVATE QM_USE_SHIPPED_SAMPLE)
     add_dependencies(${name} shipped_sample)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_PROGRAM_ONLY)
+    qm_test_run(${name} ${name})
+  endif()
+endfunction()
+
+# qm_test_run(name program [arguments...]): a CTest test running a qm_test program, with the
+# environment every test has.
+function(qm_test_run name program)
+  add_test(NAME ${name} COMMAND ${program} ${ARGN})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${QM_SANITIZER_ENV};${QM_TEST_FONTS_ENV};QT_QPA_PLATFORM=offscreen;QM_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};QM_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${QM_TEST_FUNCTION_TIMEOUT_MS}"
     TIMEOUT 900)
