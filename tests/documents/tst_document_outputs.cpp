@@ -3,6 +3,7 @@
 // lines (running text as paragraphs, a list's line and a row of labels each a paragraph of its
 // own, the labels' columns on tab stops); where LibreOffice is installed, its text of each
 // document is the text file's. The labels on Letter and A4 paper: no row wraps.
+#include "office_text.h"
 #include "app/register_all.h"
 #include "documents/frmprn6.h"
 #include "output/output_internal.h"
@@ -214,12 +215,7 @@ private slots:
             printDocument(sb, all[i], DeviceWordProcessor, QStringLiteral("DOCS\\OUT%1.ODT").arg(i));
             documents << sb.path(QStringLiteral("demodata/DOCS/OUT%1.ODT").arg(i));
         }
-        QProcess lo;
-        lo.start(office, QStringList{QStringLiteral("-env:UserInstallation=file://") + sb.path(QStringLiteral("lo-profile")),
-                                     QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
-                                     QStringLiteral("--outdir"), sb.path(QStringLiteral("lo"))}
-                             + documents);
-        QVERIFY(lo.waitForFinished(600000));
+        QVERIFY(convertToText(office, sb.path(QStringLiteral("lo-profile")), sb.path(QStringLiteral("lo")), documents, 600000));
         for (int i = 0; i < all.size(); ++i) {
             const QStringList file = linesOf(sb.readBytes(QStringLiteral("demodata/DOCS/OUT%1.TXT").arg(i)));
             const QStringList read = linesOf(sb.readBytes(QStringLiteral("lo/OUT%1.txt").arg(i)));

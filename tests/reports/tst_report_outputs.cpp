@@ -2,6 +2,7 @@
 // programs show them: printed to PDF on Letter and on A4, no word stands past the printable
 // width; and where LibreOffice is installed, the word processor's document of each reads as the
 // text file's lines.
+#include "office_text.h"
 #include "detention/printouts/detention_print_hooks.h"
 #include "output/output_internal.h"
 #include "output/output_layer.h"
@@ -193,12 +194,7 @@ private slots:
             printSampleReport(reports[i], DeviceWordProcessor, QStringLiteral("report%1.odt").arg(i));
             documents << sb.path(QStringLiteral("demodata/report%1.odt").arg(i));
         }
-        QProcess lo;
-        lo.start(office, QStringList{QStringLiteral("-env:UserInstallation=file://") + sb.path(QStringLiteral("lo-profile")),
-                                     QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
-                                     QStringLiteral("--outdir"), sb.path(QStringLiteral("lo"))}
-                             + documents);
-        QVERIFY(lo.waitForFinished(280000));
+        QVERIFY(convertToText(office, sb.path(QStringLiteral("lo-profile")), sb.path(QStringLiteral("lo")), documents, 280000));
         for (qsizetype i = 0; i < reports.size(); ++i) {
             const QStringList expected = linesOf(sb.readBytes(QStringLiteral("demodata/report%1.txt").arg(i)));
             const QStringList read = linesOf(sb.readBytes(QStringLiteral("lo/report%1.txt").arg(i)));
