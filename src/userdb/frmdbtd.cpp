@@ -30,6 +30,21 @@ namespace qm {
 
 namespace {
 const QColor kDestinationDefined(0, 160, 0);
+
+QString students(int from, int to) {
+    return from == to ? QStringLiteral("student %1").arg(from) : QStringLiteral("students %1 to %2").arg(from).arg(to);
+}
+
+// A run that stopped short leaves the students before `at` copied and the rest as they were:
+// the user is told where, in the run's own direction, so that Begin from there finishes it.
+QString stoppedText(int first, int last, int at) {
+    const int step = last < first ? -1 : 1;
+    const QString copied = at == first ? QStringLiteral("no student was copied")
+                                       : students(first, at - step) + (at - step == first ? QStringLiteral(" was copied")
+                                                                                          : QStringLiteral(" were copied"));
+    const QString notCopied = students(at, last) + (at == last ? QStringLiteral(" was not.") : QStringLiteral(" were not."));
+    return QStringLiteral("The transfer stopped at student %1: %2, %3").arg(at).arg(copied, notCopied);
+}
 } // namespace
 
 FRMDBTD::FRMDBTD(QWidget* parent) : UserDatabaseScreen(QStringLiteral("FRMDBTD"), parent) {
@@ -344,6 +359,7 @@ void FRMDBTD::begin() {
     Gauge1->show();
     qep().CurrentFileName = UserDatabaseData::shownName(destinationLetter(), m_year);
     bool changed = false, checkStructure = true;
+    int stoppedAt = 0;
     for (int c : studentRange(first, last)) {
         Gauge1->setValue(c);
         UserDatabaseRecords::Outcome outcome = UserDatabaseRecords::Outcome::Done;
@@ -354,10 +370,11 @@ void FRMDBTD::begin() {
         });
         checkStructure = false;
         QApplication::processEvents();
-        if (m_stopping || o != StepOutcome::Done)
+        if (m_stopping)
             break;
-        if (outcome == UserDatabaseRecords::Outcome::StructureChanged) {
-            changed = true;
+        if (o != StepOutcome::Done || outcome == UserDatabaseRecords::Outcome::StructureChanged) {
+            changed = o == StepOutcome::Done;
+            stoppedAt = c;
             break;
         }
     }
@@ -366,11 +383,15 @@ void FRMDBTD::begin() {
         return;
     Gauge1->hide();
     SSCEd->setEnabled(true);
-    if (changed) {
-        prompts().message(QStringLiteral("The structure of database ") + destinationLetter()
-                              + QStringLiteral(" was changed on another machine: its items no longer lie where this screen "
-                                               "found them.  Nothing more was copied; open the screen again."),
-                          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+    if (stoppedAt > 0) {
+        const QString where = stoppedText(first, last, stoppedAt);
+        const QString text = changed ? QStringLiteral("The structure of database ") + destinationLetter()
+                                           + QStringLiteral(" was changed on another machine: its items no longer lie "
+                                                            "where this screen found them.  ")
+                                           + where + QStringLiteral("  Open the screen again and begin from student %1 "
+                                                                    "to finish it.").arg(stoppedAt)
+                                     : where + QStringLiteral("  Begin again from student %1 to finish it.").arg(stoppedAt);
+        prompts().message(text, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
         return;
     }
     prompts().message(QStringLiteral("Transfer completed"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));

@@ -18,9 +18,12 @@
 #include "userdb/frmdbms.h"
 #include "userdb/frmdbtd.h"
 #include "userdb/student_range.h"
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QProgressBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -563,6 +566,99 @@ private slots:
         QCOMPARE(fileBytes(QStringLiteral("SDFB.L26")).left(13), QByteArray("Whitcombe,   "));
         QCOMPARE(w->Cmbs->currentData().toInt(), 1); // the list follows the wrap
         keepScreenShot(w, QStringLiteral("userdb_DBTD_done"));
+    }
+
+    // A run that stops part way (a write the error screen could not get past, or the structure
+    // changed on another machine) names the student it stopped at, whichever way the range runs,
+    // and the students before it keep what was copied.
+    void transferStoppedPartWay_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("stopAt");
+        QTest::addColumn<bool>("restructured");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QByteArray>("kept");
+        const QByteArray blank(13, ' '), f("          F  "), m("          M  ");
+        QTest::newRow("write fails, upwards")
+            << 1 << 4 << 3 << false
+            << "The transfer stopped at student 3: students 1 to 2 were copied, students 3 to 4 were not.  "
+               "Begin again from student 3 to finish it."
+            << f + m + blank + blank;
+        QTest::newRow("write fails, downwards")
+            << 4 << 1 << 2 << false
+            << "The transfer stopped at student 2: students 4 to 3 were copied, students 2 to 1 were not.  "
+               "Begin again from student 2 to finish it."
+            << blank + blank + f + m;
+        QTest::newRow("write fails at the last student")
+            << 2 << 4 << 4 << false
+            << "The transfer stopped at student 4: students 2 to 3 were copied, student 4 was not.  "
+               "Begin again from student 4 to finish it."
+            << blank + m + f + blank;
+        QTest::newRow("structure changed, downwards")
+            << 4 << 1 << 3 << true
+            << "The structure of database B was changed on another machine: its items no longer lie where this "
+               "screen found them.  The transfer stopped at student 3: student 4 was copied, students 3 to 1 "
+               "were not.  Open the screen again and begin from student 3 to finish it."
+            << blank + blank + blank + m;
+        QTest::newRow("structure changed before the first student")
+            << 1 << 4 << 1 << true
+            << "The structure of database B was changed on another machine: its items no longer lie where this "
+               "screen found them.  The transfer stopped at student 1: no student was copied, students 1 to 4 "
+               "were not.  Open the screen again and begin from student 1 to finish it."
+            << blank + blank + blank + blank;
+    }
+    void transferStoppedPartWay() {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(int, stopAt);
+        QFETCH(bool, restructured);
+        QFETCH(QString, said);
+        QFETCH(QByteArray, kept);
+        Sandbox sb;
+        writeSchool();
+        writeBusDatabase(true);
+        UserDatabaseStructure b;
+        b.items = {{QStringLiteral("Name"), 10, 3, 1}, {QStringLiteral("Sex"), 3, 3, 20}};
+        b.recordLength = 13;
+        b.writeDefinitionForm(QStringLiteral("SDF-B-FD.L26"));
+        sb.writeBytes(QStringLiteral("SDFB.L26"), QByteArray(52, ' '));
+        auto* w = qobject_cast<FRMDBTD*>(open(QStringLiteral("FRMDBTD"), QStringLiteral("DBTD")));
+        QVERIFY(w);
+        w->sourceLetters[26]->click();
+        w->destinationLetters[1]->click();
+        w->frminpst->SSCsn->click();
+        w->CMBFR->setCurrentIndex(24);
+        w->CMBto->setCurrentIndex(2);
+        w->txtsren[0]->setText(QString::number(first));
+        w->txtsren[1]->setText(QString::number(last));
+        // Just before the step for stopAt the file is put aside, as its bytes stand; what takes
+        // its name is a folder no write reaches, or another machine's new structure.
+        connect(w->Gauge1, &QProgressBar::valueChanged, w, [&](int c) {
+            if (c != stopAt)
+                return;
+            QVERIFY(QFile::rename(QStringLiteral("SDFB.L26"), QStringLiteral("SDFB.KEPT")));
+            if (restructured) {
+                UserDatabaseStructure other = b;
+                other.items[1].size = 4;
+                other.recordLength = 14;
+                other.writeDefinitionForm(QStringLiteral("SDF-B-FD.L26"));
+                sb.writeBytes(QStringLiteral("SDFB.L26"), QByteArray(56, ' '));
+            } else {
+                QVERIFY(QDir().mkdir(QStringLiteral("SDFB.L26")));
+            }
+        });
+        sb.prompts.answer(MsgYes);
+        w->SSCEd->click();
+        QVERIFY(!w->isRunning());
+        QVERIFY(!sb.prompts.texts().contains(QStringLiteral("Transfer completed")));
+        QCOMPARE(sb.prompts.texts().last(), said);
+        QCOMPARE(sb.prompts.log.last().kind, QStringLiteral("message"));
+        // The failed write itself was shown on the error screen first.
+        QCOMPARE(std::any_of(sb.prompts.log.cbegin(), sb.prompts.log.cend(),
+                             [](const ScriptedPrompts::Asked& a) { return a.kind == u"error"; }),
+                 !restructured);
+        QCOMPARE(fileBytes(QStringLiteral("SDFB.KEPT")), kept);
+        QVERIFY(w->SSCEd->isEnabled());
     }
 };
 
