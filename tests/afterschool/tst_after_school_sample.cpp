@@ -2,6 +2,7 @@
 // files with the day strings, the journals with the accounts' payments, every stored balance
 // with the hours), and the office's day on it: the panel, a child added and one transferred,
 // a day's hours saved and reopened, an account edited, two payments of one child on one date,
+// a negative payment taken as a correction or dropped,
 // the student data printout, pack and sort on a copy. With QM_SHOTS_DIR set, each screen is
 // also saved there as a picture.
 #include "afterschool/after_school_accounts.h"
@@ -21,6 +22,7 @@
 #include "shell/paged_grid.h"
 #include "shell/pick_list.h"
 #include <QComboBox>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +56,18 @@ QVector<AfterSchoolStudent> sampleChildren() {
 template <class T>
 T* screen(const char* form) {
     return qobject_cast<T*>(ScreenRegistry::find(QLatin1String(form)));
+}
+
+// Every file under a folder, by its path there, with its bytes.
+QMap<QString, QByteArray> filesUnder(const QString& folder) {
+    QMap<QString, QByteArray> out;
+    const QDir dir(QFileInfo(folder).absoluteFilePath());
+    QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        out[dir.relativeFilePath(f.fileName())] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+    }
+    return out;
 }
 } // namespace
 
@@ -266,6 +280,89 @@ private slots:
         pack->sscquit->click();
         panel = screen<FRMASP>("FRMASP");
         QVERIFY(panel && panel->isVisible());
+    }
+
+    // A negative after-school payment is a correction: Yes to the question records it (the
+    // balance grows, the day's journal gets the line), No leaves every file as it was.
+    void negativePayment_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("dayWithPayments");
+        QTest::newRow("yes, a new day") << int(MsgYes) << false;
+        QTest::newRow("yes, a day with payments") << int(MsgYes) << true;
+        QTest::newRow("no") << int(MsgNo) << true;
+    }
+    void negativePayment() {
+        QFETCH(int, answer);
+        QFETCH(bool, dayWithPayments);
+        test::Sandbox sb;
+        FRMQEP* m = startOnSample(sb);
+        QVERIFY(m);
+        // A child who paid before and has a payment box free.
+        const QString accountsName = demo(QStringLiteral("ASBL.L26"));
+        int child = 0;
+        QByteArray before;
+        {
+            RecordFile asbl(accountsName, AfterSchoolAccount::kLength, RecordFile::Mode::ReadOnly);
+            for (int n = 1; n <= asbl.count() && !child; ++n) {
+                const AfterSchoolAccount a(asbl.read(n));
+                if (a.paymentAmount(0) != 0 && a.paymentAmount(AfterSchoolAccount::kPayments - 1) == 0) {
+                    child = n;
+                    before = a.raw();
+                }
+            }
+        }
+        QVERIFY(child);
+        const AfterSchoolAccount was(before);
+        const int packed = dayWithPayments ? was.paymentDate(0) : packedFndn(12, 1, 26);
+        const QString journalName = QStringLiteral("ASBILL26/") + journalFileName(packed);
+        QCOMPARE(QFileInfo::exists(demo(journalName)), dayWithPayments);
+        const QMap<QString, QByteArray> filesBefore = filesUnder(QStringLiteral("demodata"));
+
+        m->openPanel(3);
+        auto* panel = screen<FRMASP>("FRMASP");
+        QVERIFY(panel);
+        panel->CMDASEY->click();
+        auto* payments = screen<FRMASEB>("FRMASEB");
+        QVERIFY(payments && payments->isVisible());
+        payments->txtdate->setText(packedFnro(packed));
+        payments->sscbegin->click();
+        payments->txtstnu->setFocus();
+        payments->txtstnu->selectAll();
+        QTest::keyClicks(payments->txtstnu, QString::number(child));
+        QTest::keyClick(payments->txtstnu, Qt::Key_Return);
+        QVERIFY(payments->editing());
+        payments->TXTAm->setFocus();
+        QTest::keyClicks(payments->TXTAm, QStringLiteral("-5"));
+        sb.prompts.answer(answer);
+        payments->sscrecord->click();
+        QCOMPARE(sb.prompts.texts(), QStringList{"You entered -5 are you sure that\nthat is the correct payment"});
+
+        QMap<QString, QByteArray> expected = filesBefore;
+        if (answer == MsgYes) {
+            AfterSchoolAccount now(before);
+            int slot = 0;
+            while (now.paymentAmount(slot) != 0)
+                ++slot;
+            now.setPaymentDate(slot, int16_t(packed));
+            now.setPaymentAmount(slot, -500);
+            now.setAmount(AfterSchoolAccount::Balance, was.storedBalance() + 500);
+            QByteArray& accounts = expected[QStringLiteral("ASBL.L26")];
+            accounts.replace(qsizetype(child - 1) * AfterSchoolAccount::kLength, AfterSchoolAccount::kLength, now.raw());
+            // The journal keeps the amount as typed.
+            const QByteArray line = QByteArray(QString::number(child).leftJustified(3).toLatin1()) + "-5      " + "K"
+                                    + QByteArray(66, ' ') + QByteArray(2, '\0');
+            expected[journalName] += line;
+            QVERIFY(!payments->editing());
+        } else {
+            QVERIFY(payments->editing());
+            QVERIFY(payments->TXTAm->text().isEmpty());
+            QVERIFY(!payments->sscrecord->isEnabled());
+        }
+        const QMap<QString, QByteArray> filesAfter = filesUnder(QStringLiteral("demodata"));
+        QCOMPARE(filesAfter.keys(), expected.keys());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QVERIFY2(filesAfter.value(it.key()) == it.value(), qPrintable(it.key()));
+        payments->sscqube->click();
     }
 };
 
