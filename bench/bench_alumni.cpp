@@ -3,7 +3,8 @@
 // that takes the file in makes of it, and one payment under its locks (the log's and the
 // record's), the log line and the record saved together. Then the utilities over the whole
 // file, their printouts to a text file: the alpha list, the zip list, the cross-references and
-// pack and sort (last, as it renumbers the file).
+// pack and sort (last, as it renumbers the file). Last, the move to the next alumni year at
+// sizes from 7,500 alumni to the most a file may hold, to show it grows with the file.
 #include "bench_support.h"
 #include "alumni/alumni_editor.h"
 #include "alumni/data/alpha_build.h"
@@ -13,6 +14,7 @@
 #include "alumni/data/cross_references.h"
 #include "alumni/data/zip_list.h"
 #include "alumni/data/alumni_store.h"
+#include "alumni/data/alumni_year.h"
 #include "alumni/data/gift_logs.h"
 #include "alumni/data/name_search.h"
 #include "app/register_all.h"
@@ -22,6 +24,8 @@
 #include "shell/globals.h"
 #include "shell/screen_registry.h"
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -33,7 +37,7 @@ using namespace qm;
 namespace {
 const int kAlumni = bench::schoolSize(30000, 2000);
 
-void writeAlumniYear(const QString& folder) {
+void writeAlumniYear(const QString& folder, int count = kAlumni) {
     static const char* const first[] = {"MARY", "JOHN", "ANNE", "PETER", "ROSE", "PAUL", "JANE", "MARK", "RUTH", "LUKE",
                                         "CLARE", "DAVID", "EMMA", "FRANK", "GRACE", "HENRY"};
     static const char* const syllables[] = {"BAR", "KEN", "DAL", "MOR", "TEN", "WIL", "SON", "LEY", "HAR", "FORD",
@@ -41,10 +45,10 @@ void writeAlumniYear(const QString& folder) {
     QRandomGenerator rng(30000);
     RecordFile f(folder + QStringLiteral("ALUMNI.L26"), AlumnusRecord::kLength);
     QVector<AlphaEntry> entries;
-    entries.reserve(kAlumni);
+    entries.reserve(count);
     QVector<AlumnusRecord> records;
-    records.reserve(kAlumni);
-    for (int n = 1; n <= kAlumni; ++n) {
+    records.reserve(count);
+    for (int n = 1; n <= count; ++n) {
         const QString fn = QLatin1String(first[rng.bounded(16)]);
         QString ln;
         for (int k = 0; k < 3; ++k)
@@ -62,8 +66,8 @@ void writeAlumniYear(const QString& folder) {
     }
     // One alumnus in ten linked with the next.
     QByteArray all;
-    for (int n = 1; n <= kAlumni; ++n) {
-        if (n % 10 == 1 && n < kAlumni)
+    for (int n = 1; n <= count; ++n) {
+        if (n % 10 == 1 && n < count)
             records[n - 1].setText(AlumnusRecord::CrossRefCode, records[n].code());
         if (n % 10 == 2)
             records[n - 1].setText(AlumnusRecord::CrossRefCode, records[n - 2].code());
@@ -212,6 +216,27 @@ private slots:
             kept = AlumniPackSort(folder(), QStringLiteral("26")).run();
         }
         QCOMPARE(kept, kAlumni);
+    }
+
+    // The next year's alumni file, its alpha list and code list, and the ID file, in one save.
+    // 100,000 is the most records the readers take in a file.
+    void moveYear_data() {
+        QTest::addColumn<int>("alumni");
+        const QList<int> sizes = bench::isShortRun() ? QList<int>{2000} : QList<int>{7500, 15000, 30000, 60000, 75000, 100000};
+        for (int n : sizes)
+            QTest::addRow("%d alumni", n) << n;
+    }
+    void moveYear() {
+        QFETCH(int, alumni);
+        const QString year = folder() + QStringLiteral("move%1/").arg(alumni);
+        QVERIFY(QDir().mkpath(year));
+        writeAlumniYear(year, alumni);
+        AlumniYearMove move(year, QStringLiteral("26"));
+        QBENCHMARK {
+            QVERIFY(move.run(year + QStringLiteral("QEPDEMO.DAT"), "id\r\n").done);
+        }
+        QCOMPARE(QFileInfo(year + QStringLiteral("ALUMNI.L27")).size(), qint64(alumni) * AlumnusRecord::kLength);
+        QDir(year).removeRecursively();
     }
 };
 

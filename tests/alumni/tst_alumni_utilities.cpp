@@ -521,6 +521,43 @@ private slots:
         QCOMPARE(sb.readBytes(QStringLiteral("QEP.DAT")), QByteArray("before\r\n"));
     }
 
+    // A year of several read blocks and a notes file longer than one copy block: every record
+    // moved in order, the last short block too; a giving sum too wide in a later block still
+    // leaves nothing behind.
+    void moveYearInBlocks() {
+        Sandbox sb;
+        QVector<AlumnusRecord> year;
+        QByteArray expected;
+        for (int i = 1; i <= 700; ++i) {
+            AlumnusRecord r = recordOf(kYear[i % std::size(kYear)]);
+            r.setText(AlumnusRecord::GivingEarlier, QString::number(i));
+            r.setText(AlumnusRecord::Giving1YearBack, QString::number(i % 97));
+            r.setText(AlumnusRecord::Payment, QString::number(i % 13));
+            year << r;
+            QVERIFY(AlumniYearMove::moveOn(r));
+            expected += r.raw();
+        }
+        writeRecords(sb, year);
+        QByteArray notes;
+        for (int i = 0; notes.size() < 200'003; ++i)
+            notes += QByteArray::number(i) + ' ';
+        notes.truncate(200'003);
+        sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), notes);
+        AlumniYearMove move(QString(), QStringLiteral("26"));
+        QVERIFY(move.run(sb.path(QStringLiteral("QEP.DAT")), "id\r\n").done);
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L27")), expected);
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNOTE.L27")), notes);
+
+        QVERIFY(QFile::remove(sb.path(QStringLiteral("ALUMNI.L27"))));
+        const QStringList before = QDir(sb.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+        year[599].setText(AlumnusRecord::GivingEarlier, QStringLiteral("999999"));
+        year[599].setText(AlumnusRecord::Giving3YearsBack, QStringLiteral("1"));
+        writeRecords(sb, year);
+        QCOMPARE(move.run(sb.path(QStringLiteral("QEP.DAT")), "after\r\n").tooWide, 600);
+        QCOMPARE(QDir(sb.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), before);
+        QCOMPARE(sb.readBytes(QStringLiteral("QEP.DAT")), QByteArray("id\r\n"));
+    }
+
     // ---- Pack and sort --------------------------------------------------------------------
 
     void packOrder_data() {

@@ -23,11 +23,25 @@ constexpr AlumnusRecord::Field kCapitalised[] = {
     AlumnusRecord::MatchingGift, AlumnusRecord::GivingEarlier, AlumnusRecord::Giving3YearsBack,
     AlumnusRecord::Giving2YearsBack, AlumnusRecord::Giving1YearBack, AlumnusRecord::Pledge, AlumnusRecord::Payment};
 
-QByteArray wholeFile(const QString& path) {
-    QFile f(path);
+// The move goes through one block of this size for the whole run: a whole-file buffer of a
+// large year would be mapped, faulted in and handed back to the system on every run.
+constexpr qsizetype kBlock = 64 * 1024;
+
+void copyInto(CommitRecord& set, const QString& from, const QString& to, QByteArray& block) {
+    QFile f(from);
     if (!f.open(QIODevice::ReadOnly))
-        throw QepError(err::PathFileAccess, QFileInfo(path).fileName());
-    return f.readAll();
+        throw QepError(err::PathFileAccess, QFileInfo(from).fileName());
+    CommitRecord::StagedFile out = set.stageFile(to);
+    block.resize(kBlock);
+    for (;;) {
+        const qint64 got = f.read(block.data(), block.size());
+        if (got < 0)
+            throw QepError(err::PathFileAccess, QFileInfo(from).fileName());
+        if (got == 0)
+            break;
+        out.append(QByteArrayView(block.constData(), got));
+    }
+    saveStepReached();
 }
 
 QString folderOf(const QString& alumniPath) {
@@ -96,28 +110,37 @@ AlumniYearMove::Outcome AlumniYearMove::run(const QString& idFilePath, const QBy
     Outcome out;
     CommitRecord set(folderOf(m_path));
     const QString current = resolveFileName(AlumnusRecord::fileName(m_path, m_year));
-    QList<QByteArray> moved;
+    QByteArray block;
+    block.reserve(kBlock);
+    CommitRecord::StagedFile moved = set.stageFile(resolveFileName(AlumnusRecord::fileName(m_path, m_next)));
     if (QFileInfo::exists(current)) {
         const RecordFile file(current, AlumnusRecord::kLength, RecordFile::Mode::ReadOnly);
-        const QVector<AlumnusRecord> records = readAlumni(file);
-        moved.reserve(records.size());
-        for (int i = 1; i <= records.size(); ++i) {
-            hooks.go(i, int(records.size()));
-            AlumnusRecord r = records[i - 1];
-            if (!moveOn(r)) {
-                out.tooWide = i;
-                return out;
+        const int n = file.count();
+        file.readInBlocks([&](QByteArrayView records, int first) {
+            block.truncate(0);
+            for (qsizetype at = 0; at < records.size(); at += AlumnusRecord::kLength) {
+                const int i = first + int(at / AlumnusRecord::kLength);
+                hooks.go(i, n);
+                AlumnusRecord r(records.sliced(at, AlumnusRecord::kLength).toByteArray());
+                if (!moveOn(r)) {
+                    out.tooWide = i;
+                    return false;
+                }
+                block += r.raw();
             }
-            moved << r.raw();
-        }
+            moved.append(block);
+            return true;
+        }, int(kBlock / AlumnusRecord::kLength));
+        if (out.tooWide)
+            return out; // the set, not committed, takes its staged files with it
     }
-    set.writeRecords(resolveFileName(AlumnusRecord::fileName(m_path, m_next)), moved, AlumnusRecord::kLength);
+    saveStepReached();
     for (const QString& base : {QStringLiteral("ALUMCODE.L"), AlumniNote::fileName(QString(), QString()),
                                 AlphaList::fileName(QString(), QString())}) {
         const QString from = resolveFileName(DataFileName(m_path, base, m_year));
         const QString to = resolveFileName(DataFileName(m_path, base, m_next));
         if (QFileInfo::exists(from))
-            set.writeFile(to, wholeFile(from));
+            copyInto(set, from, to, block);
         else
             set.removeFile(to);
     }
