@@ -3,8 +3,8 @@
 // that takes the file in makes of it, and one payment under its locks (the log's and the
 // record's), the log line and the record saved together. Then the utilities over the whole
 // file, their printouts to a text file: the alpha list, the zip list, the cross-references and
-// pack and sort (last, as it renumbers the file). Last, the move to the next alumni year at
-// sizes from 7,500 alumni to the most a file may hold, to show it grows with the file.
+// pack and sort (last, as it renumbers the file). Last, the move to the next alumni year from
+// 7,500 to 120,000 alumni, to show that it grows with the file.
 #include "bench_support.h"
 #include "alumni/alumni_editor.h"
 #include "alumni/data/alpha_build.h"
@@ -219,10 +219,9 @@ private slots:
     }
 
     // The next year's alumni file, its alpha list and code list, and the ID file, in one save.
-    // 100,000 is the most records the readers take in a file.
     void moveYear_data() {
         QTest::addColumn<int>("alumni");
-        const QList<int> sizes = bench::isShortRun() ? QList<int>{2000} : QList<int>{7500, 15000, 30000, 60000, 75000, 100000};
+        const QList<int> sizes = bench::isShortRun() ? QList<int>{2000} : QList<int>{7500, 15000, 30000, 60000, 75000, 120000};
         for (int n : sizes)
             QTest::addRow("%d alumni", n) << n;
     }

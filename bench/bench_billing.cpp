@@ -2,6 +2,7 @@
 // screen, one payment recorded under its locks (account and journal), zeroing 999 accounts.
 #include "bench_support.h"
 #include "app/register_all.h"
+#include "base/commit_record.h"
 #include "base/record_file.h"
 #include "billing/accounts_screen.h"
 #include "billing/data/account_cells.h"
@@ -75,8 +76,12 @@ private slots:
         s.BillsPath = folder();
         s.DataPath = folder();
         s.CurrentYearCode = QStringLiteral("98");
+        // As the program does from start-up: every write first settles the saves a dead
+        // process left in the folder.
+        watchSaveFolder(folder());
     }
     void cleanupTestCase() {
+        clearWatchedSaveFolders();
         delete m_prompts;
         SettingsStore::setFolder(QString());
     }

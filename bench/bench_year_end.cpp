@@ -120,10 +120,15 @@ class BenchYearEnd : public QObject {
 private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }
     // Every run starts from the same school.
+    // The program watches its data, bills and alumni folders from start-up, so that every write
+    // first settles the saves a dead process left there.
     void init() {
         QDir(folder()).removeRecursively();
         QDir().mkpath(folder());
+        watchSaveFolder(folder());
+        watchSaveFolder(folder() + QStringLiteral("bills/"));
     }
+    void cleanup() { clearWatchedSaveFolders(); }
 
     void packAndSortOf999Students() {
         writeSchoolToPack(folder());
