@@ -180,22 +180,11 @@ void PagedGrid::Next() {
     focusCell(currentCell());
 }
 
-void PagedGrid::Last() {
-    storePage();
-    const int last = lastUsedRow();
-    // A page past the table's end would take typing that is never stored.
-    m_pageTop = std::min((last - 1) / m_shape.rowsPerPage * m_shape.rowsPerPage,
-                         std::max(0, m_shape.capacity - m_shape.rowsPerPage));
-    setPagingButtons();
-    if (m_pageTop > 0)
-        sscfirst->setEnabled(true);
-    showPage();
-    updatePageLabel();
-    focusCell((last - m_pageTop - 1) * cellsPerRow());
-}
+void PagedGrid::Last() { goToField(lastUsedRow(), 0); }
 
 void PagedGrid::goToField(int k, int field) {
     storePage();
+    // A page past the table's end would take typing that is never stored.
     m_pageTop = std::clamp((k - 1) / m_shape.rowsPerPage * m_shape.rowsPerPage, 0,
                            std::max(0, m_shape.capacity - m_shape.rowsPerPage));
     setPagingButtons();
