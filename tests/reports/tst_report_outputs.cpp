@@ -33,6 +33,16 @@ using namespace qm::test;
 namespace {
 QDate detentionToday() { return QDate(2026, 11, 6); }
 
+// The output printer made to write a PDF of the given paper size into the sandbox.
+QString paperPdf(const Sandbox& sb, int paper) {
+    QPrinter& printer = outputPrinter();
+    usePdfPaper(printer);
+    printer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+    const QString pdf = sb.path(QStringLiteral("paper.pdf"));
+    printer.setOutputFileName(pdf);
+    return pdf;
+}
+
 void useSampleSchool(const Sandbox& sb) {
     copySampleSchool(sb.path());
     qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
@@ -132,11 +142,7 @@ private slots:
         QFETCH(int, paper);
         Sandbox sb;
         useSampleSchool(sb);
-        QPrinter& printer = outputPrinter();
-        usePdfPaper(printer);
-        printer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
-        const QString pdf = sb.path(QStringLiteral("paper.pdf"));
-        printer.setOutputFileName(pdf);
+        const QString pdf = paperPdf(sb, paper);
         printSampleReport(report, DevicePaper);
 
         const PdfWords words = pdfWords(pdf);
@@ -166,11 +172,7 @@ private slots:
         QFETCH(int, paper);
         Sandbox sb;
         useSampleSchool(sb);
-        QPrinter& printer = outputPrinter();
-        usePdfPaper(printer);
-        printer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
-        const QString pdf = sb.path(QStringLiteral("paper.pdf"));
-        printer.setOutputFileName(pdf);
+        const QString pdf = paperPdf(sb, paper);
         printSampleReport(QStringLiteral("transcripts"), DevicePaper);
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {pdf});

@@ -73,6 +73,17 @@ QByteArray expectedAlumnus() {
     return a;
 }
 
+// The Next Year screen opened on the '26 school, its next year '27.
+FRMUTNY* openNextYearScreen() {
+    ProgramState& p = qep();
+    p.IdItems[2] = QStringLiteral("QX");
+    p.IdItems[3] = p.IdItems[9] = QStringLiteral("26");
+    p.IdItems[4] = QStringLiteral("27");
+    p.ReportCardYearCode = QStringLiteral("26");
+    p.OptionCode = QStringLiteral("UTNY");
+    return qobject_cast<FRMUTNY*>(ScreenRegistry::show(QStringLiteral("FRMUTNY")));
+}
+
 } // namespace
 
 class TestNextYear : public QObject {
@@ -374,13 +385,7 @@ private slots:
             existing += at(QByteArray(512, ' '), 0, "Early, Kim");
         sb.writeBytes(QStringLiteral("STUDENT.L27"), existing);
         sb.writeBytes(QStringLiteral("SDF.L27"), existing);
-        ProgramState& p = qep();
-        p.IdItems[2] = QStringLiteral("QX");
-        p.IdItems[3] = p.IdItems[9] = QStringLiteral("26");
-        p.IdItems[4] = QStringLiteral("27");
-        p.ReportCardYearCode = QStringLiteral("26");
-        p.OptionCode = QStringLiteral("UTNY");
-        auto* w = qobject_cast<FRMUTNY*>(ScreenRegistry::show(QStringLiteral("FRMUTNY")));
+        auto* w = openNextYearScreen();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Next Year '26"));
         QCOMPARE(w->LbLDESAP->text(), QStringLiteral("The L27 file exists and has  42 students. Should I"));
@@ -443,13 +448,7 @@ private slots:
             sb.writeBytes(QStringLiteral("STUDENT.L27"), existing);
             sb.writeBytes(QStringLiteral("SDF.L27"), existing);
         }
-        ProgramState& p = qep();
-        p.IdItems[2] = QStringLiteral("QX");
-        p.IdItems[3] = p.IdItems[9] = QStringLiteral("26");
-        p.IdItems[4] = QStringLiteral("27");
-        p.ReportCardYearCode = QStringLiteral("26");
-        p.OptionCode = QStringLiteral("UTNY");
-        auto* w = qobject_cast<FRMUTNY*>(ScreenRegistry::show(QStringLiteral("FRMUTNY")));
+        auto* w = openNextYearScreen();
         QVERIFY(w);
         QCOMPARE(w->focusWidget(), w->sscquit);
         QCOMPARE(w->PicDESAp->isVisible(), newYearExists);
