@@ -9,6 +9,7 @@
 #include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "platform/word_document.h"
+#include "documents_sample.h"
 #include "sample_school_copy.h"
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
@@ -29,13 +30,7 @@ using namespace qm;
 using namespace qm::test;
 
 namespace {
-void sampleSchool(Sandbox& sb) {
-    copySampleSchool(sb.path());
-    qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
-    setFoldersFromItems();
-    qep().DocumentsYearCode = qep().IdItems[3].left(2);
-    qep().AlumniYearCode = qep().IdItems[9].left(2);
-}
+void sampleSchool(Sandbox& sb) { useDocumentsSample(sb.path()); }
 
 // A document of the sample and what it needs: the records it runs over, the answers it asks
 // for, and the width its running text is wrapped at (RM=, 77 unless it says otherwise).

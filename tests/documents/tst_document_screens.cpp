@@ -13,6 +13,7 @@
 #include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/screen_window.h"
+#include "documents_sample.h"
 #include "sample_school_copy.h"
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
@@ -33,13 +34,7 @@ using namespace qm;
 using namespace qm::test;
 
 namespace {
-void sampleSchool(Sandbox& sb) {
-    copySampleSchool(sb.path());
-    qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
-    setFoldersFromItems();
-    qep().DocumentsYearCode = qep().IdItems[3].left(2);
-    qep().AlumniYearCode = qep().IdItems[9].left(2);
-}
+void sampleSchool(Sandbox& sb) { useDocumentsSample(sb.path()); }
 
 FRMPRN6* openPrn6(const QString& code) {
     qep().OptionCode = code;
