@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <numeric>
 
 namespace qm {
 
@@ -37,9 +38,30 @@ QLabel* studentValueLabel(QWidget* parent, const QString& name, int minChars) {
     l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString(minChars, u'M')) + 8);
     return l;
 }
+
+// The text QString::compare(a, b, Qt::CaseInsensitive) compares, unit by unit: two keys in a
+// plain compare order as their names in the case-blind one.
+QString caseBlindKey(const QString& name) {
+    QString key(name.size(), Qt::Uninitialized);
+    char16_t last = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        key[i] = QChar::isLowSurrogate(c) && QChar::isHighSurrogate(last)
+                     ? QChar(QChar::lowSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(last, c))))
+                     : QChar(char16_t(QChar::toCaseFolded(char32_t(c))));
+        last = c;
+    }
+    return key;
+}
+
+// The grid layout's column of cell column c (0..23): a gap column after each quarter's six.
+int cellLayoutColumn(int c) {
+    constexpr int kFirstCellColumn = 3;
+    return kFirstCellColumn + c + c / 6;
+}
 } // namespace
 
-FRMSPES::FRMSPES(QWidget* parent) : QepScreen(parent) {
+FRMSPES::FRMSPES(QWidget* parent) : QepScreen(parent), txtbk([this] { return makeCells(); }) {
     setObjectName(QStringLiteral("FRMSPES"));
     setClosePrompt(ClosePrompt::AskSaveExit);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -55,15 +77,6 @@ FRMSPES::FRMSPES(QWidget* parent) : QepScreen(parent) {
     frminpst->raise();
     buildPanel();
     main->addWidget(sspcontrol);
-
-    m_grid = new CellGrid(this, txtbk, cell_colors::Green, this);
-    m_grid->setRecordButtonFlag(true);
-    // Installed after the grid's own filter, so this screen sees the keys first.
-    for (QLineEdit* c : txtbk) {
-        c->installEventFilter(this);
-        connect(c, &QLineEdit::textEdited, this, [this] { sscsave->setEnabled(true); });
-    }
-    connect(m_grid, &CellGrid::cellFocused, this, [this](int i) { setCellBackground(txtbk[i], cell_colors::Magenta); });
     resize(980, 620);
 }
 
@@ -107,8 +120,6 @@ QWidget* FRMSPES::buildGrid(QWidget* parent) {
     auto* g = new QGridLayout(area);
     g->setHorizontalSpacing(3);
     g->setVerticalSpacing(2);
-    constexpr int kFirstCellColumn = 3;
-    auto layoutColumn = [](int c) { return kFirstCellColumn + c + c / 6; };
     // The heading " C #  Teacher   Course", one part over each column.
     g->addWidget(namedLabel(area, QStringLiteral(" C #")), 1, 0);
     g->addWidget(namedLabel(area, QStringLiteral("Teacher")), 1, 1);
@@ -116,14 +127,14 @@ QWidget* FRMSPES::buildGrid(QWidget* parent) {
     for (int q = 0; q < 4; ++q) {
         auto* l = namedLabel(area, QLatin1String(kStudentQuarterHeads[q]));
         l->setAlignment(Qt::AlignCenter);
-        g->addWidget(l, 0, layoutColumn(6 * q), 1, 6);
+        g->addWidget(l, 0, cellLayoutColumn(6 * q), 1, 6);
         if (q < 3)
-            g->setColumnMinimumWidth(layoutColumn(6 * q + 5) + 1, 8);
+            g->setColumnMinimumWidth(cellLayoutColumn(6 * q + 5) + 1, 8);
     }
     for (int c = 0; c < kCellsPerRow; ++c) {
         auto* l = namedLabel(area, QLatin1String(kStudentColumnHeads[c % 6]));
         l->setAlignment(Qt::AlignCenter);
-        g->addWidget(l, 1, layoutColumn(c));
+        g->addWidget(l, 1, cellLayoutColumn(c));
     }
     for (int k = 0; k < 12; ++k) {
         auto* cn = namedLabel(area, QString(), QStringLiteral("lblcn_%1").arg(k));
@@ -140,22 +151,53 @@ QWidget* FRMSPES::buildGrid(QWidget* parent) {
         g->addWidget(lblcour[k + 12], 2 + k, 1); // teacher
         g->addWidget(lblcour[k], 2 + k, 2);      // subject
     }
+    g->setRowStretch(14, 1);
+    g->setColumnStretch(cellLayoutColumn(23) + 1, 1);
+    m_cellArea = area;
+    m_cellLayout = g;
+    return area;
+}
+
+QVector<QLineEdit*> FRMSPES::makeCells() {
+    const QFontMetrics fm(font());
+    QVector<QLineEdit*> cells;
+    cells.reserve(kCells);
     for (int i = 0; i < kCells; ++i) {
-        auto* cell = new QLineEdit(area);
+        auto* cell = new QLineEdit(m_cellArea);
         cell->setObjectName(QStringLiteral("txtbk_%1").arg(i));
         const int width = ProgressReportRecord::entryFieldWidth(i % 6);
         cell->setMaxLength(width);
         cell->setFixedWidth(fm.horizontalAdvance(QString(width, u'W')) + 12);
         cell->setAlignment(Qt::AlignCenter);
         cell->setEnabled(false);
-        g->addWidget(cell, 2 + i / kCellsPerRow, layoutColumn(i % kCellsPerRow));
-        txtbk << cell;
+        m_cellLayout->addWidget(cell, 2 + i / kCellsPerRow, cellLayoutColumn(i % kCellsPerRow));
+        cells << cell;
     }
     for (int i = 1; i < kCells; ++i)
-        setTabOrder(txtbk[i - 1], txtbk[i]);
-    g->setRowStretch(14, 1);
-    g->setColumnStretch(layoutColumn(23) + 1, 1);
-    return area;
+        setTabOrder(cells[i - 1], cells[i]);
+    // Made after the chooser and the panel, the cells still come first in the Tab order,
+    // whichever place Qt gives children made late.
+    QWidget* previous = cells.last();
+    for (QWidget* w : std::initializer_list<QWidget*>{txtstnu, Cmbs, SSCsn, sscnn, SSCExit, sscsave, sscquit}) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+    m_grid = new CellGrid(this, cells, cell_colors::Green, this);
+    m_grid->setRecordButtonFlag(true);
+    // Installed after the grid's own filter, so this screen sees the keys first.
+    for (QLineEdit* c : cells) {
+        c->installEventFilter(this);
+        connect(c, &QLineEdit::textEdited, this, [this] { sscsave->setEnabled(true); });
+    }
+    connect(m_grid, &CellGrid::cellFocused, this, [this](int i) { setCellBackground(txtbk[i], cell_colors::Magenta); });
+    if (m_cellArea->isVisible()) {
+        // A layout on view would show and place them only at the event loop's next turn.
+        for (QLineEdit* c : cells)
+            c->show();
+        m_cellLayout->activate();
+        layout()->activate();
+    }
+    return cells;
 }
 
 void FRMSPES::buildChooser(QWidget* parent) {
@@ -235,7 +277,7 @@ void FRMSPES::buildPanel() {
     connect(sscquit, &QPushButton::clicked, this, &FRMSPES::quit);
 }
 
-int FRMSPES::currentCell() const { return m_grid->currentIndex(); }
+int FRMSPES::currentCell() const { return m_grid ? m_grid->currentIndex() : 0; }
 
 void FRMSPES::load() {
     ProgramState& s = qep();
@@ -282,12 +324,21 @@ void FRMSPES::fillStudentList() {
         const ReportCardRecord r(m_roster.read(n));
         entries.append({r.isFree() ? QStringLiteral("~") + numberText(n) + QStringLiteral(" blank") : r.name().trimmed(), n});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
-    });
+    // Each name folded once: the case-blind compare folded both names at every comparison.
+    QVector<QString> keys;
+    keys.reserve(entries.size());
+    for (const auto& e : entries)
+        keys << caseBlindKey(e.first);
+    QVector<int> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[a] < keys[b]; });
+    QVector<std::pair<QString, int>> sorted;
+    sorted.reserve(entries.size());
+    for (int i : order)
+        sorted << std::move(entries[i]);
     Cmbs->clear();
     Cmbs->addItem(QString(), 0);
-    appendListEntries(Cmbs, entries);
+    appendListEntries(Cmbs, sorted);
     Cmbs->setCurrentIndex(-1); // "Students" until one is chosen
 }
 
@@ -314,10 +365,11 @@ void FRMSPES::chooseByNumber(const QString& text) {
 }
 
 void FRMSPES::startEditing() {
+    const QVector<QLineEdit*>& cells = txtbk; // made here for the first student opened
     frminpst->hide();
     sspcontrol->setEnabled(true);
     sscsave->setEnabled(false);
-    for (QLineEdit* c : txtbk)
+    for (QLineEdit* c : cells)
         c->setEnabled(true);
     m_grid->resetTextColors();
 }
@@ -477,7 +529,7 @@ bool FRMSPES::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     auto* cell = qobject_cast<QLineEdit*>(watched);
-    const int i = cell ? int(txtbk.indexOf(cell)) : -1;
+    const int i = cell && txtbk.made() ? int(txtbk.all().indexOf(cell)) : -1;
     if (i >= 0 && event->type() == QEvent::KeyPress && cellKey(i, static_cast<QKeyEvent*>(event)))
         return true;
     return QepScreen::eventFilter(watched, event);

@@ -3,6 +3,7 @@
 // four ratings and comment number, in one grid of 288 cells, beside the student's homeroom,
 // grade, attendance counts and as-of date and each slot's course, teacher and subject.
 #include "base/record_file.h"
+#include "records/late_cells.h"
 #include "shell/screen_base.h"
 #include <QStringList>
 #include <QVector>
@@ -41,8 +42,9 @@ public:
     QPushButton* sscquit = nullptr;
     QLabel* QEPPIX = nullptr;
     QLabel* MhState4 = nullptr;
-    // The grid and the labels.
-    QVector<QLineEdit*> txtbk;
+    // The grid and the labels. The cells are made when a student is first opened, or at any
+    // earlier read of txtbk.
+    LateCells txtbk;
     QLabel* lblstn = nullptr;
     QLabel* lblname = nullptr;
     QLabel* LblHR = nullptr;
@@ -67,6 +69,7 @@ protected:
 private:
     QGridLayout* buildTop(QWidget* parent);
     QWidget* buildGrid(QWidget* parent);
+    QVector<QLineEdit*> makeCells();
     void buildChooser(QWidget* parent);
     void buildPanel();
     void readCourses();
@@ -85,6 +88,8 @@ private:
     int RosterCount = 0;
     QVector<QString> CourseSubjects, CourseTeachers;
     CellGrid* m_grid = nullptr;
+    QWidget* m_cellArea = nullptr;
+    QGridLayout* m_cellLayout = nullptr;
     RecordFile m_roster;   // file 1
     RecordFile m_progress; // file 2
     QStringList m_loaded;  // the cells as read by Edit (blanks after Add)

@@ -247,6 +247,36 @@ private slots:
         QCOMPARE(cellBackground(s->txtbk[29]), cell_colors::Green);
     }
 
+    // Once a student is open the cells show at once, take typing, and stand first in the Tab
+    // order, in index order, before the chooser's and the panel's controls.
+    void cellsOnViewAndInTabOrder() {
+        Sandbox sb;
+        writeProgressSchool(sb);
+        FRMSPES* s = openByStudent();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        pick(s, 2);
+        s->SSCsn->click();
+        auto* cell = s->findChild<QLineEdit*>(QStringLiteral("txtbk_100"));
+        QVERIFY(cell);
+        QVERIFY(cell->isVisible());
+        QVERIFY(cell->isEnabled());
+        QStringList chain;
+        for (QWidget* w = s->nextInFocusChain(); w != s; w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus)
+                chain << w->objectName();
+        const qsizetype first = chain.indexOf(QStringLiteral("txtbk_0"));
+        QVERIFY(first >= 0);
+        chain = chain.mid(first) + chain.mid(0, first); // the chain is a ring
+        QStringList expected;
+        for (int i = 0; i < FRMSPES::kCells; ++i)
+            expected << QStringLiteral("txtbk_%1").arg(i);
+        expected << QStringList{"txtstnu", "Cmbs", "SSCsn", "sscnn", "SSCExit", "sscsave", "sscquit"};
+        QCOMPARE(chain, expected);
+        cell->setFocus();
+        QTest::keyClicks(cell, QStringLiteral("3"));
+        QVERIFY(s->sscsave->isEnabled());
+    }
+
     void closeQuestion() {
         Sandbox sb;
         writeProgressSchool(sb);
