@@ -63,9 +63,6 @@ FRMSPER::FRMSPER(QWidget* parent) : QepScreen(parent) {
     buildPanel();
     main->addWidget(sspcontrol);
 
-    for (QLineEdit* c : txtbk)
-        if (c)
-            c->installEventFilter(this);
     SSCNEXT->installEventFilter(this);
     resize(900, 560);
 }
@@ -105,10 +102,10 @@ QWidget* FRMSPER::buildGrid(QWidget* parent) {
     }
     outer->addLayout(names);
 
+    // Each grid's cells are made when its first course is loaded: the selection frame stands
+    // over them until then.
     SSPGrade = new QFrame(area);
     SSPGrade->setObjectName(QStringLiteral("SSPGrade"));
-    fillGridPanel(SSPGrade, false);
-    // The homeroom's grid is hidden until a homeroom is loaded: its cells are made then.
     SSPABS = new QFrame(area);
     SSPABS->setObjectName(QStringLiteral("SSPABS"));
     SSPABS->hide();
@@ -116,16 +113,6 @@ QWidget* FRMSPER::buildGrid(QWidget* parent) {
     outer->addWidget(SSPABS, 0, Qt::AlignTop);
     outer->addStretch(1);
     names->setRowStretch(2 + kPageSize, 1);
-
-    // Cells in index order, each grid's last cell then Next.
-    QLineEdit* previous = nullptr;
-    for (QLineEdit* c : txtbk) {
-        if (!c)
-            continue;
-        if (previous)
-            setTabOrder(previous, c);
-        previous = c;
-    }
     return area;
 }
 
@@ -173,18 +160,32 @@ void FRMSPER::fillGridPanel(QFrame* panel, bool homeroom) {
     g->setRowStretch(2 + kPageSize, 1);
 }
 
-void FRMSPER::makeAttendanceCells() {
-    if (txtbk[kAttendanceFirstCell])
+void FRMSPER::makeCells(bool homeroom) {
+    const int first = homeroom ? kAttendanceFirstCell : 0;
+    if (txtbk[first])
         return;
-    fillGridPanel(SSPABS, true);
-    // In the tab order where they stood when they were made with the screen: after Next.
-    QWidget* previous = SSCNEXT;
-    for (int i = kAttendanceFirstCell; i < kCellSlots; ++i)
-        if (QLineEdit* c = txtbk[i]) {
+    QFrame* panel = homeroom ? SSPABS : SSPGrade;
+    fillGridPanel(panel, homeroom);
+    for (int i = first; i < kCellSlots; ++i)
+        if (QLineEdit* c = txtbk[i])
             c->installEventFilter(this);
+    // The Tab order as when every cell was made with the screen: after Back the progress
+    // cells, Next, then the attendance cells.
+    QWidget* previous = SSCBACK;
+    for (int i = 0; i < kCellSlots; ++i) {
+        if (i == kAttendanceFirstCell) {
+            setTabOrder(previous, SSCNEXT);
+            previous = SSCNEXT;
+        }
+        if (QLineEdit* c = txtbk[i]) {
             setTabOrder(previous, c);
             previous = c;
         }
+    }
+    // A panel on view would show them only at the event loop's next turn.
+    if (panel->isVisible())
+        for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            w->show();
 }
 
 void FRMSPER::buildPanel() {
@@ -223,8 +224,6 @@ void FRMSPER::buildPanel() {
     QEPPIX = makeLogo(sspcontrol, QStringLiteral("QEPPIX"));
     installLogo(QEPPIX);
     h->addWidget(QEPPIX);
-    // The last cell of the progress grid hands Tab on to Next.
-    setTabOrder(txtbk[239], SSCNEXT);
 
     connect(sscsave, &QPushButton::clicked, this, &FRMSPER::save);
     connect(sscquit, &QPushButton::clicked, this, &FRMSPER::quitCourse);
@@ -456,8 +455,7 @@ void FRMSPER::LoadCourse() {
         AsOfDateAsked = true;
         askAsOfDate();
     }
-    if (homeroom)
-        makeAttendanceCells();
+    makeCells(homeroom);
     CellsPerRow = homeroom ? kAttendanceGridColumns : kProgressGridColumns;
     FirstCellIndex = homeroom ? kAttendanceFirstCell : 0;
     SSPGrade->setVisible(!homeroom);

@@ -103,7 +103,7 @@ private:
     void buildSelection(QWidget* parent);
     QWidget* buildGrid(QWidget* parent);
     void fillGridPanel(QFrame* panel, bool homeroom);
-    void makeAttendanceCells();
+    void makeCells(bool homeroom);
     void buildPanel();
     void readCourses();
     bool openFiles();

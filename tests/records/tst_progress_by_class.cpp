@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QFrame>
 #include <QRadioButton>
 
 using namespace qm;
@@ -368,6 +369,52 @@ private slots:
         QVERIFY(s->flbteas->hasFocus());
         QCOMPARE(s->pageOffset(), 0);
         QCOMPARE(ReportCardRecord(rosterRecordBytes(sb, 1)).absences(3), QStringLiteral("5 "));
+    }
+
+    // Whichever grid is loaded first, the Tab order runs through the progress cells, Next, the
+    // attendance cells, then the selection frames and the panel; loaded cells show at once.
+    void tabOrderOfBothGrids_data() {
+        QTest::addColumn<bool>("homeroomFirst");
+        QTest::newRow("a course first") << false;
+        QTest::newRow("the homeroom first") << true;
+    }
+    void tabOrderOfBothGrids() {
+        QFETCH(bool, homeroomFirst);
+        Sandbox sb;
+        writeProgressSchool(sb);
+        FRMSPER* s = openByClass();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        sb.prompts.answer(QStringLiteral("10/15/98"));
+        for (int entry : homeroomFirst ? QList<int>{0, 1} : QList<int>{1, 0}) {
+            chooseCourse(s, QStringLiteral("SMITH.G98"), entry);
+            setLocks(s, QStringLiteral("1234"));
+            QFrame* grid = entry == 0 ? s->SSPABS : s->SSPGrade;
+            for (QWidget* w : grid->findChildren<QWidget*>())
+                QVERIFY(w->isVisible());
+            QVERIFY(cellOf(s, 0, 0)->isEnabled());
+            // Each row beside its student, from the first load on.
+            const int cellMiddle = cellOf(s, 9, 0)->mapTo(s, cellOf(s, 9, 0)->rect().center()).y();
+            const int nameMiddle = s->lblstna[9]->mapTo(s, s->lblstna[9]->rect().center()).y();
+            QVERIFY2(qAbs(cellMiddle - nameMiddle) <= 3, qPrintable(QStringLiteral("%1 %2").arg(cellMiddle).arg(nameMiddle)));
+            s->sscquit->click();
+        }
+        QStringList ring;
+        for (QWidget* w = s->nextInFocusChain(); w != s; w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus)
+                ring << w->objectName();
+        const qsizetype first = ring.indexOf(QStringLiteral("txtbk_0"));
+        QVERIFY(first >= 0);
+        ring = ring.mid(first) + ring.mid(0, first);
+        QStringList expected;
+        for (int i = 0; i < 240; ++i)
+            expected << QStringLiteral("txtbk_%1").arg(i);
+        expected << QStringLiteral("SSCNEXT");
+        for (int i = FRMSPER::kAttendanceFirstCell; i < FRMSPER::kCellSlots; ++i)
+            expected << QStringLiteral("txtbk_%1").arg(i);
+        expected << QStringList{"flbteas", "SSCsn", "SSCExit", "SSCARA", "lstcour", "sscedits", "SSCexitc",
+                                "OPTqu_0", "OPTqu_1", "OPTqu_2", "OPTqu_3", "cmdbegin", "cmdexit",
+                                "Check1_0", "Check1_1", "Check1_2", "Check1_3", "sscquit", "sscsave", "SSCBACK"};
+        QCOMPARE(ring, expected);
     }
 
     // Tab from the grid's last cell onto Next turns the page; a mouse click on Next takes one step.
