@@ -64,6 +64,20 @@ QString manualFile(const QString& base, const QString& year) {
 
 } // namespace
 
+QLineEdit* ScheduleCells::operator[](std::size_t i) const {
+    QLineEdit*& c = m_cells.at(i);
+    if (!c) {
+        c = manualNamed(new QLineEdit(m_owner), QStringLiteral("TXTDP"));
+        c->setProperty("index", int(i));
+        c->setMaxLength(1);
+        c->setFixedSize(24, 22);
+        c->setAlignment(Qt::AlignCenter);
+        // Off the grid until the week places it.
+        c->hide();
+    }
+    return c;
+}
+
 FRMSTMA::FRMSTMA(QWidget* parent) : QepScreen(parent) {
     setObjectName(QStringLiteral("FRMSTMA"));
     m_courses.resize(CourseRecord::kMaxCourses + 1);
@@ -211,14 +225,7 @@ void FRMSTMA::buildScreen() {
         lblday[std::size_t(d)] = manualNamed(new QLabel(QString(QChar(u'A' + d)), this), QStringLiteral("lblday"));
         grid->addWidget(lblday[std::size_t(d)], d + 1, 0);
     }
-    for (int i = 0; i < 120; ++i) {
-        TXTDP[std::size_t(i)] = manualNamed(new QLineEdit(this), QStringLiteral("TXTDP"));
-        TXTDP[std::size_t(i)]->setProperty("index", i);
-        TXTDP[std::size_t(i)]->setMaxLength(1);
-        TXTDP[std::size_t(i)]->setFixedSize(24, 22);
-        TXTDP[std::size_t(i)]->setAlignment(Qt::AlignCenter);
-        TXTDP[std::size_t(i)]->hide();
-    }
+    TXTDP.m_owner = this;
     grid->setColumnStretch(ScheduleShape::kMaxPeriods + 1, 1);
     gridBox->addLayout(grid);
     Label11 = manualNamed(new QLabel(placement_mark::legend(), this), QStringLiteral("Label11"));
@@ -338,17 +345,27 @@ void FRMSTMA::load() {
     auto* grid = static_cast<QGridLayout*>(property("gridLayout").value<void*>());
     const int days = std::min(m_shape.days(), ScheduleShape::kMaxDays);
     const int periods = std::min(m_shape.periods(), ScheduleShape::kMaxPeriods);
+    std::array<QPoint, 120> at{};
     for (int d = 1; d <= days; ++d)
         for (int p = 1; p <= periods; ++p) {
             const int slot = m_shape.slot(d, p).number;
-            if (slot < 1 || slot > 120)
-                continue;
-            QLineEdit* c = TXTDP[std::size_t(slot - 1)];
-            c->setReadOnly(m_manualEntry);
-            paint(c, kCyan);
-            grid->addWidget(c, d, p);
-            c->show();
+            if (slot >= 1 && slot <= 120)
+                at[std::size_t(slot - 1)] = QPoint(p, d);
         }
+    // Made now, so Tab runs from the last request through the week's cells in slot order, as
+    // when every cell was made with the screen.
+    QWidget* before = TxtSN[StudentSchedule::kRequests];
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        if (at[i].isNull())
+            continue;
+        QLineEdit* c = TXTDP[i];
+        setTabOrder(before, c);
+        before = c;
+        c->setReadOnly(m_manualEntry);
+        paint(c, kCyan);
+        grid->addWidget(c, at[i].y(), at[i].x());
+        c->show();
+    }
     for (int d = 0; d < ScheduleShape::kMaxDays; ++d)
         lblday[std::size_t(d)]->setVisible(d < days);
     for (QLabel* h : findChildren<QLabel*>(QStringLiteral("periodNumber")))
@@ -561,8 +578,9 @@ void FRMSTMA::clearStudent() {
     }
     TXTGRADE->clear();
     TXTHR->clear();
-    for (int i = 0; i < 120; ++i)
-        TXTDP[std::size_t(i)]->clear();
+    for (std::size_t i = 0; i < 120; ++i)
+        if (TXTDP.isMade(i))
+            TXTDP[i]->clear();
     Label9->hide();
 }
 
