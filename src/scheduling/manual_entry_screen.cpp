@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,35 @@ void paint(QWidget* w, const QString& background, const QString& text = QStringL
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
+
+// The legend's text is fixed, yet while the screen settles its layouts ask the legend's height
+// for the same few widths again and again, and a wrapped label lays its whole text out anew for
+// each question.
+class LegendLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int width) const override {
+        if (m_for != text()) {
+            m_heights.clear();
+            m_for = text();
+        }
+        auto it = m_heights.constFind(width);
+        if (it == m_heights.cend())
+            it = m_heights.insert(width, QLabel::heightForWidth(width));
+        return *it;
+    }
+
+protected:
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange || e->type() == QEvent::ContentsRectChange)
+            m_heights.clear();
+        QLabel::changeEvent(e);
+    }
+
+private:
+    mutable QString m_for;
+    mutable QHash<int, int> m_heights;
+};
 
 template <class W>
 W* manualNamed(W* w, const QString& name) {
@@ -228,7 +258,7 @@ void FRMSTMA::buildScreen() {
     TXTDP.m_owner = this;
     grid->setColumnStretch(ScheduleShape::kMaxPeriods + 1, 1);
     gridBox->addLayout(grid);
-    Label11 = manualNamed(new QLabel(placement_mark::legend(), this), QStringLiteral("Label11"));
+    Label11 = manualNamed(new LegendLabel(placement_mark::legend(), this), QStringLiteral("Label11"));
     Label11->setWordWrap(true);
     Label11->setMaximumWidth(640);
     Label9 = manualNamed(new QLabel(tr("NOT SCHEDULED"), this), QStringLiteral("Label9"));
@@ -388,22 +418,28 @@ void FRMSTMA::loadFiles() {
     CMBC->clear();
     CMBC->addItem(QStringLiteral("Courses"));
     m_courseCount = courses.count();
+    QVector<std::pair<QString, int>> entries;
+    entries.reserve(m_courseCount);
     for (int c = 1; c <= m_courseCount; ++c) {
         const CourseRecord r(courses.read(c));
         if (c <= CourseRecord::kMaxCourses)
             m_courses[c] = {r.firstSection(), r.sectionCount(), r.code()};
-        CMBC->addItem(r.code(), c);
+        entries.append({r.code(), c});
     }
+    appendListEntries(CMBC, entries);
     LbLMC->setText(QStringLiteral("max=") + QString::number(m_courseCount));
     CMBT->clear();
     CMBT->addItem(QStringLiteral("Sections"));
     m_sectionNames = {QString()};
+    entries.clear();
+    entries.reserve(sections.count());
     for (int id = 1; id <= sections.count(); ++id) {
         const SectionRecord s(sections.read(id));
         const QString name = shownField(s.courseCode()) + u's' + shownField(s.sectionNumberText());
         m_sectionNames << name;
-        CMBT->addItem(name, id);
+        entries.append({name, id});
     }
+    appendListEntries(CMBT, entries);
     lblmax->setText(QStringLiteral("max=") + QString::number(sections.count()));
     CMBS->clear();
     CMBS->addItem(QStringLiteral("Students"));

@@ -369,6 +369,24 @@ private slots:
         QCOMPARE(w->TXTDP[40]->parentWidget(), w);
     }
 
+    // The legend under the grid keeps the height its text needs at a given width after its font
+    // or its text changes.
+    void theLegendsHeightFollowsItsFontAndText() {
+        ScreenSandbox sb;
+        setSchedulingYear();
+        writePlacementYear(sb.path(), handCourses(), handStudents(12));
+        auto* w = openScreen<FRMSTMA>(QStringLiteral("FRMSTMA"), QStringLiteral("STMA"));
+        QVERIFY(w);
+        const int small = w->Label11->heightForWidth(300);
+        QFont big = w->Label11->font();
+        big.setPointSize(big.pointSize() * 3);
+        w->Label11->setFont(big);
+        const int large = w->Label11->heightForWidth(300);
+        QVERIFY2(large > small * 2, qPrintable(QStringLiteral("%1 then %2").arg(small).arg(large)));
+        w->Label11->setText(QStringLiteral("CODES"));
+        QVERIFY(w->Label11->heightForWidth(300) < large);
+    }
+
     void theTargetSearchStartsAtTheNeighbour() {
         ScreenSandbox sb;
         setSchedulingYear();
