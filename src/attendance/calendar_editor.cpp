@@ -65,6 +65,13 @@ public:
     QSize sizeHint() const override { return hints().first; }
     QSize minimumSizeHint() const override { return hints().second; }
 
+protected:
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+            m_shared->clear();
+        QLabel::changeEvent(e);
+    }
+
 private:
     const std::pair<QSize, QSize>& hints() const {
         auto it = m_shared->constFind(text().size());
