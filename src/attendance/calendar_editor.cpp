@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QHash>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <array>
 
 namespace qm {
 
@@ -54,11 +56,31 @@ QString dateFormatPrompt(const QString& typed) {
     return QStringLiteral("Error in date format.\nYou entered ") + typed + QStringLiteral(".\nPlease enter as MM/DD");
 }
 
-void setLabelColour(QLabel* l, const QColor& c) {
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
-}
+// Every day number has the same font, and in a fixed-pitch font numbers of one length measure
+// the same: the first label of each length is measured, the rest take its sizes.
+class DayNumberLabel : public QLabel {
+public:
+    using Hints = QHash<qsizetype, std::pair<QSize, QSize>>;
+    DayNumberLabel(const QString& text, QWidget* parent, Hints* shared) : QLabel(text, parent), m_shared(shared) {}
+    QSize sizeHint() const override { return hints().first; }
+    QSize minimumSizeHint() const override { return hints().second; }
+
+protected:
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+            m_shared->clear();
+        QLabel::changeEvent(e);
+    }
+
+private:
+    const std::pair<QSize, QSize>& hints() const {
+        auto it = m_shared->constFind(text().size());
+        if (it == m_shared->cend())
+            it = m_shared->insert(text().size(), {QLabel::sizeHint(), QLabel::minimumSizeHint()});
+        return *it;
+    }
+    Hints* m_shared;
+};
 } // namespace
 
 FRMATED::FRMATED(QWidget* parent) : QepScreen(parent) {
@@ -76,7 +98,7 @@ FRMATED::FRMATED(QWidget* parent) : QepScreen(parent) {
     QFont small = fixed;
     small.setPointSizeF(fixed.pointSizeF() * 0.8);
     for (int k = 0; k < kCalendarCells; ++k) {
-        auto* l = new QLabel(QString::number(k + 1), gridHost);
+        auto* l = new DayNumberLabel(QString::number(k + 1), gridHost, &m_dayNumberHints);
         l->setObjectName(QStringLiteral("lblbk"));
         l->setProperty("index", k);
         l->setFont(small);
@@ -200,6 +222,12 @@ void FRMATED::load() {
 
 void FRMATED::resizeEvent(QResizeEvent* event) {
     QepScreen::resizeEvent(event);
+    // A hidden frame is placed when NewCalendar shows it.
+    if (!FRMstart->isHidden())
+        placeStartFrame();
+}
+
+void FRMATED::placeStartFrame() {
     FRMstart->adjustSize();
     FRMstart->move(qMax(0, (width() - FRMstart->width()) / 3), qMax(0, (height() - FRMstart->height()) / 3));
 }
@@ -222,6 +250,17 @@ QColor FRMATED::cellColour(int i) const {
 
 void FRMATED::colourGrid() {
     const int q4 = m_model->quarterEnds[4];
+    // One palette per quarter, not one built per cell.
+    std::array<QPalette, 5> labelPalettes;
+    std::array<QPalette, 5> cellPalettes;
+    const QPalette labelBase = lblbk[0]->palette();
+    const QPalette cellBase = txtbk[0]->palette();
+    for (int q = 0; q < 5; ++q) {
+        labelPalettes[size_t(q)] = labelBase;
+        labelPalettes[size_t(q)].setColor(QPalette::WindowText, kQuarterColours[q].label);
+        cellPalettes[size_t(q)] = cellBase;
+        cellPalettes[size_t(q)].setColor(QPalette::Base, kQuarterColours[q].cell);
+    }
     for (int k = 0; k < kCalendarCells; ++k) {
         const int day = k + 1;
         int q = 4;
@@ -234,8 +273,12 @@ void FRMATED::colourGrid() {
         txtbk[k]->setVisible(shown);
         lblbk[k]->setVisible(shown);
         txtbk[k]->setEnabled(shown);
-        setCellBackground(txtbk[k], k == m_current && txtbk[k]->hasFocus() ? kHighlight : kQuarterColours[q].cell);
-        setLabelColour(lblbk[k], kQuarterColours[q].label);
+        if (k == m_current && txtbk[k]->hasFocus())
+            setCellBackground(txtbk[k], kHighlight);
+        else if (cellBackground(txtbk[k]) != kQuarterColours[q].cell)
+            txtbk[k]->setPalette(cellPalettes[size_t(q)]);
+        if (lblbk[k]->palette().color(QPalette::WindowText) != kQuarterColours[q].label)
+            lblbk[k]->setPalette(labelPalettes[size_t(q)]);
     }
 }
 
@@ -358,6 +401,14 @@ bool FRMATED::cellKey(int i, QKeyEvent* e) {
 }
 
 bool FRMATED::eventFilter(QObject* watched, QEvent* event) {
+    // The cells see every event of their showing and painting; only these are acted on.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: break;
+    default: return QepScreen::eventFilter(watched, event);
+    }
     if (watched == Image1 && event->type() == QEvent::MouseButtonPress) {
         const auto mods = static_cast<QMouseEvent*>(event)->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
         if (mods == Qt::ControlModifier)
@@ -453,8 +504,7 @@ void FRMATED::NewCalendar() {
         message = QLatin1String(kCautionFrame);
     }
     Label7->setText(message);
-    FRMstart->adjustSize();
-    FRMstart->move(qMax(0, (width() - FRMstart->width()) / 3), qMax(0, (height() - FRMstart->height()) / 3));
+    placeStartFrame();
     FRMstart->show();
     FRMstart->raise();
     m_model->setNewCalendarStarted(true);

@@ -4,6 +4,8 @@
 // quarter ends; Ins, Del, New Cal with its start-date frame, Save and Quit.
 #include "attendance/calendar_model.h"
 #include "shell/screen_base.h"
+#include <QHash>
+#include <QSize>
 #include <QVector>
 #include <memory>
 
@@ -62,6 +64,7 @@ protected:
 
 private:
     void showCells();
+    void placeStartFrame();
     void colourGrid();
     void focusCell(int i);
     void cellFocused(int i);
@@ -72,6 +75,7 @@ private:
     void enableSave() const;
 
     std::unique_ptr<CalendarModel> m_model;
+    QHash<qsizetype, std::pair<QSize, QSize>> m_dayNumberHints;
     int m_current = 0;
     bool m_checking = false;
     bool m_driven = false;

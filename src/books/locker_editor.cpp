@@ -11,6 +11,7 @@
 #include "shell/widget_helpers.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
+#include "students/data/name_order.h"
 #include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
 #include <QCheckBox>
@@ -178,7 +179,16 @@ void FRMBKEL::load() {
         return;
     }
     m_rosterCount = int(names.size());
-    fillStudentList(Cmbs, names);
+    m_names = names;
+    Cmbs->clear();
+    Cmbs->addItem(QString(), 0);
+    QVector<std::pair<QString, int>> entries;
+    entries.reserve(names.size());
+    for (int n = 1; n <= m_rosterCount; ++n)
+        entries.append({names[n - 1], n});
+    sortByNameCaseBlind(entries);
+    appendListEntries(Cmbs, entries);
+    Cmbs->setCurrentIndex(-1);
     FitComboDropWidth(this, Cmbs);
     if (!loadList(4))
         return;
@@ -198,7 +208,8 @@ void FRMBKEL::load() {
 }
 
 QString FRMBKEL::studentName(int number) const {
-    return listEntry(Cmbs, studentListPosition(Cmbs, m_rosterCount, number));
+    // The list holds record n's name once, carrying n: no search of it needed.
+    return number >= 1 && number <= m_names.size() ? m_names[number - 1] : QString();
 }
 
 void FRMBKEL::rowShown(int row, int locker) {

@@ -6,6 +6,7 @@
 // on its number. Save writes the locker file and each holder's locker number into the roster.
 #include "books/data/locker_record.h"
 #include "books/list_editor.h"
+#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
@@ -63,6 +64,7 @@ private:
     LockerTable m_lockers;
     QVector<int> m_enterStep;
     int m_rosterCount = 0;
+    QStringList m_names; // the roster's names, record n at n - 1, as the list holds them
     QString m_rosterPath;
     QString m_dataPath;
 };

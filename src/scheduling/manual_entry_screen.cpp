@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +53,35 @@ void paint(QWidget* w, const QString& background, const QString& text = QStringL
     w->setAutoFillBackground(true);
 }
 
+// The legend's text is fixed, yet while the screen settles its layouts ask the legend's height
+// for the same few widths again and again, and a wrapped label lays its whole text out anew for
+// each question.
+class LegendLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int width) const override {
+        if (m_for != text()) {
+            m_heights.clear();
+            m_for = text();
+        }
+        auto it = m_heights.constFind(width);
+        if (it == m_heights.cend())
+            it = m_heights.insert(width, QLabel::heightForWidth(width));
+        return *it;
+    }
+
+protected:
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange || e->type() == QEvent::ContentsRectChange)
+            m_heights.clear();
+        QLabel::changeEvent(e);
+    }
+
+private:
+    mutable QString m_for;
+    mutable QHash<int, int> m_heights;
+};
+
 template <class W>
 W* manualNamed(W* w, const QString& name) {
     w->setObjectName(name);
@@ -63,6 +93,20 @@ QString manualFile(const QString& base, const QString& year) {
 }
 
 } // namespace
+
+QLineEdit* ScheduleCells::operator[](std::size_t i) const {
+    QLineEdit*& c = m_cells.at(i);
+    if (!c) {
+        c = manualNamed(new QLineEdit(m_owner), QStringLiteral("TXTDP"));
+        c->setProperty("index", int(i));
+        c->setMaxLength(1);
+        c->setFixedSize(24, 22);
+        c->setAlignment(Qt::AlignCenter);
+        // Off the grid until the week places it.
+        c->hide();
+    }
+    return c;
+}
 
 FRMSTMA::FRMSTMA(QWidget* parent) : QepScreen(parent) {
     setObjectName(QStringLiteral("FRMSTMA"));
@@ -211,17 +255,10 @@ void FRMSTMA::buildScreen() {
         lblday[std::size_t(d)] = manualNamed(new QLabel(QString(QChar(u'A' + d)), this), QStringLiteral("lblday"));
         grid->addWidget(lblday[std::size_t(d)], d + 1, 0);
     }
-    for (int i = 0; i < 120; ++i) {
-        TXTDP[std::size_t(i)] = manualNamed(new QLineEdit(this), QStringLiteral("TXTDP"));
-        TXTDP[std::size_t(i)]->setProperty("index", i);
-        TXTDP[std::size_t(i)]->setMaxLength(1);
-        TXTDP[std::size_t(i)]->setFixedSize(24, 22);
-        TXTDP[std::size_t(i)]->setAlignment(Qt::AlignCenter);
-        TXTDP[std::size_t(i)]->hide();
-    }
+    TXTDP.m_owner = this;
     grid->setColumnStretch(ScheduleShape::kMaxPeriods + 1, 1);
     gridBox->addLayout(grid);
-    Label11 = manualNamed(new QLabel(placement_mark::legend(), this), QStringLiteral("Label11"));
+    Label11 = manualNamed(new LegendLabel(placement_mark::legend(), this), QStringLiteral("Label11"));
     Label11->setWordWrap(true);
     Label11->setMaximumWidth(640);
     Label9 = manualNamed(new QLabel(tr("NOT SCHEDULED"), this), QStringLiteral("Label9"));
@@ -338,17 +375,27 @@ void FRMSTMA::load() {
     auto* grid = static_cast<QGridLayout*>(property("gridLayout").value<void*>());
     const int days = std::min(m_shape.days(), ScheduleShape::kMaxDays);
     const int periods = std::min(m_shape.periods(), ScheduleShape::kMaxPeriods);
+    std::array<QPoint, 120> at{};
     for (int d = 1; d <= days; ++d)
         for (int p = 1; p <= periods; ++p) {
             const int slot = m_shape.slot(d, p).number;
-            if (slot < 1 || slot > 120)
-                continue;
-            QLineEdit* c = TXTDP[std::size_t(slot - 1)];
-            c->setReadOnly(m_manualEntry);
-            paint(c, kCyan);
-            grid->addWidget(c, d, p);
-            c->show();
+            if (slot >= 1 && slot <= 120)
+                at[std::size_t(slot - 1)] = QPoint(p, d);
         }
+    // Made now, so Tab runs from the last request through the week's cells in slot order, as
+    // when every cell was made with the screen.
+    QWidget* before = TxtSN[StudentSchedule::kRequests];
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        if (at[i].isNull())
+            continue;
+        QLineEdit* c = TXTDP[i];
+        setTabOrder(before, c);
+        before = c;
+        c->setReadOnly(m_manualEntry);
+        paint(c, kCyan);
+        grid->addWidget(c, at[i].y(), at[i].x());
+        c->show();
+    }
     for (int d = 0; d < ScheduleShape::kMaxDays; ++d)
         lblday[std::size_t(d)]->setVisible(d < days);
     for (QLabel* h : findChildren<QLabel*>(QStringLiteral("periodNumber")))
@@ -371,22 +418,28 @@ void FRMSTMA::loadFiles() {
     CMBC->clear();
     CMBC->addItem(QStringLiteral("Courses"));
     m_courseCount = courses.count();
+    QVector<std::pair<QString, int>> entries;
+    entries.reserve(m_courseCount);
     for (int c = 1; c <= m_courseCount; ++c) {
         const CourseRecord r(courses.read(c));
         if (c <= CourseRecord::kMaxCourses)
             m_courses[c] = {r.firstSection(), r.sectionCount(), r.code()};
-        CMBC->addItem(r.code(), c);
+        entries.append({r.code(), c});
     }
+    appendListEntries(CMBC, entries);
     LbLMC->setText(QStringLiteral("max=") + QString::number(m_courseCount));
     CMBT->clear();
     CMBT->addItem(QStringLiteral("Sections"));
     m_sectionNames = {QString()};
+    entries.clear();
+    entries.reserve(sections.count());
     for (int id = 1; id <= sections.count(); ++id) {
         const SectionRecord s(sections.read(id));
         const QString name = shownField(s.courseCode()) + u's' + shownField(s.sectionNumberText());
         m_sectionNames << name;
-        CMBT->addItem(name, id);
+        entries.append({name, id});
     }
+    appendListEntries(CMBT, entries);
     lblmax->setText(QStringLiteral("max=") + QString::number(sections.count()));
     CMBS->clear();
     CMBS->addItem(QStringLiteral("Students"));
@@ -561,8 +614,9 @@ void FRMSTMA::clearStudent() {
     }
     TXTGRADE->clear();
     TXTHR->clear();
-    for (int i = 0; i < 120; ++i)
-        TXTDP[std::size_t(i)]->clear();
+    for (std::size_t i = 0; i < 120; ++i)
+        if (TXTDP.isMade(i))
+            TXTDP[i]->clear();
     Label9->hide();
 }
 

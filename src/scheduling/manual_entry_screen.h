@@ -21,6 +21,19 @@ class QRadioButton;
 
 namespace qm {
 
+// The grid's cells by slot. A school's week uses few of the 120 slots, so a cell is made the
+// first time anything asks for it; the rest never cost a box.
+class ScheduleCells {
+public:
+    QLineEdit* operator[](std::size_t i) const;
+    bool isMade(std::size_t i) const { return m_cells[i] != nullptr; }
+
+private:
+    friend class FRMSTMA;
+    QWidget* m_owner = nullptr;
+    mutable std::array<QLineEdit*, 120> m_cells{};
+};
+
 class FRMSTMA : public QepScreen {
     Q_OBJECT
 public:
@@ -48,7 +61,7 @@ public:
     std::array<QLineEdit*, 21> TxtSN{};
     std::array<QLabel*, 21> LbLSN{};
     // Grid cells 0..119 and day labels 0..14.
-    std::array<QLineEdit*, 120> TXTDP{};
+    ScheduleCells TXTDP;
     std::array<QLabel*, 15> lblday{};
     QLabel* lblper = nullptr;
     QLabel* Label11 = nullptr;

@@ -12,7 +12,9 @@
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
 #include "base/record_update.h"
+#include "students/data/name_order.h"
 #include "students/student_data_editor.h"
+#include "shell/student_list.h"
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFrame>
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -298,11 +301,14 @@ void FRMEEER::load() {
             entries.reserve(count);
             for (int n = 1; n <= count; ++n) {
                 ReportCardRecord rec(m_file.read(n));
-                entries.push_back({rec.isFree() ? QStringLiteral("~") + numberText(n) + QStringLiteral(" blank") : rec.name().trimmed(), n});
+                const QString name = rec.name();
+                entries.push_back({nameIsFree(name) ? QStringLiteral("~") + numberText(n) + QStringLiteral(" blank") : name.trimmed(), n});
                 if (n == count)
                     m_buffer = rec; // the record read last
             }
-            cmbs->setSortedEntries(entries);
+            sortByNameCaseBlind(entries);
+            const QSignalBlocker quiet(cmbs);
+            appendListEntries(cmbs, entries); // after the empty entry, the only one there
             m_count = count;
         });
         if (r != StepOutcome::Done) {
@@ -540,6 +546,13 @@ bool FRMEEER::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         return QepScreen::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: break;
+    default: return QepScreen::eventFilter(watched, event); // spares the search of the cells
     }
     auto* cellEdit = qobject_cast<QLineEdit*>(watched);
     const int cell = cellEdit ? int(txtbk.indexOf(cellEdit)) : -1;

@@ -252,6 +252,22 @@ private slots:
         QCOMPARE(sb.readBytes(QStringLiteral("DAYDATE.L98")), f.readAll());
     }
 
+    // The start frame is shown while the editor loads, before the window has its size: it
+    // still stands a third of the way in, over the grid, and follows a resize.
+    void startFrameFollowsTheWindow() {
+        Sandbox sb;
+        yearItems();
+        FRMATED* w = openEditor();
+        QVERIFY(w->FRMstart->isVisible());
+        const auto placed = [w] {
+            return QPoint(qMax(0, (w->width() - w->FRMstart->width()) / 3), qMax(0, (w->height() - w->FRMstart->height()) / 3));
+        };
+        QCOMPARE(w->FRMstart->pos(), placed());
+        w->resize(w->width() + 90, w->height() + 60);
+        QCOMPARE(w->FRMstart->pos(), placed());
+        w->Quit();
+    }
+
     void newCalendarOverAnExistingOne() {
         Sandbox sb;
         yearItems();

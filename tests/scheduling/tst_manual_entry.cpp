@@ -342,6 +342,51 @@ private slots:
         QCOMPARE(w->TXTStudent->text().trimmed(), handStudents(12).value(4).name.trimmed());
     }
 
+    // Tab runs from the last request's section through the week's cells, slot by slot, to the
+    // panel beside the grid, under both options.
+    void tabRunsThroughTheWeeksCells_data() {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("manual entry") << QStringLiteral("SLME");
+        QTest::newRow("manual adjustments") << QStringLiteral("STMA");
+    }
+
+    void tabRunsThroughTheWeeksCells() {
+        QFETCH(QString, code);
+        ScreenSandbox sb;
+        setSchedulingYear();
+        writePlacementYear(sb.path(), handCourses(), handStudents(12));
+        auto* w = openScreen<FRMSTMA>(QStringLiteral("FRMSTMA"), code);
+        QVERIFY(w);
+        QStringList order;
+        for (QWidget* at = w->TxtSN[20]->nextInFocusChain(); at != w->TxtSN[20] && order.size() < 42; at = at->nextInFocusChain())
+            if (at->isVisibleTo(w) && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus))
+                order << at->objectName() + at->property("index").toString();
+        QStringList cells;
+        for (int i = 0; i < 40; ++i)
+            cells << QStringLiteral("TXTDP") + QString::number(i);
+        QCOMPARE(order.mid(0, 40), cells);
+        QVERIFY(!order.value(40).startsWith(u"TXTDP"));
+        QCOMPARE(w->TXTDP[40]->parentWidget(), w);
+    }
+
+    // The legend under the grid keeps the height its text needs at a given width after its font
+    // or its text changes.
+    void theLegendsHeightFollowsItsFontAndText() {
+        ScreenSandbox sb;
+        setSchedulingYear();
+        writePlacementYear(sb.path(), handCourses(), handStudents(12));
+        auto* w = openScreen<FRMSTMA>(QStringLiteral("FRMSTMA"), QStringLiteral("STMA"));
+        QVERIFY(w);
+        const int small = w->Label11->heightForWidth(300);
+        QFont big = w->Label11->font();
+        big.setPointSize(big.pointSize() * 3);
+        w->Label11->setFont(big);
+        const int large = w->Label11->heightForWidth(300);
+        QVERIFY2(large > small * 2, qPrintable(QStringLiteral("%1 then %2").arg(small).arg(large)));
+        w->Label11->setText(QStringLiteral("CODES"));
+        QVERIFY(w->Label11->heightForWidth(300) < large);
+    }
+
     void theTargetSearchStartsAtTheNeighbour() {
         ScreenSandbox sb;
         setSchedulingYear();
