@@ -11,7 +11,7 @@
 #include "shell/widget_helpers.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
-#include "students/data/name_order.h"
+#include "shell/student_list.h"
 #include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
 #include <QCheckBox>
@@ -180,15 +180,7 @@ void FRMBKEL::load() {
     }
     m_rosterCount = int(names.size());
     m_names = names;
-    Cmbs->clear();
-    Cmbs->addItem(QString(), 0);
-    QVector<std::pair<QString, int>> entries;
-    entries.reserve(names.size());
-    for (int n = 1; n <= m_rosterCount; ++n)
-        entries.append({names[n - 1], n});
-    sortByNameCaseBlind(entries);
-    appendListEntries(Cmbs, entries);
-    Cmbs->setCurrentIndex(-1);
+    fillStudentList(Cmbs, names);
     FitComboDropWidth(this, Cmbs);
     if (!loadList(4))
         return;

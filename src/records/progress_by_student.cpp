@@ -9,6 +9,7 @@
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
 #include "shell/screen_services.h"
+#include "shell/pick_list.h"
 #include "shell/student_list.h"
 #include "shell/widget_helpers.h"
 #include "students/data/report_card_record.h"
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <numeric>
 
 namespace qm {
 
@@ -37,21 +37,6 @@ QLabel* studentValueLabel(QWidget* parent, const QString& name, int minChars) {
     l->setFrameShadow(QFrame::Sunken);
     l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString(minChars, u'M')) + 8);
     return l;
-}
-
-// The text QString::compare(a, b, Qt::CaseInsensitive) compares, unit by unit: two keys in a
-// plain compare order as their names in the case-blind one.
-QString caseBlindKey(const QString& name) {
-    QString key(name.size(), Qt::Uninitialized);
-    char16_t last = 0;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        key[i] = QChar::isLowSurrogate(c) && QChar::isHighSurrogate(last)
-                     ? QChar(QChar::lowSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(last, c))))
-                     : QChar(char16_t(QChar::toCaseFolded(char32_t(c))));
-        last = c;
-    }
-    return key;
 }
 
 // The grid layout's column of cell column c (0..23): a gap column after each quarter's six.
@@ -322,23 +307,12 @@ void FRMSPES::fillStudentList() {
     entries.reserve(RosterCount);
     for (int n = 1; n <= RosterCount; ++n) {
         const ReportCardRecord r(m_roster.read(n));
-        entries.append({r.isFree() ? QStringLiteral("~") + numberText(n) + QStringLiteral(" blank") : r.name().trimmed(), n});
+        entries.append({r.isFree() ? freeRecordListText(n) : r.name().trimmed(), n});
     }
-    // Each name folded once: the case-blind compare folded both names at every comparison.
-    QVector<QString> keys;
-    keys.reserve(entries.size());
-    for (const auto& e : entries)
-        keys << caseBlindKey(e.first);
-    QVector<int> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[a] < keys[b]; });
-    QVector<std::pair<QString, int>> sorted;
-    sorted.reserve(entries.size());
-    for (int i : order)
-        sorted << std::move(entries[i]);
+    sortByNameCaseBlind(entries);
     Cmbs->clear();
     Cmbs->addItem(QString(), 0);
-    appendListEntries(Cmbs, sorted);
+    appendListEntries(Cmbs, entries);
     Cmbs->setCurrentIndex(-1); // "Students" until one is chosen
 }
 

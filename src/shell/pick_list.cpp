@@ -19,9 +19,7 @@ int StudentPickList::addSorted(const QString& text, int number) {
 }
 
 void StudentPickList::setSortedEntries(QVector<std::pair<QString, int>> entries) {
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
-    });
+    sortByNameCaseBlind(entries);
     const QSignalBlocker quiet(this);
     if (count() > 1)
         model()->removeRows(1, count() - 1, rootModelIndex());

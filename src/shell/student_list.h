@@ -11,6 +11,9 @@ class QComboBox;
 
 namespace qm {
 
+// Sorts stably into the order QString::compare(a, b, Qt::CaseInsensitive) gives, each text
+// folded once rather than at every comparison: the lists' alphabetical order, letter case aside.
+void sortByNameCaseBlind(QVector<std::pair<QString, int>>& entries);
 // names: the roster's names, record n at index n - 1.
 void fillStudentList(QComboBox* Cmbs, const QStringList& names);
 // Adds the entries after the list's own, each text carrying its number, in one insertion: a

@@ -12,9 +12,9 @@
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
 #include "base/record_update.h"
-#include "students/data/name_order.h"
-#include "students/student_data_editor.h"
+#include "shell/pick_list.h"
 #include "shell/student_list.h"
+#include "students/student_data_editor.h"
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFrame>
@@ -302,7 +302,7 @@ void FRMEEER::load() {
             for (int n = 1; n <= count; ++n) {
                 ReportCardRecord rec(m_file.read(n));
                 const QString name = rec.name();
-                entries.push_back({nameIsFree(name) ? QStringLiteral("~") + numberText(n) + QStringLiteral(" blank") : name.trimmed(), n});
+                entries.push_back({nameIsFree(name) ? freeRecordListText(n) : name.trimmed(), n});
                 if (n == count)
                     m_buffer = rec; // the record read last
             }

@@ -1,6 +1,6 @@
 // The student lists' order with each name folded once: it must be the order of the case-blind
 // comparison of the whole texts, equal names in the order given.
-#include "students/data/name_order.h"
+#include "shell/student_list.h"
 #include <QTest>
 #include <algorithm>
 
