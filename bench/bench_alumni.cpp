@@ -3,12 +3,14 @@
 // that takes the file in makes of it, and one payment under its locks (the log's and the
 // record's), the log line and the record saved together. Then the utilities over the whole
 // file, their printouts to a text file: the alpha list, the zip list, the cross-references and
-// pack and sort (last, as it renumbers the file). Last, the move to the next alumni year from
-// 7,500 to 120,000 alumni, to show that it grows with the file.
+// pack and sort (last, as it renumbers the file). Last, the append of a class of graduates to
+// 7,500 to 30,000 alumni (as many as the file's numbers reach) and the move to the next alumni
+// year from 7,500 to 120,000 alumni, to show that they grow with the file.
 #include "bench_support.h"
 #include "alumni/alumni_editor.h"
 #include "alumni/data/alpha_build.h"
 #include "alumni/data/alpha_list.h"
+#include "alumni/data/alumni_append.h"
 #include "alumni/data/alumni_file_check.h"
 #include "alumni/data/alumni_pack_sort.h"
 #include "alumni/data/cross_references.h"
@@ -216,6 +218,47 @@ private slots:
             kept = AlumniPackSort(folder(), QStringLiteral("26")).run();
         }
         QCOMPARE(kept, kAlumni);
+    }
+
+    // A class of 1,000 of whom half are there already, appended with those left out: the
+    // current file read through for who is there, the rest written after its last record.
+    void append_data() {
+        QTest::addColumn<int>("alumni");
+        const QList<int> sizes = bench::isShortRun() ? QList<int>{2000} : QList<int>{7500, 15000, 30000};
+        for (int n : sizes)
+            QTest::addRow("%d alumni", n) << n;
+    }
+    void append() {
+        QFETCH(int, alumni);
+        const QString year = folder() + QStringLiteral("append%1/").arg(alumni);
+        QVERIFY(QDir().mkpath(year));
+        writeAlumniYear(year, alumni);
+        const QString current = year + QStringLiteral("ALUMNI.L26");
+        QByteArray chosen;
+        {
+            RecordFile f(current, AlumnusRecord::kLength, RecordFile::Mode::ReadOnly);
+            for (int n = 1; n <= 1000; ++n) {
+                AlumnusRecord r(f.read(n * (alumni / 1000)));
+                if (n % 2)
+                    r.setText(AlumnusRecord::Name, r.name().trimmed() + QStringLiteral(" JR"));
+                chosen += r.raw();
+            }
+        }
+        QFile in(year + QStringLiteral("ALUMNI.L27"));
+        QVERIFY(in.open(QIODevice::WriteOnly));
+        in.write(chosen);
+        in.close();
+        // The year just written is put on the disk first, so the first run's flush pays for
+        // its own records only.
+        RecordFile(current, AlumnusRecord::kLength, RecordFile::Mode::ReadOnly).sync();
+        AlumniAppend::Outcome out;
+        QBENCHMARK {
+            out = AlumniAppend::append(current, in.fileName(), 1, 1000, true);
+            QFile::resize(current, qint64(alumni) * AlumnusRecord::kLength);
+        }
+        QCOMPARE(out.appended, 500);
+        QCOMPARE(out.leftOut, 500);
+        QDir(year).removeRecursively();
     }
 
     // The next year's alumni file, its alpha list and code list, and the ID file, in one save.

@@ -601,6 +601,50 @@ private slots:
             QVERIFY(!QFile::exists(sb.path(QLatin1String(f))));
     }
 
+    // A file of several blocks: runs of records that keep their order cross the edges of the
+    // blocks read and written; a record past the first block that is damaged stops the run
+    // with nothing changed.
+    void packAndSortInBlocks() {
+        Sandbox sb;
+        QVector<AlumnusRecord> records;
+        for (int i = 1; i <= 700; ++i) {
+            AlumnusRecord r;
+            // 1-230 and 301-700 scattered, 231-300 one run that keeps its order.
+            const QString code = i <= 230 ? QStringLiteral("A%1").arg((i * 389) % 1000, 4, 10, QChar(u'0'))
+                               : i <= 300 ? QStringLiteral("B%1").arg(i)
+                                          : QStringLiteral("C%1").arg((i * 389) % 1000, 4, 10, QChar(u'0'));
+            r.setText(AlumnusRecord::Code, i % 50 == 0 && (i < 231 || i > 300) ? QString() : i == 101 ? QStringLiteral("1ABC") : code);
+            r.setText(AlumnusRecord::Name, QStringLiteral("ALUMNUS %1").arg(i));
+            records << r;
+        }
+        writeRecords(sb, records);
+        const QByteArray before = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        const QVector<int> order = AlumniPackSort::order(records);
+        QCOMPARE(order.size(), 700 - 12 - 1);
+        QCOMPARE(order.mid(230 - 5, 70), [] { QVector<int> run; for (int i = 231; i <= 300; ++i) run << i; return run; }());
+        QByteArray expected;
+        for (int old : order)
+            expected += before.mid(qsizetype(old - 1) * 256, 256);
+        QCOMPARE(AlumniPackSort(QString(), QStringLiteral("26")).run(), int(order.size()));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), expected);
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.OLD")), before);
+
+        QVERIFY(QFile::remove(sb.path(QStringLiteral("ALUMNI.OLD"))));
+        records[599].setText(AlumnusRecord::Name, QStringLiteral("BAD\x01NAME"));
+        writeRecords(sb, records);
+        const QByteArray damaged = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        const QStringList files = QDir(sb.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+        try {
+            AlumniPackSort(QString(), QStringLiteral("26")).run();
+            QFAIL("a damaged file was packed");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), 321);
+            QVERIFY2(e.description().contains(QStringLiteral("record 600")), qPrintable(e.description()));
+        }
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), damaged);
+        QCOMPARE(QDir(sb.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), files);
+    }
+
     void packStoppedBeforeItsRenames() {
         Sandbox sb;
         writeYear(sb);
@@ -1039,6 +1083,48 @@ private slots:
         QCOMPARE(out.leftOut, 2);
         QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")).size(), before.size() + 2 * 256);
         QCOMPARE(onFile(11).code(), QStringLiteral("A72OLMAT"));
+    }
+
+    // Files of several blocks: the range crosses the chosen file's first block, and those
+    // already there stand in the current file's second.
+    void appendInBlocks() {
+        Sandbox sb;
+        const auto alumnus = [](int i) {
+            AlumnusRecord r;
+            r.setText(AlumnusRecord::Code, QStringLiteral("A%1").arg(i, 5, 10, QChar(u'0')));
+            r.setText(AlumnusRecord::Name, QStringLiteral("ALUMNUS %1").arg(i));
+            r.setNoteNo(i);
+            r.setCrossRefNo(i);
+            return r;
+        };
+        QVector<AlumnusRecord> current, chosen;
+        for (int i = 1; i <= 600; ++i)
+            current << alumnus(i);
+        // Chosen record c is current record 300 + c when c is odd, a new alumnus when even.
+        for (int c = 1; c <= 600; ++c)
+            chosen << alumnus(c % 2 ? 300 + c : 1000 + c);
+        writeRecords(sb, current);
+        writeRecords(sb, chosen, QStringLiteral("99"));
+        const QByteArray before = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        const QString chosenPath = sb.path(QStringLiteral("ALUMNI.L99"));
+        QVector<int> there;
+        QByteArray added;
+        for (int c = 200; c <= 450; ++c) {
+            if (c % 2 && 300 + c <= 600) {
+                there << c;
+                continue;
+            }
+            AlumnusRecord r = chosen[c - 1];
+            r.setNoteNo(0);
+            r.setCrossRefNo(0);
+            added += r.raw();
+        }
+        QCOMPARE(AlumniAppend::alreadyThere(QStringLiteral("ALUMNI.L26"), chosenPath, 200, 450), there);
+        const AlumniAppend::Outcome out = AlumniAppend::append(QStringLiteral("ALUMNI.L26"), chosenPath, 200, 450, true);
+        QCOMPARE(out.leftOut, int(there.size()));
+        QCOMPARE(out.first, 601);
+        QCOMPARE(out.appended, int(added.size() / 256));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), before + added);
     }
 
     void appendListsAndCandidates() {

@@ -45,62 +45,73 @@ RunEnd AlphaListBuild::run() {
     const QString alumniPath = resolveFileName(m_alumni);
     // A missing alumni file is an empty one; nothing is made for it.
     std::unique_ptr<RecordFile> file;
-    QVector<AlumnusRecord> records;
-    if (QFileInfo::exists(alumniPath)) {
+    if (QFileInfo::exists(alumniPath))
         file = std::make_unique<RecordFile>(alumniPath, AlumnusRecord::kLength, RecordFile::Mode::ReadWriteExisting);
-        records = readAlumni(*file);
-    }
-    const int n = int(records.size());
+    const int n = file ? file->count() : 0;
     QVector<QString> keys(n);
     QVector<bool> failed(n);
     hooks.say(QStringLiteral("Creating new file - reading data."));
-    for (int i = 1; i <= n; ++i) {
-        if (!hooks.go(i, n))
-            return RunEnd::Cancelled;
-        AlumnusRecord& r = records[i - 1];
-        AlphaKey k = alphaKeyOf(r.name(), r.code());
-        if (k.failed) {
-            hooks.line(failedLine(i, r));
-            hooks.line(QString());
-            failed[i - 1] = true;
-            continue;
-        }
-        if (!k.found()) {
-            hooks.line(alphaKeyMessage(i, r.code(), r.name()));
-            hooks.line(QString());
-            if (askCode) {
-                const QString proposed = (r.code().left(3) + k.last.left(2) + k.first.left(2)).toUpper();
-                const QString prompt = r.name() + u'\n' + QStringLiteral("Current code is ") + r.code()
-                                     + QStringLiteral(", proposed is ") + proposed + u'.' + u'\n'
-                                     + QStringLiteral("Click Cancel for Current, OK for Proposed or type a new code.");
-                const QString answer = askCode(prompt, proposed).toUpper();
-                if (!answer.isEmpty()) {
-                    hooks.guarded([&] { updateAlumnusField(*file, i, AlumnusRecord::Code, answer); });
-                    r.setText(AlumnusRecord::Code, answer);
-                    ++m_corrected;
-                    // Sorted under the key its new code gives, so the index stays in order.
-                    k = alphaKeyOf(r.name(), r.code());
-                    if (k.failed) {
-                        hooks.line(failedLine(i, r));
-                        hooks.line(QString());
-                        failed[i - 1] = true;
-                        continue;
+    bool cancelled = false;
+    // Record by record through one block: only the keys are kept.
+    const auto each = [&](QByteArrayView block, int first) {
+        for (qsizetype at = 0; at < block.size(); at += AlumnusRecord::kLength) {
+            const int i = first + int(at / AlumnusRecord::kLength);
+            if (i > n)
+                return false;
+            if (!hooks.go(i, n)) {
+                cancelled = true;
+                return false;
+            }
+            AlumnusRecord r(block.sliced(at, AlumnusRecord::kLength).toByteArray());
+            AlphaKey k = alphaKeyOf(r.name(), r.code());
+            if (k.failed) {
+                hooks.line(failedLine(i, r));
+                hooks.line(QString());
+                failed[i - 1] = true;
+                continue;
+            }
+            if (!k.found()) {
+                hooks.line(alphaKeyMessage(i, r.code(), r.name()));
+                hooks.line(QString());
+                if (askCode) {
+                    const QString proposed = (r.code().left(3) + k.last.left(2) + k.first.left(2)).toUpper();
+                    const QString prompt = r.name() + u'\n' + QStringLiteral("Current code is ") + r.code()
+                                         + QStringLiteral(", proposed is ") + proposed + u'.' + u'\n'
+                                         + QStringLiteral("Click Cancel for Current, OK for Proposed or type a new code.");
+                    const QString answer = askCode(prompt, proposed).toUpper();
+                    if (!answer.isEmpty()) {
+                        hooks.guarded([&] { updateAlumnusField(*file, i, AlumnusRecord::Code, answer); });
+                        r.setText(AlumnusRecord::Code, answer);
+                        ++m_corrected;
+                        // Sorted under the key its new code gives, so the index stays in order.
+                        k = alphaKeyOf(r.name(), r.code());
+                        if (k.failed) {
+                            hooks.line(failedLine(i, r));
+                            hooks.line(QString());
+                            failed[i - 1] = true;
+                            continue;
+                        }
                     }
                 }
             }
+            keys[i - 1] = k.key;
         }
-        keys[i - 1] = k.key;
-    }
+        return true;
+    };
+    if (file)
+        file->readInBlocks(each);
+    if (cancelled)
+        return RunEnd::Cancelled;
     hooks.say(QStringLiteral("Creating new file"));
     const QVector<AlphaEntry> entries = order(keys, failed);
-    QList<QByteArray> raw;
-    raw.reserve(entries.size());
+    QByteArray list;
+    list.reserve(qsizetype(entries.size()) * AlphaEntry::kLength);
     for (const AlphaEntry& e : entries)
-        raw << e.raw();
+        list += e.raw();
     const QString alphaPath = resolveFileName(m_alpha);
     // The editor moves entries under this lock; it finds the new list once the lock is free.
     const FileLock lock(alphaPath, QFileInfo(alphaPath).fileName(), FileLock::Kind::Exclusive, FileLock::Missing::IfPresent);
-    writeRecordsAtomically(alphaPath, raw, AlphaEntry::kLength);
+    writeFileWhole(alphaPath, list);
     m_entries = int(entries.size());
     hooks.say(QStringLiteral("The alphabetic list has been created."));
     return RunEnd::Done;

@@ -23,6 +23,18 @@ QString part(const QString& s, int first, int last) {
         return {};
     return s.mid(first - 1, last - first + 1);
 }
+
+// Every entry of the list, read through one block rather than a copy of the whole file.
+QVector<AlphaEntry> entriesOf(const RecordFile& f) {
+    QVector<AlphaEntry> out;
+    out.reserve(f.count());
+    f.readInBlocks([&](QByteArrayView block, int) {
+        for (qsizetype o = 0; o < block.size(); o += AlphaEntry::kLength)
+            out.push_back(AlphaEntry(block.sliced(o, AlphaEntry::kLength).toByteArray()));
+        return true;
+    }, 4096);
+    return out;
+}
 } // namespace
 
 const RecordLayout& AlphaEntry::layout() {
@@ -149,12 +161,7 @@ QVector<AlphaEntry> AlphaList::read(const QString& storedPath) {
     const QString path = resolveFileName(storedPath);
     if (!QFileInfo::exists(path))
         return out;
-    RecordFile f(path, AlphaEntry::kLength, RecordFile::Mode::ReadOnly);
-    const QByteArray all = f.readRecords(1, f.count());
-    out.reserve(all.size() / AlphaEntry::kLength);
-    for (qsizetype o = 0; o + AlphaEntry::kLength <= all.size(); o += AlphaEntry::kLength)
-        out.push_back(AlphaEntry(all.mid(o, AlphaEntry::kLength)));
-    return out;
+    return entriesOf(RecordFile(path, AlphaEntry::kLength, RecordFile::Mode::ReadOnly));
 }
 
 AlphaList::Replace AlphaList::replace(const QString& storedPath, int alumnusNo, const QString& oldKey, const QString& newKey) {
@@ -163,12 +170,7 @@ AlphaList::Replace AlphaList::replace(const QString& storedPath, int alumnusNo, 
     if (!lock.held())
         return Replace::NotFound;
     RecordFile f(path, AlphaEntry::kLength, RecordFile::Mode::ReadWriteExisting);
-    const int n = f.count();
-    const QByteArray all = f.readRecords(1, n);
-    QVector<AlphaEntry> entries;
-    entries.reserve(n);
-    for (int i = 0; i < n; ++i)
-        entries.push_back(AlphaEntry(all.mid(qsizetype(i) * AlphaEntry::kLength, AlphaEntry::kLength)));
+    QVector<AlphaEntry> entries = entriesOf(f);
     int from = 0, to = 0;
     if (replaceIn(entries, alumnusNo, oldKey, newKey, &from, &to) != Replace::Moved)
         return Replace::NotFound;

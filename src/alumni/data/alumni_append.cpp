@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <cstring>
 
 namespace qm {
 
@@ -24,33 +25,39 @@ QStringList AlumniAppend::candidates(const QString& folder) {
 }
 
 namespace {
+constexpr int kRecordBytes = AlumnusRecord::kLength;
+
+AlumnusRecord recordAt(QByteArrayView block, qsizetype at) { return AlumnusRecord(block.sliced(at, kRecordBytes).toByteArray()); }
+
 // The chosen file's records, once it has passed the check.
 QVector<AlumnusRecord> chosenRecords(const QString& path) {
     QVector<AlumnusRecord> out;
     if (!QFileInfo::exists(path))
         return out;
-    const QByteArray all = readAlumniFile(path, AlumniFileKind::Alumni, QDir::toNativeSeparators(path));
-    out.reserve(all.size() / AlumnusRecord::kLength);
-    for (qsizetype o = 0; o < all.size(); o += AlumnusRecord::kLength)
-        out << AlumnusRecord(all.mid(o, AlumnusRecord::kLength));
+    out.reserve(std::min<qint64>(QFileInfo(path).size() / kRecordBytes, AlumnusRecord::kMaxRecords));
+    readAlumniFileInBlocks(path, AlumniFileKind::Alumni, [&](QByteArrayView block, int) {
+        for (qsizetype at = 0; at < block.size(); at += kRecordBytes)
+            out << recordAt(block, at);
+    }, QDir::toNativeSeparators(path));
     return out;
 }
 
 QString identity(const AlumnusRecord& r) { return r.code().trimmed() + u'\n' + r.name().trimmed(); }
 
-// The alumni of a file by code and name.
-QSet<QString> identities(const QByteArray& records) {
-    QSet<QString> out;
-    for (qsizetype o = 0; o + AlumnusRecord::kLength <= records.size(); o += AlumnusRecord::kLength) {
-        const AlumnusRecord r(records.mid(o, AlumnusRecord::kLength));
+// The alumni of a block by code and name.
+void addIdentities(QSet<QString>& to, QByteArrayView block) {
+    for (qsizetype at = 0; at + kRecordBytes <= block.size(); at += kRecordBytes) {
+        const AlumnusRecord r = recordAt(block, at);
         if (!r.isFree())
-            out.insert(identity(r));
+            to.insert(identity(r));
     }
-    return out;
 }
 } // namespace
 
-int AlumniAppend::countOf(const QString& path) { return int(chosenRecords(path).size()); }
+int AlumniAppend::countOf(const QString& path) {
+    checkAlumniFile(path, AlumniFileKind::Alumni);
+    return QFileInfo::exists(path) ? int(QFileInfo(path).size() / kRecordBytes) : 0;
+}
 
 QStringList AlumniAppend::listLines(const QString& chosenPath) {
     QStringList out{QStringLiteral("New Alumni")};
@@ -64,8 +71,9 @@ QStringList AlumniAppend::listLines(const QString& chosenPath) {
 
 QVector<int> AlumniAppend::alreadyThere(const QString& currentStored, const QString& chosenPath, int start, int end) {
     const QVector<AlumnusRecord> chosen = chosenRecords(chosenPath);
-    const QString current = resolveFileName(currentStored);
-    const QSet<QString> there = QFileInfo::exists(current) ? identities(readAlumniFile(currentStored, AlumniFileKind::Alumni)) : QSet<QString>();
+    QSet<QString> there;
+    if (QFileInfo::exists(resolveFileName(currentStored)))
+        readAlumniFileInBlocks(currentStored, AlumniFileKind::Alumni, [&](QByteArrayView block, int) { addIdentities(there, block); });
     QVector<int> out;
     for (int i = std::max(start, 1); i <= std::min(end, int(chosen.size())); ++i)
         if (!chosen[i - 1].isFree() && there.contains(identity(chosen[i - 1])))
@@ -75,31 +83,54 @@ QVector<int> AlumniAppend::alreadyThere(const QString& currentStored, const QStr
 
 AlumniAppend::Outcome AlumniAppend::append(const QString& currentStored, const QString& chosenPath, int start, int end, bool leaveOutThere) {
     Outcome out;
-    const QVector<AlumnusRecord> chosen = chosenRecords(chosenPath);
+    // Only the range is kept, its links cleared, before the current file's lock is taken.
+    QByteArray copied;
+    int chosenCount = 0;
     start = std::max(start, 1);
-    end = std::min(end, int(chosen.size()));
+    if (QFileInfo::exists(chosenPath)) {
+        readAlumniFileInBlocks(chosenPath, AlumniFileKind::Alumni, [&](QByteArrayView block, int first) {
+            chosenCount = first - 1 + int(block.size() / kRecordBytes);
+            for (qsizetype at = 0; at < block.size(); at += kRecordBytes) {
+                const int i = first + int(at / kRecordBytes);
+                if (i < start || i > end)
+                    continue;
+                AlumnusRecord r = recordAt(block, at);
+                r.setNoteNo(0);
+                r.setCrossRefNo(0);
+                copied += r.raw();
+            }
+        }, QDir::toNativeSeparators(chosenPath));
+    }
+    end = std::min(end, chosenCount);
     if (end < start)
         return out;
-    RecordFile current(resolveFileName(currentStored), AlumnusRecord::kLength, RecordFile::Mode::ReadWrite);
+    RecordFile current(resolveFileName(currentStored), kRecordBytes, RecordFile::Mode::ReadWrite);
     PatientRecordLock lock(current, AlumniFiles::kAppendLock);
     refuseReplacedFile(current); // a pack sort that held the lock may have replaced it meanwhile
     // A torn last record would be written over without a word.
     checkAlumniFile(currentStored, AlumniFileKind::Alumni);
     const int count = current.count();
-    const QSet<QString> there = leaveOutThere ? identities(current.readRecords(1, count)) : QSet<QString>();
-    QByteArray copied;
-    copied.reserve(qsizetype(end - start + 1) * AlumnusRecord::kLength);
-    for (int i = start; i <= end; ++i) {
-        AlumnusRecord r = chosen[i - 1];
-        if (!r.isFree() && there.contains(identity(r))) {
-            ++out.leftOut;
-            continue;
+    if (leaveOutThere) {
+        QSet<QString> there;
+        current.readInBlocks([&](QByteArrayView block, int) {
+            addIdentities(there, block);
+            return true;
+        });
+        // Those there already go, the rest close up in place.
+        qsizetype kept = 0;
+        for (qsizetype at = 0; at < copied.size(); at += kRecordBytes) {
+            const AlumnusRecord r = recordAt(copied, at);
+            if (!r.isFree() && there.contains(identity(r))) {
+                ++out.leftOut;
+                continue;
+            }
+            if (kept != at)
+                std::memmove(copied.data() + kept, copied.constData() + at, kRecordBytes);
+            kept += kRecordBytes;
         }
-        r.setNoteNo(0);
-        r.setCrossRefNo(0);
-        copied += r.raw();
+        copied.truncate(kept);
     }
-    if (count + copied.size() / AlumnusRecord::kLength > AlumnusRecord::kMaxRecords) {
+    if (count + copied.size() / kRecordBytes > AlumnusRecord::kMaxRecords) {
         out.tooMany = true;
         out.leftOut = 0;
         return out;
@@ -109,7 +140,7 @@ AlumniAppend::Outcome AlumniAppend::append(const QString& currentStored, const Q
         current.sync();
     }
     out.first = count + 1;
-    out.appended = int(copied.size() / AlumnusRecord::kLength);
+    out.appended = int(copied.size() / kRecordBytes);
     return out;
 }
 

@@ -86,30 +86,8 @@ void checkAlumniBytes(const QByteArray& bytes, AlumniFileKind kind, const QStrin
 }
 
 void checkAlumniFile(const QString& storedPath, AlumniFileKind kind) {
-    QFile f(resolveFileName(storedPath));
-    if (!f.exists())
-        return;
-    QString why = lengthProblem(f.size());
-    if (!why.isEmpty())
-        throw damagedFile(storedPath, why);
-    if (!f.open(QIODevice::ReadOnly))
-        throw QepError::fromFile(f);
-    RecordWalk walk(kind);
-    constexpr qint64 kChunk = qint64(kLength) * 4096;
-    for (;;) {
-        const QByteArray chunk = f.read(kChunk);
-        if (f.error() != QFileDevice::NoError)
-            throw QepError::fromFile(f);
-        // A file that grew while it was read is judged by what was read whole.
-        why = walk.take(chunk.constData(), chunk.size() / kLength);
-        if (!why.isEmpty())
-            throw damagedFile(storedPath, why);
-        if (chunk.size() < kChunk)
-            break;
-    }
-    why = walk.end();
-    if (!why.isEmpty())
-        throw damagedFile(storedPath, why);
+    if (QFileInfo::exists(resolveFileName(storedPath)))
+        readAlumniFileInBlocks(storedPath, kind, {}, storedPath);
 }
 
 QByteArray readAlumniFile(const QString& storedPath, AlumniFileKind kind, const QString& shown) {
@@ -127,6 +105,43 @@ QByteArray readAlumniFile(const QString& storedPath, AlumniFileKind kind, const 
         throw QepError::fromFile(f);
     checkAlumniBytes(bytes, kind, name);
     return bytes;
+}
+
+void readAlumniFileInBlocks(const QString& storedPath, AlumniFileKind kind, const AlumniBlock& each, const QString& shown) {
+    const QString name = shown.isEmpty() ? storedPath : shown;
+    QFile f(resolveFileName(storedPath));
+    if (!f.exists())
+        throw QepError(err::FileNotFound, name);
+    readAlumniFileInBlocks(f, kind, each, name);
+}
+
+void readAlumniFileInBlocks(QFile& f, AlumniFileKind kind, const AlumniBlock& each, const QString& shown) {
+    QString why = lengthProblem(f.size());
+    if (!why.isEmpty())
+        throw damagedFile(shown, why);
+    if (!f.isOpen() && !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw QepError::fromFile(f);
+    RecordWalk walk(kind);
+    // Small enough to stay on the heap the run reuses.
+    QByteArray block(qsizetype(kLength) * 256, Qt::Uninitialized);
+    for (int first = 1;;) {
+        const qint64 got = f.read(block.data(), block.size());
+        if (got < 0)
+            throw QepError::fromFile(f);
+        // A file that grew while it was read is judged by what was read whole.
+        const qsizetype records = got / kLength;
+        why = walk.take(block.constData(), records);
+        if (!why.isEmpty())
+            throw damagedFile(shown, why);
+        if (records > 0 && each)
+            each(QByteArrayView(block.constData(), records * kLength), first);
+        first += int(records);
+        if (got < block.size())
+            break;
+    }
+    why = walk.end();
+    if (!why.isEmpty())
+        throw damagedFile(shown, why);
 }
 
 } // namespace qm

@@ -6,7 +6,11 @@
 // control byte or text after a zero byte (a field is text, or zero bytes as never written), or
 // when it holds nothing but zero bytes.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
+
+class QFile;
 
 namespace qm {
 
@@ -22,5 +26,13 @@ void checkAlumniFile(const QString& storedPath, AlumniFileKind kind);
 // The bytes of such a file, read only once its length can be right, and checked as read; errors
 // name it as `shown` (by default its stored name). A missing file raises QepError 53.
 QByteArray readAlumniFile(const QString& storedPath, AlumniFileKind kind, const QString& shown = {});
+// The same through one block the run reuses, so that a large file is never held whole: each
+// block of whole records is checked before `each` gets it with the number of its first record.
+// A fault is raised as soon as it is read (a file of nothing but zero bytes after the last
+// block), so the caller replaces nothing before this returns. The file may be open already
+// (then it is read from where it stands, and left open).
+using AlumniBlock = std::function<void(QByteArrayView block, int first)>;
+void readAlumniFileInBlocks(const QString& storedPath, AlumniFileKind kind, const AlumniBlock& each, const QString& shown = {});
+void readAlumniFileInBlocks(QFile& file, AlumniFileKind kind, const AlumniBlock& each, const QString& shown);
 
 } // namespace qm

@@ -17,11 +17,13 @@ namespace qm {
 AlumniPackSort::AlumniPackSort(const QString& alumniPath, const QString& yearCode)
     : m_path(alumniPath), m_year(yearCode), m_alumni(AlumnusRecord::fileName(alumniPath, yearCode)) {}
 
-QVector<int> AlumniPackSort::order(const QVector<AlumnusRecord>& records) {
-    QVector<QString> key(records.size());
+namespace {
+// The old numbers (from 1) of the codes kept, in their new order.
+QVector<int> orderOfCodes(const QVector<QString>& codes) {
+    QVector<QString> key(codes.size());
     QVector<int> out;
-    for (int i = 0; i < records.size(); ++i) {
-        const QString code = records[i].code();
+    for (int i = 0; i < codes.size(); ++i) {
+        const QString& code = codes[i];
         if (code.isEmpty() || compareStored(code.left(1), QStringLiteral("A")) < 0)
             continue;
         key[i] = code + u' ' + QString::number(i + 1);
@@ -29,6 +31,15 @@ QVector<int> AlumniPackSort::order(const QVector<AlumnusRecord>& records) {
     }
     std::sort(out.begin(), out.end(), [&](int a, int b) { return compareStored(key[a - 1], key[b - 1]) < 0; });
     return out;
+}
+} // namespace
+
+QVector<int> AlumniPackSort::order(const QVector<AlumnusRecord>& records) {
+    QVector<QString> codes;
+    codes.reserve(records.size());
+    for (const AlumnusRecord& r : records)
+        codes << r.code();
+    return orderOfCodes(codes);
 }
 
 QString AlumniPackSort::oldFilePath() const { return resolveFileName(m_path + QStringLiteral("ALUMNI.OLD")); }
@@ -44,24 +55,50 @@ int AlumniPackSort::count() const {
 int AlumniPackSort::run() {
     const QString path = resolveFileName(m_alumni);
     CommitRecord set(QDir(resolveFileName(m_path.isEmpty() ? QStringLiteral(".") : m_path)).absolutePath());
-    // A damaged file is named, never packed; one far too long is refused before it is read.
-    const QByteArray before = readAlumniFile(m_alumni, AlumniFileKind::Alumni, QFileInfo(m_alumni).fileName());
-    QVector<AlumnusRecord> records;
-    const int n = int(before.size() / AlumnusRecord::kLength);
-    records.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        hooks.go(i + 1, n);
-        records << AlumnusRecord(before.mid(qsizetype(i) * AlumnusRecord::kLength, AlumnusRecord::kLength));
-    }
+    // Both files go through one block for the run, never a copy of the whole file: a large
+    // file's copy would be mapped, faulted in and handed back to the system on every run. The
+    // one open file serves both readings, so a file renamed over it meanwhile changes neither.
+    QFile in(path);
+    if (!in.exists())
+        throw QepError(err::FileNotFound, QFileInfo(m_alumni).fileName());
+    const int n = int(std::min<qint64>(in.size() / AlumnusRecord::kLength, AlumnusRecord::kMaxRecords));
+    QVector<QString> codes;
+    codes.reserve(n);
+    CommitRecord::StagedFile old = set.stageFile(oldFilePath());
+    // A damaged file is named, never packed (the set, not committed, takes its files with it);
+    // one far too long is refused before it is read.
+    readAlumniFileInBlocks(in, AlumniFileKind::Alumni, [&](QByteArrayView block, int first) {
+        old.append(block);
+        for (qsizetype at = 0; at < block.size(); at += AlumnusRecord::kLength) {
+            hooks.go(first + int(at / AlumnusRecord::kLength), n);
+            codes << AlumnusRecord(block.sliced(at, AlumnusRecord::kLength).toByteArray()).code();
+        }
+    }, QFileInfo(m_alumni).fileName());
+    saveStepReached();
     hooks.say(QStringLiteral("sorting data"));
-    const QVector<int> kept = order(records);
+    const QVector<int> kept = orderOfCodes(codes);
     hooks.say(QStringLiteral("creating new file"));
-    QList<QByteArray> packed;
-    packed.reserve(kept.size());
-    for (int old : kept)
-        packed << records[old - 1].raw();
-    set.writeFile(oldFilePath(), before);
-    set.writeRecords(path, packed, AlumnusRecord::kLength);
+    CommitRecord::StagedFile packed = set.stageFile(path);
+    constexpr int kBlockRecords = 256;
+    QByteArray block(qsizetype(kBlockRecords) * AlumnusRecord::kLength, Qt::Uninitialized);
+    int used = 0;
+    for (qsizetype k = 0; k < kept.size();) {
+        // Records that stand together in the old file are read at once.
+        int run = 1;
+        while (used + run < kBlockRecords && k + run < kept.size() && kept[k + run] == kept[k] + run)
+            ++run;
+        const qint64 bytes = qint64(run) * AlumnusRecord::kLength;
+        if (!in.seek(qint64(kept[k] - 1) * AlumnusRecord::kLength) || in.read(block.data() + qsizetype(used) * AlumnusRecord::kLength, bytes) != bytes)
+            throw QepError::fromFile(in);
+        used += run;
+        k += run;
+        if (used == kBlockRecords) {
+            packed.append(block);
+            used = 0;
+        }
+    }
+    packed.append(QByteArrayView(block.constData(), qsizetype(used) * AlumnusRecord::kLength));
+    saveStepReached();
     set.commit();
     return int(kept.size());
 }

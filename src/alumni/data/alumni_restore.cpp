@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <tuple>
 
 namespace qm {
 
@@ -45,11 +46,18 @@ void AlumniRestore::fromFolder(const QString& folder) {
     const QDir dir(folder);
     const QString alumniPath = resolveFileName(dir.filePath(QStringLiteral("ALUMNI.BAK")));
     const QString notesPath = resolveFileName(dir.filePath(QStringLiteral("ALUMNOTE.BAK")));
-    const QByteArray alumni = readAlumniFile(alumniPath, AlumniFileKind::Alumni, QDir::toNativeSeparators(alumniPath));
-    const QByteArray notes = readAlumniFile(notesPath, AlumniFileKind::Notes, QDir::toNativeSeparators(notesPath));
+    // Copied through one block as they are judged, never held whole: a whole-file copy would be
+    // mapped, faulted in and handed back to the system on every run. A damaged or missing file
+    // stops the set before it commits, so nothing is replaced.
     CommitRecord set(restoreRoot(m_path));
-    set.writeFile(resolveFileName(m_alumni), alumni);
-    set.writeFile(resolveFileName(m_notes), notes);
+    for (const auto& [from, to, kind] : {std::tuple(alumniPath, m_alumni, AlumniFileKind::Alumni),
+                                         std::tuple(notesPath, m_notes, AlumniFileKind::Notes)}) {
+        if (!QFileInfo::exists(from))
+            throw QepError(err::FileNotFound, QDir::toNativeSeparators(from));
+        CommitRecord::StagedFile out = set.stageFile(resolveFileName(to));
+        readAlumniFileInBlocks(from, kind, [&out](QByteArrayView block, int) { out.append(block); }, QDir::toNativeSeparators(from));
+        saveStepReached();
+    }
     set.commit();
 }
 

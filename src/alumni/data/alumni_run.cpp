@@ -31,12 +31,15 @@ void updateAlumnusNumber(RecordFile& file, int n, AlumnusRecord::Field field, in
 }
 
 QVector<AlumnusRecord> readAlumni(const RecordFile& file) {
-    const int n = file.count();
-    const QByteArray all = file.readRecords(1, n);
     QVector<AlumnusRecord> out;
-    out.reserve(n);
-    for (int i = 0; i < n; ++i)
-        out.push_back(AlumnusRecord(all.mid(qsizetype(i) * AlumnusRecord::kLength, AlumnusRecord::kLength)));
+    out.reserve(file.count());
+    // Through one block: a copy of the whole file beside the records would be mapped, faulted
+    // in and handed back to the system on every run.
+    file.readInBlocks([&](QByteArrayView block, int) {
+        for (qsizetype at = 0; at < block.size(); at += AlumnusRecord::kLength)
+            out.push_back(AlumnusRecord(block.sliced(at, AlumnusRecord::kLength).toByteArray()));
+        return true;
+    });
     return out;
 }
 
