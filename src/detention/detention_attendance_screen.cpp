@@ -194,12 +194,7 @@ void FRMDTRA::load() {
 
 void FRMDTRA::unload() { m_grid->clearRows(); }
 
-QString FRMDTRA::nameOf(int student) const {
-    for (int i = 1; i < cmbs->count(); ++i)
-        if (cmbs->itemData(i).toInt() == student)
-            return cmbs->itemText(i);
-    return {};
-}
+QString FRMDTRA::nameOf(int student) const { return rosterName(cmbs, student); }
 
 void FRMDTRA::rowShown(int screenRow, int row) {
     lblstud[screenRow]->setText(nameOf(toInt32(numericValue(m_grid->row(row)[0]))));

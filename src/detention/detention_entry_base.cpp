@@ -169,7 +169,7 @@ void DetentionEntryBase::tabThroughPickLists() {
 
 void DetentionEntryBase::showRowNames(int screenRow, const QStringList& f) {
     lblteach[screenRow]->setText(listEntry(CMBT, detentionEntryValue(f[4])));
-    lblstud[screenRow]->setText(listEntry(Cmbs, nst(detentionEntryValue(f[0]))));
+    lblstud[screenRow]->setText(rosterName(Cmbs, detentionEntryValue(f[0])));
     lbloff[screenRow]->setText(listEntry(cmbO, FNO(f[1].trimmed())).mid(2));
 }
 
@@ -177,7 +177,7 @@ void DetentionEntryBase::showTypedName(int cell) {
     const int r = cell / m_cellsPerRow;
     const QString text = m_grid->txtbk[cell]->text();
     switch (cell % m_cellsPerRow) {
-    case 0: lblstud[r]->setText(listEntry(Cmbs, nst(detentionEntryValue(text)))); break;
+    case 0: lblstud[r]->setText(rosterName(Cmbs, detentionEntryValue(text))); break;
     case 1: lbloff[r]->setText(listEntry(cmbO, FNO(text))); break;
     case 4: lblteach[r]->setText(listEntry(CMBT, detentionEntryValue(text))); break;
     default: break;
@@ -208,7 +208,7 @@ void DetentionEntryBase::Apply() {
         return;
     if (pending.startsWith(u'S')) {
         t[b]->setText(pending.mid(2));
-        lblstud[r]->setText(listEntry(Cmbs, nst(detentionEntryValue(pending.mid(2)))));
+        lblstud[r]->setText(rosterName(Cmbs, detentionEntryValue(pending.mid(2))));
     } else if (pending.startsWith(u'T')) {
         t[b + 4]->setText(pending.mid(2));
         lblteach[r]->setText(listEntry(CMBT, detentionEntryValue(pending.mid(2))));

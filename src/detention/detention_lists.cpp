@@ -6,6 +6,8 @@
 #include "shell/globals.h"
 #include "students/data/report_card_record.h"
 #include <QComboBox>
+#include <algorithm>
+#include <numeric>
 
 namespace qm {
 
@@ -31,10 +33,48 @@ void fillDetentionTeacherList(QComboBox* CMBT, const QString& dataPath, const QS
     CMBT->setCurrentIndex(-1);
 }
 
+RosterListModel::RosterListModel(QStringList names, QObject* parent) : QAbstractListModel(parent), m_names(std::move(names)) {}
+
+int RosterListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_names.size()) + 1; }
+
+QVariant RosterListModel::data(const QModelIndex& index, int role) const {
+    const int row = index.row();
+    if (!index.isValid() || row < 0 || row > m_names.size())
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::UserRole)
+        return {};
+    if (row == 0)
+        return role == Qt::UserRole ? QVariant(0) : QVariant(QString());
+    sortOnce();
+    const int record = m_order[row - 1];
+    return role == Qt::UserRole ? QVariant(record + 1) : QVariant(m_names[record]);
+}
+
+QString RosterListModel::nameOf(int student) const {
+    return student >= 1 && student <= m_names.size() ? m_names[student - 1] : QString();
+}
+
+void RosterListModel::sortOnce() const {
+    if (m_order.size() == m_names.size())
+        return;
+    m_order.resize(m_names.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
+    std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) {
+        return QString::compare(m_names[a], m_names[b], Qt::CaseInsensitive) < 0;
+    });
+}
+
 int fillRosterList(QComboBox* Cmbs, const QString& dataPath, const QString& yearCode) {
     const QStringList names = readRosterNames(ReportCardRecord::fileName(dataPath, yearCode));
-    fillStudentList(Cmbs, names);
+    Cmbs->setModel(new RosterListModel(names, Cmbs));
+    Cmbs->setCurrentIndex(-1);
     return int(names.size());
+}
+
+QString rosterName(const QComboBox* Cmbs, int student) {
+    if (const auto* roster = qobject_cast<const RosterListModel*>(Cmbs->model()))
+        return roster->nameOf(student);
+    return listEntry(Cmbs, studentListPosition(Cmbs, Cmbs->count() - 1, student));
 }
 
 } // namespace qm

@@ -299,6 +299,57 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->SSCsn));
     }
 
+    // Each screen's student list, over a roster out of order: the empty entry, then the names
+    // sorted without regard to case, equal names in roster order, each carrying its number; a
+    // typed number shows its roster name before anyone looks at the list.
+    void studentListSortedWithNumbers_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("new entries") << "FRMDETNEW" << "DTEN";
+        QTest::newRow("old entries") << "FRMDTEO" << "DTEO";
+        QTest::newRow("attendance") << "FRMDTRA" << "DTRA";
+    }
+    void studentListSortedWithNumbers() {
+        QFETCH(QString, form);
+        QFETCH(QString, code);
+        Sandbox sb;
+        writeDetentionSchool();
+        RecordFile roster(QStringLiteral("STUDENT.L26"), ReportCardRecord::kLength);
+        const QStringList names{"bell, Ann", "Abbot, Zed", "", "Bell, Ann", "abbot, amy"};
+        for (int n = 1; n <= names.size(); ++n) {
+            ReportCardRecord r;
+            r.setName(names[n - 1]);
+            roster.write(n, r.raw());
+        }
+        writeTextLines(QStringLiteral("DETNEW.L26"), {"end,,,,,"});
+        qep().OptionCode = code;
+        QWidget* w = ScreenRegistry::show(form);
+        QVERIFY(w);
+        PagedGrid* g = w->findChild<PagedGrid*>();
+        QVERIFY(g);
+        typeInto(g->txtbk[0], QStringLiteral("2"));
+        QLabel* shown = nullptr;
+        for (QLabel* l : w->findChildren<QLabel*>(QStringLiteral("lblstud")))
+            if (l->property("index").toInt() == 0)
+                shown = l;
+        QVERIFY(shown);
+        QCOMPARE(shown->text(), QStringLiteral("Abbot, Zed"));
+        typeInto(g->txtbk[0], QStringLiteral("9"));
+        QCOMPARE(shown->text(), QString());
+        auto* list = w->findChild<QComboBox*>(form == u"FRMDTRA" ? QStringLiteral("cmbs") : QStringLiteral("Cmbs"));
+        QVERIFY(list);
+        QCOMPARE(list->currentIndex(), -1);
+        QStringList texts;
+        QList<int> numbers;
+        for (int i = 0; i < list->count(); ++i) {
+            texts << list->itemText(i);
+            numbers << list->itemData(i).toInt();
+        }
+        QCOMPARE(texts, (QStringList{"", "", "abbot, amy", "Abbot, Zed", "bell, Ann", "Bell, Ann"}));
+        QCOMPARE(numbers, (QList<int>{0, 3, 5, 2, 1, 4}));
+        QCOMPARE(list->findText(QStringLiteral("Bell, Ann")), 5);
+    }
+
     void tardyDayWithoutAttendance_data() {
         QTest::addColumn<QString>("date");
         QTest::addColumn<bool>("warned");
