@@ -6,8 +6,6 @@
 #include "shell/globals.h"
 #include "students/data/report_card_record.h"
 #include <QComboBox>
-#include <algorithm>
-#include <numeric>
 
 namespace qm {
 
@@ -57,11 +55,15 @@ QString RosterListModel::nameOf(int student) const {
 void RosterListModel::sortOnce() const {
     if (m_order.size() == m_names.size())
         return;
-    m_order.resize(m_names.size());
-    std::iota(m_order.begin(), m_order.end(), 0);
-    std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) {
-        return QString::compare(m_names[a], m_names[b], Qt::CaseInsensitive) < 0;
-    });
+    QVector<std::pair<QString, int>> entries;
+    entries.reserve(m_names.size());
+    for (int i = 0; i < m_names.size(); ++i)
+        entries.append({m_names[i], i});
+    sortByNameCaseBlind(entries);
+    m_order.clear();
+    m_order.reserve(entries.size());
+    for (const auto& e : entries)
+        m_order.append(e.second);
 }
 
 int fillRosterList(QComboBox* Cmbs, const QString& dataPath, const QString& yearCode) {
