@@ -342,10 +342,10 @@ void FRMATEA::load() {
             Cmbs->addItem(QString(), 0);
             QVector<std::pair<QString, int>> entries;
             entries.reserve(StudentCount);
-            for (int n = 1; n <= StudentCount; ++n) {
-                const StudentDataRecord r(f.read(n));
+            f.readEach(StudentCount, [&](int n, const QByteArray& raw) {
+                const StudentDataRecord r(raw);
                 entries.append({r.isFree() ? freeRecordListText(n) : r.studentName().trimmed(), n});
-            }
+            });
             m_pickList->setSortedEntries(std::move(entries));
             Cmbs->setCurrentIndex(-1);
         }) != StepOutcome::Done) {

@@ -177,6 +177,19 @@ void RecordFile::readInBlocks(const std::function<bool(QByteArrayView, int)>& ea
     }
 }
 
+void RecordFile::readEach(int last, const std::function<void(int, const QByteArray&)>& each) const {
+    if (last <= 0)
+        return;
+    int next = 1;
+    readInBlocks([&](QByteArrayView block, int) {
+        for (qsizetype at = 0; at < block.size() && next <= last; at += m_len, ++next)
+            each(next, block.sliced(at, m_len).toByteArray());
+        return next <= last;
+    });
+    for (; next <= last; ++next) // a part record, or past the end
+        each(next, read(next));
+}
+
 void RecordFile::writeRecords(int first, const QByteArray& records) {
     checkAccess(first, true);
     beforeWrite();

@@ -51,6 +51,9 @@ public:
     // reuses, so that a file of any size is never held whole: each gets the block (whole records)
     // and the number of its first record, and returns false to stop.
     void readInBlocks(const std::function<bool(QByteArrayView block, int first)>& each, int blockRecords = 256) const;
+    // Records 1..last in order, as read() gives them, through block reads: a school's roster read
+    // a record at a time costs a system call for each student.
+    void readEach(int last, const std::function<void(int n, const QByteArray& record)>& each) const;
     // Writes record count + 1 and returns its number.
     int append(const QByteArray& record);
     // Bytes of record n from offset within it, the rest of the record untouched.

@@ -305,10 +305,10 @@ void FRMSPES::readCourses() {
 void FRMSPES::fillStudentList() {
     QVector<std::pair<QString, int>> entries;
     entries.reserve(RosterCount);
-    for (int n = 1; n <= RosterCount; ++n) {
-        const ReportCardRecord r(m_roster.read(n));
+    m_roster.readEach(RosterCount, [&](int n, const QByteArray& raw) {
+        const ReportCardRecord r(raw);
         entries.append({r.isFree() ? freeRecordListText(n) : r.name().trimmed(), n});
-    }
+    });
     sortByNameCaseBlind(entries);
     Cmbs->clear();
     Cmbs->addItem(QString(), 0);

@@ -450,8 +450,8 @@ void FRMSTMA::loadFiles() {
     leaveUnchecked(sscquit);
     QVector<std::pair<QString, int>> names;
     names.reserve(m_studentCount);
-    for (int n = 1; n <= m_studentCount; ++n)
-        names.append({shownField(StudentSchedule(schedules.read(n)).name()), n});
+    schedules.readEach(m_studentCount,
+                       [&](int n, const QByteArray& raw) { names.append({shownField(StudentSchedule(raw).name()), n}); });
     std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     appendListEntries(CMBS, names);
     LBLMS->setText(QStringLiteral("max=") + QString::number(m_studentCount));

@@ -299,13 +299,13 @@ void FRMEEER::load() {
             const int count = m_file.countAtMost(ReportCardRecord::kMaxRecords);
             QVector<std::pair<QString, int>> entries;
             entries.reserve(count);
-            for (int n = 1; n <= count; ++n) {
-                ReportCardRecord rec(m_file.read(n));
+            m_file.readEach(count, [&](int n, const QByteArray& raw) {
+                ReportCardRecord rec(raw);
                 const QString name = rec.name();
                 entries.push_back({nameIsFree(name) ? freeRecordListText(n) : name.trimmed(), n});
                 if (n == count)
                     m_buffer = rec; // the record read last
-            }
+            });
             sortByNameCaseBlind(entries);
             const QSignalBlocker quiet(cmbs);
             appendListEntries(cmbs, entries); // after the empty entry, the only one there

@@ -97,6 +97,34 @@ private slots:
         QCOMPARE(calls, std::min(2, (1000 + block - 1) / block));
     }
 
+    // Each record up to the last asked for, as read() gives it, across blocks, a part record
+    // and the end of the file.
+    void readEachGivesWhatReadGives_data() {
+        QTest::addColumn<int>("last");
+        QTest::newRow("none") << 0;
+        QTest::newRow("across a block") << 300;
+        QTest::newRow("every whole record") << 1000;
+        QTest::newRow("the part record and past the end") << 1002;
+    }
+    void readEachGivesWhatReadGives() {
+        QFETCH(int, last);
+        QTemporaryDir dir;
+        const QString p = dir.filePath(QStringLiteral("F.L98"));
+        QByteArray bytes;
+        for (int n = 1; n <= 1000; ++n)
+            bytes += QByteArray::number(n).rightJustified(8, '.');
+        writeRaw(p, bytes + "part");
+        const RecordFile f(p, 8, RecordFile::Mode::ReadOnly);
+        QList<QByteArray> seen, expected;
+        f.readEach(last, [&](int n, const QByteArray& record) {
+            QCOMPARE(n, int(seen.size()) + 1);
+            seen << record;
+        });
+        for (int n = 1; n <= last; ++n)
+            expected << f.read(n);
+        QCOMPARE(seen, expected);
+    }
+
     void shortLastRecordIsNotAnEntityButReadsBlankFilled() {
         const QString p = at(QStringLiteral("short.L"));
         writeRaw(p, QByteArray("12345678abc"));

@@ -58,10 +58,10 @@ QVector<DetentionRosterEntry> readDetentionRoster(const QString& storedPath) {
     RecordFile f(resolveFileName(storedPath), ReportCardRecord::kLength, RecordFile::Mode::ReadOnly);
     const int n = f.countAtMost(ReportCardRecord::kMaxRecords);
     out.reserve(n);
-    for (int i = 1; i <= n; ++i) {
-        const ReportCardRecord r(f.read(i));
+    f.readEach(n, [&](int, const QByteArray& raw) {
+        const ReportCardRecord r(raw);
         out.push_back({r.name(), r.homeroom()});
-    }
+    });
     return out;
 }
 

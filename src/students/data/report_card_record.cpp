@@ -160,8 +160,7 @@ QStringList readRosterNames(const QString& storedPath) {
     const int count = roster.countAtMost(ReportCardRecord::kMaxRecords);
     QStringList names;
     names.reserve(count);
-    for (int n = 1; n <= count; ++n)
-        names << ReportCardRecord(roster.read(n)).name().trimmed();
+    roster.readEach(count, [&](int, const QByteArray& raw) { names << ReportCardRecord(raw).name().trimmed(); });
     return names;
 }
 
