@@ -63,6 +63,15 @@ private slots:
         QCOMPARE(readRaw(p), QByteArray("CCCCCCCCBB      "));
     }
 
+    // 1000 records of 8 bytes, each its number, then a part record; gives the whole records.
+    static QByteArray writeNumberedRecords(const QString& p) {
+        QByteArray bytes;
+        for (int n = 1; n <= 1000; ++n)
+            bytes += QByteArray::number(n).rightJustified(8, '.');
+        writeRaw(p, bytes + "part");
+        return bytes;
+    }
+
     // Read in blocks: every whole record once, in order, whatever the block; a part record at
     // the end is none; the reader may stop.
     void readInBlocksGivesEveryRecordOnce_data() {
@@ -75,10 +84,7 @@ private slots:
         QFETCH(int, block);
         QTemporaryDir dir;
         const QString p = dir.filePath(QStringLiteral("F.L98"));
-        QByteArray bytes;
-        for (int n = 1; n <= 1000; ++n)
-            bytes += QByteArray::number(n).rightJustified(8, '.');
-        writeRaw(p, bytes + "part");
+        const QByteArray bytes = writeNumberedRecords(p);
         const RecordFile f(p, 8, RecordFile::Mode::ReadOnly);
         QByteArray seen;
         int expectedFirst = 1;
@@ -110,10 +116,7 @@ private slots:
         QFETCH(int, last);
         QTemporaryDir dir;
         const QString p = dir.filePath(QStringLiteral("F.L98"));
-        QByteArray bytes;
-        for (int n = 1; n <= 1000; ++n)
-            bytes += QByteArray::number(n).rightJustified(8, '.');
-        writeRaw(p, bytes + "part");
+        const QByteArray bytes = writeNumberedRecords(p);
         const RecordFile f(p, 8, RecordFile::Mode::ReadOnly);
         QList<QByteArray> seen, expected;
         f.readEach(last, [&](int n, const QByteArray& record) {

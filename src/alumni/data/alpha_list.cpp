@@ -28,11 +28,7 @@ QString part(const QString& s, int first, int last) {
 QVector<AlphaEntry> entriesOf(const RecordFile& f) {
     QVector<AlphaEntry> out;
     out.reserve(f.count());
-    f.readInBlocks([&](QByteArrayView block, int) {
-        for (qsizetype o = 0; o < block.size(); o += AlphaEntry::kLength)
-            out.push_back(AlphaEntry(block.sliced(o, AlphaEntry::kLength).toByteArray()));
-        return true;
-    }, 4096);
+    f.readEach(f.count(), [&](int, const QByteArray& raw) { out.push_back(AlphaEntry(raw)); });
     return out;
 }
 } // namespace

@@ -35,11 +35,7 @@ QVector<AlumnusRecord> readAlumni(const RecordFile& file) {
     out.reserve(file.count());
     // Through one block: a copy of the whole file beside the records would be mapped, faulted
     // in and handed back to the system on every run.
-    file.readInBlocks([&](QByteArrayView block, int) {
-        for (qsizetype at = 0; at < block.size(); at += AlumnusRecord::kLength)
-            out.push_back(AlumnusRecord(block.sliced(at, AlumnusRecord::kLength).toByteArray()));
-        return true;
-    });
+    file.readEach(file.count(), [&](int, const QByteArray& raw) { out.push_back(AlumnusRecord(raw)); });
     return out;
 }
 
