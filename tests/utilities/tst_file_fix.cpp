@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QThread>
 #include <cmath>
+#include <cstdio>
 
 using namespace qm;
 using qm::test::closeAllScreens;
@@ -76,11 +77,15 @@ FileFixRun::Setup detentionSetup(const test::Sandbox& sb) {
 
 QStringList dirFiles(const QString& path) { return QDir(path).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
-// The other machine: holds the file's lock for ms milliseconds, then lets go.
+// The other machine: holds the file's lock, and lets go ms milliseconds after a line on its
+// input, so that a slow machine's opening of the screen cannot outlast the hold.
 int holdLockChild(const QString& path, int ms) {
     FileLock lock(path, QStringLiteral("held"), FileLock::Kind::Exclusive, FileLock::Missing::MustExist, 5000);
     std::fputs("held\n", stdout);
     std::fflush(stdout);
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin))
+        return 1;
     QThread::msleep(ulong(ms));
     return 0;
 }
@@ -582,8 +587,11 @@ private slots:
         QVERIFY(w);
         w->chooseRow(10);
         w->optprint[1]->click();
+        other.write("go\n");
+        QVERIFY(other.waitForBytesWritten(60000));
         w->cmdprint->click();
         QVERIFY(other.waitForFinished(60000));
+        QCOMPARE(other.exitCode(), 0);
         QVERIFY(w->run() && w->run()->active());
         QVERIFY2(sb.prompts.texts().filter(QStringLiteral("Someone else is using the file Detnew.L26")).size() >= 1,
                  qPrintable(sb.prompts.texts().join(u'\n')));
