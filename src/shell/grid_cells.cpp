@@ -209,9 +209,9 @@ void fitDropWidthNow(QComboBox* combo) {
     combo->view()->setMinimumWidth(widest + 25);
 }
 
-// A long list (a school's students) is measured at the first press of a mouse button or a key
-// on it, before it can drop down, not while its screen opens: each entry measured is text laid
-// out, and a thousand of them were most of some screens' opening.
+// A list is measured at the first press of a mouse button or a key on it, before it can drop
+// down, not while its screen opens: each entry measured is text laid out, a thousand of them
+// were most of some screens' opening, and even a screen's short lists cost a tenth of its own.
 class DropWidthOnFirstUse : public QObject {
 public:
     static constexpr const char* kName = "dropWidthOnFirstUse";
@@ -236,10 +236,6 @@ private:
 void FitComboDropWidth(QWidget*, QComboBox* combo) {
     if (!combo)
         return;
-    if (combo->count() <= 50) {
-        fitDropWidthNow(combo);
-        return;
-    }
     // Found by name: the class has no meta-object of its own to be cast to.
     if (!combo->findChild<QObject*>(QLatin1String(DropWidthOnFirstUse::kName), Qt::FindDirectChildrenOnly))
         new DropWidthOnFirstUse(combo);

@@ -81,8 +81,8 @@ void HighlightActiveField(QLineEdit* box);
 void HighlightActiveField();
 void RestoreFieldColor(QLineEdit* box);
 
-// Widens the combo box's drop-down list to its widest entry plus 25 pixels (at least 35); a
-// long list at the first press of a mouse button or a key on it.
+// Widens the combo box's drop-down list to its widest entry plus 25 pixels (at least 35), at
+// the first press of a mouse button or a key on it.
 void FitComboDropWidth(QWidget* screen, QComboBox* combo);
 
 // The character code a key press delivers to the grid procedures (8 Backspace, 13 Enter,

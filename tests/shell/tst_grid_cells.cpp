@@ -172,12 +172,18 @@ private slots:
         auto* cmbs = new QComboBox(&w);
         cmbs->addItems({QStringLiteral("Al"), QStringLiteral("Abernathy-Wolcott, Christabel Maximiliana")});
         cmbs->setFixedWidth(60);
-        FitComboDropWidth(&w, cmbs);
-        const int widest = QFontMetrics(cmbs->font()).horizontalAdvance(cmbs->itemText(1));
-        QCOMPARE(cmbs->view()->minimumWidth(), widest + 25);
         auto* empty = new QComboBox(&w);
+        w.show();
+        FitComboDropWidth(&w, cmbs);
         FitComboDropWidth(&w, empty);
+        const int widest = QFontMetrics(cmbs->font()).horizontalAdvance(cmbs->itemText(1));
+        QTest::mousePress(cmbs, Qt::LeftButton);
+        QCOMPARE(cmbs->view()->minimumWidth(), widest + 25);
+        cmbs->hidePopup();
+        empty->setFocus();
+        QTest::keyPress(empty, Qt::Key_Down, Qt::AltModifier);
         QCOMPARE(empty->view()->minimumWidth(), 35);
+        empty->hidePopup();
     }
 
     // A school's names are measured when the list is first pressed, before it drops down.
