@@ -309,11 +309,7 @@ void FRMSPES::fillStudentList() {
         const ReportCardRecord r(raw);
         entries.append({r.isFree() ? freeRecordListText(n) : r.name().trimmed(), n});
     });
-    sortByNameCaseBlind(entries);
-    Cmbs->clear();
-    Cmbs->addItem(QString(), 0);
-    appendListEntries(Cmbs, entries);
-    Cmbs->setCurrentIndex(-1); // "Students" until one is chosen
+    qm::fillStudentList(Cmbs, std::move(entries)); // "Students" until one is chosen
 }
 
 int FRMSPES::nst(int n) const {

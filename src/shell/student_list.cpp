@@ -61,14 +61,18 @@ void sortByNameCaseBlind(QVector<std::pair<QString, int>>& entries) {
 
 
 void fillStudentList(QComboBox* Cmbs, const QStringList& names) {
+    QVector<std::pair<QString, int>> entries;
+    entries.reserve(names.size());
+    for (int n = 1; n <= names.size(); ++n)
+        entries.append({names[n - 1], n});
+    fillStudentList(Cmbs, std::move(entries));
+}
+
+void fillStudentList(QComboBox* Cmbs, QVector<std::pair<QString, int>> entries) {
+    sortByNameCaseBlind(entries);
     Cmbs->clear();
     Cmbs->addItem(QString(), 0);
-    QVector<std::pair<QString, int>> sorted;
-    sorted.reserve(names.size());
-    for (int n = 1; n <= names.size(); ++n)
-        sorted.append({names[n - 1], n});
-    sortByNameCaseBlind(sorted);
-    appendListEntries(Cmbs, sorted);
+    appendListEntries(Cmbs, entries);
     Cmbs->setCurrentIndex(-1);
 }
 

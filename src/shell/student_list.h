@@ -16,6 +16,8 @@ namespace qm {
 void sortByNameCaseBlind(QVector<std::pair<QString, int>>& entries);
 // names: the roster's names, record n at index n - 1.
 void fillStudentList(QComboBox* Cmbs, const QStringList& names);
+// The same from each entry's text and number, in any order.
+void fillStudentList(QComboBox* Cmbs, QVector<std::pair<QString, int>> entries);
 // Adds the entries after the list's own, each text carrying its number, in one insertion: a
 // school's students added one by one cost the list a round of change notices each.
 void appendListEntries(QComboBox* list, const QVector<std::pair<QString, int>>& entries);
