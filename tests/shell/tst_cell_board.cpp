@@ -1,0 +1,212 @@
+// The board of drawn boxes: a box looks the same drawn as made; what the screen set before a box
+// was made is the made box's; Tab, Backtab and the mouse reach boxes that were never made.
+#include "shell/cell_board.h"
+#include "test_support.h"
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace qm;
+
+namespace {
+// The largest difference of any colour channel between two images of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return 256;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int most = 0;
+    for (int r = 0; r < x.height(); ++r)
+        for (int c = 0; c < x.width(); ++c) {
+            const QRgb p = x.pixel(c, r), q = y.pixel(c, r);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                             std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return most;
+}
+
+struct Screen {
+    QWidget window;
+    QLineEdit* before;
+    CellBoard* board;
+    QPushButton* after;
+    Screen() {
+        auto* lay = new QVBoxLayout(&window);
+        before = new QLineEdit(&window);
+        board = new CellBoard(&window);
+        after = new QPushButton(QStringLiteral("&Save"), &window);
+        lay->addWidget(before);
+        lay->addWidget(board);
+        lay->addWidget(after);
+    }
+    void show() {
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+};
+} // namespace
+
+class TestCellBoard : public QObject {
+    Q_OBJECT
+private slots:
+    void looksAsMade_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QColor>("base");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("bold");
+        const int box = int(CellBoard::Kind::Box), label = int(CellBoard::Kind::Label);
+        QTest::newRow("a date") << box << "09-01" << 60 << QColor() << true << false;
+        QTest::newRow("empty") << box << "" << 60 << QColor() << true << false;
+        QTest::newRow("longer than the box") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false;
+        QTest::newRow("coloured") << box << "12-24" << 60 << QColor(255, 0, 255) << true << false;
+        QTest::newRow("disabled") << box << "12-24" << 60 << QColor(0, 255, 255) << false << false;
+        QTest::newRow("bold") << box << "Wg" << 40 << QColor() << true << true;
+        QTest::newRow("label") << label << "180" << 30 << QColor() << true << false;
+        QTest::newRow("bold label") << label << "7" << 30 << QColor() << true << true;
+    }
+    void looksAsMade() {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(QColor, base);
+        QFETCH(bool, enabled);
+        QFETCH(bool, bold);
+        Screen s;
+        const auto k = CellBoard::Kind(kind);
+        const int height = k == CellBoard::Kind::Box ? s.board->boxSizeHint(s.board->font()).height() : 16;
+        s.board->addCell(k, QRect(3, 2, width, height));
+        s.board->setText(0, text);
+        if (base.isValid()) {
+            QPalette p = s.board->palette();
+            p.setColor(QPalette::Base, base);
+            s.board->setCellPalette(0, p);
+        }
+        if (bold) {
+            QFont f = s.board->font();
+            f.setBold(true);
+            s.board->setCellFont(0, f);
+        }
+        s.board->setCellEnabled(0, enabled);
+        s.show();
+        const QImage drawn = s.board->grab().toImage();
+        QVERIFY(!s.board->madeWidget(0));
+        QWidget* made = s.board->widget(0);
+        QVERIFY(made && made->isVisible());
+        QCOMPARE(made->geometry(), QRect(3, 2, width, height));
+        QCOMPARE(made->isEnabled(), enabled);
+        const QImage real = s.board->grab().toImage();
+        QVERIFY2(largestDifference(drawn, real) <= 2, qPrintable(QString::number(largestDifference(drawn, real))));
+    }
+
+    // Whatever the screen gave a cell before it was made is the made widget's, and after it was
+    // made the board's setters and getters are the widget's.
+    void stateCarriesOver() {
+        Screen s;
+        const int box = s.board->addCell(CellBoard::Kind::Box, QRect(0, 0, 50, 24), QStringLiteral("txtbk"));
+        const int hidden = s.board->addCell(CellBoard::Kind::Box, QRect(60, 0, 50, 24));
+        const int label = s.board->addCell(CellBoard::Kind::Label, QRect(0, 30, 50, 16), QStringLiteral("lblbk"));
+        QList<int> madeBy;
+        s.board->setMaker([&](int k, QWidget* w) {
+            madeBy << k;
+            QVERIFY(!w->isVisible()); // set up before it shows
+        });
+        s.board->setCellMaxLength(box, 5);
+        s.board->setText(box, QStringLiteral("0123456789"));
+        QCOMPARE(s.board->text(box), QStringLiteral("01234"));
+        QPalette p = s.board->palette();
+        p.setColor(QPalette::Base, Qt::cyan);
+        s.board->setCellPalette(box, p);
+        s.board->setCellEnabled(box, false);
+        s.board->setCellShown(hidden, false);
+        s.board->setText(label, QStringLiteral("12"));
+        s.show();
+
+        auto* e = qobject_cast<QLineEdit*>(s.board->widget(box));
+        QVERIFY(e);
+        QCOMPARE(e->objectName(), QStringLiteral("txtbk"));
+        QCOMPARE(e->text(), QStringLiteral("01234"));
+        QCOMPARE(e->maxLength(), 5);
+        QCOMPARE(e->palette().color(QPalette::Base), QColor(Qt::cyan));
+        QVERIFY(!e->isEnabled());
+        QCOMPARE(s.board->indexOf(e), box);
+        QCOMPARE(s.board->indexOf(s.before), -1);
+        QVERIFY(!s.board->widget(hidden)->isVisible());
+        auto* l = qobject_cast<QLabel*>(s.board->widget(label));
+        QVERIFY(l);
+        QCOMPARE(l->text(), QStringLiteral("12"));
+        QCOMPARE(madeBy, (QList<int>{box, hidden, label}));
+        QCOMPARE(s.board->widget(box), e); // made once
+
+        s.board->setText(box, QStringLiteral("abc"));
+        QCOMPARE(e->text(), QStringLiteral("abc"));
+        e->setText(QStringLiteral("xyz"));
+        QCOMPARE(s.board->text(box), QStringLiteral("xyz"));
+        s.board->setCellEnabled(box, true);
+        QVERIFY(e->isEnabled());
+        s.board->setCellShown(hidden, true);
+        QVERIFY(s.board->widget(hidden)->isVisible());
+        QVERIFY(s.board->isCellShown(hidden));
+    }
+
+    // Tab and Backtab run through the shown, enabled boxes in the board's order, made or not, and
+    // leave the board at its ends for the widgets on either side.
+    void tabRunsThroughTheBoxes() {
+        Screen s;
+        for (int k = 0; k < 6; ++k)
+            s.board->addCell(k == 4 ? CellBoard::Kind::Label : CellBoard::Kind::Box, QRect(k * 50, 0, 45, 24));
+        s.board->setCellShown(2, false);
+        s.board->setCellEnabled(3, false);
+        s.board->widget(5); // one made early, out of order
+        s.show();
+        s.before->setFocus();
+        QCOMPARE(QApplication::focusWidget(), s.before);
+        QTest::keyClick(s.before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s.board->madeWidget(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s.board->madeWidget(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s.board->madeWidget(5));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s.after);
+        QTest::keyClick(s.after, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), s.board->madeWidget(5));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), s.board->madeWidget(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), s.board->madeWidget(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), s.before);
+        QVERIFY(!s.board->madeWidget(2));
+        QVERIFY(!s.board->madeWidget(3));
+        QVERIFY(!s.board->madeWidget(4));
+    }
+
+    // A click on a box never made makes it, focuses it and places its cursor where it fell; a
+    // click on a label or between boxes makes nothing.
+    void clickMakesTheBox() {
+        Screen s;
+        s.board->addCell(CellBoard::Kind::Label, QRect(0, 0, 60, 16));
+        s.board->addCell(CellBoard::Kind::Box, QRect(0, 20, 120, 24));
+        s.board->setText(1, QStringLiteral("abcdefgh"));
+        s.show();
+        QTest::mouseClick(s.board, Qt::LeftButton, {}, QPoint(30, 8));
+        QTest::mouseClick(s.board, Qt::LeftButton, {}, QPoint(100, 46));
+        QVERIFY(!s.board->madeWidget(0));
+        QVERIFY(!s.board->madeWidget(1));
+        QTest::mouseClick(s.board, Qt::LeftButton, {}, QPoint(5, 32));
+        auto* e = qobject_cast<QLineEdit*>(s.board->madeWidget(1));
+        QVERIFY(e);
+        QCOMPARE(QApplication::focusWidget(), e);
+        QCOMPARE(e->cursorPosition(), 0);
+        QTest::keyClicks(e, QStringLiteral("X"));
+        QCOMPARE(s.board->text(1), QStringLiteral("Xabcdefgh"));
+    }
+};
+
+QTEST_MAIN(TestCellBoard)
+#include "tst_cell_board.moc"
