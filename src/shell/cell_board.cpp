@@ -55,6 +55,12 @@ QWidget* CellBoard::widget(int k) {
     } else {
         w = new QLabel(c.text, this);
     }
+    if (c.alignment) {
+        if (c.kind == Kind::Box)
+            static_cast<QLineEdit*>(w)->setAlignment(c.alignment);
+        else
+            static_cast<QLabel*>(w)->setAlignment(c.alignment);
+    }
     c.made = w;
     m_madeIndex.insert(w, k);
     w->setObjectName(c.name);
@@ -189,6 +195,19 @@ void CellBoard::setCellMaxLength(int k, int length) {
         c.text.truncate(length);
 }
 
+void CellBoard::setCellAlignment(int k, Qt::Alignment alignment) {
+    Cell& c = cell(k);
+    c.alignment = alignment;
+    if (c.made) {
+        if (c.kind == Kind::Box)
+            static_cast<QLineEdit*>(c.made.data())->setAlignment(alignment);
+        else
+            static_cast<QLabel*>(c.made.data())->setAlignment(alignment);
+    } else if (c.shown) {
+        update(c.rect);
+    }
+}
+
 QSize CellBoard::boxSizeHint(const QFont& font) const {
     QLineEdit probe;
     probe.setStyle(style());
@@ -247,14 +266,19 @@ void CellBoard::paintBox(QPainter& p, const Cell& c) {
     constexpr int kHorizontalMargin = 2; // the line edit's own margins about its text
     const int top = r.y() + (r.height() - fmHeight + 1) / 2;
     const QRect line(r.x() + kHorizontalMargin, top, r.width() - 2 * kHorizontalMargin, fmHeight);
-    const int minLB = std::max(0, -fm.minLeftBearing());
-    const int minRB = std::max(0, -fm.minRightBearing());
     const QFontMetricsF fmf(font);
     const int natural = qRound(fmf.horizontalAdvance(c.text));
-    const int used = natural + 1 + minLB + minRB;
-    int scroll = -minLB;
-    if (used > line.width())
-        scroll = natural >= line.width() ? natural - line.width() + 1 : 0;
+    const int used = natural + 1;
+    int scroll = 0;
+    if (used <= line.width()) {
+        const Qt::Alignment across = QStyle::visualAlignment(layoutDirection(), c.alignment) & Qt::AlignHorizontal_Mask;
+        if (across & Qt::AlignRight)
+            scroll = used - line.width() + 1;
+        else if (across & Qt::AlignHCenter)
+            scroll = (used - line.width()) / 2;
+    } else if (natural >= line.width()) {
+        scroll = natural - line.width() + 1;
+    }
     p.save();
     p.setClipRect(r);
     p.setFont(font);
@@ -268,7 +292,8 @@ void CellBoard::paintLabel(QPainter& p, const Cell& c) {
     pal.setCurrentColorGroup(groupFor(this, c.enabled));
     p.save();
     p.setFont(c.ownFont ? c.font.resolve(font()) : font());
-    const int flags = int(QStyle::visualAlignment(Qt::LeftToRight, Qt::AlignLeft | Qt::AlignVCenter)) | Qt::TextForceLeftToRight;
+    const Qt::Alignment align = c.alignment ? c.alignment : Qt::AlignLeft | Qt::AlignVCenter;
+    const int flags = int(QStyle::visualAlignment(Qt::LeftToRight, align)) | Qt::TextForceLeftToRight;
     style()->drawItemText(&p, c.rect, flags, pal, c.enabled && isEnabled(), c.text, QPalette::WindowText);
     p.restore();
 }

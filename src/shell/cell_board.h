@@ -55,6 +55,9 @@ public:
     bool isCellEnabled(int k) const;
     void setCellEnabled(int k, bool enabled);
     void setCellMaxLength(int k, int length);
+    // The text's place across the cell (left, centre or right); a box's text stays centred in
+    // height, a label's as the alignment says.
+    void setCellAlignment(int k, Qt::Alignment alignment);
 
     // What a line edit, or a label of this text, asks for in this font under the board's style.
     QSize boxSizeHint(const QFont& font) const;
@@ -85,6 +88,7 @@ private:
         bool shown = true;
         bool enabled = true;
         int maxLength = 32767;
+        Qt::Alignment alignment;
         QPointer<QWidget> made;
     };
     Cell& cell(int k) { return m_cells[size_t(k)]; }

@@ -59,15 +59,21 @@ private slots:
         QTest::addColumn<QColor>("base");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<bool>("bold");
+        QTest::addColumn<int>("alignment");
         const int box = int(CellBoard::Kind::Box), label = int(CellBoard::Kind::Label);
-        QTest::newRow("a date") << box << "09-01" << 60 << QColor() << true << false;
-        QTest::newRow("empty") << box << "" << 60 << QColor() << true << false;
-        QTest::newRow("longer than the box") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false;
-        QTest::newRow("coloured") << box << "12-24" << 60 << QColor(255, 0, 255) << true << false;
-        QTest::newRow("disabled") << box << "12-24" << 60 << QColor(0, 255, 255) << false << false;
-        QTest::newRow("bold") << box << "Wg" << 40 << QColor() << true << true;
-        QTest::newRow("label") << label << "180" << 30 << QColor() << true << false;
-        QTest::newRow("bold label") << label << "7" << 30 << QColor() << true << true;
+        const int none = 0, right = int(Qt::AlignRight), centre = int(Qt::AlignHCenter);
+        QTest::newRow("a date") << box << "09-01" << 60 << QColor() << true << false << none;
+        QTest::newRow("empty") << box << "" << 60 << QColor() << true << false << none;
+        QTest::newRow("longer than the box") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false << none;
+        QTest::newRow("longer, right") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false << right;
+        QTest::newRow("coloured") << box << "12-24" << 60 << QColor(255, 0, 255) << true << false << none;
+        QTest::newRow("disabled") << box << "12-24" << 60 << QColor(0, 255, 255) << false << false << none;
+        QTest::newRow("bold") << box << "Wg" << 40 << QColor() << true << true << none;
+        QTest::newRow("right") << box << "42" << 60 << QColor() << true << false << right;
+        QTest::newRow("centred") << box << "42" << 61 << QColor() << true << false << centre;
+        QTest::newRow("label") << label << "180" << 30 << QColor() << true << false << none;
+        QTest::newRow("bold label") << label << "7" << 30 << QColor() << true << true << none;
+        QTest::newRow("label, right") << label << "7" << 30 << QColor() << true << false << right;
     }
     void looksAsMade() {
         QFETCH(int, kind);
@@ -76,6 +82,7 @@ private slots:
         QFETCH(QColor, base);
         QFETCH(bool, enabled);
         QFETCH(bool, bold);
+        QFETCH(int, alignment);
         Screen s;
         const auto k = CellBoard::Kind(kind);
         const int height = k == CellBoard::Kind::Box ? s.board->boxSizeHint(s.board->font()).height() : 16;
@@ -92,6 +99,8 @@ private slots:
             s.board->setCellFont(0, f);
         }
         s.board->setCellEnabled(0, enabled);
+        if (alignment)
+            s.board->setCellAlignment(0, Qt::Alignment(alignment));
         s.show();
         const QImage drawn = s.board->grab().toImage();
         QVERIFY(!s.board->madeWidget(0));
