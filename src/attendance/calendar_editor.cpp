@@ -56,31 +56,6 @@ QString dateFormatPrompt(const QString& typed) {
     return QStringLiteral("Error in date format.\nYou entered ") + typed + QStringLiteral(".\nPlease enter as MM/DD");
 }
 
-// Every day number has the same font, and in a fixed-pitch font numbers of one length measure
-// the same: the first label of each length is measured, the rest take its sizes.
-class DayNumberLabel : public QLabel {
-public:
-    using Hints = QHash<qsizetype, std::pair<QSize, QSize>>;
-    DayNumberLabel(const QString& text, QWidget* parent, Hints* shared) : QLabel(text, parent), m_shared(shared) {}
-    QSize sizeHint() const override { return hints().first; }
-    QSize minimumSizeHint() const override { return hints().second; }
-
-protected:
-    void changeEvent(QEvent* e) override {
-        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
-            m_shared->clear();
-        QLabel::changeEvent(e);
-    }
-
-private:
-    const std::pair<QSize, QSize>& hints() const {
-        auto it = m_shared->constFind(text().size());
-        if (it == m_shared->cend())
-            it = m_shared->insert(text().size(), {QLabel::sizeHint(), QLabel::minimumSizeHint()});
-        return *it;
-    }
-    Hints* m_shared;
-};
 } // namespace
 
 FRMATED::FRMATED(QWidget* parent) : QepScreen(parent) {
@@ -93,29 +68,41 @@ FRMATED::FRMATED(QWidget* parent) : QepScreen(parent) {
     auto* outer = new QHBoxLayout(this);
     auto* gridHost = new QWidget(this);
     auto* grid = new QGridLayout(gridHost);
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(0);
+    // The days are drawn by one board: a day's box is made only when it is reached.
+    m_board = new CellBoard(gridHost);
     QFont small = fixed;
     small.setPointSizeF(fixed.pointSizeF() * 0.8);
+    const int boxW = charW * 6 + 8;
+    const int boxH = m_board->boxSizeHint(fixed).height();
+    const QSize numberSize = m_board->labelSizeHint(small, QString::number(kCalendarCells));
+    const int colW = std::max(boxW, numberSize.width());
+    const int rowH = numberSize.height() + boxH;
+    constexpr int kSpacing = 4;
     for (int k = 0; k < kCalendarCells; ++k) {
-        auto* l = new DayNumberLabel(QString::number(k + 1), gridHost, &m_dayNumberHints);
-        l->setObjectName(QStringLiteral("lblbk"));
-        l->setProperty("index", k);
-        l->setFont(small);
-        auto* e = new QLineEdit(gridHost);
-        e->setObjectName(QStringLiteral("txtbk"));
-        e->setProperty("index", k);
-        e->setMaxLength(10);
-        e->setFixedWidth(charW * 6 + 8);
-        e->installEventFilter(this);
-        grid->addWidget(l, (k / kPerRow) * 2, k % kPerRow);
-        grid->addWidget(e, (k / kPerRow) * 2 + 1, k % kPerRow);
-        lblbk << l;
-        txtbk << e;
-        selectWholeOnClick(e);
+        const int x = (k % kPerRow) * (colW + kSpacing);
+        const int y = (k / kPerRow) * rowH;
+        const int l = m_board->addCell(CellBoard::Kind::Label, QRect(x, y, colW, numberSize.height()), QStringLiteral("lblbk"));
+        m_board->setText(l, QString::number(k + 1));
+        m_board->setCellFont(l, small);
+        const int e = m_board->addCell(CellBoard::Kind::Box, QRect(x, y + numberSize.height(), boxW, boxH), QStringLiteral("txtbk"));
+        m_board->setCellMaxLength(e, 10);
+        lblbk.append(m_board, l);
+        txtbk.append(m_board, e);
     }
-    for (int k = 0; k + 1 < kCalendarCells; ++k)
-        setTabOrder(txtbk[k], txtbk[k + 1]);
+    m_board->setMaker([this](int index, QWidget* made) {
+        const int k = index / 2;
+        made->setProperty("index", k);
+        auto* e = qobject_cast<QLineEdit*>(made);
+        if (!e)
+            return;
+        e->installEventFilter(this);
+        selectWholeOnClick(e);
+        connect(e, &QLineEdit::textEdited, this, [this, k](const QString& t) {
+            if (m_model)
+                m_model->cells[k] = t;
+        });
+    });
+    grid->addWidget(m_board, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     outer->addWidget(gridHost);
 
     auto* side = new QVBoxLayout;
@@ -190,11 +177,6 @@ FRMATED::FRMATED(QWidget* parent) : QepScreen(parent) {
     connect(sscquit, &QPushButton::clicked, this, &FRMATED::Quit);
     connect(cmdstart, &QPushButton::clicked, this, &FRMATED::Start);
     connect(cmdquit, &QPushButton::clicked, this, &FRMATED::Quit);
-    for (int k = 0; k < kCalendarCells; ++k)
-        connect(txtbk[k], &QLineEdit::textEdited, this, [this, k](const QString& t) {
-            if (m_model)
-                m_model->cells[k] = t;
-        });
 }
 
 FRMATED::~FRMATED() = default;
@@ -236,7 +218,7 @@ void FRMATED::unload() { m_closing = true; }
 
 void FRMATED::showCells() {
     for (int k = 0; k < kCalendarCells; ++k)
-        txtbk[k]->setText(m_model->cells.value(k));
+        m_board->setText(txtbk.boardIndex(k), m_model->cells.value(k));
     colourGrid();
 }
 
@@ -253,8 +235,8 @@ void FRMATED::colourGrid() {
     // One palette per quarter, not one built per cell.
     std::array<QPalette, 5> labelPalettes;
     std::array<QPalette, 5> cellPalettes;
-    const QPalette labelBase = lblbk[0]->palette();
-    const QPalette cellBase = txtbk[0]->palette();
+    const QPalette labelBase = m_board->cellPalette(lblbk.boardIndex(0));
+    const QPalette cellBase = m_board->cellPalette(txtbk.boardIndex(0));
     for (int q = 0; q < 5; ++q) {
         labelPalettes[size_t(q)] = labelBase;
         labelPalettes[size_t(q)].setColor(QPalette::WindowText, kQuarterColours[q].label);
@@ -270,22 +252,31 @@ void FRMATED::colourGrid() {
                 break;
             }
         const bool shown = day <= q4;
-        txtbk[k]->setVisible(shown);
-        lblbk[k]->setVisible(shown);
-        txtbk[k]->setEnabled(shown);
-        if (k == m_current && txtbk[k]->hasFocus())
-            setCellBackground(txtbk[k], kHighlight);
-        else if (cellBackground(txtbk[k]) != kQuarterColours[q].cell)
-            txtbk[k]->setPalette(cellPalettes[size_t(q)]);
-        if (lblbk[k]->palette().color(QPalette::WindowText) != kQuarterColours[q].label)
-            lblbk[k]->setPalette(labelPalettes[size_t(q)]);
+        const int box = txtbk.boardIndex(k);
+        const int number = lblbk.boardIndex(k);
+        m_board->setCellShown(box, shown);
+        m_board->setCellShown(number, shown);
+        m_board->setCellEnabled(box, shown);
+        const QWidget* made = m_board->madeWidget(box);
+        if (k == m_current && made && made->hasFocus())
+            setBoxColour(k, kHighlight);
+        else if (m_board->cellPalette(box).color(QPalette::Base) != kQuarterColours[q].cell)
+            m_board->setCellPalette(box, cellPalettes[size_t(q)]);
+        if (m_board->cellPalette(number).color(QPalette::WindowText) != kQuarterColours[q].label)
+            m_board->setCellPalette(number, labelPalettes[size_t(q)]);
     }
 }
 
 void FRMATED::enableSave() const { sscsave->setEnabled(true); }
 
+void FRMATED::setBoxColour(int i, const QColor& colour) {
+    QPalette p = m_board->cellPalette(txtbk.boardIndex(i));
+    p.setColor(QPalette::Base, colour);
+    m_board->setCellPalette(txtbk.boardIndex(i), p);
+}
+
 void FRMATED::focusCell(int i) {
-    if (i < 0 || i >= kCalendarCells || !txtbk[i]->isVisibleTo(this))
+    if (i < 0 || i >= kCalendarCells || !m_board->isCellShown(txtbk.boardIndex(i)))
         return;
     txtbk[i]->setFocus(Qt::OtherFocusReason);
     if (QApplication::focusWidget() != txtbk[i])
@@ -294,7 +285,7 @@ void FRMATED::focusCell(int i) {
 
 void FRMATED::cellFocused(int i) {
     if (m_current != i && m_current >= 0 && m_current < kCalendarCells)
-        setCellBackground(txtbk[m_current], cellColour(m_current));
+        setBoxColour(m_current, cellColour(m_current));
     m_current = i;
     txtbk[i]->selectAll();
     setCellBackground(txtbk[i], kHighlight);

@@ -3,9 +3,8 @@
 // days up to the fourth quarter's end as dated cells coloured by quarter, ten to a row; the
 // quarter ends; Ins, Del, New Cal with its start-date frame, Save and Quit.
 #include "attendance/calendar_model.h"
+#include "shell/cell_board.h"
 #include "shell/screen_base.h"
-#include <QHash>
-#include <QSize>
 #include <QVector>
 #include <memory>
 
@@ -22,8 +21,8 @@ public:
     explicit FRMATED(QWidget* parent = nullptr);
     ~FRMATED() override;
 
-    QVector<QLineEdit*> txtbk; // 190 date cells, cell k = school day k + 1
-    QVector<QLabel*> lblbk;    // their day numbers
+    BoardCells<QLineEdit> txtbk; // 190 date cells, cell k = school day k + 1
+    BoardCells<QLabel> lblbk;    // their day numbers
     QVector<QLineEdit*> txtque; // quarter-end boxes 1 to 4 (element 0 unused)
     QPushButton* sscsave = nullptr;
     QPushButton* sscinsert = nullptr;
@@ -72,10 +71,11 @@ private:
     void checkCell(int i);
     void checkQuarterBoxes();
     QColor cellColour(int i) const;
+    void setBoxColour(int i, const QColor& colour);
     void enableSave() const;
 
     std::unique_ptr<CalendarModel> m_model;
-    QHash<qsizetype, std::pair<QSize, QSize>> m_dayNumberHints;
+    CellBoard* m_board = nullptr;
     int m_current = 0;
     bool m_checking = false;
     bool m_driven = false;

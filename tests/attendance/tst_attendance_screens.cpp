@@ -192,6 +192,8 @@ private slots:
         FRMATED* w = openEditor();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("QEP - Day-Date Calendar '98"));
+        if (qEnvironmentVariableIsSet("QM_SHOTS_DIR"))
+            w->grab().save(qEnvironmentVariable("QM_SHOTS_DIR") + QStringLiteral("/ATED.png"));
         QCOMPARE(qep().CurrentFileName, QStringLiteral("DAYDATE.L"));
         QCOMPARE(w->txtbk[0]->text(), QStringLiteral("09-01"));
         QCOMPARE(w->txtque[4]->text(), QStringLiteral("180"));
