@@ -227,6 +227,19 @@ private slots:
         QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(cell->width() - 3, cell->height() / 2));
         QVERIFY(cell->hasFocus());
         QCOMPARE(cell->selectedText(), QStringLiteral("09-04"));
+
+        // A day nobody has reached yet is only drawn: the click makes its box and acts the same.
+        CellBoard* board = w->txtbk.board();
+        const int day50 = w->txtbk.boardIndex(49);
+        QVERIFY(!board->madeWidget(day50));
+        const QRect r = board->cellRect(day50);
+        QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(r.right() - 3, r.center().y()));
+        QVERIFY(board->madeWidget(day50));
+        QCOMPARE(QApplication::focusWidget(), w->txtbk[49]);
+        QCOMPARE(w->currentCell(), 49);
+        QCOMPARE(w->txtbk[49]->selectedText(), QStringLiteral("11-09"));
+        QCOMPARE(cellBackground(w->txtbk[49]), QColor(192, 192, 255));
+        QCOMPARE(cellBackground(w->txtbk[3]), QColor(255, 0, 0));
     }
 
     // No calendar: the frame asks for the first day; Start fills 190 weekdays; Save writes
