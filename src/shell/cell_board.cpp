@@ -42,6 +42,30 @@ int CellBoard::addCell(Kind kind, const QRect& r, const QString& name) {
     return int(m_cells.size()) - 1;
 }
 
+void CellBoard::setCellRect(int k, const QRect& r) {
+    Cell& c = cell(k);
+    if (c.rect == r)
+        return;
+    if (c.shown && !c.made)
+        update(c.rect);
+    c.rect = r;
+    if (c.made)
+        c.made->setGeometry(r);
+    else if (c.shown)
+        update(r);
+    m_bounds = QRect();
+    for (const Cell& each : m_cells)
+        m_bounds = m_bounds.united(each.rect);
+    updateGeometry();
+}
+
+void CellBoard::setExtent(const QSize& size) {
+    if (size == m_extent)
+        return;
+    m_extent = size;
+    updateGeometry();
+}
+
 QWidget* CellBoard::widget(int k) {
     Cell& c = cell(k);
     if (c.made)
@@ -222,7 +246,10 @@ QSize CellBoard::labelSizeHint(const QFont& font, const QString& text) const {
     return probe.sizeHint();
 }
 
-QSize CellBoard::sizeHint() const { return m_cells.empty() ? QSize(0, 0) : QSize(m_bounds.right() + 1, m_bounds.bottom() + 1); }
+QSize CellBoard::sizeHint() const {
+    const QSize cells = m_cells.empty() ? QSize(0, 0) : QSize(m_bounds.right() + 1, m_bounds.bottom() + 1);
+    return cells.expandedTo(m_extent);
+}
 
 int CellBoard::cellAt(const QPoint& p) const {
     for (int k = 0; k < count(); ++k)

@@ -32,6 +32,10 @@ public:
     int addCell(Kind kind, const QRect& r, const QString& name = {});
     int count() const { return int(m_cells.size()); }
     QRect cellRect(int k) const { return m_cells[size_t(k)].rect; }
+    // Moves the cell, and its widget if made.
+    void setCellRect(int k, const QRect& r);
+    // The board's least size, for widgets a screen places on it beside the cells.
+    void setExtent(const QSize& size);
     Kind cellKind(int k) const { return m_cells[size_t(k)].kind; }
 
     // Runs on each widget as it is made, after the board has given it the cell's state and
@@ -107,6 +111,7 @@ private:
     QHash<const QObject*, int> m_madeIndex;
     QPointer<QWidget> m_pressed;
     QRect m_bounds;
+    QSize m_extent;
 };
 
 // A screen's array of a board's boxes or labels (its txtbk or lblbk): element k is the real
