@@ -227,6 +227,7 @@ void DetentionEntryBase::sizeCellsAndMakeNames(const int* cellChars, int nameCha
             QLineEdit* e = m_grid->txtbk[r * m_cellsPerRow + c];
             e->setFont(fixed);
             e->setFixedWidth(charW * cellChars[c] + 12);
+            e->setStyle(CachedPanelStyle::shared());
             e->setParent(m_board);
         }
         lblstud.append(m_board, m_board->addCell(CellBoard::Kind::Label, QRect(), QStringLiteral("lblstud")));

@@ -476,4 +476,46 @@ bool CellBoard::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
+CachedPanelStyle* CachedPanelStyle::shared() {
+    // Kept to the end of the program: widgets may still use it as the application goes.
+    static CachedPanelStyle* style = new CachedPanelStyle(QApplication::style()->name());
+    return style;
+}
+
+void CachedPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                     const QWidget* widget) const {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (element != PE_PanelLineEdit || !frame || painter->deviceTransform().type() > QTransform::TxTranslate
+        || option->rect.isEmpty()) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    QString key = QStringLiteral("%1x%2:%3:%4:%5:%6:%7:%8:")
+                      .arg(option->rect.width())
+                      .arg(option->rect.height())
+                      .arg(int(option->state))
+                      .arg(int(option->direction))
+                      .arg(frame->lineWidth)
+                      .arg(frame->midLineWidth)
+                      .arg(int(frame->features))
+                      .arg(dpr);
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button, QPalette::Light, QPalette::Midlight,
+                                     QPalette::Dark, QPalette::Mid, QPalette::Shadow, QPalette::Highlight, QPalette::Text})
+        key += QString::number(option->palette.color(role).rgba(), 16) + u',';
+    auto it = m_panels.find(key);
+    if (it == m_panels.end()) {
+        QPixmap pm(option->rect.size() * dpr);
+        pm.setDevicePixelRatio(dpr);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        QStyleOptionFrame at(*frame);
+        at.rect = QRect(QPoint(0, 0), option->rect.size());
+        QProxyStyle::drawPrimitive(element, &at, &p, widget);
+        p.end();
+        it = m_panels.insert(key, pm);
+    }
+    painter->drawPixmap(option->rect.topLeft(), *it);
+}
+
 } // namespace qm

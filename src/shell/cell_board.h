@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -112,6 +113,19 @@ private:
     QPointer<QWidget> m_pressed;
     QRect m_bounds;
     QSize m_extent;
+};
+
+// For a screen's real line edits: their panel drawn once for each size, state and set of
+// colours, then copied, as the board draws its boxes. Shared by every screen that sets it.
+class CachedPanelStyle : public QProxyStyle {
+public:
+    static CachedPanelStyle* shared();
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+
+private:
+    explicit CachedPanelStyle(const QString& baseKey) : QProxyStyle(baseKey) {}
+    mutable QHash<QString, QPixmap> m_panels;
 };
 
 // A screen's array of a board's boxes or labels (its txtbk or lblbk): element k is the real
