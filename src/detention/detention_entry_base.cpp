@@ -17,27 +17,146 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace qm {
 
 namespace {
 int detentionEntryValue(const QString& text) { return toInt32(numericValue(text)); }
+
+// A widget's size in a grid layout: a spacer would be left out of the spacing between rows.
+struct StandIn : QSpacerItem {
+    using QSpacerItem::QSpacerItem;
+    bool isEmpty() const override { return false; }
+};
 } // namespace
 
 DetentionEntryBase::DetentionEntryBase(int cellsPerRow, QWidget* parent) : QepScreen(parent), m_cellsPerRow(cellsPerRow) {}
 
 int DetentionEntryBase::nst(int student) const { return studentListPosition(Cmbs, StudentCount, student); }
 
-void DetentionEntryBase::addGridHeadings(QGridLayout* g, QWidget* area, const QString& minutesHead, const QString& dateHead,
-                                         int lastSpan) {
-    g->setVerticalSpacing(1);
-    g->addWidget(namedLabel(area, QStringLiteral(" Student #")), 0, 0, 1, 2);
-    g->addWidget(namedLabel(area, QStringLiteral("Offense Code")), 0, 2, 1, 2);
-    g->addWidget(namedLabel(area, minutesHead), 0, 4, 1, lastSpan);
-    g->addWidget(namedLabel(area, QStringLiteral(" Explanatory Text")), 1, 0, 1, 2);
-    g->addWidget(namedLabel(area, QStringLiteral("Assigned By")), 1, 2, 1, 2);
-    g->addWidget(namedLabel(area, dateHead), 1, 4, 1, lastSpan);
+CellBoard* DetentionEntryBase::makeGridBoard(const QString& minutesHead, const QString& dateHead, int lastSpan) {
+    m_board = new CellBoard(this);
+    m_board->setObjectName(QStringLiteral("gridBoard"));
+    // Its only boxes are the grid's own cells, which keep their tab order.
+    m_board->setFocusPolicy(Qt::NoFocus);
+    const auto heading = [this](const QString& text, int row, int column, int span) {
+        const int k = m_board->addCell(CellBoard::Kind::Label, QRect());
+        m_board->setText(k, text);
+        placeLabel(k, row, column, span, 0);
+    };
+    heading(QStringLiteral(" Student #"), 0, 0, 2);
+    heading(QStringLiteral("Offense Code"), 0, 2, 2);
+    heading(minutesHead, 0, 4, lastSpan);
+    heading(QStringLiteral(" Explanatory Text"), 1, 0, 2);
+    heading(QStringLiteral("Assigned By"), 1, 2, 2);
+    heading(dateHead, 1, 4, lastSpan);
+    return m_board;
+}
+
+void DetentionEntryBase::placeLabel(int boardIndex, int row, int column, int columnSpan, int minWidth) {
+    GridItem it;
+    it.label = boardIndex;
+    it.row = row;
+    it.column = column;
+    it.columnSpan = columnSpan;
+    it.minWidth = minWidth;
+    it.textWidth = labelWidth(m_board->text(boardIndex));
+    m_items.push_back(it);
+}
+
+void DetentionEntryBase::placeCell(int cell, int row, int column, int columnSpan) {
+    GridItem it;
+    it.box = m_grid->txtbk[cell];
+    it.row = row;
+    it.column = column;
+    it.columnSpan = columnSpan;
+    m_items.push_back(it);
+}
+
+void DetentionEntryBase::placeName(const BoardCells<QLabel>& names, int screenRow, int row, int column) {
+    const int k = names.boardIndex(screenRow);
+    placeLabel(k, row, column, 1, m_nameWidth);
+}
+
+void DetentionEntryBase::setGapRow(int row, int height) { m_gapRows.emplace_back(row, height); }
+
+// What a label of this text asks for across.
+int DetentionEntryBase::labelWidth(const QString& text) const {
+    if (text.isEmpty())
+        return 0;
+    return QFontMetrics(m_board->font()).boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::TextExpandTabs, text).width();
+}
+
+// The places a grid layout of the board would give its items, worked out once on stand-ins of
+// their sizes: a layout over the widgets themselves asked each for its size at every pass.
+void DetentionEntryBase::arrangeGrid() {
+    const QStyle* st = m_board->style();
+    QGridLayout g;
+    g.setContentsMargins(st->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, m_board),
+                         st->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, m_board),
+                         st->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, m_board),
+                         st->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, m_board));
+    g.setHorizontalSpacing(st->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, m_board));
+    g.setVerticalSpacing(1);
+    const int labelHeight = QFontMetrics(m_board->font()).height();
+    int boxHeight = -1;
+    std::vector<StandIn*> stand;
+    for (const GridItem& it : m_items) {
+        StandIn* s = nullptr;
+        if (it.box) {
+            if (boxHeight < 0)
+                boxHeight = it.box->sizeHint().height();
+            s = new StandIn(it.box->width(), boxHeight, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        } else {
+            s = new StandIn(std::max(it.minWidth, it.textWidth), labelHeight, QSizePolicy::Minimum, QSizePolicy::Minimum);
+        }
+        g.addItem(s, it.row, it.column, 1, it.columnSpan);
+        stand.push_back(s);
+    }
+    for (const auto& [row, height] : m_gapRows)
+        g.setRowMinimumHeight(row, height);
+    const QSize size = g.sizeHint();
+    g.setGeometry(QRect(QPoint(0, 0), size));
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const GridItem& it = m_items[i];
+        const QRect r = stand[i]->geometry();
+        if (it.box)
+            it.box->setGeometry(QRect(r.topLeft(), QSize(it.box->width(), boxHeight)));
+        else
+            m_board->setCellRect(it.label, r);
+    }
+    m_board->setExtent(size);
+    m_columnWidths.clear();
+    for (const GridItem& it : m_items)
+        if (it.label >= 0 && it.minWidth > 0) {
+            if (m_columnWidths.size() <= size_t(it.column))
+                m_columnWidths.resize(size_t(it.column) + 1);
+            m_columnWidths[size_t(it.column)] = std::max(m_columnWidths[size_t(it.column)], std::max(it.minWidth, it.textWidth));
+        }
+}
+
+void DetentionEntryBase::setName(const BoardCells<QLabel>& names, int screenRow, const QString& text) {
+    const int k = names.boardIndex(screenRow);
+    m_board->setText(k, text);
+    std::vector<int> widths;
+    for (GridItem& it : m_items) {
+        if (it.label < 0 || it.minWidth == 0)
+            continue;
+        if (it.label == k)
+            it.textWidth = labelWidth(text);
+        if (widths.size() <= size_t(it.column))
+            widths.resize(size_t(it.column) + 1);
+        widths[size_t(it.column)] = std::max(widths[size_t(it.column)], std::max(it.minWidth, it.textWidth));
+    }
+    if (widths != m_columnWidths)
+        arrangeGrid();
+}
+
+QString DetentionEntryBase::nameText(const BoardCells<QLabel>& names, int screenRow) const {
+    return m_board->text(names.boardIndex(screenRow));
 }
 
 void DetentionEntryBase::wireGrid() {
@@ -100,7 +219,7 @@ bool DetentionEntryBase::entriesAcceptable(const QVector<EntryCheck>& checks) {
     return false;
 }
 
-void DetentionEntryBase::sizeCellsAndMakeNames(QWidget* area, const int* cellChars, int nameChars) {
+void DetentionEntryBase::sizeCellsAndMakeNames(const int* cellChars, int nameChars) {
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     const int charW = QFontMetrics(fixed).horizontalAdvance(u'W');
     for (int r = 0; r < m_grid->rowsPerPage(); ++r) {
@@ -108,18 +227,16 @@ void DetentionEntryBase::sizeCellsAndMakeNames(QWidget* area, const int* cellCha
             QLineEdit* e = m_grid->txtbk[r * m_cellsPerRow + c];
             e->setFont(fixed);
             e->setFixedWidth(charW * cellChars[c] + 12);
+            e->setStyle(CachedPanelStyle::shared());
+            e->setParent(m_board);
         }
-        auto* stud = namedLabel(area, QString(), QStringLiteral("lblstud"));
-        auto* off = namedLabel(area, QString(), QStringLiteral("lbloff"));
-        auto* teach = namedLabel(area, QString(), QStringLiteral("lblteach"));
-        for (QLabel* l : {stud, off, teach}) {
-            l->setProperty("index", r);
-            l->setMinimumWidth(charW * nameChars);
-        }
-        lblstud << stud;
-        lbloff << off;
-        lblteach << teach;
+        lblstud.append(m_board, m_board->addCell(CellBoard::Kind::Label, QRect(), QStringLiteral("lblstud")));
+        lbloff.append(m_board, m_board->addCell(CellBoard::Kind::Label, QRect(), QStringLiteral("lbloff")));
+        lblteach.append(m_board, m_board->addCell(CellBoard::Kind::Label, QRect(), QStringLiteral("lblteach")));
     }
+    m_nameWidth = charW * nameChars;
+    const int first = lblstud.boardIndex(0);
+    m_board->setMaker([first](int k, QWidget* made) { made->setProperty("index", (k - first) / 3); });
 }
 
 void DetentionEntryBase::addPickLists(QVBoxLayout* side, int pickedWidth, const QString& applyTip) {
@@ -168,20 +285,24 @@ void DetentionEntryBase::tabThroughPickLists() {
 }
 
 void DetentionEntryBase::showRowNames(int screenRow, const QStringList& f) {
-    lblteach[screenRow]->setText(listEntry(CMBT, detentionEntryValue(f[4])));
-    lblstud[screenRow]->setText(rosterName(Cmbs, detentionEntryValue(f[0])));
-    lbloff[screenRow]->setText(listEntry(cmbO, FNO(f[1].trimmed())).mid(2));
+    setName(lblteach, screenRow, listEntry(CMBT, detentionEntryValue(f[4])));
+    setName(lblstud, screenRow, rosterName(Cmbs, detentionEntryValue(f[0])));
+    setName(lbloff, screenRow, listEntry(cmbO, FNO(f[1].trimmed())).mid(2));
 }
 
 void DetentionEntryBase::showTypedName(int cell) {
     const int r = cell / m_cellsPerRow;
     const QString text = m_grid->txtbk[cell]->text();
+    const BoardCells<QLabel>* names = nullptr;
+    QString shown;
     switch (cell % m_cellsPerRow) {
-    case 0: lblstud[r]->setText(rosterName(Cmbs, detentionEntryValue(text))); break;
-    case 1: lbloff[r]->setText(listEntry(cmbO, FNO(text))); break;
-    case 4: lblteach[r]->setText(listEntry(CMBT, detentionEntryValue(text))); break;
-    default: break;
+    case 0: names = &lblstud, shown = rosterName(Cmbs, detentionEntryValue(text)); break;
+    case 1: names = &lbloff, shown = listEntry(cmbO, FNO(text)); break;
+    case 4: names = &lblteach, shown = listEntry(CMBT, detentionEntryValue(text)); break;
+    default: return;
     }
+    (*names)[r]; // the row typed in has its label made
+    setName(*names, r, shown);
 }
 
 void DetentionEntryBase::pick(QComboBox* list, int index) {
@@ -208,14 +329,14 @@ void DetentionEntryBase::Apply() {
         return;
     if (pending.startsWith(u'S')) {
         t[b]->setText(pending.mid(2));
-        lblstud[r]->setText(rosterName(Cmbs, detentionEntryValue(pending.mid(2))));
+        setName(lblstud, r, rosterName(Cmbs, detentionEntryValue(pending.mid(2))));
     } else if (pending.startsWith(u'T')) {
         t[b + 4]->setText(pending.mid(2));
-        lblteach[r]->setText(listEntry(CMBT, detentionEntryValue(pending.mid(2))));
+        setName(lblteach, r, listEntry(CMBT, detentionEntryValue(pending.mid(2))));
     } else if (pending.startsWith(u'O')) {
         t[b + 1]->setText(pending.mid(2));
         const QString text = cmbO->currentText();
-        lbloff[r]->setText(text);
+        setName(lbloff, r, text);
         if (!text.endsWith(u'?'))
             t[b + 2]->setText(text.section(u'>', 1));
     } else {

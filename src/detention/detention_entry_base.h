@@ -2,14 +2,16 @@
 // What both detention entry editors are: a paged grid of entries, each screen row with the
 // student, offense and teacher names its numbers stand for, and beside it the three lists
 // whose pick Apply puts into the current entry.
+#include "shell/cell_board.h"
 #include "shell/screen_base.h"
 #include <QVector>
+#include <vector>
 
 class QComboBox;
 class QFrame;
 class QHBoxLayout;
-class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -24,7 +26,8 @@ public:
     DetentionEntryBase(int cellsPerRow, QWidget* parent);
 
     PagedGrid* grid() const { return m_grid; }
-    QVector<QLabel*> lblstud, lbloff, lblteach;
+    // Drawn on the grid's board; a row's label is made when the user types into that row.
+    BoardCells<QLabel> lblstud, lbloff, lblteach;
     QComboBox* Cmbs = nullptr;
     QComboBox* CMBT = nullptr;
     QComboBox* cmbO = nullptr;
@@ -40,15 +43,25 @@ public:
     void Apply();
 
 protected:
-    // The two heading lines over the grid; the last heads span `lastSpan` columns.
-    static void addGridHeadings(QGridLayout* g, QWidget* area, const QString& minutesHead, const QString& dateHead,
-                                int lastSpan);
+    // The grid's area, one board drawing its headings and names, the grid's cells placed on it
+    // as a grid layout of its columns would place them; then the two heading lines over the
+    // grid, the last heads spanning `lastSpan` columns.
+    CellBoard* makeGridBoard(const QString& minutesHead, const QString& dateHead, int lastSpan);
     // The offense letter filter, the entries in use, the names following typed numbers and Save
     // coming on with an edit.
     void wireGrid();
-    // Sizes the grid's cells (`cellChars` characters each) in the fixed font and makes each
-    // screen row's three name labels in `area`.
-    void sizeCellsAndMakeNames(QWidget* area, const int* cellChars, int nameChars);
+    // Sizes the grid's cells (`cellChars` characters each) in the fixed font, moves them onto
+    // the board and makes each screen row's three name labels there.
+    void sizeCellsAndMakeNames(const int* cellChars, int nameChars);
+    // Where a cell or a name goes in the grid of rows and columns; a row left empty between
+    // entries keeps `height`. arrangeGrid then places them all.
+    void placeCell(int cell, int row, int column, int columnSpan = 1);
+    void placeName(const BoardCells<QLabel>& names, int screenRow, int row, int column);
+    void setGapRow(int row, int height);
+    void arrangeGrid();
+    // A name shown (made or not), its column widened when the name needs it.
+    void setName(const BoardCells<QLabel>& names, int screenRow, const QString& text);
+    QString nameText(const BoardCells<QLabel>& names, int screenRow) const;
     // The three lists, then the picked item with Apply, into `side`.
     void addPickLists(QVBoxLayout* side, int pickedWidth, const QString& applyTip);
     void fitPickLists();
@@ -77,7 +90,21 @@ protected:
 private:
     void showTypedName(int cell);
     void pick(QComboBox* list, int index);
+    void placeLabel(int boardIndex, int row, int column, int columnSpan, int minWidth);
+    int labelWidth(const QString& text) const;
 
+    struct GridItem {
+        QLineEdit* box = nullptr; // or a label of the board
+        int label = -1;
+        int row = 0, column = 0, columnSpan = 1;
+        int minWidth = 0;
+        int textWidth = 0;
+    };
+    std::vector<GridItem> m_items;
+    std::vector<std::pair<int, int>> m_gapRows;
+    std::vector<int> m_columnWidths; // the label columns' widths as last arranged
+    CellBoard* m_board = nullptr;
+    int m_nameWidth = 0;
     int m_cellsPerRow;
 };
 

@@ -61,26 +61,24 @@ FRMDETNEW::FRMDETNEW(QWidget* parent) : DetentionEntryBase(CellsPerRow, parent) 
 
     auto* outer = new QVBoxLayout(this);
     auto* middle = new QHBoxLayout;
-    auto* gridArea = new QWidget(this);
-    auto* g = new QGridLayout(gridArea);
-    addGridHeadings(g, gridArea, QStringLiteral("Minutes"), QStringLiteral("Date Committed"), 1);
+    CellBoard* board = makeGridBoard(QStringLiteral("Minutes"), QStringLiteral("Date Committed"), 1);
     const int widths[6] = {4, 2, 5, 34, 4, 11};
-    sizeCellsAndMakeNames(gridArea, widths, 18);
+    sizeCellsAndMakeNames(widths, 18);
     for (int r = 0; r < RowsPerPage; ++r) {
         const int row = 2 + 3 * r;
-        QVector<QLineEdit*>& t = m_grid->txtbk;
-        g->addWidget(t[r * 6 + 0], row, 0);
-        g->addWidget(lblstud[r], row, 1);
-        g->addWidget(t[r * 6 + 1], row, 2);
-        g->addWidget(lbloff[r], row, 3);
-        g->addWidget(t[r * 6 + 2], row, 4);
-        g->addWidget(t[r * 6 + 3], row + 1, 0, 1, 2);
-        g->addWidget(t[r * 6 + 4], row + 1, 2);
-        g->addWidget(lblteach[r], row + 1, 3);
-        g->addWidget(t[r * 6 + 5], row + 1, 4);
-        g->setRowMinimumHeight(row + 2, 6);
+        placeCell(r * 6 + 0, row, 0);
+        placeName(lblstud, r, row, 1);
+        placeCell(r * 6 + 1, row, 2);
+        placeName(lbloff, r, row, 3);
+        placeCell(r * 6 + 2, row, 4);
+        placeCell(r * 6 + 3, row + 1, 0, 2);
+        placeCell(r * 6 + 4, row + 1, 2);
+        placeName(lblteach, r, row + 1, 3);
+        placeCell(r * 6 + 5, row + 1, 4);
+        setGapRow(row + 2, 6);
     }
-    middle->addWidget(gridArea);
+    arrangeGrid();
+    middle->addWidget(board);
 
     auto* side = new QVBoxLayout;
     addPickLists(side, charW * 8, QStringLiteral("Click here to insert the data to the selected entry."));
@@ -308,8 +306,8 @@ void FRMDETNEW::cellLeft(int cell) {
     QVector<QLineEdit*>& t = m_grid->txtbk;
     if (cell % CellsPerRow == 0 && !t[cell]->text().isEmpty() && t[r * 6 + 5]->text().isEmpty())
         t[r * 6 + 5]->setText(TXTDate->text());
-    if (cell % CellsPerRow == 1 && t[r * 6 + 2]->text().isEmpty() && lbloff[r]->text().contains(u'>'))
-        t[r * 6 + 2]->setText(lbloff[r]->text().section(u'>', 1).left(3));
+    if (cell % CellsPerRow == 1 && t[r * 6 + 2]->text().isEmpty() && nameText(lbloff, r).contains(u'>'))
+        t[r * 6 + 2]->setText(nameText(lbloff, r).section(u'>', 1).left(3));
 }
 
 int FRMDETNEW::fnd(bool showMessage, const QString& text) {

@@ -12,7 +12,6 @@
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,12 +25,9 @@ FRMDTEO::FRMDTEO(QWidget* parent) : DetentionEntryBase(CellsPerRow, parent) {
     setClosePrompt(ClosePrompt::AskSave);
     auto* outer = new QVBoxLayout(this);
     auto* middle = new QHBoxLayout;
-    m_gridArea = new QWidget(this);
-    m_gridLayout = new QGridLayout(m_gridArea);
     const QString bar = QString(QChar(0xA6));
-    addGridHeadings(m_gridLayout, m_gridArea, QStringLiteral("Minutes: Assigned ") + bar + QStringLiteral(" Fulfilled"),
-                    QStringLiteral("Date: Committed ") + bar + QStringLiteral(" Fulfilled"), 2);
-    middle->addWidget(m_gridArea);
+    middle->addWidget(makeGridBoard(QStringLiteral("Minutes: Assigned ") + bar + QStringLiteral(" Fulfilled"),
+                                    QStringLiteral("Date: Committed ") + bar + QStringLiteral(" Fulfilled"), 2));
 
     auto* side = new QVBoxLayout;
     addPickLists(side, 80, QString());
@@ -66,24 +62,24 @@ void FRMDTEO::buildGrid() {
     wireGrid();
     connect(m_grid, &PagedGrid::rowShown, this, &FRMDTEO::rowShown);
     const int cellChars[8] = {4, 2, 5, 34, 4, 11, 4, 11};
-    sizeCellsAndMakeNames(m_gridArea, cellChars, 16);
+    sizeCellsAndMakeNames(cellChars, 16);
     for (int r = 0; r < RowsPerPage; ++r) {
         const int row = 2 + 3 * r;
-        QVector<QLineEdit*>& t = m_grid->txtbk;
         const int b = r * CellsPerRow;
-        m_gridLayout->addWidget(t[b + 0], row, 0);
-        m_gridLayout->addWidget(lblstud[r], row, 1);
-        m_gridLayout->addWidget(t[b + 1], row, 2);
-        m_gridLayout->addWidget(lbloff[r], row, 3);
-        m_gridLayout->addWidget(t[b + 2], row, 4);
-        m_gridLayout->addWidget(t[b + 6], row, 5);
-        m_gridLayout->addWidget(t[b + 3], row + 1, 0, 1, 2);
-        m_gridLayout->addWidget(t[b + 4], row + 1, 2);
-        m_gridLayout->addWidget(lblteach[r], row + 1, 3);
-        m_gridLayout->addWidget(t[b + 5], row + 1, 4);
-        m_gridLayout->addWidget(t[b + 7], row + 1, 5);
-        m_gridLayout->setRowMinimumHeight(row + 2, 6);
+        placeCell(b + 0, row, 0);
+        placeName(lblstud, r, row, 1);
+        placeCell(b + 1, row, 2);
+        placeName(lbloff, r, row, 3);
+        placeCell(b + 2, row, 4);
+        placeCell(b + 6, row, 5);
+        placeCell(b + 3, row + 1, 0, 2);
+        placeCell(b + 4, row + 1, 2);
+        placeName(lblteach, r, row + 1, 3);
+        placeCell(b + 5, row + 1, 4);
+        placeCell(b + 7, row + 1, 5);
+        setGapRow(row + 2, 6);
     }
+    arrangeGrid();
     auto* barLayout = static_cast<QHBoxLayout*>(m_bar->layout());
     for (QPushButton* b : {m_grid->SSCNEXT, m_grid->SSCBACK, m_grid->ssclast, m_grid->sscfirst, m_grid->sscdelete, m_grid->sscinsert})
         barLayout->insertWidget(1, b);
@@ -150,9 +146,9 @@ void FRMDTEO::rowShown(int screenRow, int row) {
     for (int c = 0; c < CellsPerRow; ++c)
         m_grid->setCellLocked(screenRow * CellsPerRow + c, row > ListCapacity);
     if (row > ListCapacity) {
-        lblteach[screenRow]->clear();
-        lblstud[screenRow]->clear();
-        lbloff[screenRow]->clear();
+        setName(lblteach, screenRow, QString());
+        setName(lblstud, screenRow, QString());
+        setName(lbloff, screenRow, QString());
         return;
     }
     showRowNames(screenRow, m_grid->row(row));

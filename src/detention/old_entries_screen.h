@@ -6,7 +6,6 @@
 #include <QVector>
 
 class QComboBox;
-class QGridLayout;
 class QLabel;
 class QPushButton;
 
@@ -40,8 +39,6 @@ private:
     void buildGrid();
     void rowShown(int screenRow, int row);
 
-    QGridLayout* m_gridLayout = nullptr;
-    QWidget* m_gridArea = nullptr;
     QWidget* m_bar = nullptr;
     QString YearCode;
     QVector<QStringList> m_readEntries; // DETOLD.L as read, for the save's merge

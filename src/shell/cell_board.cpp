@@ -42,6 +42,30 @@ int CellBoard::addCell(Kind kind, const QRect& r, const QString& name) {
     return int(m_cells.size()) - 1;
 }
 
+void CellBoard::setCellRect(int k, const QRect& r) {
+    Cell& c = cell(k);
+    if (c.rect == r)
+        return;
+    if (c.shown && !c.made)
+        update(c.rect);
+    c.rect = r;
+    if (c.made)
+        c.made->setGeometry(r);
+    else if (c.shown)
+        update(r);
+    m_bounds = QRect();
+    for (const Cell& each : m_cells)
+        m_bounds = m_bounds.united(each.rect);
+    updateGeometry();
+}
+
+void CellBoard::setExtent(const QSize& size) {
+    if (size == m_extent)
+        return;
+    m_extent = size;
+    updateGeometry();
+}
+
 QWidget* CellBoard::widget(int k) {
     Cell& c = cell(k);
     if (c.made)
@@ -222,7 +246,10 @@ QSize CellBoard::labelSizeHint(const QFont& font, const QString& text) const {
     return probe.sizeHint();
 }
 
-QSize CellBoard::sizeHint() const { return m_cells.empty() ? QSize(0, 0) : QSize(m_bounds.right() + 1, m_bounds.bottom() + 1); }
+QSize CellBoard::sizeHint() const {
+    const QSize cells = m_cells.empty() ? QSize(0, 0) : QSize(m_bounds.right() + 1, m_bounds.bottom() + 1);
+    return cells.expandedTo(m_extent);
+}
 
 int CellBoard::cellAt(const QPoint& p) const {
     for (int k = 0; k < count(); ++k)
@@ -447,6 +474,48 @@ bool CellBoard::eventFilter(QObject* watched, QEvent* event) {
         }
     focusOutside(!back);
     return true;
+}
+
+CachedPanelStyle* CachedPanelStyle::shared() {
+    // Kept to the end of the program: widgets may still use it as the application goes.
+    static CachedPanelStyle* style = new CachedPanelStyle(QApplication::style()->name());
+    return style;
+}
+
+void CachedPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                     const QWidget* widget) const {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (element != PE_PanelLineEdit || !frame || painter->deviceTransform().type() > QTransform::TxTranslate
+        || option->rect.isEmpty()) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    QString key = QStringLiteral("%1x%2:%3:%4:%5:%6:%7:%8:")
+                      .arg(option->rect.width())
+                      .arg(option->rect.height())
+                      .arg(int(option->state))
+                      .arg(int(option->direction))
+                      .arg(frame->lineWidth)
+                      .arg(frame->midLineWidth)
+                      .arg(int(frame->features))
+                      .arg(dpr);
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button, QPalette::Light, QPalette::Midlight,
+                                     QPalette::Dark, QPalette::Mid, QPalette::Shadow, QPalette::Highlight, QPalette::Text})
+        key += QString::number(option->palette.color(role).rgba(), 16) + u',';
+    auto it = m_panels.find(key);
+    if (it == m_panels.end()) {
+        QPixmap pm(option->rect.size() * dpr);
+        pm.setDevicePixelRatio(dpr);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        QStyleOptionFrame at(*frame);
+        at.rect = QRect(QPoint(0, 0), option->rect.size());
+        QProxyStyle::drawPrimitive(element, &at, &p, widget);
+        p.end();
+        it = m_panels.insert(key, pm);
+    }
+    painter->drawPixmap(option->rect.topLeft(), *it);
 }
 
 } // namespace qm

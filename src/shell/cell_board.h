@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -32,6 +33,10 @@ public:
     int addCell(Kind kind, const QRect& r, const QString& name = {});
     int count() const { return int(m_cells.size()); }
     QRect cellRect(int k) const { return m_cells[size_t(k)].rect; }
+    // Moves the cell, and its widget if made.
+    void setCellRect(int k, const QRect& r);
+    // The board's least size, for widgets a screen places on it beside the cells.
+    void setExtent(const QSize& size);
     Kind cellKind(int k) const { return m_cells[size_t(k)].kind; }
 
     // Runs on each widget as it is made, after the board has given it the cell's state and
@@ -107,6 +112,20 @@ private:
     QHash<const QObject*, int> m_madeIndex;
     QPointer<QWidget> m_pressed;
     QRect m_bounds;
+    QSize m_extent;
+};
+
+// For a screen's real line edits: their panel drawn once for each size, state and set of
+// colours, then copied, as the board draws its boxes. Shared by every screen that sets it.
+class CachedPanelStyle : public QProxyStyle {
+public:
+    static CachedPanelStyle* shared();
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+
+private:
+    explicit CachedPanelStyle(const QString& baseKey) : QProxyStyle(baseKey) {}
+    mutable QHash<QString, QPixmap> m_panels;
 };
 
 // A screen's array of a board's boxes or labels (its txtbk or lblbk): element k is the real

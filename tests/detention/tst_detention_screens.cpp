@@ -586,6 +586,38 @@ private slots:
         QVERIFY(!QFile::exists(QStringLiteral("DETNEW.L26")));
         QVERIFY(!w->sscsave->isEnabled());
     }
+
+    // A name wider than its column widens the column and the cells beside it move over, whether
+    // it was typed or read as the screen opened: no name is cut.
+    void longNameWidensItsColumn_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("typed into new entries") << "FRMDETNEW" << "DTEN" << true;
+        QTest::newRow("read into new entries") << "FRMDETNEW" << "DTEN" << false;
+        QTest::newRow("read into old entries") << "FRMDTEO" << "DTEO" << false;
+    }
+    void longNameWidensItsColumn() {
+        QFETCH(QString, form);
+        QFETCH(QString, code);
+        QFETCH(bool, typed);
+        Sandbox sb;
+        writeDetentionSchool();
+        const QString longName = QStringLiteral("Ms. Wilhelmina Featherstonehaugh-Montgomery");
+        writeTextLines(QStringLiteral("TEACHERS.L26"), {"Office", "Mr. Penrose", "Ms. Quill", longName});
+        writeTextLines(QStringLiteral("DETNEW.L26"), {typed ? "1,L,60,late,1,09/20/26" : "1,L,60,late,4,09/20/26", "end,,,,,"});
+        writeTextLines(QStringLiteral("DETOLD.L26"), {"2,f,60,fight,4,09/11/26,60,09/14/26", "0,,,,,,,"});
+        auto* w = openDetentionScreen<DetentionEntryBase>(qPrintable(form), qPrintable(code));
+        QVERIFY(w);
+        PagedGrid* g = w->grid();
+        if (typed)
+            typeInto(g->txtbk[4], QStringLiteral("4"));
+        QLabel* name = w->lblteach[0];
+        QCOMPARE(name->text(), longName);
+        QVERIFY2(name->width() >= name->sizeHint().width(), qPrintable(QStringLiteral("%1 < %2").arg(name->width()).arg(name->sizeHint().width())));
+        // The date cell, in the column right of the names.
+        QVERIFY(g->txtbk[5]->mapTo(w, QPoint(0, 0)).x() >= name->mapTo(w, QPoint(0, 0)).x() + name->width());
+    }
 };
 
 QTEST_MAIN(TestDetentionScreens)

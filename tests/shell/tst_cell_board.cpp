@@ -2,6 +2,7 @@
 // was made is the made box's; Tab, Backtab and the mouse reach boxes that were never made.
 #include "shell/cell_board.h"
 #include "test_support.h"
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -214,6 +215,56 @@ private slots:
         QCOMPARE(e->cursorPosition(), 0);
         QTest::keyClicks(e, QStringLiteral("X"));
         QCOMPARE(s.board->text(1), QStringLiteral("Xabcdefgh"));
+    }
+
+    // A line edit whose panel comes from the shared cache looks as one the style draws itself,
+    // the focused and disabled looks included, whatever panel was cached before it.
+    void cachedPanelLooksAsDrawn_data() {
+        QTest::addColumn<QColor>("base");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("plain") << QColor() << true << false;
+        QTest::newRow("coloured") << QColor(0, 255, 255) << true << false;
+        QTest::newRow("focused") << QColor(0, 255, 255) << true << true;
+        QTest::newRow("disabled") << QColor(0, 255, 255) << false << false;
+    }
+    void cachedPanelLooksAsDrawn() {
+        QFETCH(QColor, base);
+        QFETCH(bool, enabled);
+        QFETCH(bool, focused);
+        QApplication::setCursorFlashTime(0); // the cursor shows steadily in both
+        QWidget window;
+        auto* lay = new QVBoxLayout(&window);
+        QLineEdit* drawn = new QLineEdit(QStringLiteral("12-24"), &window);
+        QLineEdit* cached = new QLineEdit(QStringLiteral("12-24"), &window);
+        QLineEdit* first = new QLineEdit(QStringLiteral("12-24"), &window); // caches the enabled, unfocused panel
+        cached->setStyle(CachedPanelStyle::shared());
+        first->setStyle(CachedPanelStyle::shared());
+        for (QLineEdit* e : {drawn, cached, first}) {
+            e->setFixedSize(70, 24);
+            if (base.isValid()) {
+                QPalette p = e->palette();
+                p.setColor(QPalette::Base, base);
+                e->setPalette(p);
+            }
+            lay->addWidget(e);
+        }
+        auto* away = new QPushButton(QStringLiteral("OK"), &window);
+        lay->addWidget(away);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        away->setFocus();
+        (void)first->grab();
+        drawn->setEnabled(enabled);
+        cached->setEnabled(enabled);
+        if (focused)
+            drawn->setFocus();
+        const QImage byStyle = drawn->grab().toImage();
+        if (focused)
+            cached->setFocus();
+        const QImage fromCache = cached->grab().toImage();
+        QVERIFY2(largestDifference(byStyle, fromCache) <= 2, qPrintable(QString::number(largestDifference(byStyle, fromCache))));
     }
 };
 
