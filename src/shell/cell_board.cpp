@@ -19,6 +19,65 @@ QPalette::ColorGroup groupFor(const QWidget* board, bool enabled) {
         return QPalette::Disabled;
     return board->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
 }
+
+// The colours a line edit's panel is drawn with, for a cache key.
+constexpr QPalette::ColorRole kPanelRoles[] = {QPalette::Base,     QPalette::Window, QPalette::Button,
+                                               QPalette::Light,    QPalette::Midlight, QPalette::Dark,
+                                               QPalette::Mid,      QPalette::Shadow, QPalette::Highlight};
+void appendPanelColours(QString& key, const QPalette& pal) {
+    for (QPalette::ColorRole role : kPanelRoles)
+        key += QString::number(pal.color(role).rgba(), 16) + u',';
+}
+
+QPixmap drawPanel(const QStyleOptionFrame& opt, const QWidget* w, qreal dpr) {
+    QPixmap pm(opt.rect.size() * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    QStyleOptionFrame at = opt;
+    at.rect.moveTopLeft(QPoint(0, 0));
+    w->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &at, &p, w);
+    p.end();
+    return pm;
+}
+
+// Where a line edit puts its text in the contents rect r when no cursor has scrolled it: the
+// baseline's start, and whether the text fits (a longer one shows its end).
+struct BoxTextLine {
+    QPointF start;
+    bool fits = true;
+};
+BoxTextLine boxTextLine(const QRect& r, const QFont& font, const QString& text, Qt::Alignment alignment, Qt::LayoutDirection direction) {
+    const QFontMetrics fm(font);
+    const int fmHeight = std::max(fm.boundingRect(text).height(), fm.height());
+    constexpr int kHorizontalMargin = 2; // the line edit's own margins about its text
+    const int top = r.y() + (r.height() - fmHeight + 1) / 2;
+    const QRect line(r.x() + kHorizontalMargin, top, r.width() - 2 * kHorizontalMargin, fmHeight);
+    const QFontMetricsF fmf(font);
+    const int natural = qRound(fmf.horizontalAdvance(text));
+    const int used = natural + 1;
+    int scroll = 0;
+    const bool fits = used <= line.width();
+    if (fits) {
+        const Qt::Alignment across = QStyle::visualAlignment(direction, alignment) & Qt::AlignHorizontal_Mask;
+        if (across & Qt::AlignRight)
+            scroll = used - line.width() + 1;
+        else if (across & Qt::AlignHCenter)
+            scroll = (used - line.width()) / 2;
+    } else if (natural >= line.width()) {
+        scroll = natural - line.width() + 1;
+    }
+    return {QPointF(line.x() - scroll, line.y() + fmf.ascent()), fits};
+}
+
+void drawBoxText(QPainter& p, const QRect& clip, const QFont& font, const QColor& pen, const BoxTextLine& line, const QString& text) {
+    p.save();
+    p.setClipRect(clip);
+    p.setFont(font);
+    p.setPen(pen);
+    p.drawText(line.start, text);
+    p.restore();
+}
 } // namespace
 
 CellBoard::CellBoard(QWidget* parent) : QWidget(parent) {
@@ -261,30 +320,7 @@ void CellBoard::paintBox(QPainter& p, const Cell& c) {
         return;
 
     const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).translated(c.rect.topLeft());
-    const QFontMetrics fm(font);
-    const int fmHeight = std::max(fm.boundingRect(c.text).height(), fm.height());
-    constexpr int kHorizontalMargin = 2; // the line edit's own margins about its text
-    const int top = r.y() + (r.height() - fmHeight + 1) / 2;
-    const QRect line(r.x() + kHorizontalMargin, top, r.width() - 2 * kHorizontalMargin, fmHeight);
-    const QFontMetricsF fmf(font);
-    const int natural = qRound(fmf.horizontalAdvance(c.text));
-    const int used = natural + 1;
-    int scroll = 0;
-    if (used <= line.width()) {
-        const Qt::Alignment across = QStyle::visualAlignment(layoutDirection(), c.alignment) & Qt::AlignHorizontal_Mask;
-        if (across & Qt::AlignRight)
-            scroll = used - line.width() + 1;
-        else if (across & Qt::AlignHCenter)
-            scroll = (used - line.width()) / 2;
-    } else if (natural >= line.width()) {
-        scroll = natural - line.width() + 1;
-    }
-    p.save();
-    p.setClipRect(r);
-    p.setFont(font);
-    p.setPen(pal.text().color());
-    p.drawText(QPointF(line.x() - scroll, line.y() + fmf.ascent()), c.text);
-    p.restore();
+    drawBoxText(p, r, font, pal.text().color(), boxTextLine(r, font, c.text, c.alignment, layoutDirection()), c.text);
 }
 
 void CellBoard::paintLabel(QPainter& p, const Cell& c) {
@@ -302,17 +338,10 @@ void CellBoard::paintLabel(QPainter& p, const Cell& c) {
 // of a board share a handful.
 const QPixmap& CellBoard::boxPanel(const QSize& size, const QPalette& pal, bool enabled) {
     QString key = QStringLiteral("%1x%2:%3:%4:").arg(size.width()).arg(size.height()).arg(int(enabled)).arg(int(isActiveWindow()));
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button, QPalette::Light, QPalette::Midlight,
-                                     QPalette::Dark, QPalette::Mid, QPalette::Shadow, QPalette::Highlight})
-        key += QString::number(pal.color(role).rgba(), 16) + u',';
+    appendPanelColours(key, pal);
     auto it = m_panels.find(key);
     if (it != m_panels.end())
         return *it;
-    const qreal dpr = devicePixelRatioF();
-    QPixmap pm(size * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
     QStyleOptionFrame opt;
     opt.initFrom(this);
     opt.rect = QRect(QPoint(0, 0), size);
@@ -324,9 +353,7 @@ const QPixmap& CellBoard::boxPanel(const QSize& size, const QPalette& pal, bool 
     opt.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, this);
     opt.midLineWidth = 0;
     opt.features = QStyleOptionFrame::None;
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
-    p.end();
-    return *m_panels.insert(key, pm);
+    return *m_panels.insert(key, drawPanel(opt, this, devicePixelRatioF()));
 }
 
 void CellBoard::paintEvent(QPaintEvent* event) {
@@ -446,6 +473,55 @@ bool CellBoard::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     focusOutside(!back);
+    return true;
+}
+
+void BoxPanelCache::watch(QLineEdit* box) { box->installEventFilter(this); }
+
+bool BoxPanelCache::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter: m_dragTarget = watched; return false;
+    case QEvent::DragLeave:
+    case QEvent::Drop: m_dragTarget = nullptr; return false;
+    case QEvent::Paint: break;
+    default: return false;
+    }
+    auto* e = qobject_cast<QLineEdit*>(watched);
+    if (!e || e->hasFocus() || e->hasSelectedText() || watched == m_dragTarget || e->echoMode() != QLineEdit::Normal ||
+        !e->inputMask().isEmpty() || !e->textMargins().isNull() || !e->actions().isEmpty() ||
+        e->testAttribute(Qt::WA_StyleSheet) || (e->alignment() & Qt::AlignVertical_Mask & ~Qt::AlignVCenter))
+        return false;
+    const QString text = e->text();
+    if (text.isEmpty() && !e->placeholderText().isEmpty())
+        return false;
+    // The option the line edit paints its panel with.
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.rect = e->contentsRect();
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    if (e->isReadOnly())
+        opt.state |= QStyle::State_ReadOnly;
+    opt.features = QStyleOptionFrame::None;
+    const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+    const BoxTextLine line = boxTextLine(r, e->font(), text, e->alignment(), e->layoutDirection());
+    // A longer text shows where its cursor last scrolled it, which only the line edit knows.
+    if (!line.fits)
+        return false;
+    // Built on every paint of every box: plain numbers, not text.
+    quint32 key[5 + std::size(kPanelRoles)] = {quint32(opt.rect.width()), quint32(opt.rect.height()), quint32(opt.state),
+                                                quint32(opt.lineWidth), quint32(opt.palette.currentColorGroup())};
+    for (size_t i = 0; i < std::size(kPanelRoles); ++i)
+        key[5 + i] = opt.palette.color(kPanelRoles[i]).rgba();
+    const QByteArray bytes(reinterpret_cast<const char*>(key), sizeof key);
+    auto it = m_panels.find(bytes);
+    if (it == m_panels.end())
+        it = m_panels.insert(bytes, drawPanel(opt, e, e->devicePixelRatioF()));
+    QPainter p(e);
+    p.drawPixmap(opt.rect.topLeft(), *it);
+    if (!text.isEmpty())
+        drawBoxText(p, r, e->font(), opt.palette.text().color(), line, text);
     return true;
 }
 

@@ -109,6 +109,24 @@ private:
     QRect m_bounds;
 };
 
+// Real line edits painted as a board paints its boxes while they show no more than their text
+// (no focus, nothing selected, a text that fits): the style's panel is drawn once for each size,
+// state and set of colours, not once for every box. For a screen whose many boxes must stay
+// real widgets; a box in any other state paints itself.
+class BoxPanelCache : public QObject {
+    Q_OBJECT
+public:
+    explicit BoxPanelCache(QObject* parent = nullptr) : QObject(parent) {}
+    void watch(QLineEdit* box);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QHash<QByteArray, QPixmap> m_panels;
+    QPointer<QObject> m_dragTarget; // a drag over a box shows where the drop goes
+};
+
 // A screen's array of a board's boxes or labels (its txtbk or lblbk): element k is the real
 // widget, made at the first asking.
 template <class W>

@@ -27,6 +27,22 @@ int largestDifference(const QImage& a, const QImage& b) {
     return most;
 }
 
+// A line edit that counts the paints it made itself.
+struct CountingEdit : QLineEdit {
+    using QLineEdit::QLineEdit;
+    int paints = 0;
+    void paintEvent(QPaintEvent* e) override {
+        ++paints;
+        QLineEdit::paintEvent(e);
+    }
+};
+
+void setBase(QLineEdit* e, const QColor& c) {
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, c);
+    e->setPalette(p);
+}
+
 struct Screen {
     QWidget window;
     QLineEdit* before;
@@ -214,6 +230,89 @@ private slots:
         QCOMPARE(e->cursorPosition(), 0);
         QTest::keyClicks(e, QStringLiteral("X"));
         QCOMPARE(s.board->text(1), QStringLiteral("Xabcdefgh"));
+    }
+
+    // A real box painted from the shared panel looks as it paints itself; one that shows a
+    // cursor, a selection or a text longer than itself paints itself. Another box of the same
+    // size in other colours, and one in the other state, are painted first, so a panel kept for
+    // the wrong colours or state shows.
+    void panelCacheLooksAsPainted_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("base");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QString>("state"); // "", "focus", "selected"
+        QTest::addColumn<bool>("cached");
+        const QColor green(0, 255, 0), cyan(0, 255, 255);
+        const int none = 0, right = int(Qt::AlignRight), centre = int(Qt::AlignHCenter);
+        QTest::newRow("a number") << "123" << green << true << false << none << "" << true;
+        QTest::newRow("empty") << "" << green << true << false << none << "" << true;
+        QTest::newRow("disabled") << "10-22-04" << green << false << false << none << "" << true;
+        QTest::newRow("another colour") << "4001" << cyan << true << false << none << "" << true;
+        QTest::newRow("bold") << "Wg" << green << true << true << none << "" << true;
+        QTest::newRow("right") << "42" << green << true << false << right << "" << true;
+        QTest::newRow("centred") << "42" << green << true << false << centre << "" << true;
+        QTest::newRow("longer than the box") << "a note longer than its box" << green << true << false << none << "" << false;
+        QTest::newRow("focused") << "123" << QColor(Qt::white) << true << false << none << "focus" << false;
+        QTest::newRow("selected") << "123" << green << true << false << none << "selected" << false;
+    }
+    void panelCacheLooksAsPainted() {
+        QFETCH(QString, text);
+        QFETCH(QColor, base);
+        QFETCH(bool, enabled);
+        QFETCH(bool, bold);
+        QFETCH(int, alignment);
+        QFETCH(QString, state);
+        QFETCH(bool, cached);
+        QWidget window;
+        auto* lay = new QVBoxLayout(&window);
+        // One in other colours, one in the other state.
+        auto* colours = new CountingEdit(QStringLiteral("999"), &window);
+        auto* otherState = new CountingEdit(QStringLiteral("999"), &window);
+        auto* e = new CountingEdit(text, &window);
+        auto* other = new QLineEdit(&window);
+        for (QLineEdit* w : {static_cast<QLineEdit*>(colours), static_cast<QLineEdit*>(otherState), static_cast<QLineEdit*>(e), other}) {
+            w->setFixedWidth(70);
+            lay->addWidget(w);
+        }
+        setBase(colours, QColor(255, 0, 255));
+        colours->setEnabled(enabled);
+        setBase(otherState, base);
+        otherState->setEnabled(!enabled);
+        setBase(e, base);
+        e->setEnabled(enabled);
+        if (bold) {
+            QFont f = e->font();
+            f.setBold(true);
+            e->setFont(f);
+        }
+        if (alignment)
+            e->setAlignment(Qt::Alignment(alignment) | Qt::AlignVCenter);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (state == u"focus") {
+            e->setFocus();
+            QTRY_VERIFY(e->hasFocus());
+        } else {
+            other->setFocus();
+            if (state == u"selected")
+                e->setSelection(0, 2);
+        }
+        const QImage real = e->grab().toImage();
+        BoxPanelCache cache;
+        for (CountingEdit* decoy : {colours, otherState}) {
+            cache.watch(decoy);
+            const int paints = decoy->paints;
+            (void)decoy->grab(); // its panel is in the cache now
+            QCOMPARE(decoy->paints, paints);
+        }
+        cache.watch(e);
+        const int before = e->paints;
+        const QImage drawn = e->grab().toImage();
+        QCOMPARE(e->paints > before, !cached);
+        QVERIFY2(largestDifference(drawn, real) <= 2, qPrintable(QString::number(largestDifference(drawn, real))));
     }
 };
 
