@@ -2,6 +2,7 @@
 #include "base/record.h"
 #include "books/data/record_table.h"
 #include "platform/prompts.h"
+#include "shell/cell_board.h"
 #include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
@@ -30,6 +31,8 @@ ListEditorScreen::ListEditorScreen(RecordTable& table, const Shape& shape, QWidg
         e->setObjectName(QStringLiteral("txtbk"));
         e->setProperty("index", i);
         e->setMaxLength(shape.cellWidths.value(i % m_columns));
+        // The cells share a handful of sizes and colours: their frames are drawn once, not per cell.
+        e->setStyle(CachedPanelStyle::shared());
         txtbk << e;
     }
     m_grid = new CellGrid(this, txtbk, m_normal, this);
@@ -130,7 +133,11 @@ void ListEditorScreen::storePage() {
 }
 
 void ListEditorScreen::showPage() {
-    m_grid->resetTextColors();
+    // Only typed-into cells have a look to undo: clearing every cell resets its palette and
+    // font, which re-lays out its text.
+    for (QLineEdit* e : txtbk)
+        if (isTypedCell(e))
+            clearTypedMark(e);
     for (int r = 0; r < m_rows; ++r) {
         const int k = m_pageOffset + r + 1;
         const FixedRecord rec(*m_layout, k <= m_table.capacity() ? m_table.entry(k) : QByteArray());

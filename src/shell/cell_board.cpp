@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPaintEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -283,7 +284,9 @@ void CellBoard::paintBox(QPainter& p, const Cell& c) {
     opt.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, this);
     opt.midLineWidth = 0;
     opt.features = QStyleOptionFrame::None;
-    p.drawPixmap(c.rect.topLeft(), boxPanel(c.rect.size(), pal, enabled));
+    opt.rect = c.rect;
+    CachedPanelStyle::shared()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+    opt.rect = QRect(QPoint(0, 0), c.rect.size());
     if (c.text.isEmpty())
         return;
 
@@ -323,37 +326,6 @@ void CellBoard::paintLabel(QPainter& p, const Cell& c) {
     const int flags = int(QStyle::visualAlignment(Qt::LeftToRight, align)) | Qt::TextForceLeftToRight;
     style()->drawItemText(&p, c.rect, flags, pal, c.enabled && isEnabled(), c.text, QPalette::WindowText);
     p.restore();
-}
-
-// The style's panel of a line edit, drawn once for each size and set of colours: most boxes
-// of a board share a handful.
-const QPixmap& CellBoard::boxPanel(const QSize& size, const QPalette& pal, bool enabled) {
-    QString key = QStringLiteral("%1x%2:%3:%4:").arg(size.width()).arg(size.height()).arg(int(enabled)).arg(int(isActiveWindow()));
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button, QPalette::Light, QPalette::Midlight,
-                                     QPalette::Dark, QPalette::Mid, QPalette::Shadow, QPalette::Highlight})
-        key += QString::number(pal.color(role).rgba(), 16) + u',';
-    auto it = m_panels.find(key);
-    if (it != m_panels.end())
-        return *it;
-    const qreal dpr = devicePixelRatioF();
-    QPixmap pm(size * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    QStyleOptionFrame opt;
-    opt.initFrom(this);
-    opt.rect = QRect(QPoint(0, 0), size);
-    opt.palette = pal;
-    opt.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Enabled);
-    if (enabled)
-        opt.state |= QStyle::State_Enabled;
-    opt.state |= QStyle::State_Sunken;
-    opt.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, this);
-    opt.midLineWidth = 0;
-    opt.features = QStyleOptionFrame::None;
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
-    p.end();
-    return *m_panels.insert(key, pm);
 }
 
 void CellBoard::paintEvent(QPaintEvent* event) {
@@ -446,7 +418,6 @@ void CellBoard::changeEvent(QEvent* event) {
     case QEvent::FontChange:
     case QEvent::EnabledChange:
     case QEvent::ActivationChange:
-        m_panels.clear();
         update();
         break;
     default: break;
@@ -503,9 +474,10 @@ void CachedPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
     for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button, QPalette::Light, QPalette::Midlight,
                                      QPalette::Dark, QPalette::Mid, QPalette::Shadow, QPalette::Highlight, QPalette::Text})
         key += QString::number(option->palette.color(role).rgba(), 16) + u',';
-    auto it = m_panels.find(key);
-    if (it == m_panels.end()) {
-        QPixmap pm(option->rect.size() * dpr);
+    key.prepend(QStringLiteral("qm-line-edit-panel:"));
+    QPixmap pm;
+    if (!QPixmapCache::find(key, &pm)) {
+        pm = QPixmap(option->rect.size() * dpr);
         pm.setDevicePixelRatio(dpr);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
@@ -513,9 +485,9 @@ void CachedPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
         at.rect = QRect(QPoint(0, 0), option->rect.size());
         QProxyStyle::drawPrimitive(element, &at, &p, widget);
         p.end();
-        it = m_panels.insert(key, pm);
+        QPixmapCache::insert(key, pm);
     }
-    painter->drawPixmap(option->rect.topLeft(), *it);
+    painter->drawPixmap(option->rect.topLeft(), pm);
 }
 
 } // namespace qm

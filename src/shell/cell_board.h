@@ -102,21 +102,21 @@ private:
     bool takesFocus(int k) const;
     void paintBox(class QPainter& p, const Cell& c);
     void paintLabel(QPainter& p, const Cell& c);
-    const QPixmap& boxPanel(const QSize& size, const QPalette& palette, bool enabled);
     void focusBox(int k, Qt::FocusReason reason);
     void focusOutside(bool next);
 
     std::vector<Cell> m_cells;
     std::function<void(int, QWidget*)> m_maker;
-    QHash<QString, QPixmap> m_panels;
     QHash<const QObject*, int> m_madeIndex;
     QPointer<QWidget> m_pressed;
     QRect m_bounds;
     QSize m_extent;
 };
 
-// For a screen's real line edits: their panel drawn once for each size, state and set of
-// colours, then copied, as the board draws its boxes. Shared by every screen that sets it.
+// A line edit's panel drawn once for each size, state and set of colours, then copied: the
+// style's antialiased frame costs many times the copy, and a screen's boxes share a handful.
+// The board draws its boxes through it; a screen whose many boxes stay real line edits sets it
+// as their style.
 class CachedPanelStyle : public QProxyStyle {
 public:
     static CachedPanelStyle* shared();
@@ -125,7 +125,6 @@ public:
 
 private:
     explicit CachedPanelStyle(const QString& baseKey) : QProxyStyle(baseKey) {}
-    mutable QHash<QString, QPixmap> m_panels;
 };
 
 // A screen's array of a board's boxes or labels (its txtbk or lblbk): element k is the real

@@ -509,6 +509,25 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->sscquit);
     }
 
+    // A typed-into cell's look goes with its page: the next page's cell shows plainly.
+    void typedLookLeavesWithThePage() {
+        Sandbox sb;
+        booksYear();
+        copyFixture(sb, QStringLiteral("LOCKERS.L26"));
+        copyFixture(sb, QStringLiteral("STUDENT.L26"));
+        FRMBKEL* w = openLockers();
+        w->Check1[1]->click(); // "Lo #" unlocked
+        QLineEdit* cell = w->txtbk[8];
+        cell->setFocus();
+        QTest::keyClicks(cell, QStringLiteral("12"));
+        QVERIFY(isTypedCell(cell));
+        QVERIFY(cell->font().bold());
+        w->Next();
+        QCOMPARE(w->pageOffset(), 10);
+        QVERIFY(!isTypedCell(cell));
+        QVERIFY(!cell->font().bold());
+    }
+
     // A new year: no locker file and no roster; nothing is created until Save, which writes the
     // header and one empty locker.
     void lockersOfANewYear() {
