@@ -38,7 +38,8 @@ int CellBoard::addCell(Kind kind, const QRect& r, const QString& name) {
     c.rect = r;
     c.name = name;
     m_cells.push_back(std::move(c));
-    m_bounds = m_bounds.united(r);
+    if (!m_boundsStale)
+        m_bounds = m_bounds.united(r);
     updateGeometry();
     return int(m_cells.size()) - 1;
 }
@@ -51,9 +52,7 @@ void CellBoard::setCellRect(int k, const QRect& r) {
     c.rect = r;
     if (c.made)
         c.made->setGeometry(r);
-    m_bounds = QRect();
-    for (const Cell& each : m_cells)
-        m_bounds = m_bounds.united(each.rect);
+    m_boundsStale = true; // found again when asked: a screen may move all its cells at once
     updateGeometry();
     update(r);
 }
@@ -252,7 +251,15 @@ QSize CellBoard::labelSizeHint(const QFont& font, const QString& text) const {
     return probe.sizeHint();
 }
 
-QSize CellBoard::sizeHint() const { return m_cells.empty() ? QSize(0, 0) : QSize(m_bounds.right() + 1, m_bounds.bottom() + 1); }
+QSize CellBoard::sizeHint() const {
+    if (m_boundsStale) {
+        m_bounds = QRect();
+        for (const Cell& each : m_cells)
+            m_bounds = m_bounds.united(each.rect);
+        m_boundsStale = false;
+    }
+    return m_cells.empty() ? QSize(0, 0) : QSize(m_bounds.right() + 1, m_bounds.bottom() + 1);
+}
 
 int CellBoard::cellAt(const QPoint& p) const {
     for (int k = 0; k < count(); ++k)

@@ -115,7 +115,8 @@ private:
     QHash<const QObject*, int> m_madeIndex;
     QHash<int, int> m_frameWidths;
     QPointer<QWidget> m_pressed;
-    QRect m_bounds;
+    mutable QRect m_bounds;
+    mutable bool m_boundsStale = false;
 };
 
 // A screen's array of a board's boxes or labels (its txtbk or lblbk): element k is the real

@@ -257,10 +257,21 @@ void FRMEEER::placeGrid() {
     const int charW = QFontMetrics(f).horizontalAdvance(QLatin1Char('0'));
     const int boxH = m_board->boxSizeHint(f).height();
     const auto boxW = [&](int cell) { return charW * std::max(cellLength(cell), 2) + 12; };
-    const auto headSize = [&](int h) { return m_board->labelSizeHint(f, m_board->text(m_heads[h])); };
+    // Each heading's size as its label asks for it: one label measures them all.
+    QVector<QSize> heads;
+    {
+        QLabel probe;
+        probe.setStyle(m_board->style());
+        probe.setFont(f);
+        for (int h : std::as_const(m_heads)) {
+            probe.setText(m_board->text(h));
+            heads.append(probe.sizeHint());
+        }
+    }
+    const auto headSize = [&](int h) { return heads[h]; };
     int headH = 0;
-    for (int h = 0; h < m_heads.size(); ++h)
-        headH = std::max(headH, headSize(h).height());
+    for (const QSize& size : std::as_const(heads))
+        headH = std::max(headH, size.height());
     QVector<int> w(15);
     w[0] = boxW(3);
     for (int j = 0; j < ReportCardRecord::kMarkFields; ++j)
