@@ -1,5 +1,6 @@
 #include "shell/cell_board.h"
 #include <QApplication>
+#include <QFrame>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,7 +39,8 @@ int CellBoard::addCell(Kind kind, const QRect& r, const QString& name) {
     c.rect = r;
     c.name = name;
     m_cells.push_back(std::move(c));
-    m_bounds = m_bounds.united(r);
+    if (!m_boundsStale)
+        m_bounds = m_bounds.united(r);
     updateGeometry();
     return int(m_cells.size()) - 1;
 }
@@ -47,17 +49,13 @@ void CellBoard::setCellRect(int k, const QRect& r) {
     Cell& c = cell(k);
     if (c.rect == r)
         return;
-    if (c.shown && !c.made)
-        update(c.rect);
+    update(c.rect);
     c.rect = r;
     if (c.made)
         c.made->setGeometry(r);
-    else if (c.shown)
-        update(r);
-    m_bounds = QRect();
-    for (const Cell& each : m_cells)
-        m_bounds = m_bounds.united(each.rect);
+    m_boundsStale = true; // found again when asked: a screen may move all its cells at once
     updateGeometry();
+    update(r);
 }
 
 void CellBoard::setExtent(const QSize& size) {
@@ -78,7 +76,10 @@ QWidget* CellBoard::widget(int k) {
         e->setText(c.text);
         w = e;
     } else {
-        w = new QLabel(c.text, this);
+        auto* l = new QLabel(c.text, this);
+        if (c.frameStyle)
+            l->setFrameStyle(c.frameStyle);
+        w = l;
     }
     if (c.alignment) {
         if (c.kind == Kind::Box)
@@ -233,6 +234,17 @@ void CellBoard::setCellAlignment(int k, Qt::Alignment alignment) {
     }
 }
 
+void CellBoard::setCellFrameStyle(int k, int frameStyle) {
+    Cell& c = cell(k);
+    c.frameStyle = frameStyle;
+    if (c.made) {
+        if (auto* l = qobject_cast<QLabel*>(c.made.data()))
+            l->setFrameStyle(frameStyle);
+    } else if (c.shown) {
+        update(c.rect);
+    }
+}
+
 QSize CellBoard::boxSizeHint(const QFont& font) const {
     QLineEdit probe;
     probe.setStyle(style());
@@ -248,6 +260,12 @@ QSize CellBoard::labelSizeHint(const QFont& font, const QString& text) const {
 }
 
 QSize CellBoard::sizeHint() const {
+    if (m_boundsStale) {
+        m_bounds = QRect();
+        for (const Cell& each : m_cells)
+            m_bounds = m_bounds.united(each.rect);
+        m_boundsStale = false;
+    }
     const QSize cells = m_cells.empty() ? QSize(0, 0) : QSize(m_bounds.right() + 1, m_bounds.bottom() + 1);
     return cells.expandedTo(m_extent);
 }
@@ -317,14 +335,65 @@ void CellBoard::paintBox(QPainter& p, const Cell& c) {
     p.restore();
 }
 
+// The frame's width as a label of this frame style has it under the board's style.
+int CellBoard::labelFrameWidth(int frameStyle) {
+    auto it = m_frameWidths.find(frameStyle);
+    if (it == m_frameWidths.end()) {
+        QLabel probe;
+        probe.setStyle(style());
+        probe.setFrameStyle(frameStyle);
+        it = m_frameWidths.insert(frameStyle, probe.frameWidth());
+    }
+    return *it;
+}
+
 void CellBoard::paintLabel(QPainter& p, const Cell& c) {
     QPalette pal = c.ownPalette ? c.palette.resolve(palette()) : palette();
     pal.setCurrentColorGroup(groupFor(this, c.enabled));
     p.save();
-    p.setFont(c.ownFont ? c.font.resolve(font()) : font());
-    const Qt::Alignment align = c.alignment ? c.alignment : Qt::AlignLeft | Qt::AlignVCenter;
-    const int flags = int(QStyle::visualAlignment(Qt::LeftToRight, align)) | Qt::TextForceLeftToRight;
-    style()->drawItemText(&p, c.rect, flags, pal, c.enabled && isEnabled(), c.text, QPalette::WindowText);
+    const QFont font = c.ownFont ? c.font.resolve(this->font()) : this->font();
+    p.setFont(font);
+    const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, c.alignment ? c.alignment : Qt::AlignLeft | Qt::AlignVCenter);
+    QRect r = c.rect;
+    if (c.frameStyle) {
+        // As the label draws it: the frame, then the text inside it, indented by half an "x"
+        // from the side it is aligned to.
+        QStyleOptionFrame opt;
+        opt.initFrom(this);
+        opt.rect = c.rect;
+        opt.palette = pal;
+        opt.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Enabled);
+        if (c.enabled && isEnabled())
+            opt.state |= QStyle::State_Enabled;
+        const int shape = c.frameStyle & QFrame::Shape_Mask;
+        const int shadow = c.frameStyle & QFrame::Shadow_Mask;
+        opt.frameShape = QFrame::Shape(shape);
+        const int fw = labelFrameWidth(c.frameStyle);
+        opt.lineWidth = shape == QFrame::Box || shape == QFrame::HLine || shape == QFrame::VLine || shape == QFrame::StyledPanel ||
+                                shape == QFrame::Panel
+                            ? 1
+                            : fw;
+        opt.midLineWidth = 0;
+        if (shadow == QFrame::Sunken)
+            opt.state |= QStyle::State_Sunken;
+        else if (shadow == QFrame::Raised)
+            opt.state |= QStyle::State_Raised;
+        style()->drawControl(QStyle::CE_ShapedFrame, &opt, &p, this);
+        r.adjust(fw, fw, -fw, -fw);
+        if (fw > 0) {
+            const int indent = QFontMetrics(font).horizontalAdvance(QLatin1Char('x')) / 2;
+            if (align & Qt::AlignLeft)
+                r.setLeft(r.left() + indent);
+            else if (align & Qt::AlignRight)
+                r.setRight(r.right() - indent);
+            if (align & Qt::AlignTop)
+                r.setTop(r.top() + indent);
+            else if (align & Qt::AlignBottom)
+                r.setBottom(r.bottom() - indent);
+        }
+    }
+    const int flags = int(align) | Qt::TextForceLeftToRight;
+    style()->drawItemText(&p, r, flags, pal, c.enabled && isEnabled(), c.text, QPalette::WindowText);
     p.restore();
 }
 
@@ -418,6 +487,8 @@ void CellBoard::changeEvent(QEvent* event) {
     case QEvent::FontChange:
     case QEvent::EnabledChange:
     case QEvent::ActivationChange:
+        if (event->type() == QEvent::StyleChange)
+            m_frameWidths.clear();
         update();
         break;
     default: break;

@@ -33,7 +33,8 @@ public:
     int addCell(Kind kind, const QRect& r, const QString& name = {});
     int count() const { return int(m_cells.size()); }
     QRect cellRect(int k) const { return m_cells[size_t(k)].rect; }
-    // Moves the cell, and its widget if made.
+    // Moves the cell (and its widget, once made): for a screen whose columns follow a text that
+    // changes after the cells are placed.
     void setCellRect(int k, const QRect& r);
     // The board's least size, for widgets a screen places on it beside the cells.
     void setExtent(const QSize& size);
@@ -63,6 +64,9 @@ public:
     // The text's place across the cell (left, centre or right); a box's text stays centred in
     // height, a label's as the alignment says.
     void setCellAlignment(int k, Qt::Alignment alignment);
+    // A label's frame, as QFrame::setFrameStyle takes it (a shape and a shadow); the text keeps
+    // the indent a framed label gives it.
+    void setCellFrameStyle(int k, int frameStyle);
 
     // What a line edit, or a label of this text, asks for in this font under the board's style.
     QSize boxSizeHint(const QFont& font) const;
@@ -94,6 +98,7 @@ private:
         bool enabled = true;
         int maxLength = 32767;
         Qt::Alignment alignment;
+        int frameStyle = 0;
         QPointer<QWidget> made;
     };
     Cell& cell(int k) { return m_cells[size_t(k)]; }
@@ -102,14 +107,17 @@ private:
     bool takesFocus(int k) const;
     void paintBox(class QPainter& p, const Cell& c);
     void paintLabel(QPainter& p, const Cell& c);
+    int labelFrameWidth(int frameStyle);
     void focusBox(int k, Qt::FocusReason reason);
     void focusOutside(bool next);
 
     std::vector<Cell> m_cells;
     std::function<void(int, QWidget*)> m_maker;
     QHash<const QObject*, int> m_madeIndex;
+    QHash<int, int> m_frameWidths;
     QPointer<QWidget> m_pressed;
-    QRect m_bounds;
+    mutable QRect m_bounds;
+    mutable bool m_boundsStale = false;
     QSize m_extent;
 };
 
@@ -136,13 +144,26 @@ public:
         m_board = board;
         m_index.push_back(index);
     }
-    W* operator[](qsizetype k) const { return static_cast<W*>(m_board->widget(m_index[size_t(k)])); }
+    // An element that is a widget of its own elsewhere on the screen, not on the board.
+    void append(W* widget) {
+        m_own.resize(m_index.size() + 1, nullptr);
+        m_own.back() = widget;
+        m_index.push_back(-1);
+    }
+    W* operator[](qsizetype k) const {
+        const int b = m_index[size_t(k)];
+        return b < 0 ? m_own[size_t(k)] : static_cast<W*>(m_board->widget(b));
+    }
     qsizetype size() const { return qsizetype(m_index.size()); }
     bool isEmpty() const { return m_index.empty(); }
+    // The element's cell on the board, or -1 for a widget of its own.
     int boardIndex(qsizetype k) const { return m_index[size_t(k)]; }
     CellBoard* board() const { return m_board; }
     // The element whose widget this is (made or not, an unmade cell has none), or -1.
     qsizetype indexOf(const QObject* w) const {
+        for (size_t k = 0; w && k < m_own.size(); ++k)
+            if (m_own[k] == w)
+                return qsizetype(k);
         const int b = m_board ? m_board->indexOf(w) : -1;
         for (size_t k = 0; b >= 0 && k < m_index.size(); ++k)
             if (m_index[k] == b)
@@ -153,6 +174,7 @@ public:
 private:
     CellBoard* m_board = nullptr;
     std::vector<int> m_index;
+    std::vector<W*> m_own; // by element, null for the board's cells
 };
 
 } // namespace qm

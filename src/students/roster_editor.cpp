@@ -53,19 +53,39 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
     // The name and the course list.
     auto* nameBox = new QVBoxLayout;
     nameBox->addWidget(namedLabel(this, QStringLiteral("  Student (Last, First)")));
-    txtbk.resize(ReportCardRecord::kEditorCells);
-    for (int i = 0; i < ReportCardRecord::kEditorCells; ++i) {
+    // Created before the widgets below, so that the tab order runs through the cells first.
+    const auto ownCell = [&](int i) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("txtbk"));
         e->setProperty("index", i);
         e->setMaxLength(cellLength(i));
         e->setFixedWidth(charW * std::max(cellLength(i), 2) + 12);
-        txtbk[i] = e;
+        return e;
+    };
+    m_made.fill(nullptr, ReportCardRecord::kEditorCells);
+    for (int i = 0; i < 3; ++i)
+        m_made[i] = ownCell(i);
+    m_board = new CellBoard(this);
+    m_board->setObjectName(QStringLiteral("grid"));
+    for (int i = 159; i < ReportCardRecord::kEditorCells; ++i)
+        m_made[i] = ownCell(i);
+    // The board's cells: the slots' boxes first, in the order of their index (the board's tab
+    // order), then the course labels and the headings.
+    for (int i = 0; i < ReportCardRecord::kEditorCells; ++i) {
+        if (m_made[i]) {
+            txtbk.append(m_made[i]);
+            continue;
+        }
+        const int b = m_board->addCell(CellBoard::Kind::Box, QRect(), QStringLiteral("txtbk"));
+        m_board->setCellMaxLength(b, cellLength(i));
+        txtbk.append(m_board, b);
     }
-    txtbk[0]->setFixedWidth(charW * 30 + 12);
-    txtbk[0]->setToolTip(QStringLiteral("Name must be entered Last name, First name (Smith, John)."));
-    txtbk[1]->setToolTip(QStringLiteral("Homeroom"));
-    nameBox->addWidget(txtbk[0]);
+    for (int i = 0; i < 24; ++i)
+        lblcour.append(m_board, m_board->addCell(CellBoard::Kind::Label, QRect(), QStringLiteral("lblcour")));
+    m_made[0]->setFixedWidth(charW * 30 + 12);
+    m_made[0]->setToolTip(QStringLiteral("Name must be entered Last name, First name (Smith, John)."));
+    m_made[1]->setToolTip(QStringLiteral("Homeroom"));
+    nameBox->addWidget(m_made[0]);
     auto* courseRow = new QHBoxLayout;
     cmbt = new QComboBox(this);
     cmbt->setObjectName(QStringLiteral("cmbt"));
@@ -119,45 +139,23 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
     sel->addWidget(lblmax, 3, 0, 1, 3);
     top->addWidget(frminpst);
 
-    // The twelve course slots in two blocks of six.
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(2);
-    grid->setVerticalSpacing(2);
-    grid->addWidget(namedLabel(this, QStringLiteral(" C #     Course                   Teacher")), 0, 0, 1, 3);
-    // Two lines each, broken in the same place: narrow columns would run words of neighbouring
-    // headings together.
-    const char* const heads[] = {"1st Q\nGrs E/C", "2nd Q\nGrs E/C", "3rd Q\nGrs E/C", "4th Q\nGrs E/C"};
-    for (int q = 0; q < 4; ++q) {
-        auto* h = namedLabel(this, QLatin1String(heads[q]));
-        h->setAlignment(Qt::AlignCenter);
-        grid->addWidget(h, 0, 3 + 2 * q, 1, 2);
+    // The twelve course slots in two blocks of six, under their headings. Two lines each,
+    // broken in the same place: narrow columns would run words of neighbouring headings together.
+    for (const char* head : {" C #     Course                   Teacher", "1st Q\nGrs E/C", "2nd Q\nGrs E/C", "3rd Q\nGrs E/C",
+                             "4th Q\nGrs E/C", "CL\nAve", "Sch\nExm", "Reg\nExm", "Final\nAve."}) {
+        const int h = m_board->addCell(CellBoard::Kind::Label, QRect());
+        m_board->setText(h, QLatin1String(head));
+        if (m_heads.size() > 0)
+            m_board->setCellAlignment(h, Qt::AlignCenter);
+        m_heads.append(h);
     }
-    Label13 = namedLabel(this, QStringLiteral("CL\nAve"), "Label13");
-    QVector<QLabel*> examHeads{Label13, namedLabel(this, QStringLiteral("Sch\nExm")), namedLabel(this, QStringLiteral("Reg\nExm")),
-                               namedLabel(this, QStringLiteral("Final\nAve."))};
-    for (int i = 0; i < examHeads.size(); ++i) {
-        examHeads[i]->setAlignment(Qt::AlignCenter);
-        grid->addWidget(examHeads[i], 0, 11 + i);
-    }
-    lblcour.resize(24);
-    for (int i = 0; i < 24; ++i) {
-        lblcour[i] = namedLabel(this, QString(), "lblcour");
-        lblcour[i]->setProperty("index", i);
-        lblcour[i]->setMinimumWidth(charW * (i < 12 ? 12 : 15));
-        lblcour[i]->setFrameShape(QFrame::Panel);
-        lblcour[i]->setFrameShadow(QFrame::Sunken);
-    }
-    for (int k = 1; k <= ReportCardRecord::kSlots; ++k) {
-        const int row = k + (k > 6 ? 1 : 0);
-        grid->addWidget(txtbk[2 + k], row, 0);
-        grid->addWidget(lblcour[k - 1], row, 1);
-        grid->addWidget(lblcour[k + 11], row, 2);
-        for (int j = 0; j < ReportCardRecord::kMarkFields; ++j)
-            grid->addWidget(txtbk[15 + 12 * (k - 1) + j], row, 3 + j);
-    }
-    grid->setRowMinimumHeight(7, 8);
-    grid->setColumnStretch(15, 1);
-    outer->addLayout(grid);
+    for (int i = 0; i < 24; ++i)
+        m_board->setCellFrameStyle(lblcour.boardIndex(i), QFrame::Panel | QFrame::Sunken);
+    // Named, and its text changed at load: the one heading made a label from the start.
+    Label13 = static_cast<QLabel*>(m_board->widget(m_heads[5]));
+    Label13->setObjectName(QStringLiteral("Label13"));
+    placeGrid();
+    outer->addWidget(m_board);
 
     // The bottom row: number, homeroom, grade, absences and tardies.
     auto* bottom = new QHBoxLayout;
@@ -168,17 +166,17 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
     lblstn->setFrameShadow(QFrame::Sunken);
     bottom->addWidget(lblstn);
     bottom->addWidget(namedLabel(this, QStringLiteral("HR.")));
-    bottom->addWidget(txtbk[1]);
+    bottom->addWidget(m_made[1]);
     bottom->addWidget(namedLabel(this, QStringLiteral("Grade")));
-    bottom->addWidget(txtbk[2]);
+    bottom->addWidget(m_made[2]);
     lblgrade = namedLabel(this, QString(), "lblgrade");
     lblgrade->setMinimumWidth(charW * 13);
     bottom->addWidget(lblgrade);
     auto* counts = new QGridLayout;
     counts->addWidget(namedLabel(this, QStringLiteral("     Absence                     Tardy")), 0, 0, 1, 9);
     for (int q = 0; q < 4; ++q) {
-        counts->addWidget(txtbk[159 + q], 1, q);
-        counts->addWidget(txtbk[163 + q], 1, 5 + q);
+        counts->addWidget(m_made[159 + q], 1, q);
+        counts->addWidget(m_made[163 + q], 1, 5 + q);
     }
     counts->setColumnMinimumWidth(4, 20);
     bottom->addLayout(counts);
@@ -205,16 +203,30 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
     bar->addWidget(MhState4);
     outer->addWidget(sspcontrol);
 
-    // Tab order: the cells in index order.
-    for (int i = 0; i + 1 < txtbk.size(); ++i)
-        setTabOrder(txtbk[i], txtbk[i + 1]);
+    // Tab order: the cells in index order, the board's in its own order between them.
+    setTabOrder(m_made[0], m_made[1]);
+    setTabOrder(m_made[1], m_made[2]);
+    setTabOrder(m_made[2], m_board);
+    setTabOrder(m_board, m_made[159]);
+    for (int i = 159; i + 1 < ReportCardRecord::kEditorCells; ++i)
+        setTabOrder(m_made[i], m_made[i + 1]);
 
-    m_grid = new CellGrid(this, txtbk, cell_colors::Cyan, this);
-    m_grid->setRecordButtonFlag(true);
-    for (QLineEdit* e : txtbk) {
-        e->installEventFilter(this);
-        connect(e, &QLineEdit::textEdited, this, [this, e] { m_editedCell = int(txtbk.indexOf(e)); });
-    }
+    // Every cell in the grid's colour, the board's drawn ones through the board's palette.
+    QPalette cyan = m_board->palette();
+    cyan.setColor(QPalette::Base, cell_colors::Cyan);
+    m_board->setPalette(cyan);
+    m_board->setMaker([this](int, QWidget* made) {
+        if (auto* e = qobject_cast<QLineEdit*>(made)) {
+            const int cell = int(txtbk.indexOf(e));
+            e->setProperty("index", cell);
+            setUpCell(cell, e);
+        }
+    });
+    for (QLineEdit* e : std::as_const(m_made))
+        if (e) {
+            setCellBackground(e, cell_colors::Cyan);
+            setUpCell(int(m_made.indexOf(e)), e);
+        }
     txtstnu->installEventFilter(this);
     lblgrade->installEventFilter(this);
     lblgrade->setMouseTracking(true);
@@ -237,14 +249,103 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
 
 FRMEEER::~FRMEEER() = default;
 
+// The grid's columns as a grid layout would set them: each as wide as its widest box or
+// heading, the course labels sharing what the heading over the slots leaves them.
+void FRMEEER::placeGrid() {
+    constexpr int kSpacing = 2;
+    const QFont f = m_board->font();
+    const int charW = QFontMetrics(f).horizontalAdvance(QLatin1Char('0'));
+    const int boxH = m_board->boxSizeHint(f).height();
+    const auto boxW = [&](int cell) { return charW * std::max(cellLength(cell), 2) + 12; };
+    // Each heading's size as its label asks for it: one label measures them all.
+    QVector<QSize> heads;
+    {
+        QLabel probe;
+        probe.setStyle(m_board->style());
+        probe.setFont(f);
+        for (int h : std::as_const(m_heads)) {
+            probe.setText(m_board->text(h));
+            heads.append(probe.sizeHint());
+        }
+    }
+    const auto headSize = [&](int h) { return heads[h]; };
+    int headH = 0;
+    for (const QSize& size : std::as_const(heads))
+        headH = std::max(headH, size.height());
+    QVector<int> w(15);
+    w[0] = boxW(3);
+    for (int j = 0; j < ReportCardRecord::kMarkFields; ++j)
+        w[3 + j] = boxW(15 + j);
+    for (int i = 0; i < 4; ++i) // the exam headings, a column each
+        w[11 + i] = std::max(w[11 + i], headSize(5 + i).width());
+    for (int q = 0; q < 4; ++q) // the quarters' headings over two columns
+        w[4 + 2 * q] += std::max(0, headSize(1 + q).width() - (w[3 + 2 * q] + kSpacing + w[4 + 2 * q]));
+    const int labels = std::max(headSize(0).width() - w[0] - 2 * kSpacing, charW * 27);
+    w[1] = std::max((labels + 1) / 2, charW * 12);
+    w[2] = std::max(labels - w[1], charW * 15);
+    QVector<int> x(16);
+    for (int c = 0; c < 15; ++c)
+        x[c + 1] = x[c] + w[c] + kSpacing;
+    const auto span = [&](int first, int count) { return x[first + count] - x[first] - kSpacing; };
+    m_board->setCellRect(m_heads[0], QRect(0, 0, span(0, 3), headH));
+    for (int q = 0; q < 4; ++q)
+        m_board->setCellRect(m_heads[1 + q], QRect(x[3 + 2 * q], 0, span(3 + 2 * q, 2), headH));
+    for (int i = 0; i < 4; ++i)
+        m_board->setCellRect(m_heads[5 + i], QRect(x[11 + i], 0, w[11 + i], headH));
+    for (int k = 1; k <= ReportCardRecord::kSlots; ++k) {
+        // Two blocks of six, a small gap between them.
+        const int y = headH + kSpacing + (k - 1) * (boxH + kSpacing) + (k > 6 ? 8 : 0);
+        m_board->setCellRect(txtbk.boardIndex(2 + k), QRect(x[0], y, boxW(2 + k), boxH));
+        m_board->setCellRect(lblcour.boardIndex(k - 1), QRect(x[1], y, w[1], boxH));
+        m_board->setCellRect(lblcour.boardIndex(k + 11), QRect(x[2], y, w[2], boxH));
+        for (int j = 0; j < ReportCardRecord::kMarkFields; ++j) {
+            const int cell = 15 + 12 * (k - 1) + j;
+            m_board->setCellRect(txtbk.boardIndex(cell), QRect(x[3 + j], y, boxW(cell), boxH));
+        }
+    }
+}
+
+QString FRMEEER::cellText(int cell) const {
+    const int b = txtbk.boardIndex(cell);
+    return b < 0 ? m_made[cell]->text() : m_board->text(b);
+}
+
+void FRMEEER::setCellText(int cell, const QString& text) {
+    const int b = txtbk.boardIndex(cell);
+    if (b < 0)
+        m_made[cell]->setText(text);
+    else
+        m_board->setText(b, text);
+}
+
+void FRMEEER::setCellEnabled(int cell, bool enabled) {
+    const int b = txtbk.boardIndex(cell);
+    if (b < 0)
+        m_made[cell]->setEnabled(enabled);
+    else
+        m_board->setCellEnabled(b, enabled);
+}
+
+void FRMEEER::setSlotLabel(int label, const QString& text) { m_board->setText(lblcour.boardIndex(label), text); }
+
+// A cell as it becomes a box: the grid's click rule, this screen's keys, the course check.
+void FRMEEER::setUpCell(int cell, QLineEdit* e) {
+    m_made[cell] = e;
+    selectWholeOnClick(e);
+    e->installEventFilter(this);
+    connect(e, &QLineEdit::textEdited, this, [this, cell] { m_editedCell = cell; });
+    if (cell >= 3 && cell <= 14 && m_courseCheck)
+        checkEntryOn(e, *m_courseCheck);
+}
+
 int FRMEEER::nst(int number) const { return cmbs->positionOf(number, m_count); }
 
 void FRMEEER::load() {
     ProgramState& st = qep();
     m_newMode = false;
     frminpst->show();
-    for (QLineEdit* e : txtbk)
-        e->setEnabled(false);
+    for (int i = 0; i < txtbk.size(); ++i)
+        setCellEnabled(i, false);
     cmbt->setEnabled(false);
     SSCapply->setEnabled(false);
     sscsave->setEnabled(false);
@@ -254,14 +355,16 @@ void FRMEEER::load() {
 
     m_year = st.ReportCardYearCode;
     setWindowTitle(QStringLiteral("QEP - Student Roster '") + m_year);
-    if (st.item(10).trimmed().toUpper() == u"MTE")
+    if (st.item(10).trimmed().toUpper() == u"MTE") {
         Label13->setText(QStringLiteral("Mid T Ex"));
+        placeGrid(); // the heading is wider than its column
+    }
     const QString level = st.item(41);
     for (int v = 0; v < 16; ++v)
         m_gradeNames << gradeName(v, level);
-    txtbk[2]->setToolTip(level == u"H" ? QStringLiteral("0=Faculty, 1=Freshman, 2=Sophomore, 3=Junior, 4=Senior, 5-8")
+    m_made[2]->setToolTip(level == u"H" ? QStringLiteral("0=Faculty, 1=Freshman, 2=Sophomore, 3=Junior, 4=Senior, 5-8")
                                        : QStringLiteral("1-8, 9=Freshman, A=Sophmore, B=Junior, C=Senior, D=Kindergarten, E=Pre-K, F=Nursery"));
-    lblgrade->setToolTip(txtbk[2]->toolTip());
+    lblgrade->setToolTip(m_made[2]->toolTip());
 
     // The course list: entry n is course n.
     st.CurrentFileName = QStringLiteral("COURSE.L");
@@ -279,8 +382,10 @@ void FRMEEER::load() {
     cmbt->setCurrentIndex(-1);
     // A course cell names a course of this list (0 for none).
     const int courseCount = c == StepOutcome::Done ? int(courses.size()) : 999;
+    m_courseCheck = EntryCheck::whole(0, courseCount, QStringLiteral("Course #"));
     for (int k = 1; k <= ReportCardRecord::kSlots; ++k)
-        checkEntryOn(txtbk[2 + k], EntryCheck::whole(0, courseCount, QStringLiteral("Course #")));
+        if (m_made[2 + k]) // the others take it as they are made
+            checkEntryOn(m_made[2 + k], *m_courseCheck);
 
     // The roster, held open while the screen is up. Opening it creates nothing: a missing
     // roster is warned about and the list stays empty until the first student's save.
@@ -330,7 +435,7 @@ void FRMEEER::pick(int position) {
         return;
     const int n = cmbs->numberAt(position);
     lblstn->setText(QString::number(n));
-    txtbk[0]->setText(cmbs->itemText(position));
+    m_made[0]->setText(cmbs->itemText(position));
     SSCsn->setEnabled(true);
     if (m_follow) {
         txtstnu->setText(QString::number(n));
@@ -365,8 +470,8 @@ void FRMEEER::step(int delta) {
 
 void FRMEEER::showSlotLabels(int slot, int course) {
     const QString entry = course >= 1 && course < cmbt->count() ? cmbt->itemText(course) : QString();
-    lblcour[slot - 1]->setText(entry.left(12));
-    lblcour[slot + 11]->setText(entry.mid(14));
+    setSlotLabel(slot - 1, entry.left(12));
+    setSlotLabel(slot + 11, entry.mid(14));
 }
 
 void FRMEEER::openStudent() {
@@ -391,12 +496,12 @@ void FRMEEER::openStudent() {
     lblgrade->setText(m_gradeNames.value(m_buffer.gradeValue()));
     const FixedRecord& rec = m_buffer.record();
     for (int i = 0; i < txtbk.size(); ++i)
-        txtbk[i]->setText(rec.text(ReportCardRecord::fieldOfEditorCell(i)));
+        setCellText(i, rec.text(ReportCardRecord::fieldOfEditorCell(i)));
     for (int k = 1; k <= ReportCardRecord::kSlots; ++k)
         showSlotLabels(k, toInt16(numericValue(m_buffer.courseNo(k))));
-    for (QLineEdit* e : txtbk)
-        e->setEnabled(true);
-    m_grid->resetTextColors();
+    for (int i = 0; i < txtbk.size(); ++i)
+        setCellEnabled(i, true);
+    resetTextColors();
 }
 
 void FRMEEER::newStudent() {
@@ -408,28 +513,28 @@ void FRMEEER::newStudent() {
     cmbt->setEnabled(true);
     // A new student starts from blanks: nothing of the record read before is carried over.
     m_buffer.clear();
-    for (QLineEdit* e : txtbk) {
-        e->setEnabled(true);
-        e->clear();
+    for (int i = 0; i < txtbk.size(); ++i) {
+        setCellEnabled(i, true);
+        setCellText(i, QString());
     }
-    m_grid->resetTextColors();
+    resetTextColors();
 }
 
 void FRMEEER::placeCourse() {
     const QString number = lblcono->text().trimmed();
-    const int cur = m_grid->currentIndex();
+    const int cur = m_currentCell;
     int target = -1;
     if (m_cellFocused && cur >= 4 && cur <= 14) {
         target = cur;
     } else {
         for (int c = 3; c <= 14; ++c)
-            if (QString::compare(txtbk[c]->text(), QStringLiteral("   "), Qt::CaseSensitive) <= 0) {
+            if (QString::compare(cellText(c), QStringLiteral("   "), Qt::CaseSensitive) <= 0) {
                 target = c;
                 break;
             }
     }
     if (target >= 0 && !number.isEmpty()) {
-        txtbk[target]->setText(number);
+        setCellText(target, number);
         showSlotLabels(target - 2, toInt16(numericValue(number)));
     }
     sscsave->setEnabled(true);
@@ -474,14 +579,22 @@ bool FRMEEER::writeStudent(int& n, const ReportCardRecord& edited, const ReportC
 }
 
 void FRMEEER::save() {
+    // A course number is checked whether or not its cell was ever made a box, the cells in
+    // the order of their index as the check goes through them.
+    for (int c = 3; c <= 14; ++c) {
+        if (!m_made[c] && m_courseCheck && !entryProblem(cellText(c), *m_courseCheck).isEmpty())
+            txtbk[c];
+        if (m_made[c])
+            m_made[c]->raise();
+    }
     if (!checkEntriesOf(this))
         return;
     CountSave();
-    setCellBackground(txtbk.value(m_grid->currentIndex()), cell_colors::Cyan);
-    const bool nameChanged = m_buffer.name().trimmed() != txtbk[0]->text().trimmed();
+    setCellBackground(m_made.value(m_currentCell), cell_colors::Cyan);
+    const bool nameChanged = m_buffer.name().trimmed() != m_made[0]->text().trimmed();
     ReportCardRecord edited = m_buffer;
     for (int i = 0; i < txtbk.size(); ++i)
-        edited.record().setText(ReportCardRecord::fieldOfEditorCell(i), txtbk[i]->text());
+        edited.record().setText(ReportCardRecord::fieldOfEditorCell(i), cellText(i));
     int n = toInt16(numericValue(lblstn->text()));
     if (n < 1)
         return;
@@ -489,7 +602,7 @@ void FRMEEER::save() {
     if (!writeStudent(n, edited, before, m_newMode))
         return; // the work stays on the screen; Save is still enabled
     lblstn->setText(QString::number(n));
-    const QString name = txtbk[0]->text().trimmed();
+    const QString name = m_made[0]->text().trimmed();
     if (m_newMode) {
         m_count = std::max(m_count + 1, n);
         lblmax->setText(QStringLiteral("max=") + QString::number(m_count));
@@ -507,17 +620,17 @@ void FRMEEER::save() {
 void FRMEEER::quitStudent() {
     frminpst->show();
     sscquit->setEnabled(false);
-    setCellBackground(txtbk.value(m_grid->currentIndex()), cell_colors::Cyan);
+    setCellBackground(m_made.value(m_currentCell), cell_colors::Cyan);
     for (int i = 1; i < txtbk.size(); ++i) {
-        txtbk[i]->clear();
-        txtbk[i]->setEnabled(false);
+        setCellText(i, QString());
+        setCellEnabled(i, false);
     }
-    txtbk[0]->setEnabled(false);
+    m_made[0]->setEnabled(false);
     cmbt->setEnabled(false);
     SSCapply->setEnabled(false);
     lblgrade->clear();
-    for (QLabel* l : lblcour)
-        l->clear();
+    for (int i = 0; i < lblcour.size(); ++i)
+        setSlotLabel(i, QString());
     txtstnu->setFocus();
     txtstnu->setSelection(0, 3);
     sscsave->setEnabled(false);
@@ -526,7 +639,7 @@ void FRMEEER::quitStudent() {
 
 void FRMEEER::moveNext(int cell) {
     const int next = cell >= ReportCardRecord::kEditorCells - 1 ? 0 : cell + 1;
-    LeaveCell(this, txtbk, cell_colors::Cyan, next, m_grid->currentIndex(), true);
+    LeaveCell(this, m_made, cell_colors::Cyan, next, m_currentCell, true);
     txtbk[next]->setFocus(Qt::TabFocusReason);
 }
 
@@ -549,13 +662,14 @@ bool FRMEEER::eventFilter(QObject* watched, QEvent* event) {
     }
     switch (event->type()) {
     case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
     case QEvent::KeyRelease: break;
     default: return QepScreen::eventFilter(watched, event); // spares the search of the cells
     }
     auto* cellEdit = qobject_cast<QLineEdit*>(watched);
-    const int cell = cellEdit ? int(txtbk.indexOf(cellEdit)) : -1;
+    const int cell = cellEdit ? int(m_made.indexOf(cellEdit)) : -1;
     if (cell < 0)
         return QepScreen::eventFilter(watched, event);
     switch (event->type()) {
@@ -564,7 +678,7 @@ bool FRMEEER::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::MouseButtonDblClick:
         if (cell == 0)
-            ShowStudentPicture(txtbk[0]->text());
+            ShowStudentPicture(m_made[0]->text());
         break;
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
@@ -603,7 +717,58 @@ bool FRMEEER::eventFilter(QObject* watched, QEvent* event) {
     }
     default: break;
     }
+    if (gridEvent(cell, event))
+        return true;
     return QepScreen::eventFilter(watched, event);
+}
+
+// The cell grid's rules (the focused cell white, overtyping, the typed-into mark, Insert),
+// after this screen's own, for cells that become boxes one at a time.
+bool FRMEEER::gridEvent(int cell, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        MoveCellFocus(this, m_made, cell, m_currentCell, m_focusFlag, cell_colors::Cyan);
+        break;
+    case QEvent::MouseButtonPress:
+        LeaveCell(this, m_made, cell_colors::Cyan, cell, m_currentCell, true);
+        break;
+    case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->key() == Qt::Key_Insert) {
+            InsertMode::instance().toggle();
+            return true;
+        }
+        int code = keyPressCode(ke);
+        if (code == 0)
+            break; // arrows, Delete and the like pass as they are
+        CellKeyPress(this, m_made, cell, code, m_currentCell);
+        return code == 0;
+    }
+    default: break;
+    }
+    return false;
+}
+
+void FRMEEER::resetTextColors() {
+    for (QLineEdit* e : std::as_const(m_made))
+        clearTypedMark(e); // a cell never made was never typed into
+}
+
+// Backtab from the box after the board reaches the board's last box: a box of the board made
+// earlier stands in the focus chain right after the board, before the boxes not yet made.
+bool FRMEEER::focusNextPrevChild(bool next) {
+    if (!next) {
+        QWidget* from = QApplication::focusWidget();
+        QWidget* w = from;
+        while (w && (w = w->previousInFocusChain()) != from)
+            if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisible() && w->isEnabled() && w->window() == this)
+                break;
+        if (w && w != from && m_board->isAncestorOf(w)) {
+            m_board->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QepScreen::focusNextPrevChild(next);
 }
 
 } // namespace qm

@@ -4,11 +4,14 @@
 // marks, quarter absences and tardies), typed over, given courses from the course list, and
 // written back; "&Add new student" appends one.
 #include "base/record_file.h"
+#include "shell/cell_board.h"
+#include "shell/checked_entry.h"
 #include "shell/pick_list.h"
 #include "shell/screen_base.h"
 #include "students/data/report_card_record.h"
 #include <QComboBox>
 #include <QVector>
+#include <optional>
 #include <utility>
 
 class QFrame;
@@ -17,8 +20,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace qm {
-
-class CellGrid;
 
 class FRMEEER : public QepScreen {
     Q_OBJECT
@@ -35,8 +36,11 @@ public:
     QPushButton* sscnn = nullptr;
     QPushButton* SSCExit = nullptr;
     QLabel* lblmax = nullptr;
-    QVector<QLineEdit*> txtbk;
-    QVector<QLabel*> lblcour;
+    // The name, homeroom, grade code and the quarter counts are boxes of their own; the course
+    // slots' numbers and marks and the course labels are drawn on one board, each made a real
+    // box or label only when it is asked for, clicked or reached with the keyboard.
+    BoardCells<QLineEdit> txtbk;
+    BoardCells<QLabel> lblcour;
     QLabel* lblgrade = nullptr;
     QLabel* lblstn = nullptr;
     QComboBox* cmbt = nullptr;
@@ -59,6 +63,7 @@ protected:
     void load() override;
     void unload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void pick(int position);
@@ -71,6 +76,14 @@ private:
     void quitStudent();
     void showSlotLabels(int slot, int course);
     void moveNext(int cell);
+    void setUpCell(int cell, QLineEdit* e);
+    bool gridEvent(int cell, QEvent* event);
+    void resetTextColors();
+    void placeGrid();
+    QString cellText(int cell) const;
+    void setCellText(int cell, const QString& text);
+    void setCellEnabled(int cell, bool enabled);
+    void setSlotLabel(int label, const QString& text);
     bool writeStudent(int& n, const ReportCardRecord& edited, const ReportCardRecord& before, bool isNew);
 
     RecordFile m_file;
@@ -83,7 +96,12 @@ private:
     int m_editedCell = -1;      // the cell whose text the last key changed
     ReportCardRecord m_buffer;
     QStringList m_gradeNames;
-    CellGrid* m_grid = nullptr;
+    CellBoard* m_board = nullptr;
+    QVector<QLineEdit*> m_made; // by cell, null while a board cell is not made
+    QVector<int> m_heads;       // the board's heading labels, first the one over the course slots
+    std::optional<EntryCheck> m_courseCheck;
+    int m_currentCell = 0;      // the cell that has, or last had, the focus
+    bool m_focusFlag = false;
 };
 
 } // namespace qm

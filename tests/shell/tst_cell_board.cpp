@@ -3,6 +3,7 @@
 #include "shell/cell_board.h"
 #include "test_support.h"
 #include <QApplication>
+#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,20 +62,27 @@ private slots:
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<int>("alignment");
+        QTest::addColumn<int>("frame");
         const int box = int(CellBoard::Kind::Box), label = int(CellBoard::Kind::Label);
         const int none = 0, right = int(Qt::AlignRight), centre = int(Qt::AlignHCenter);
-        QTest::newRow("a date") << box << "09-01" << 60 << QColor() << true << false << none;
-        QTest::newRow("empty") << box << "" << 60 << QColor() << true << false << none;
-        QTest::newRow("longer than the box") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false << none;
-        QTest::newRow("longer, right") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false << right;
-        QTest::newRow("coloured") << box << "12-24" << 60 << QColor(255, 0, 255) << true << false << none;
-        QTest::newRow("disabled") << box << "12-24" << 60 << QColor(0, 255, 255) << false << false << none;
-        QTest::newRow("bold") << box << "Wg" << 40 << QColor() << true << true << none;
-        QTest::newRow("right") << box << "42" << 60 << QColor() << true << false << right;
-        QTest::newRow("centred") << box << "42" << 61 << QColor() << true << false << centre;
-        QTest::newRow("label") << label << "180" << 30 << QColor() << true << false << none;
-        QTest::newRow("bold label") << label << "7" << 30 << QColor() << true << true << none;
-        QTest::newRow("label, right") << label << "7" << 30 << QColor() << true << false << right;
+        QTest::newRow("a date") << box << "09-01" << 60 << QColor() << true << false << none << 0;
+        QTest::newRow("empty") << box << "" << 60 << QColor() << true << false << none << 0;
+        QTest::newRow("longer than the box") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false << none << 0;
+        QTest::newRow("longer, right") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false << right << 0;
+        QTest::newRow("coloured") << box << "12-24" << 60 << QColor(255, 0, 255) << true << false << none << 0;
+        QTest::newRow("disabled") << box << "12-24" << 60 << QColor(0, 255, 255) << false << false << none << 0;
+        QTest::newRow("bold") << box << "Wg" << 40 << QColor() << true << true << none << 0;
+        QTest::newRow("right") << box << "42" << 60 << QColor() << true << false << right << 0;
+        QTest::newRow("centred") << box << "42" << 61 << QColor() << true << false << centre << 0;
+        QTest::newRow("label") << label << "180" << 30 << QColor() << true << false << none << 0;
+        QTest::newRow("bold label") << label << "7" << 30 << QColor() << true << true << none << 0;
+        QTest::newRow("label, right") << label << "7" << 30 << QColor() << true << false << right << 0;
+        QTest::newRow("two lines, centred") << label << "1st Q\nGrs E/C" << 60 << QColor() << true << false << centre << 0;
+        const int panel = QFrame::Panel | QFrame::Sunken;
+        QTest::newRow("framed label") << label << "English 9   " << 110 << QColor() << true << false << none << panel;
+        QTest::newRow("framed label, empty") << label << "" << 110 << QColor() << true << false << none << panel;
+        QTest::newRow("framed label, right") << label << "42" << 40 << QColor() << true << false << right << panel;
+        QTest::newRow("framed label, raised box") << label << "42" << 40 << QColor() << false << false << none << int(QFrame::Box | QFrame::Raised);
     }
     void looksAsMade() {
         QFETCH(int, kind);
@@ -84,9 +92,10 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(bool, bold);
         QFETCH(int, alignment);
+        QFETCH(int, frame);
         Screen s;
         const auto k = CellBoard::Kind(kind);
-        const int height = k == CellBoard::Kind::Box ? s.board->boxSizeHint(s.board->font()).height() : 16;
+        const int height = k == CellBoard::Kind::Box ? s.board->boxSizeHint(s.board->font()).height() : frame ? 22 : text.contains(u'\n') ? 34 : 16;
         s.board->addCell(k, QRect(3, 2, width, height));
         s.board->setText(0, text);
         if (base.isValid()) {
@@ -102,6 +111,8 @@ private slots:
         s.board->setCellEnabled(0, enabled);
         if (alignment)
             s.board->setCellAlignment(0, Qt::Alignment(alignment));
+        if (frame)
+            s.board->setCellFrameStyle(0, frame);
         s.show();
         const QImage drawn = s.board->grab().toImage();
         QVERIFY(!s.board->madeWidget(0));
@@ -109,6 +120,8 @@ private slots:
         QVERIFY(made && made->isVisible());
         QCOMPARE(made->geometry(), QRect(3, 2, width, height));
         QCOMPARE(made->isEnabled(), enabled);
+        if (frame)
+            QCOMPARE(qobject_cast<QLabel*>(made)->frameStyle(), frame);
         const QImage real = s.board->grab().toImage();
         QVERIFY2(largestDifference(drawn, real) <= 2, qPrintable(QString::number(largestDifference(drawn, real))));
     }
@@ -161,6 +174,38 @@ private slots:
         s.board->setCellShown(hidden, true);
         QVERIFY(s.board->widget(hidden)->isVisible());
         QVERIFY(s.board->isCellShown(hidden));
+
+        // Moved cells take their widgets along, and the board's size follows them.
+        s.board->setCellRect(label, QRect(0, 30, 50, 40));
+        QCOMPARE(l->geometry(), QRect(0, 30, 50, 40));
+        QCOMPARE(s.board->sizeHint(), QSize(110, 70));
+        const int late = s.board->addCell(CellBoard::Kind::Box, QRect());
+        s.board->setCellRect(late, QRect(120, 0, 40, 24));
+        QCOMPARE(s.board->sizeHint(), QSize(160, 70));
+        QCOMPARE(s.board->widget(late)->geometry(), QRect(120, 0, 40, 24));
+    }
+
+    // A screen's array may hold widgets of its own beside the board's cells: each element is
+    // found by its index and by its widget, and only the cells asked for are made.
+    void arrayHoldsOwnWidgets() {
+        Screen s;
+        s.board->addCell(CellBoard::Kind::Box, QRect(0, 0, 50, 24));
+        s.board->addCell(CellBoard::Kind::Box, QRect(60, 0, 50, 24));
+        BoardCells<QLineEdit> cells;
+        cells.append(s.before);
+        cells.append(s.board, 1);
+        cells.append(s.board, 0);
+        QCOMPARE(cells.size(), 3);
+        QCOMPARE(cells[0], s.before);
+        QCOMPARE(cells.boardIndex(0), -1);
+        QCOMPARE(cells.indexOf(s.before), 0);
+        QVERIFY(!s.board->madeWidget(0));
+        QVERIFY(!s.board->madeWidget(1));
+        QLineEdit* e = cells[2];
+        QCOMPARE(e, s.board->madeWidget(0));
+        QCOMPARE(cells.indexOf(e), 2);
+        QVERIFY(!s.board->madeWidget(1));
+        QCOMPARE(cells.indexOf(&s.window), -1);
     }
 
     // Tab and Backtab run through the shown, enabled boxes in the board's order, made or not, and

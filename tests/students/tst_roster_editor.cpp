@@ -3,6 +3,7 @@
 #include "app/register_all.h"
 #include "base/record_file.h"
 #include "sample/sample.h"
+#include "shell/grid_cells.h"
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
 #include "shell/pictures.h"
@@ -457,6 +458,82 @@ private slots:
         w->sscsave->click();
         QCOMPARE(ReportCardRecord(record(2)).courseNo(3), QStringLiteral("3  "));
         QCOMPARE(ReportCardRecord(record(2)).courseNo(6), QStringLiteral("2  "));
+    }
+
+    // The grid's cells are made as the user reaches them: Tab, Backtab and Enter still run
+    // through them in index order, a cell made earlier out of turn included.
+    void keysRunThroughTheCellsInOrder() {
+        test::Sandbox sb;
+        writeRoster();
+        FRMEEER* w = open();
+        typeNumber(w, QStringLiteral("2"));
+        w->SSCsn->click();
+        w->txtbk[100]; // made before its turn
+        const auto focused = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
+        w->txtbk[2]->setFocus();
+        QTest::keyClick(w->txtbk[2], Qt::Key_Tab);
+        QCOMPARE(focused(), w->txtbk[3]);
+        QTest::keyClick(focused(), Qt::Key_Backtab);
+        QCOMPARE(focused(), w->txtbk[2]);
+        w->txtbk[159]->setFocus();
+        QTest::keyClick(w->txtbk[159], Qt::Key_Backtab);
+        QCOMPARE(focused(), w->txtbk[158]);
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCOMPARE(focused(), w->txtbk[159]);
+        w->txtbk[99]->setFocus();
+        QTest::keyClick(w->txtbk[99], Qt::Key_Return);
+        QCOMPARE(focused(), w->txtbk[100]);
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCOMPARE(focused(), w->txtbk[101]);
+    }
+
+    // A cell reached with Tab is the grid's cell: white while it has the focus, its text trimmed
+    // and selected, overtyped, marked as typed into; the cell left and the cells never reached
+    // are in the grid's colour.
+    void cellReachedWithTabKeepsTheGridsRules() {
+        test::Sandbox sb;
+        writeRoster();
+        FRMEEER* w = open();
+        typeNumber(w, QStringLiteral("2"));
+        w->SSCsn->click();
+        w->txtbk[26]->setFocus();
+        QTest::keyClick(w->txtbk[26], Qt::Key_Tab);
+        QLineEdit* e = w->txtbk[27];
+        QCOMPARE(QApplication::focusWidget(), e);
+        QCOMPARE(e->selectedText(), QStringLiteral("88"));
+        QCOMPARE(cellBackground(e), cell_colors::Focused);
+        QCOMPARE(cellBackground(w->txtbk[26]), cell_colors::Cyan);
+        QCOMPARE(cellBackground(w->txtbk[90]), cell_colors::Cyan);
+        QVERIFY(!w->sscsave->isEnabled());
+        QTest::keyClicks(e, QStringLiteral("7"));
+        QCOMPARE(e->text(), QStringLiteral("7"));
+        QVERIFY(isTypedCell(e));
+        QVERIFY(w->sscsave->isEnabled());
+        w->sscsave->click();
+        QCOMPARE(ReportCardRecord(record(2)).mark(2, ReportCardRecord::Q1Grade), QStringLiteral("7  "));
+    }
+
+    // A course number read from the roster that names no course of the list is refused at the
+    // save though its cell was never visited.
+    void courseNumberNeverVisitedIsChecked() {
+        test::Sandbox sb;
+        writeRoster();
+        {
+            RecordFile f(QStringLiteral("STUDENT.L98"), 512);
+            ReportCardRecord r(f.read(2));
+            r.setCourseNo(4, QStringLiteral("9"));
+            f.write(2, r.raw());
+        }
+        const QByteArray before = record(2);
+        FRMEEER* w = open();
+        typeNumber(w, QStringLiteral("2"));
+        w->SSCsn->click();
+        typeInto(w, 1, QStringLiteral("9C"));
+        sb.prompts.log.clear();
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.texts(), QStringList{"Course #: enter a whole number from 0 to 3."});
+        QCOMPARE(record(2), before);
+        QTRY_COMPARE(QApplication::focusWidget(), w->txtbk[6]);
     }
 
     void gradeCodeShowsItsName() {
