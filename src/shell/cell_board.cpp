@@ -29,6 +29,13 @@ CellBoard::CellBoard(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Boxes made later stand in the focus chain between the board and this end mark, so that
+    // Backtab from the widget after the board reaches its last box, not the last one made.
+    m_end = new QWidget(this);
+    m_end->setObjectName(QStringLiteral("qmBoardEnd"));
+    m_end->setFocusPolicy(Qt::TabFocus);
+    m_end->resize(0, 0);
+    m_end->installEventFilter(this);
 }
 
 CellBoard::~CellBoard() = default;
@@ -98,13 +105,7 @@ QWidget* CellBoard::widget(int k) {
     w->setGeometry(c.rect);
     if (c.kind == Kind::Box) {
         w->installEventFilter(this);
-        QWidget* before = this;
-        for (int j = k - 1; j >= 0; --j)
-            if (cell(j).made && cell(j).kind == Kind::Box) {
-                before = cell(j).made;
-                break;
-            }
-        QWidget::setTabOrder(before, w);
+        chainBoxes();
     }
     if (m_maker)
         m_maker(k, w);
@@ -462,6 +463,23 @@ void CellBoard::focusInEvent(QFocusEvent* event) {
     focusOutside(!back);
 }
 
+// The made boxes in the focus chain right after the board, in their order, then the end mark:
+// again at each box made and at showing, as the screen may have moved the board in the chain.
+void CellBoard::chainBoxes() {
+    QWidget* before = this;
+    for (const Cell& c : m_cells)
+        if (c.made && c.kind == Kind::Box) {
+            QWidget::setTabOrder(before, c.made);
+            before = c.made;
+        }
+    QWidget::setTabOrder(before, m_end);
+}
+
+void CellBoard::showEvent(QShowEvent* event) {
+    chainBoxes();
+    QWidget::showEvent(event);
+}
+
 void CellBoard::focusBox(int k, Qt::FocusReason reason) { widget(k)->setFocus(reason); }
 
 // Tab from the last box, or Backtab from the first, to the widget beyond the board.
@@ -497,6 +515,15 @@ void CellBoard::changeEvent(QEvent* event) {
 }
 
 bool CellBoard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_end) {
+        if (event->type() == QEvent::FocusIn) {
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason)
+                focusInEvent(static_cast<QFocusEvent*>(event));
+            else
+                focusOutside(true);
+        }
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto* ke = static_cast<QKeyEvent*>(event);

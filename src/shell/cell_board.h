@@ -81,6 +81,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -110,12 +111,14 @@ private:
     int labelFrameWidth(int frameStyle);
     void focusBox(int k, Qt::FocusReason reason);
     void focusOutside(bool next);
+    void chainBoxes();
 
     std::vector<Cell> m_cells;
     std::function<void(int, QWidget*)> m_maker;
     QHash<const QObject*, int> m_madeIndex;
     QHash<int, int> m_frameWidths;
     QPointer<QWidget> m_pressed;
+    QWidget* m_end = nullptr;
     mutable QRect m_bounds;
     mutable bool m_boundsStale = false;
     QSize m_extent;

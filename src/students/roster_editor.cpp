@@ -754,21 +754,5 @@ void FRMEEER::resetTextColors() {
         clearTypedMark(e); // a cell never made was never typed into
 }
 
-// Backtab from the box after the board reaches the board's last box: a box of the board made
-// earlier stands in the focus chain right after the board, before the boxes not yet made.
-bool FRMEEER::focusNextPrevChild(bool next) {
-    if (!next) {
-        QWidget* from = QApplication::focusWidget();
-        QWidget* w = from;
-        while (w && (w = w->previousInFocusChain()) != from)
-            if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisible() && w->isEnabled() && w->window() == this)
-                break;
-        if (w && w != from && m_board->isAncestorOf(w)) {
-            m_board->setFocus(Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-    return QepScreen::focusNextPrevChild(next);
-}
 
 } // namespace qm

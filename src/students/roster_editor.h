@@ -63,7 +63,6 @@ protected:
     void load() override;
     void unload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
     void pick(int position);

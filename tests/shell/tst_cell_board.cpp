@@ -216,8 +216,11 @@ private slots:
             s.board->addCell(k == 4 ? CellBoard::Kind::Label : CellBoard::Kind::Box, QRect(k * 50, 0, 45, 24));
         s.board->setCellShown(2, false);
         s.board->setCellEnabled(3, false);
-        s.board->widget(5); // one made early, out of order
+        s.board->widget(1); // one made early, out of order
         s.show();
+        s.after->setFocus();
+        QTest::keyClick(s.after, Qt::Key_Backtab); // to the last box, never made, not the one made
+        QCOMPARE(QApplication::focusWidget(), s.board->madeWidget(5));
         s.before->setFocus();
         QCOMPARE(QApplication::focusWidget(), s.before);
         QTest::keyClick(s.before, Qt::Key_Tab);
