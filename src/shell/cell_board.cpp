@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <algorithm>
 
 namespace qm {
 
@@ -446,6 +447,51 @@ bool CellBoard::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     focusOutside(!back);
+    return true;
+}
+
+namespace {
+// Reaches the line edit's own style option, so the panel is drawn from exactly what it would be.
+struct LineEditOption : QLineEdit {
+    using QLineEdit::initStyleOption;
+};
+} // namespace
+
+void BoxPanelPainter::watch(QLineEdit* box) { box->installEventFilter(this); }
+
+bool BoxPanelPainter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Paint)
+        return QObject::eventFilter(watched, event);
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    // A box with text, a placeholder or the cursor draws more than its panel.
+    if (!box || box->hasFocus() || !box->text().isEmpty() || !box->placeholderText().isEmpty())
+        return false;
+    QStyleOptionFrame opt;
+    (box->*(&LineEditOption::initStyleOption))(&opt);
+    Panel want;
+    want.size = opt.rect.size();
+    want.state = int(opt.state);
+    want.lineWidth = opt.lineWidth;
+    want.dpr = box->devicePixelRatioF();
+    want.style = box->style();
+    want.direction = int(opt.direction);
+    for (int role = 0; role < QPalette::NColorRoles; ++role)
+        want.colors[size_t(role)] = opt.palette.color(QPalette::ColorRole(role)).rgba();
+    auto it = std::find_if(m_panels.begin(), m_panels.end(), [&](const Panel& p) { return p.sameAs(want); });
+    if (it == m_panels.end()) {
+        want.pixmap = QPixmap(want.size * want.dpr);
+        want.pixmap.setDevicePixelRatio(want.dpr);
+        want.pixmap.fill(Qt::transparent);
+        QPainter p(&want.pixmap);
+        QStyleOptionFrame at = opt;
+        at.rect.moveTopLeft(QPoint(0, 0));
+        box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &at, &p, box);
+        p.end();
+        m_panels.push_back(std::move(want));
+        it = m_panels.end() - 1;
+    }
+    QPainter p(box);
+    p.drawPixmap(opt.rect.topLeft(), it->pixmap);
     return true;
 }
 

@@ -11,11 +11,13 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <vector>
 
 class QLabel;
 class QLineEdit;
+class QStyle;
 
 namespace qm {
 
@@ -107,6 +109,35 @@ private:
     QHash<const QObject*, int> m_madeIndex;
     QPointer<QWidget> m_pressed;
     QRect m_bounds;
+};
+
+// For line edits a screen must keep as real widgets: an empty, unfocused box is painted from
+// its panel drawn once per size, state and colours, in place of the style drawing it for each
+// box. Any other box paints itself as before.
+class BoxPanelPainter : public QObject {
+public:
+    explicit BoxPanelPainter(QObject* parent = nullptr) : QObject(parent) {}
+    void watch(QLineEdit* box);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Panel {
+        QSize size;
+        int state = 0;
+        int lineWidth = 0;
+        qreal dpr = 1;
+        const QStyle* style = nullptr;
+        int direction = 0;
+        std::array<QRgb, QPalette::NColorRoles> colors{};
+        QPixmap pixmap;
+        bool sameAs(const Panel& o) const {
+            return size == o.size && state == o.state && lineWidth == o.lineWidth && dpr == o.dpr && style == o.style
+                && direction == o.direction && colors == o.colors;
+        }
+    };
+    std::vector<Panel> m_panels; // a handful: boxes of a screen share sizes and colours
 };
 
 // A screen's array of a board's boxes or labels (its txtbk or lblbk): element k is the real

@@ -215,6 +215,64 @@ private slots:
         QTest::keyClicks(e, QStringLiteral("X"));
         QCOMPARE(s.board->text(1), QStringLiteral("Xabcdefgh"));
     }
+
+    // A real line edit painted from the kept panel looks as it paints itself, its panel drawn
+    // anew or taken from the one kept; a box with more than its panel still shows it.
+    void panelPainterLooksAsItself_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<QColor>("base");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("empty") << "" << "" << QColor() << true;
+        QTest::newRow("empty, locked, coloured") << "" << "" << QColor(255, 192, 192) << false;
+        QTest::newRow("coloured") << "" << "" << QColor(0, 255, 255) << true;
+        QTest::newRow("with text") << "1042" << "" << QColor(255, 192, 192) << false;
+        QTest::newRow("placeholder") << "" << "Date" << QColor() << true;
+    }
+    void panelPainterLooksAsItself() {
+        QFETCH(QString, text);
+        QFETCH(QString, placeholder);
+        QFETCH(QColor, base);
+        QFETCH(bool, enabled);
+        QWidget window;
+        auto* lay = new QVBoxLayout(&window);
+        auto* focused = new QPushButton(QStringLiteral("&Save"), &window); // not a box: no cursor
+        lay->addWidget(focused);
+        BoxPanelPainter painter;
+        QVector<QLineEdit*> boxes;
+        for (int i = 0; i < 3; ++i) {
+            auto* e = new QLineEdit(text, &window);
+            e->setPlaceholderText(placeholder);
+            e->setFixedWidth(60);
+            if (base.isValid()) {
+                QPalette p = e->palette();
+                p.setColor(QPalette::Base, base);
+                e->setPalette(p);
+            }
+            e->setEnabled(enabled);
+            lay->addWidget(e);
+            boxes << e;
+        }
+        // The first two from the painter, the second from the panel the first left; the last itself.
+        painter.watch(boxes[0]);
+        painter.watch(boxes[1]);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        focused->setFocus();
+        const QImage real = boxes[2]->grab().toImage();
+        for (int i : {0, 1}) {
+            const QImage painted = boxes[i]->grab().toImage();
+            QVERIFY2(largestDifference(painted, real) <= 2, qPrintable(QString::number(largestDifference(painted, real))));
+        }
+        // Other colours are not the kept panel's.
+        for (int i : {1, 2}) {
+            QPalette p = boxes[i]->palette();
+            p.setColor(QPalette::Base, QColor(0, 255, 0));
+            boxes[i]->setPalette(p);
+        }
+        const QImage green = boxes[2]->grab().toImage();
+        QVERIFY(largestDifference(boxes[1]->grab().toImage(), green) <= 2);
+    }
 };
 
 QTEST_MAIN(TestCellBoard)
