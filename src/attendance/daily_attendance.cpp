@@ -8,6 +8,7 @@
 #include "base/safe_write.h"
 #include "base/serial_dates.h"
 #include "platform/prompts.h"
+#include "shell/cell_board.h"
 #include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
@@ -18,6 +19,7 @@
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
+#include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -93,6 +95,10 @@ FRMATEA::FRMATEA(const DayListConfig& config, const QString& formName, QWidget* 
     m_grid->filterTyped = [this](int cell, const QString& typed) -> QString {
         return cell % CellsPerRow != 1 ? typed : filterSecond(typed);
     };
+    // The grid's boxes stand empty beneath the date until a day is chosen, and painting each
+    // one's frame anew was most of what opening the screen drew.
+    for (QLineEdit* e : m_grid->txtbk)
+        e->setStyle(CachedPanelStyle::shared());
     connect(m_grid, &PagedGrid::rowShown, this, &FRMATEA::rowShown);
     connect(m_grid, &PagedGrid::keyReleased, this, &FRMATEA::keyReleasedInCell);
     connect(m_grid, &PagedGrid::cellLeft, this, &FRMATEA::cellLeft);
@@ -343,8 +349,9 @@ void FRMATEA::load() {
             QVector<std::pair<QString, int>> entries;
             entries.reserve(StudentCount);
             f.readEach(StudentCount, [&](int n, const QByteArray& raw) {
-                const StudentDataRecord r(raw);
-                entries.append({r.isFree() ? freeRecordListText(n) : r.studentName().trimmed(), n});
+                // The name read once: the record's free test reads it again.
+                const QString name = StudentDataRecord(raw).studentName();
+                entries.append({nameIsFree(name) ? freeRecordListText(n) : name.trimmed(), n});
             });
             m_pickList->setSortedEntries(std::move(entries));
             Cmbs->setCurrentIndex(-1);
