@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QPaintEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -545,6 +544,11 @@ bool CellBoard::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
+size_t qHash(const CachedPanelStyle::PanelKey& k, size_t seed) {
+    return qHashMulti(seed, k.size.width(), k.size.height(), k.state, k.direction, k.lineWidth, k.midLineWidth, k.features,
+                      k.dpr, qHashRange(k.colours.begin(), k.colours.end()));
+}
+
 CachedPanelStyle* CachedPanelStyle::shared() {
     // Kept to the end of the program: widgets may still use it as the application goes.
     static CachedPanelStyle* style = new CachedPanelStyle(QApplication::style()->name());
@@ -559,33 +563,35 @@ void CachedPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    QString key = QStringLiteral("%1x%2:%3:%4:%5:%6:%7:%8:")
-                      .arg(option->rect.width())
-                      .arg(option->rect.height())
-                      .arg(int(option->state))
-                      .arg(int(option->direction))
-                      .arg(frame->lineWidth)
-                      .arg(frame->midLineWidth)
-                      .arg(int(frame->features))
-                      .arg(dpr);
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button, QPalette::Light, QPalette::Midlight,
-                                     QPalette::Dark, QPalette::Mid, QPalette::Shadow, QPalette::Highlight, QPalette::Text})
-        key += QString::number(option->palette.color(role).rgba(), 16) + u',';
-    key.prepend(QStringLiteral("qm-line-edit-panel:"));
-    QPixmap pm;
-    if (!QPixmapCache::find(key, &pm)) {
-        pm = QPixmap(option->rect.size() * dpr);
-        pm.setDevicePixelRatio(dpr);
+    PanelKey key;
+    key.size = option->rect.size();
+    key.state = int(option->state);
+    key.direction = int(option->direction);
+    key.lineWidth = frame->lineWidth;
+    key.midLineWidth = frame->midLineWidth;
+    key.features = int(frame->features);
+    key.dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    constexpr QPalette::ColorRole kRoles[] = {QPalette::Base,     QPalette::Window, QPalette::Button, QPalette::Light,
+                                              QPalette::Midlight, QPalette::Dark,   QPalette::Mid,    QPalette::Shadow,
+                                              QPalette::Highlight, QPalette::Text};
+    static_assert(std::size(kRoles) == std::tuple_size_v<decltype(key.colours)>);
+    for (size_t i = 0; i < key.colours.size(); ++i)
+        key.colours[i] = option->palette.color(kRoles[i]).rgba();
+    auto it = m_panels.constFind(key);
+    if (it == m_panels.cend()) {
+        if (m_panels.size() >= 256) // a bound for a program that meets many sizes and colours
+            m_panels.clear();
+        QPixmap pm(key.size * key.dpr);
+        pm.setDevicePixelRatio(key.dpr);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
         QStyleOptionFrame at(*frame);
-        at.rect = QRect(QPoint(0, 0), option->rect.size());
+        at.rect = QRect(QPoint(0, 0), key.size);
         QProxyStyle::drawPrimitive(element, &at, &p, widget);
         p.end();
-        QPixmapCache::insert(key, pm);
+        it = m_panels.insert(key, pm);
     }
-    painter->drawPixmap(option->rect.topLeft(), pm);
+    painter->drawPixmap(option->rect.topLeft(), *it);
 }
 
 } // namespace qm

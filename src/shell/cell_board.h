@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -134,9 +135,19 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
 
+    struct PanelKey {
+        QSize size;
+        int state = 0, direction = 0, lineWidth = 0, midLineWidth = 0, features = 0;
+        qreal dpr = 1;
+        std::array<QRgb, 10> colours{};
+        bool operator==(const PanelKey&) const = default;
+    };
+
 private:
     explicit CachedPanelStyle(const QString& baseKey) : QProxyStyle(baseKey) {}
+    mutable QHash<PanelKey, QPixmap> m_panels;
 };
+size_t qHash(const CachedPanelStyle::PanelKey& key, size_t seed = 0);
 
 // A screen's array of a board's boxes or labels (its txtbk or lblbk): element k is the real
 // widget, made at the first asking.
