@@ -69,6 +69,8 @@ QWidget* CellBoard::widget(int k) {
     if (c.ownPalette)
         w->setPalette(c.palette);
     w->setEnabled(c.enabled);
+    if (c.filled)
+        w->setAutoFillBackground(true);
     w->setGeometry(c.rect);
     if (c.kind == Kind::Box) {
         w->installEventFilter(this);
@@ -208,6 +210,15 @@ void CellBoard::setCellAlignment(int k, Qt::Alignment alignment) {
     }
 }
 
+void CellBoard::setCellFilled(int k, bool filled) {
+    Cell& c = cell(k);
+    c.filled = filled;
+    if (c.made)
+        c.made->setAutoFillBackground(filled);
+    else if (c.shown)
+        update(c.rect);
+}
+
 QSize CellBoard::boxSizeHint(const QFont& font) const {
     QLineEdit probe;
     probe.setStyle(style());
@@ -291,6 +302,8 @@ void CellBoard::paintLabel(QPainter& p, const Cell& c) {
     QPalette pal = c.ownPalette ? c.palette.resolve(palette()) : palette();
     pal.setCurrentColorGroup(groupFor(this, c.enabled));
     p.save();
+    if (c.filled)
+        p.fillRect(c.rect, pal.brush(QPalette::Window));
     p.setFont(c.ownFont ? c.font.resolve(font()) : font());
     const Qt::Alignment align = c.alignment ? c.alignment : Qt::AlignLeft | Qt::AlignVCenter;
     const int flags = int(QStyle::visualAlignment(Qt::LeftToRight, align)) | Qt::TextForceLeftToRight;

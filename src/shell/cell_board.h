@@ -33,6 +33,7 @@ public:
     int count() const { return int(m_cells.size()); }
     QRect cellRect(int k) const { return m_cells[size_t(k)].rect; }
     Kind cellKind(int k) const { return m_cells[size_t(k)].kind; }
+    QString cellName(int k) const { return m_cells[size_t(k)].name; }
 
     // Runs on each widget as it is made, after the board has given it the cell's state and
     // before it is shown: the screen's own set-up of that box (event filters, connections).
@@ -58,6 +59,9 @@ public:
     // The text's place across the cell (left, centre or right); a box's text stays centred in
     // height, a label's as the alignment says.
     void setCellAlignment(int k, Qt::Alignment alignment);
+    // A label that paints its background in its palette's window colour, as a label with
+    // autoFillBackground does.
+    void setCellFilled(int k, bool filled);
 
     // What a line edit, or a label of this text, asks for in this font under the board's style.
     QSize boxSizeHint(const QFont& font) const;
@@ -87,6 +91,7 @@ private:
         bool ownFont = false;
         bool shown = true;
         bool enabled = true;
+        bool filled = false;
         int maxLength = 32767;
         Qt::Alignment alignment;
         QPointer<QWidget> made;

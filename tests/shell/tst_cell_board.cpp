@@ -60,20 +60,23 @@ private slots:
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("filled");
         const int box = int(CellBoard::Kind::Box), label = int(CellBoard::Kind::Label);
         const int none = 0, right = int(Qt::AlignRight), centre = int(Qt::AlignHCenter);
-        QTest::newRow("a date") << box << "09-01" << 60 << QColor() << true << false << none;
-        QTest::newRow("empty") << box << "" << 60 << QColor() << true << false << none;
-        QTest::newRow("longer than the box") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false << none;
-        QTest::newRow("longer, right") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false << right;
-        QTest::newRow("coloured") << box << "12-24" << 60 << QColor(255, 0, 255) << true << false << none;
-        QTest::newRow("disabled") << box << "12-24" << 60 << QColor(0, 255, 255) << false << false << none;
-        QTest::newRow("bold") << box << "Wg" << 40 << QColor() << true << true << none;
-        QTest::newRow("right") << box << "42" << 60 << QColor() << true << false << right;
-        QTest::newRow("centred") << box << "42" << 61 << QColor() << true << false << centre;
-        QTest::newRow("label") << label << "180" << 30 << QColor() << true << false << none;
-        QTest::newRow("bold label") << label << "7" << 30 << QColor() << true << true << none;
-        QTest::newRow("label, right") << label << "7" << 30 << QColor() << true << false << right;
+        QTest::newRow("a date") << box << "09-01" << 60 << QColor() << true << false << none << false;
+        QTest::newRow("empty") << box << "" << 60 << QColor() << true << false << none << false;
+        QTest::newRow("longer than the box") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false << none << false;
+        QTest::newRow("longer, right") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false << right << false;
+        QTest::newRow("coloured") << box << "12-24" << 60 << QColor(255, 0, 255) << true << false << none << false;
+        QTest::newRow("disabled") << box << "12-24" << 60 << QColor(0, 255, 255) << false << false << none << false;
+        QTest::newRow("bold") << box << "Wg" << 40 << QColor() << true << true << none << false;
+        QTest::newRow("right") << box << "42" << 60 << QColor() << true << false << right << false;
+        QTest::newRow("centred") << box << "42" << 61 << QColor() << true << false << centre << false;
+        QTest::newRow("label") << label << "180" << 30 << QColor() << true << false << none << false;
+        QTest::newRow("bold label") << label << "7" << 30 << QColor() << true << true << none << false;
+        QTest::newRow("label, right") << label << "7" << 30 << QColor() << true << false << right << false;
+        QTest::newRow("filled label") << label << "ENG1" << 48 << QColor(255, 0, 0) << true << false << none << true;
+        QTest::newRow("filled label, disabled") << label << "ENG1" << 48 << QColor(0, 255, 255) << false << false << none << true;
     }
     void looksAsMade() {
         QFETCH(int, kind);
@@ -83,6 +86,7 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(bool, bold);
         QFETCH(int, alignment);
+        QFETCH(bool, filled);
         Screen s;
         const auto k = CellBoard::Kind(kind);
         const int height = k == CellBoard::Kind::Box ? s.board->boxSizeHint(s.board->font()).height() : 16;
@@ -90,9 +94,10 @@ private slots:
         s.board->setText(0, text);
         if (base.isValid()) {
             QPalette p = s.board->palette();
-            p.setColor(QPalette::Base, base);
+            p.setColor(k == CellBoard::Kind::Box ? QPalette::Base : QPalette::Window, base);
             s.board->setCellPalette(0, p);
         }
+        s.board->setCellFilled(0, filled);
         if (bold) {
             QFont f = s.board->font();
             f.setBold(true);
@@ -138,6 +143,7 @@ private slots:
         auto* e = qobject_cast<QLineEdit*>(s.board->widget(box));
         QVERIFY(e);
         QCOMPARE(e->objectName(), QStringLiteral("txtbk"));
+        QCOMPARE(s.board->cellName(label), QStringLiteral("lblbk"));
         QCOMPARE(e->text(), QStringLiteral("01234"));
         QCOMPARE(e->maxLength(), 5);
         QCOMPARE(e->palette().color(QPalette::Base), QColor(Qt::cyan));
