@@ -23,9 +23,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -63,6 +65,38 @@ protected:
 private:
     mutable QString m_for;
     mutable QHash<int, int> m_heights;
+};
+
+// A request's letter: a plain label's size and look, without the label's cost, twenty times over.
+class RowLetter : public QWidget {
+public:
+    RowLetter(const QString& text, QWidget* parent) : QWidget(parent), m_text(text) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override {
+        if (!m_hint.isValid())
+            m_hint = fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, m_text).size();
+        return m_hint;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const int flags = int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter));
+        style()->drawItemText(&p, rect(), flags, palette(), isEnabled(), m_text, QPalette::WindowText);
+    }
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+            m_hint = QSize();
+            updateGeometry();
+        }
+        QWidget::changeEvent(e);
+    }
+
+private:
+    QString m_text;
+    mutable QSize m_hint;
 };
 
 template <class W>
@@ -224,7 +258,7 @@ void FRMSTMA::buildScreen() {
     for (int col = 0; col < 5; ++col) {
         for (int row = 0; row < 4; ++row) {
             const int k = col * 4 + row + 1;
-            auto* letter = new QLabel(QString(QChar(64 + k)), this);
+            auto* letter = new RowLetter(QString(QChar(64 + k)), this);
             auto* board = new CellBoard(this);
             board->setObjectName(QStringLiteral("requestRow"));
             board->setProperty("request", k);
@@ -639,12 +673,27 @@ void FRMSTMA::colourCells(const QString& colour, const MeetingGrid* meets, const
 }
 
 void FRMSTMA::colourRows() {
+    // Each part has two looks, its row chosen or not: made once, shared by the twenty rows.
+    const QPalette plain = m_requestRows[1]->palette();
+    const auto look = [&](QPalette::ColorRole back, const QColor& colour, QPalette::ColorRole fore, const QColor& text) {
+        QPalette p = plain;
+        p.setColor(back, colour);
+        if (fore != QPalette::NoRole)
+            p.setColor(fore, text);
+        return p;
+    };
+    const std::array<QPalette, 2> name{look(QPalette::Window, QColor(kCyan), QPalette::WindowText, Qt::black),
+                                       look(QPalette::Window, QColor(kRed), QPalette::WindowText, Qt::black)};
+    const std::array<QPalette, 2> section{look(QPalette::Window, QColor(kGrey), QPalette::WindowText, Qt::white),
+                                          look(QPalette::Window, QColor(kRed), QPalette::WindowText, Qt::white)};
+    const std::array<QPalette, 2> number{look(QPalette::Base, Qt::white, QPalette::NoRole, {}),
+                                         look(QPalette::Base, QColor(kRed), QPalette::NoRole, {})};
     for (int k = 1; k <= StudentSchedule::kRequests; ++k) {
-        setRequestColour(k, CourseName, QPalette::Window, QColor(k == m_request ? kRed : kCyan));
-        setRequestColour(k, CourseName, QPalette::WindowText, Qt::black);
-        setRequestColour(k, SectionName, QPalette::Window, QColor(k == m_request ? kRed : kGrey));
-        setRequestColour(k, SectionName, QPalette::WindowText, Qt::white);
-        setRequestColour(k, SectionBox, QPalette::Base, k == m_request ? QColor(kRed) : QColor(Qt::white));
+        CellBoard* row = m_requestRows[std::size_t(k)];
+        const std::size_t chosen = k == m_request ? 1 : 0;
+        row->setCellPalette(CourseName, name[chosen]);
+        row->setCellPalette(SectionName, section[chosen]);
+        row->setCellPalette(SectionBox, number[chosen]);
     }
 }
 
