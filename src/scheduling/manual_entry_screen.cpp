@@ -22,9 +22,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,27 +39,9 @@ const QString kCyan = QStringLiteral("#00ffff");
 const QString kRed = QStringLiteral("#ff0000");
 const QString kGrey = QStringLiteral("#808080");
 
-// Colours go through the palette: a style sheet on each of a hundred boxes and labels was a
-// fifth of the screen's opening.
-void paint(QWidget* w, const QString& background, const QString& text = QStringLiteral("black")) {
-    if (auto* box = qobject_cast<QLineEdit*>(w)) {
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, QColor(background));
-        p.setColor(QPalette::Text, QColor(text));
-        box->setPalette(p);
-        return;
-    }
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, QColor(background));
-    p.setColor(QPalette::WindowText, QColor(text));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-// The legend's text is fixed, yet while the screen settles its layouts ask the legend's height
-// for the same few widths again and again, and a wrapped label lays its whole text out anew for
-// each question.
-class LegendLabel : public QLabel {
+// While the screen settles, its layouts ask a wrapped label's height for the same few widths
+// again and again, and the label lays its whole text out anew for each question.
+class WrappedLabel : public QLabel {
 public:
     using QLabel::QLabel;
     int heightForWidth(int width) const override {
@@ -82,6 +67,38 @@ private:
     mutable QHash<int, int> m_heights;
 };
 
+// A request's letter: a plain label's size and look, without the label's cost, twenty times over.
+class RowLetter : public QWidget {
+public:
+    RowLetter(const QString& text, QWidget* parent) : QWidget(parent), m_text(text) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override {
+        if (!m_hint.isValid())
+            m_hint = fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, m_text).size();
+        return m_hint;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const int flags = int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter));
+        style()->drawItemText(&p, rect(), flags, palette(), isEnabled(), m_text, QPalette::WindowText);
+    }
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+            m_hint = QSize();
+            updateGeometry();
+        }
+        QWidget::changeEvent(e);
+    }
+
+private:
+    QString m_text;
+    mutable QSize m_hint;
+};
+
 template <class W>
 W* manualNamed(W* w, const QString& name) {
     w->setObjectName(name);
@@ -95,6 +112,8 @@ QString manualFile(const QString& base, const QString& year) {
 } // namespace
 
 QLineEdit* ScheduleCells::operator[](std::size_t i) const {
+    if (const int k = m_onBoard.at(i); k >= 0)
+        return static_cast<QLineEdit*>(m_board->widget(k));
     QLineEdit*& c = m_cells.at(i);
     if (!c) {
         c = manualNamed(new QLineEdit(m_owner), QStringLiteral("TXTDP"));
@@ -102,10 +121,43 @@ QLineEdit* ScheduleCells::operator[](std::size_t i) const {
         c->setMaxLength(1);
         c->setFixedSize(24, 22);
         c->setAlignment(Qt::AlignCenter);
-        // Off the grid until the week places it.
+        // Off the grid: no slot of the week.
         c->hide();
     }
     return c;
+}
+
+bool ScheduleCells::isMade(std::size_t i) const {
+    const int k = m_onBoard.at(i);
+    return k >= 0 ? m_board->madeWidget(k) != nullptr : m_cells.at(i) != nullptr;
+}
+
+QString ScheduleCells::text(std::size_t i) const {
+    const int k = m_onBoard.at(i);
+    return k >= 0 ? m_board->text(k) : (*this)[i]->text();
+}
+
+void ScheduleCells::setText(std::size_t i, const QString& text) {
+    if (const int k = m_onBoard.at(i); k >= 0)
+        m_board->setText(k, text);
+    else
+        (*this)[i]->setText(text);
+}
+
+void ScheduleCells::setColours(std::size_t i, const QColor& base, const QColor& text) {
+    const int k = m_onBoard.at(i);
+    if (k < 0) {
+        QLineEdit* c = (*this)[i];
+        QPalette p = c->palette();
+        p.setColor(QPalette::Base, base);
+        p.setColor(QPalette::Text, text);
+        c->setPalette(p);
+        return;
+    }
+    QPalette p = m_board->cellPalette(k);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::Text, text);
+    m_board->setCellPalette(k, p);
 }
 
 FRMSTMA::FRMSTMA(QWidget* parent) : QepScreen(parent) {
@@ -196,41 +248,54 @@ void FRMSTMA::buildScreen() {
     auto* req = new QGridLayout;
     req->setHorizontalSpacing(4);
     req->addWidget(new QLabel(tr("Courses  Requested  "), this), 0, 0, 1, 10);
+    // A row's parts are drawn by the row's board; a part becomes a widget where the user goes.
+    int rowHeight = -1; // a line edit's height, as the boxes had in a row
+    txtcn.m_boards = LBLCn.m_boards = TxtSN.m_boards = LbLSN.m_boards = &m_requestRows;
+    txtcn.m_cell = CourseBox;
+    LBLCn.m_cell = CourseName;
+    TxtSN.m_cell = SectionBox;
+    LbLSN.m_cell = SectionName;
     for (int col = 0; col < 5; ++col) {
         for (int row = 0; row < 4; ++row) {
             const int k = col * 4 + row + 1;
-            auto* letter = new QLabel(QString(QChar(64 + k)), this);
-            txtcn[k] = manualNamed(new QLineEdit(this), QStringLiteral("txtcn"));
-            txtcn[k]->setProperty("index", k);
-            txtcn[k]->setFixedWidth(40);
-            txtcn[k]->setMaxLength(3);
-            txtcn[k]->installEventFilter(this);
-            LBLCn[k] = manualNamed(new QLabel(this), QStringLiteral("LBLCn"));
-            LBLCn[k]->setProperty("index", k);
-            LBLCn[k]->setFixedWidth(48);
-            TxtSN[k] = manualNamed(new QLineEdit(this), QStringLiteral("TxtSN"));
-            TxtSN[k]->setProperty("index", k);
-            TxtSN[k]->setFixedWidth(40);
-            TxtSN[k]->setReadOnly(true);
-            LbLSN[k] = manualNamed(new QLabel(this), QStringLiteral("LbLSN"));
-            LbLSN[k]->setProperty("index", k);
-            LbLSN[k]->setFixedWidth(80);
+            auto* letter = new RowLetter(QString(QChar(64 + k)), this);
+            auto* board = new CellBoard(this);
+            board->setObjectName(QStringLiteral("requestRow"));
+            board->setProperty("request", k);
+            m_requestRows[std::size_t(k)] = board;
+            if (rowHeight < 0)
+                rowHeight = board->boxSizeHint(board->font()).height();
+            // The parts as a row of fixed widths two pixels apart lays them out.
+            board->addCell(CellBoard::Kind::Box, QRect(0, 0, 40, rowHeight), QStringLiteral("txtcn"));
+            board->addCell(CellBoard::Kind::Label, QRect(42, 0, 48, rowHeight), QStringLiteral("LBLCn"));
+            board->addCell(CellBoard::Kind::Box, QRect(92, 0, 40, rowHeight), QStringLiteral("TxtSN"));
+            board->addCell(CellBoard::Kind::Label, QRect(134, 0, 80, rowHeight), QStringLiteral("LbLSN"));
+            board->setCellMaxLength(CourseBox, 3);
+            board->setCellFilled(CourseName, true);
+            board->setCellFilled(SectionName, true);
+            board->setMaker([this, k](int part, QWidget* made) {
+                made->setProperty("index", k);
+                made->setProperty("request", k);
+                made->installEventFilter(this);
+                if (part == CourseBox) {
+                    auto* box = static_cast<QLineEdit*>(made);
+                    box->setReadOnly(m_requestLocked[std::size_t(k)]);
+                    connect(box, &QLineEdit::textChanged, this, [this, k] { requestChanged(k); });
+                } else if (part == SectionBox) {
+                    auto* box = static_cast<QLineEdit*>(made);
+                    box->setReadOnly(true);
+                    connect(box, &QLineEdit::textChanged, this, [this, k] { sectionBoxChanged(k); });
+                }
+            });
             // A click anywhere on the request's row chooses it, as the hint says.
-            for (QWidget* part : {static_cast<QWidget*>(letter), static_cast<QWidget*>(LBLCn[k]), static_cast<QWidget*>(TxtSN[k]),
-                                  static_cast<QWidget*>(LbLSN[k])}) {
-                part->setProperty("request", k);
-                part->installEventFilter(this);
-            }
+            letter->setProperty("request", k);
+            letter->installEventFilter(this);
+            board->installEventFilter(this);
             auto* cell = new QHBoxLayout;
             cell->setSpacing(2);
             cell->addWidget(letter);
-            cell->addWidget(txtcn[k]);
-            cell->addWidget(LBLCn[k]);
-            cell->addWidget(TxtSN[k]);
-            cell->addWidget(LbLSN[k]);
+            cell->addWidget(board);
             req->addLayout(cell, row + 1, col);
-            connect(txtcn[k], &QLineEdit::textChanged, this, [this, k] { requestChanged(k); });
-            connect(TxtSN[k], &QLineEdit::textChanged, this, [this, k] { sectionBoxChanged(k); });
         }
     }
     root->addLayout(req);
@@ -242,23 +307,22 @@ void FRMSTMA::buildScreen() {
     lblper = manualNamed(new QLabel(this), QStringLiteral("lblper"));
     lblper->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 9));
     gridBox->addWidget(lblper);
-    auto* grid = new QGridLayout;
-    grid->setSpacing(1);
-    grid->addWidget(new QLabel(tr("DAY"), this), 0, 0);
-    for (int p = 1; p <= ScheduleShape::kMaxPeriods; ++p) {
-        auto* h = new QLabel(QString::number(p), this);
-        h->setObjectName(QStringLiteral("periodNumber"));
-        h->setAlignment(Qt::AlignCenter);
-        grid->addWidget(h, 0, p);
-    }
-    for (int d = 0; d < ScheduleShape::kMaxDays; ++d) {
-        lblday[std::size_t(d)] = manualNamed(new QLabel(QString(QChar(u'A' + d)), this), QStringLiteral("lblday"));
-        grid->addWidget(lblday[std::size_t(d)], d + 1, 0);
-    }
+    // The week's cells, its day letters and period numbers: one board, laid out at load when
+    // the week's shape is known.
     TXTDP.m_owner = this;
-    grid->setColumnStretch(ScheduleShape::kMaxPeriods + 1, 1);
-    gridBox->addLayout(grid);
-    Label11 = manualNamed(new LegendLabel(placement_mark::legend(), this), QStringLiteral("Label11"));
+    TXTDP.m_board = new CellBoard(this);
+    TXTDP.m_board->setObjectName(QStringLiteral("gridBoard"));
+    TXTDP.m_onBoard.fill(-1);
+    TXTDP.m_board->setMaker([this](int k, QWidget* made) {
+        if (TXTDP.m_slotOf[std::size_t(k)] < 0)
+            return;
+        auto* c = static_cast<QLineEdit*>(made);
+        c->setProperty("index", TXTDP.m_slotOf[std::size_t(k)]);
+        c->setFixedSize(24, 22);
+        c->setReadOnly(m_manualEntry);
+    });
+    gridBox->addWidget(TXTDP.m_board);
+    Label11 = manualNamed(new WrappedLabel(placement_mark::legend(), this), QStringLiteral("Label11"));
     Label11->setWordWrap(true);
     Label11->setMaximumWidth(640);
     Label9 = manualNamed(new QLabel(tr("NOT SCHEDULED"), this), QStringLiteral("Label9"));
@@ -266,7 +330,6 @@ void FRMSTMA::buildScreen() {
     gridBox->addWidget(Label9);
     gridBox->addStretch();
     middle->addLayout(gridBox, 1);
-    setProperty("gridLayout", QVariant::fromValue<void*>(grid));
 
     // Manual entry: the section panel and the target panel.
     auto* side = new QVBoxLayout;
@@ -276,7 +339,7 @@ void FRMSTMA::buildScreen() {
     CMBCS = manualNamed(new QComboBox(PicME), QStringLiteral("CMBCS"));
     SSCSCHED = manualNamed(new QPushButton(tr("Schedule"), PicME), QStringLiteral("SSCSCHED"));
     SSCSCHED->setEnabled(false);
-    LBLCour = manualNamed(new QLabel(tr("First, click the course you wish to use, then select the section."), PicME),
+    LBLCour = manualNamed(new WrappedLabel(tr("First, click the course you wish to use, then select the section."), PicME),
                           QStringLiteral("LBLCour"));
     LBLCour->setWordWrap(true);
     LBLCour->setMinimumWidth(200);
@@ -371,8 +434,7 @@ void FRMSTMA::load() {
         QTimer::singleShot(0, this, [this] { CloseFormToMenu(this); });
         return;
     }
-    // The grid of the week.
-    auto* grid = static_cast<QGridLayout*>(property("gridLayout").value<void*>());
+    // The grid of the week: days are rows, periods columns, spaced as a grid layout spaces them.
     const int days = std::min(m_shape.days(), ScheduleShape::kMaxDays);
     const int periods = std::min(m_shape.periods(), ScheduleShape::kMaxPeriods);
     std::array<QPoint, 120> at{};
@@ -382,24 +444,54 @@ void FRMSTMA::load() {
             if (slot >= 1 && slot <= 120)
                 at[std::size_t(slot - 1)] = QPoint(p, d);
         }
-    // Made now, so Tab runs from the last request through the week's cells in slot order, as
-    // when every cell was made with the screen.
-    QWidget* before = TxtSN[StudentSchedule::kRequests];
+    CellBoard* board = TXTDP.m_board;
+    const QFont font = board->font();
+    const QFontMetrics fm(font);
+    const QString dayHead = tr("DAY");
+    const int labelHeight = board->labelSizeHint(font, dayHead).height();
+    // A plain label's width: its text's, as the label measures it.
+    const auto labelWidth = [&](const QString& t) { return fm.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, t).width(); };
+    int dayWidth = labelWidth(dayHead);
+    for (int d = 0; d < days; ++d)
+        dayWidth = std::max(dayWidth, labelWidth(QString(QChar(u'A' + d))));
+    constexpr int kCellWidth = 24;
+    constexpr int kCellHeight = 22;
+    constexpr int kSpacing = 1;
+    const int rowHeight = std::max(kCellHeight, labelHeight);
+    const auto column = [&](int p) { return p == 0 ? 0 : dayWidth + kSpacing + (p - 1) * (kCellWidth + kSpacing); };
+    const auto row = [&](int d) { return d == 0 ? 0 : labelHeight + kSpacing + (d - 1) * (rowHeight + kSpacing); };
+    const auto label = [&](const QRect& r, const QString& name, const QString& text) {
+        const int k = board->addCell(CellBoard::Kind::Label, r, name);
+        board->setText(k, text);
+        TXTDP.m_slotOf.push_back(-1);
+        return k;
+    };
+    label(QRect(0, 0, dayWidth, labelHeight), {}, dayHead);
+    for (int p = 1; p <= periods; ++p) {
+        const int k = label(QRect(column(p), 0, kCellWidth, labelHeight), QStringLiteral("periodNumber"), QString::number(p));
+        board->setCellAlignment(k, Qt::AlignCenter);
+    }
+    for (int d = 0; d < ScheduleShape::kMaxDays; ++d) {
+        const bool shown = d < days;
+        const int k = label(shown ? QRect(0, row(d + 1), dayWidth, rowHeight) : QRect(), QStringLiteral("lblday"), QString(QChar(u'A' + d)));
+        board->setCellShown(k, shown);
+        lblday.append(board, k);
+    }
+    // The boxes in slot order: the board's order is their tab order.
+    QPalette cyan = board->palette();
+    cyan.setColor(QPalette::Base, QColor(kCyan));
+    cyan.setColor(QPalette::Text, QColor(Qt::black));
     for (std::size_t i = 0; i < at.size(); ++i) {
         if (at[i].isNull())
             continue;
-        QLineEdit* c = TXTDP[i];
-        setTabOrder(before, c);
-        before = c;
-        c->setReadOnly(m_manualEntry);
-        paint(c, kCyan);
-        grid->addWidget(c, at[i].y(), at[i].x());
-        c->show();
+        const int k = board->addCell(CellBoard::Kind::Box, QRect(column(at[i].x()), row(at[i].y()), kCellWidth, kCellHeight),
+                                     QStringLiteral("TXTDP"));
+        board->setCellMaxLength(k, 1);
+        board->setCellAlignment(k, Qt::AlignCenter);
+        board->setCellPalette(k, cyan);
+        TXTDP.m_slotOf.push_back(int(i));
+        TXTDP.m_onBoard[i] = k;
     }
-    for (int d = 0; d < ScheduleShape::kMaxDays; ++d)
-        lblday[std::size_t(d)]->setVisible(d < days);
-    for (QLabel* h : findChildren<QLabel*>(QStringLiteral("periodNumber")))
-        h->setVisible(h->text().toInt() <= periods);
     lblper->setText(QStringLiteral("PERIOD"));
     SSCSN->setEnabled(false);
     SSC2ed->setEnabled(false);
@@ -534,15 +626,14 @@ void FRMSTMA::showRecord(const StudentSchedule& s) {
         const int id = s.assignedSection(k);
         const int course = s.requestedCourse(k);
         {
-            const QSignalBlocker block(TxtSN[k]);
-            TxtSN[k]->setText(id != 0 ? QString::number(id) : QString());
+            setRequestTextQuietly(k, SectionBox, id != 0 ? QString::number(id) : QString());
         }
-        LbLSN[k]->setText(id != 0 ? QString(s.placementMark(k)) + u'-' + sectionName(id) : QString());
-        txtcn[k]->setText(course != 0 ? QString::number(course) : QString());
+        setRequestText(k, SectionName, id != 0 ? QString(s.placementMark(k)) + u'-' + sectionName(id) : QString());
+        setRequestText(k, CourseBox, course != 0 ? QString::number(course) : QString());
     }
     const QString g = s.scheduleGrid();
     for (int i = 0; i < std::min(m_shape.slotCount(), 120); ++i)
-        TXTDP[std::size_t(i)]->setText(QString(i < g.size() ? g[i] : QChar(u' ')));
+        TXTDP.setText(std::size_t(i), QString(i < g.size() ? g[i] : QChar(u' ')));
     showUnscheduled(s);
 }
 
@@ -557,35 +648,52 @@ void FRMSTMA::showUnscheduled(const StudentSchedule& s) {
 }
 
 void FRMSTMA::requestChanged(int k) {
-    const int c = toInt16(numericValue(txtcn[k]->text()));
+    const int c = toInt16(numericValue(requestText(k, CourseBox)));
     if (c == 0) {
-        LBLCn[k]->clear();
-        setCellTextColor(txtcn[k], Qt::blue);
+        setRequestText(k, CourseName, {});
+        setRequestColour(k, CourseBox, QPalette::Text, Qt::blue);
         return;
     }
-    LBLCn[k]->setText(c >= 1 && c <= m_courseCount && c < CMBC->count() ? CMBC->itemText(c) : QString());
-    const bool open = toInt16(numericValue(TxtSN[k]->text())) == 0;
-    setCellTextColor(txtcn[k], open ? Qt::black : Qt::blue);
+    setRequestText(k, CourseName, c >= 1 && c <= m_courseCount && c < CMBC->count() ? CMBC->itemText(c) : QString());
+    const bool open = toInt16(numericValue(requestText(k, SectionBox))) == 0;
+    setRequestColour(k, CourseBox, QPalette::Text, open ? Qt::black : Qt::blue);
 }
 
 void FRMSTMA::sectionBoxChanged(int k) {
-    const int id = toInt16(numericValue(TxtSN[k]->text()));
+    const int id = toInt16(numericValue(requestText(k, SectionBox)));
     if (id > 0)
-        LbLSN[k]->setText(QStringLiteral(" -") + sectionName(id));
+        setRequestText(k, SectionName, QStringLiteral(" -") + sectionName(id));
 }
 
 void FRMSTMA::colourCells(const QString& colour, const MeetingGrid* meets, const QString& meetColour) {
     for (int i = 0; i < std::min(m_shape.slotCount(), 120); ++i) {
         const bool hit = meets && meets->meets(i + 1);
-        paint(TXTDP[std::size_t(i)], hit ? meetColour : colour, hit && meetColour == u"black" ? QStringLiteral("white") : QStringLiteral("black"));
+        TXTDP.setColours(std::size_t(i), QColor(hit ? meetColour : colour), hit && meetColour == u"black" ? Qt::white : Qt::black);
     }
 }
 
 void FRMSTMA::colourRows() {
+    // Each part has two looks, its row chosen or not: made once, shared by the twenty rows.
+    const QPalette plain = m_requestRows[1]->palette();
+    const auto look = [&](QPalette::ColorRole back, const QColor& colour, QPalette::ColorRole fore, const QColor& text) {
+        QPalette p = plain;
+        p.setColor(back, colour);
+        if (fore != QPalette::NoRole)
+            p.setColor(fore, text);
+        return p;
+    };
+    const std::array<QPalette, 2> name{look(QPalette::Window, QColor(kCyan), QPalette::WindowText, Qt::black),
+                                       look(QPalette::Window, QColor(kRed), QPalette::WindowText, Qt::black)};
+    const std::array<QPalette, 2> section{look(QPalette::Window, QColor(kGrey), QPalette::WindowText, Qt::white),
+                                          look(QPalette::Window, QColor(kRed), QPalette::WindowText, Qt::white)};
+    const std::array<QPalette, 2> number{look(QPalette::Base, Qt::white, QPalette::NoRole, {}),
+                                         look(QPalette::Base, QColor(kRed), QPalette::NoRole, {})};
     for (int k = 1; k <= StudentSchedule::kRequests; ++k) {
-        paint(LBLCn[k], k == m_request ? kRed : kCyan);
-        paint(LbLSN[k], k == m_request ? kRed : kGrey, QStringLiteral("white"));
-        setCellBackground(TxtSN[k], QColor(k == m_request ? kRed : QStringLiteral("white")));
+        CellBoard* row = m_requestRows[std::size_t(k)];
+        const std::size_t chosen = k == m_request ? 1 : 0;
+        row->setCellPalette(CourseName, name[chosen]);
+        row->setCellPalette(SectionName, section[chosen]);
+        row->setCellPalette(SectionBox, number[chosen]);
     }
 }
 
@@ -599,34 +707,40 @@ void FRMSTMA::clearChoice() {
     LBLCour->setText(tr("First, click the course you wish to use, then select the section."));
     TXTSTUDS->hide();
     for (int k = 1; k <= StudentSchedule::kRequests; ++k)
-        txtcn[k]->setReadOnly(false);
+        setRequestLocked(k, false);
     colourRows();
     colourCells(kCyan);
 }
 
 void FRMSTMA::clearStudent() {
     for (int k = 1; k <= StudentSchedule::kRequests; ++k) {
-        txtcn[k]->clear();
-        setCellTextColor(txtcn[k], Qt::blue);
-        LBLCn[k]->clear();
-        TxtSN[k]->clear();
-        LbLSN[k]->clear();
+        setRequestText(k, CourseBox, {});
+        setRequestColour(k, CourseBox, QPalette::Text, Qt::blue);
+        setRequestText(k, CourseName, {});
+        setRequestText(k, SectionBox, {});
+        setRequestText(k, SectionName, {});
     }
     TXTGRADE->clear();
     TXTHR->clear();
     for (std::size_t i = 0; i < 120; ++i)
-        if (TXTDP.isMade(i))
-            TXTDP[i]->clear();
+        if (TXTDP.m_onBoard[i] >= 0 || TXTDP.isMade(i))
+            TXTDP.setText(i, {});
     Label9->hide();
 }
 
 bool FRMSTMA::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && m_manualEntry) {
-        int k = watched->property("request").toInt();
-        for (int i = 1; k == 0 && i <= StudentSchedule::kRequests; ++i)
-            if (watched == txtcn[i])
-                k = i;
-        if (k > 0)
+        const int k = watched->property("request").toInt();
+        // On a row's board only its labels and gaps are the board's: a press on a box goes on
+        // to the box, which chooses the request itself.
+        auto* row = qobject_cast<CellBoard*>(watched);
+        bool onBox = false;
+        if (row && k > 0) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            for (int part : {CourseBox, SectionBox})
+                onBox = onBox || row->cellRect(part).contains(at);
+        }
+        if (k > 0 && !onBox)
             ChooseRequest(k);
     }
     return QepScreen::eventFilter(watched, event);
@@ -651,7 +765,7 @@ void FRMSTMA::ChooseRequest(int k) {
     TXTSTUDS->hide();
     m_request = k;
     colourRows();
-    const int c = toInt16(numericValue(txtcn[k]->text()));
+    const int c = toInt16(numericValue(requestText(k, CourseBox)));
     if (c == 0)
         return;
     const CourseSectionTable::Entry e = m_courses.value(c);
@@ -671,11 +785,11 @@ void FRMSTMA::ChooseRequest(int k) {
         SSCSCHED->setText(tr("Schedule"));
         SSCSCHED->setEnabled(false);
         CMBCS->setEnabled(true);
-        txtcn[k]->setReadOnly(false);
+        setRequestLocked(k, false);
         colourCells(kCyan);
         return;
     }
-    m_section = toInt16(numericValue(TxtSN[k]->text()));
+    m_section = toInt16(numericValue(requestText(k, SectionBox)));
     m_sectionBuffer = readSection(m_section);
     const int entry = m_section - m_firstSection + 1;
     if (entry >= 0 && entry < CMBCS->count())
@@ -683,7 +797,7 @@ void FRMSTMA::ChooseRequest(int k) {
     showSectionInfo(m_sectionBuffer, true);
     SSCSCHED->setText(tr("Deschedule"));
     SSCSCHED->setEnabled(true);
-    txtcn[k]->setReadOnly(true);
+    setRequestLocked(k, true);
     CMBCS->setEnabled(false);
     const MeetingGrid meets = m_sectionBuffer.meetingGrid();
     colourCells(kCyan, &meets, QStringLiteral("black"));
@@ -730,7 +844,7 @@ void FRMSTMA::ScheduleRequestByHand() {
     ByHandResult res;
     try {
         if (placing) {
-            r.requestText = txtcn[k]->text();
+            r.requestText = requestText(k, CourseBox);
             res = PlaceRequestByHand(r, ask);
         } else {
             res = RemoveRequestByHand(r, ask);
@@ -753,23 +867,22 @@ void FRMSTMA::ScheduleRequestByHand() {
     const MeetingGrid meets = res.section.meetingGrid();
     for (int i = 0; i < std::min(m_shape.slotCount(), 120); ++i)
         if (meets.meets(i + 1))
-            TXTDP[std::size_t(i)]->setText(QString(g[i]) == u" " ? QString() : QString(g[i]));
-    const QSignalBlocker block(TxtSN[k]);
+            TXTDP.setText(std::size_t(i), QString(g[i]) == u" " ? QString() : QString(g[i]));
     if (placing) {
-        TxtSN[k]->setText(numberText(m_section).right(3));
-        LbLSN[k]->setText(QString(res.student.placementMark(k)) + u'-' + sectionName(m_section));
-        setCellTextColor(txtcn[k], Qt::red);
+        setRequestTextQuietly(k, SectionBox, numberText(m_section).right(3));
+        setRequestText(k, SectionName, QString(res.student.placementMark(k)) + u'-' + sectionName(m_section));
+        setRequestColour(k, CourseBox, QPalette::Text, Qt::red);
         SSCSCHED->setText(tr("Deschedule"));
         CMBCS->setEnabled(false);
         colourCells(kCyan, &meets, kRed);
         showSectionInfo(m_sectionBuffer, true);
     } else {
-        TxtSN[k]->setText(QStringLiteral("   "));
-        LbLSN[k]->setText(QStringLiteral("n"));
-        setCellTextColor(txtcn[k], Qt::black);
+        setRequestTextQuietly(k, SectionBox, QStringLiteral("   "));
+        setRequestText(k, SectionName, QStringLiteral("n"));
+        setRequestColour(k, CourseBox, QPalette::Text, Qt::black);
         SSCSCHED->setText(tr("Schedule"));
         CMBCS->setEnabled(true);
-        txtcn[k]->setReadOnly(false);
+        setRequestLocked(k, false);
         colourCells(kCyan);
     }
 }
@@ -848,8 +961,8 @@ void FRMSTMA::SaveStudentSchedule() {
     edited.setGrade(TXTGRADE->text().trimmed());
     edited.setHomeroom(TXTHR->text());
     for (int k = 1; k <= StudentSchedule::kRequests; ++k) {
-        edited.setRequest(k, txtcn[k]->text());
-        if (toInt16(numericValue(TxtSN[k]->text())) == 0 && edited.assignedSection(k) != 0)
+        edited.setRequest(k, requestText(k, CourseBox));
+        if (toInt16(numericValue(requestText(k, SectionBox))) == 0 && edited.assignedSection(k) != 0)
             edited.setAssignment(k, Assignment());
     }
     const QList<int> twice = repeatedRequests(edited);
@@ -863,7 +976,7 @@ void FRMSTMA::SaveStudentSchedule() {
     QString grid = m_asRead.scheduleGrid();
     QList<int> typed;
     for (int i = 0; i < std::min(m_shape.slotCount(), 120); ++i) {
-        const QString t = TXTDP[std::size_t(i)]->text();
+        const QString t = TXTDP.text(std::size_t(i));
         if (!t.isEmpty() && t[0] != grid[i]) {
             grid[i] = t[0].toUpper();
             typed << i;
@@ -913,7 +1026,7 @@ void FRMSTMA::SaveStudentSchedule() {
     clearChoice();
     clearStudent();
     for (int i = 0; i < std::min(m_shape.slotCount(), 120); ++i)
-        paint(TXTDP[std::size_t(i)], kCyan);
+        TXTDP.setColours(std::size_t(i), QColor(kCyan), Qt::black);
 }
 
 void FRMSTMA::newStudent() {
@@ -928,8 +1041,45 @@ void FRMSTMA::newStudent() {
     TXTStudent->clear();
     TXTGRADE->clear();
     for (int k = 1; k <= StudentSchedule::kRequests; ++k)
-        TxtSN[k]->clear();
+        setRequestText(k, SectionBox, {});
     sscsave->setEnabled(true);
+}
+
+QString FRMSTMA::requestText(int k, RequestPart part) const { return m_requestRows[std::size_t(k)]->text(part); }
+
+void FRMSTMA::setRequestText(int k, RequestPart part, const QString& text) {
+    CellBoard* row = m_requestRows[std::size_t(k)];
+    if (row->madeWidget(part) || row->cellKind(part) == CellBoard::Kind::Label) {
+        row->setText(part, text); // a made box says it changed itself
+        return;
+    }
+    const QString before = row->text(part);
+    row->setText(part, text);
+    if (row->text(part) == before)
+        return;
+    if (part == CourseBox)
+        requestChanged(k);
+    else if (part == SectionBox)
+        sectionBoxChanged(k);
+}
+
+void FRMSTMA::setRequestTextQuietly(int k, RequestPart part, const QString& text) {
+    CellBoard* row = m_requestRows[std::size_t(k)];
+    const QSignalBlocker block(row->madeWidget(part));
+    row->setText(part, text);
+}
+
+void FRMSTMA::setRequestColour(int k, RequestPart part, QPalette::ColorRole role, const QColor& colour) {
+    CellBoard* row = m_requestRows[std::size_t(k)];
+    QPalette p = row->cellPalette(part);
+    p.setColor(role, colour);
+    row->setCellPalette(part, p);
+}
+
+void FRMSTMA::setRequestLocked(int k, bool locked) {
+    m_requestLocked[std::size_t(k)] = locked;
+    if (QWidget* box = m_requestRows[std::size_t(k)]->madeWidget(CourseBox))
+        static_cast<QLineEdit*>(box)->setReadOnly(locked);
 }
 
 void FRMSTMA::exitScreen() { CloseFormToMenu(this); }

@@ -6,10 +6,12 @@
 #include "scheduling/data/placement.h"
 #include "scheduling/data/schedule_shape.h"
 #include "scheduling/data/student_schedule.h"
+#include "shell/cell_board.h"
 #include "shell/screen_base.h"
 #include <QList>
 #include <QVector>
 #include <array>
+#include <vector>
 
 class QComboBox;
 class QFrame;
@@ -21,17 +23,38 @@ class QRadioButton;
 
 namespace qm {
 
-// The grid's cells by slot. A school's week uses few of the 120 slots, so a cell is made the
-// first time anything asks for it; the rest never cost a box.
+// The grid's cells by slot. The week's cells are drawn by the grid's board and become line
+// edits only where the user goes; a slot off the week is made, hidden, the first time anything
+// asks for it.
 class ScheduleCells {
 public:
     QLineEdit* operator[](std::size_t i) const;
-    bool isMade(std::size_t i) const { return m_cells[i] != nullptr; }
+    bool isMade(std::size_t i) const;
+    // The cell's text and colours, without making its box.
+    QString text(std::size_t i) const;
+    void setText(std::size_t i, const QString& text);
+    void setColours(std::size_t i, const QColor& base, const QColor& text);
 
 private:
     friend class FRMSTMA;
     QWidget* m_owner = nullptr;
+    CellBoard* m_board = nullptr;
+    std::array<int, 120> m_onBoard{}; // the board's index of the slot's cell, or -1
+    std::vector<int> m_slotOf;        // the slot of each board cell, or -1
     mutable std::array<QLineEdit*, 120> m_cells{};
+};
+
+// One part of the twenty requests' rows (index 0 unused): each row is drawn by a board of its
+// own, and element k is the real widget, made at the first asking.
+template <class W>
+class RequestCells {
+public:
+    W* operator[](std::size_t k) const { return static_cast<W*>((*m_boards)[k]->widget(m_cell)); }
+
+private:
+    friend class FRMSTMA;
+    const std::array<CellBoard*, 21>* m_boards = nullptr;
+    int m_cell = 0;
 };
 
 class FRMSTMA : public QepScreen {
@@ -56,13 +79,13 @@ public:
     QLabel* LBLGRADE = nullptr;
     QLineEdit* TXTHR = nullptr;
     // Requests 1..20 (index 0 unused).
-    std::array<QLineEdit*, 21> txtcn{};
-    std::array<QLabel*, 21> LBLCn{};
-    std::array<QLineEdit*, 21> TxtSN{};
-    std::array<QLabel*, 21> LbLSN{};
+    RequestCells<QLineEdit> txtcn;
+    RequestCells<QLabel> LBLCn;
+    RequestCells<QLineEdit> TxtSN;
+    RequestCells<QLabel> LbLSN;
     // Grid cells 0..119 and day labels 0..14.
     ScheduleCells TXTDP;
-    std::array<QLabel*, 15> lblday{};
+    BoardCells<QLabel> lblday;
     QLabel* lblper = nullptr;
     QLabel* Label11 = nullptr;
     QLabel* Label9 = nullptr;
@@ -127,6 +150,17 @@ private:
     QString sectionName(int id) const;
     SectionRecord readSection(int id) const;
     void enableSteps(int number);
+    // A request row's part (its cell on the row's board) without making its widget: a text set
+    // runs what the box's change runs, unless quietly; colours and the lock carry to the box.
+    enum RequestPart { CourseBox = 0, CourseName = 1, SectionBox = 2, SectionName = 3 };
+    QString requestText(int k, RequestPart part) const;
+    void setRequestText(int k, RequestPart part, const QString& text);
+    void setRequestTextQuietly(int k, RequestPart part, const QString& text);
+    void setRequestColour(int k, RequestPart part, QPalette::ColorRole role, const QColor& colour);
+    void setRequestLocked(int k, bool locked);
+
+    std::array<CellBoard*, 21> m_requestRows{};
+    std::array<bool, 21> m_requestLocked{};
 
     bool m_manualEntry = false;
     ScheduleShape m_shape;

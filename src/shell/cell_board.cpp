@@ -101,6 +101,8 @@ QWidget* CellBoard::widget(int k) {
     if (c.ownPalette)
         w->setPalette(c.palette);
     w->setEnabled(c.enabled);
+    if (c.filled)
+        w->setAutoFillBackground(true);
     w->setGeometry(c.rect);
     if (c.kind == Kind::Box) {
         w->installEventFilter(this);
@@ -245,6 +247,15 @@ void CellBoard::setCellFrameStyle(int k, int frameStyle) {
     }
 }
 
+void CellBoard::setCellFilled(int k, bool filled) {
+    Cell& c = cell(k);
+    c.filled = filled;
+    if (c.made)
+        c.made->setAutoFillBackground(filled);
+    else if (c.shown)
+        update(c.rect);
+}
+
 QSize CellBoard::boxSizeHint(const QFont& font) const {
     QLineEdit probe;
     probe.setStyle(style());
@@ -351,6 +362,8 @@ void CellBoard::paintLabel(QPainter& p, const Cell& c) {
     QPalette pal = c.ownPalette ? c.palette.resolve(palette()) : palette();
     pal.setCurrentColorGroup(groupFor(this, c.enabled));
     p.save();
+    if (c.filled)
+        p.fillRect(c.rect, pal.brush(QPalette::Window));
     const QFont font = c.ownFont ? c.font.resolve(this->font()) : this->font();
     p.setFont(font);
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, c.alignment ? c.alignment : Qt::AlignLeft | Qt::AlignVCenter);

@@ -40,6 +40,7 @@ public:
     // The board's least size, for widgets a screen places on it beside the cells.
     void setExtent(const QSize& size);
     Kind cellKind(int k) const { return m_cells[size_t(k)].kind; }
+    QString cellName(int k) const { return m_cells[size_t(k)].name; }
 
     // Runs on each widget as it is made, after the board has given it the cell's state and
     // before it is shown: the screen's own set-up of that box (event filters, connections).
@@ -68,6 +69,9 @@ public:
     // A label's frame, as QFrame::setFrameStyle takes it (a shape and a shadow); the text keeps
     // the indent a framed label gives it.
     void setCellFrameStyle(int k, int frameStyle);
+    // A label that paints its background in its palette's window colour, as a label with
+    // autoFillBackground does.
+    void setCellFilled(int k, bool filled);
 
     // What a line edit, or a label of this text, asks for in this font under the board's style.
     QSize boxSizeHint(const QFont& font) const;
@@ -98,6 +102,7 @@ private:
         bool ownFont = false;
         bool shown = true;
         bool enabled = true;
+        bool filled = false;
         int maxLength = 32767;
         Qt::Alignment alignment;
         int frameStyle = 0;

@@ -8,9 +8,11 @@
 #include "scheduling/data/manual_placement.h"
 #include "scheduling/manual_entry_screen.h"
 #include "scheduling/register_scheduling.h"
+#include "shell/cell_board.h"
 #include "shell/register_screens.h"
 #include "test_support.h"
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QMap>
 #include <QLineEdit>
@@ -308,12 +310,18 @@ private slots:
         QVERIFY(w->Label9->isVisibleTo(w));
         QVERIFY(w->Label9->text().section(u':', 1).contains(u'C'));
         QVERIFY(!w->Label9->text().section(u':', 1).contains(u'B')); // request B is placed
-        QWidget* target = nullptr;
-        for (QWidget* c : w->findChildren<QWidget*>(part))
-            if (c->property("index").toInt() == 3)
-                target = c;
-        QVERIFY(target);
-        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(3, 3));
+        // The row's parts are drawn until the user reaches one: the click lands on a part never made.
+        CellBoard* row = nullptr;
+        int at = -1;
+        for (CellBoard* b : w->findChildren<CellBoard*>())
+            for (int c = 0; c < b->count(); ++c)
+                if (b->cellName(c) == part && b->property("request").toInt() == 3) {
+                    row = b;
+                    at = c;
+                }
+        QVERIFY(row);
+        QVERIFY(!row->madeWidget(at));
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->cellRect(at).topLeft() + QPoint(3, 3));
         QCOMPARE(w->chosenRequest(), 3);
         w->ChooseSection(1);
         sb.prompts.answer(int(MsgOk));
@@ -357,10 +365,17 @@ private slots:
         writePlacementYear(sb.path(), handCourses(), handStudents(12));
         auto* w = openScreen<FRMSTMA>(QStringLiteral("FRMSTMA"), code);
         QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        // Pressed, not read off the focus chain: the cells need not be widgets until reached.
+        w->TxtSN[20]->setFocus(Qt::TabFocusReason);
         QStringList order;
-        for (QWidget* at = w->TxtSN[20]->nextInFocusChain(); at != w->TxtSN[20] && order.size() < 42; at = at->nextInFocusChain())
-            if (at->isVisibleTo(w) && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus))
-                order << at->objectName() + at->property("index").toString();
+        for (int n = 0; n < 41; ++n) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* at = QApplication::focusWidget();
+            QVERIFY(at);
+            order << at->objectName() + at->property("index").toString();
+        }
         QStringList cells;
         for (int i = 0; i < 40; ++i)
             cells << QStringLiteral("TXTDP") + QString::number(i);

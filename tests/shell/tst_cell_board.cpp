@@ -63,26 +63,29 @@ private slots:
         QTest::addColumn<bool>("bold");
         QTest::addColumn<int>("alignment");
         QTest::addColumn<int>("frame");
+        QTest::addColumn<bool>("filled");
         const int box = int(CellBoard::Kind::Box), label = int(CellBoard::Kind::Label);
         const int none = 0, right = int(Qt::AlignRight), centre = int(Qt::AlignHCenter);
-        QTest::newRow("a date") << box << "09-01" << 60 << QColor() << true << false << none << 0;
-        QTest::newRow("empty") << box << "" << 60 << QColor() << true << false << none << 0;
-        QTest::newRow("longer than the box") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false << none << 0;
-        QTest::newRow("longer, right") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false << right << 0;
-        QTest::newRow("coloured") << box << "12-24" << 60 << QColor(255, 0, 255) << true << false << none << 0;
-        QTest::newRow("disabled") << box << "12-24" << 60 << QColor(0, 255, 255) << false << false << none << 0;
-        QTest::newRow("bold") << box << "Wg" << 40 << QColor() << true << true << none << 0;
-        QTest::newRow("right") << box << "42" << 60 << QColor() << true << false << right << 0;
-        QTest::newRow("centred") << box << "42" << 61 << QColor() << true << false << centre << 0;
-        QTest::newRow("label") << label << "180" << 30 << QColor() << true << false << none << 0;
-        QTest::newRow("bold label") << label << "7" << 30 << QColor() << true << true << none << 0;
-        QTest::newRow("label, right") << label << "7" << 30 << QColor() << true << false << right << 0;
-        QTest::newRow("two lines, centred") << label << "1st Q\nGrs E/C" << 60 << QColor() << true << false << centre << 0;
+        QTest::newRow("a date") << box << "09-01" << 60 << QColor() << true << false << none << 0 << false;
+        QTest::newRow("empty") << box << "" << 60 << QColor() << true << false << none << 0 << false;
+        QTest::newRow("longer than the box") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false << none << 0 << false;
+        QTest::newRow("longer, right") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false << right << 0 << false;
+        QTest::newRow("coloured") << box << "12-24" << 60 << QColor(255, 0, 255) << true << false << none << 0 << false;
+        QTest::newRow("disabled") << box << "12-24" << 60 << QColor(0, 255, 255) << false << false << none << 0 << false;
+        QTest::newRow("bold") << box << "Wg" << 40 << QColor() << true << true << none << 0 << false;
+        QTest::newRow("right") << box << "42" << 60 << QColor() << true << false << right << 0 << false;
+        QTest::newRow("centred") << box << "42" << 61 << QColor() << true << false << centre << 0 << false;
+        QTest::newRow("label") << label << "180" << 30 << QColor() << true << false << none << 0 << false;
+        QTest::newRow("bold label") << label << "7" << 30 << QColor() << true << true << none << 0 << false;
+        QTest::newRow("label, right") << label << "7" << 30 << QColor() << true << false << right << 0 << false;
+        QTest::newRow("two lines, centred") << label << "1st Q\nGrs E/C" << 60 << QColor() << true << false << centre << 0 << false;
         const int panel = QFrame::Panel | QFrame::Sunken;
-        QTest::newRow("framed label") << label << "English 9   " << 110 << QColor() << true << false << none << panel;
-        QTest::newRow("framed label, empty") << label << "" << 110 << QColor() << true << false << none << panel;
-        QTest::newRow("framed label, right") << label << "42" << 40 << QColor() << true << false << right << panel;
-        QTest::newRow("framed label, raised box") << label << "42" << 40 << QColor() << false << false << none << int(QFrame::Box | QFrame::Raised);
+        QTest::newRow("framed label") << label << "English 9   " << 110 << QColor() << true << false << none << panel << false;
+        QTest::newRow("framed label, empty") << label << "" << 110 << QColor() << true << false << none << panel << false;
+        QTest::newRow("framed label, right") << label << "42" << 40 << QColor() << true << false << right << panel << false;
+        QTest::newRow("framed label, raised box") << label << "42" << 40 << QColor() << false << false << none << int(QFrame::Box | QFrame::Raised) << false;
+        QTest::newRow("filled label") << label << "ENG1" << 48 << QColor(255, 0, 0) << true << false << none << 0 << true;
+        QTest::newRow("filled label, disabled") << label << "ENG1" << 48 << QColor(0, 255, 255) << false << false << none << 0 << true;
     }
     void looksAsMade() {
         QFETCH(int, kind);
@@ -93,6 +96,7 @@ private slots:
         QFETCH(bool, bold);
         QFETCH(int, alignment);
         QFETCH(int, frame);
+        QFETCH(bool, filled);
         Screen s;
         const auto k = CellBoard::Kind(kind);
         const int height = k == CellBoard::Kind::Box ? s.board->boxSizeHint(s.board->font()).height() : frame ? 22 : text.contains(u'\n') ? 34 : 16;
@@ -100,9 +104,10 @@ private slots:
         s.board->setText(0, text);
         if (base.isValid()) {
             QPalette p = s.board->palette();
-            p.setColor(QPalette::Base, base);
+            p.setColor(k == CellBoard::Kind::Box ? QPalette::Base : QPalette::Window, base);
             s.board->setCellPalette(0, p);
         }
+        s.board->setCellFilled(0, filled);
         if (bold) {
             QFont f = s.board->font();
             f.setBold(true);
@@ -152,6 +157,7 @@ private slots:
         auto* e = qobject_cast<QLineEdit*>(s.board->widget(box));
         QVERIFY(e);
         QCOMPARE(e->objectName(), QStringLiteral("txtbk"));
+        QCOMPARE(s.board->cellName(label), QStringLiteral("lblbk"));
         QCOMPARE(e->text(), QStringLiteral("01234"));
         QCOMPARE(e->maxLength(), 5);
         QCOMPARE(e->palette().color(QPalette::Base), QColor(Qt::cyan));
