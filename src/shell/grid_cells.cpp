@@ -262,11 +262,22 @@ int keyPressCode(const QKeyEvent* ke) {
 
 CellGrid::CellGrid(QWidget* screen, QVector<QLineEdit*> cells, QColor normal, QObject* parent)
     : QObject(parent ? parent : screen), m_screen(screen), m_cells(std::move(cells)), m_normal(normal) {
-    for (QLineEdit* c : m_cells) {
-        c->installEventFilter(this);
-        setCellBackground(c, m_normal);
-        selectWholeOnClick(c);
-    }
+    for (QLineEdit* c : m_cells)
+        if (c)
+            takeCell(c);
+}
+
+void CellGrid::addCell(int index, QLineEdit* cell) {
+    if (index < 0 || index >= m_cells.size() || !cell || m_cells[index] == cell)
+        return;
+    m_cells[index] = cell;
+    takeCell(cell);
+}
+
+void CellGrid::takeCell(QLineEdit* cell) {
+    cell->installEventFilter(this);
+    setCellBackground(cell, m_normal);
+    selectWholeOnClick(cell);
 }
 
 void CellGrid::resetTextColors() {

@@ -116,7 +116,9 @@ bool cellFilledUp(const QLineEdit* cell, const QKeyEvent* release);
 class CellGrid : public QObject {
     Q_OBJECT
 public:
+    // A cell may be null until the screen makes it, then given with addCell.
     CellGrid(QWidget* screen, QVector<QLineEdit*> cells, QColor normal, QObject* parent = nullptr);
+    void addCell(int index, QLineEdit* cell);
     const QVector<QLineEdit*>& cells() const { return m_cells; }
     int currentIndex() const { return m_current; }
     void setCurrentIndex(int i) { m_current = i; }
@@ -130,6 +132,7 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 private:
+    void takeCell(QLineEdit* cell);
     QWidget* m_screen = nullptr;
     QVector<QLineEdit*> m_cells;
     QColor m_normal;

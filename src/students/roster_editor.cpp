@@ -222,11 +222,13 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
             setUpCell(cell, e);
         }
     });
+    // The cell grid's rules (the focused cell white, overtyping, the typed-into mark, Insert)
+    // take each cell as it becomes a box.
+    m_grid = new CellGrid(this, QVector<QLineEdit*>(m_made.size()), cell_colors::Cyan, this);
+    m_grid->setRecordButtonFlag(true);
     for (QLineEdit* e : std::as_const(m_made))
-        if (e) {
-            setCellBackground(e, cell_colors::Cyan);
+        if (e)
             setUpCell(int(m_made.indexOf(e)), e);
-        }
     txtstnu->installEventFilter(this);
     lblgrade->installEventFilter(this);
     lblgrade->setMouseTracking(true);
@@ -331,7 +333,7 @@ void FRMEEER::setSlotLabel(int label, const QString& text) { m_board->setText(lb
 // A cell as it becomes a box: the grid's click rule, this screen's keys, the course check.
 void FRMEEER::setUpCell(int cell, QLineEdit* e) {
     m_made[cell] = e;
-    selectWholeOnClick(e);
+    m_grid->addCell(cell, e); // its filter first, so that this screen's runs before it
     e->installEventFilter(this);
     connect(e, &QLineEdit::textEdited, this, [this, cell] { m_editedCell = cell; });
     if (cell >= 3 && cell <= 14 && m_courseCheck)
@@ -522,7 +524,7 @@ void FRMEEER::newStudent() {
 
 void FRMEEER::placeCourse() {
     const QString number = lblcono->text().trimmed();
-    const int cur = m_currentCell;
+    const int cur = m_grid->currentIndex();
     int target = -1;
     if (m_cellFocused && cur >= 4 && cur <= 14) {
         target = cur;
@@ -590,7 +592,7 @@ void FRMEEER::save() {
     if (!checkEntriesOf(this))
         return;
     CountSave();
-    setCellBackground(m_made.value(m_currentCell), cell_colors::Cyan);
+    setCellBackground(m_made.value(m_grid->currentIndex()), cell_colors::Cyan);
     const bool nameChanged = m_buffer.name().trimmed() != m_made[0]->text().trimmed();
     ReportCardRecord edited = m_buffer;
     for (int i = 0; i < txtbk.size(); ++i)
@@ -620,7 +622,7 @@ void FRMEEER::save() {
 void FRMEEER::quitStudent() {
     frminpst->show();
     sscquit->setEnabled(false);
-    setCellBackground(m_made.value(m_currentCell), cell_colors::Cyan);
+    setCellBackground(m_made.value(m_grid->currentIndex()), cell_colors::Cyan);
     for (int i = 1; i < txtbk.size(); ++i) {
         setCellText(i, QString());
         setCellEnabled(i, false);
@@ -639,7 +641,7 @@ void FRMEEER::quitStudent() {
 
 void FRMEEER::moveNext(int cell) {
     const int next = cell >= ReportCardRecord::kEditorCells - 1 ? 0 : cell + 1;
-    LeaveCell(this, m_made, cell_colors::Cyan, next, m_currentCell, true);
+    LeaveCell(this, m_made, cell_colors::Cyan, next, m_grid->currentIndex(), true);
     txtbk[next]->setFocus(Qt::TabFocusReason);
 }
 
@@ -717,37 +719,9 @@ bool FRMEEER::eventFilter(QObject* watched, QEvent* event) {
     }
     default: break;
     }
-    if (gridEvent(cell, event))
-        return true;
     return QepScreen::eventFilter(watched, event);
 }
 
-// The cell grid's rules (the focused cell white, overtyping, the typed-into mark, Insert),
-// after this screen's own, for cells that become boxes one at a time.
-bool FRMEEER::gridEvent(int cell, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        MoveCellFocus(this, m_made, cell, m_currentCell, m_focusFlag, cell_colors::Cyan);
-        break;
-    case QEvent::MouseButtonPress:
-        LeaveCell(this, m_made, cell_colors::Cyan, cell, m_currentCell, true);
-        break;
-    case QEvent::KeyPress: {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->key() == Qt::Key_Insert) {
-            InsertMode::instance().toggle();
-            return true;
-        }
-        int code = keyPressCode(ke);
-        if (code == 0)
-            break; // arrows, Delete and the like pass as they are
-        CellKeyPress(this, m_made, cell, code, m_currentCell);
-        return code == 0;
-    }
-    default: break;
-    }
-    return false;
-}
 
 void FRMEEER::resetTextColors() {
     for (QLineEdit* e : std::as_const(m_made))

@@ -76,7 +76,6 @@ private:
     void showSlotLabels(int slot, int course);
     void moveNext(int cell);
     void setUpCell(int cell, QLineEdit* e);
-    bool gridEvent(int cell, QEvent* event);
     void resetTextColors();
     void placeGrid();
     QString cellText(int cell) const;
@@ -96,11 +95,10 @@ private:
     ReportCardRecord m_buffer;
     QStringList m_gradeNames;
     CellBoard* m_board = nullptr;
+    CellGrid* m_grid = nullptr;
     QVector<QLineEdit*> m_made; // by cell, null while a board cell is not made
     QVector<int> m_heads;       // the board's heading labels, first the one over the course slots
     std::optional<EntryCheck> m_courseCheck;
-    int m_currentCell = 0;      // the cell that has, or last had, the focus
-    bool m_focusFlag = false;
 };
 
 } // namespace qm
