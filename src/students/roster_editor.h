@@ -21,6 +21,8 @@ class QPushButton;
 
 namespace qm {
 
+class CellGrid;
+
 class FRMEEER : public QepScreen {
     Q_OBJECT
 public:
