@@ -512,27 +512,28 @@ void FRMSTMA::loadFiles() {
     m_courseCount = courses.count();
     QVector<std::pair<QString, int>> entries;
     entries.reserve(m_courseCount);
-    for (int c = 1; c <= m_courseCount; ++c) {
-        const CourseRecord r(courses.read(c));
+    courses.readEach(m_courseCount, [&](int c, const QByteArray& raw) {
+        const CourseRecord r(raw);
         if (c <= CourseRecord::kMaxCourses)
             m_courses[c] = {r.firstSection(), r.sectionCount(), r.code()};
         entries.append({r.code(), c});
-    }
+    });
     appendListEntries(CMBC, entries);
     LbLMC->setText(QStringLiteral("max=") + QString::number(m_courseCount));
     CMBT->clear();
     CMBT->addItem(QStringLiteral("Sections"));
     m_sectionNames = {QString()};
     entries.clear();
-    entries.reserve(sections.count());
-    for (int id = 1; id <= sections.count(); ++id) {
-        const SectionRecord s(sections.read(id));
+    const int sectionCount = sections.count();
+    entries.reserve(sectionCount);
+    sections.readEach(sectionCount, [&](int id, const QByteArray& raw) {
+        const SectionRecord s(raw);
         const QString name = shownField(s.courseCode()) + u's' + shownField(s.sectionNumberText());
         m_sectionNames << name;
         entries.append({name, id});
-    }
+    });
     appendListEntries(CMBT, entries);
-    lblmax->setText(QStringLiteral("max=") + QString::number(sections.count()));
+    lblmax->setText(QStringLiteral("max=") + QString::number(sectionCount));
     CMBS->clear();
     CMBS->addItem(QStringLiteral("Students"));
     m_studentCount = schedules.count();
