@@ -1,4 +1,5 @@
 #include "shell/main_menu.h"
+#include "shell/program_end.h"
 #include "base/commit_record.h"
 #include "base/file_names.h"
 #include "base/open_files.h"
@@ -148,7 +149,7 @@ void endProgram() {
     if (endHandler())
         endHandler()();
     else
-        QCoreApplication::exit(0);
+        quitProgram(0);
 }
 
 MainMenuHooks& mainMenuHooks() {
