@@ -2,7 +2,8 @@
 // run that takes one in or writes over one (a cut file, random bytes, zero bytes, the file
 // shifted by two bytes, a 300 MB file) are each named as damaged (error 321, naming the file),
 // and nothing in the school's folder changes. The move to the next alumni year on the sample
-// rewrites the sample's own ID file and makes no ID file of the school's. The alumni screens
+// rewrites the sample's own ID file and makes no ID file of the school's; neither it nor a backup
+// takes a damaged file of the year, on the sample or in the school's own layout. The alumni screens
 // started from the main menu on the sample: a run over every record or a wipe of a log opens
 // with the focus off its button and asks once more, naming what goes, No the default; typed
 // values refused; the editor's Find, the merge's end and the backup's folder.
@@ -18,6 +19,8 @@
 #include "shell/destination_picker.h"
 #include "sample_menu_start.h"
 #include "alumni/data/alumni_append.h"
+#include "alumni/data/alumni_backup.h"
+#include "alumni/data/alumni_year.h"
 #include "alumni/data/alumni_merge.h"
 #include "alumni/data/alumni_pack_sort.h"
 #include "alumni/data/alumni_restore.h"
@@ -27,6 +30,7 @@
 #include "base/qep_error.h"
 #include "launcher/launcher.h"
 #include "sample_school_copy.h"
+#include "school_layout.h"
 #include "shell/globals.h"
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
@@ -507,6 +511,76 @@ private slots:
         } catch (const QepError& e) {
             QCOMPARE(e.number(), int(err::InvalidFileFormat));
             QVERIFY2(e.description().contains(named), qPrintable(e.description()));
+        }
+        QCOMPARE(contents(sb.path()), before);
+    }
+
+    // The move to the next alumni year and both backups, on the sample as generated and in the
+    // school's own layout, offered a damaged alumni or notes file of the year: the file is named
+    // (error 321) before anything is written, so nothing damaged reaches the next year and the
+    // last good backup stays the one a restore can bring back.
+    void damagedYearNeitherMovedNorBackedUp_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("run");
+        for (const char* layout : {"sample", "school's own"})
+            for (const char* file : {"ALUMNI.L26", "ALUMNOTE.L26"})
+                for (const char* how : {"cut", "random bytes", "zero bytes", "shifted by two bytes", "oversized"})
+                    for (const char* run : {"move year", "backup to a folder", "backup to volumes"})
+                        QTest::addRow("%s, %s %s, %s", layout, how, file, run)
+                            << QString::fromLatin1(layout) << QString::fromLatin1(file) << QString::fromLatin1(how) << QString::fromLatin1(run);
+    }
+    void damagedYearNeitherMovedNorBackedUp() {
+        QFETCH(QString, layout);
+        QFETCH(QString, file);
+        QFETCH(QString, how);
+        QFETCH(QString, run);
+        Sandbox sb;
+        copySample(sb.path());
+        ProgramState& s = qep();
+        QString idFile;
+        if (layout == u"sample") {
+            s.IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+            idFile = sb.path(QStringLiteral("QEPDEMO.DAT"));
+        } else {
+            s.IdItems = moveSampleToSchoolsOwnLayout(sb.path());
+            idFile = sb.path(QStringLiteral("QEP.DAT"));
+        }
+        setFoldersFromItems();
+        checkFoldersAtStart(); // as start-up does: the folders a save may span are watched
+        QCOMPARE(s.AlumniPath, layout == u"sample" ? QStringLiteral("demodata\\") : QStringLiteral("alumni\\"));
+        const QString year = s.AlumniYearCode.str();
+        const QString target = QString(s.AlumniPath).replace(u'\\', u'/') + file;
+        QVERIFY(QFileInfo::exists(sb.path(target)));
+
+        // The last good backup, made before the file was damaged.
+        AlumniBackup backup(s.AlumniPath, year);
+        AlumniBackup::Volumes volumes;
+        QDir().mkpath(sb.path(QStringLiteral("vol")));
+        volumes.place = [&](int) { return sb.path(QStringLiteral("vol")); };
+        volumes.replaceSlice = [](const QString&) { return true; };
+        if (run == u"backup to a folder")
+            backup.toFolder(sb.path(QStringLiteral("bak")));
+        else if (run == u"backup to volumes")
+            QCOMPARE(backup.toVolumes(4, volumes), AlumniBackup::End::Done);
+        place(sb, target, how, sb.readBytes(target));
+
+        const QMap<QString, QString> before = contents(sb.path());
+        try {
+            if (run == u"move year") {
+                IdItemArray next = s.IdItems;
+                next[9] = AlumniYearMove::nextYear(year);
+                AlumniYearMove(s.AlumniPath, year).run(idFile, idFileBytes(next));
+            } else if (run == u"backup to a folder") {
+                backup.toFolder(sb.path(QStringLiteral("bak")));
+            } else {
+                backup.toVolumes(4, volumes);
+            }
+            QFAIL("the damaged file was taken");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), int(err::InvalidFileFormat));
+            QVERIFY2(e.description().contains(file), qPrintable(e.description()));
         }
         QCOMPARE(contents(sb.path()), before);
     }

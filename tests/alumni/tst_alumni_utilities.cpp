@@ -539,9 +539,9 @@ private slots:
         }
         writeRecords(sb, year);
         QByteArray notes;
-        for (int i = 0; notes.size() < 200'003; ++i)
+        for (int i = 0; notes.size() < 782 * 256; ++i)
             notes += QByteArray::number(i) + ' ';
-        notes.truncate(200'003);
+        notes.truncate(782 * 256);
         sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), notes);
         AlumniYearMove move(QString(), QStringLiteral("26"));
         QVERIFY(move.run(sb.path(QStringLiteral("QEP.DAT")), "id\r\n").done);
@@ -556,6 +556,42 @@ private slots:
         QCOMPARE(move.run(sb.path(QStringLiteral("QEP.DAT")), "after\r\n").tooWide, 600);
         QCOMPARE(QDir(sb.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), before);
         QCOMPARE(sb.readBytes(QStringLiteral("QEP.DAT")), QByteArray("id\r\n"));
+    }
+
+    // The format's two-byte record numbers reach 32,767 records: a year of that many is moved; one
+    // record more is refused as damaged, as every other alumni job refuses it, with nothing
+    // written and the ID file as it was.
+    void moveYearWithinTheFormat_data() {
+        QTest::addColumn<int>("records");
+        QTest::newRow("32767 records") << 32767;
+        QTest::newRow("32768 records") << 32768;
+    }
+    void moveYearWithinTheFormat() {
+        QFETCH(int, records);
+        Sandbox sb;
+        QByteArray year;
+        year.reserve(qsizetype(records) * AlumnusRecord::kLength);
+        for (int i = 0; i < records; ++i)
+            year += recordOf(kYear[i % std::size(kYear)]).raw();
+        sb.writeBytes(QStringLiteral("ALUMNI.L26"), year);
+        sb.writeBytes(QStringLiteral("QEP.DAT"), "before\r\n");
+        const QStringList before = QDir(sb.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+        AlumniYearMove move(QString(), QStringLiteral("26"));
+        if (records <= AlumnusRecord::kMaxRecords) {
+            QVERIFY(move.run(sb.path(QStringLiteral("QEP.DAT")), "after\r\n").done);
+            QCOMPARE(QFileInfo(sb.path(QStringLiteral("ALUMNI.L27"))).size(), year.size());
+            return;
+        }
+        try {
+            move.run(sb.path(QStringLiteral("QEP.DAT")), "after\r\n");
+            QFAIL("a file past the format's records was moved");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), int(err::InvalidFileFormat));
+            QVERIFY2(e.description().contains(QStringLiteral("ALUMNI.L26")) && e.description().contains(QStringLiteral("32767")),
+                     qPrintable(e.description()));
+        }
+        QCOMPARE(QDir(sb.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), before);
+        QCOMPARE(sb.readBytes(QStringLiteral("QEP.DAT")), QByteArray("before\r\n"));
     }
 
     // ---- Pack and sort --------------------------------------------------------------------
@@ -792,7 +828,8 @@ private slots:
         for (int i = 1; i <= 1500; ++i)
             alumni += recordOf(kYear[0]).raw();
         sb.writeBytes(QStringLiteral("ALUMNI.L26"), alumni);
-        sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), "notes");
+        const QByteArray notes = QByteArray("notes").leftJustified(256, ' ');
+        sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), notes);
         QDir(sb.path()).mkdir(QStringLiteral("stick"));
         bool mounted = false;
         DestinationPicker::setVolumeCheck([&mounted](const QString&) { return mounted; });
@@ -825,7 +862,7 @@ private slots:
         QCOMPARE(sb.readBytes(QStringLiteral("disk1/ALUMNI.D1")), alumni.left(1400 * 256));
         QCOMPARE(sb.readBytes(QStringLiteral("stick/ALUMNI.D2")), alumni.mid(1400 * 256));
         QVERIFY(sb.readBytes(QStringLiteral("stick/DISK_ID")).startsWith(" 2 , 2 , 1 ,"));
-        QCOMPARE(sb.readBytes(QStringLiteral("stick/ALUMNOTE.BAK")), QByteArray("notes"));
+        QCOMPARE(sb.readBytes(QStringLiteral("stick/ALUMNOTE.BAK")), notes);
     }
 
     // ---- Restore and import ---------------------------------------------------------------
