@@ -1364,6 +1364,24 @@ private slots:
         QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L27")), next);
     }
 
+    // A damaged notes file is named before the move asks its question, so nobody answers Yes to a
+    // run that cannot be made.
+    void moveYearScreenNamesDamagedNotesFirst() {
+        Sandbox sb;
+        writeYear(sb);
+        sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), QByteArray(5, 'x'));
+        auto* w = open<FRMALUTS>(QStringLiteral("FRMALUTS"), QStringLiteral("LUMY"));
+        QVERIFY(w);
+        const QByteArray alumni = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.log.size(), 1);
+        QCOMPARE(sb.prompts.log.first().kind, QStringLiteral("error"));
+        QVERIFY2(sb.prompts.log.first().text.contains(QStringLiteral("ALUMNOTE.L26")), qPrintable(sb.prompts.log.first().text));
+        QVERIFY(w->sscsave->isEnabled());
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("ALUMNI.L27"))));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), alumni);
+    }
+
     void fixCapsScreen() {
         Sandbox sb;
         writeYear(sb);
