@@ -4,6 +4,7 @@
 //   alumni_machine edit   <folder> <alumnus> <count>
 //   alumni_machine add    <folder> <count>
 //   alumni_machine moveyear <folder>
+//   alumni_machine moveyear-school <start folder>
 //   alumni_machine packsort <folder>
 //   alumni_machine restore  <folder>
 //   alumni_machine merge    <folder>
@@ -12,13 +13,15 @@
 // "pay" and "pledge" enter count gifts as the payment and pledge frames do (the log line and
 // the record in one save), a pledge machine writing the pledge counters after each entry as
 // the pledge frame does; "edit" saves count full edits of the employer, each from what the
-// screen showed; "add" saves count new alumni and prints the numbers they took. Prints "done"
-// (after the numbers) or "error N". "moveyear" moves the year 26 on (the ID file QEP.DAT of the
-// folder rewritten with it), "packsort" packs ALUMNI.L26 and "restore" restores the backup in
-// the folder's "bak" folder, "merge" merges the folder's import files taking every imported
-// record and removes them, "gift" enters one payment or pledge of 40 for alumnus 3 and
-// "volumes" backs the year up to the folder's "vol" volume; each prints the steps their save
-// passed, for the kill runs.
+// screen showed; "add" saves count new alumni and prints the numbers they took.
+// Prints "done" (after the numbers) or "error N". "moveyear" moves the year 26 on (the ID file
+// QEP.DAT of the folder rewritten with it); "moveyear-school" does so in a school's layout: the
+// folder's "alumni" folder moved on, the QEP.DAT beside it given the new year as its item 9,
+// both folders watched as the program watches them. "packsort" packs ALUMNI.L26 and "restore"
+// restores the backup in the folder's "bak" folder, "merge" merges the folder's import files
+// taking every imported record and removes them, "gift" enters one payment or pledge of 40 for
+// alumnus 3 and "volumes" backs the year up to the folder's "vol" volume; each prints the steps
+// their save passed, for the kill runs.
 #include "alumni/data/alumni_backup.h"
 #include "alumni/data/alumni_merge.h"
 #include "alumni/data/alumni_pack_sort.h"
@@ -30,6 +33,7 @@
 #include "base/qep_error.h"
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QThread>
 #include <cstdio>
 #include <string>
@@ -114,6 +118,22 @@ int main(int argc, char* argv[]) {
                 }
                 std::printf("%d\n", s.number);
             }
+        } else if (what == "moveyear-school") {
+            watchSaveFolder(folder);
+            watchSaveFolder(folder + QStringLiteral("alumni"));
+            // QEP.DAT as it stands, its item 9 (the alumni year) the new one.
+            QFile id(folder + QStringLiteral("QEP.DAT"));
+            QList<QByteArray> items = id.open(QIODevice::ReadOnly) ? id.readAll().split('\n') : QList<QByteArray>();
+            if (!items.isEmpty() && items.last().isEmpty())
+                items.removeLast();
+            for (QByteArray& item : items)
+                item = item.trimmed();
+            while (items.size() < 9)
+                items << QByteArray();
+            items[8] = "27";
+            AlumniYearMove(folder + QStringLiteral("alumni\\"), QStringLiteral("26")).run(folder + QStringLiteral("QEP.DAT"), items.join("\r\n") + "\r\n");
+            std::printf("steps %d\n", saveStepsReached());
+            return 0;
         } else if (what == "moveyear") {
             AlumniYearMove(folder, QStringLiteral("26")).run(folder + QStringLiteral("QEP.DAT"), "moved\r\n");
             std::printf("steps %d\n", saveStepsReached());

@@ -1,9 +1,10 @@
 // Two machines at once on the alumni files: payments for one alumnus from both are each added
 // and each logged once; a full edit on one and pledges on the other lose neither; two pledge
 // desks' counters add up; two new alumni saved at once take two numbers; payments entered while
-// the capitals or the cross-references run are kept; a move of the year, a pack and sort, a
-// restore, a merge, a payment, a pledge or a backup to a volume killed at any step leaves the
-// folder (the volume) wholly before or wholly after once it is next opened.
+// the capitals or the cross-references run are kept; a move of the year (in the school's layout
+// too), a pack and sort, a restore, a merge, a payment, a pledge or a backup to a volume killed
+// at any step leaves the folder (the volume) wholly before or wholly after once it is next
+// opened.
 #include "alumni/data/alumni_backup.h"
 #include "alumni/data/alumni_note.h"
 #include "alumni/data/alumni_year.h"
@@ -73,6 +74,23 @@ void writeLinkedYear(const QString& folder) {
         if (b.open(QIODevice::WriteOnly))
             b.write(QByteArray(3 * 256, 'b'));
     }
+}
+// The linked year as a school keeps it: the alumni files in the folder's "alumni" folder, the ID
+// file QEP.DAT in the folder itself.
+void writeSchoolLayoutYear(const QString& folder) {
+    const QString alumni = folder + QStringLiteral("/alumni");
+    QDir().mkpath(alumni);
+    writeLinkedYear(alumni);
+    QVERIFY(QFile::rename(alumni + QStringLiteral("/QEP.DAT"), folder + QStringLiteral("/QEP.DAT")));
+}
+// The folders of the school's layout watched as the program watches them, and the alumni
+// folder settled; true when a save was finished.
+bool openSchoolLayout(const QString& folder) {
+    watchSaveFolder(folder);
+    watchSaveFolder(folder + QStringLiteral("/alumni"));
+    const bool finished = !settleInterruptedSaves(folder + QStringLiteral("/alumni")).finished.isEmpty();
+    clearWatchedSaveFolders();
+    return finished;
 }
 // The linked year with a note two alumni share, and import files in which some alumni changed,
 // the shared note gained a line and two alumni were added.
@@ -279,6 +297,7 @@ private slots:
     void killedAtEveryStep_data() {
         QTest::addColumn<QStringList>("run");
         QTest::newRow("move year") << QStringList{"moveyear"};
+        QTest::newRow("move year, the school's layout") << QStringList{"moveyear-school"};
         QTest::newRow("pack and sort") << QStringList{"packsort"};
         QTest::newRow("restore") << QStringList{"restore"};
         QTest::newRow("merge") << QStringList{"merge"};
@@ -294,6 +313,8 @@ private slots:
         k.prepare = [run](const QString& folder) {
             if (run[0] == u"merge")
                 writeMergeYear(folder);
+            else if (run[0] == u"moveyear-school")
+                writeSchoolLayoutYear(folder);
             else if (run[0] == u"gift" || run[0] == u"volumes")
                 writeGivingYear(folder);
             else
@@ -302,6 +323,8 @@ private slots:
         // A volume is settled where the restore and the next backup meet it.
         if (run[0] == u"volumes")
             k.root = QStringLiteral("vol");
+        if (run[0] == u"moveyear-school")
+            k.open = &openSchoolLayout;
         const test::KillRunFigures fig = test::killAtEveryStep(k);
         qInfo("%s", qPrintable(fig.summary()));
         QVERIFY2(fig.mixed == 0, qPrintable(fig.summary() + u' ' + fig.mixedFiles.join(u'|')));
