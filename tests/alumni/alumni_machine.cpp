@@ -3,6 +3,7 @@
 //   alumni_machine pledge <folder> <alumnus> <amount> <count>
 //   alumni_machine edit   <folder> <alumnus> <count>
 //   alumni_machine add    <folder> <count>
+//   alumni_machine gifts  <folder> pay|pledge <count>
 //   alumni_machine moveyear <folder>
 //   alumni_machine moveyear-school <start folder>
 //   alumni_machine packsort <folder>
@@ -13,7 +14,8 @@
 // "pay" and "pledge" enter count gifts as the payment and pledge frames do (the log line and
 // the record in one save), a pledge machine writing the pledge counters after each entry as
 // the pledge frame does; "edit" saves count full edits of the employer, each from what the
-// screen showed; "add" saves count new alumni and prints the numbers they took.
+// screen showed; "add" saves count new alumni and prints the numbers they took; "gifts" enters
+// count payments (or pledges) of 1 for alumnus 1, the i-th named "GIFT i" in its log line.
 // Prints "done" (after the numbers) or "error N". "moveyear" moves the year 26 on (the ID file
 // QEP.DAT of the folder rewritten with it); "moveyear-school" does so in a school's layout: the
 // folder's "alumni" folder moved on, the QEP.DAT beside it given the new year as its item 9,
@@ -73,6 +75,18 @@ int main(int argc, char* argv[]) {
                     since = PledgeTotals::writeAdding(totalsFile, since, counted, false);
                 }
                 QThread::usleep(200);
+            }
+        } else if (what == "gifts" && argc == 5) {
+            const bool pay = std::string(argv[3]) == "pay";
+            const QString log = GiftLog::fileName(pay ? GiftLog::Payments : GiftLog::Pledges, folder, QStringLiteral("26"));
+            for (int i = 1; i <= std::stoi(argv[4]); ++i) {
+                const AlumnusRecord shown = files.read(1);
+                GiftEntry e{1, QStringLiteral("1"), shown.code(), QStringLiteral("GIFT %1").arg(i), log, QStringLiteral("06/15/26")};
+                GiftProgress progress;
+                if ((pay ? enterPayment(files, e, progress) : enterPledge(files, e, progress)) != GiftOutcome::Done) {
+                    std::printf("does not fit\n");
+                    return 1;
+                }
             }
         } else if (what == "gift" && argc == 4) {
             // One payment (or pledge) for alumnus 3, for the kill runs.
