@@ -20,9 +20,9 @@
 //
 // The record names each file by its path under the root folder, so that any machine, whatever
 // path it reaches the share by, finishes it against its own path to that folder. A file of
-// another folder the program keeps saves for (watchSaveFolder: the bills, the alumni folder) is
-// named by that folder's mark, a random name kept in its ".qmsaves". A file outside all of them
-// cannot be staged. The record also holds what each file it replaces or edits was when it was
+// another folder the program keeps saves for (watchSaveFolder: the bills, the alumni folder, the
+// ID file's folder) is named by that folder's mark, a random name kept in its ".qmsaves". A file
+// outside all of them cannot be staged. The record also holds what each file it replaces or edits was when it was
 // written (length and time of a replaced file, a digest of the edited bytes).
 //
 // The record is held under an open-file-description lock from the set's start until it goes,
