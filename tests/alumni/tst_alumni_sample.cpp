@@ -6,7 +6,9 @@
 // takes a damaged file of the year, on the sample or in the school's own layout. The alumni screens
 // started from the main menu on the sample: a run over every record or a wipe of a log opens
 // with the focus off its button and asks once more, naming what goes, No the default; typed
-// values refused; the editor's Find, the merge's end and the backup's folder.
+// values refused; the editor's Find, the merge's end and the backup's folder. The move to the
+// next alumni year and the roll-over, in the school's own layout (QEP.DAT in the start folder,
+// data, bills and alumni in folders of their own).
 #include "alumni/alumni_backup_screen.h"
 #include "alumni/alumni_editor.h"
 #include "alumni/alumni_list_screens.h"
@@ -38,12 +40,15 @@
 #include "shell/screen_registry.h"
 #include "test_support.h"
 #include "utilities/data/next_year.h"
+#include "utilities/next_year_screen.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -199,6 +204,101 @@ private slots:
         QCOMPARE(qep().AlumniYearCode.str(), QStringLiteral("27"));
         QVERIFY(QFile::exists(sb.path(QStringLiteral("demodata/ALUMNI.L27"))));
         QCOMPARE(sb.readBytes(QStringLiteral("QEPDEMO.DAT")), rootIdFile);
+    }
+
+    // "MY - Move Year" as a school runs it: QEP.DAT in the start folder and the alumni files in
+    // a folder of their own, beside the data folder or away from the start folder. QEP.DAT
+    // names the new year with the new files, and the next start finds nothing left over.
+    void moveYearInTheSchoolsLayout_data() {
+        QTest::addColumn<bool>("alumniAway");
+        QTest::newRow("alumni in a sub-folder") << false;
+        QTest::newRow("alumni away from the start folder") << true;
+    }
+    void moveYearInTheSchoolsLayout() {
+        QFETCH(bool, alumniAway);
+        Sandbox sb;
+        QTemporaryDir away;
+        const QString alumniFolder = alumniAway ? away.filePath(QStringLiteral("alumni")) : QStringLiteral("alumni");
+        auto* w = qobject_cast<FRMALUTS*>(startFromSchoolMenu(sb.path(), QStringLiteral("LUMY"), alumniFolder));
+        QVERIFY2(w, qPrintable(sb.prompts.texts().join(u'\n')));
+        const QString alumni = alumniAway ? alumniFolder : sb.path(alumniFolder);
+        QCOMPARE(QDir(resolveFileName(qep().AlumniPath)).absolutePath(), alumni);
+        sb.prompts.log.clear();
+        sb.prompts.answer(int(MsgYes));
+        w->sscsave->click();
+        QApplication::processEvents();
+        QVERIFY2(sb.prompts.log.size() == 1, qPrintable(sb.prompts.texts().join(u'\n'))); // the question only
+        QCOMPARE(w->lbldone->text(), QStringLiteral("Your Alumni year has been moved."));
+        QCOMPARE(readIdFile(sb.path(QStringLiteral("QEP.DAT"))).items[9], QStringLiteral("27"));
+        QCOMPARE(qep().AlumniYearCode.str(), QStringLiteral("27"));
+        QVERIFY(QFile::exists(alumni + QStringLiteral("/ALUMNI.L27")));
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("data/ALUMNI.L27"))));
+        for (const QString& folder : {sb.path(), alumni, sb.path(QStringLiteral("data"))})
+            QCOMPARE(QDir(folder + QStringLiteral("/.qmsaves")).entryList({QStringLiteral("*.set"), QStringLiteral("*.aside")}, QDir::Files),
+                     QStringList());
+    }
+
+    // The move cut short in the school's layout once its record was whole: the next start
+    // finishes it, and the program runs on the year QEP.DAT now names, not the one it read.
+    void moveYearCutShortIsFinishedAtTheNextStart() {
+        Sandbox sb;
+        QTemporaryDir attempts;
+        QString killed;
+        for (int step = 1; step < 40 && killed.isEmpty(); ++step) {
+            const QString school = attempts.filePath(QString::number(step));
+            copySchoolLayout(school);
+            QProcess move;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QM_KILL_AT_STEP"), QString::number(step));
+            move.setProcessEnvironment(env);
+            move.start(QStringLiteral(ALUMNI_MACHINE), {QStringLiteral("moveyear-school"), school});
+            QVERIFY(move.waitForFinished(120000));
+            QVERIFY2(move.exitStatus() == QProcess::CrashExit, "the move ended before its record was whole");
+            // Killed once its record was whole (it ends with its check sum), before any of its
+            // files was put in place.
+            const QDir saves(school + QStringLiteral("/alumni/.qmsaves"));
+            const QStringList records = saves.entryList({QStringLiteral("*.set")}, QDir::Files);
+            QFile record(records.isEmpty() ? QString() : saves.filePath(records[0]));
+            if (record.open(QIODevice::ReadOnly) && record.readAll().contains("\ncommit\t")
+                && readIdFile(school + QStringLiteral("/QEP.DAT")).items[9] == u"26" && !QFile::exists(school + QStringLiteral("/alumni/ALUMNI.L27")))
+                killed = school;
+        }
+        QVERIFY(!killed.isEmpty());
+        for (const QString& name : QDir(killed).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            QVERIFY(QDir().rename(QDir(killed).filePath(name), sb.path(name)));
+
+        QCOMPARE(readStartUpIdFile(), 0);
+        QCOMPARE(qep().IdItems[9], QStringLiteral("26"));
+        setFoldersFromItems();
+        checkFoldersAtStart();
+        QVERIFY2(sb.prompts.texts().join(u'\n').contains(QStringLiteral("QEP.DAT")), qPrintable(sb.prompts.texts().join(u'\n')));
+        QCOMPARE(readIdFile(sb.path(QStringLiteral("QEP.DAT"))).items[9], QStringLiteral("27"));
+        QVERIFY(QFile::exists(sb.path(QStringLiteral("alumni/ALUMNI.L27"))));
+        QCOMPARE(qep().IdItems[9], QStringLiteral("27"));
+        QCOMPARE(qep().AlumniYearCode.str(), QStringLiteral("27"));
+    }
+
+    // "NY - Next Year" as a school runs it: the graduates go into the alumni file of the alumni
+    // folder in the same save as the data folder's new year.
+    void rollOverInTheSchoolsLayout() {
+        Sandbox sb;
+        auto* w = qobject_cast<FRMUTNY*>(startFromSchoolMenu(sb.path(), QStringLiteral("UTNY")));
+        QVERIFY2(w, qPrintable(sb.prompts.texts().join(u'\n')));
+        const QString alumni = sb.path(QStringLiteral("alumni/ALUMNI.L26"));
+        const qint64 before = QFileInfo(alumni).size();
+        w->CHKALUM->click();
+        QVERIFY(w->CHKALUM->isChecked());
+        if (w->PicDESAp->isVisible())
+            w->OPTDESAP[0]->click();
+        sb.prompts.log.clear();
+        sb.prompts.answer(int(MsgYes));
+        w->sscsave->click();
+        QApplication::processEvents();
+        QVERIFY2(sb.prompts.texts().filter(QStringLiteral("rror")).isEmpty(), qPrintable(sb.prompts.texts().join(u'\n')));
+        QCOMPARE(w->Gauge1->value(), 7);
+        QVERIFY(QFileInfo(alumni).size() > before);
+        QVERIFY(QFileInfo(sb.path(QStringLiteral("data/STUDENT.L27"))).size() > 0);
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("data/ALUMNI.L26"))));
     }
 
     // Each run over every record (or the wipe of a log) on the sample: the focus is never on
