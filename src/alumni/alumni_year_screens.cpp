@@ -139,6 +139,8 @@ void FRMALUTS::begin() {
     }
     m_running = false;
     sscquit->setEnabled(true);
+    // A run that did not finish changed nothing: it may be begun again.
+    sscsave->setEnabled(!m_done);
     if (m_leaveAfter)
         QTimer::singleShot(0, this, [this] { quit(); });
 }
@@ -150,6 +152,7 @@ void FRMALUTS::fixCaps() {
     caps.run();
     lbldone->setText(QStringLiteral("Your Caps Have Been Fixed"));
     lbldone->show();
+    m_done = true;
 }
 
 void FRMALUTS::moveYear() {
@@ -189,6 +192,7 @@ void FRMALUTS::moveYear() {
     s.AlumniYearCode = move.next();
     lbldone->setText(QStringLiteral("Your Alumni year has been moved."));
     lbldone->show();
+    m_done = true;
 }
 
 void FRMALUTS::quit() {

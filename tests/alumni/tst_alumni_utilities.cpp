@@ -1380,6 +1380,12 @@ private slots:
         QVERIFY(w->sscsave->isEnabled());
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("ALUMNI.L27"))));
         QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), alumni);
+        // Mended, the year moves from the same screen: Begin was left to be pressed again.
+        sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), QByteArray());
+        sb.prompts.answer(int(MsgYes));
+        w->sscsave->click();
+        QCOMPARE(w->lbldone->text(), QStringLiteral("Your Alumni year has been moved."));
+        QVERIFY(!w->sscsave->isEnabled());
     }
 
     void fixCapsScreen() {
