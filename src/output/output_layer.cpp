@@ -146,6 +146,9 @@ public:
             m_byteOrderMark = on;
     }
     bool isOpen() const { return m_device != nullptr; }
+    const QString& path() const { return m_path; }
+    // The run since the last open has put text in, an empty line counting.
+    bool tookText() const { return m_started; }
     bool hasPending() const { return m_used > 0; }
     bool blockFull() const { return m_used >= kBlock; }
     QString errorText() const { return m_error; }
@@ -1327,8 +1330,11 @@ void CloseOutput() {
         // The file is whole and in place before the run says so.
         if (l.active)
             flushTextFile(true);
-        if (report && !l.dead)
-            prompts().message(QStringLiteral("Document printed to file"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
+        // A run that printed nothing (a list built, a choice missing) claims no printout.
+        if (report && !l.dead && l.file.tookText())
+            prompts().message(QStringLiteral("Document printed to file ")
+                                  + QDir::toNativeSeparators(QFileInfo(l.file.path()).absoluteFilePath()) + u'.',
+                              MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
         break;
     case DeviceWordProcessor:
         if (report && l.word) {

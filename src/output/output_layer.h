@@ -120,7 +120,8 @@ void SetOutputLabelColumns(int columns);
 // no byte-order mark, which a csv reader would take for part of the first field. Called before
 // the report's first line.
 void MarkOutputAsDataExport();
-// Ends the run; a run that wrote to paper, a file or the word processor says so once.
+// Ends the run; a run that printed to paper, a file or the word processor says so once, the
+// file's run naming the file.
 void CloseOutput();
 // Reports an output error that was not retried and ends the report: PrintAborted becomes -1,
 // the device is closed without its "printed" message, and later lines of the run are dropped.

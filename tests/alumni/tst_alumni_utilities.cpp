@@ -1222,6 +1222,26 @@ private slots:
         QCOMPARE(onFile(7).code(), QStringLiteral("C72DOANB"));
     }
 
+    // A list built without a line to report prints nothing, and says no document was printed.
+    void aRunThatPrintsNothingClaimsNoPrintout_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("option");
+        QTest::newRow("alphabetic list") << "FRMLUCA" << "LUCA";
+        QTest::newRow("cross-references") << "FRMLUCX" << "LUCX";
+    }
+    void aRunThatPrintsNothingClaimsNoPrintout() {
+        QFETCH(QString, form);
+        QFETCH(QString, option);
+        Sandbox sb;
+        // Two alumni whose codes fit their names, each the other's cross-reference.
+        writeRecords(sb, {recordOf(kYear[0]), recordOf(kYear[1])});
+        auto* w = open<AlumniListScreen>(form, option);
+        QVERIFY(w);
+        runToFile(w);
+        QCOMPARE(textFile(sb, QStringLiteral("out.txt")), QString());
+        QCOMPARE(test::printedToFileCount(sb.prompts.texts()), 0);
+    }
+
     void crossScreenLocksExitWhileRunning() {
         Sandbox sb;
         writeYear(sb);
