@@ -1205,9 +1205,64 @@ private slots:
         QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("2 of these alumni are in ALUMNI.L26 already, with the same code and name:\n"
                                                               "   MR PETER OLSEN\n   MR PETER A BROWN, JR\n\nLeave them out?  Yes adds only "
                                                               "the others, No adds them a second time, Cancel adds nothing."));
-        QCOMPARE(w->LBLwarn->text(), QStringLiteral("OPERATION COMPLETED"));
+        const int count = int(before.size() / 256);
+        QCOMPARE(w->LBLwarn->text(), QStringLiteral("OPERATION COMPLETED\n2 alumni were added to ALUMNI.L26 as numbers %1 to %2.")
+                                         .arg(count + 1)
+                                         .arg(count + 2));
         QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")).size(), before.size() + 2 * 256);
         QCOMPARE(onFile(10).name().trimmed(), QStringLiteral("MR PETER OLSEN"));
+    }
+
+    // The end of an append says what it added, and a run that added nobody says so and why.
+    void appendSaysWhatItAdded_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("answer"); // to the question about alumni already there; 0: none asked
+        QTest::addColumn<int>("added");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("one new, one there left out") << "2" << "3" << int(MsgYes) << 1
+                                                     << "1 alumnus was added to ALUMNI.L26 as number %1.  1 in the file already was left out.";
+        QTest::newRow("both, one a second time") << "2" << "3" << int(MsgNo) << 2 << "2 alumni were added to ALUMNI.L26 as numbers %1 to %2.";
+        QTest::newRow("only one there, left out") << "2" << "2" << int(MsgYes) << 0
+                                                  << "No alumni were added: every one chosen is in ALUMNI.L26 already.";
+        QTest::newRow("end before start") << "3" << "2" << 0 << 0 << "No alumni were added: the chosen file has no alumni numbered 3 thru 2.";
+        QTest::newRow("past the chosen file's end") << "5" << "9" << 0 << 0
+                                                    << "No alumni were added: the chosen file has no alumni numbered 5 thru 9.";
+    }
+    void appendSaysWhatItAdded() {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(int, answer);
+        QFETCH(int, added);
+        QFETCH(QString, said);
+        Sandbox sb;
+        writeYear(sb);
+        const QByteArray before = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        // The chosen file: the year's first three, the third a graduate the year lacks.
+        QByteArray chosen = before.left(3 * 256);
+        AlumnusRecord fresh(chosen.mid(2 * 256, 256));
+        fresh.setText(AlumnusRecord::Code, QStringLiteral("A26QUHA"));
+        fresh.setText(AlumnusRecord::Name, QStringLiteral("MS HANNA QUILLON"));
+        chosen.replace(2 * 256, 256, fresh.raw());
+        sb.writeBytes(QStringLiteral("grads/ALUMNI.L27"), chosen);
+        auto* w = open<FRMLUAF>(QStringLiteral("FRMLUAF"), QStringLiteral("LUAF"));
+        QVERIFY(w);
+        w->picker->txtpath->setText(sb.path(QStringLiteral("grads")));
+        w->File1->setCurrentRow(0);
+        w->fileChosen();
+        w->CMDBegin->click();
+        w->optsren[0]->click();
+        w->txtsren[0]->setText(start);
+        w->txtsren[1]->setText(end);
+        if (answer)
+            sb.prompts.answer(answer);
+        w->CMDCont->click();
+        QCOMPARE(sb.prompts.log.size(), answer ? 1 : 0);
+        const int count = int(before.size() / 256);
+        QCOMPARE(w->LBLwarn->text(), QStringLiteral("OPERATION COMPLETED\n") + (added == 0 ? said : added == 1 ? said.arg(count + 1)
+                                                                                                : said.arg(count + 1).arg(count + added)));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")).size(), before.size() + added * 256);
+        test::keepScreenShot(w, QStringLiteral("FRMLUAF_done_") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
     }
 
     // ---- Screens --------------------------------------------------------------------------
@@ -1257,6 +1312,26 @@ private slots:
         QCOMPARE(AlphaList::read(QStringLiteral("ALPHA.L26")).size(), 7);
         QVERIFY(textFile(sb, QStringLiteral("out.txt")).startsWith(QStringLiteral("ERROR in 4")));
         QCOMPARE(onFile(7).code(), QStringLiteral("C72DOANB"));
+    }
+
+    // A list built without a line to report prints nothing, and says no document was printed.
+    void aRunThatPrintsNothingClaimsNoPrintout_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("option");
+        QTest::newRow("alphabetic list") << "FRMLUCA" << "LUCA";
+        QTest::newRow("cross-references") << "FRMLUCX" << "LUCX";
+    }
+    void aRunThatPrintsNothingClaimsNoPrintout() {
+        QFETCH(QString, form);
+        QFETCH(QString, option);
+        Sandbox sb;
+        // Two alumni whose codes fit their names, each the other's cross-reference.
+        writeRecords(sb, {recordOf(kYear[0]), recordOf(kYear[1])});
+        auto* w = open<AlumniListScreen>(form, option);
+        QVERIFY(w);
+        runToFile(w);
+        QCOMPARE(textFile(sb, QStringLiteral("out.txt")), QString());
+        QCOMPARE(test::printedToFileCount(sb.prompts.texts()), 0);
     }
 
     void crossScreenLocksExitWhileRunning() {

@@ -55,7 +55,7 @@ QStringList menuCodes(bool printScreens) {
 // row's patterns and the notes that a report went out.
 QStringList unexpected(const ScriptedPrompts& p, const QStringList& allowed) {
     QStringList patterns = allowed;
-    patterns << QStringLiteral("^(Document printed to file|Document printed\\.|\\s*\\d+ labels printed\\.)$");
+    patterns << QStringLiteral("^(Document printed to file .+\\.|Document printed\\.|\\s*\\d+ labels printed\\.)$");
     QStringList out;
     for (const ScriptedPrompts::Asked& a : p.log) {
         const bool ok = a.kind != u"error" && std::any_of(patterns.begin(), patterns.end(), [&](const QString& re) {
