@@ -311,7 +311,8 @@ bool CellGrid::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn: {
         const QString before = cell->text();
         MoveCellFocus(m_screen, m_cells, index, m_current, m_focus, m_normal);
-        if (cell->text() != before)
+        // (A blank text trimmed to nothing is saved as the same blanks.)
+        if (cell->text() != before && !cell->text().isEmpty())
             m_trimmed = {cell, before};
         // A Save pressed while the cell still has the focus (its access key) saves it untrimmed.
         if (!m_save)
