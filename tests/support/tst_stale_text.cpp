@@ -1,7 +1,8 @@
 // After Quit or Save a screen is back to choosing a record: nothing of the record it showed is
 // left in its boxes, labels or title, and no button of an open record stays on. Each screen is
 // started from the main menu on the sample school, a record opened, changed, and left; what it
-// shows then is what it showed before the record was opened, the chooser aside.
+// shows then is what it showed before the record was opened, the chooser aside. A student
+// renamed is listed under the new name alone.
 #include "app/register_all.h"
 #include "sample_menu_start.h"
 #include "shell/screen_services.h"
@@ -48,8 +49,8 @@ void type(QWidget* screen, const char* name, const QString& text, int index = 0)
 }
 
 // What the screen shows, control by control (its name and its place among controls of that
-// name): its text (blanks alone show as nothing), whether it is on, a box's colour. The chooser's controls (and what lies in
-// them) are left out, and so is what is not shown.
+// name): its text (blanks alone show as nothing), whether it is on, a box's colour. The
+// chooser's controls (and what lies in them) are left out, and so is what is not shown.
 QMap<QString, QString> look(QWidget* screen, const QStringList& chooser) {
     QMap<QString, QString> shown;
     shown.insert(QStringLiteral("title"), screen->windowTitle());
