@@ -806,19 +806,15 @@ void FRMBLEP::Save() {
 
 void FRMBLEP::Quit() {
     frminpst->setVisible(isAccountsMode() || !FRMDATE->isVisible());
-    sscquit->setEnabled(false);
-    sscsave->setEnabled(false);
     setCellBackground(txtbk.value(m_grid->currentIndex()), kAccountCellColor);
+    // The student's number stays: it is the one the chooser shows and Edit opens again.
+    QList<QWidget*> labels{lblstna, lblcl, lblbal, lblblpl, lblcono, lblfg, lblpd, lblsib, lbltot, lblpy, lblpen, LBLTuit};
+    for (int i = 1; i <= 7; ++i)
+        labels << lblparent[i];
+    leaveRecord(txtstnu, labels, {sscquit, sscsave, cmbp, cmbd, SSCapply});
     for (QLineEdit* e : txtbk)
         e->setText(QStringLiteral(" "));
     setCellsWritable(false, false);
-    for (QLabel* l : {lblbal, lblblpl, lblcono, lblfg, lblpd, lblsib, lbltot, lblpy, lblpen, LBLTuit})
-        l->clear();
-    for (int i = 1; i <= 7; ++i)
-        lblparent[i]->clear();
-    cmbp->setEnabled(false);
-    cmbd->setEnabled(false);
-    SSCapply->setEnabled(false);
     m_editing = false;
     m_adding = false;
     txtstnu->setText(lblstn->text().trimmed());
@@ -1012,13 +1008,7 @@ void FRMBLEP::Record() {
 }
 
 void FRMBLEP::PaymentQuit() {
-    sscfuled->setEnabled(false);
-    sscpayqu->setEnabled(false);
-    TXTAm->clear();
-    TXTComm->clear();
-    TXTAm->setEnabled(false);
-    TXTComm->setEnabled(false);
-    sscrecord->setEnabled(false);
+    leaveRecord(txtstnu, {TXTAm, TXTComm}, {sscfuled, sscpayqu, TXTAm, TXTComm, sscrecord});
     Option1[0]->setChecked(true);
     frmpay->setTitle(QStringLiteral("Payment"));
     m_offeredSlot = -1;

@@ -738,8 +738,8 @@ void FRMSTMA::clearStudent() {
         setRequestText(k, SectionBox, {});
         setRequestText(k, SectionName, {});
     }
-    TXTGRADE->clear();
-    TXTHR->clear();
+    // The grade's name after its box: emptying the box names grade 0 ("Faculty").
+    leaveRecord(nullptr, {TXTStudent, TXTGRADE, LBLGRADE, TXTHR}, {});
     for (std::size_t i = 0; i < 120; ++i)
         if (TXTDP.m_onBoard[i] >= 0 || TXTDP.isMade(i))
             TXTDP.setText(i, {});
