@@ -138,7 +138,10 @@ void PagedGrid::showPage() {
         const int k = m_pageTop + r + 1;
         for (int c = 0; c < perRow; ++c) {
             const QString f = k <= m_shape.capacity ? m_rows[k][c] : QString();
-            txtbk[r * perRow + c]->setText(showField ? showField(c, f) : f.trimmed());
+            QLineEdit* box = txtbk[r * perRow + c];
+            box->setText(showField ? showField(c, f) : f.trimmed());
+            // A text longer than its box shows its start, not the end setText leaves in view.
+            box->setCursorPosition(0);
         }
         emit rowShown(r, k);
     }

@@ -92,9 +92,7 @@ void QepScreen::growToShowText() {
     if (grown == size())
         return;
     resize(grown);
-    if (!area.isEmpty())
-        move(std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - grown.width())),
-             std::clamp(y(), area.top(), std::max(area.top(), area.bottom() + 1 - grown.height())));
+    placeWhole(this);
 }
 
 void QepScreen::closeFromCode() {
