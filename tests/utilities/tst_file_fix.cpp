@@ -590,7 +590,9 @@ private slots:
         other.write("go\n");
         QVERIFY(other.waitForBytesWritten(60000));
         w->cmdprint->click();
-        QVERIFY(other.waitForFinished(60000));
+        // The retry's wait runs the event loop, which may already have seen the other end.
+        QVERIFY(other.state() == QProcess::NotRunning || other.waitForFinished(60000));
+        QCOMPARE(other.exitStatus(), QProcess::NormalExit);
         QCOMPARE(other.exitCode(), 0);
         QVERIFY(w->run() && w->run()->active());
         QVERIFY2(sb.prompts.texts().filter(QStringLiteral("Someone else is using the file Detnew.L26")).size() >= 1,
