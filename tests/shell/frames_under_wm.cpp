@@ -16,6 +16,7 @@
 #include "shell/screen_services.h"
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <qguiapplication_platform.h>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -23,7 +24,10 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <climits>
+#include <cstdlib>
+#include <memory>
 #include <optional>
+#include <xcb/xcb.h>
 
 using namespace qm;
 using namespace qm::test;
@@ -47,27 +51,42 @@ struct XFrame {
     bool operator==(const XFrame& o) const { return client == o.client && extents == o.extents; }
 };
 
+template <typename T>
+using XReply = std::unique_ptr<T, decltype(&std::free)>;
+template <typename T>
+XReply<T> xReply(T* r) { return XReply<T>(r, &std::free); }
+
+// Asked of the X server straight, as xprop and xwininfo would: a poll is made every few
+// milliseconds for every window, and a tool started each time would cost more than the screen.
 std::optional<XFrame> frameOf(WId id) {
-    const QString wid = QString::number(id);
-    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
-    static const QRegularExpression extentsRe(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
-    const auto e = extentsRe.match(run(QStringLiteral("xprop"), {QStringLiteral("-id"), wid, QStringLiteral("_NET_FRAME_EXTENTS")}));
-    if (!e.hasMatch())
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
         return std::nullopt;
-    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), wid});
-    if (!info.contains(QLatin1String("IsViewable")))
+    const auto window = xcb_window_t(id);
+    static const xcb_atom_t extentsAtom = [c] {
+        const char name[] = "_NET_FRAME_EXTENTS";
+        auto r = xReply(xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr));
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }();
+    if (extentsAtom == XCB_ATOM_NONE)
         return std::nullopt;
-    const auto number = [&info](const char* label) {
-        const QRegularExpression re(QString::fromLatin1(label) + QStringLiteral(":\\s*(-?\\d+)"));
-        const auto m = re.match(info);
-        return m.hasMatch() ? m.captured(1).toInt() : INT_MIN;
-    };
-    const int x = number("Absolute upper-left X"), y = number("Absolute upper-left Y");
-    const int w = number("Width"), h = number("Height");
-    if (x == INT_MIN || y == INT_MIN || w == INT_MIN || h == INT_MIN)
+    auto prop = xReply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, extentsAtom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    if (!prop || prop->format != 32 || xcb_get_property_value_length(prop.get()) != 16)
         return std::nullopt;
-    return XFrame{QRect(x, y, w, h),
-                  QMargins(e.captured(1).toInt(), e.captured(3).toInt(), e.captured(2).toInt(), e.captured(4).toInt())};
+    const auto* e = static_cast<const uint32_t*>(xcb_get_property_value(prop.get())); // left, right, top, bottom
+    auto attrs = xReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    if (!attrs || attrs->map_state != XCB_MAP_STATE_VIEWABLE)
+        return std::nullopt;
+    auto geometry = xReply(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    if (!geometry)
+        return std::nullopt;
+    auto at = xReply(xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, geometry->root, 0, 0), nullptr));
+    if (!at)
+        return std::nullopt;
+    return XFrame{QRect(at->dst_x, at->dst_y, geometry->width, geometry->height),
+                  QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]))};
 }
 
 QRect screenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }

@@ -2,9 +2,35 @@
 # Runs a test program on a display of its own, WIDTHxHEIGHT, under a real window manager
 # (openbox on Xvfb), as the office runs the program. Exits 77, which CTest counts as skipped,
 # only where Xvfb or openbox is not installed.
-# Usage: under_window_manager.sh WIDTHxHEIGHT program [arguments...]
+# Usage: under_window_manager.sh WIDTHxHEIGHT[,WIDTHxHEIGHT...] program [arguments...]
+# Several sizes run at once, each on its own display: the runs mostly wait on the window
+# manager, so they share one slot of the test run.
 size="$1"
 shift
+case "$size" in
+*,*)
+  logs="$(mktemp -d)"
+  pids=""
+  for one in $(echo "$size" | tr ',' ' '); do
+    sh "$0" "$one" "$@" >"$logs/$one.log" 2>&1 &
+    pids="$pids $one:$!"
+  done
+  status=0
+  ran=0
+  for entry in $pids; do
+    one="${entry%%:*}"
+    code=0
+    wait "${entry#*:}" || code=$?
+    echo "=== $one: exit $code"
+    cat "$logs/$one.log"
+    [ "$code" -ne 77 ] && ran=1
+    [ "$code" -ne 0 ] && [ "$code" -ne 77 ] && status=1
+  done
+  rm -rf "$logs"
+  [ "$ran" -eq 0 ] && exit 77
+  exit "$status"
+  ;;
+esac
 for tool in Xvfb openbox xprop xwininfo; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed: no real window manager to test under"
