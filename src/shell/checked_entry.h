@@ -113,6 +113,13 @@ RefusedField firstRefusedField(const QVector<QStringList>& rows, const QVector<E
 // A record number typed into a box that picks the record at each keystroke: a number past the
 // file's last record is said ("Enter a number from 1 to N") and the box emptied; true then.
 bool refuseNumberPastEnd(QLineEdit* box, int count, const QString& field);
+// Text as one line of a record's field: a line end (CR LF, CR or LF) and a tab become one blank,
+// and so does any other control character.
+QString asOneLine(const QString& text);
+// From now on every text box of the application takes what is pasted, dropped or inserted into
+// it as one line (asOneLine), so no line end or other control character reaches a record file.
+// Boxes made later are covered as they are shown; calling it again does nothing.
+void keepTextBoxesOnOneLine();
 // A button (Quit, Exit) that leaves without saving: moving the focus to it checks nothing.
 void leaveUnchecked(QWidget* button);
 // Whether the box is wired above as free text (a name, an address, a note).

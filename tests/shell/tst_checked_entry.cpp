@@ -2,10 +2,12 @@
 // refused as typed, and the focus kept on a refused box when it is left.
 #include "shell/checked_entry.h"
 #include "shell/grid_cells.h"
+#include "shell/screen_base.h"
 #include "test_support.h"
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 using namespace qm;
@@ -65,6 +67,12 @@ private slots:
         QTest::newRow("or a code, the amount") << pledge << "150.5" << "";
         QTest::newRow("or a code, neither") << pledge << "UR"
                                             << "Enter an amount from -99.00 to 999.00, or ? or U (undisclosed), R (refused).";
+        const QString oneLine = QStringLiteral("this box takes one line: a line end, a tab or another control character "
+                                               "cannot be kept in it.");
+        QTest::newRow("line end, named") << EntryCheck::text(20, QStringLiteral("City")) << "Mill\r\nBrook"
+                                         << QStringLiteral("City: ") + oneLine;
+        QTest::newRow("tab in a number") << EntryCheck::whole(0, 99, QStringLiteral("Grade")) << "1\t2"
+                                         << QStringLiteral("Grade: ") + oneLine;
     }
     void problems() {
         QFETCH(EntryCheck, check);
@@ -136,6 +144,86 @@ private slots:
         QTest::keySequence(box, QKeySequence::Paste);
         QCOMPARE(box->text(), QStringLiteral("short"));
         QCOMPARE(sandbox.prompts.log.size(), 1);
+    }
+
+    // Whatever way text reaches a box of a screen (the paste keys, the menu's Paste, an insert,
+    // a box made after the screen was shown), it goes in as one line: line ends and tabs become
+    // blanks, the caret stays after what was put in, the box counts as typed into, and no signal
+    // ever carries a control character to the screen.
+    void pasteTakenAsOneLine_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("caret");
+        const QString mill = QStringLiteral("Mill\r\nBrook");
+        QTest::newRow("paste keys") << "keys" << "plain" << mill << "Mill Brook" << 10;
+        QTest::newRow("menu's Paste") << "paste()" << "plain" << mill << "Mill Brook" << 10;
+        QTest::newRow("insert, as a paste does") << "insert()" << "plain" << mill << "Mill Brook" << 10;
+        QTest::newRow("box made after showing") << "insert()" << "made later" << mill << "Mill Brook" << 10;
+        QTest::newRow("into the middle") << "insert()" << "holds AB|CD" << QStringLiteral("x\r\ny") << "ABx yCD" << 5;
+        QTest::newRow("tabs and lone line ends") << "paste()" << "plain" << QStringLiteral("A\tB\rC\nD\x0c") << "A B C D " << 8;
+        QTest::newRow("checked text box") << "keys" << "City, 20" << mill << "Mill Brook" << 10;
+        QTest::newRow("checked text box, longer than its room") << "keys" << "City, 8" << mill << "Mill Bro" << 8;
+        QTest::newRow("number box") << "paste()" << "whole number" << QStringLiteral("50\r\n") << "50 " << 3;
+        QTest::newRow("box with its own validator") << "insert()" << "three characters" << QStringLiteral("1\t2") << "1 2" << 3;
+    }
+    void pasteTakenAsOneLine() {
+        QFETCH(QString, how);
+        QFETCH(QString, box);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(int, caret);
+        test::Sandbox sandbox;
+        QScopedPointer<QepScreen> screen(new QepScreen);
+        auto* lay = new QVBoxLayout(screen.data());
+        auto* other = new QLineEdit(screen.data());
+        lay->addWidget(other);
+        QLineEdit* e = nullptr;
+        if (box != u"made later") {
+            e = new QLineEdit(screen.data());
+            lay->addWidget(e);
+        }
+        if (box == u"City, 20" || box == u"City, 8")
+            checkEntryOn(e, EntryCheck::text(box == u"City, 20" ? 20 : 8, QStringLiteral("City")));
+        else if (box == u"whole number")
+            checkEntryOn(e, EntryCheck::whole(0, 99));
+        else if (box == u"three characters")
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,3}")), e));
+        screen->show();
+        QApplication::setActiveWindow(screen.data());
+        QVERIFY(QTest::qWaitForWindowActive(screen.data()));
+        if (!e) {
+            e = new QLineEdit(screen.data());
+            lay->addWidget(e);
+            e->show();
+        }
+        QStringList signalled;
+        connect(e, &QLineEdit::textChanged, e, [&](const QString& t) { signalled << t; });
+        connect(e, &QLineEdit::textEdited, e, [&](const QString& t) { signalled << t; });
+        e->setFocus();
+        if (box == u"holds AB|CD") {
+            e->setText(QStringLiteral("ABCD"));
+            e->setCursorPosition(2);
+        }
+        QApplication::clipboard()->setText(pasted);
+        if (how == u"keys")
+            QTest::keySequence(e, QKeySequence::Paste);
+        else if (how == u"paste()")
+            e->paste();
+        else
+            e->insert(pasted);
+        QCOMPARE(e->text(), shown);
+        QCOMPARE(e->cursorPosition(), caret);
+        QVERIFY(e->isModified());
+        for (const QString& t : std::as_const(signalled))
+            QVERIFY2(asOneLine(t) == t, qPrintable(t.toUtf8().toPercentEncoding()));
+        other->setFocus();
+        const QStringList said = sandbox.prompts.texts();
+        if (box == u"City, 8")
+            QCOMPARE(said, QStringList{"City: this box holds at most 8 characters; \"Mill Bro\" is kept."});
+        else
+            QCOMPARE(said, QStringList());
     }
 
     // Typing on in a full text box is refused key by key and the cut said once, when the box
