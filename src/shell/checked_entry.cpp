@@ -443,16 +443,18 @@ private:
     QString m_refusedText;
 };
 
-// Whatever reaches the box, typed, pasted, dropped or inserted, is made one line before the box
-// takes it: screens never see a line end, and none is left for a save to write.
+// Whatever an edit puts into the box, typed, pasted, dropped or inserted, is made one line before
+// the box takes it: screens never see a line end, and none is left for a save to write. Text the
+// screen puts in whole (what a file holds) stays as it was read, so a damaged field is seen and
+// refused by name rather than mended unseen: setText leaves the box unmodified, an edit does not.
 class OneLineValidator : public QValidator {
 public:
     // A box's own validator (a print screen's three characters) goes on judging the cleaned text.
-    OneLineValidator(QObject* parent, const QValidator* own) : QValidator(parent), m_own(own) {
+    OneLineValidator(QLineEdit* box, const QValidator* own) : QValidator(box), m_box(box), m_own(own) {
         setObjectName(QStringLiteral("qmOneLine"));
     }
     State validate(QString& input, int& pos) const override {
-        if (holdsControl(input))
+        if (m_box->isModified() && holdsControl(input))
             input = oneLineKeeping(input, &pos);
         return m_own ? m_own->validate(input, pos) : Acceptable;
     }
@@ -462,6 +464,7 @@ public:
     }
 
 private:
+    QLineEdit* m_box;
     QPointer<const QValidator> m_own;
 };
 

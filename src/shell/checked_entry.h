@@ -117,8 +117,9 @@ bool refuseNumberPastEnd(QLineEdit* box, int count, const QString& field);
 // and so does any other control character.
 QString asOneLine(const QString& text);
 // From now on every text box of the application takes what is pasted, dropped or inserted into
-// it as one line (asOneLine), so no line end or other control character reaches a record file.
-// Boxes made later are covered as they are shown; calling it again does nothing.
+// it as one line (asOneLine), so no line end or other control character reaches a record file;
+// a text the screen puts in whole (setText, what a file holds) stays as it was read. Boxes made
+// later are covered as they are shown; calling it again does nothing.
 void keepTextBoxesOnOneLine();
 // A button (Quit, Exit) that leaves without saving: moving the focus to it checks nothing.
 void leaveUnchecked(QWidget* button);

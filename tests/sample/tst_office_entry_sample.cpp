@@ -27,7 +27,9 @@
 #include "reports/frmprn3.h"
 #include "reports/frmprn7.h"
 #include "sample_menu_start.h"
+#include "shell/checked_entry.h"
 #include "shell/grid_cells.h"
+#include "shell/option_table.h"
 #include "shell/paged_grid.h"
 #include "scheduling/manual_entry_screen.h"
 #include "students/data/report_card_record.h"
@@ -43,6 +45,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QScreen>
+#include <QSet>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -450,6 +453,48 @@ private slots:
         QVERIFY(!kept.contains(u'\r') && !kept.contains(u'\n'));
         for (const QString& said : sb.prompts.texts())
             QVERIFY2(!said.contains(QStringLiteral("no text")) && !said.contains(QStringLiteral("Error")), qPrintable(said));
+    }
+
+    // Every screen of the menu, every box it shows: a line end pasted in goes in as a blank, so
+    // no box of any editor is left to write one into a record file. One school and one menu
+    // serve every screen; each closes without saving before the next.
+    void everyBoxTakesALineEndAsABlank() {
+        Sandbox sb;
+        copySampleSchool(sb.path());
+        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+        setFoldersFromItems();
+        FRMQEP* menu = loadMenu();
+        QVERIFY(menu);
+        QSet<QString> seen;
+        QStringList kept;
+        int screens = 0, boxes = 0;
+        for (const MenuOption& o : menuOptions()) {
+            const QByteArray form(o.form ? o.form : "");
+            const QString code = QLatin1String(o.code);
+            if (form.isEmpty() || form.startsWith("FRMPRN") || form == "FRMprn9" || seen.contains(code))
+                continue;
+            seen.insert(code);
+            if (!startMenuOption(*menu, *shownMenuRow(code)))
+                continue;
+            ++screens;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window == menu || !window->isVisible())
+                    continue;
+                for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+                    if (!box->isVisible() || !box->isEnabled() || box->isReadOnly())
+                        continue;
+                    ++boxes;
+                    box->insert(QStringLiteral("Mill\r\nBrook"));
+                    if (asOneLine(box->text()) != box->text())
+                        kept << code + u' ' + box->objectName();
+                }
+            }
+            closeScreensKeepMenu();
+            qep().ReturnMenu = 0;
+            menu->show();
+        }
+        QVERIFY2(kept.isEmpty(), qPrintable(kept.join(u'\n')));
+        QVERIFY2(screens > 50 && boxes > 200, qPrintable(QStringLiteral("%1 screens, %2 boxes").arg(screens).arg(boxes)));
     }
 
     // A file a line end already reached (an older version saved it) is named with its record

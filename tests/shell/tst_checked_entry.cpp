@@ -226,6 +226,26 @@ private slots:
             QCOMPARE(said, QStringList());
     }
 
+    // A text the screen puts in whole stays as it was read, control byte and all: a list entry
+    // whose first character is one is a free entry, and a damaged field is named by the check
+    // rather than mended unseen by a save. An edit of the box is made one line.
+    void textPutInByTheScreenKeptAsRead() {
+        test::Sandbox sandbox;
+        QScopedPointer<QepScreen> screen(new QepScreen);
+        auto* lay = new QVBoxLayout(screen.data());
+        auto* box = new QLineEdit(screen.data());
+        lay->addWidget(box);
+        screen->show();
+        const QString read = QStringLiteral("\x01Not a book");
+        box->setText(read);
+        QCOMPARE(box->text(), read);
+        QVERIFY(!box->isModified());
+        box->setCursorPosition(int(read.size()));
+        box->insert(QStringLiteral("\r\n"));
+        QCOMPARE(box->text(), QStringLiteral(" Not a book "));
+        QVERIFY(box->isModified());
+    }
+
     // Typing on in a full text box is refused key by key and the cut said once, when the box
     // is left, where the box alone drops the rest silently. Not at the keystroke: a message
     // then takes the keys still being typed.
