@@ -3,6 +3,7 @@
 #include "base/serial_dates.h"
 #include "platform/prompts.h"
 #include "shell/error_screen.h"
+#include "shell/form_position.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
 #include "shell/screen_services.h"
@@ -11,6 +12,7 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHash>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <array>
 
@@ -56,6 +59,34 @@ QString dateFormatPrompt(const QString& typed) {
     return QStringLiteral("Error in date format.\nYou entered ") + typed + QStringLiteral(".\nPlease enter as MM/DD");
 }
 
+// Scales a font's size by f; false when it can go no smaller and still be read.
+bool scaleFont(QFont& font, double f) {
+    if (font.pointSizeF() > 0) {
+        const double size = std::max(6.0, font.pointSizeF() * f);
+        if (size >= font.pointSizeF())
+            return false;
+        font.setPointSizeF(size);
+    } else {
+        const int size = std::max(8, int(font.pixelSize() * f));
+        if (size >= font.pixelSize())
+            return false;
+        font.setPixelSize(size);
+    }
+    return true;
+}
+
+// The height the days' rows have: the screen's, less the window's frame (another window's
+// while this one has none yet) and the layouts' margins.
+int roomForDays(const QWidget* screen, const QLayout* outer, const QLayout* grid) {
+    QScreen* s = QGuiApplication::primaryScreen();
+    const int area = s ? s->availableGeometry().height() : 768;
+    const QMargins frame = windowFrameMargins(screen);
+    constexpr int kUnknownFrame = 40; // a title bar and a border
+    const int frameH = frame.isNull() ? kUnknownFrame : frame.top() + frame.bottom();
+    const QMargins a = outer->contentsMargins(), b = grid->contentsMargins();
+    return area - frameH - a.top() - a.bottom() - b.top() - b.bottom();
+}
+
 } // namespace
 
 FRMATED::FRMATED(QWidget* parent) : QepScreen(parent) {
@@ -70,11 +101,30 @@ FRMATED::FRMATED(QWidget* parent) : QepScreen(parent) {
     auto* grid = new QGridLayout(gridHost);
     // The days are drawn by one board: a day's box is made only when it is reached.
     m_board = new CellBoard(gridHost);
+    // Every row of days stands on the screen: where the font's lines are too tall for the
+    // screen's height, the days take a smaller size of it.
+    QFont dayFont = fixed;
     QFont small = fixed;
     small.setPointSizeF(fixed.pointSizeF() * 0.8);
-    const int boxW = charW * 6 + 8;
-    const int boxH = m_board->boxSizeHint(fixed).height();
-    const QSize numberSize = m_board->labelSizeHint(small, QString::number(kCalendarCells));
+    int boxH = 0;
+    QSize numberSize;
+    const auto measure = [&] {
+        boxH = m_board->boxSizeHint(dayFont).height();
+        numberSize = m_board->labelSizeHint(small, QString::number(kCalendarCells));
+    };
+    measure();
+    constexpr int kRows = (kCalendarCells + kPerRow - 1) / kPerRow;
+    const int room = roomForDays(this, outer, grid);
+    for (int tries = 0; tries < 8 && kRows * (numberSize.height() + boxH) > room; ++tries) {
+        const double f = 0.97 * room / (kRows * (numberSize.height() + boxH));
+        const bool boxesSmaller = scaleFont(dayFont, f);
+        const bool numbersSmaller = scaleFont(small, f);
+        if (!boxesSmaller && !numbersSmaller)
+            break;
+        measure();
+    }
+    m_board->setFont(dayFont);
+    const int boxW = QFontMetrics(dayFont).horizontalAdvance(u'W') * 6 + 8;
     const int colW = std::max(boxW, numberSize.width());
     const int rowH = numberSize.height() + boxH;
     constexpr int kSpacing = 4;
@@ -85,7 +135,7 @@ FRMATED::FRMATED(QWidget* parent) : QepScreen(parent) {
         m_board->setText(l, QString::number(k + 1));
         m_board->setCellFont(l, small);
         const int e = m_board->addCell(CellBoard::Kind::Box, QRect(x, y + numberSize.height(), boxW, boxH), QStringLiteral("txtbk"));
-        m_board->setCellMaxLength(e, 10);
+        m_board->setCellMaxLength(e, 5); // "MM-DD"
         lblbk.append(m_board, l);
         txtbk.append(m_board, e);
     }

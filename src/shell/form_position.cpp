@@ -2,9 +2,12 @@
 #include "platform/settings_store.h"
 #include "shell/globals.h"
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <climits>
 
@@ -43,26 +46,137 @@ QMargins marginsOf(const QWidget* w) {
     return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
 }
 
+// True once the window manager has told the window its frame; a window it has not framed yet
+// (or no window manager at all) has none.
+bool frameKnown(const QWidget* w) {
+    const QWindow* win = w->windowHandle();
+    return win && win->handle() && !win->frameMargins().isNull();
+}
+
 // Puts the frame's top-left corner at p. Before the window exists Qt takes a move as the
-// frame's; after, as the window's own less the frame it knows, and a frame the window manager
-// has not reported yet would leave the title bar above the screen's edge.
-void moveFrameTo(QWidget* w, QPoint p, const QMargins& frame) {
-    if (!w->testAttribute(Qt::WA_WState_Created)) {
-        w->move(p);
-        return;
-    }
-    const QMargins known = marginsOf(w);
-    w->move(p + QPoint(frame.left() - known.left(), frame.top() - known.top()));
+// frame's. After, Qt takes a move as the window's own corner less the frame it knows, and hands
+// the window manager the window's own corner: where the window manager has not framed the
+// window yet, its title bar would stand above the screen's edge. The window manager is then
+// asked to put the frame's corner there, which it does whatever the frame turns out to be.
+void moveFrameTo(QWidget* w, QPoint p) {
+    w->move(p);
+    if (w->testAttribute(Qt::WA_WState_Created) && w->windowHandle())
+        w->windowHandle()->setFramePosition(p);
+}
+
+bool keepsItsState(const QWidget* w) {
+    return w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen);
 }
 
 void place(QWidget* w, const QRect& pixels) {
-    const QMargins frame = windowFrameMargins(w);
-    const QRect r = clampToScreens(pixels, frame);
+    const QRect r = clampToScreens(pixels, windowFrameMargins(w));
     // A maximised or minimised window keeps its state: a new size would end it.
-    if (!(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+    if (!keepsItsState(w))
         w->resize(r.size());
-    moveFrameTo(w, r.topLeft(), frame);
+    moveFrameTo(w, r.topLeft());
 }
+
+// Watches a window under a window manager, which frames a window only once it is on the
+// screen. The place its frame is given holds as the frame's when it shows: a size changed
+// after the window was made would have Qt hand the window manager the window's own corner.
+// Once the frame is known, a window whose frame stands off the screens is moved so it stands
+// whole. A size the window takes before Qt has heard where the window manager put it goes out
+// with the place Qt had before, and puts the window back there a moment later, so the watch
+// lasts a short while after the frame is known; after that the user's own moves are left
+// alone until the window shows again.
+class FrameKeeper : public QObject {
+public:
+    explicit FrameKeeper(QWidget* w) : QObject(w), m_widget(w) {
+        setObjectName(QStringLiteral("qmFrameKeeper"));
+        w->installEventFilter(this);
+        watchWindow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_widget) {
+            if (event->type() == QEvent::Show) {
+                m_armed = true;
+                m_framed.invalidate();
+                m_moves = 0;
+                m_lastOff = QRect();
+                watchWindow();
+            }
+            return false;
+        }
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            // Sent before the window is mapped.
+            if (m_widget->testAttribute(Qt::WA_Moved) && !keepsItsState(m_widget) && !frameKnown(m_widget))
+                m_window->setFramePosition(m_widget->pos());
+            break;
+        case QEvent::Expose:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (m_armed && frameKnown(m_widget))
+                check();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kWatchMs = 2000;
+
+    void watchWindow() {
+        QWindow* win = m_widget->windowHandle();
+        if (win == m_window)
+            return;
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = win;
+        if (m_window)
+            m_window->installEventFilter(this);
+    }
+    // The window's geometry is where the window system last put it; the widget's follows once
+    // the move arrives.
+    void check() {
+        if (!m_framed.isValid())
+            m_framed.start();
+        if (keepsItsState(m_widget) || !m_widget->isVisible() || m_framed.elapsed() > kWatchMs) {
+            m_armed = false;
+            return;
+        }
+        const QMargins frame = m_window->frameMargins();
+        const QPoint corner(frame.left(), frame.top());
+        const QRect client = m_window->geometry();
+        const QRect own(client.topLeft() - corner, client.size());
+        // Never smaller than the window's own least size: a window larger than the screens
+        // keeps its top-left corner, title bar, on them.
+        QRect r = clampToScreens(own, frame);
+        r.setSize(r.size().expandedTo(m_widget->minimumSize()));
+        if (r == own) {
+            m_lastOff = QRect();
+            return;
+        }
+        // The place last corrected, still waiting for the move asked for.
+        if (client == m_lastOff)
+            return;
+        // A window that cannot stand whole (larger than the screens less its frame, at its
+        // smallest) is not chased.
+        if (++m_moves > 4) {
+            m_armed = false;
+            return;
+        }
+        m_lastOff = client;
+        m_window->setGeometry(QRect(r.topLeft() + corner, r.size()));
+    }
+
+    QWidget* m_widget;
+    QPointer<QWindow> m_window;
+    bool m_armed = true;
+    QElapsedTimer m_framed; // since the frame was first known in this showing
+    int m_moves = 0;
+    QRect m_lastOff;
+};
 } // namespace
 
 QString positionValue(const QRect& t) {
@@ -148,7 +262,21 @@ int placementChoice() {
     return 2;
 }
 
+void keepFrameOnScreen(QWidget* w) {
+    if (w && w->isWindow() && !w->findChild<QObject*>(QStringLiteral("qmFrameKeeper"), Qt::FindDirectChildrenOnly))
+        new FrameKeeper(w);
+}
+
+void placeWhole(QWidget* w) {
+    if (!w || !w->isWindow() || keepsItsState(w))
+        return;
+    const QRect own(w->pos(), w->size());
+    if (clampToScreens(own, windowFrameMargins(w)) != own)
+        place(w, own);
+}
+
 void RestoreFormPosition(QWidget* w) {
+    keepFrameOnScreen(w);
     const QString code = positionKeyFor(w);
     if (!codeKeepsPosition(code))
         return;
@@ -215,6 +343,7 @@ void SaveFormPosition(QWidget* w) {
 bool placeBeside(QWidget* window, const QWidget* owner) {
     if (!window || !owner)
         return true;
+    keepFrameOnScreen(window);
     const QRect o = owner->frameGeometry();
     QRect area;
     if (QScreen* s = owner->screen())
@@ -243,7 +372,7 @@ bool placeBeside(QWidget* window, const QWidget* owner) {
         const QRect cover = r.intersected(o);
         const qint64 covered = cover.isEmpty() ? 0 : qint64(cover.width()) * cover.height();
         if (covered == 0 && area.contains(r)) {
-            window->move(p);
+            moveFrameTo(window, p);
             return true;
         }
         if (leastCover < 0 || covered < leastCover) {
@@ -251,7 +380,7 @@ bool placeBeside(QWidget* window, const QWidget* owner) {
             best = p;
         }
     }
-    window->move(best);
+    moveFrameTo(window, best);
     return false;
 }
 

@@ -39,6 +39,18 @@ QString positionKeyFor(const QWidget* screen);
 // The placement choice "Controls"/"Where": 0, 1, or 2 for any other value.
 int placementChoice();
 
+// Under a window manager, which frames a window only once it shows: the window's place is
+// kept as its frame's, and once the window manager reports the frame, a window whose frame
+// stands off the screens is moved so it stands whole (for a moment after each showing; the
+// user's own moves are left alone). RestoreFormPosition and placeBeside do this for the
+// windows they place, so a stored place is always the frame's: a top of 0 from an earlier
+// version, which may have been the window's own with its title bar above the screen, puts
+// the title bar at the top.
+void keepFrameOnScreen(QWidget* window);
+// Moves a window now where its frame (its own, or another window's while it has none) stands
+// off the screens.
+void placeWhole(QWidget* window);
+
 void RestoreFormPosition(QWidget* screen);
 void SaveFormPosition(QWidget* screen);
 void ResetFormPosition(QWidget* screen);

@@ -116,7 +116,7 @@ private slots:
         if (words < 10)
             QVERIFY(name->width() >= name->sizeHint().width());
         else
-            QCOMPARE(screen.width(), screen.screen()->availableGeometry().width());
+            QCOMPARE(screen.frameGeometry().width(), screen.screen()->availableGeometry().width()); // frame and all
     }
 
     void designSizeGrowsForItsText() {
