@@ -100,6 +100,18 @@ QString rangeMessage(const EntryCheck& check) {
     return withField(check, m + also + u'.');
 }
 
+bool isNumber(const EntryCheck& check) {
+    return check.kind == EntryCheck::Kind::Whole || check.kind == EntryCheck::Kind::Decimal;
+}
+
+// A minus typed into a number box that takes no negative number: refused as the value it began.
+QString negativeRefused(const EntryCheck& check) {
+    EntryCheck unnamed = check;
+    unnamed.field.clear();
+    return withField(check, QStringLiteral("This box takes no negative %1; the \"-\" typed was not kept. %2")
+                                .arg(check.amount ? QStringLiteral("amount") : QStringLiteral("number"), rangeMessage(unnamed)));
+}
+
 } // namespace
 
 EntryCheck EntryCheck::whole(qint64 min, qint64 max, const QString& field) {
@@ -322,13 +334,17 @@ public:
         if (m_inMessage)
             return true;
         sayCut();
-        if (m_check.typedOnly && !m_box->isModified())
-            return true;
-        const QString problem = entryProblem(m_box->text(), m_check);
-        if (problem.isEmpty())
-            return true;
         if (m_justRefused && m_refusedText == m_box->text())
             return false;
+        QString problem;
+        if (m_minusRefused) {
+            m_minusRefused = false;
+            problem = negativeRefused(m_check);
+        } else if (!m_check.typedOnly || m_box->isModified()) {
+            problem = entryProblem(m_box->text(), m_check);
+        }
+        if (problem.isEmpty())
+            return true;
         m_justRefused = true;
         m_refusedText = m_box->text();
         // Until the events of this moment have run: the button whose press moved the focus
@@ -362,6 +378,9 @@ protected:
                 typed.at(0).unicode() >= 32) {
                 for (QChar c : typed)
                     if (!entryAcceptsChar(m_check, c)) {
+                        // Dropped alone, the minus of "-5" would leave 5 in the box to be saved.
+                        if (c == u'-' && isNumber(m_check) && !m_box->isReadOnly())
+                            m_minusRefused = true;
                         QApplication::beep();
                         return true;
                     }
@@ -376,6 +395,7 @@ protected:
                 if (!(next && next->property("qmLeavesUnchecked").toBool()) && m_box->isVisible())
                     verify();
                 m_typedPastRoom = false;
+                m_minusRefused = false;
             }
         }
         return QObject::eventFilter(watched, event);
@@ -439,6 +459,7 @@ private:
     bool m_inMessage = false;
     bool m_typedPastRoom = false;
     QString m_cutTail;
+    bool m_minusRefused = false;
     bool m_justRefused = false;
     QString m_refusedText;
 };

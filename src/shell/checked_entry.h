@@ -93,9 +93,10 @@ bool acceptEntry(const QString& text, const EntryCheck& check);
 // pasted into a box wired below is cut the same way, with the same message.
 QString announceCut(const QString& text, const EntryCheck& check);
 
-// Wires a text box (a grid cell too): characters its kind never holds are refused as typed;
-// on leaving it with a value the check refuses, the message is shown and the box takes the
-// focus back with its text selected. The check can be changed later through the same call.
+// Wires a text box (a grid cell too): characters its kind never holds are refused as typed (a
+// minus where no negative number is taken is refused as the value it began, when the box is
+// left); on leaving it with a value the check refuses, the message is shown and the box takes
+// the focus back with its text selected. The check can be changed later through the same call.
 void checkEntryOn(QLineEdit* box, const EntryCheck& check);
 // Checks every box wired above that is a child of screen, in tab order, before a save: the
 // first refused is focused after its message; true when all are acceptable. A box refused as

@@ -332,6 +332,68 @@ private slots:
         QVERIFY(!checkEntriesOf(&screen));
         QCOMPARE(sandbox.prompts.log.size(), 1);
     }
+    // A minus typed where no negative number is taken does not go in, and is not dropped without
+    // a word: leaving the box (or a save) refuses the value it began, naming the box, once.
+    // Where a sign is taken the minus stays; a plus changes no value and goes unsaid.
+    void minusWhereNoNegativeIsTaken_data() {
+        QTest::addColumn<EntryCheck>("check");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("leaving"); // or checked before a save without leaving
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("said");
+        const EntryCheck price = EntryCheck::money(0, 999.99, QStringLiteral("Price")).whenTyped();
+        const QString priceSaid = QStringLiteral("Price: this box takes no negative amount; the \"-\" typed was not kept. "
+                                                 "Enter an amount from 0.00 to 999.99.");
+        QTest::newRow("amount, leaving") << price << "-5" << true << false << "5" << priceSaid;
+        QTest::newRow("amount, saved") << price << "-5" << false << false << "5" << priceSaid;
+        QTest::newRow("amount, the minus alone") << price << "-" << true << false << "" << priceSaid;
+        QTest::newRow("whole number") << EntryCheck::whole(0, 99, QStringLiteral("Lock number")) << "-12" << true << false << "12"
+                                      << "Lock number: this box takes no negative number; the \"-\" typed was not kept. "
+                                         "Enter a whole number from 0 to 99.";
+        QTest::newRow("signed amount") << EntryCheck::money(-99, 99, QStringLiteral("Adjustment")) << "-5" << true << false << "-5" << "";
+        QTest::newRow("plus") << price << "+5" << true << false << "5" << "";
+        QTest::newRow("a box that takes no typing") << price << "-" << true << true << "" << "";
+    }
+    void minusWhereNoNegativeIsTaken() {
+        QFETCH(EntryCheck, check);
+        QFETCH(QString, typed);
+        QFETCH(bool, leaving);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, kept);
+        QFETCH(QString, said);
+        test::Sandbox sandbox;
+        QWidget screen;
+        auto* lay = new QVBoxLayout(&screen);
+        auto* box = new QLineEdit(&screen);
+        auto* other = new QLineEdit(&screen);
+        lay->addWidget(box);
+        lay->addWidget(other);
+        checkEntryOn(box, check);
+        box->setReadOnly(readOnly);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        box->setFocus();
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->text(), kept);
+        QVERIFY(sandbox.prompts.log.isEmpty());
+        sandbox.prompts.answer(1);
+        if (leaving)
+            other->setFocus();
+        else
+            QCOMPARE(checkEntriesOf(&screen), said.isEmpty());
+        QCOMPARE(sandbox.prompts.texts(), said.isEmpty() ? QStringList() : QStringList{said});
+        if (said.isEmpty())
+            return;
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTRY_COMPARE(box->selectedText(), kept);
+        // Said once: the value left as it is now passes.
+        other->setFocus();
+        QVERIFY(checkEntriesOf(&screen));
+        QCOMPARE(sandbox.prompts.log.size(), 1);
+    }
+
     // A value the screen put in from a file passes; the same value typed is refused, and stays
     // refused after a grid cell's focus trims it.
     void onlyTypedValuesChecked() {
