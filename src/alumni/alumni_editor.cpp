@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace qm {
 
@@ -45,6 +46,17 @@ int cellWidth(int c) {
     return c < AlumnusRecord::kFieldCount ? AlumnusRecord::width(AlumnusRecord::Field(c)) : AlumniNote::kLineWidth;
 }
 int numberIn(const QString& text) { return toInt32(numericValue(text)); }
+
+// A text cell's name in its messages: its caption, told apart where two captions are alike.
+QString textCellName(int c) {
+    static const char* const names[] = {"Ref. Code",   "Name",           "Address Line 1", "Address Line 2", "City",
+                                        "State",       "Zip Code",       "Home Area Code", "Home Phone",     "Work Area Code",
+                                        "Work Ph #",   "Ext.",           "Employer",       "Position",       "Maiden Name [Spouse]",
+                                        "Cross Ref.",  "Sex",            "Matching G.",    "Status"};
+    if (c >= FRMALEA::kNoteCell)
+        return QStringLiteral("Note line %1").arg(c - FRMALEA::kNoteCell + 1);
+    return c < int(std::size(names)) ? QLatin1String(names[c]) : QString();
+}
 } // namespace
 
 FRMALEA::FRMALEA(QWidget* parent) : QepScreen(parent) {
@@ -99,9 +111,10 @@ FRMALEA::FRMALEA(QWidget* parent) : QepScreen(parent) {
     for (QLineEdit* c : txtbk)
         c->installEventFilter(this);
     // The text cells reach the "~" exports; checked as typed, ahead of the grid and this screen.
+    // Typing stops at a cell's width, and the cut is said when the cell is left.
     for (int c = 0; c < kCells; ++c)
         if (c != kNoteNoCell && c != kCrossNoCell && c != AlumnusRecord::Sex && !(c >= AlumnusRecord::GivingEarlier && c <= AlumnusRecord::Payment))
-            checkEntryOn(txtbk[c], EntryCheck::text(0).exportedField().whenTyped());
+            checkEntryOn(txtbk[c], EntryCheck::text(cellWidth(c), textCellName(c)).exportedField().whenTyped());
     connect(m_grid, &CellGrid::cellEdited, this, [this](int) { updateCrossButton(); });
     attachTips();
 }
@@ -764,6 +777,13 @@ bool FRMALEA::eventFilter(QObject* watched, QEvent* event) {
     if (index < 0)
         return QepScreen::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        // A click on the record while a payment or pledge is typed: its cells take no input, and
+        // the keys meant for the cell clicked must not go on into the amount box unseen.
+        if (!cell->isEnabled())
+            if (QWidget* f = QApplication::focusWidget(); f && (f == txbpayam || f == txbplam))
+                f->clearFocus();
+        break;
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
         if ((index == AlumnusRecord::HomePhone || index == AlumnusRecord::WorkPhone) && ke->text() == u"-") {

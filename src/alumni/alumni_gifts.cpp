@@ -10,6 +10,7 @@
 #include "shell/globals.h"
 #include "shell/tool_tips.h"
 #include "shell/widget_helpers.h"
+#include <QApplication>
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -31,6 +33,15 @@ EntryCheck giftCheck(bool pledge) {
     if (pledge)
         c.orCodes({QStringLiteral("?"), QStringLiteral("U"), QStringLiteral("R")}, QStringLiteral("? or U (undisclosed), R (refused)"));
     return c;
+}
+
+// An amount held for the retry of its save is not typed over, and its box does not look as if
+// it could be: white is where the keys go.
+void setAmountEditable(QLineEdit* box, bool on) {
+    box->setReadOnly(!on);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, QApplication::palette(box).color(on ? QPalette::Base : QPalette::Window));
+    box->setPalette(p);
 }
 
 QLabel* counter(QWidget* parent, const QString& name, const QString& text) {
@@ -243,7 +254,7 @@ void FRMALEA::showGiftControls() {
     frmpledge->setVisible(!payments);
     enableGiftControls(true);
     QLineEdit* box = payments ? txbpayam : txbplam;
-    box->setReadOnly(false);
+    setAmountEditable(box, true);
     box->clear();
     box->setFocus();
     box->setCursorPosition(0);
@@ -300,7 +311,7 @@ void FRMALEA::PaymentEntry(QPushButton* button) {
     if (!saved) {
         m_pendingAmount = amount;
         enableGiftControls(true);
-        txbpayam->setReadOnly(m_progress.logged);
+        setAmountEditable(txbpayam, !m_progress.logged);
         txbpayam->setFocus();
         txbpayam->selectAll();
         return;
@@ -317,8 +328,9 @@ void FRMALEA::PledgeEntry(QPushButton* button) {
     enableGiftControls(false);
     const PledgeKind kind = pledgeKindOf(typed);
     if (!m_progress.logged && kind == PledgeKind::Amount && button != cmbplful && isLargePledge(typed)) {
+        // No is the default: an Enter meant for another box never records a large pledge.
         if (prompts().message(QStringLiteral("Are you sure you wanted to enter ") + typed, MsgButtons::YesNo, MsgIcon::Question,
-                              QStringLiteral("QEP"))
+                              QStringLiteral("QEP"), 1)
             != MsgYes) {
             txbplam->clear();
             enableGiftControls(true);
@@ -350,7 +362,7 @@ void FRMALEA::PledgeEntry(QPushButton* button) {
     if (!saved) {
         m_pendingAmount = typed;
         enableGiftControls(true);
-        txbplam->setReadOnly(m_progress.logged);
+        setAmountEditable(txbplam, !m_progress.logged);
         txbplam->setFocus();
         txbplam->selectAll();
         return;

@@ -1,5 +1,6 @@
 #include "base/record.h"
 #include "base/encoding.h"
+#include "base/qep_error.h"
 #include "base/runtime_numbers.h"
 #include <cstring>
 
@@ -104,6 +105,31 @@ void setSingle(QByteArray& rec, int o, float v) {
 }
 } // namespace bytes
 
+namespace {
+// The last guard behind the boxes: a line end, a tab or another byte from 1 to 31 written into a
+// text field would leave a file that its own reader calls damaged ("holds bytes that are no
+// text"), and would break the lines of every export. One the record already holds in that place
+// is left as it was read; reserved bytes are not looked at, as the reader does not look at them.
+void refuseControlCharacters(const FieldDef& f, const QByteArray& rec, const QString& value) {
+    if (f.name.startsWith(QLatin1String("Reserved")) || f.name.startsWith(QLatin1String("Spare")))
+        return;
+    const qsizetype n = std::min<qsizetype>(value.size(), f.width);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = value.at(i).unicode();
+        if (c == 0 || c >= 32)
+            continue;
+        const qsizetype at = f.offset + i;
+        if (at < rec.size() && uchar(rec.at(at)) == c)
+            continue;
+        constexpr int kInvalidArgument = 5;
+        throw QepError(kInvalidArgument, QString(),
+                       QStringLiteral("%1 holds a line end, a tab or another control character, which no record keeps: "
+                                      "nothing was written.")
+                           .arg(f.name));
+    }
+}
+} // namespace
+
 FixedRecord::FixedRecord(const RecordLayout& layout) : m_layout(&layout) { clear(); }
 FixedRecord::FixedRecord(const RecordLayout& layout, QByteArray raw) : m_layout(&layout) { setRaw(raw); }
 
@@ -139,7 +165,10 @@ void FixedRecord::setText(int i, const QString& value) {
     const FieldDef& f = m_layout->field(i);
     switch (f.kind) {
     case FieldKind::Text:
-    case FieldKind::Number: bytes::setText(m_raw, f.offset, f.width, value); break;
+    case FieldKind::Number:
+        refuseControlCharacters(f, m_raw, value);
+        bytes::setText(m_raw, f.offset, f.width, value);
+        break;
     case FieldKind::Int16: setInt16(i, toInt16(numericValue(value))); break;
     case FieldKind::Int32: setInt32(i, toInt32(numericValue(value))); break;
     case FieldKind::Single: setSingle(i, float(numericValue(value))); break;

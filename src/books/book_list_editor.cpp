@@ -84,11 +84,13 @@ FRMBKEB::FRMBKEB(QWidget* parent)
     all->addWidget(sspcontrol);
 
     // A price is an amount; every other field is text that stops at its width, the cut said.
+    // Only what is typed is checked: an entry whose first character is a control character is a
+    // free one, and is shown and kept as read.
     for (int i = 0; i < txtbk.size(); ++i) {
         const int f = i % BookRecord::kFields;
         const QString heading = QLatin1String(kBookHeadings[f]);
         checkEntryOn(txtbk[i], f == BookRecord::Price ? EntryCheck::money(0, 999.99, heading).whenTyped()
-                                                      : EntryCheck::text(kBookCellWidths[f], heading));
+                                                      : EntryCheck::text(kBookCellWidths[f], heading).whenTyped());
     }
     leaveUnchecked(sscquit);
 }

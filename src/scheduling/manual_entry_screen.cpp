@@ -209,6 +209,8 @@ void FRMSTMA::buildScreen() {
     f1->addWidget(sscquit, 1, 6);
     TXTStudent = manualNamed(new QLineEdit(frame1), QStringLiteral("TXTStudent"));
     TXTStudent->setMaxLength(30);
+    // A long name stops at the box's end, and the cut is said when the box is left.
+    checkEntryOn(TXTStudent, EntryCheck::text(30, QStringLiteral("Student name")));
     TXTGRADE = manualNamed(new QLineEdit(frame1), QStringLiteral("TXTGRADE"));
     TXTGRADE->setMaxLength(1);
     TXTGRADE->setFixedWidth(30);

@@ -1,6 +1,7 @@
 #include "shell/checked_entry.h"
 #include "base/serial_dates.h"
 #include "platform/prompts.h"
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
@@ -10,12 +11,37 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QValidator>
 #include <algorithm>
 #include <cmath>
 
 namespace qm {
 
 namespace {
+
+// Bytes 1 to 31: what a record file may not hold in a text field ("holds bytes that are no
+// text"). A zero byte is not among them: old files pad with it, and a box shows it as read.
+bool isControl(QChar c) { return c.unicode() > 0 && c.unicode() < 32; }
+
+bool holdsControl(const QString& text) { return std::any_of(text.begin(), text.end(), isControl); }
+
+// asOneLine, with a place in the text (the caret) kept at the same character.
+QString oneLineKeeping(const QString& text, int* place) {
+    QString out;
+    out.reserve(text.size());
+    int moved = place ? *place : 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            if (place && i < *place)
+                --moved;
+            continue; // the pair is one line end: its LF becomes the blank
+        }
+        out += isControl(text[i]) ? QChar(u' ') : text[i];
+    }
+    if (place)
+        *place = moved;
+    return out;
+}
 
 qint64 scaleOf(int decimals) {
     qint64 s = 1;
@@ -72,6 +98,18 @@ QString rangeMessage(const EntryCheck& check) {
     else if (check.decimals != 2)
         m += QStringLiteral(" with at most %1 decimals").arg(check.decimals);
     return withField(check, m + also + u'.');
+}
+
+bool isNumber(const EntryCheck& check) {
+    return check.kind == EntryCheck::Kind::Whole || check.kind == EntryCheck::Kind::Decimal;
+}
+
+// A minus typed into a number box that takes no negative number: refused as the value it began.
+QString negativeRefused(const EntryCheck& check) {
+    EntryCheck unnamed = check;
+    unnamed.field.clear();
+    return withField(check, QStringLiteral("This box takes no negative %1; the \"-\" typed was not kept. %2")
+                                .arg(check.amount ? QStringLiteral("amount") : QStringLiteral("number"), rangeMessage(unnamed)));
 }
 
 } // namespace
@@ -169,6 +207,9 @@ bool parseEntryNumber(const QString& text, int decimals, qint64& value) {
 }
 
 QString entryProblem(const QString& text, const EntryCheck& check) {
+    if (holdsControl(text))
+        return withField(check, QStringLiteral("This box takes one line: a line end, a tab or another control character "
+                                               "cannot be kept in it."));
     if (check.exported && text.contains(u'~'))
         return withField(check, QStringLiteral("This box does not take \"~\": it separates the fields of the data exports."));
     const QString t = text.trimmed();
@@ -293,13 +334,17 @@ public:
         if (m_inMessage)
             return true;
         sayCut();
-        if (m_check.typedOnly && !m_box->isModified())
-            return true;
-        const QString problem = entryProblem(m_box->text(), m_check);
-        if (problem.isEmpty())
-            return true;
         if (m_justRefused && m_refusedText == m_box->text())
             return false;
+        QString problem;
+        if (m_minusRefused) {
+            m_minusRefused = false;
+            problem = negativeRefused(m_check);
+        } else if (!m_check.typedOnly || m_box->isModified()) {
+            problem = entryProblem(m_box->text(), m_check);
+        }
+        if (problem.isEmpty())
+            return true;
         m_justRefused = true;
         m_refusedText = m_box->text();
         // Until the events of this moment have run: the button whose press moved the focus
@@ -333,6 +378,9 @@ protected:
                 typed.at(0).unicode() >= 32) {
                 for (QChar c : typed)
                     if (!entryAcceptsChar(m_check, c)) {
+                        // Dropped alone, the minus of "-5" would leave 5 in the box to be saved.
+                        if (c == u'-' && isNumber(m_check) && !m_box->isReadOnly())
+                            m_minusRefused = true;
                         QApplication::beep();
                         return true;
                     }
@@ -347,6 +395,7 @@ protected:
                 if (!(next && next->property("qmLeavesUnchecked").toBool()) && m_box->isVisible())
                     verify();
                 m_typedPastRoom = false;
+                m_minusRefused = false;
             }
         }
         return QObject::eventFilter(watched, event);
@@ -388,8 +437,7 @@ private:
         if (m_check.kind != EntryCheck::Kind::Text || m_check.maxLength <= 0 || m_box->isReadOnly())
             return false;
         const int limit = std::min(m_box->maxLength(), m_check.maxLength);
-        QString pasted = QGuiApplication::clipboard()->text();
-        pasted.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
+        const QString pasted = asOneLine(QGuiApplication::clipboard()->text());
         const QString before = m_box->text();
         const int from = m_box->hasSelectedText() ? m_box->selectionStart() : m_box->cursorPosition();
         const int to = from + int(m_box->selectedText().size());
@@ -411,8 +459,62 @@ private:
     bool m_inMessage = false;
     bool m_typedPastRoom = false;
     QString m_cutTail;
+    bool m_minusRefused = false;
     bool m_justRefused = false;
     QString m_refusedText;
+};
+
+// Whatever an edit puts into the box, typed, pasted, dropped or inserted, is made one line before
+// the box takes it: screens never see a line end, and none is left for a save to write. Text the
+// screen puts in whole (what a file holds) stays as it was read, so a damaged field is seen and
+// refused by name rather than mended unseen: setText leaves the box unmodified, an edit does not.
+class OneLineValidator : public QValidator {
+public:
+    // A box's own validator (a print screen's three characters) goes on judging the cleaned text.
+    OneLineValidator(QLineEdit* box, const QValidator* own) : QValidator(box), m_box(box), m_own(own) {
+        setObjectName(QStringLiteral("qmOneLine"));
+    }
+    State validate(QString& input, int& pos) const override {
+        if (m_box->isModified() && holdsControl(input))
+            input = oneLineKeeping(input, &pos);
+        return m_own ? m_own->validate(input, pos) : Acceptable;
+    }
+    void fixup(QString& input) const override {
+        if (m_own)
+            m_own->fixup(input);
+    }
+
+private:
+    QLineEdit* m_box;
+    QPointer<const QValidator> m_own;
+};
+
+void keepOnOneLine(QLineEdit* box) {
+    const QValidator* own = box->validator();
+    // A spin box's text is its number, judged by the spin box's own validator.
+    if ((own && own->objectName() == u"qmOneLine") || qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
+        return;
+    box->setValidator(new OneLineValidator(box, own));
+    // A cleaned edit puts its text in afresh, which would count the box as not typed into.
+    QObject::connect(box, &QLineEdit::textEdited, box, [box] {
+        if (!box->isModified())
+            box->setModified(true);
+    });
+}
+
+// Sees every widget polished, as it is first shown: boxes made at any time are covered.
+class OneLineEverywhere : public QObject {
+public:
+    static constexpr const char* kName = "qmOneLineEverywhere";
+    explicit OneLineEverywhere(QObject* parent) : QObject(parent) { setObjectName(QLatin1String(kName)); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish)
+            if (auto* box = qobject_cast<QLineEdit*>(watched))
+                keepOnOneLine(box);
+        return false;
+    }
 };
 
 EntryFilter* filterOf(QLineEdit* box) {
@@ -447,6 +549,19 @@ RefusedField firstRefusedField(const QVector<QStringList>& rows, const QVector<E
                 return {k + 1, f, problem};
         }
     return {};
+}
+
+QString asOneLine(const QString& text) { return holdsControl(text) ? oneLineKeeping(text, nullptr) : text; }
+
+void keepTextBoxesOnOneLine() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->findChild<QObject*>(QLatin1String(OneLineEverywhere::kName), Qt::FindDirectChildrenOnly))
+        return;
+    app->installEventFilter(new OneLineEverywhere(app));
+    // Boxes already shown were polished before the filter was there.
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* box = qobject_cast<QLineEdit*>(w))
+            keepOnOneLine(box);
 }
 
 void leaveUnchecked(QWidget* button) {

@@ -93,9 +93,10 @@ bool acceptEntry(const QString& text, const EntryCheck& check);
 // pasted into a box wired below is cut the same way, with the same message.
 QString announceCut(const QString& text, const EntryCheck& check);
 
-// Wires a text box (a grid cell too): characters its kind never holds are refused as typed;
-// on leaving it with a value the check refuses, the message is shown and the box takes the
-// focus back with its text selected. The check can be changed later through the same call.
+// Wires a text box (a grid cell too): characters its kind never holds are refused as typed (a
+// minus where no negative number is taken is refused as the value it began, when the box is
+// left); on leaving it with a value the check refuses, the message is shown and the box takes
+// the focus back with its text selected. The check can be changed later through the same call.
 void checkEntryOn(QLineEdit* box, const EntryCheck& check);
 // Checks every box wired above that is a child of screen, in tab order, before a save: the
 // first refused is focused after its message; true when all are acceptable. A box refused as
@@ -113,6 +114,14 @@ RefusedField firstRefusedField(const QVector<QStringList>& rows, const QVector<E
 // A record number typed into a box that picks the record at each keystroke: a number past the
 // file's last record is said ("Enter a number from 1 to N") and the box emptied; true then.
 bool refuseNumberPastEnd(QLineEdit* box, int count, const QString& field);
+// Text as one line of a record's field: a line end (CR LF, CR or LF) and a tab become one blank,
+// and so does any other control character.
+QString asOneLine(const QString& text);
+// From now on every text box of the application takes what is pasted, dropped or inserted into
+// it as one line (asOneLine), so no line end or other control character reaches a record file;
+// a text the screen puts in whole (setText, what a file holds) stays as it was read. Boxes made
+// later are covered as they are shown; calling it again does nothing.
+void keepTextBoxesOnOneLine();
 // A button (Quit, Exit) that leaves without saving: moving the focus to it checks nothing.
 void leaveUnchecked(QWidget* button);
 // Whether the box is wired above as free text (a name, an address, a note).

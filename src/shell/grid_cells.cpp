@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 
@@ -86,6 +87,13 @@ protected:
         case QEvent::FocusIn:
             m_armed = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
             break;
+        case QEvent::MouseButtonPress:
+            // A click into the box that has the focus selects as a click into any other box does;
+            // one into a box already wholly selected puts the caret where it points, to edit there.
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !m_armed && m_cell->hasFocus()
+                && !(m_cell->hasSelectedText() && m_cell->selectedText() == m_cell->text()))
+                m_armed = true;
+            break;
         case QEvent::MouseButtonRelease:
             if (m_armed && !m_cell->hasSelectedText())
                 m_cell->selectAll();
@@ -107,6 +115,11 @@ ClickSelect* clickSelectOf(QLineEdit* cell) {
 }
 } // namespace
 
+namespace {
+// Only a box that takes what is typed turns white: white tells where the keys go.
+bool editable(const QLineEdit* box) { return box && box->isEnabled() && !box->isReadOnly(); }
+} // namespace
+
 void MoveCellFocus(QWidget*, const QVector<QLineEdit*>& cells, int newIndex, int& currentIndex, bool& focusFlag,
                    const QColor& normal) {
     setCellBackground(cells.value(currentIndex), normal);
@@ -120,7 +133,8 @@ void MoveCellFocus(QWidget*, const QVector<QLineEdit*>& cells, int newIndex, int
     cell->setText(cell->text().trimmed());
     cell->setModified(typed);
     cell->setSelection(0, int(cell->text().size()));
-    setCellBackground(cell, cell_colors::Focused);
+    if (editable(cell))
+        setCellBackground(cell, cell_colors::Focused);
 }
 
 void CellKeyPress(QWidget* screen, const QVector<QLineEdit*>& cells, int index, int& keyCode, int currentIndex) {
@@ -147,14 +161,18 @@ void CellKeyPress(QWidget* screen, const QVector<QLineEdit*>& cells, int index, 
 
 void LeaveCell(QWidget* screen, const QVector<QLineEdit*>& cells, const QColor& normal, int clickedIndex, int currentIndex,
                bool recordButtonFlag) {
-    setCellBackground(cells.value(currentIndex), normal);
     QLineEdit* clicked = cells.value(clickedIndex);
-    setCellBackground(clicked, cell_colors::Focused);
-    // A screen that places its own cells takes the click rule from its first click on; that
-    // first click gave the focus when the focus selected the whole text.
+    // A click on a disabled cell moves no focus: the keys stay with the box that has it.
+    if (clicked && !clicked->isEnabled())
+        return;
+    setCellBackground(cells.value(currentIndex), normal);
+    if (editable(clicked))
+        setCellBackground(clicked, cell_colors::Focused);
+    // A screen that places its own cells takes the click rule from its first click on, which
+    // the rule did not see come: that click selects, whether it gave the focus or found it there.
     if (clicked && !clickSelectOf(clicked)) {
         selectWholeOnClick(cells);
-        if (clicked->hasFocus() && clicked->hasSelectedText() && clicked->selectedText() == clicked->text())
+        if (clicked->hasFocus())
             clickSelectOf(clicked)->arm();
     }
     if (recordButtonFlag)
@@ -178,7 +196,8 @@ void HighlightActiveField(QLineEdit* box) {
         return;
     qep().SavedFieldColor = cellBackground(box).rgb();
     box->selectAll();
-    setCellBackground(box, cell_colors::Focused);
+    if (editable(box))
+        setCellBackground(box, cell_colors::Focused);
 }
 
 void HighlightActiveField() {

@@ -1,4 +1,5 @@
 #include "shell/screen_base.h"
+#include "shell/checked_entry.h"
 #include "shell/form_position.h"
 #include "shell/logo_pixels.h"
 #include "shell/screen_services.h"
@@ -55,6 +56,8 @@ QepScreen::QepScreen(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     // Closing deletes a screen later; one still open, or closed as the program ends, goes with it.
     deleteWithApplication(this);
+    // No box of any screen keeps a pasted line end for a save to write.
+    keepTextBoxesOnOneLine();
 }
 
 QepScreen::~QepScreen() = default;

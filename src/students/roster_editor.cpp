@@ -84,6 +84,8 @@ FRMEEER::FRMEEER(QWidget* parent) : QepScreen(parent) {
         lblcour.append(m_board, m_board->addCell(CellBoard::Kind::Label, QRect(), QStringLiteral("lblcour")));
     m_made[0]->setFixedWidth(charW * 30 + 12);
     m_made[0]->setToolTip(QStringLiteral("Name must be entered Last name, First name (Smith, John)."));
+    // A long name stops at the box's end, and the cut is said when the box is left.
+    checkEntryOn(m_made[0], EntryCheck::text(cellLength(0), QStringLiteral("Student name")));
     m_made[1]->setToolTip(QStringLiteral("Homeroom"));
     nameBox->addWidget(m_made[0]);
     auto* courseRow = new QHBoxLayout;
@@ -705,7 +707,7 @@ bool FRMEEER::eventFilter(QObject* watched, QEvent* event) {
         if (filledNow && cell != 0) {
             QApplication::beep();
             moveNext(cell);
-        } else if (typed && !filledNow) {
+        } else if (typed && !filledNow && !holdsFreeText(cellEdit)) { // the name's check beeps for itself
             QApplication::beep();
         }
         m_editedCell = -1;

@@ -45,6 +45,18 @@ QString stoppedText(int first, int last, int at) {
     const QString notCopied = students(at, last) + (at == last ? QStringLiteral(" was not.") : QStringLiteral(" were not."));
     return QStringLiteral("The transfer stopped at student %1: %2, %3").arg(at).arg(copied, notCopied);
 }
+// An item's name in messages: "3-Locker/15" names "Locker".
+QString itemName(const TransferItem& item) {
+    const qsizetype dash = item.text.indexOf(u'-'), slash = item.text.lastIndexOf(u'/');
+    return dash >= 0 && slash > dash ? item.text.mid(dash + 1, slash - dash - 1).trimmed() : item.text.trimmed();
+}
+
+// A value as its item holds it: the padding after it (blanks, zero bytes) is not part of it.
+QByteArray valueOf(QByteArray bytes) {
+    while (!bytes.isEmpty() && (bytes.back() == ' ' || bytes.back() == '\0'))
+        bytes.chop(1);
+    return bytes;
+}
 } // namespace
 
 FRMDBTD::FRMDBTD(QWidget* parent) : UserDatabaseScreen(QStringLiteral("FRMDBTD"), parent) {
@@ -340,16 +352,41 @@ void FRMDBTD::begin() {
     }
     const TransferItem from = m_sourceItems[k - 1], to = m_destinationItems[j - 1];
     const bool sdf = sourceLetter().isEmpty();
+    const auto sourceBytes = [&](int c) {
+        return sdf ? m_sdf.read(c).mid(from.offset, from.size) : m_source.bytesAt(c, from.offset, from.size);
+    };
+    // Values longer than the item they go into are cut to it: how many is said before the run.
+    int cut = 0;
+    QByteArray firstCut;
+    if (to.size < from.size) {
+        const StepOutcome read = runStep(1, [&] {
+            for (int c : studentRange(first, last)) {
+                const QByteArray v = valueOf(sourceBytes(c));
+                if (v.size() > to.size && cut++ == 0)
+                    firstCut = v;
+            }
+        });
+        if (read != StepOutcome::Done)
+            return;
+    }
     // A run over several students replaces what the item holds for each: it is asked once more,
     // No the default. One student (Back, Next) is seen on the screen as it goes.
     if (first != last) {
         const QString source = sdf ? QStringLiteral("SDF.L") + m_year : UserDatabaseData::shownName(sourceLetter().at(0), m_year);
-        const QString question = QStringLiteral("Copy %1 of %2 into %3 of %4 for students %5 to %6, replacing what it holds?")
-                                     .arg(from.text, source, to.text, UserDatabaseData::shownName(destinationLetter(), m_year))
-                                     .arg(std::min(first, last))
-                                     .arg(std::max(first, last));
+        QString question = QStringLiteral("Copy %1 of %2 into %3 of %4 for students %5 to %6, replacing what it holds?")
+                               .arg(from.text, source, to.text, UserDatabaseData::shownName(destinationLetter(), m_year))
+                               .arg(std::min(first, last))
+                               .arg(std::max(first, last));
+        if (cut > 0)
+            question += QStringLiteral("  %1 holds at most %2 characters: %3 will be cut to it (\"%4\" becomes \"%5\").")
+                            .arg(itemName(to))
+                            .arg(to.size)
+                            .arg(cut == 1 ? QStringLiteral("1 value is longer and") : QStringLiteral("%1 values are longer and").arg(cut))
+                            .arg(fromStored(firstCut), fromStored(firstCut.left(to.size)));
         if (prompts().message(question, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("QEP"), 1) != MsgYes)
             return;
+    } else if (cut > 0) {
+        announceCut(fromStored(firstCut), EntryCheck::text(to.size, itemName(to)));
     }
     RunGuard guard(this);
     m_running = true;
@@ -365,7 +402,7 @@ void FRMDBTD::begin() {
         UserDatabaseRecords::Outcome outcome = UserDatabaseRecords::Outcome::Done;
         const StepOutcome o = runStep(c, [&] {
             // The bytes go across as they are: no trimming, no change of case.
-            const QByteArray bytes = sdf ? m_sdf.read(c).mid(from.offset, from.size) : m_source.bytesAt(c, from.offset, from.size);
+            const QByteArray bytes = sourceBytes(c);
             outcome = m_destination.putBytes(c, to.offset, to.size, bytes, checkStructure);
         });
         checkStructure = false;

@@ -9,6 +9,7 @@
 #include "alumni/data/gift_logs.h"
 #include "app/register_all.h"
 #include "base/record_file.h"
+#include "shell/grid_cells.h"
 #include "shell/screen_registry.h"
 #include "test_support.h"
 #include <QApplication>
@@ -558,7 +559,7 @@ private slots:
         w->txtbk[AlumnusRecord::City]->insert(QStringLiteral("MILL~BROOK")); // as a paste puts it in
         sb.prompts.log.clear();
         w->sscsave->click();
-        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("This box does not take \"~\": it separates the fields of the data exports."));
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("City: this box does not take \"~\": it separates the fields of the data exports."));
         QCOMPARE(onFile(1).raw(), before.raw());
     }
 
@@ -761,6 +762,67 @@ private slots:
         showNumber(w, 4);
         w->cmbqpl->click();
         QCOMPARE(sb.readBytes(QStringLiteral("ALPLAMts.l26")), QByteArray(",,,\r\n"));
+    }
+
+    // In these modes the record's cells take no input: a click on one (Zip Code) does not turn
+    // it white as if it did, and takes the focus from the amount box, so what is typed next and
+    // Enter record nothing. An amount goes in from its own box, with Enter there; a large pledge
+    // asks once more with No the default, so a second Enter alone records none.
+    void keysGoWhereTheFocusShows_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("payment") << "ALEP" << "50";
+        QTest::newRow("pledge") << "ALEL" << "125";
+    }
+    void keysGoWhereTheFocusShows() {
+        QFETCH(QString, mode);
+        QFETCH(QString, amount);
+        Sandbox sb;
+        writeSchool(sb);
+        FRMALEA* w = open(mode);
+        continueLog(w, true);
+        showNumber(w, 5);
+        const bool payment = mode == u"ALEP";
+        QLineEdit* box = payment ? w->txbpayam : w->txbplam;
+        QCOMPARE(QApplication::focusWidget(), box);
+        const QByteArray before = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        const auto typeAtTheFocus = [w](const QString& keys) {
+            for (QChar c : keys) {
+                QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+                QTest::keyClick(at, c.toLatin1());
+            }
+        };
+        const auto enter = [w] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Return); };
+
+        QLineEdit* zip = w->txtbk[AlumnusRecord::Zip];
+        const QString zipShown = zip->text();
+        QTest::mouseClick(zip, Qt::LeftButton);
+        QVERIFY(cellBackground(zip) != cell_colors::Focused);
+        QVERIFY(QApplication::focusWidget() != box);
+        typeAtTheFocus(amount);
+        enter();
+        enter();
+        QCOMPARE(zip->text(), zipShown);
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), before);
+        QCOMPARE(sb.readBytes(payment ? QStringLiteral("payments.l26") : QStringLiteral("pledges.l26")), QByteArray());
+
+        // Typed into the amount box, with Enter there, it is entered; a large pledge only with a Yes.
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), box);
+        typeAtTheFocus(amount);
+        QCOMPARE(box->text(), amount);
+        enter();
+        if (!payment) {
+            QCOMPARE(sb.prompts.texts(), QStringList{"Are you sure you wanted to enter 125"});
+            QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), before);
+            typeAtTheFocus(amount);
+            sb.prompts.answer(int(MsgYes));
+            enter();
+        }
+        QCOMPARE(onFile(5).text(payment ? AlumnusRecord::Payment : AlumnusRecord::Pledge).trimmed(),
+                 payment ? QStringLiteral("75") : QStringLiteral("125"));
+        QCOMPARE(GiftLog::read(sb.path(payment ? QStringLiteral("payments.l26") : QStringLiteral("pledges.l26"))).size(), 1);
     }
 
     // An empty code is logged as one blank in a pledge and as nothing in a payment.

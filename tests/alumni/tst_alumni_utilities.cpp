@@ -666,7 +666,11 @@ private slots:
         QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.OLD")), before);
 
         QVERIFY(QFile::remove(sb.path(QStringLiteral("ALUMNI.OLD"))));
-        records[599].setText(AlumnusRecord::Name, QStringLiteral("BAD\x01NAME"));
+        // The record writer refuses a control character: the damage is put in byte by byte, as a
+        // file from elsewhere holds it.
+        QByteArray bad = records[599].raw();
+        bad.replace(AlumnusRecord::layout().field(AlumnusRecord::Name).offset, 8, "BAD\x01NAME");
+        records[599].setRaw(bad);
         writeRecords(sb, records);
         const QByteArray damaged = sb.readBytes(QStringLiteral("ALUMNI.L26"));
         const QStringList files = QDir(sb.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);

@@ -1,4 +1,5 @@
 #include "base/encoding.h"
+#include "base/qep_error.h"
 #include "base/record.h"
 #include <QTest>
 
@@ -110,6 +111,49 @@ private slots:
         QString beyond = QStringLiteral("old");
         bytes::textInto(beyond, raw, 30, 4);
         QCOMPARE(beyond, QString(4, u' '));
+    }
+
+    // The last guard behind the boxes: a line end, a tab or another control character is never
+    // written into a text field; the error names the field and the record keeps its bytes. A zero
+    // byte, and a control byte the record already holds in that place, stay as they were read.
+    void controlCharactersRefused_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<bool>("refused");
+        const QByteArray plain = QByteArray("MILL      12 ") + QByteArray(10, '\0') + "Y";
+        QTest::newRow("pasted CR LF") << "Name" << "Mill\r\nBrook" << plain << true;
+        QTest::newRow("lone LF") << "Name" << "Mill\nBrook" << plain << true;
+        QTest::newRow("tab") << "Name" << "Mill\tBrook" << plain << true;
+        QTest::newRow("escape") << "Flag" << "\x1b" << plain << true;
+        QTest::newRow("in a number field") << "Count" << "1\r" << plain << true;
+        QTest::newRow("past the width is cut, not written") << "Flag" << "Y\r\n" << plain << false;
+        QTest::newRow("zero bytes") << "Name" << QString(QChar(0)) + "ILL" << plain << false;
+        QByteArray held = plain;
+        held[4] = '\t';
+        QTest::newRow("already held at that place") << "Name" << "MILL\tBROOK" << held << false;
+        QTest::newRow("already held elsewhere") << "Name" << "MI\tL" << held << true;
+    }
+    void controlCharactersRefused() {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, before);
+        QFETCH(bool, refused);
+        FixedRecord r(sampleLayout(), before);
+        QString said;
+        try {
+            r.setText(field, value);
+        } catch (const QepError& e) {
+            said = e.description();
+        }
+        QCOMPARE(!said.isEmpty(), refused);
+        if (refused) {
+            QVERIFY2(said.startsWith(field + QStringLiteral(" holds a line end")), qPrintable(said));
+            QCOMPARE(r.raw(), before);
+        } else {
+            QCOMPARE(r.text(field), value.left(sampleLayout().field(sampleLayout().indexOf(field)).width)
+                                        .leftJustified(sampleLayout().field(sampleLayout().indexOf(field)).width));
+        }
     }
 
     void windows1252RoundTrip() {

@@ -389,6 +389,36 @@ private slots:
         QVERIFY(sb.prompts.log.isEmpty());
     }
 
+    // "-5" typed as a price is refused naming the box, leaving the cell or pressing Save, and
+    // neither the price nor anything else reaches the file.
+    void negativePriceRefused_data() {
+        QTest::addColumn<bool>("leaving");
+        QTest::newRow("leaving the cell") << true;
+        QTest::newRow("save") << false;
+    }
+    void negativePriceRefused() {
+        QFETCH(bool, leaving);
+        Sandbox sb;
+        booksYear();
+        copyFixture(sb, QStringLiteral("BOOK.L26"));
+        FRMBKEB* w = openBooks();
+        QLineEdit* price = w->txtbk[7 + BookRecord::Price]; // book 2
+        price->setFocus();
+        QTest::keyClicks(price, QStringLiteral("-5"));
+        sb.prompts.answer(1);
+        if (leaving)
+            w->txtbk[7 + BookRecord::CatalogReference]->setFocus();
+        QPointer<FRMBKEB> guard(w);
+        w->sscsave->click();
+        QApplication::processEvents();
+        const QStringList said = sb.prompts.texts();
+        QVERIFY2(said.size() == 1 && said[0].startsWith(QStringLiteral("Price: this box takes no negative amount")),
+                 qPrintable(said.join(u'|')));
+        QVERIFY(guard && guard->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), price);
+        QCOMPARE(sb.readBytes(QStringLiteral("BOOK.L26")), fixtureBytes(QStringLiteral("BOOK.L26")));
+    }
+
     // Quit leaves without asking or writing; the close box asks only with Save on.
     void bookLeaving_data() {
         QTest::addColumn<bool>("typed");

@@ -7,8 +7,11 @@
 #include "afterschool/after_school_panel.h"
 #include "afterschool/data/after_school_student.h"
 #include "afterschool/hours_entry.h"
+#include "alumni/alumni_editor.h"
+#include "alumni/data/alumnus_record.h"
 #include "app/register_all.h"
 #include "attendance/data/day_date_calendar.h"
+#include "base/qep_error.h"
 #include "base/record_file.h"
 #include "books/book_list_editor.h"
 #include "detention/old_entries_screen.h"
@@ -24,8 +27,14 @@
 #include "reports/frmprn3.h"
 #include "reports/frmprn7.h"
 #include "sample_menu_start.h"
+#include "shell/checked_entry.h"
 #include "shell/grid_cells.h"
+#include "shell/option_table.h"
 #include "shell/paged_grid.h"
+#include "scheduling/manual_entry_screen.h"
+#include "students/data/report_card_record.h"
+#include "students/data/student_data_record.h"
+#include "students/roster_editor.h"
 #include "students/student_data_editor.h"
 #include "test_support.h"
 #include "userdb/data/user_database.h"
@@ -33,8 +42,10 @@
 #include "userdb/frmdbes.h"
 #include "userdb/letter_frame.h"
 #include "utilities/course_transfer_screen.h"
+#include <QClipboard>
 #include <QLabel>
 #include <QScreen>
+#include <QSet>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -223,7 +234,9 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("message");
         QTest::newRow("book price, letters") << Box::BookPrice << "abc" << "54.95" << "";
-        QTest::newRow("book price, below 0") << Box::BookPrice << "-5" << "5" << "";
+        QTest::newRow("book price, below 0") << Box::BookPrice << "-5" << "5"
+                                             << "Price: this box takes no negative amount; the \"-\" typed was not kept. "
+                                                "Enter an amount from 0.00 to 999.99.";
         const QString title = QStringLiteral("The Complete Guide to Everything Worth Knowing");
         QTest::newRow("book title past its 33 characters")
             << Box::BookTitle << title << title.left(33)
@@ -269,6 +282,10 @@ private slots:
         QTest::newRow("school student data") << "ATES" << name << 30;
         QTest::newRow("bus database") << "DBED" << QStringLiteral("R-7 and R-99") << 8;
         QTest::newRow("after-school hours note") << "ASEA" << QStringLiteral("Picked up early by the grandmother at three") << 30;
+        QTest::newRow("alumni editor, City") << "ALEA City" << QStringLiteral("Saint-Jean-sur-Richelieu East") << 20;
+        QTest::newRow("alumni editor, Name") << "ALEA Name" << name << 30;
+        QTest::newRow("roster editor") << "EEER" << name << 30;
+        QTest::newRow("manual entry") << "SLME" << name << 30;
     }
     void longNameStopsAtTheBoxEnd() {
         QFETCH(QString, screen);
@@ -298,6 +315,28 @@ private slots:
             QVERIFY(w);
             box = w->txtb[1];
             next = w->txtb[2];
+        } else if (screen.startsWith(u"ALEA")) {
+            auto* w = fromMenu<FRMALEA>(sb, "ALEA", "FRMALEA");
+            QVERIFY(w);
+            typeInto(w->txtstnu, QStringLiteral("2"));
+            QTest::keyClick(w->txtstnu, Qt::Key_Return);
+            const int cell = screen.endsWith(u"City") ? AlumnusRecord::City : AlumnusRecord::Name;
+            box = w->txtbk[cell];
+            next = w->txtbk[cell + 1];
+        } else if (screen == u"EEER") {
+            auto* w = fromMenu<FRMEEER>(sb, "EEER", "FRMEEER");
+            QVERIFY(w);
+            typeInto(w->txtstnu, QStringLiteral("2"));
+            QTest::keyClick(w->txtstnu, Qt::Key_Return);
+            box = w->txtbk[0];
+            next = w->txtbk[1];
+        } else if (screen == u"SLME") {
+            auto* w = fromMenu<FRMSTMA>(sb, "SLME", "FRMSTMA");
+            QVERIFY(w);
+            w->TXTstnu->setText(QStringLiteral("2"));
+            w->ShowStudentSchedule();
+            box = w->TXTStudent;
+            next = w->TXTGRADE;
         } else {
             FRMASEA* w = hoursOfDay(sb, 3);
             QVERIFY(w);
@@ -316,6 +355,186 @@ private slots:
         box->clearFocus();
         QVERIFY2(sb.prompts.texts().join(u'|').contains(QStringLiteral("holds at most %1 characters").arg(width)),
                  qPrintable(sb.prompts.texts().join(u'|')));
+    }
+
+    // A line end pasted into a box (an address copied from a mail or a spreadsheet's cell) is
+    // saved as a blank, however it was pasted: the record keeps one line, the file opens again
+    // without a word, and the labels and exports keep one address to one family.
+    void pastedLineEndSavedAsBlank_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("stored");
+        const QString mill = QStringLiteral("Mill Brook");
+        QTest::newRow("student data, City, paste keys") << "ATES" << "keys" << mill;
+        QTest::newRow("student data, City, as a paste inserts") << "ATES" << "insert()" << mill;
+        QTest::newRow("alumni editor, City, paste keys") << "ALEA" << "keys" << mill;
+        QTest::newRow("alumni editor, City, as a paste inserts") << "ALEA" << "insert()" << mill;
+        QTest::newRow("roster editor, name, paste keys") << "EEER" << "keys" << mill;
+        QTest::newRow("bus database, cut to its 8") << "DBED" << "keys" << QStringLiteral("Mill Bro");
+    }
+    void pastedLineEndSavedAsBlank() {
+        QFETCH(QString, screen);
+        QFETCH(QString, how);
+        QFETCH(QString, stored);
+        Sandbox sb;
+        QepScreen* w = nullptr;
+        QLineEdit* box = nullptr;
+        std::function<QString()> onFile;
+        if (screen == u"ATES") {
+            auto* ed = fromMenu<PersonDataScreen>(sb, "ATES", "FRMEEED");
+            QVERIFY(ed);
+            typeInto(ed->txtstnu, QStringLiteral("2"));
+            QTest::keyClick(ed->txtstnu, Qt::Key_Return);
+            w = ed;
+            box = ed->txtbk[3];
+            onFile = [] {
+                RecordFile f(StudentDataRecord::fileName(qep().DataPath, qep().ReportCardYearCode.str()), StudentDataRecord::kLength,
+                             RecordFile::Mode::ReadOnly);
+                checkRecordFileShape(f);
+                return StudentDataRecord(f.read(2)).text(StudentDataRecord::Parent1City);
+            };
+        } else if (screen == u"ALEA") {
+            auto* ed = fromMenu<FRMALEA>(sb, "ALEA", "FRMALEA");
+            QVERIFY(ed);
+            typeInto(ed->txtstnu, QStringLiteral("2"));
+            QTest::keyClick(ed->txtstnu, Qt::Key_Return);
+            w = ed;
+            box = ed->txtbk[AlumnusRecord::City];
+            onFile = [] {
+                RecordFile f(AlumnusRecord::fileName(qep().AlumniPath, qep().AlumniYearCode.str()), AlumnusRecord::kLength,
+                             RecordFile::Mode::ReadOnly);
+                checkRecordFileShape(f);
+                return AlumnusRecord(f.read(2)).text(AlumnusRecord::City);
+            };
+        } else if (screen == u"EEER") {
+            auto* ed = fromMenu<FRMEEER>(sb, "EEER", "FRMEEER");
+            QVERIFY(ed);
+            typeInto(ed->txtstnu, QStringLiteral("2"));
+            QTest::keyClick(ed->txtstnu, Qt::Key_Return);
+            w = ed;
+            box = ed->txtbk[0];
+            onFile = [] {
+                RecordFile f(ReportCardRecord::fileName(qep().DataPath, qep().ReportCardYearCode.str()), ReportCardRecord::kLength,
+                             RecordFile::Mode::ReadOnly);
+                checkRecordFileShape(f);
+                return ReportCardRecord(f.read(2)).name();
+            };
+        } else {
+            FRMDBED* ed = busDataOf(sb, "DBED", 2);
+            QVERIFY(ed);
+            w = ed;
+            box = ed->txtb[1];
+            onFile = [] { return busRecord(2); };
+        }
+        QVERIFY(w && box);
+        const QString pasted = QStringLiteral("Mill\r\nBrook");
+        box->setFocus();
+        QApplication::processEvents();
+        box->selectAll();
+        if (how == u"keys") {
+            QApplication::clipboard()->setText(pasted);
+            QTest::keySequence(box, QKeySequence::Paste);
+        } else {
+            box->insert(pasted);
+            // A key typed after it enables Save, as the paste keys do.
+            QTest::keyClick(box, Qt::Key_Space);
+            QTest::keyClick(box, Qt::Key_Backspace);
+        }
+        QCOMPARE(box->text(), stored);
+        QVERIFY(w->saveButton() && w->saveButton()->isEnabled());
+        w->saveButton()->click();
+        QApplication::processEvents();
+        QString kept;
+        try {
+            kept = onFile();
+        } catch (const QepError& e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        // The alumni editor puts a cell in capitals as it is left; a click of Save leaves none.
+        QVERIFY2(kept.startsWith(stored, Qt::CaseInsensitive), qPrintable(kept));
+        QVERIFY(!kept.contains(u'\r') && !kept.contains(u'\n'));
+        for (const QString& said : sb.prompts.texts())
+            QVERIFY2(!said.contains(QStringLiteral("no text")) && !said.contains(QStringLiteral("Error")), qPrintable(said));
+    }
+
+    // Every screen of the menu, every box it shows: a line end pasted in goes in as a blank, so
+    // no box of any editor is left to write one into a record file. One school and one menu
+    // serve every screen; each closes without saving before the next.
+    void everyBoxTakesALineEndAsABlank() {
+        Sandbox sb;
+        copySampleSchool(sb.path());
+        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+        setFoldersFromItems();
+        FRMQEP* menu = loadMenu();
+        QVERIFY(menu);
+        QSet<QString> seen;
+        QStringList kept;
+        int screens = 0, boxes = 0;
+        for (const MenuOption& o : menuOptions()) {
+            const QByteArray form(o.form ? o.form : "");
+            const QString code = QLatin1String(o.code);
+            if (form.isEmpty() || form.startsWith("FRMPRN") || form == "FRMprn9" || seen.contains(code))
+                continue;
+            seen.insert(code);
+            if (!startMenuOption(*menu, *shownMenuRow(code)))
+                continue;
+            ++screens;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window == menu || !window->isVisible())
+                    continue;
+                for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+                    if (!box->isVisible() || !box->isEnabled() || box->isReadOnly())
+                        continue;
+                    ++boxes;
+                    box->insert(QStringLiteral("Mill\r\nBrook"));
+                    if (asOneLine(box->text()) != box->text())
+                        kept << code + u' ' + box->objectName();
+                }
+            }
+            closeScreensKeepMenu();
+            qep().ReturnMenu = 0;
+            menu->show();
+        }
+        QVERIFY2(kept.isEmpty(), qPrintable(kept.join(u'\n')));
+        QVERIFY2(screens > 50 && boxes > 200, qPrintable(QStringLiteral("%1 screens, %2 boxes").arg(screens).arg(boxes)));
+    }
+
+    // A file a line end already reached (an older version saved it) is named with its record
+    // when the editor opens it, and left as it is: nothing repairs it unseen.
+    void fileHoldingALineEndIsNamed() {
+        Sandbox sb;
+        copySampleSchool(sb.path());
+        const QString sdf = sb.path(kDemo + QStringLiteral("SDF.L26"));
+        QByteArray bytes;
+        {
+            QFile f(sdf);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll();
+        }
+        const int at = StudentDataRecord::kLength + StudentDataRecord::offset(StudentDataRecord::Parent1City) + 4;
+        bytes[at] = '\r';
+        bytes[at + 1] = '\n';
+        {
+            QFile f(sdf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+        setFoldersFromItems();
+        FRMQEP* menu = loadMenu();
+        QVERIFY(menu);
+        if (QWidget* w = startMenuOption(*menu, *shownMenuRow(QStringLiteral("ATES")))) {
+            auto* ed = qobject_cast<PersonDataScreen*>(w);
+            QVERIFY(ed);
+            typeInto(ed->txtstnu, QStringLiteral("2"));
+            QTest::keyClick(ed->txtstnu, Qt::Key_Return);
+        }
+        const QString said = sb.prompts.texts().join(u'|');
+        QVERIFY2(said.contains(QStringLiteral("SDF.L26")) && said.contains(QStringLiteral("holds bytes that are no text in record 2")),
+                 qPrintable(said));
+        QFile f(sdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
     }
 
     // A date missing from the calendar: the message names the calendar of the screen's own
@@ -408,15 +627,21 @@ private slots:
     }
 
     // A click into a filled cell selects it: typing replaces what it held ("1" over "2", where
-    // the caret put at the click's end gave "21").
+    // the caret put at the click's end gave "21"). So does a click into the cell that already
+    // has the focus, its caret after what was typed there.
     void clickSelectsTheCell_data() {
         QTest::addColumn<QString>("code");
-        QTest::newRow("distribution list") << "WPDL";
-        QTest::newRow("course transfer") << "UTTF";
-        QTest::newRow("bus database") << "DBED";
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("distribution list") << "WPDL" << false;
+        QTest::newRow("course transfer") << "UTTF" << false;
+        QTest::newRow("bus database") << "DBED" << false;
+        QTest::newRow("distribution list, the focused cell") << "WPDL" << true;
+        QTest::newRow("course transfer, the focused cell") << "UTTF" << true;
+        QTest::newRow("bus database, the focused cell") << "DBED" << true;
     }
     void clickSelectsTheCell() {
         QFETCH(QString, code);
+        QFETCH(bool, focused);
         Sandbox sb;
         QLineEdit* cell = nullptr;
         if (code == u"WPDL") {
@@ -433,8 +658,15 @@ private slots:
         }
         QVERIFY(cell);
         cell->setText(QStringLiteral("2"));
-        cell->window()->setFocus();
-        QApplication::processEvents();
+        if (focused) {
+            cell->setFocus();
+            QApplication::processEvents();
+            cell->setCursorPosition(1);
+            QVERIFY(cell->hasFocus());
+        } else {
+            cell->window()->setFocus();
+            QApplication::processEvents();
+        }
         QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(cell->width() - 4, cell->height() / 2));
         QTest::keyClicks(cell, QStringLiteral("1"));
         QCOMPARE(cell->text(), QStringLiteral("1"));

@@ -2,10 +2,12 @@
 // refused as typed, and the focus kept on a refused box when it is left.
 #include "shell/checked_entry.h"
 #include "shell/grid_cells.h"
+#include "shell/screen_base.h"
 #include "test_support.h"
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 using namespace qm;
@@ -65,6 +67,12 @@ private slots:
         QTest::newRow("or a code, the amount") << pledge << "150.5" << "";
         QTest::newRow("or a code, neither") << pledge << "UR"
                                             << "Enter an amount from -99.00 to 999.00, or ? or U (undisclosed), R (refused).";
+        const QString oneLine = QStringLiteral("this box takes one line: a line end, a tab or another control character "
+                                               "cannot be kept in it.");
+        QTest::newRow("line end, named") << EntryCheck::text(20, QStringLiteral("City")) << "Mill\r\nBrook"
+                                         << QStringLiteral("City: ") + oneLine;
+        QTest::newRow("tab in a number") << EntryCheck::whole(0, 99, QStringLiteral("Grade")) << "1\t2"
+                                         << QStringLiteral("Grade: ") + oneLine;
     }
     void problems() {
         QFETCH(EntryCheck, check);
@@ -136,6 +144,106 @@ private slots:
         QTest::keySequence(box, QKeySequence::Paste);
         QCOMPARE(box->text(), QStringLiteral("short"));
         QCOMPARE(sandbox.prompts.log.size(), 1);
+    }
+
+    // Whatever way text reaches a box of a screen (the paste keys, the menu's Paste, an insert,
+    // a box made after the screen was shown), it goes in as one line: line ends and tabs become
+    // blanks, the caret stays after what was put in, the box counts as typed into, and no signal
+    // ever carries a control character to the screen.
+    void pasteTakenAsOneLine_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("caret");
+        const QString mill = QStringLiteral("Mill\r\nBrook");
+        QTest::newRow("paste keys") << "keys" << "plain" << mill << "Mill Brook" << 10;
+        QTest::newRow("menu's Paste") << "paste()" << "plain" << mill << "Mill Brook" << 10;
+        QTest::newRow("insert, as a paste does") << "insert()" << "plain" << mill << "Mill Brook" << 10;
+        QTest::newRow("box made after showing") << "insert()" << "made later" << mill << "Mill Brook" << 10;
+        QTest::newRow("into the middle") << "insert()" << "holds AB|CD" << QStringLiteral("x\r\ny") << "ABx yCD" << 5;
+        QTest::newRow("tabs and lone line ends") << "paste()" << "plain" << QStringLiteral("A\tB\rC\nD\x0c") << "A B C D " << 8;
+        QTest::newRow("checked text box") << "keys" << "City, 20" << mill << "Mill Brook" << 10;
+        QTest::newRow("checked text box, longer than its room") << "keys" << "City, 8" << mill << "Mill Bro" << 8;
+        QTest::newRow("number box") << "paste()" << "whole number" << QStringLiteral("50\r\n") << "50 " << 3;
+        QTest::newRow("box with its own validator") << "insert()" << "three characters" << QStringLiteral("1\t2") << "1 2" << 3;
+    }
+    void pasteTakenAsOneLine() {
+        QFETCH(QString, how);
+        QFETCH(QString, box);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(int, caret);
+        test::Sandbox sandbox;
+        QScopedPointer<QepScreen> screen(new QepScreen);
+        auto* lay = new QVBoxLayout(screen.data());
+        auto* other = new QLineEdit(screen.data());
+        lay->addWidget(other);
+        QLineEdit* e = nullptr;
+        if (box != u"made later") {
+            e = new QLineEdit(screen.data());
+            lay->addWidget(e);
+        }
+        if (box == u"City, 20" || box == u"City, 8")
+            checkEntryOn(e, EntryCheck::text(box == u"City, 20" ? 20 : 8, QStringLiteral("City")));
+        else if (box == u"whole number")
+            checkEntryOn(e, EntryCheck::whole(0, 99));
+        else if (box == u"three characters")
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,3}")), e));
+        screen->show();
+        QApplication::setActiveWindow(screen.data());
+        QVERIFY(QTest::qWaitForWindowActive(screen.data()));
+        if (!e) {
+            e = new QLineEdit(screen.data());
+            lay->addWidget(e);
+            e->show();
+        }
+        QStringList signalled;
+        connect(e, &QLineEdit::textChanged, e, [&](const QString& t) { signalled << t; });
+        connect(e, &QLineEdit::textEdited, e, [&](const QString& t) { signalled << t; });
+        e->setFocus();
+        if (box == u"holds AB|CD") {
+            e->setText(QStringLiteral("ABCD"));
+            e->setCursorPosition(2);
+        }
+        QApplication::clipboard()->setText(pasted);
+        if (how == u"keys")
+            QTest::keySequence(e, QKeySequence::Paste);
+        else if (how == u"paste()")
+            e->paste();
+        else
+            e->insert(pasted);
+        QCOMPARE(e->text(), shown);
+        QCOMPARE(e->cursorPosition(), caret);
+        QVERIFY(e->isModified());
+        for (const QString& t : std::as_const(signalled))
+            QVERIFY2(asOneLine(t) == t, qPrintable(t.toUtf8().toPercentEncoding()));
+        other->setFocus();
+        const QStringList said = sandbox.prompts.texts();
+        if (box == u"City, 8")
+            QCOMPARE(said, QStringList{"City: this box holds at most 8 characters; \"Mill Bro\" is kept."});
+        else
+            QCOMPARE(said, QStringList());
+    }
+
+    // A text the screen puts in whole stays as it was read, control byte and all: a list entry
+    // whose first character is one is a free entry, and a damaged field is named by the check
+    // rather than mended unseen by a save. An edit of the box is made one line.
+    void textPutInByTheScreenKeptAsRead() {
+        test::Sandbox sandbox;
+        QScopedPointer<QepScreen> screen(new QepScreen);
+        auto* lay = new QVBoxLayout(screen.data());
+        auto* box = new QLineEdit(screen.data());
+        lay->addWidget(box);
+        screen->show();
+        const QString read = QStringLiteral("\x01Not a book");
+        box->setText(read);
+        QCOMPARE(box->text(), read);
+        QVERIFY(!box->isModified());
+        box->setCursorPosition(int(read.size()));
+        box->insert(QStringLiteral("\r\n"));
+        QCOMPARE(box->text(), QStringLiteral(" Not a book "));
+        QVERIFY(box->isModified());
     }
 
     // Typing on in a full text box is refused key by key and the cut said once, when the box
@@ -224,6 +332,68 @@ private slots:
         QVERIFY(!checkEntriesOf(&screen));
         QCOMPARE(sandbox.prompts.log.size(), 1);
     }
+    // A minus typed where no negative number is taken does not go in, and is not dropped without
+    // a word: leaving the box (or a save) refuses the value it began, naming the box, once.
+    // Where a sign is taken the minus stays; a plus changes no value and goes unsaid.
+    void minusWhereNoNegativeIsTaken_data() {
+        QTest::addColumn<EntryCheck>("check");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("leaving"); // or checked before a save without leaving
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("said");
+        const EntryCheck price = EntryCheck::money(0, 999.99, QStringLiteral("Price")).whenTyped();
+        const QString priceSaid = QStringLiteral("Price: this box takes no negative amount; the \"-\" typed was not kept. "
+                                                 "Enter an amount from 0.00 to 999.99.");
+        QTest::newRow("amount, leaving") << price << "-5" << true << false << "5" << priceSaid;
+        QTest::newRow("amount, saved") << price << "-5" << false << false << "5" << priceSaid;
+        QTest::newRow("amount, the minus alone") << price << "-" << true << false << "" << priceSaid;
+        QTest::newRow("whole number") << EntryCheck::whole(0, 99, QStringLiteral("Lock number")) << "-12" << true << false << "12"
+                                      << "Lock number: this box takes no negative number; the \"-\" typed was not kept. "
+                                         "Enter a whole number from 0 to 99.";
+        QTest::newRow("signed amount") << EntryCheck::money(-99, 99, QStringLiteral("Adjustment")) << "-5" << true << false << "-5" << "";
+        QTest::newRow("plus") << price << "+5" << true << false << "5" << "";
+        QTest::newRow("a box that takes no typing") << price << "-" << true << true << "" << "";
+    }
+    void minusWhereNoNegativeIsTaken() {
+        QFETCH(EntryCheck, check);
+        QFETCH(QString, typed);
+        QFETCH(bool, leaving);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, kept);
+        QFETCH(QString, said);
+        test::Sandbox sandbox;
+        QWidget screen;
+        auto* lay = new QVBoxLayout(&screen);
+        auto* box = new QLineEdit(&screen);
+        auto* other = new QLineEdit(&screen);
+        lay->addWidget(box);
+        lay->addWidget(other);
+        checkEntryOn(box, check);
+        box->setReadOnly(readOnly);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        box->setFocus();
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->text(), kept);
+        QVERIFY(sandbox.prompts.log.isEmpty());
+        sandbox.prompts.answer(1);
+        if (leaving)
+            other->setFocus();
+        else
+            QCOMPARE(checkEntriesOf(&screen), said.isEmpty());
+        QCOMPARE(sandbox.prompts.texts(), said.isEmpty() ? QStringList() : QStringList{said});
+        if (said.isEmpty())
+            return;
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTRY_COMPARE(box->selectedText(), kept);
+        // Said once: the value left as it is now passes.
+        other->setFocus();
+        QVERIFY(checkEntriesOf(&screen));
+        QCOMPARE(sandbox.prompts.log.size(), 1);
+    }
+
     // A value the screen put in from a file passes; the same value typed is refused, and stays
     // refused after a grid cell's focus trims it.
     void onlyTypedValuesChecked() {

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -150,6 +151,79 @@ private slots:
         QCOMPARE(cellBackground(g.txtbk[1]), cell_colors::Focused);
         QVERIFY(g.SSCsn->isEnabled());
         QCOMPARE(g.grid->currentIndex(), 0); // the focus change sets it, not the click
+    }
+
+    // White tells where the keys go: a cell that takes no typing never turns white, clicked or
+    // given the focus; a click on a disabled cell leaves the highlight and the focus where they
+    // were, and enables nothing.
+    void onlyAnEditableCellTurnsWhite_data() {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("disabled") << "disabled";
+        QTest::newRow("read-only") << "read-only";
+        QTest::newRow("editable") << "editable";
+    }
+    void onlyAnEditableCellTurnsWhite() {
+        QFETCH(QString, state);
+        Grid g({QStringLiteral("A"), QStringLiteral("50309")});
+        g.grid->setRecordButtonFlag(true);
+        QLineEdit* zip = g.txtbk[1];
+        zip->setEnabled(state != u"disabled");
+        zip->setReadOnly(state == u"read-only");
+        g.txtbk[0]->setFocus();
+        QTest::mouseClick(zip, Qt::LeftButton);
+        const bool editable = state == u"editable";
+        QCOMPARE(cellBackground(zip), editable ? cell_colors::Focused : cell_colors::Cyan);
+        QCOMPARE(QApplication::focusWidget(), state == u"disabled" ? g.txtbk[0] : zip);
+        QCOMPARE(cellBackground(g.txtbk[0]), state == u"disabled" ? cell_colors::Focused : cell_colors::Cyan);
+        QCOMPARE(g.SSCsn->isEnabled(), state != u"disabled");
+        HighlightActiveField(zip);
+        QCOMPARE(cellBackground(zip), editable ? cell_colors::Focused : cell_colors::Cyan);
+    }
+
+    // A click into the cell that has the focus selects its text, as a click into any other
+    // cell does, so typing replaces it ("R-7" and "R-99" typed gave "R-7R-99"); a click into a
+    // cell already wholly selected puts the caret where it points, and a drag keeps its part.
+    void clickIntoTheFocusedCell_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("drag");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("caret at the end") << "caret" << false << "R-99" << "R-99";
+        QTest::newRow("part selected") << "part" << false << "R-99" << "R-99";
+        QTest::newRow("whole selected: the caret goes in") << "whole" << false << "9" << "R-79";
+        QTest::newRow("a drag keeps its selection") << "caret" << true << "9" << "9-7";
+    }
+    void clickIntoTheFocusedCell() {
+        QFETCH(QString, before);
+        QFETCH(bool, drag);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        Grid g({QStringLiteral("R-7"), QStringLiteral("B")});
+        QLineEdit* cell = g.txtbk[0];
+        cell->setFocus();
+        const int y = cell->height() / 2;
+        int afterR = 0; // the first point past the middle of "R"
+        while (afterR < cell->width() && cell->cursorPositionAt(QPoint(afterR, y)) < 1)
+            ++afterR;
+        if (before == u"caret")
+            cell->setCursorPosition(3);
+        else if (before == u"part")
+            cell->setSelection(0, 1);
+        else
+            cell->selectAll();
+        QVERIFY(cell->hasFocus());
+        if (drag) {
+            QTest::mousePress(cell, Qt::LeftButton, {}, QPoint(1, y));
+            QMouseEvent move(QEvent::MouseMove, QPointF(afterR, y), cell->mapToGlobal(QPointF(afterR, y)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(cell, &move);
+            QTest::mouseRelease(cell, Qt::LeftButton, {}, QPoint(afterR, y));
+            QCOMPARE(cell->selectedText(), QStringLiteral("R"));
+        } else {
+            QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(cell->width() - 4, y));
+        }
+        QTest::keyClicks(cell, typed);
+        QCOMPARE(cell->text(), text);
     }
 
     void highlightAndRestore() {

@@ -397,7 +397,10 @@ private slots:
         QCOMPARE(w->txtbk[1]->selectedText(), QStringLiteral("10B"));
         QTest::keyClicks(w->txtbk[1], QStringLiteral("9C"));
         QCOMPARE(w->txtbk[1]->text(), QStringLiteral("9C"));
-        // A click into the field that has the focus places the caret as usual.
+        // A click into the field that has the focus selects it too; a second click puts the
+        // caret in, to edit in place.
+        QTest::mouseClick(w->txtbk[1], Qt::LeftButton, {}, QPoint(2, w->txtbk[1]->height() / 2));
+        QCOMPARE(w->txtbk[1]->selectedText(), QStringLiteral("9C"));
         QTest::mouseClick(w->txtbk[1], Qt::LeftButton, {}, QPoint(2, w->txtbk[1]->height() / 2));
         QVERIFY(!w->txtbk[1]->hasSelectedText());
     }

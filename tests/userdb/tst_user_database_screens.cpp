@@ -590,6 +590,62 @@ private slots:
         keepScreenShot(w, QStringLiteral("userdb_DBTD_done"));
     }
 
+    // Values longer than the item they go into are cut to it: a run's question says so and how
+    // many, and one student's copy says what is kept, as every box that cuts a value does.
+    void transferSaysWhatItCuts_data() {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QByteArray>("copied");
+        const QByteArray blank(13, ' ');
+        QTest::newRow("several students, three cut")
+            << 1 << 2 << 4
+            << "Copy  1-Student Name/30 of SDF.L26 into 1-Name/10 of SDFB.L26 for students 2 to 4, replacing what it "
+               "holds?  Name holds at most 10 characters: 3 values are longer and will be cut to it (\"Oduya, Samuel\" "
+               "becomes \"Oduya, Sam\")."
+            << blank + QByteArray("Oduya, Sam").leftJustified(13) + QByteArray("Lisowski, ").leftJustified(13)
+                   + QByteArray("Tremayne, ").leftJustified(13);
+        QTest::newRow("several students, none longer")
+            << 24 << 4 << 1
+            << "Copy 24-Sex/1 of SDF.L26 into 1-Name/10 of SDFB.L26 for students 1 to 4, replacing what it holds?"
+            << QByteArray("F").leftJustified(13) + QByteArray("M").leftJustified(13) + QByteArray("F").leftJustified(13)
+                   + QByteArray("M").leftJustified(13);
+        QTest::newRow("one student") << 1 << 3 << 3
+                                     << "Name: this box holds at most 10 characters; \"Lisowski, \" is kept."
+                                     << blank + blank + QByteArray("Lisowski, ").leftJustified(13) + blank;
+    }
+    void transferSaysWhatItCuts() {
+        QFETCH(int, source);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QString, said);
+        QFETCH(QByteArray, copied);
+        Sandbox sb;
+        writeSchool();
+        writeBusDatabase(true);
+        UserDatabaseStructure b;
+        b.items = {{QStringLiteral("Name"), 10, 3, 1}, {QStringLiteral("Sex"), 3, 3, 20}};
+        b.recordLength = 13;
+        b.writeDefinitionForm(QStringLiteral("SDF-B-FD.L26"));
+        sb.prompts.answer(MsgYes); // lengthen B to the student data file
+        auto* w = qobject_cast<FRMDBTD*>(open(QStringLiteral("FRMDBTD"), QStringLiteral("DBTD")));
+        QVERIFY(w);
+        w->sourceLetters[26]->click();
+        w->destinationLetters[1]->click();
+        w->frminpst->SSCsn->click();
+        w->CMBFR->setCurrentIndex(source);
+        w->CMBto->setCurrentIndex(1);
+        w->txtsren[0]->setText(QString::number(first));
+        w->txtsren[1]->setText(QString::number(last));
+        const qsizetype asked = sb.prompts.log.size();
+        if (first != last)
+            sb.prompts.answer(MsgYes);
+        w->SSCEd->click();
+        QCOMPARE(sb.prompts.texts().mid(asked), (QStringList{said, QStringLiteral("Transfer completed")}));
+        QCOMPARE(fileBytes(QStringLiteral("SDFB.L26")), copied);
+    }
+
     // A run that stops part way (a write the error screen could not get past, or the structure
     // changed on another machine) names the student it stopped at, whichever way the range runs,
     // and the students before it keep what was copied.
