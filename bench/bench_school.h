@@ -69,7 +69,7 @@ inline int writeWholeSchool(const QString& dataFolder, int students, int days) {
     const auto filler = [&](const QString& name, qsizetype length) {
         writeFiller(data.filePath(name), length, files++);
     };
-    for (const QString yy : {QStringLiteral("26"), QStringLiteral("27")}) {
+    for (const QString& yy : {QStringLiteral("26"), QStringLiteral("27")}) {
         RecordFile roster(ReportCardRecord::fileName(dataFolder + u'/', yy), ReportCardRecord::kLength);
         RecordFile sdf(StudentDataRecord::fileName(dataFolder + u'/', yy), StudentDataRecord::kLength);
         for (int n = 1; n <= students; ++n) {

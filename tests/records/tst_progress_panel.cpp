@@ -92,7 +92,7 @@ private slots:
 
     // "Print Entry Sheets" and "Print Comments" open print screen 1 for their option.
     void printScreenOpensForEachOption() {
-        for (const QString code : {QStringLiteral("SPPE"), QStringLiteral("SPPC")}) {
+        for (const QString& code : {QStringLiteral("SPPE"), QStringLiteral("SPPC")}) {
             Sandbox sb;
             FRMSTPRO* p = openFromMenu(sb);
             QVERIFY(p);

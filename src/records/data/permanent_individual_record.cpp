@@ -197,7 +197,7 @@ QByteArray IndividualRecordFile::boxTextAt(int year, int boxLine) const {
 
 int IndividualRecordFile::yearAverage(int year) const {
     QByteArray cell = boxTextAt(year, 18).mid(10, 11).trimmed();
-    for (const QByteArray label : {QByteArray("Average"), QByteArray("Ave")})
+    for (const QByteArray& label : {QByteArray("Average"), QByteArray("Ave")})
         if (cell.startsWith(label)) {
             cell.remove(0, label.size());
             break;
