@@ -1,6 +1,8 @@
 // Whole-file rewrites: a save killed at any moment leaves the old file or the new one, and the
 // temporary file it leaves behind goes at the next save of that file, unless a live writer
 // still holds it. A set of files written together changes only when every file is written.
+#include "base/file_names.h"
+#include "base/folder_listing.h"
 #include "base/qep_error.h"
 #include "base/safe_write.h"
 #include "base/text_file.h"
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <optional>
 
 using namespace qm;
 
@@ -61,6 +64,75 @@ private slots:
         QVERIFY(holder.waitForFinished(10000));
         writeTextLines(p, {QStringLiteral("newest")});
         QVERIFY(leftoverTemporaryFiles(p).isEmpty());
+    }
+
+    // A run that writes many new files reads each folder once, however many files the folder
+    // holds or the run writes; the leftover there was when the run began still goes, and a file
+    // the run wrote is found under another letter case without reading the folder again.
+    void aRunReadsEachFolderOnce() {
+        QTemporaryDir dir;
+        const QString full = dir.filePath(QStringLiteral("DOCS")), empty = dir.filePath(QStringLiteral("LETTERS"));
+        QVERIFY(QDir().mkpath(full) && QDir().mkpath(empty));
+        for (int i = 1; i <= 300; ++i)
+            writeAllOf(full + QStringLiteral("/OLD%1.ODT").arg(i), "x");
+        writeAllOf(full + QStringLiteral("/NEW7.ODT.qmtmp-deadbeef"), "half a fi");
+        const qint64 before = folderReadsSoFar();
+        {
+            const FolderListingScope run;
+            for (int i = 1; i <= 40; ++i) {
+                writeFileWhole(full + QStringLiteral("/NEW%1.ODT").arg(i), "letter");
+                writeFileWhole(empty + QStringLiteral("/NEW%1.ODT").arg(i), "letter");
+            }
+            writeFileWhole(full + QStringLiteral("/new3.odt"), "again");
+        }
+        QCOMPARE(folderReadsSoFar() - before, 2);
+        QCOMPARE(QDir(full).entryList(QDir::Files | QDir::Hidden).size(), 340);
+        QCOMPARE(QDir(empty).entryList(QDir::Files | QDir::Hidden).size(), 40);
+        QCOMPARE(readAllOf(full + QStringLiteral("/NEW3.ODT")), QByteArray("again"));
+    }
+
+    // Another machine writes a file the run is about to write, under another letter case, and
+    // a save of it there is killed: the run's save goes into that file, never beside it, and
+    // takes the leftover away, whenever the other machine did it.
+    void aKeptListingSeesOtherMachinesChanges_data() {
+        QTest::addColumn<int>("when");
+        QTest::newRow("before the run") << 0;
+        QTest::newRow("after the run read the folder") << 1;
+        QTest::newRow("after one of the run's own saves") << 2;
+        QTest::newRow("between two runs") << 3;
+    }
+    void aKeptListingSeesOtherMachinesChanges() {
+        QFETCH(int, when);
+        QTemporaryDir dir;
+        const QString docs = dir.filePath(QStringLiteral("DOCS"));
+        QVERIFY(QDir().mkpath(docs));
+        const auto otherMachine = [&] {
+            // It comes a clock tick or more after this program's last change to the folder.
+            QTest::qSleep(30);
+            writeAllOf(docs + QStringLiteral("/document9.odt"), "theirs");
+            writeAllOf(docs + QStringLiteral("/document9.odt.qmtmp-deadbeef"), "half a fi");
+        };
+        if (when == 0)
+            otherMachine();
+        std::optional<FolderListingScope> run;
+        run.emplace();
+        if (when == 1) {
+            QVERIFY(!fileExists(docs + QStringLiteral("/DOCUMENT2.ODT")));
+            otherMachine();
+        }
+        writeFileWhole(docs + QStringLiteral("/DOCUMENT1.ODT"), "ours 1");
+        if (when == 2)
+            otherMachine();
+        if (when == 3) {
+            run.reset();
+            otherMachine();
+            run.emplace();
+        }
+        writeFileWhole(docs + QStringLiteral("/DOCUMENT9.ODT"), "ours 9");
+        run.reset();
+        QCOMPARE(QDir(docs).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{QStringLiteral("DOCUMENT1.ODT"), QStringLiteral("document9.odt")}));
+        QCOMPARE(readAllOf(docs + QStringLiteral("/document9.odt")), QByteArray("ours 9"));
     }
 
     void killedSavesLeaveOldOrNewFile() {
