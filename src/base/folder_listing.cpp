@@ -152,6 +152,18 @@ QString folderEntryMatching(const QString& folder, const QString& name) {
     return best;
 }
 
+QStringList folderEntries(const QString& folder) {
+    const QString key = folderKey(folder);
+    QStringList out;
+    if (t_listings) {
+        if (const KeptFolder* f = kept(key))
+            out = f->byFolded.values();
+        return out;
+    }
+    readFolder(key, [&out](const char* e) { out << QFile::decodeName(e); });
+    return out;
+}
+
 QStringList saveTemporariesIn(const QString& folder, const QString& fileName) {
     const QString key = folderKey(folder);
     const QDir dir(key);

@@ -29,6 +29,9 @@ QString saveTemporaryMark();
 // (upper case before lower) where several are; empty when there is none.
 QString folderEntryMatching(const QString& folder, const QString& name);
 
+// Every entry of the folder, in no order.
+QStringList folderEntries(const QString& folder);
+
 // The temporary files of saves of the file name in the folder (name, the mark, a tag), as
 // paths in the folder, in name order.
 QStringList saveTemporariesIn(const QString& folder, const QString& fileName);

@@ -1,4 +1,6 @@
 #include "platform/word_document.h"
+#include "base/file_names.h"
+#include "base/folder_listing.h"
 #include "base/qep_error.h"
 #include "base/safe_write.h"
 #include "platform/odf_merge.h"
@@ -14,6 +16,8 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -425,11 +429,24 @@ QString WordDocument::newDocumentName(const QString& folder) {
 }
 
 QString WordDocument::newDocumentName(const QString& folder, int& n) {
-    for (n = std::max(1, n);; ++n) {
-        const QString p = QDir(folder).filePath(QStringLiteral("DOCUMENT%1.ODT").arg(n));
-        if (!QFileInfo::exists(p))
-            return p;
-    }
+    const QDir dir(folder);
+    const auto nameOf = [&dir](int k) { return dir.filePath(QStringLiteral("DOCUMENT%1.ODT").arg(k)); };
+    // Another system's "document3.odt" is the same document, never to be written over.
+    const auto taken = [&](int k) { return QFileInfo::exists(resolveFileName(nameOf(k))); };
+    n = std::max(1, n);
+    // A run that keeps its place finds the next number at once; a folder full of documents is
+    // read once for the numbers it holds, not asked about each of them.
+    for (int tries = 0; tries < 8; ++tries, ++n)
+        if (!taken(n))
+            return nameOf(n);
+    QSet<int> used;
+    static const QRegularExpression numbered(QStringLiteral("^DOCUMENT([1-9][0-9]{0,8})\\.ODT$"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString& e : folderEntries(dir.path()))
+        if (const QRegularExpressionMatch m = numbered.match(e); m.hasMatch())
+            used.insert(m.captured(1).toInt());
+    for (;; ++n)
+        if (!used.contains(n) && !taken(n))
+            return nameOf(n);
 }
 
 int WordDocument::openToFill(const QString& path) {

@@ -280,6 +280,39 @@ private slots:
         QVERIFY(!WordDocument::readParagraphs(sb.path(QStringLiteral("x.odt"))).has_value());
         QCOMPARE(sb.readBytes(QStringLiteral("x.odt")), bytes);
     }
+
+    // A new document takes the first number no file holds in any letter case, from the number
+    // a run has reached; the documents there stay as they were.
+    void newDocumentTakesTheFirstFreeNumber_data() {
+        QTest::addColumn<QStringList>("there");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("expected");
+        QStringList nine;
+        for (int i = 1; i <= 9; ++i)
+            nine << QStringLiteral("DOCUMENT%1.ODT").arg(i);
+        QTest::newRow("empty folder") << QStringList() << 1 << "DOCUMENT1.ODT";
+        QTest::newRow("another system's spelling") << QStringList{"document1.odt", "Document2.Odt"} << 1 << "DOCUMENT3.ODT";
+        QTest::newRow("a gap among many") << nine + QStringList{"document11.odt", "DOCUMENT12.ODT"} << 1 << "DOCUMENT10.ODT";
+        QTest::newRow("many in another spelling") << nine + QStringList{"document10.odt", "Document11.ODT", "DOCUMENT13.ODT"} << 1
+                                                  << "DOCUMENT12.ODT";
+        QTest::newRow("from where a run is") << nine + QStringList{"document10.odt", "DOCUMENT12.ODT"} << 11 << "DOCUMENT11.ODT";
+        QTest::newRow("other files are no documents") << nine + QStringList{"DOCUMENT10.ODT.qmtmp-x", "DOCUMENT10.TXT", "DOCUMENT010.ODT"}
+                                                      << 1 << "DOCUMENT10.ODT";
+    }
+    void newDocumentTakesTheFirstFreeNumber() {
+        QFETCH(QStringList, there);
+        QFETCH(int, from);
+        QFETCH(QString, expected);
+        Sandbox sb;
+        for (const QString& name : there)
+            sb.writeBytes(QStringLiteral("DOCS/") + name, "kept");
+        QDir().mkpath(sb.path(QStringLiteral("DOCS")));
+        int n = from;
+        QCOMPARE(QFileInfo(WordDocument::newDocumentName(sb.path(QStringLiteral("DOCS")), n)).fileName(), expected);
+        QCOMPARE(n, expected.mid(8).section(u'.', 0, 0).toInt());
+        if (from == 1)
+            QCOMPARE(QFileInfo(WordDocument::newDocumentName(sb.path(QStringLiteral("DOCS")))).fileName(), expected);
+    }
 };
 
 QTEST_MAIN(TestWordDocument)
