@@ -43,6 +43,17 @@ thread_local int t_scopes = 0;
 thread_local Listings* t_listings = nullptr;
 thread_local qint64 t_reads = 0;
 
+// What a save's one reading of its folder saw of the temporary files there.
+struct SaveReading {
+    QString key;
+    Stamp stamp;
+    QStringList temporaries;
+};
+thread_local int t_saves = 0;
+thread_local SaveReading* t_saveReading = nullptr;
+
+bool holdsMark(const char* e, std::size_t n) { return ::memmem(e, n, ".qmtmp-", 7) != nullptr; }
+
 QString folderKey(const QString& folder) { return QDir::cleanPath(QDir(folder.isEmpty() ? QStringLiteral(".") : folder).absolutePath()); }
 
 // Calls fn with each entry's name as the system gives it; false when the folder cannot be read.
@@ -120,6 +131,18 @@ FolderListingScope::~FolderListingScope() {
     }
 }
 
+OneFolderReadPerSave::OneFolderReadPerSave() {
+    if (t_saves++ == 0)
+        t_saveReading = new SaveReading;
+}
+
+OneFolderReadPerSave::~OneFolderReadPerSave() {
+    if (--t_saves == 0) {
+        delete t_saveReading;
+        t_saveReading = nullptr;
+    }
+}
+
 QString saveTemporaryMark() { return QStringLiteral(".qmtmp-"); }
 
 QString folderEntryMatching(const QString& folder, const QString& name) {
@@ -141,14 +164,25 @@ QString folderEntryMatching(const QString& folder, const QString& name) {
     // Read once, with nothing kept: a name of another length is passed over without decoding.
     const QByteArray wanted = QFile::encodeName(name);
     const bool wantedAscii = isAscii(wanted.constData(), wanted.size());
-    readFolder(key, [&](const char* e) {
+    SaveReading* seen = nullptr;
+    if (t_saves > 0) {
+        t_saveReading->key = key;
+        t_saveReading->stamp = stampOf(key);
+        t_saveReading->temporaries.clear();
+        seen = t_saveReading;
+    }
+    const bool read = readFolder(key, [&](const char* e) {
         const qsizetype n = qsizetype(std::strlen(e));
+        if (seen && holdsMark(e, std::size_t(n)))
+            seen->temporaries << QFile::decodeName(e);
         if (wantedAscii && isAscii(e, n) && (n != wanted.size() || !asciiSameButCase(e, wanted.constData(), n)))
             return;
         const QString entry = QFile::decodeName(e);
         if (entry.toCaseFolded() == folded)
             consider(entry);
     });
+    if (seen && !read)
+        seen->key.clear();
     return best;
 }
 
@@ -174,6 +208,10 @@ QStringList saveTemporariesIn(const QString& folder, const QString& fileName) {
             for (const QString& t : f->temporaries)
                 if (t.size() > prefix.size() && t.startsWith(prefix))
                     out << dir.filePath(t);
+    } else if (t_saves > 0 && t_saveReading->key == key && t_saveReading->stamp == stampOf(key)) {
+        for (const QString& t : t_saveReading->temporaries)
+            if (t.size() > prefix.size() && t.startsWith(prefix))
+                out << dir.filePath(t);
     } else {
         const QByteArray p = QFile::encodeName(prefix);
         readFolder(key, [&](const char* e) {

@@ -22,6 +22,18 @@ public:
     FolderListingScope& operator=(const FolderListingScope&) = delete;
 };
 
+// A save of one file, outside any run: while one lives, the reading of the folder that looks
+// up the file's name (a new file's) also gives the temporary files beside it, so the save reads
+// its folder once. What that reading saw serves only while the folder is unchanged, and goes
+// with the save.
+class OneFolderReadPerSave {
+public:
+    OneFolderReadPerSave();
+    ~OneFolderReadPerSave();
+    OneFolderReadPerSave(const OneFolderReadPerSave&) = delete;
+    OneFolderReadPerSave& operator=(const OneFolderReadPerSave&) = delete;
+};
+
 // Between a file's name and the tag of a save's temporary file beside it.
 QString saveTemporaryMark();
 

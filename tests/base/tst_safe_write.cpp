@@ -66,17 +66,26 @@ private slots:
         QVERIFY(leftoverTemporaryFiles(p).isEmpty());
     }
 
-    // A run that writes many new files reads each folder once, however many files the folder
+    // A save on its own reads its folder once, for the new file's name and its leftovers both;
+    // a run that writes many new files reads each folder once, however many files the folder
     // holds or the run writes; the leftover there was when the run began still goes, and a file
     // the run wrote is found under another letter case without reading the folder again.
-    void aRunReadsEachFolderOnce() {
+    void eachFolderIsReadOncePerSaveAndOncePerRun() {
         QTemporaryDir dir;
         const QString full = dir.filePath(QStringLiteral("DOCS")), empty = dir.filePath(QStringLiteral("LETTERS"));
         QVERIFY(QDir().mkpath(full) && QDir().mkpath(empty));
         for (int i = 1; i <= 300; ++i)
             writeAllOf(full + QStringLiteral("/OLD%1.ODT").arg(i), "x");
         writeAllOf(full + QStringLiteral("/NEW7.ODT.qmtmp-deadbeef"), "half a fi");
-        const qint64 before = folderReadsSoFar();
+        writeAllOf(full + QStringLiteral("/LONE.ODT.qmtmp-deadbeef"), "half a fi");
+        qint64 before = folderReadsSoFar();
+        writeFileWhole(full + QStringLiteral("/LONE.ODT"), "new");
+        QCOMPARE(folderReadsSoFar() - before, 1);
+        writeFileWhole(full + QStringLiteral("/lone.odt"), "again");
+        QCOMPARE(folderReadsSoFar() - before, 2);
+        QVERIFY(QFile::remove(full + QStringLiteral("/LONE.ODT")));
+        QVERIFY(leftoverTemporaryFiles(full + QStringLiteral("/LONE.ODT")).isEmpty());
+        before = folderReadsSoFar();
         {
             const FolderListingScope run;
             for (int i = 1; i <= 40; ++i) {
