@@ -3,12 +3,15 @@
 // and the temporary files that saves leave beside a file.
 //
 // Without a scope every question reads the folder anew. A run that writes or looks up many
-// files (a mail merge's letters, the permanent-record transfers) holds a FolderListingScope:
-// while one lives, each folder is read once and its listing kept. The program's own saves keep
-// a kept listing current (FolderChange). Any other change to the folder (another machine's file,
-// a file this program made by other means) changes the folder's time stamps, and the folder is
-// read afresh at the next question. Scopes may nest and may end in any order; the listings go
-// when the last one ends, so nothing is trusted between runs.
+// files (a mail merge's letters, a report to a new document, the permanent-record transfers)
+// holds a FolderListingScope, and so does every save for its own name and leftovers: while one
+// lives, each folder is read once and its listing kept. The program's own saves keep a kept
+// listing current (FolderChange). Any other change to the folder (another machine's file, a file
+// this program made by other means) changes the folder's time stamps, and the folder is read
+// afresh at the next question; only a change made within the same tick of the file system's
+// clock as one of the program's own, or one a network share does not show yet, can go unseen
+// until the run ends. Scopes may nest and may
+// end in any order; the listings go when the last one ends, so nothing is trusted between runs.
 #include <QString>
 #include <QStringList>
 
@@ -20,18 +23,6 @@ public:
     ~FolderListingScope();
     FolderListingScope(const FolderListingScope&) = delete;
     FolderListingScope& operator=(const FolderListingScope&) = delete;
-};
-
-// A save of one file, outside any run: while one lives, the reading of the folder that looks
-// up the file's name (a new file's) also gives the temporary files beside it, so the save reads
-// its folder once. What that reading saw serves only while the folder is unchanged, and goes
-// with the save.
-class OneFolderReadPerSave {
-public:
-    OneFolderReadPerSave();
-    ~OneFolderReadPerSave();
-    OneFolderReadPerSave(const OneFolderReadPerSave&) = delete;
-    OneFolderReadPerSave& operator=(const OneFolderReadPerSave&) = delete;
 };
 
 // Between a file's name and the tag of a save's temporary file beside it.

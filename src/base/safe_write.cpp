@@ -132,7 +132,7 @@ int removeLeftoverTemporaryFiles(const QString& path) {
 
 PendingWrite::PendingWrite(const QString& storedPath, const QByteArray& data) : m_path(storedPath) {
     // The name's lookup and the search for leftovers read the folder once between them.
-    const OneFolderReadPerSave once;
+    const FolderListingScope once;
     checkOpenableName(storedPath);
     const QString path = resolveFileName(storedPath);
     settleBeforeWrite(path);

@@ -16,7 +16,6 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 #include <algorithm>
@@ -439,14 +438,28 @@ QString WordDocument::newDocumentName(const QString& folder, int& n) {
     for (int tries = 0; tries < 8; ++tries, ++n)
         if (!taken(n))
             return nameOf(n);
+    // "DOCUMENT", a number without leading zeros, ".ODT", in any letter case.
+    const auto numberOf = [](const QString& e) {
+        const qsizetype digits = e.size() - 12;
+        if (digits < 1 || digits > 9 || !e.startsWith(QLatin1String("DOCUMENT"), Qt::CaseInsensitive)
+            || !e.endsWith(QLatin1String(".ODT"), Qt::CaseInsensitive) || e[8] == u'0')
+            return 0;
+        int k = 0;
+        for (qsizetype i = 8; i < 8 + digits; ++i) {
+            if (e[i] < u'0' || e[i] > u'9')
+                return 0;
+            k = k * 10 + (e[i].unicode() - u'0');
+        }
+        return k;
+    };
     QSet<int> used;
-    static const QRegularExpression numbered(QStringLiteral("^DOCUMENT([1-9][0-9]{0,8})\\.ODT$"), QRegularExpression::CaseInsensitiveOption);
     for (const QString& e : folderEntries(dir.path()))
-        if (const QRegularExpressionMatch m = numbered.match(e); m.hasMatch())
-            used.insert(m.captured(1).toInt());
-    for (;; ++n)
-        if (!used.contains(n) && !taken(n))
-            return nameOf(n);
+        if (const int k = numberOf(e); k > 0)
+            used.insert(k);
+    // The reading just made answers for every letter case.
+    while (used.contains(n))
+        ++n;
+    return nameOf(n);
 }
 
 int WordDocument::openToFill(const QString& path) {
