@@ -93,6 +93,8 @@ private slots:
                 writeFileWhole(empty + QStringLiteral("/NEW%1.ODT").arg(i), "letter");
             }
             writeFileWhole(full + QStringLiteral("/new3.odt"), "again");
+            // The leftover the run took away is gone from what the run keeps, too.
+            QCOMPARE(resolveFileName(full + QStringLiteral("/new7.odt.QMTMP-DEADBEEF")), full + QStringLiteral("/new7.odt.QMTMP-DEADBEEF"));
         }
         QCOMPARE(folderReadsSoFar() - before, 2);
         QCOMPARE(QDir(full).entryList(QDir::Files | QDir::Hidden).size(), 340);

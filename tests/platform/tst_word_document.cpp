@@ -1,6 +1,7 @@
 // The word processor's document: what it writes read by the format's own rules (blanks, the
 // package's first entry), a document made in another word processor extended with every other
 // entry kept byte for byte, and the document as it is at the save being the one extended.
+#include "base/folder_listing.h"
 #include "platform/odf_package.h"
 #include "platform/word_document.h"
 #include "test_support.h"
@@ -8,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 using namespace qm;
 using qm::test::Sandbox;
@@ -307,11 +309,17 @@ private slots:
         for (const QString& name : there)
             sb.writeBytes(QStringLiteral("DOCS/") + name, "kept");
         QDir().mkpath(sb.path(QStringLiteral("DOCS")));
-        int n = from;
-        QCOMPARE(QFileInfo(WordDocument::newDocumentName(sb.path(QStringLiteral("DOCS")), n)).fileName(), expected);
-        QCOMPARE(n, expected.mid(8).section(u'.', 0, 0).toInt());
-        if (from == 1)
-            QCOMPARE(QFileInfo(WordDocument::newDocumentName(sb.path(QStringLiteral("DOCS")))).fileName(), expected);
+        // Alone, and in a run that keeps the folder's listing.
+        for (const bool run : {false, true}) {
+            std::optional<FolderListingScope> listings;
+            if (run)
+                listings.emplace();
+            int n = from;
+            QCOMPARE(QFileInfo(WordDocument::newDocumentName(sb.path(QStringLiteral("DOCS")), n)).fileName(), expected);
+            QCOMPARE(n, expected.mid(8).section(u'.', 0, 0).toInt());
+            if (from == 1)
+                QCOMPARE(QFileInfo(WordDocument::newDocumentName(sb.path(QStringLiteral("DOCS")))).fileName(), expected);
+        }
     }
 };
 
