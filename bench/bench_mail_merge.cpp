@@ -202,7 +202,7 @@ private slots:
         QStringList written;
         const QByteArray what = QByteArray::number(students) + " labels merged against their document written with fsync and rename";
         const bench::PairedTimes p = bench::runPaired(
-            what.constData(), bench::pairedRounds(5), [&] { QFile::remove(bytes + QStringLiteral("/DOCUMENT1.ODT")); },
+            what.constData(), bench::pairedRounds(), [&] { QFile::remove(bytes + QStringLiteral("/DOCUMENT1.ODT")); },
             [&] { QVERIFY(bench::writeFlushedAndRenamed(bytes + QStringLiteral("/DOCUMENT1.ODT"), document)); },
             [&] {
                 if (!written.isEmpty())
