@@ -4,8 +4,13 @@
 // entry for one student, course requests) opened at 250, 999 and 4,000 students, each against
 // an empty window of its size, to show how their opening grows with the school; the other
 // screens that opened slowest (manual adjustments, the calendar and locker editors, progress
-// entry by class, the detention entry screens, the roster editor) at 999.
+// entry by class, the detention entry screens, the roster editor, the mail merge, the
+// attendance letters' print screen, the after-school accounts) at 999.
 #include "bench_support.h"
+#include "afterschool/data/after_school_account.h"
+#include "afterschool/data/after_school_student.h"
+#include "base/safe_write.h"
+#include "billing/data/billing_files.h"
 #include "app/register_all.h"
 #include "attendance/daily_attendance.h"
 #include "shell/globals.h"
@@ -128,6 +133,24 @@ void writeOtherScreensFiles(const QString& folder, int students) {
         mergeAndConsolidate(entries, {}, readDetentionRoster(folder + QStringLiteral("STUDENT.L98")), 2, QStringLiteral("09/30/98"));
     writeTextLines(folder + QStringLiteral("DETNEW.L98"), saved.newLines);
     writeTextLines(folder + QStringLiteral("DETOLD.L98"), saved.oldLines);
+    // The after-school program: a child and an account for every student, its billing codes.
+    QList<QByteArray> children, accounts;
+    for (int n = 1; n <= students; ++n) {
+        AfterSchoolStudent a = AfterSchoolStudent::newChild();
+        a.setText(AfterSchoolStudent::StudentName, QStringLiteral("%1, Child %2").arg(QLatin1String(last[(n * 3) % 8])).arg(n));
+        children << a.raw();
+        AfterSchoolAccount acc = AfterSchoolAccount::newAccount();
+        acc.setAmount(AfterSchoolAccount::HourlyRate, 550);
+        accounts << acc.raw();
+    }
+    writeRecordsAtomically(AfterSchoolStudent::fileName(folder, kYear), children, AfterSchoolStudent::kLength);
+    writeRecordsAtomically(AfterSchoolAccount::fileName(folder, kYear), accounts, AfterSchoolAccount::kLength);
+    CodeListFile::writeLines(folder + billing_files::AfterSchoolCodes + kYear,
+                             {BillingCode{QStringLiteral("D"), QStringLiteral("5.50"), QStringLiteral("Daily care")}.lineText(),
+                              BillingCode{QStringLiteral("E"), QStringLiteral("40.00"), QStringLiteral("Enrolment")}.lineText()});
+    // The documents folder the mail merge lists: a few letters.
+    for (int k = 1; k <= 5; ++k)
+        bench::writeFiller(folder + QStringLiteral("DOCS/Letter%1.odt").arg(k), 12000, k);
 }
 } // namespace
 
@@ -197,7 +220,11 @@ private slots:
                        {"detention new entries", "FRMDETNEW", "DTAE", "Cmbs", false},
                        {"detention attendance", "FRMDTRA", "DTRA", "", false},
                        {"detention old entries", "FRMDTEO", "DTEO", "Cmbs", false},
-                       {"roster editor", "FRMEEER", "EEER", "", false}};
+                       {"roster editor", "FRMEEER", "EEER", "", false},
+                       {"detention edit new entries", "FRMDETNEW", "DTEN", "Cmbs", false},
+                       {"mail merge", "FRMMMerge", "WPMW", "Cmbs", false},
+                       {"attendance letters print screen", "FRMPRN3", "ATPL", "Cmbs", false},
+                       {"after-school accounts", "FRMASEB", "ASEB", "Cmbs", false}};
         for (const auto& sc : screens)
             for (int students : {bench::schoolSize(250, 20), bench::schoolSize(999, 40), bench::schoolSize(4000, 80)})
                 if (sc.growing || students == bench::schoolSize(999, 40))
@@ -225,6 +252,8 @@ private slots:
         s.setItem(23, QStringLiteral("8"));
         s.setItem(41, QStringLiteral("H"));
         s.setItem(38, school);
+        s.setItem(55, school);
+        s.setItem(83, school + QStringLiteral("DOCS"));
         s.DataPath = school;
         s.CurrentYearCode = kYear;
         s.ReportCardYearCode = kYear;
@@ -265,7 +294,8 @@ private slots:
         const QSize size = screen->size(); // the size of the empty window
         closeBoth();
         QVERIFY2(sb.prompts.log.isEmpty(), qPrintable(sb.prompts.texts().join(u'|')));
-        const QByteArray what = QByteArray(QTest::currentDataTag()) + " opened against an empty window";
+        const QByteArray what = QByteArray(QTest::currentDataTag()) + " opened against an empty window of "
+                                + QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
         bench::runPaired(
             what.constData(), bench::pairedRounds(), closeBoth,
             [&] {

@@ -66,7 +66,7 @@ class BenchAttendanceReports : public QObject {
     }
     bool onlyClosingAsked() const {
         for (const auto& a : sb->prompts.log)
-            if (a.text != QStringLiteral("Document printed to file"))
+            if (!test::saysPrintedToFile(a.text))
                 return false;
         return true;
     }

@@ -105,7 +105,7 @@ private slots:
         // 999 letters of 38 lines, and nothing asked but the run's closing message.
         QVERIFY(sb->readBytes(QStringLiteral("letters1.txt")).count("Respectfully yours,") == kBenchStudents);
         for (const auto& a : sb->prompts.log)
-            QCOMPARE(a.text, QStringLiteral("Document printed to file"));
+            QVERIFY2(test::saysPrintedToFile(a.text), qPrintable(a.text));
     }
 };
 

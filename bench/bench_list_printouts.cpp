@@ -38,7 +38,7 @@ class BenchListPrintouts : public QObject {
 
     bool onlyAsked(const QString& closing) const {
         for (const auto& a : sb->prompts.log)
-            if (a.text != closing)
+            if (!a.text.startsWith(closing))
                 return false;
         return true;
     }

@@ -49,7 +49,7 @@ class BenchOutput : public QObject {
 
     bool onlyAsked(const QString& closing) const {
         for (const auto& a : sb->prompts.log)
-            if (a.text != closing)
+            if (!a.text.startsWith(closing))
                 return false;
         return !sb->prompts.log.isEmpty();
     }

@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(QFileInfo(plain).size(), cards.size());
         QCOMPARE(sb->readBytes(QStringLiteral("cards.txt")), cards);
         QCOMPARE(int(sb->prompts.log.size()), rounds);
-        QVERIFY2(onlyAsked([](const QString& t) { return t == u"Document printed to file"; }),
+        QVERIFY2(onlyAsked(test::saysPrintedToFile),
                  qPrintable(sb->prompts.log.value(0).text));
     }
 

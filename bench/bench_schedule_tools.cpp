@@ -39,7 +39,7 @@ class BenchScheduleTools : public QObject {
     QString nextName(const char* stem) { return QStringLiteral("%1%2.txt").arg(QLatin1String(stem)).arg(++round); }
     bool onlyClosingAsked() const {
         for (const auto& a : sb->prompts.log)
-            if (a.text != u"Document printed to file")
+            if (!test::saysPrintedToFile(a.text))
                 return false;
         return !sb->prompts.log.isEmpty();
     }

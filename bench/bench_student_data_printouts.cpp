@@ -38,7 +38,7 @@ class BenchStudentDataPrintouts : public QObject {
                 return false;
         return !sb->prompts.log.isEmpty();
     }
-    bool onlyClosingAsked() const { return onlyAsked([](const QString& t) { return t == u"Document printed to file"; }); }
+    bool onlyClosingAsked() const { return onlyAsked(test::saysPrintedToFile); }
 
     void printAll(int type, int device) {
         StudentDataRun run;

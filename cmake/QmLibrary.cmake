@@ -43,6 +43,24 @@ function(qm_library name)
     target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_DEPS})
     qm_reuse_pch(${name} core)
   endif()
+  qm_link_check(${name})
+endfunction()
+
+# qm_link_check(library): in a static build the library is also linked alone, every object of
+# it, with only the libraries it names. A symbol it takes from a library it does not name then
+# fails the build at once; a program that links every library would hide it until another
+# program, linking fewer, met it. Nothing is written but the link's own small output.
+option(QM_LINK_CHECK "Link each static library alone with what it names" ON)
+function(qm_link_check name)
+  if(QM_SHARED_LIBS OR QM_FUZZ OR NOT QM_LINK_CHECK)
+    return()
+  endif()
+  add_executable(${name}_linkcheck ${QM_PCH_DIR}/link_check_main.cpp)
+  set_target_properties(${name}_linkcheck PROPERTIES AUTOMOC OFF
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/link_check)
+  target_link_libraries(${name}_linkcheck PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
+  # The check reads every object but keeps no debug information: a small and quick output.
+  target_link_options(${name}_linkcheck PRIVATE LINKER:--strip-all)
 endfunction()
 
 # The settings every test and benchmark program shares. QtTest stays out of the precompiled

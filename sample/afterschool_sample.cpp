@@ -1,5 +1,5 @@
 // The after-school program of the sample school: its calendar, its children (one of whom left
-// and was cleared), the hours of the first sixty program days in the day files and the day
+// the program early), the hours of the first sixty program days in the day files and the day
 // strings alike, an account for every child (the roster and the accounts are packed and sorted
 // together), and the journals of the payments made so far.
 #include "afterschool/data/after_school_account.h"
@@ -25,8 +25,8 @@ namespace qm::sample {
 namespace {
 constexpr int kProgramChildren = 36;
 constexpr int kDaysRecorded = 60;
-constexpr int kClearedChild = 12; // left after day 20; the name was cleared
-constexpr int kClearedAfterDay = 20;
+constexpr int kLeftChild = 12; // left the program after day 20; still on the roster, by name
+constexpr int kLeftAfterDay = 20;
 constexpr int kPeriodsPerHour = 4;    // ID item 59 of the sample
 
 const char* const kHoursNotes[] = {"picked up at 5:30", "late pick-up", "left early, dentist", "homework club",
@@ -43,7 +43,7 @@ void writeHoursDays(const QString& data, QVector<AfterSchoolStudent>& children) 
     for (int day = 1; day <= kDaysRecorded; ++day) {
         QVector<HoursEntry> entries;
         for (int n = 1; n <= children.size(); ++n) {
-            if (n == kClearedChild && day > kClearedAfterDay)
+            if (n == kLeftChild && day > kLeftAfterDay)
                 continue;
             if (g.bounded(4) == 0)
                 continue; // not there that day
@@ -159,7 +159,6 @@ void writeAfterSchoolProgram(const QString& dataFolder) {
         children << a;
     }
     writeHoursDays(data, children);
-    children[kClearedChild - 1].setText(AfterSchoolStudent::StudentName, QString());
     RecordFile asdf(resolveFileName(AfterSchoolStudent::fileName(data, kYear1)), AfterSchoolStudent::kLength);
     for (int n = 1; n <= children.size(); ++n)
         asdf.write(n, children[n - 1].raw());

@@ -92,4 +92,9 @@ inline bool replaceFileByRename(const QString& path) {
     return std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
+// The text file's message at a run's end, which names the file: "Document printed to file
+// /path/QEPOUT.DOC."; how many of the texts are one.
+inline bool saysPrintedToFile(const QString& text) { return text.startsWith(QLatin1String("Document printed to file")); }
+inline int printedToFileCount(const QStringList& texts) { return int(std::count_if(texts.begin(), texts.end(), saysPrintedToFile)); }
+
 } // namespace qm::test

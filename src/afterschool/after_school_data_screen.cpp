@@ -398,13 +398,15 @@ void FRMASED::Save() {
     }
     if (!writeChild(n, edited))
         return; // the work stays on the screen
+    // The lists name the child as saved: a new child joins them, a renamed one moves, so no
+    // list offers the old name.
+    const QString name = m_buffer.studentName().trimmed();
+    const QString text = m_buffer.isFree() ? freeRecordListText(n) : name;
+    const int at = Cmbs->replaceSorted(text, n);
+    CMBto->replaceSorted(text, n);
+    Cmbs->setCurrentIndex(m_newChild ? -1 : at);
+    CMBto->setCurrentIndex(-1);
     if (m_newChild) {
-        const QString name = m_buffer.studentName().trimmed();
-        const QString text = m_buffer.isFree() ? freeRecordListText(n) : name;
-        Cmbs->addSorted(text, n);
-        CMBto->addSorted(text, n);
-        Cmbs->setCurrentIndex(-1);
-        CMBto->setCurrentIndex(-1);
         m_childCount = std::max(m_childCount, n);
         lblmax->setText(QStringLiteral("max=") + QString::number(m_childCount));
         lblstn->setText(numberText(n));

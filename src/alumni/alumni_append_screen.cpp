@@ -231,7 +231,22 @@ void FRMLUAF::transfer() {
                           MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("QEP"));
         return;
     }
-    LBLwarn->setText(QStringLiteral("OPERATION COMPLETED"));
+    // What the run did is said with its end: a run that added nobody is not taken for one that did.
+    const QString file = QStringLiteral("ALUMNI.L") + m_year;
+    QString done;
+    if (out.appended == 0 && out.leftOut > 0)
+        done = QStringLiteral("No alumni were added: every one chosen is in %1 already.").arg(file);
+    else if (out.appended == 0)
+        done = QStringLiteral("No alumni were added: the chosen file has no alumni numbered %1 thru %2.").arg(s).arg(e);
+    else if (out.appended == 1)
+        done = QStringLiteral("1 alumnus was added to %1 as number %2.").arg(file).arg(out.first);
+    else
+        done = QStringLiteral("%1 alumni were added to %2 as numbers %3 to %4.")
+                   .arg(out.appended).arg(file).arg(out.first).arg(out.first + out.appended - 1);
+    if (out.appended > 0 && out.leftOut > 0)
+        done += out.leftOut == 1 ? QStringLiteral("  1 in the file already was left out.")
+                                 : QStringLiteral("  %1 in the file already were left out.").arg(out.leftOut);
+    LBLwarn->setText(QStringLiteral("OPERATION COMPLETED\n") + done);
     CMDCont->hide();
 }
 

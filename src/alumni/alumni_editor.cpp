@@ -731,25 +731,14 @@ void FRMALEA::Quit() {
 
 // The reset to the lookup state.
 void FRMALEA::resetToLookup() {
-    sscsave->setEnabled(false);
-    SSCCROSS->setEnabled(false);
-    sscquit->setEnabled(false);
     frminpst->show();
     frminpst->setEnabled(true);
-    SSCNote->setEnabled(false);
     SSCNote->show();
     setCellBackground(txtbk.value(m_grid->currentIndex()), kCellColor);
-    for (int c = 0; c < AlumnusRecord::kFieldCount; ++c)
-        txtbk[c]->clear();
-    setCellsEnabled(false);
-    for (int c = kNoteCell; c < kCells; ++c)
-        txtbk[c]->clear();
+    const QList<QWidget*> cells(txtbk.cbegin(), txtbk.cend());
+    leaveRecord(txtstnu, cells + QList<QWidget*>{lblstn, lblclass, lbldes},
+                cells + QList<QWidget*>{sscsave, SSCCROSS, sscquit, SSCNote, cmbd, SSCapply});
     showNoteCells(false);
-    lblstn->clear();
-    cmbd->setEnabled(false);
-    SSCapply->setEnabled(false);
-    lblclass->clear();
-    lbldes->clear();
     m_notesLoaded = false;
     m_noteStarted = false;
     m_newAlumnus = false;
@@ -757,9 +746,12 @@ void FRMALEA::resetToLookup() {
     txtstnu->clear();
     txbalum->clear();
     SSCsn->setEnabled(false);
-    // A name still chosen in the list from the last Find can be edited again at once.
-    if (Cmbs->currentIndex() >= 0 && Cmbs->currentData().toInt() > 0)
-        chooseMatch(Cmbs->currentIndex());
+    // A name still chosen in the list from the last Find can be edited again at once; the
+    // record's own boxes stay empty until it is.
+    if (const int n = Cmbs->currentIndex() >= 0 ? Cmbs->currentData().toInt() : 0; n > 0) {
+        txtstnu->setText(QString::number(n));
+        SSCsn->setEnabled(true);
+    }
 }
 
 // ---- Events -----------------------------------------------------------------------------

@@ -136,6 +136,7 @@ void FRMLURB::startMerge() {
     cmdmmst->hide();
     const ProgramState& s = qep();
     m_merge = std::make_unique<AlumniMerge>(s.AlumniPath, m_year);
+    m_otherAlumnusSaid = false;
     m_merge->autoFix = ChkAutofix->isChecked();
     m_merge->onShow = [this](const MergePair& p) { showPair(p); };
     const int first = toInt16(numericValue(TXTALST->text()));
@@ -165,6 +166,19 @@ void FRMLURB::showPair(const MergePair& pair) {
     for (QPushButton* b : CmdKeep)
         b->setEnabled(true);
     TXTMERGE->setPlainText(pair.text);
+    if (pair.otherAlumnus) {
+        CmdKeep[0]->setEnabled(false);
+        // Said once a run: after a pack and sort every later pair may be such a one.
+        if (!m_otherAlumnusSaid)
+            prompts().message(QStringLiteral("Number %1 holds another alumnus in the import than in ALUMNI.L%2: their codes "
+                                             "differ.  The two files are numbered differently, as after a pack and sort of "
+                                             "either, so the import cannot replace such a record: only Keep Original Copy "
+                                             "can be chosen for it.")
+                                  .arg(pair.number)
+                                  .arg(m_year),
+                              MsgButtons::Ok, MsgIcon::Exclamation, kMergeTitle);
+        m_otherAlumnusSaid = true;
+    }
     if (pair.notesDiffer)
         prompts().message(QStringLiteral("Notes do not match.  They must be entered manually.  Write it down and use (EA) Edit Alumni "
                                          "to enter it later."),
@@ -174,8 +188,8 @@ void FRMLURB::showPair(const MergePair& pair) {
 void FRMLURB::keep(int index) {
     if (!m_merge || m_merge->state() != AlumniMerge::State::Waiting)
         return;
-    m_merge->decide(index == 0 ? MergeChoice::Imported : MergeChoice::Original);
-    runMerge();
+    if (m_merge->decide(index == 0 ? MergeChoice::Imported : MergeChoice::Original))
+        runMerge();
 }
 
 void FRMLURB::saveMerge(bool askToRemove) {

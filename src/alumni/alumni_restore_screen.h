@@ -75,6 +75,7 @@ private:
     QString m_year;
     std::unique_ptr<AlumniRestore> m_restore;
     std::unique_ptr<AlumniMerge> m_merge;
+    bool m_otherAlumnusSaid = false; // the merge said once that the files are numbered apart
     // The name/code message of the search's key check: once while the screen is open.
     AlphaMessageGate m_gate;
 };

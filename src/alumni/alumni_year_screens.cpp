@@ -1,5 +1,6 @@
 #include "alumni/alumni_year_screens.h"
 #include "alumni/alumni_widgets.h"
+#include "alumni/data/alumni_file_check.h"
 #include "alumni/data/alumni_pack_sort.h"
 #include "alumni/data/alumni_store.h"
 #include "alumni/data/alumni_year.h"
@@ -101,6 +102,9 @@ bool FRMALUTS::sureToRun() {
     const ProgramState& s = qep();
     int n = 0;
     try {
+        // The move takes both files of the year: either damaged is named before the question.
+        if (s.OptionCode == u"LUMY")
+            checkAlumniYear(s.AlumniPath, m_year);
         n = AlumniFiles(s.AlumniPath, m_year).count();
     } catch (const QepError& e) {
         // A damaged file is named before anything is asked.
@@ -135,6 +139,8 @@ void FRMALUTS::begin() {
     }
     m_running = false;
     sscquit->setEnabled(true);
+    // A run that did not finish changed nothing: it may be begun again.
+    sscsave->setEnabled(!m_done);
     if (m_leaveAfter)
         QTimer::singleShot(0, this, [this] { quit(); });
 }
@@ -146,6 +152,7 @@ void FRMALUTS::fixCaps() {
     caps.run();
     lbldone->setText(QStringLiteral("Your Caps Have Been Fixed"));
     lbldone->show();
+    m_done = true;
 }
 
 void FRMALUTS::moveYear() {
@@ -185,6 +192,7 @@ void FRMALUTS::moveYear() {
     s.AlumniYearCode = move.next();
     lbldone->setText(QStringLiteral("Your Alumni year has been moved."));
     lbldone->show();
+    m_done = true;
 }
 
 void FRMALUTS::quit() {

@@ -38,6 +38,7 @@ private:
     QString m_year;
     bool m_running = false;
     bool m_leaveAfter = false;
+    bool m_done = false; // the run finished: the year is moved or the capitals fixed
 };
 
 class FRMLUPS : public QepScreen {

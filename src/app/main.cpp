@@ -3,6 +3,7 @@
 #include "app/register_all.h"
 #include "shell/globals.h"
 #include "shell/guarded_application.h"
+#include "shell/program_end.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_prompts.h"
 #include "shell/start_up.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char* argv[]) {
     qm::GuardedApplication app(argc, argv);
+    qm::installEndGuard();
     qm::setProgramIdentity();
     // The stored font names of the old line-drawing fonts map to an installed fixed-pitch font.
     for (const char* name : {"MS LineDraw", "Terminal"})

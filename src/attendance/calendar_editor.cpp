@@ -85,7 +85,7 @@ FRMATED::FRMATED(QWidget* parent) : QepScreen(parent) {
         m_board->setText(l, QString::number(k + 1));
         m_board->setCellFont(l, small);
         const int e = m_board->addCell(CellBoard::Kind::Box, QRect(x, y + numberSize.height(), boxW, boxH), QStringLiteral("txtbk"));
-        m_board->setCellMaxLength(e, 10);
+        m_board->setCellMaxLength(e, 5); // "MM-DD"
         lblbk.append(m_board, l);
         txtbk.append(m_board, e);
     }

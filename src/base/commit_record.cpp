@@ -7,6 +7,8 @@
 #include <QCryptographicHash>
 #include <algorithm>
 #include <optional>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -50,6 +52,13 @@ struct WatchedFolder {
 QMutex g_ownMutex;
 QSet<QString> g_ownRecords;
 QList<WatchedFolder> g_watched;
+// Sets this process cannot finish (a file it may not write, a folder where a file is named), by
+// their record's path: left for a machine that can, each said once (takeSetAsideNotes).
+struct StuckSet {
+    QString note;
+    bool said = false;
+};
+QHash<QString, StuckSet> g_stuck;
 
 } // namespace
 
@@ -102,7 +111,8 @@ QepError failureOf(int e, const QString& path) {
     return e == ENOSPC || e == EDQUOT ? QepError(err::DiskFull, path) : QepError::fromErrno(e, path);
 }
 
-void writeAllTo(int fd, const QByteArray& data, const QString& shown, off_t at = -1) {
+// 0, or the errno of the write that failed.
+int writeAll(int fd, const QByteArray& data, off_t at = -1) {
     qsizetype done = 0;
     while (done < data.size()) {
         const ssize_t w = at < 0 ? ::write(fd, data.constData() + done, size_t(data.size() - done))
@@ -110,10 +120,16 @@ void writeAllTo(int fd, const QByteArray& data, const QString& shown, off_t at =
         if (w < 0) {
             if (errno == EINTR)
                 continue;
-            throw failureOf(errno, shown);
+            return errno;
         }
         done += w;
     }
+    return 0;
+}
+
+void writeAllTo(int fd, const QByteArray& data, const QString& shown, off_t at = -1) {
+    if (const int e = writeAll(fd, data, at))
+        throw failureOf(e, shown);
 }
 
 QByteArray readAllFrom(int fd) {
@@ -396,12 +412,19 @@ QList<WatchedFolder> watchedNow() {
     return g_watched;
 }
 
+bool isWatched(const WatchedFolder& f) {
+    for (const WatchedFolder& w : watchedNow())
+        if (w.canonical == f.canonical)
+            return true;
+    return false;
+}
+
 // Where this machine finds the files one record names, and whether each stays in its folder.
 class RecordNames {
 public:
     RecordNames(const WatchedFolder& root, const QString& id, int version) : m_root(root), m_id(id), m_version(version) {}
 
-    enum class Fault { None, Outside, NotHere, NotItsOwn };
+    enum class Fault { None, Outside, NotHere, SharedMark, NotItsOwn };
     // The path of a recorded name; empty, with the fault, when it is not to be touched.
     QString pathOf(const QByteArray& field, Fault& fault, QString& shown) {
         fault = Fault::None;
@@ -415,11 +438,12 @@ public:
             QByteArray encoded = field;
             const qsizetype colon = field.indexOf(':');
             if (colon >= 0) {
-                const std::optional<WatchedFolder> other = folderMarked(QString::fromLatin1(field.left(colon)));
+                m_lastMark = QString::fromLatin1(field.left(colon));
+                const std::optional<WatchedFolder> other = folderMarked(m_lastMark);
                 encoded = field.mid(colon + 1);
                 shown = pathOfField(encoded);
                 if (!other) {
-                    fault = Fault::NotHere;
+                    fault = m_ambiguous.contains(m_lastMark) ? Fault::SharedMark : Fault::NotHere;
                     return {};
                 }
                 base = *other;
@@ -452,6 +476,13 @@ public:
         const QString rel = below(m_root.path, path);
         return rel.isNull() ? path : rel;
     }
+    // The folders that carry the mark of the last name read by its folder's mark.
+    QStringList foldersOfLastMark() const {
+        QStringList out;
+        for (const WatchedFolder& w : m_carriers.value(m_lastMark))
+            out << w.path;
+        return out;
+    }
 
 private:
     // A folder of the path that exists must lie in the base folder, links followed.
@@ -481,6 +512,8 @@ private:
                 auto found = m_marks.constFind(m);
                 if (found != m_marks.cend() && found->canonical != w.canonical)
                     m_ambiguous.insert(m);
+                if (found == m_marks.cend() || found->canonical != w.canonical)
+                    m_carriers[m] << w;
                 m_marks.insert(m, w);
             }
         }
@@ -495,7 +528,9 @@ private:
     QHash<QString, bool> m_dirs;
     bool m_marksRead = false;
     QHash<QString, WatchedFolder> m_marks;
+    QHash<QString, QList<WatchedFolder>> m_carriers;
     QSet<QString> m_ambiguous;
+    QString m_lastMark;
 };
 
 WatchedFolder folderAt(const QString& root) {
@@ -641,10 +676,45 @@ void settleRecord(int fd, const QString& recordPath, const WatchedFolder& root, 
     QVector<Step> steps = p.steps;
     RecordNames::Fault fault = RecordNames::Fault::None;
     QString shown;
+    // The new copies it made, each with the file it was to become: what a person finishing it
+    // by hand needs.
+    auto newCopies = [&] {
+        QStringList out;
+        for (const Step& s : p.steps) {
+            if (s.kind != Step::Rename)
+                continue;
+            RecordNames::Fault f;
+            QString from, to;
+            const QString fromPath = names.pathOf(s.fromName, f, from);
+            if (!fromPath.isEmpty()) {
+                if (!QFileInfo::exists(fromPath))
+                    continue;
+                from = names.shownName(fromPath);
+            }
+            if (const QString toPath = names.pathOf(s.pathName, f, to); !toPath.isEmpty())
+                to = names.shownName(toPath);
+            out << QStringLiteral("%1 (the new %2)").arg(from, to);
+        }
+        return out;
+    };
     auto refuse = [&] {
-        if (fault == RecordNames::Fault::NotHere) {
+        if (fault == RecordNames::Fault::NotHere && !isWatched(root)) {
             report.notHere << cutShort + QStringLiteral("names %1 in a folder this machine does not use; it is left for a machine that "
                                                          "uses that folder.").arg(shown);
+        } else if (fault == RecordNames::Fault::NotHere || fault == RecordNames::Fault::SharedMark) {
+            // Its own folder is one of this machine's, so the mark's folder is not elsewhere: its
+            // mark was lost, replaced or copied, and no machine can finish the set.
+            if (const qsizetype at = shown.indexOf(kTempMark + id + u'-'); at > 0)
+                shown.truncate(at); // the file the new copy was for
+            const QString why = fault == RecordNames::Fault::NotHere
+                ? QStringLiteral("names %1 in a folder by a mark that no folder of this machine carries (that folder's mark "
+                                 "file %2/%3 was lost, replaced or copied)").arg(shown, kSavesFolder, kMarkFile)
+                : QStringLiteral("names %1 in a folder by a mark that both %2 carry (one was copied with its %3 folder)")
+                      .arg(shown, listed(names.foldersOfLastMark()), kSavesFolder);
+            const QStringList copies = newCopies();
+            setAside(fd, recordPath, cutShort + QStringLiteral("cannot be finished: it %1.  Nothing of it was done here.").arg(why)
+                                         + (copies.isEmpty() ? QString() : QStringLiteral("  Its new files are kept: %1.").arg(listed(copies))),
+                     report);
         } else if (fault == RecordNames::Fault::NotItsOwn) {
             setAside(fd, recordPath, cutShort + QStringLiteral("takes %1 for a file of its own, which it is not; it was not finished and "
                                                                "nothing was changed.").arg(shown), report);
@@ -738,8 +808,14 @@ void settleRecord(int fd, const QString& recordPath, const WatchedFolder& root, 
     }
     for (qsizetype i = 0; i < steps.size(); ++i) {
         const Step& s = steps[i];
-        if (s.kind == Step::Bytes && states[i] == StepState::ToRun)
-            writeAllTo(edited.open(s.path), s.bytes, s.path, off_t(s.record - 1) * s.recordLength + s.offset);
+        if (s.kind != Step::Bytes || states[i] != StepState::ToRun)
+            continue;
+        if (const int e = writeAll(edited.open(s.path), s.bytes, off_t(s.record - 1) * s.recordLength + s.offset)) {
+            if (e == EFBIG || e == EINVAL || e == EOVERFLOW)
+                throw QepError(err::DeviceIo, s.path, QStringLiteral("record %1 of %2 lies past the largest file the disk can hold")
+                                                          .arg(s.record).arg(names.shownName(s.path)));
+            throw failureOf(e, s.path);
+        }
     }
     edited.sync();
     // A staged file the set did not use in the end (staged, then moved over).
@@ -753,6 +829,65 @@ void settleRecord(int fd, const QString& recordPath, const WatchedFolder& root, 
 
 // What makes a reader or a writer wait for a set still being saved elsewhere that names its file.
 enum class WaitRule { AnyStep, Replacing };
+
+// Whether a whole record names the file (absolute; none when empty): by any step, or by a step
+// that replaces it.
+bool recordNames(int fd, const QString& recordPath, const WatchedFolder& root, const QString& absolute, WaitRule rule) {
+    if (absolute.isEmpty())
+        return false;
+    const ParsedRecord p = parseRecord(readAllFrom(fd));
+    if (!p.whole || !p.fault.isEmpty())
+        return false;
+    RecordNames names(root, QFileInfo(recordPath).completeBaseName(), p.version);
+    RecordNames::Fault fault;
+    QString shown;
+    for (const Step& s : p.steps)
+        if ((rule == WaitRule::AnyStep || s.kind != Step::Bytes) && names.pathOf(s.pathName, fault, shown) == absolute)
+            return true;
+    return false;
+}
+
+// Why this machine cannot finish a set, in a sentence that names the file and the record.
+QString cannotFinishNote(const QepError& e, int fd, const QString& recordPath, const WatchedFolder& root) {
+    const QString path = e.fileName();
+    QString shown = below(root.path, path);
+    if (shown.isNull())
+        for (const WatchedFolder& w : watchedNow())
+            if (const QString rel = below(w.path, path); !rel.isNull())
+                shown = rel;
+    if (shown.isNull())
+        shown = QFileInfo(path).fileName();
+    const QByteArray native = nativeOf(path);
+    const auto readOnly = [](const QByteArray& n) { return ::access(n.constData(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS); };
+    struct stat st {};
+    const bool exists = ::lstat(native.constData(), &st) == 0;
+    QString why, left = QStringLiteral("cannot be finished here and is left as it is");
+    if (exists && S_ISDIR(st.st_mode)) {
+        why = QStringLiteral("%1 is a folder, where the save names a file").arg(shown);
+    } else if (exists && S_ISLNK(st.st_mode)) {
+        why = QStringLiteral("%1 is a link, where the save names a file").arg(shown);
+    } else if (exists && readOnly(native)) {
+        why = QStringLiteral("%1 is read-only for you").arg(shown);
+        left = QStringLiteral("is left for a machine that may write it");
+    } else if (readOnly(nativeOf(QFileInfo(path).absolutePath()))) {
+        why = QStringLiteral("the folder of %1 is read-only for you").arg(shown);
+        left = QStringLiteral("is left for a machine that may write it");
+    } else if (e.number() == err::DiskFull) {
+        why = QStringLiteral("the disk of %1 is full").arg(shown);
+        left = QStringLiteral("is left until the disk has room");
+    } else if (e.description() != QepError::standardDescription(e.number())) {
+        why = e.description();
+    } else {
+        why = QStringLiteral("%1 cannot be written (%2)").arg(shown, e.description());
+    }
+    why[0] = why[0].toUpper();
+    const QDateTime at = ::fstat(fd, &st) == 0 ? QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec) : QDateTime::currentDateTime();
+    const QString time = at.toString(QStringLiteral("HH:mm"));
+    const QString when = at.date() == QDate::currentDate() ? QStringLiteral("at %1").arg(time)
+                                                            : QStringLiteral("on %1 at %2").arg(at.toString(QStringLiteral("MM/dd/yy")), time);
+    return QStringLiteral("%1: the save cut short %2 (its record %3/%4) %5.")
+        .arg(why, when, kSavesFolder, QFileInfo(recordPath).fileName(), left);
+}
 
 SettleReport settleFolder(const WatchedFolder& root, const QString& waitFor, WaitRule rule) {
     SettleReport report;
@@ -784,23 +919,37 @@ SettleReport settleFolder(const WatchedFolder& root, const QString& waitFor, Wai
             continue; // finished meanwhile
         if (!lockWholeFile(fd.get())) {
             // Being saved elsewhere. Once its steps have begun, a file it names is waited for.
-            if (!waitForAbsolute.isEmpty()) {
-                const ParsedRecord p = parseRecord(readAllFrom(fd.get()));
-                RecordNames names(root, QFileInfo(path).completeBaseName(), p.version);
-                RecordNames::Fault fault;
-                QString shown;
-                if (p.whole && p.fault.isEmpty())
-                    for (const Step& s : p.steps)
-                        if ((rule == WaitRule::AnyStep || s.kind != Step::Bytes)
-                            && names.pathOf(s.pathName, fault, shown) == waitForAbsolute)
-                            throw QepError(err::FileInUse, waitFor);
-            }
+            if (recordNames(fd.get(), path, root, waitForAbsolute, rule))
+                throw QepError(err::FileInUse, waitFor);
             ++report.busy;
             continue;
         }
         if (!nameHoldsFile(fd.get(), native))
             continue;
-        settleRecord(fd.get(), path, root, report);
+        try {
+            settleRecord(fd.get(), path, root, report);
+        } catch (const QepError& e) {
+            // A record it edits held by another machine for long: as a set still being saved.
+            if (e.number() == err::FileInUse) {
+                if (recordNames(fd.get(), path, root, waitForAbsolute, rule))
+                    throw QepError(err::FileInUse, waitFor);
+                ++report.busy;
+                continue;
+            }
+            // One set this machine cannot finish is left, as one for another machine's folder
+            // is: the files it does not name are read and saved as ever; those it names say why.
+            const QString note = cannotFinishNote(e, fd.get(), path, root);
+            {
+                QMutexLocker l(&g_ownMutex);
+                g_stuck[path].note = note;
+            }
+            if (recordNames(fd.get(), path, root, waitForAbsolute, WaitRule::AnyStep))
+                throw QepError(err::PathFileAccess, waitFor, note);
+            report.cannotFinish << note;
+            continue;
+        }
+        QMutexLocker l(&g_ownMutex);
+        g_stuck.remove(path);
     }
     return report;
 }
@@ -858,6 +1007,7 @@ struct CommitRecord::Impl {
     bool committed = false;
     int tempCount = 0;
     QHash<QString, QString> canonicalDirs; // a folder of the set's files, links followed
+    QSet<QString> checkedMarks;            // folders whose mark no other folder carries
 
     // The name the record gives a file (see the header); 75 for a file outside every folder.
     QByteArray nameOf(const QString& path) {
@@ -880,7 +1030,25 @@ struct CommitRecord::Impl {
             throw QepError(err::PathFileAccess, path,
                            QStringLiteral("%1 is not in the folder %2, where this save keeps its record; nothing was saved")
                                .arg(fi.fileName(), root.path));
-        return markOf(best->path, true).toLatin1() + ':' + pathField(below(best->canonical, full));
+        const QString mark = markOf(best->path, true);
+        refuseSharedMark(*best, mark, watched, path);
+        return mark.toLatin1() + ':' + pathField(below(best->canonical, full));
+    }
+
+    // A folder copied with its ".qmsaves" carries the mark of the one it was copied from: a
+    // record naming a file by it could be finished in either, so none is written.
+    void refuseSharedMark(const WatchedFolder& folder, const QString& mark, const QList<WatchedFolder>& watched, const QString& path) {
+        if (checkedMarks.contains(folder.canonical))
+            return;
+        QList<WatchedFolder> others = watched;
+        others.prepend(root);
+        for (const WatchedFolder& w : std::as_const(others))
+            if (w.canonical != folder.canonical && markOf(w.path, false) == mark)
+                throw QepError(err::PathFileAccess, path,
+                               QStringLiteral("The folders %1 and %2 carry the same mark (%3/%4): one was copied with its %3 folder.  "
+                                              "Nothing was saved.  Remove the file %4 from the %3 folder of the copy.")
+                                   .arg(folder.path, w.path, kSavesFolder, kMarkFile));
+        checkedMarks.insert(folder.canonical);
     }
 
     void appendToRecord(const QByteArray& line) {
@@ -1337,6 +1505,19 @@ QStringList takeSetAsideNotes(const QString& rootFolder) {
         for (const QByteArray& line : f.readAll().split('\n'))
             if (line.startsWith("note\t"))
                 notes << QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(5)));
+    }
+    // Those this machine cannot finish: said once by each machine that meets them.
+    QMutexLocker l(&g_ownMutex);
+    for (auto it = g_stuck.begin(); it != g_stuck.end();) {
+        if (!QFileInfo::exists(it.key())) {
+            it = g_stuck.erase(it);
+            continue;
+        }
+        if (!it->said && QFileInfo(it.key()).absolutePath() == folder) {
+            notes << it->note;
+            it->said = true;
+        }
+        ++it;
     }
     return notes;
 }

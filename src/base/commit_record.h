@@ -20,9 +20,9 @@
 //
 // The record names each file by its path under the root folder, so that any machine, whatever
 // path it reaches the share by, finishes it against its own path to that folder. A file of
-// another folder the program keeps saves for (watchSaveFolder: the bills, the alumni folder) is
-// named by that folder's mark, a random name kept in its ".qmsaves". A file outside all of them
-// cannot be staged. The record also holds what each file it replaces or edits was when it was
+// another folder the program keeps saves for (watchSaveFolder: the bills, the alumni folder, the
+// ID file's folder) is named by that folder's mark, a random name kept in its ".qmsaves". A file
+// outside all of them cannot be staged. The record also holds what each file it replaces or edits was when it was
 // written (length and time of a replaced file, a digest of the edited bytes).
 //
 // The record is held under an open-file-description lock from the set's start until it goes,
@@ -31,11 +31,17 @@
 // not, only when it can take that lock: a set another process is still saving is left alone.
 // A whole record is not obeyed, but set aside (renamed ".aside", with a note said once through
 // takeSetAsideNotes) when its shape or check sum is wrong, when it names a file outside its
-// folders (an absolute name, "..", a link that leads out), when a file it replaces and the new
-// copy are both gone, or when a file it was still to change was changed after it was written:
-// then it is undone when none of its steps ran, and stopped, its new copies kept, when some did.
+// folders (an absolute name, "..", a link that leads out), when its own folder is watched here
+// and it names a file by a mark that no watched folder carries (lost or replaced) or that two
+// carry (a folder copied with its ".qmsaves"), when a file it replaces and the new copy are
+// both gone, or when a file it was still to change was changed after it was written: then it
+// is undone when none of its steps ran, and stopped, its new copies kept, when some did.
 // Records of the first version (absolute names) are finished only when their files lie under
-// the folder as this machine reaches it.
+// the folder as this machine reaches it. A set this machine cannot finish (a file it may not
+// write, a folder or a link where the record names a file, a record past the largest file the
+// disk holds) is left as it is for a machine that can: it is said once with the file and the
+// reason (SettleReport::cannotFinish, takeSetAsideNotes), a reader or a writer of a file it
+// names gets that reason as QepError 75, and every other file goes on as ever.
 //
 // The program settles its folders at start-up; every file the base readers open under a
 // watched folder has the watched folders settled first, and every in-place write (RecordFile)
@@ -43,8 +49,9 @@
 //
 // Raises QepError: 70 when a record edited in place stays locked by another machine, the
 // file's own error number when a file cannot be written, 75 for a file outside the root and
-// the watched folders. A failure after the record is whole (a disk that went away) leaves the
-// record for the next open to finish.
+// the watched folders and for a file of a folder whose mark another folder carries. A failure
+// after the record is whole (a disk that went away) leaves the record for the next open to
+// finish.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -111,14 +118,15 @@ struct SettleReport {
     int busy = 0;         // sets another process is still saving
     QStringList setAside; // sets not finished (see above), each said in a sentence naming its files
     QStringList notHere;  // sets naming a folder this machine does not watch, left for one that does
+    QStringList cannotFinish; // sets this machine cannot finish, each said with its file and why
 };
 
 // Finishes or undoes every interrupted set of the folder (see above). A set that is still
 // being saved elsewhere and has begun its steps raises QepError 70 naming `waitFor` when it
 // names that file; otherwise it is counted as busy and left.
 SettleReport settleInterruptedSaves(const QString& rootFolder, const QString& waitFor = {});
-// The notes of the sets set aside in the folder and not said yet; each is given once, to one
-// machine.
+// The notes of the sets set aside in the folder and not said yet, each given once, to one
+// machine; then those of the folder's sets this process cannot finish, each given once.
 QStringList takeSetAsideNotes(const QString& rootFolder);
 
 // Folders whose sets the base readers settle before they open a file under them.

@@ -16,6 +16,7 @@
 #include "shell/grid_cells.h"
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
+#include "shell/student_list.h"
 #include "shell/tool_tips.h"
 #include "shell/widget_helpers.h"
 #include <QAbstractItemView>
@@ -27,6 +28,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -211,6 +213,14 @@ void FRMBLEP::buildGrid(QWidget* area) {
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(3);
     txtbk.resize(m_cells.count());
+    // The cells come in a few widths: each measured once.
+    QHash<int, int> digitsWidth;
+    const auto widthOfDigits = [&](int n) {
+        auto it = digitsWidth.constFind(n);
+        if (it == digitsWidth.cend())
+            it = digitsWidth.insert(n, fm.horizontalAdvance(QString(n, u'0')));
+        return *it;
+    };
     for (int c = 0; c < m_cells.count(); ++c) {
         auto* e = new QLineEdit(area);
         e->setObjectName(QStringLiteral("txtbk_%1").arg(c));
@@ -219,9 +229,9 @@ void FRMBLEP::buildGrid(QWidget* area) {
         const int length = m_cells.cellLength(*m_cfg.layout, c);
         e->setMaxLength(length);
         const int chars = m_cells.isAmountCell(c) ? 9 : m_cells.isPaymentDateCell(c) ? 8 : std::min(length, 40);
-        e->setMinimumWidth(fm.horizontalAdvance(QString(std::max(chars, 2), u'0')) + 12);
+        e->setMinimumWidth(widthOfDigits(std::max(chars, 2)) + 12);
         if (c == AccountGrid::Plan || c == AccountGrid::BillTo || AccountGrid::isCodeCell(c))
-            e->setMaximumWidth(fm.horizontalAdvance(QStringLiteral("00")) + 14);
+            e->setMaximumWidth(widthOfDigits(2) + 14);
         const QString tip = cellTip(m_cells, c);
         if (!tip.isEmpty())
             attachToolTip(e, tip);
@@ -533,25 +543,13 @@ void FRMBLEP::fillStudentList() {
     m_accounts = m_accountsFile.count();
     // A typed number becomes a record number: checked where it is typed.
     checkEntryOn(txtstnu, EntryCheck::whole(1, std::max(1, m_accounts), QStringLiteral("Student number")));
-    struct Entry {
-        QString text;
-        int number;
-    };
-    QVector<Entry> entries;
+    QVector<std::pair<QString, int>> entries;
     entries.reserve(m_accounts);
-    for (int n = 1; n <= m_accounts; ++n) {
-        const StudentDataRecord r(m_dataFile.read(n));
-        const QString name = r.studentName().trimmed();
-        entries.push_back({r.isFree() ? QStringLiteral("~") + numberText(n) + QStringLiteral(" blank") : name, n});
-    }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
+    m_dataFile.readEach(m_accounts, [&](int n, const QByteArray& raw) {
+        const StudentDataRecord r(raw);
+        entries.append({r.isFree() ? QStringLiteral("~") + numberText(n) + QStringLiteral(" blank") : r.studentName().trimmed(), n});
     });
-    Cmbs->clear();
-    Cmbs->addItem(QString(), 0);
-    for (const Entry& e : entries)
-        Cmbs->addItem(e.text, e.number);
-    Cmbs->setCurrentIndex(-1);
+    qm::fillStudentList(Cmbs, std::move(entries));
     FitComboDropWidth(this, Cmbs);
     m_listFilledWith = m_accounts;
     lblmax->setText(QStringLiteral("max=") + QString::number(m_accounts));
@@ -806,19 +804,15 @@ void FRMBLEP::Save() {
 
 void FRMBLEP::Quit() {
     frminpst->setVisible(isAccountsMode() || !FRMDATE->isVisible());
-    sscquit->setEnabled(false);
-    sscsave->setEnabled(false);
     setCellBackground(txtbk.value(m_grid->currentIndex()), kAccountCellColor);
+    // The student's number stays: it is the one the chooser shows and Edit opens again.
+    QList<QWidget*> labels{lblstna, lblcl, lblbal, lblblpl, lblcono, lblfg, lblpd, lblsib, lbltot, lblpy, lblpen, LBLTuit};
+    for (int i = 1; i <= 7; ++i)
+        labels << lblparent[i];
+    leaveRecord(txtstnu, labels, {sscquit, sscsave, cmbp, cmbd, SSCapply});
     for (QLineEdit* e : txtbk)
         e->setText(QStringLiteral(" "));
     setCellsWritable(false, false);
-    for (QLabel* l : {lblbal, lblblpl, lblcono, lblfg, lblpd, lblsib, lbltot, lblpy, lblpen, LBLTuit})
-        l->clear();
-    for (int i = 1; i <= 7; ++i)
-        lblparent[i]->clear();
-    cmbp->setEnabled(false);
-    cmbd->setEnabled(false);
-    SSCapply->setEnabled(false);
     m_editing = false;
     m_adding = false;
     txtstnu->setText(lblstn->text().trimmed());
@@ -1012,13 +1006,7 @@ void FRMBLEP::Record() {
 }
 
 void FRMBLEP::PaymentQuit() {
-    sscfuled->setEnabled(false);
-    sscpayqu->setEnabled(false);
-    TXTAm->clear();
-    TXTComm->clear();
-    TXTAm->setEnabled(false);
-    TXTComm->setEnabled(false);
-    sscrecord->setEnabled(false);
+    leaveRecord(txtstnu, {TXTAm, TXTComm}, {sscfuled, sscpayqu, TXTAm, TXTComm, sscrecord});
     Option1[0]->setChecked(true);
     frmpay->setTitle(QStringLiteral("Payment"));
     m_offeredSlot = -1;

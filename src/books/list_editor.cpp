@@ -9,6 +9,7 @@
 #include "shell/grid_cells.h"
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -33,6 +34,9 @@ ListEditorScreen::ListEditorScreen(RecordTable& table, const Shape& shape, QWidg
         e->setMaxLength(shape.cellWidths.value(i % m_columns));
         // The cells share a handful of sizes and colours: their frames are drawn once, not per cell.
         e->setStyle(CachedPanelStyle::shared());
+        // A locked column's text reads as an open one's, not in the style's grey of a
+        // disabled box: showPage resets only the typed-into cells.
+        setCellTextColor(e, QApplication::palette().color(QPalette::Text));
         txtbk << e;
     }
     m_grid = new CellGrid(this, txtbk, m_normal, this);

@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,7 +112,8 @@ void DetentionEntryBase::arrangeGrid() {
                 boxHeight = it.box->sizeHint().height();
             s = new StandIn(it.box->width(), boxHeight, QSizePolicy::Fixed, QSizePolicy::Fixed);
         } else {
-            s = new StandIn(std::max(it.minWidth, it.textWidth), labelHeight, QSizePolicy::Minimum, QSizePolicy::Minimum);
+            const int floor = it.minWidth > 0 && size_t(it.column) < m_columnFloor.size() ? m_columnFloor[size_t(it.column)] : 0;
+            s = new StandIn(std::max({it.minWidth, it.textWidth, floor}), labelHeight, QSizePolicy::Minimum, QSizePolicy::Minimum);
         }
         g.addItem(s, it.row, it.column, 1, it.columnSpan);
         stand.push_back(s);
@@ -129,29 +131,31 @@ void DetentionEntryBase::arrangeGrid() {
             m_board->setCellRect(it.label, r);
     }
     m_board->setExtent(size);
-    m_columnWidths.clear();
-    for (const GridItem& it : m_items)
-        if (it.label >= 0 && it.minWidth > 0) {
-            if (m_columnWidths.size() <= size_t(it.column))
-                m_columnWidths.resize(size_t(it.column) + 1);
-            m_columnWidths[size_t(it.column)] = std::max(m_columnWidths[size_t(it.column)], std::max(it.minWidth, it.textWidth));
-        }
+    m_columnWidths = labelColumnWidths();
+    // A column a longer name widened keeps its width when the name goes: the cells beside it
+    // stay where they are from page to page.
+    m_columnFloor = m_columnWidths;
+}
+
+std::vector<int> DetentionEntryBase::labelColumnWidths() const {
+    std::vector<int> widths = m_columnFloor;
+    for (const GridItem& it : m_items) {
+        if (it.label < 0 || it.minWidth == 0)
+            continue;
+        if (widths.size() <= size_t(it.column))
+            widths.resize(size_t(it.column) + 1);
+        widths[size_t(it.column)] = std::max(widths[size_t(it.column)], std::max(it.minWidth, it.textWidth));
+    }
+    return widths;
 }
 
 void DetentionEntryBase::setName(const BoardCells<QLabel>& names, int screenRow, const QString& text) {
     const int k = names.boardIndex(screenRow);
     m_board->setText(k, text);
-    std::vector<int> widths;
-    for (GridItem& it : m_items) {
-        if (it.label < 0 || it.minWidth == 0)
-            continue;
+    for (GridItem& it : m_items)
         if (it.label == k)
             it.textWidth = labelWidth(text);
-        if (widths.size() <= size_t(it.column))
-            widths.resize(size_t(it.column) + 1);
-        widths[size_t(it.column)] = std::max(widths[size_t(it.column)], std::max(it.minWidth, it.textWidth));
-    }
-    if (widths != m_columnWidths)
+    if (labelColumnWidths() != m_columnWidths)
         arrangeGrid();
 }
 
@@ -284,10 +288,67 @@ void DetentionEntryBase::tabThroughPickLists() {
     }
 }
 
+std::array<QString, 3> DetentionEntryBase::rowNames(const QStringList& f) const {
+    return {rosterName(Cmbs, detentionEntryValue(f[0])), listEntry(cmbO, FNO(f[1].trimmed())).mid(2),
+            listEntry(CMBT, detentionEntryValue(f[4]))};
+}
+
 void DetentionEntryBase::showRowNames(int screenRow, const QStringList& f) {
-    setName(lblteach, screenRow, listEntry(CMBT, detentionEntryValue(f[4])));
-    setName(lblstud, screenRow, rosterName(Cmbs, detentionEntryValue(f[0])));
-    setName(lbloff, screenRow, listEntry(cmbO, FNO(f[1].trimmed())).mid(2));
+    const std::array<QString, 3> names = rowNames(f);
+    setName(lblteach, screenRow, names[2]);
+    setName(lblstud, screenRow, names[0]);
+    setName(lbloff, screenRow, names[1]);
+}
+
+void DetentionEntryBase::reserveNameColumns() {
+    // Entries share their students, teachers and offenses: each name is looked at once, by the
+    // sum of its letters' advances (no shaping, so no kerning, which only narrows a name). A
+    // name whose sum falls short of the widest sum's shaped width cannot be wider than that
+    // name; only the others are measured as a label is.
+    const QFontMetricsF fm(m_board->font());
+    QHash<char16_t, qreal> letter;
+    const auto roughWidth = [&](const QString& name) {
+        qreal w = 0;
+        for (QChar c : name) {
+            auto it = letter.constFind(c.unicode());
+            if (it == letter.cend())
+                it = letter.insert(c.unicode(), fm.horizontalAdvance(c));
+            w += *it;
+        }
+        return w;
+    };
+    std::array<QHash<QString, qreal>, 3> rough;
+    std::array<std::pair<qreal, QString>, 3> most{};
+    const int last = m_grid->lastUsedRow();
+    for (int k = 1; k <= last; ++k) {
+        if (!slotInUse(m_grid->row(k)))
+            continue;
+        const std::array<QString, 3> names = rowNames(m_grid->row(k));
+        for (size_t n = 0; n < 3; ++n)
+            if (!names[n].isEmpty() && !rough[n].contains(names[n])) {
+                const qreal w = roughWidth(names[n]);
+                rough[n].insert(names[n], w);
+                if (w > most[n].first)
+                    most[n] = {w, names[n]};
+            }
+    }
+    std::array<int, 3> widest{};
+    for (size_t n = 0; n < 3; ++n) {
+        const qreal shaped = most[n].second.isEmpty() ? 0 : fm.horizontalAdvance(most[n].second);
+        for (auto it = rough[n].cbegin(); it != rough[n].cend(); ++it)
+            if (it.value() >= shaped - 4)
+                widest[n] = std::max(widest[n], labelWidth(it.key()));
+    }
+    const int labels[3] = {lblstud.boardIndex(0), lbloff.boardIndex(0), lblteach.boardIndex(0)};
+    for (const GridItem& it : m_items)
+        for (size_t n = 0; n < 3; ++n)
+            if (it.label == labels[n]) {
+                if (m_columnFloor.size() <= size_t(it.column))
+                    m_columnFloor.resize(size_t(it.column) + 1);
+                m_columnFloor[size_t(it.column)] = std::max(m_columnFloor[size_t(it.column)], widest[n]);
+            }
+    if (labelColumnWidths() != m_columnWidths)
+        arrangeGrid();
 }
 
 void DetentionEntryBase::showTypedName(int cell) {

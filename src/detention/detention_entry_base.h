@@ -5,6 +5,7 @@
 #include "shell/cell_board.h"
 #include "shell/screen_base.h"
 #include <QVector>
+#include <array>
 #include <vector>
 
 class QComboBox;
@@ -80,6 +81,9 @@ protected:
     bool entriesAcceptable(const QVector<EntryCheck>& checks);
     // The names of a screen row's student, offense and teacher from the entry's fields.
     void showRowNames(int screenRow, const QStringList& fields);
+    // Widens the name columns, before the first page is shown, for the names of every entry on
+    // every page: the columns then stay put as the pages turn.
+    void reserveNameColumns();
     // After a save merged another machine's changes: the entries of this screen left out
     // because that machine had served or changed the entries they changed.
     static void tellNotApplied(const QString& shownFile, const QStringList& lines);
@@ -89,6 +93,10 @@ protected:
 
 private:
     void showTypedName(int cell);
+    // An entry's student, offense and teacher names, as its row shows them.
+    std::array<QString, 3> rowNames(const QStringList& fields) const;
+    // The width a label column asks for: its widest name, and what it has been widened to.
+    std::vector<int> labelColumnWidths() const;
     void pick(QComboBox* list, int index);
     void placeLabel(int boardIndex, int row, int column, int columnSpan, int minWidth);
     int labelWidth(const QString& text) const;
@@ -103,6 +111,7 @@ private:
     std::vector<GridItem> m_items;
     std::vector<std::pair<int, int>> m_gapRows;
     std::vector<int> m_columnWidths; // the label columns' widths as last arranged
+    std::vector<int> m_columnFloor;  // a label column never narrows below these
     CellBoard* m_board = nullptr;
     int m_nameWidth = 0;
     int m_cellsPerRow;

@@ -263,6 +263,7 @@ void FRMDETNEW::load() {
         for (int k = 1; k <= RowsPerPage; ++k)
             m_grid->setField(k, 1, m_grid->row(k)[1].toUpper());
     }
+    reserveNameColumns();
     m_grid->showPage();
     m_grid->updatePageLabel();
     m_grid->sscfirst->setEnabled(true);

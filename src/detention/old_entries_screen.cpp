@@ -125,6 +125,7 @@ void FRMDTEO::load() {
                               + QStringLiteral(" entries--there is a 5000 entry limit"),
                           MsgButtons::Ok, MsgIcon::None, QStringLiteral("Quillmere"));
     m_grid->setPageTop(0);
+    reserveNameColumns();
     m_grid->showPage();
     m_grid->updatePageLabel();
     if (EntriesRead > 0) {

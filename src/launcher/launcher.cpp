@@ -14,6 +14,7 @@
 #include "shell/globals.h"
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
+#include "shell/program_end.h"
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
 #include "shell/videos.h"
@@ -397,7 +398,7 @@ void FrmDemo::exitProgram() {
     open_files::closeAll();
     closeFromCode();
     // exit() rather than quit(): quit() would first close every window, running their close questions.
-    QCoreApplication::exit(0);
+    quitProgram(0);
 }
 
 void FrmDemo::viewManual() {
@@ -595,7 +596,7 @@ void FrmDemo::queryUnload(bool&, int reason) {
         setDemoTipLabel(QString());
         LastPanelTag().clear();
         open_files::closeAll();
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        quitProgram(0, true);
     }
 }
 

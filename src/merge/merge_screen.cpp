@@ -14,7 +14,9 @@
 #include "platform/word_document.h"
 #include "shell/checked_entry.h"
 #include "shell/globals.h"
+#include "shell/grid_cells.h"
 #include "shell/screen_services.h"
+#include "shell/student_list.h"
 #include "students/data/student_data_record.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -250,6 +252,10 @@ void FRMMMerge::buildStep2() {
     Cmbs = mergeNamed(new QComboBox(range), QStringLiteral("Cmbs"));
     Cmbs->setEditable(true);
     Cmbs->setMinimumWidth(220);
+    // As wide as its place, not as the longest of a school's names: measuring them all was
+    // a large part of the screen's opening. The drop-down fits them at its first press.
+    Cmbs->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    FitComboDropWidth(this, Cmbs);
     Cmbs->lineEdit()->setPlaceholderText(alumni() ? tr("Alumni") : tr("Students"));
     rg->addWidget(Cmbs, 0, 0, 1, 3);
     const char* rangeCaptions[3] = {"Start", "End", "One"};
@@ -549,18 +555,20 @@ void FRMMMerge::load() {
     Cmbs->clear();
     Cmbs->addItem(QString());
     FileRecordCount = 0;
+    QVector<std::pair<QString, int>> names;
     try {
         if (fileExists(file)) {
             RecordFile f(openablePath(file), alumni() ? AlumnusRecord::kLength : StudentDataRecord::kLength, RecordFile::Mode::ReadOnly);
             FileRecordCount = qMin(f.count(), alumni() ? 30000 : 1000);
-            for (int k = 1; k <= FileRecordCount; ++k) {
-                const QByteArray raw = f.read(k);
-                Cmbs->addItem((alumni() ? AlumnusRecord(raw).name() : StudentDataRecord(raw).studentName()).trimmed());
-            }
+            names.reserve(FileRecordCount);
+            f.readEach(FileRecordCount, [&](int k, const QByteArray& raw) {
+                names.append({(alumni() ? AlumnusRecord(raw).name() : StudentDataRecord(raw).studentName()).trimmed(), k});
+            });
         }
     } catch (const QepError&) {
         // Passed over: the list keeps the names read so far.
     }
+    appendListEntries(Cmbs, names);
     Cmbs->setCurrentIndex(-1);
     txtsren[1]->setText(QString::number(FileRecordCount));
     LblMaxS->setText(QStringLiteral("max=") + QString::number(Cmbs->count() - 1));

@@ -147,6 +147,9 @@ public:
             m_byteOrderMark = on;
     }
     bool isOpen() const { return m_device != nullptr; }
+    const QString& path() const { return m_path; }
+    // The run since the last open has put text in, an empty line counting.
+    bool tookText() const { return m_started; }
     bool hasPending() const { return m_used > 0; }
     bool blockFull() const { return m_used >= kBlock; }
     QString errorText() const { return m_error; }
@@ -323,6 +326,7 @@ struct Layer {
     int labelColumns = 0;   // the run prints rows of labels this wide: no line wraps
     bool documentPages = false; // a sheet's first line at its top, as in a document
     QString wordFamily;     // the document's font of the run
+    QString sharedFile;     // a text file an enclosing run owns: runs inside it add to it unasked
     int depth = 0;
     int screenCapacity = 4 * 1024 * 1024;
     int eventSlice = 20;         // milliseconds between event runs while a report prints
@@ -944,7 +948,9 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
         s.CurrentFileName = path;
         st.OutputFileName = path;
         bool append = false;
-        if (QFile probe(path); QFileInfo(path).isFile() && probe.open(QIODevice::ReadOnly)) {
+        if (!l.sharedFile.isEmpty() && QFileInfo(path).absoluteFilePath() == QFileInfo(l.sharedFile).absoluteFilePath()) {
+            append = true;
+        } else if (QFile probe(path); QFileInfo(path).isFile() && probe.open(QIODevice::ReadOnly)) {
             probe.close();
             const int answer = prompts().choose(
                 QStringLiteral("FRMQEPFP"),
@@ -1335,8 +1341,11 @@ void CloseOutput() {
         // The file is whole and in place before the run says so.
         if (l.active)
             flushTextFile(true);
-        if (report && !l.dead)
-            prompts().message(QStringLiteral("Document printed to file"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
+        // A run that printed nothing (a list built, a choice missing) claims no printout.
+        if (report && !l.dead && l.file.tookText())
+            prompts().message(QStringLiteral("Document printed to file ")
+                                  + QDir::toNativeSeparators(QFileInfo(l.file.path()).absoluteFilePath()) + u'.',
+                              MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
         break;
     case DeviceWordProcessor:
         if (report && l.word) {
@@ -1361,6 +1370,9 @@ void CloseOutput() {
 }
 
 void MarkOutputAsDataExport() { layer().file.setByteOrderMark(false); }
+
+SharedOutputFile::SharedOutputFile(const QString& path) : m_was(layer().sharedFile) { layer().sharedFile = path; }
+SharedOutputFile::~SharedOutputFile() { layer().sharedFile = m_was; }
 
 void FatalOutputError(const QepError& e) {
     HoldFlush hold; // the run's held lines are dropped with it, not written first

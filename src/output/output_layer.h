@@ -120,7 +120,20 @@ void SetOutputLabelColumns(int columns);
 // no byte-order mark, which a csv reader would take for part of the first field. Called before
 // the report's first line.
 void MarkOutputAsDataExport();
-// Ends the run; a run that wrote to paper, a file or the word processor says so once.
+// While it lives, a run that opens this text file adds to it without asking whether to: the
+// file is an enclosing run's own (the auto load's passes print into the auto load's file).
+class SharedOutputFile {
+public:
+    explicit SharedOutputFile(const QString& path);
+    ~SharedOutputFile();
+    SharedOutputFile(const SharedOutputFile&) = delete;
+    SharedOutputFile& operator=(const SharedOutputFile&) = delete;
+
+private:
+    QString m_was;
+};
+// Ends the run; a run that printed to paper, a file or the word processor says so once, the
+// file's run naming the file.
 void CloseOutput();
 // Reports an output error that was not retried and ends the report: PrintAborted becomes -1,
 // the device is closed without its "printed" message, and later lines of the run are dropped.

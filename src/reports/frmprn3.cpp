@@ -14,6 +14,8 @@
 #include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
+#include "shell/grid_cells.h"
+#include "shell/student_list.h"
 #include "shell/widget_helpers.h"
 #include "students/data/report_card_record.h"
 #include <QCheckBox>
@@ -73,7 +75,7 @@ FRMPRN3::FRMPRN3(QWidget* parent) : PrintScreenFrame(prn3Config(), parent) {
     lblsr->setText(QStringLiteral("starting student"));
     lblen->setText(QStringLiteral("ending student"));
     buildPanels();
-    buildBillingPanels();
+    // The billing panels are made by the billing printouts' set-up, when one is asked for.
 }
 
 FRMPRN3::~FRMPRN3() = default;
@@ -228,6 +230,10 @@ void FRMPRN3::setUpAttendanceLetters() {
     classDataClicked();
     // The list and range are of the student data file of ID item 3's year, the file the letters read.
     Cmbs->clear();
+    // As wide as its place, not as the longest of a school's names: measuring them all was
+    // a large part of the screen's opening. The drop-down fits them at its first press.
+    Cmbs->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    FitComboDropWidth(this, Cmbs);
     Cmbs->addItem(QStringLiteral("students"));
     s.CurrentFileName = QStringLiteral("SDF.L") + s.item(3).left(2);
     const QString path = s.DataPath + s.CurrentFileName;
@@ -235,8 +241,10 @@ void FRMPRN3::setUpAttendanceLetters() {
     if (fileExists(path)) {
         RecordFile sdf(resolveFileName(path), StudentDataRecord::kLength, RecordFile::Mode::ReadOnly);
         StudentCount = sdf.countAtMost(ReportCardRecord::kMaxRecords);
-        for (int n = 1; n <= StudentCount; ++n)
-            Cmbs->addItem(StudentDataRecord(sdf.read(n)).studentName().trimmed(), n);
+        QVector<std::pair<QString, int>> names;
+        names.reserve(StudentCount);
+        sdf.readEach(StudentCount, [&](int n, const QByteArray& raw) { names.append({StudentDataRecord(raw).studentName().trimmed(), n}); });
+        appendListEntries(Cmbs, names);
     }
     Cmbs->setCurrentIndex(0);
     txtsren[1]->setText(QString::number(StudentCount));
@@ -272,14 +280,17 @@ void FRMPRN3::setUp() {
         setUpDetentionSummaries();
     else if (code == u"ATPL")
         setUpAttendanceLetters();
-    else if (isBillingCode()) {
-        try {
-            setUpBilling(code);
-        } catch (const QepError& e) {
-            // Without its files the screen has nothing to print.
-            m_billingLoadFailed = true;
-            cmdprint->setEnabled(false);
-            showErrorScreen(e);
+    else {
+        makeBillingPanelsFor(code);
+        if (isBillingCode()) {
+            try {
+                setUpBilling(code);
+            } catch (const QepError& e) {
+                // Without its files the screen has nothing to print.
+                m_billingLoadFailed = true;
+                cmdprint->setEnabled(false);
+                showErrorScreen(e);
+            }
         }
     }
     finishList();

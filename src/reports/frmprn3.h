@@ -56,7 +56,7 @@ public:
 
     int StudentCount = 0;
 
-    // --- The billing printouts ---
+    // --- The billing printouts: their controls are made when one of them is set up ---
     // Who is billed: the accounts of the range, names, siblings, the billing period, labels across.
     QFrame* picbllab = nullptr;
     std::array<QRadioButton*, 3> optprlab{};
@@ -146,6 +146,8 @@ private:
     void finishList();
 
     void buildBillingPanels();
+    // The billing controls, made at the first set-up of a billing printout.
+    void makeBillingPanelsFor(const QString& code);
     bool isBillingCode() const;
     void setUpBilling(const QString& code);
     void openBillingFiles(bool afterSchool, bool fillList);

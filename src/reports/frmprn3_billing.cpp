@@ -90,7 +90,13 @@ void defaultBillLabels() {
 }
 } // namespace
 
-bool FRMPRN3::isBillingCode() const { return billingCodes().contains(prn3Code()); }
+// A screen set up for another printout has no billing controls to print from.
+bool FRMPRN3::isBillingCode() const { return picbllab && billingCodes().contains(prn3Code()); }
+
+void FRMPRN3::makeBillingPanelsFor(const QString& code) {
+    if (!picbllab && billingCodes().contains(code))
+        buildBillingPanels();
+}
 
 void FRMPRN3::buildBillingPanels() {
     picbllab = namedPanel(this, QStringLiteral("picbllab"));

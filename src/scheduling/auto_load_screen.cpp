@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <optional>
 
 namespace qm {
 
@@ -87,6 +88,11 @@ void FRMSLAL::run() {
         return;
     }
     pause();
+    // The passes print into the file named here, each after the one before, without asking
+    // about a file this run opened itself.
+    std::optional<SharedOutputFile> ownFile;
+    if (printerflag == DeviceTextFile && outputRunActive())
+        ownFile.emplace(outputState().OutputFileName);
     QString previous = QStringLiteral("FRMSLRM");
     for (const QString& form : {QStringLiteral("FRMSLSP"), QStringLiteral("FRMSLMP"), QStringLiteral("FRMSLFP")}) {
         auto* pass = qobject_cast<PlacementPassScreen*>(ScreenRegistry::show(form));
@@ -98,6 +104,7 @@ void FRMSLAL::run() {
         }
         m_steps << form;
         pass->optprint[std::size_t(printerflag)]->click();
+        pass->TXTFNAME->setText(TXTFNAME->text());
         pass->cmdprint->setFocus();
         pass->cmdexit->setEnabled(false);
         pass->print();

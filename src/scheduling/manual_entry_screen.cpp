@@ -30,6 +30,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qm {
 
@@ -368,11 +369,27 @@ void FRMSTMA::buildScreen() {
     TXTSTUDS = manualNamed(new QPlainTextEdit(this), QStringLiteral("TXTSTUDS"));
     TXTSTUDS->setReadOnly(true);
     TXTSTUDS->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 8));
-    TXTSTUDS->setMaximumWidth(260);
     TXTSTUDS->hide();
     side->addWidget(TXTSTUDS, 1);
     side->addStretch();
     middle->addLayout(side);
+    // What comes and goes while the user works (the section's details, its roster, the list of
+    // requests not placed) has its room from the start, and the panel beside the grid one
+    // width: choosing a request or a section neither grows the window nor moves the grid. (The
+    // list under the grid, kept in place when hidden, also keeps the grid's column as wide as
+    // the window gives it, so the column is never centred in a wider room.)
+    const int panelWidth = std::max({PICSLME->sizeHint().width(), PicME->sizeHint().width(), LBLCour->minimumWidth()});
+    for (QWidget* w : {static_cast<QWidget*>(PicME), static_cast<QWidget*>(PICSLME), static_cast<QWidget*>(TXTSTUDS)})
+        w->setFixedWidth(panelWidth);
+    LBLCour->setFixedHeight(LBLCour->fontMetrics().lineSpacing() * 4 + 2 * LBLCour->margin());
+    LBLCour->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    TXTSTUDS->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    TXTSTUDS->setMinimumHeight(TXTSTUDS->fontMetrics().lineSpacing() * 4 + 2 * TXTSTUDS->frameWidth());
+    for (QWidget* w : {static_cast<QWidget*>(TXTSTUDS), static_cast<QWidget*>(Label9)}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+    }
 
     connect(TXTstnu, &QLineEdit::textChanged, this, [this] { numberTyped(); });
     connect(CMBS, &QComboBox::activated, this, [this](int i) { nameChosen(i); });
@@ -721,8 +738,8 @@ void FRMSTMA::clearStudent() {
         setRequestText(k, SectionBox, {});
         setRequestText(k, SectionName, {});
     }
-    TXTGRADE->clear();
-    TXTHR->clear();
+    // The grade's name after its box: emptying the box names grade 0 ("Faculty").
+    leaveRecord(nullptr, {TXTStudent, TXTGRADE, LBLGRADE, TXTHR}, {});
     for (std::size_t i = 0; i < 120; ++i)
         if (TXTDP.m_onBoard[i] >= 0 || TXTDP.isMade(i))
             TXTDP.setText(i, {});

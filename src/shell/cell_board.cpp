@@ -1,5 +1,6 @@
 #include "shell/cell_board.h"
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -313,13 +314,11 @@ void CellBoard::paintBox(QPainter& p, const Cell& c) {
     opt.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, this);
     opt.midLineWidth = 0;
     opt.features = QStyleOptionFrame::None;
-    opt.rect = c.rect;
     CachedPanelStyle::shared()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
-    opt.rect = QRect(QPoint(0, 0), c.rect.size());
     if (c.text.isEmpty())
         return;
 
-    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).translated(c.rect.topLeft());
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
     const QFontMetrics fm(font);
     const int fmHeight = std::max(fm.boundingRect(c.text).height(), fm.height());
     constexpr int kHorizontalMargin = 2; // the line edit's own margins about its text
@@ -363,17 +362,17 @@ void CellBoard::paintLabel(QPainter& p, const Cell& c) {
     pal.setCurrentColorGroup(groupFor(this, c.enabled));
     p.save();
     if (c.filled)
-        p.fillRect(c.rect, pal.brush(QPalette::Window));
+        p.fillRect(QRect(QPoint(0, 0), c.rect.size()), pal.brush(QPalette::Window));
     const QFont font = c.ownFont ? c.font.resolve(this->font()) : this->font();
     p.setFont(font);
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, c.alignment ? c.alignment : Qt::AlignLeft | Qt::AlignVCenter);
-    QRect r = c.rect;
+    QRect r(QPoint(0, 0), c.rect.size());
     if (c.frameStyle) {
         // As the label draws it: the frame, then the text inside it, indented by half an "x"
         // from the side it is aligned to.
         QStyleOptionFrame opt;
         opt.initFrom(this);
-        opt.rect = c.rect;
+        opt.rect = r;
         opt.palette = pal;
         opt.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Enabled);
         if (c.enabled && isEnabled())
@@ -410,20 +409,39 @@ void CellBoard::paintLabel(QPainter& p, const Cell& c) {
     p.restore();
 }
 
+// The device pixels a widget paints from the painter's origin on: Qt clips a child to its
+// rectangle scaled and rounded.
+static QRectF paintedArea(const QTransform& t, const QSize& size) {
+    const QRectF device(qRound(t.dx()), qRound(t.dy()), qRound(t.m11() * size.width()), qRound(t.m22() * size.height()));
+    return t.inverted().mapRect(device);
+}
+
 void CellBoard::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const QRect area = event->rect();
+    const bool scaled = p.deviceTransform().type() == QTransform::TxScale;
     for (const Cell& c : m_cells) {
         if (c.made || !c.shown || !c.rect.intersects(area))
             continue;
+        // Each cell is drawn from its own origin, as its widget paints: the style rounds a frame
+        // to device pixels from the origin, and at 125% or 150% a frame drawn from the board's
+        // would land a device pixel off. The clip keeps what is drawn across a pixel boundary
+        // inside the pixels the widget covers.
+        p.save();
+        p.translate(c.rect.topLeft());
+        if (scaled)
+            p.setClipRect(paintedArea(p.deviceTransform(), c.rect.size()), Qt::IntersectClip);
         if (c.kind == Kind::Box)
             paintBox(p, c);
         else
             paintLabel(p, c);
+        p.restore();
     }
 }
 
 void CellBoard::mousePressEvent(QMouseEvent* event) {
+    // A box pressed before may never have had its release: a message its press raised took it.
+    m_pressed = nullptr;
     const int k = cellAt(event->position().toPoint());
     if (k < 0 || !takesFocus(k)) {
         QWidget::mousePressEvent(event);
@@ -463,6 +481,20 @@ void CellBoard::mouseReleaseEvent(QMouseEvent* event) {
     QMouseEvent release(event->type(), target->mapFrom(this, event->position()), event->scenePosition(), event->globalPosition(),
                         event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
     QCoreApplication::sendEvent(target, &release);
+}
+
+// The right-click's menu, which follows its press to the board: the box's own (Cut, Copy,
+// Paste), the box made by the press as a click makes it.
+void CellBoard::contextMenuEvent(QContextMenuEvent* event) {
+    const int k = cellAt(event->pos());
+    if (k < 0 || !takesFocus(k)) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    QWidget* w = widget(k);
+    QContextMenuEvent menu(event->reason(), w->mapFrom(this, event->pos()), event->globalPos(), event->modifiers());
+    QCoreApplication::sendEvent(w, &menu);
+    event->setAccepted(menu.isAccepted());
 }
 
 void CellBoard::focusInEvent(QFocusEvent* event) {

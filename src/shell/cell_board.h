@@ -85,6 +85,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -112,6 +113,7 @@ private:
     const Cell& cell(int k) const { return m_cells[size_t(k)]; }
     int cellAt(const QPoint& p) const;
     bool takesFocus(int k) const;
+    // Each draws the cell at the painter's origin, as its widget would paint itself.
     void paintBox(class QPainter& p, const Cell& c);
     void paintLabel(QPainter& p, const Cell& c);
     int labelFrameWidth(int frameStyle);

@@ -278,6 +278,23 @@ void CellGrid::takeCell(QLineEdit* cell) {
     cell->installEventFilter(this);
     setCellBackground(cell, m_normal);
     selectWholeOnClick(cell);
+    // Any change after the trim, typed or set by the screen, is the cell's text from then on.
+    connect(cell, &QLineEdit::textChanged, this, [this, cell] {
+        if (m_trimmed.cell == cell)
+            m_trimmed = {};
+    });
+}
+
+// The focus trims a cell's text for typing; a cell left as it was given its text back, so a
+// save writes the bytes it read (" 82" stays " 82", not "82 ").
+void CellGrid::untrim(QLineEdit* cell) {
+    if (!cell || m_trimmed.cell != cell)
+        return;
+    const QString text = m_trimmed.text;
+    m_trimmed = {};
+    const bool typed = cell->isModified();
+    cell->setText(text);
+    cell->setModified(typed);
 }
 
 void CellGrid::resetTextColors() {
@@ -291,9 +308,23 @@ bool CellGrid::eventFilter(QObject* watched, QEvent* event) {
     if (index < 0)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::FocusIn:
+    case QEvent::FocusIn: {
+        const QString before = cell->text();
         MoveCellFocus(m_screen, m_cells, index, m_current, m_focus, m_normal);
+        // (A blank text trimmed to nothing is saved as the same blanks.)
+        if (cell->text() != before && !cell->text().isEmpty())
+            m_trimmed = {cell, before};
+        // A Save pressed while the cell still has the focus (its access key) saves it untrimmed.
+        if (!m_save)
+            if ((m_save = namedButton(m_screen, "sscsave")))
+                connect(m_save, &QAbstractButton::pressed, this, [this] { untrim(m_trimmed.cell); });
         emit cellFocused(index);
+        break;
+    }
+    case QEvent::FocusOut:
+        // A menu over the cell acts on its text as it is.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !cell->hasFocus())
+            untrim(cell);
         break;
     case QEvent::MouseButtonPress:
         LeaveCell(m_screen, m_cells, m_normal, index, m_current, m_recordButton);

@@ -1,12 +1,16 @@
 #pragma once
 // Grid cells: the text boxes (txtbk) of the editing screens. The focused cell turns white with
-// its text trimmed and selected; typing overtypes unless Insert is on; Enter does nothing; a
-// typed-into cell's text turns bold dark blue; any key enables Save.
+// its text trimmed and selected (a cell left unchanged gets its text back as it was); typing
+// overtypes unless Insert is on; Enter does nothing; a typed-into cell's text turns bold dark
+// blue; any key enables Save.
 #include <QColor>
 #include <QObject>
+#include <QPointer>
+#include <QString>
 #include <QVector>
 #include <functional>
 
+class QAbstractButton;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
@@ -133,7 +137,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 private:
     void takeCell(QLineEdit* cell);
+    void untrim(QLineEdit* cell);
     QWidget* m_screen = nullptr;
+    struct Trimmed {
+        QPointer<QLineEdit> cell;
+        QString text; // the cell's text before the focus trimmed it
+    } m_trimmed;
+    QPointer<QAbstractButton> m_save;
     QVector<QLineEdit*> m_cells;
     QColor m_normal;
     int m_current = 0;

@@ -1,4 +1,5 @@
 #include "shell/main_menu.h"
+#include "shell/program_end.h"
 #include "base/commit_record.h"
 #include "base/file_names.h"
 #include "base/open_files.h"
@@ -42,6 +43,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace qm {
@@ -84,15 +86,30 @@ void checkFoldersAtStart() {
         watchSaveFolder(f.path);
         opened << f.path;
     }
+    // The ID file's own folder (the start folder, where a school keeps QEP.DAT): the alumni
+    // year's move rewrites the ID file in one save with the files of the alumni folder.
+    const QString idName = idFileInUse();
+    const QString idPath = QFileInfo(resolveFileName(idName)).canonicalFilePath();
+    const QString idFolder = QFileInfo(resolveFileName(idName)).absolutePath();
+    const auto sameFolder = [&idFolder](const QString& f) {
+        return QFileInfo(resolveFileName(f)).canonicalFilePath() == QFileInfo(idFolder).canonicalFilePath();
+    };
+    if (QFileInfo(idFolder).isDir() && std::none_of(opened.cbegin(), opened.cend(), sameFolder)) {
+        watchSaveFolder(idFolder);
+        opened << idFolder;
+    }
     // All watched first: a save over two folders is recorded in one and names files of the other.
     QStringList finished, notFinished;
+    bool idFileFinished = false;
     for (const QString& folder : std::as_const(opened)) {
         QStringList notes;
         try {
             const SettleReport r = settleInterruptedSaves(folder);
-            for (const QString& file : r.finished)
+            for (const QString& file : r.finished) {
                 if (const QString name = QFileInfo(file).fileName(); !finished.contains(name))
                     finished << name;
+                idFileFinished = idFileFinished || (!idPath.isEmpty() && QFileInfo(file).canonicalFilePath() == idPath);
+            }
             notes << r.notHere;
         } catch (const QepError&) {
             // Left for the first screen that opens one of its files.
@@ -102,6 +119,18 @@ void checkFoldersAtStart() {
         for (const QString& note : std::as_const(notes))
             if (!notFinished.contains(note))
                 notFinished << note;
+    }
+    // The items were read before the save was finished: the program runs on what it wrote (the
+    // new alumni year), never writes the old items back over it.
+    if (idFileFinished) {
+        try {
+            IdFileContents c = readIdFile(idName);
+            normaliseExamLabels(c.items);
+            s.IdItems = c.items;
+            setFoldersFromItems();
+        } catch (const QepError&) {
+            // An ID file that cannot be read now leaves the items read at the start.
+        }
     }
     if (!finished.isEmpty())
         prompts().message(QStringLiteral("A save that was cut short (the program or the machine stopped during it) has been "
@@ -148,7 +177,7 @@ void endProgram() {
     if (endHandler())
         endHandler()();
     else
-        QCoreApplication::exit(0);
+        quitProgram(0);
 }
 
 MainMenuHooks& mainMenuHooks() {

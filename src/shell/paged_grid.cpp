@@ -29,6 +29,9 @@ PagedGrid::PagedGrid(QWidget* screen, Shape shape) : QObject(screen), m_screen(s
         e->setObjectName(QStringLiteral("txtbk"));
         e->setProperty("index", i);
         e->setMaxLength(m_shape.cellWidths[i % perRow]);
+        // A locked cell's text reads as an open one's, not in the style's grey of a disabled
+        // box: a page shown resets only the typed-into cells.
+        setCellTextColor(e, QApplication::palette().color(QPalette::Text));
         txtbk.push_back(e);
     }
     m_cells = new CellGrid(screen, txtbk, m_shape.cellColor, this);
@@ -77,16 +80,20 @@ void PagedGrid::setField(int k, int field, const QString& value) {
     m_rows[k][field] = value.left(w).leftJustified(w, u' ');
 }
 
-void PagedGrid::clearRow(int k) {
+QStringList PagedGrid::blankRow() const {
     QStringList blank;
     for (int w : m_shape.fieldWidths)
         blank << QString(w, u' ');
-    m_rows[k] = blank;
+    return blank;
 }
 
+void PagedGrid::clearRow(int k) { m_rows[k] = blankRow(); }
+
 void PagedGrid::clearRows() {
-    for (int k = 0; k < m_rows.size(); ++k)
-        clearRow(k);
+    // One blank row shared by all until each is written.
+    const QStringList blank = blankRow();
+    for (QStringList& r : m_rows)
+        r = blank;
 }
 
 int PagedGrid::currentCell() const { return m_cells->currentIndex(); }
@@ -122,7 +129,11 @@ void PagedGrid::storePage() {
 
 void PagedGrid::showPage() {
     const int perRow = cellsPerRow();
-    m_cells->resetTextColors();
+    // Only typed-into cells have a look to undo: resetting every cell's colours and font
+    // re-lays out its text.
+    for (QLineEdit* e : txtbk)
+        if (isTypedCell(e))
+            clearTypedMark(e);
     for (int r = 0; r < m_shape.rowsPerPage; ++r) {
         const int k = m_pageTop + r + 1;
         for (int c = 0; c < perRow; ++c) {

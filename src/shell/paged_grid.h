@@ -138,6 +138,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QStringList blankRow() const;
     bool cellKeyPress(int cell, QKeyEvent* event);
     void afterFocus(int cell);
     void setPagingButtons();

@@ -18,6 +18,12 @@ int StudentPickList::addSorted(const QString& text, int number) {
     return pos;
 }
 
+int StudentPickList::replaceSorted(const QString& text, int number) {
+    if (const int pos = positionOf(number); pos > 0)
+        removeItem(pos);
+    return addSorted(text, number);
+}
+
 void StudentPickList::setSortedEntries(QVector<std::pair<QString, int>> entries) {
     sortByNameCaseBlind(entries);
     const QSignalBlocker quiet(this);

@@ -13,6 +13,9 @@ public:
     using QComboBox::QComboBox;
     // Inserts in alphabetical place (letter case aside, as the old sorted lists did).
     int addSorted(const QString& text, int number);
+    // The entry carrying the number under this text, in its alphabetical place (a renamed
+    // student moves); added when there was none. Its position.
+    int replaceSorted(const QString& text, int number);
     // Replaces every entry after the first (the empty one) by these, sorted once into the
     // order addSorted gives them one by one (equal texts in the order given).
     void setSortedEntries(QVector<std::pair<QString, int>> entries);

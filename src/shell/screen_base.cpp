@@ -12,6 +12,7 @@
 #include <QMetaObject>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -397,6 +398,22 @@ RunGuard::~RunGuard() {
     m_screen->setAttribute(Qt::WA_DeleteOnClose, m_deleteOnClose);
     if (m_screen->isUnloaded() && m_deleteOnClose)
         m_screen->deleteLater();
+}
+
+void QepScreen::leaveRecord(QWidget* chooser, const QList<QWidget*>& emptied, const QList<QWidget*>& off) {
+    if (chooser && chooser->isVisible() && chooser->isEnabled())
+        chooser->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* f = focusWidget(); chooser && f && isAncestorOf(f))
+        f->clearFocus();
+    for (QWidget* w : emptied) {
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->clear();
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            l->clear();
+    }
+    for (QWidget* w : off)
+        if (w)
+            w->setEnabled(false);
 }
 
 void pressButton(QAbstractButton* button) {

@@ -63,6 +63,13 @@ protected:
     // they do not overwrite the position of the screen beneath.
     void setPositionKey(const QString& key);
 
+    // Back to choosing a record, after its Quit or Save. The focus goes to `chooser` first: a box
+    // turned off while it has the focus hands it on to the next box, which lights up as the
+    // focused cell and turns on the buttons of an open record (no chooser: a screen that turns
+    // nothing off leaves the focus where it is). Then each box and label of `emptied` is
+    // emptied, in that order, and each control of `off` turned off.
+    void leaveRecord(QWidget* chooser, const QList<QWidget*>& emptied, const QList<QWidget*>& off);
+
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -610,10 +610,7 @@ void FRMEEER::save() {
         lblmax->setText(QStringLiteral("max=") + QString::number(m_count));
         cmbs->addSorted(name, n);
     } else if (nameChanged) {
-        const int pos = cmbs->positionOf(n);
-        if (pos > 0)
-            cmbs->removeItem(pos);
-        cmbs->addSorted(name, n);
+        cmbs->replaceSorted(name, n);
     }
     cmbs->setCurrentIndex(-1);
     quitStudent();
@@ -621,16 +618,13 @@ void FRMEEER::save() {
 
 void FRMEEER::quitStudent() {
     frminpst->show();
-    sscquit->setEnabled(false);
+    // The name box too: it shows a name again when one is chosen.
+    leaveRecord(txtstnu, {m_made[0], lblgrade}, {sscquit, m_made[0], cmbt, SSCapply});
     setCellBackground(m_made.value(m_grid->currentIndex()), cell_colors::Cyan);
     for (int i = 1; i < txtbk.size(); ++i) {
         setCellText(i, QString());
         setCellEnabled(i, false);
     }
-    m_made[0]->setEnabled(false);
-    cmbt->setEnabled(false);
-    SSCapply->setEnabled(false);
-    lblgrade->clear();
     for (int i = 0; i < lblcour.size(); ++i)
         setSlotLabel(i, QString());
     txtstnu->setFocus();

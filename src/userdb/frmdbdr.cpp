@@ -174,6 +174,12 @@ void FRMDBDR::openDatabase() {
         e->setPlaceholderText(item.description);
         e->setToolTip(item.description);
         e->setStyleSheet(QStringLiteral("QLineEdit { background: #0000ff; color: white; padding: 0; border: 0; }"));
+        // The box shows its item's name as a placeholder, which the style sheet draws half
+        // transparent: pale blue on the blue, unreadable. Set once the sheet has done its part.
+        e->ensurePolished();
+        QPalette look = e->palette();
+        look.setColor(QPalette::PlaceholderText, Qt::white);
+        e->setPalette(look);
         e->installEventFilter(this);
         e->show();
         txtb << e;

@@ -292,13 +292,15 @@ void FRMDBES::save() {
 
 void FRMDBES::quit() {
     showLetters(true);
-    for (QPushButton* b : {sscquit, sscsave, sscinsert, sscdelete})
-        b->setEnabled(false);
-    for (QLineEdit* e : txtbk) {
-        e->clear();
-        e->setEnabled(false);
-    }
+    QList<QWidget*> boxes(txtbk.cbegin(), txtbk.cend());
+    leaveRecord(frminpst->SSCsn, boxes + QList<QWidget*>{grid->lblpage},
+                boxes + QList<QWidget*>{sscquit, sscsave, sscinsert, sscdelete, sscfirst, ssclast, sscback, sscnext});
+    for (QLineEdit* e : txtbk)
+        setCellBackground(e, cell_colors::Cyan);
     grid->clearRows();
+    grid->setPageTop(0);
+    if (running(u"DBES"))
+        setWindowTitle(esCaption(m_year));
 }
 
 } // namespace qm

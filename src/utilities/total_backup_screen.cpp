@@ -54,6 +54,18 @@ const char* const kCategoryTips[kBackupCategories] = {
     "These are files that may be in your QEP folder but do not have extensions.  Probably no need to copy them."};
 
 const char* const kDone = "Your QEP Files have been backed-up";
+
+// The end of a run that copied every file it found, but found none of some ticked boxes.
+QString nothingFoundText(const TotalBackupResult& r) {
+    QStringList boxes;
+    for (int c : r.nothingFound)
+        boxes << QLatin1String(kCategoryCaptions[c]);
+    const QString last = boxes.isEmpty() ? QString() : boxes.takeLast();
+    const QString which = boxes.isEmpty() ? last : boxes.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    const QString none = which.isEmpty() ? QStringLiteral("no files were found") : QStringLiteral("no files were found for ") + which;
+    return (r.copied.isEmpty() ? QStringLiteral("Nothing was backed up: ") : QStringLiteral("The files found have been backed up, but "))
+           + none + QStringLiteral(".  The count of saves since the last backup is kept.");
+}
 } // namespace
 
 QString saveCountCaption(int count) {
@@ -286,12 +298,20 @@ void FRMUTBK::driveChange() {
     }
 }
 
-void FRMUTBK::listNotCopied(const QString& source) {
-    if (!m_cautionShown) {
-        m_cautionShown = true;
+void FRMUTBK::listNotCopied(const QString& source, bool gone) {
+    bool& shown = gone ? m_goneCautionShown : m_cautionShown;
+    if (!shown) {
+        shown = true;
         PICSKIPPED->show();
-        PICSKIPPED->appendPlainText(QStringLiteral("CAUTION: The following file(s) are in use by someone"));
-        PICSKIPPED->appendPlainText(QStringLiteral("         and thus cannot be backed up at this time."));
+        if (!PICSKIPPED->toPlainText().isEmpty())
+            PICSKIPPED->appendPlainText(QString());
+        if (gone) {
+            PICSKIPPED->appendPlainText(QStringLiteral("CAUTION: The following file(s) were removed or renamed while"));
+            PICSKIPPED->appendPlainText(QStringLiteral("         the backup ran and thus were not backed up."));
+        } else {
+            PICSKIPPED->appendPlainText(QStringLiteral("CAUTION: The following file(s) are in use by someone"));
+            PICSKIPPED->appendPlainText(QStringLiteral("         and thus cannot be backed up at this time."));
+        }
         PICSKIPPED->appendPlainText(QString());
     }
     PICSKIPPED->appendPlainText(QDir::toNativeSeparators(source));
@@ -362,17 +382,22 @@ void FRMUTBK::runBackup() {
                           QStringLiteral("QEP"));
         break;
     case BackupOutcome::Completed:
-        // Only a whole backup starts the count of saves again.
-        SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("0"));
         lblfiles->hide();
-        lbldone->setText(QLatin1String(kDone));
+        if (r.copied.isEmpty() || !r.nothingFound.isEmpty()) {
+            lbldone->setText(nothingFoundText(r));
+            lbldone->setStyleSheet(QStringLiteral("font-weight: bold; color: #a00000;"));
+        } else {
+            // Only a whole backup starts the count of saves again.
+            SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("0"));
+            lbldone->setText(QLatin1String(kDone));
+        }
         lbldone->show();
         break;
     case BackupOutcome::Incomplete:
         lblfiles->hide();
         for (const QString& f : r.notCopied)
             if (!PICSKIPPED->toPlainText().contains(QDir::toNativeSeparators(f)))
-                listNotCopied(f);
+                listNotCopied(f, r.gone.contains(f));
         lbldone->setText(QStringLiteral("The backup is not complete: %1 not copied (listed below).")
                              .arg(r.notCopied.size() == 1 ? QStringLiteral("1 file was") : QStringLiteral("%1 files were").arg(r.notCopied.size())));
         lbldone->setStyleSheet(QStringLiteral("font-weight: bold; color: #a00000;"));

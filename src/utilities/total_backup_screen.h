@@ -62,13 +62,15 @@ protected:
 private:
     class Host;
     void runBackup();
-    void listNotCopied(const QString& source);
+    // gone: removed or renamed while the run went, listed under a caution of its own.
+    void listNotCopied(const QString& source, bool gone = false);
     DestinationPicker* m_picker = nullptr;
     TotalBackupRun::CopyStep m_copy;
     bool m_running = false;
     bool m_quit = false;
     bool m_leave = false;
     bool m_cautionShown = false;
+    bool m_goneCautionShown = false;
     BackupOutcome m_outcome = BackupOutcome::Stopped;
 };
 

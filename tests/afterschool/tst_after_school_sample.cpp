@@ -93,10 +93,8 @@ private slots:
         test::Sandbox sb;
         test::copySampleSchool(sb.path());
         const QVector<AfterSchoolStudent> children = sampleChildren();
-        int free = 0;
         for (const AfterSchoolStudent& c : children)
-            free += c.isFree() ? 1 : 0;
-        QCOMPARE(free, 1);
+            QVERIFY(!c.isFree());
         // Every hours file agrees with the day strings, both ways.
         int days = 0;
         for (int day = 1; day <= AfterSchoolStudent::kDayCount; ++day) {
@@ -276,7 +274,7 @@ private slots:
         pack->sscsave->click();
         QVERIFY2(pack->lbldone->isVisible(), qPrintable(sb.prompts.texts().join(u'|')));
         shot(pack, QStringLiteral("08-pack-and-sort"));
-        QCOMPARE(sampleChildren().size(), children + 1); // the cleared child left out
+        QCOMPARE(sampleChildren().size(), children + 2); // every child kept, the two added too
         pack->sscquit->click();
         panel = screen<FRMASP>("FRMASP");
         QVERIFY(panel && panel->isVisible());

@@ -3,7 +3,9 @@
 //   alumni_machine pledge <folder> <alumnus> <amount> <count>
 //   alumni_machine edit   <folder> <alumnus> <count>
 //   alumni_machine add    <folder> <count>
+//   alumni_machine gifts  <folder> pay|pledge <count>
 //   alumni_machine moveyear <folder>
+//   alumni_machine moveyear-school <start folder>
 //   alumni_machine packsort <folder>
 //   alumni_machine restore  <folder>
 //   alumni_machine merge    <folder>
@@ -12,13 +14,16 @@
 // "pay" and "pledge" enter count gifts as the payment and pledge frames do (the log line and
 // the record in one save), a pledge machine writing the pledge counters after each entry as
 // the pledge frame does; "edit" saves count full edits of the employer, each from what the
-// screen showed; "add" saves count new alumni and prints the numbers they took. Prints "done"
-// (after the numbers) or "error N". "moveyear" moves the year 26 on (the ID file QEP.DAT of the
-// folder rewritten with it), "packsort" packs ALUMNI.L26 and "restore" restores the backup in
-// the folder's "bak" folder, "merge" merges the folder's import files taking every imported
-// record and removes them, "gift" enters one payment or pledge of 40 for alumnus 3 and
-// "volumes" backs the year up to the folder's "vol" volume; each prints the steps their save
-// passed, for the kill runs.
+// screen showed; "add" saves count new alumni and prints the numbers they took; "gifts" enters
+// count payments (or pledges) of 1 for alumnus 1, the i-th named "GIFT i" in its log line.
+// Prints "done" (after the numbers) or "error N". "moveyear" moves the year 26 on (the ID file
+// QEP.DAT of the folder rewritten with it); "moveyear-school" does so in a school's layout: the
+// folder's "alumni" folder moved on, the QEP.DAT beside it given the new year as its item 9,
+// both folders watched as the program watches them. "packsort" packs ALUMNI.L26 and "restore"
+// restores the backup in the folder's "bak" folder, "merge" merges the folder's import files
+// taking every imported record and removes them, "gift" enters one payment or pledge of 40 for
+// alumnus 3 and "volumes" backs the year up to the folder's "vol" volume; each prints the steps
+// their save passed, for the kill runs.
 #include "alumni/data/alumni_backup.h"
 #include "alumni/data/alumni_merge.h"
 #include "alumni/data/alumni_pack_sort.h"
@@ -30,6 +35,7 @@
 #include "base/qep_error.h"
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QThread>
 #include <cstdio>
 #include <string>
@@ -69,6 +75,18 @@ int main(int argc, char* argv[]) {
                     since = PledgeTotals::writeAdding(totalsFile, since, counted, false);
                 }
                 QThread::usleep(200);
+            }
+        } else if (what == "gifts" && argc == 5) {
+            const bool pay = std::string(argv[3]) == "pay";
+            const QString log = GiftLog::fileName(pay ? GiftLog::Payments : GiftLog::Pledges, folder, QStringLiteral("26"));
+            for (int i = 1; i <= std::stoi(argv[4]); ++i) {
+                const AlumnusRecord shown = files.read(1);
+                GiftEntry e{1, QStringLiteral("1"), shown.code(), QStringLiteral("GIFT %1").arg(i), log, QStringLiteral("06/15/26")};
+                GiftProgress progress;
+                if ((pay ? enterPayment(files, e, progress) : enterPledge(files, e, progress)) != GiftOutcome::Done) {
+                    std::printf("does not fit\n");
+                    return 1;
+                }
             }
         } else if (what == "gift" && argc == 4) {
             // One payment (or pledge) for alumnus 3, for the kill runs.
@@ -114,6 +132,22 @@ int main(int argc, char* argv[]) {
                 }
                 std::printf("%d\n", s.number);
             }
+        } else if (what == "moveyear-school") {
+            watchSaveFolder(folder);
+            watchSaveFolder(folder + QStringLiteral("alumni"));
+            // QEP.DAT as it stands, its item 9 (the alumni year) the new one.
+            QFile id(folder + QStringLiteral("QEP.DAT"));
+            QList<QByteArray> items = id.open(QIODevice::ReadOnly) ? id.readAll().split('\n') : QList<QByteArray>();
+            if (!items.isEmpty() && items.last().isEmpty())
+                items.removeLast();
+            for (QByteArray& item : items)
+                item = item.trimmed();
+            while (items.size() < 9)
+                items << QByteArray();
+            items[8] = "27";
+            AlumniYearMove(folder + QStringLiteral("alumni\\"), QStringLiteral("26")).run(folder + QStringLiteral("QEP.DAT"), items.join("\r\n") + "\r\n");
+            std::printf("steps %d\n", saveStepsReached());
+            return 0;
         } else if (what == "moveyear") {
             AlumniYearMove(folder, QStringLiteral("26")).run(folder + QStringLiteral("QEP.DAT"), "moved\r\n");
             std::printf("steps %d\n", saveStepsReached());

@@ -1,15 +1,18 @@
 // Two machines at once on the alumni files: payments for one alumnus from both are each added
-// and each logged once; a full edit on one and pledges on the other lose neither; two pledge
-// desks' counters add up; two new alumni saved at once take two numbers; payments entered while
-// the capitals or the cross-references run are kept; a move of the year, a pack and sort, a
-// restore, a merge, a payment, a pledge or a backup to a volume killed at any step leaves the
-// folder (the volume) wholly before or wholly after once it is next opened.
+// and each logged once; a new log started while the other enters gifts never gets its cleared
+// lines back, and a log busy with a gift's save says it is in use; a full edit on one and
+// pledges on the other lose neither; two pledge desks' counters add up; two new alumni saved at
+// once take two numbers; payments entered while the capitals or the cross-references run are
+// kept; a move of the year (in the school's layout too), a pack and sort, a restore, a merge, a
+// payment, a pledge or a backup to a volume killed at any step leaves the folder (the volume)
+// wholly before or wholly after once it is next opened.
 #include "alumni/data/alumni_backup.h"
 #include "alumni/data/alumni_note.h"
 #include "alumni/data/alumni_year.h"
 #include "alumni/data/alumnus_record.h"
 #include "alumni/data/cross_references.h"
 #include "alumni/data/gift_logs.h"
+#include "base/qep_error.h"
 #include "base/record_file.h"
 #include "kill_run.h"
 #include "test_support.h"
@@ -73,6 +76,23 @@ void writeLinkedYear(const QString& folder) {
         if (b.open(QIODevice::WriteOnly))
             b.write(QByteArray(3 * 256, 'b'));
     }
+}
+// The linked year as a school keeps it: the alumni files in the folder's "alumni" folder, the ID
+// file QEP.DAT in the folder itself.
+void writeSchoolLayoutYear(const QString& folder) {
+    const QString alumni = folder + QStringLiteral("/alumni");
+    QDir().mkpath(alumni);
+    writeLinkedYear(alumni);
+    QVERIFY(QFile::rename(alumni + QStringLiteral("/QEP.DAT"), folder + QStringLiteral("/QEP.DAT")));
+}
+// The folders of the school's layout watched as the program watches them, and the alumni
+// folder settled; true when a save was finished.
+bool openSchoolLayout(const QString& folder) {
+    watchSaveFolder(folder);
+    watchSaveFolder(folder + QStringLiteral("/alumni"));
+    const bool finished = !settleInterruptedSaves(folder + QStringLiteral("/alumni")).finished.isEmpty();
+    clearWatchedSaveFolders();
+    return finished;
 }
 // The linked year with a note two alumni share, and import files in which some alumni changed,
 // the shared note gained a line and two alumni were added.
@@ -276,9 +296,86 @@ private slots:
         qInfo("%d kills of 20 runs; the record agreed with its log after all %d", killed, agreed);
     }
 
+    // "Create New Log" here while another machine enters gifts: the lines a new log cleared never
+    // come back with a gift saved at that moment. Each gift's line is numbered, in order.
+    void aNewLogIsNeverUndone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("payments") << QStringLiteral("pay");
+        QTest::newRow("pledges") << QStringLiteral("pledge");
+    }
+    void aNewLogIsNeverUndone() {
+        QFETCH(QString, kind);
+        test::Sandbox sb;
+        writeAlumni(sb.path(), 1);
+        const QString log = GiftLog::fileName(kind == u"pay" ? GiftLog::Payments : GiftLog::Pledges, sb.path() + u'/', QStringLiteral("26"));
+        QProcess desk;
+        startMachine(desk, {QStringLiteral("gifts"), sb.path(), kind, QStringLiteral("300")});
+        QVERIFY(desk.waitForStarted());
+        QRandomGenerator random(69);
+        int cleared = 0, resets = 0, busy = 0;
+        QStringList back;
+        // The highest gift in the log; any it holds that a new log cleared is noted.
+        const auto highest = [&] {
+            int top = 0;
+            for (const GiftLogEntry& e : GiftLog::read(log)) {
+                const int i = e.name.mid(5).toInt();
+                if (i <= cleared)
+                    back << e.name;
+                top = std::max(top, i);
+            }
+            return top;
+        };
+        while (desk.state() != QProcess::NotRunning) {
+            if (QFile::exists(log)) {
+                const int seen = highest();
+                try {
+                    GiftLog::startNew(log);
+                    cleared = std::max(cleared, seen);
+                    ++resets;
+                } catch (const QepError& e) {
+                    QCOMPARE(e.number(), int(err::FileInUse));
+                    ++busy;
+                }
+            }
+            desk.waitForFinished(random.bounded(1, 15));
+        }
+        QCOMPARE(QString::fromLocal8Bit(desk.readAll()).trimmed(), QStringLiteral("done"));
+        highest();
+        qInfo("%d new logs, %d found the log busy", resets, busy);
+        QVERIFY(resets >= 10);
+        QVERIFY2(back.isEmpty(), qPrintable(QStringLiteral("%1 lines back after a new log, the first %2").arg(back.size()).arg(back.value(0))));
+    }
+
+    // A log held by a gift's save stays as it is, and the new log says the log is in use.
+    void aBusyLogSaysItIsInUse() {
+        test::Sandbox sb;
+        const QByteArray lines = "1,\"A65BRP1\",\"PETER BROWN\",\"5\",06/01/26\r\n";
+        sb.writeBytes(QStringLiteral("payments.l26"), lines);
+        QProcess holder;
+        holder.start(QStringLiteral(LOCK_HOLDER), {sb.path(QStringLiteral("payments.l26")), QStringLiteral("1"), QStringLiteral("1")});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+        try {
+            GiftLog::startNew(sb.path(QStringLiteral("payments.l26")));
+            QFAIL("a new log was started over a log being saved into");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), int(err::FileInUse));
+            QCOMPARE(e.fileName(), QStringLiteral("payments.l26"));
+            QVERIFY2(e.description().startsWith(QStringLiteral("payments.l26 is in use")), qPrintable(e.description()));
+        }
+        QCOMPARE(sb.readBytes(QStringLiteral("payments.l26")), lines);
+        holder.write("\n");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+        GiftLog::startNew(sb.path(QStringLiteral("payments.l26")));
+        QCOMPARE(sb.readBytes(QStringLiteral("payments.l26")), QByteArray());
+    }
+
     void killedAtEveryStep_data() {
         QTest::addColumn<QStringList>("run");
         QTest::newRow("move year") << QStringList{"moveyear"};
+        QTest::newRow("move year, the school's layout") << QStringList{"moveyear-school"};
         QTest::newRow("pack and sort") << QStringList{"packsort"};
         QTest::newRow("restore") << QStringList{"restore"};
         QTest::newRow("merge") << QStringList{"merge"};
@@ -294,6 +391,8 @@ private slots:
         k.prepare = [run](const QString& folder) {
             if (run[0] == u"merge")
                 writeMergeYear(folder);
+            else if (run[0] == u"moveyear-school")
+                writeSchoolLayoutYear(folder);
             else if (run[0] == u"gift" || run[0] == u"volumes")
                 writeGivingYear(folder);
             else
@@ -302,6 +401,8 @@ private slots:
         // A volume is settled where the restore and the next backup meet it.
         if (run[0] == u"volumes")
             k.root = QStringLiteral("vol");
+        if (run[0] == u"moveyear-school")
+            k.open = &openSchoolLayout;
         const test::KillRunFigures fig = test::killAtEveryStep(k);
         qInfo("%s", qPrintable(fig.summary()));
         QVERIFY2(fig.mixed == 0, qPrintable(fig.summary() + u' ' + fig.mixedFiles.join(u'|')));

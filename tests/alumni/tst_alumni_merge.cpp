@@ -6,6 +6,7 @@
 #include "alumni/data/alpha_list.h"
 #include "alumni/data/alumni_import_file.h"
 #include "alumni/data/alumni_merge.h"
+#include "alumni/data/alumni_pack_sort.h"
 #include "app/register_all.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
@@ -217,6 +218,54 @@ private slots:
         else
             QCOMPARE(sb.readBytes(QStringLiteral("ALUMNOTE.L26")), notesBefore);
         QVERIFY(QFile::exists(sb.path(QStringLiteral("ALUMNI.IMP"))));
+    }
+
+    // Two records of one number that hold different alumni (their codes differ, as when either
+    // file was packed and sorted since the other was copied): the pair says so, the imported
+    // copy cannot replace the year's, and the automatic rule takes nothing from it.
+    void anotherAlumnus_data() {
+        QTest::addColumn<QString>("yearCode"); // the year's record; empty: a free record
+        QTest::addColumn<bool>("autoFix");
+        QTest::addColumn<bool>("other");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pledge");
+        QTest::newRow("another code") << "A71OLMAT" << false << true << "MS MARY T OLSEN" << "100";
+        QTest::newRow("another code, auto") << "A71OLMAT" << true << true << "MS MARY T OLSEN" << "100";
+        QTest::newRow("the same code, another name") << "A80DOJA" << false << false << "MR JOHN A DOE" << "500";
+        QTest::newRow("a free record in the year") << "" << false << false << "MR JOHN A DOE" << "500";
+    }
+    void anotherAlumnus() {
+        QFETCH(QString, yearCode);
+        QFETCH(bool, autoFix);
+        QFETCH(bool, other);
+        QFETCH(QString, name);
+        QFETCH(QString, pledge);
+        Sandbox sb;
+        AlumnusRecord cur = olsen(), imp = olsen();
+        cur.setText(AlumnusRecord::Code, yearCode);
+        if (yearCode.startsWith(u"A80"))
+            cur.setText(AlumnusRecord::Name, QStringLiteral("MR JOHN DOE"));
+        imp.setText(AlumnusRecord::Code, QStringLiteral("A80DOJA"));
+        imp.setText(AlumnusRecord::Name, QStringLiteral("MR JOHN A DOE"));
+        imp.setText(AlumnusRecord::Pledge, QStringLiteral("500"));
+        writeFiles(sb, {cur}, {}, {imp}, {});
+        AlumniMerge m(QString(), QStringLiteral("26"));
+        m.autoFix = autoFix;
+        m.begin(1, 1);
+        QCOMPARE(m.advance(), AlumniMerge::State::Waiting);
+        QCOMPARE(m.lastShown()->otherAlumnus, other);
+        QCOMPARE(m.lastShown()->text.startsWith(QStringLiteral("ANOTHER ALUMNUS: number 1 is A80DOJA in the import but A71OLMAT "
+                                                                "in ALUMNI.L26.")),
+                 other);
+        QCOMPARE(m.decide(MergeChoice::Imported), !other);
+        if (other) {
+            QCOMPARE(m.state(), AlumniMerge::State::Waiting);
+            QVERIFY(m.decide(MergeChoice::Original));
+        }
+        QCOMPARE(m.advance(), AlumniMerge::State::Finished);
+        m.save(false);
+        QCOMPARE(onFile(1).name().trimmed(), name);
+        QCOMPARE(onFile(1).text(AlumnusRecord::Pledge).trimmed(), pledge);
     }
 
     // The comparison of a pair: the two rules in columns 9 and 44, a line for each field that
@@ -479,6 +528,57 @@ private slots:
         const RecordFile f(sb.path(QStringLiteral("demodata/ALUMNI.L26")), AlumnusRecord::kLength, RecordFile::Mode::ReadOnly);
         QCOMPARE(f.count(), importCount);
         QCOMPARE(AlumnusRecord(f.read(importCount)).name().trimmed(), QStringLiteral("MR THOMAS ROSSITER"));
+    }
+
+    // After a pack and sort of the year's file its numbers hold other alumni than the import's:
+    // the screen says so once, and only the original copy can be kept.
+    void mergeAfterAPackAndSort() {
+        Sandbox sb;
+        test::copySampleSchool(sb.path());
+        qep().AlumniPath = sb.path(QStringLiteral("demodata")) + u'/';
+        qep().AlumniYearCode = QStringLiteral("26");
+        qep().OptionCode = QStringLiteral("LURB");
+        {
+            // An alumnus dropped from the year (its code cleared), then the file packed: from
+            // there on every number holds the next alumnus.
+            RecordFile year(sb.path(QStringLiteral("demodata/ALUMNI.L26")), AlumnusRecord::kLength);
+            AlumnusRecord dropped(year.read(2));
+            dropped.setText(AlumnusRecord::Code, QString());
+            year.write(2, dropped.raw());
+        }
+        AlumniPackSort(qep().AlumniPath, QStringLiteral("26")).run();
+        const QByteArray packed = sb.readBytes(QStringLiteral("demodata/ALUMNI.L26"));
+        auto* w = qobject_cast<FRMLURB*>(ScreenRegistry::show(QStringLiteral("FRMLURB")));
+        QVERIFY(w);
+        w->Option1[1]->click();
+        w->ChkAutofix->setChecked(true);
+        w->cmdmmst->click();
+        AlumniMerge* m = w->merge();
+        QVERIFY(m);
+        QVector<int> others;
+        for (int pair = 0; pair < 60 && others.size() < 3 && m->state() == AlumniMerge::State::Waiting; ++pair) {
+            if (!m->lastShown()->otherAlumnus) {
+                w->CmdKeep[1]->click();
+                continue;
+            }
+            others << m->lastShown()->number;
+            if (others.size() == 1)
+                test::keepScreenShot(w, QStringLiteral("FRMLURB_another_alumnus"));
+            QVERIFY(!w->CmdKeep[0]->isEnabled());
+            QVERIFY(w->CmdKeep[1]->isEnabled());
+            QVERIFY(w->TXTMERGE->toPlainText().startsWith(QStringLiteral("ANOTHER ALUMNUS: number ")));
+            w->CmdKeep[1]->click();
+        }
+        QVERIFY(!others.isEmpty());
+        int said = 0;
+        for (const QString& t : sb.prompts.texts())
+            said += t.contains(QStringLiteral("the import cannot replace such a record")) ? 1 : 0;
+        QCOMPARE(said, 1);
+        w->CMDMMTER->click();
+        // Neither the imported copy nor its pledge or payment went into another alumnus.
+        const QByteArray after = sb.readBytes(QStringLiteral("demodata/ALUMNI.L26"));
+        for (int n : others)
+            QCOMPARE(after.mid((n - 1) * 256, 256), packed.mid((n - 1) * 256, 256));
     }
 
     // Quit while the run waits keeps what was decided and closes the screen; the import stays.

@@ -2,10 +2,13 @@
 // run that takes one in or writes over one (a cut file, random bytes, zero bytes, the file
 // shifted by two bytes, a 300 MB file) are each named as damaged (error 321, naming the file),
 // and nothing in the school's folder changes. The move to the next alumni year on the sample
-// rewrites the sample's own ID file and makes no ID file of the school's. The alumni screens
+// rewrites the sample's own ID file and makes no ID file of the school's; neither it nor a backup
+// takes a damaged file of the year, on the sample or in the school's own layout. The alumni screens
 // started from the main menu on the sample: a run over every record or a wipe of a log opens
 // with the focus off its button and asks once more, naming what goes, No the default; typed
-// values refused; the editor's Find, the merge's end and the backup's folder.
+// values refused; the editor's Find, the merge's end and the backup's folder. The move to the
+// next alumni year and the roll-over, in the school's own layout (QEP.DAT in the start folder,
+// data, bills and alumni in folders of their own).
 #include "alumni/alumni_backup_screen.h"
 #include "alumni/alumni_editor.h"
 #include "alumni/alumni_list_screens.h"
@@ -18,6 +21,8 @@
 #include "shell/destination_picker.h"
 #include "sample_menu_start.h"
 #include "alumni/data/alumni_append.h"
+#include "alumni/data/alumni_backup.h"
+#include "alumni/data/alumni_year.h"
 #include "alumni/data/alumni_merge.h"
 #include "alumni/data/alumni_pack_sort.h"
 #include "alumni/data/alumni_restore.h"
@@ -27,6 +32,7 @@
 #include "base/qep_error.h"
 #include "launcher/launcher.h"
 #include "sample_school_copy.h"
+#include "school_layout.h"
 #include "shell/globals.h"
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
@@ -34,12 +40,15 @@
 #include "shell/screen_registry.h"
 #include "test_support.h"
 #include "utilities/data/next_year.h"
+#include "utilities/next_year_screen.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -195,6 +204,101 @@ private slots:
         QCOMPARE(qep().AlumniYearCode.str(), QStringLiteral("27"));
         QVERIFY(QFile::exists(sb.path(QStringLiteral("demodata/ALUMNI.L27"))));
         QCOMPARE(sb.readBytes(QStringLiteral("QEPDEMO.DAT")), rootIdFile);
+    }
+
+    // "MY - Move Year" as a school runs it: QEP.DAT in the start folder and the alumni files in
+    // a folder of their own, beside the data folder or away from the start folder. QEP.DAT
+    // names the new year with the new files, and the next start finds nothing left over.
+    void moveYearInTheSchoolsLayout_data() {
+        QTest::addColumn<bool>("alumniAway");
+        QTest::newRow("alumni in a sub-folder") << false;
+        QTest::newRow("alumni away from the start folder") << true;
+    }
+    void moveYearInTheSchoolsLayout() {
+        QFETCH(bool, alumniAway);
+        Sandbox sb;
+        QTemporaryDir away;
+        const QString alumniFolder = alumniAway ? away.filePath(QStringLiteral("alumni")) : QStringLiteral("alumni");
+        auto* w = qobject_cast<FRMALUTS*>(startFromSchoolMenu(sb.path(), QStringLiteral("LUMY"), alumniFolder));
+        QVERIFY2(w, qPrintable(sb.prompts.texts().join(u'\n')));
+        const QString alumni = alumniAway ? alumniFolder : sb.path(alumniFolder);
+        QCOMPARE(QDir(resolveFileName(qep().AlumniPath)).absolutePath(), alumni);
+        sb.prompts.log.clear();
+        sb.prompts.answer(int(MsgYes));
+        w->sscsave->click();
+        QApplication::processEvents();
+        QVERIFY2(sb.prompts.log.size() == 1, qPrintable(sb.prompts.texts().join(u'\n'))); // the question only
+        QCOMPARE(w->lbldone->text(), QStringLiteral("Your Alumni year has been moved."));
+        QCOMPARE(readIdFile(sb.path(QStringLiteral("QEP.DAT"))).items[9], QStringLiteral("27"));
+        QCOMPARE(qep().AlumniYearCode.str(), QStringLiteral("27"));
+        QVERIFY(QFile::exists(alumni + QStringLiteral("/ALUMNI.L27")));
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("data/ALUMNI.L27"))));
+        for (const QString& folder : {sb.path(), alumni, sb.path(QStringLiteral("data"))})
+            QCOMPARE(QDir(folder + QStringLiteral("/.qmsaves")).entryList({QStringLiteral("*.set"), QStringLiteral("*.aside")}, QDir::Files),
+                     QStringList());
+    }
+
+    // The move cut short in the school's layout once its record was whole: the next start
+    // finishes it, and the program runs on the year QEP.DAT now names, not the one it read.
+    void moveYearCutShortIsFinishedAtTheNextStart() {
+        Sandbox sb;
+        QTemporaryDir attempts;
+        QString killed;
+        for (int step = 1; step < 40 && killed.isEmpty(); ++step) {
+            const QString school = attempts.filePath(QString::number(step));
+            copySchoolLayout(school);
+            QProcess move;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QM_KILL_AT_STEP"), QString::number(step));
+            move.setProcessEnvironment(env);
+            move.start(QStringLiteral(ALUMNI_MACHINE), {QStringLiteral("moveyear-school"), school});
+            QVERIFY(move.waitForFinished(120000));
+            QVERIFY2(move.exitStatus() == QProcess::CrashExit, "the move ended before its record was whole");
+            // Killed once its record was whole (it ends with its check sum), before any of its
+            // files was put in place.
+            const QDir saves(school + QStringLiteral("/alumni/.qmsaves"));
+            const QStringList records = saves.entryList({QStringLiteral("*.set")}, QDir::Files);
+            QFile record(records.isEmpty() ? QString() : saves.filePath(records[0]));
+            if (record.open(QIODevice::ReadOnly) && record.readAll().contains("\ncommit\t")
+                && readIdFile(school + QStringLiteral("/QEP.DAT")).items[9] == u"26" && !QFile::exists(school + QStringLiteral("/alumni/ALUMNI.L27")))
+                killed = school;
+        }
+        QVERIFY(!killed.isEmpty());
+        for (const QString& name : QDir(killed).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            QVERIFY(QDir().rename(QDir(killed).filePath(name), sb.path(name)));
+
+        QCOMPARE(readStartUpIdFile(), 0);
+        QCOMPARE(qep().IdItems[9], QStringLiteral("26"));
+        setFoldersFromItems();
+        checkFoldersAtStart();
+        QVERIFY2(sb.prompts.texts().join(u'\n').contains(QStringLiteral("QEP.DAT")), qPrintable(sb.prompts.texts().join(u'\n')));
+        QCOMPARE(readIdFile(sb.path(QStringLiteral("QEP.DAT"))).items[9], QStringLiteral("27"));
+        QVERIFY(QFile::exists(sb.path(QStringLiteral("alumni/ALUMNI.L27"))));
+        QCOMPARE(qep().IdItems[9], QStringLiteral("27"));
+        QCOMPARE(qep().AlumniYearCode.str(), QStringLiteral("27"));
+    }
+
+    // "NY - Next Year" as a school runs it: the graduates go into the alumni file of the alumni
+    // folder in the same save as the data folder's new year.
+    void rollOverInTheSchoolsLayout() {
+        Sandbox sb;
+        auto* w = qobject_cast<FRMUTNY*>(startFromSchoolMenu(sb.path(), QStringLiteral("UTNY")));
+        QVERIFY2(w, qPrintable(sb.prompts.texts().join(u'\n')));
+        const QString alumni = sb.path(QStringLiteral("alumni/ALUMNI.L26"));
+        const qint64 before = QFileInfo(alumni).size();
+        w->CHKALUM->click();
+        QVERIFY(w->CHKALUM->isChecked());
+        if (w->PicDESAp->isVisible())
+            w->OPTDESAP[0]->click();
+        sb.prompts.log.clear();
+        sb.prompts.answer(int(MsgYes));
+        w->sscsave->click();
+        QApplication::processEvents();
+        QVERIFY2(sb.prompts.texts().filter(QStringLiteral("rror")).isEmpty(), qPrintable(sb.prompts.texts().join(u'\n')));
+        QCOMPARE(w->Gauge1->value(), 7);
+        QVERIFY(QFileInfo(alumni).size() > before);
+        QVERIFY(QFileInfo(sb.path(QStringLiteral("data/STUDENT.L27"))).size() > 0);
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("data/ALUMNI.L26"))));
     }
 
     // Each run over every record (or the wipe of a log) on the sample: the focus is never on
@@ -507,6 +611,76 @@ private slots:
         } catch (const QepError& e) {
             QCOMPARE(e.number(), int(err::InvalidFileFormat));
             QVERIFY2(e.description().contains(named), qPrintable(e.description()));
+        }
+        QCOMPARE(contents(sb.path()), before);
+    }
+
+    // The move to the next alumni year and both backups, on the sample as generated and in the
+    // school's own layout, offered a damaged alumni or notes file of the year: the file is named
+    // (error 321) before anything is written, so nothing damaged reaches the next year and the
+    // last good backup stays the one a restore can bring back.
+    void damagedYearNeitherMovedNorBackedUp_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("run");
+        for (const char* layout : {"sample", "school's own"})
+            for (const char* file : {"ALUMNI.L26", "ALUMNOTE.L26"})
+                for (const char* how : {"cut", "random bytes", "zero bytes", "shifted by two bytes", "oversized"})
+                    for (const char* run : {"move year", "backup to a folder", "backup to volumes"})
+                        QTest::addRow("%s, %s %s, %s", layout, how, file, run)
+                            << QString::fromLatin1(layout) << QString::fromLatin1(file) << QString::fromLatin1(how) << QString::fromLatin1(run);
+    }
+    void damagedYearNeitherMovedNorBackedUp() {
+        QFETCH(QString, layout);
+        QFETCH(QString, file);
+        QFETCH(QString, how);
+        QFETCH(QString, run);
+        Sandbox sb;
+        copySample(sb.path());
+        ProgramState& s = qep();
+        QString idFile;
+        if (layout == u"sample") {
+            s.IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+            idFile = sb.path(QStringLiteral("QEPDEMO.DAT"));
+        } else {
+            s.IdItems = moveSampleToSchoolsOwnLayout(sb.path());
+            idFile = sb.path(QStringLiteral("QEP.DAT"));
+        }
+        setFoldersFromItems();
+        checkFoldersAtStart(); // as start-up does: the folders a save may span are watched
+        QCOMPARE(s.AlumniPath, layout == u"sample" ? QStringLiteral("demodata\\") : QStringLiteral("alumni\\"));
+        const QString year = s.AlumniYearCode.str();
+        const QString target = QString(s.AlumniPath).replace(u'\\', u'/') + file;
+        QVERIFY(QFileInfo::exists(sb.path(target)));
+
+        // The last good backup, made before the file was damaged.
+        AlumniBackup backup(s.AlumniPath, year);
+        AlumniBackup::Volumes volumes;
+        QDir().mkpath(sb.path(QStringLiteral("vol")));
+        volumes.place = [&](int) { return sb.path(QStringLiteral("vol")); };
+        volumes.replaceSlice = [](const QString&) { return true; };
+        if (run == u"backup to a folder")
+            backup.toFolder(sb.path(QStringLiteral("bak")));
+        else if (run == u"backup to volumes")
+            QCOMPARE(backup.toVolumes(4, volumes), AlumniBackup::End::Done);
+        place(sb, target, how, sb.readBytes(target));
+
+        const QMap<QString, QString> before = contents(sb.path());
+        try {
+            if (run == u"move year") {
+                IdItemArray next = s.IdItems;
+                next[9] = AlumniYearMove::nextYear(year);
+                AlumniYearMove(s.AlumniPath, year).run(idFile, idFileBytes(next));
+            } else if (run == u"backup to a folder") {
+                backup.toFolder(sb.path(QStringLiteral("bak")));
+            } else {
+                backup.toVolumes(4, volumes);
+            }
+            QFAIL("the damaged file was taken");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), int(err::InvalidFileFormat));
+            QVERIFY2(e.description().contains(file), qPrintable(e.description()));
         }
         QCOMPARE(contents(sb.path()), before);
     }

@@ -539,9 +539,9 @@ private slots:
         }
         writeRecords(sb, year);
         QByteArray notes;
-        for (int i = 0; notes.size() < 200'003; ++i)
+        for (int i = 0; notes.size() < 782 * 256; ++i)
             notes += QByteArray::number(i) + ' ';
-        notes.truncate(200'003);
+        notes.truncate(782 * 256);
         sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), notes);
         AlumniYearMove move(QString(), QStringLiteral("26"));
         QVERIFY(move.run(sb.path(QStringLiteral("QEP.DAT")), "id\r\n").done);
@@ -556,6 +556,42 @@ private slots:
         QCOMPARE(move.run(sb.path(QStringLiteral("QEP.DAT")), "after\r\n").tooWide, 600);
         QCOMPARE(QDir(sb.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), before);
         QCOMPARE(sb.readBytes(QStringLiteral("QEP.DAT")), QByteArray("id\r\n"));
+    }
+
+    // The format's two-byte record numbers reach 32,767 records: a year of that many is moved; one
+    // record more is refused as damaged, as every other alumni job refuses it, with nothing
+    // written and the ID file as it was.
+    void moveYearWithinTheFormat_data() {
+        QTest::addColumn<int>("records");
+        QTest::newRow("32767 records") << 32767;
+        QTest::newRow("32768 records") << 32768;
+    }
+    void moveYearWithinTheFormat() {
+        QFETCH(int, records);
+        Sandbox sb;
+        QByteArray year;
+        year.reserve(qsizetype(records) * AlumnusRecord::kLength);
+        for (int i = 0; i < records; ++i)
+            year += recordOf(kYear[i % std::size(kYear)]).raw();
+        sb.writeBytes(QStringLiteral("ALUMNI.L26"), year);
+        sb.writeBytes(QStringLiteral("QEP.DAT"), "before\r\n");
+        const QStringList before = QDir(sb.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+        AlumniYearMove move(QString(), QStringLiteral("26"));
+        if (records <= AlumnusRecord::kMaxRecords) {
+            QVERIFY(move.run(sb.path(QStringLiteral("QEP.DAT")), "after\r\n").done);
+            QCOMPARE(QFileInfo(sb.path(QStringLiteral("ALUMNI.L27"))).size(), year.size());
+            return;
+        }
+        try {
+            move.run(sb.path(QStringLiteral("QEP.DAT")), "after\r\n");
+            QFAIL("a file past the format's records was moved");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), int(err::InvalidFileFormat));
+            QVERIFY2(e.description().contains(QStringLiteral("ALUMNI.L26")) && e.description().contains(QStringLiteral("32767")),
+                     qPrintable(e.description()));
+        }
+        QCOMPARE(QDir(sb.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), before);
+        QCOMPARE(sb.readBytes(QStringLiteral("QEP.DAT")), QByteArray("before\r\n"));
     }
 
     // ---- Pack and sort --------------------------------------------------------------------
@@ -792,7 +828,8 @@ private slots:
         for (int i = 1; i <= 1500; ++i)
             alumni += recordOf(kYear[0]).raw();
         sb.writeBytes(QStringLiteral("ALUMNI.L26"), alumni);
-        sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), "notes");
+        const QByteArray notes = QByteArray("notes").leftJustified(256, ' ');
+        sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), notes);
         QDir(sb.path()).mkdir(QStringLiteral("stick"));
         bool mounted = false;
         DestinationPicker::setVolumeCheck([&mounted](const QString&) { return mounted; });
@@ -825,7 +862,7 @@ private slots:
         QCOMPARE(sb.readBytes(QStringLiteral("disk1/ALUMNI.D1")), alumni.left(1400 * 256));
         QCOMPARE(sb.readBytes(QStringLiteral("stick/ALUMNI.D2")), alumni.mid(1400 * 256));
         QVERIFY(sb.readBytes(QStringLiteral("stick/DISK_ID")).startsWith(" 2 , 2 , 1 ,"));
-        QCOMPARE(sb.readBytes(QStringLiteral("stick/ALUMNOTE.BAK")), QByteArray("notes"));
+        QCOMPARE(sb.readBytes(QStringLiteral("stick/ALUMNOTE.BAK")), notes);
     }
 
     // ---- Restore and import ---------------------------------------------------------------
@@ -1168,9 +1205,64 @@ private slots:
         QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("2 of these alumni are in ALUMNI.L26 already, with the same code and name:\n"
                                                               "   MR PETER OLSEN\n   MR PETER A BROWN, JR\n\nLeave them out?  Yes adds only "
                                                               "the others, No adds them a second time, Cancel adds nothing."));
-        QCOMPARE(w->LBLwarn->text(), QStringLiteral("OPERATION COMPLETED"));
+        const int count = int(before.size() / 256);
+        QCOMPARE(w->LBLwarn->text(), QStringLiteral("OPERATION COMPLETED\n2 alumni were added to ALUMNI.L26 as numbers %1 to %2.")
+                                         .arg(count + 1)
+                                         .arg(count + 2));
         QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")).size(), before.size() + 2 * 256);
         QCOMPARE(onFile(10).name().trimmed(), QStringLiteral("MR PETER OLSEN"));
+    }
+
+    // The end of an append says what it added, and a run that added nobody says so and why.
+    void appendSaysWhatItAdded_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("answer"); // to the question about alumni already there; 0: none asked
+        QTest::addColumn<int>("added");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("one new, one there left out") << "2" << "3" << int(MsgYes) << 1
+                                                     << "1 alumnus was added to ALUMNI.L26 as number %1.  1 in the file already was left out.";
+        QTest::newRow("both, one a second time") << "2" << "3" << int(MsgNo) << 2 << "2 alumni were added to ALUMNI.L26 as numbers %1 to %2.";
+        QTest::newRow("only one there, left out") << "2" << "2" << int(MsgYes) << 0
+                                                  << "No alumni were added: every one chosen is in ALUMNI.L26 already.";
+        QTest::newRow("end before start") << "3" << "2" << 0 << 0 << "No alumni were added: the chosen file has no alumni numbered 3 thru 2.";
+        QTest::newRow("past the chosen file's end") << "5" << "9" << 0 << 0
+                                                    << "No alumni were added: the chosen file has no alumni numbered 5 thru 9.";
+    }
+    void appendSaysWhatItAdded() {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(int, answer);
+        QFETCH(int, added);
+        QFETCH(QString, said);
+        Sandbox sb;
+        writeYear(sb);
+        const QByteArray before = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        // The chosen file: the year's first three, the third a graduate the year lacks.
+        QByteArray chosen = before.left(3 * 256);
+        AlumnusRecord fresh(chosen.mid(2 * 256, 256));
+        fresh.setText(AlumnusRecord::Code, QStringLiteral("A26QUHA"));
+        fresh.setText(AlumnusRecord::Name, QStringLiteral("MS HANNA QUILLON"));
+        chosen.replace(2 * 256, 256, fresh.raw());
+        sb.writeBytes(QStringLiteral("grads/ALUMNI.L27"), chosen);
+        auto* w = open<FRMLUAF>(QStringLiteral("FRMLUAF"), QStringLiteral("LUAF"));
+        QVERIFY(w);
+        w->picker->txtpath->setText(sb.path(QStringLiteral("grads")));
+        w->File1->setCurrentRow(0);
+        w->fileChosen();
+        w->CMDBegin->click();
+        w->optsren[0]->click();
+        w->txtsren[0]->setText(start);
+        w->txtsren[1]->setText(end);
+        if (answer)
+            sb.prompts.answer(answer);
+        w->CMDCont->click();
+        QCOMPARE(sb.prompts.log.size(), answer ? 1 : 0);
+        const int count = int(before.size() / 256);
+        QCOMPARE(w->LBLwarn->text(), QStringLiteral("OPERATION COMPLETED\n") + (added == 0 ? said : added == 1 ? said.arg(count + 1)
+                                                                                                : said.arg(count + 1).arg(count + added)));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")).size(), before.size() + added * 256);
+        test::keepScreenShot(w, QStringLiteral("FRMLUAF_done_") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
     }
 
     // ---- Screens --------------------------------------------------------------------------
@@ -1220,6 +1312,26 @@ private slots:
         QCOMPARE(AlphaList::read(QStringLiteral("ALPHA.L26")).size(), 7);
         QVERIFY(textFile(sb, QStringLiteral("out.txt")).startsWith(QStringLiteral("ERROR in 4")));
         QCOMPARE(onFile(7).code(), QStringLiteral("C72DOANB"));
+    }
+
+    // A list built without a line to report prints nothing, and says no document was printed.
+    void aRunThatPrintsNothingClaimsNoPrintout_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("option");
+        QTest::newRow("alphabetic list") << "FRMLUCA" << "LUCA";
+        QTest::newRow("cross-references") << "FRMLUCX" << "LUCX";
+    }
+    void aRunThatPrintsNothingClaimsNoPrintout() {
+        QFETCH(QString, form);
+        QFETCH(QString, option);
+        Sandbox sb;
+        // Two alumni whose codes fit their names, each the other's cross-reference.
+        writeRecords(sb, {recordOf(kYear[0]), recordOf(kYear[1])});
+        auto* w = open<AlumniListScreen>(form, option);
+        QVERIFY(w);
+        runToFile(w);
+        QCOMPARE(textFile(sb, QStringLiteral("out.txt")), QString());
+        QCOMPARE(test::printedToFileCount(sb.prompts.texts()), 0);
     }
 
     void crossScreenLocksExitWhileRunning() {
@@ -1325,6 +1437,30 @@ private slots:
         w->sscsave->click();
         QVERIFY(sb.prompts.texts().contains(QStringLiteral("Routine aborted")));
         QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L27")), next);
+    }
+
+    // A damaged notes file is named before the move asks its question, so nobody answers Yes to a
+    // run that cannot be made.
+    void moveYearScreenNamesDamagedNotesFirst() {
+        Sandbox sb;
+        writeYear(sb);
+        sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), QByteArray(5, 'x'));
+        auto* w = open<FRMALUTS>(QStringLiteral("FRMALUTS"), QStringLiteral("LUMY"));
+        QVERIFY(w);
+        const QByteArray alumni = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        w->sscsave->click();
+        QCOMPARE(sb.prompts.log.size(), 1);
+        QCOMPARE(sb.prompts.log.first().kind, QStringLiteral("error"));
+        QVERIFY2(sb.prompts.log.first().text.contains(QStringLiteral("ALUMNOTE.L26")), qPrintable(sb.prompts.log.first().text));
+        QVERIFY(w->sscsave->isEnabled());
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("ALUMNI.L27"))));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), alumni);
+        // Mended, the year moves from the same screen: Begin was left to be pressed again.
+        sb.writeBytes(QStringLiteral("ALUMNOTE.L26"), QByteArray());
+        sb.prompts.answer(int(MsgYes));
+        w->sscsave->click();
+        QCOMPARE(w->lbldone->text(), QStringLiteral("Your Alumni year has been moved."));
+        QVERIFY(!w->sscsave->isEnabled());
     }
 
     void fixCapsScreen() {

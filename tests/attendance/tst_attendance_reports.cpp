@@ -339,13 +339,13 @@ private slots:
                 ATPC(o);
             },
             QStringLiteral("NO MATCH 09/08 (First Day of School for Grades K-6) is not listed.\r\nRun ED or reenter the date correctly."),
-            QString(), QStringLiteral("│")};
+            QString(), QStringLiteral("│"), false};
         QTest::newRow("AT-6N with the dates left empty") << AttendanceQuestionCase{
             none, [] {
                 auto o = at6nOptions({QString(), QString()});
                 ATPC(o);
             },
-            QStringLiteral("The First Day of School for Grades K-6 is empty.\r\nEnter it as MM/DD."), QString(), QStringLiteral("│")};
+            QStringLiteral("The First Day of School for Grades K-6 is empty.\r\nEnter it as MM/DD."), QString(), QStringLiteral("│"), false};
         QTest::newRow("AT-6N with a student coded while not enrolled") << AttendanceQuestionCase{
             [] { writeStudentCodes(1, {{1, u'B'}, {10, u'O'}, {12, u'T'}}); },
             [] {
@@ -388,7 +388,7 @@ private slots:
                 o.afterSchool = true;
                 ATPA(o);
             },
-            QStringLiteral("The periods per hour (ID item 59) are empty or zero"), QString(), QStringLiteral("Report")};
+            QStringLiteral("The periods per hour (ID item 59) are empty or zero"), QString(), QStringLiteral("Report"), false};
         for (const auto& range : {QPair<QString, QString>{QStringLiteral("0"), QStringLiteral("5")},
                                   QPair<QString, QString>{QStringLiteral("10"), QStringLiteral("5")},
                                   QPair<QString, QString>{QStringLiteral("5"), QStringLiteral("186")},
@@ -403,7 +403,7 @@ private slots:
                     o.lastDay = range.second;
                     ATPL(o);
                 },
-                QStringLiteral("Please enter a Starting Day and an Ending Day from 1 to 185"), QString(), QStringLiteral("Ab=")};
+                QStringLiteral("Please enter a Starting Day and an Ending Day from 1 to 185"), QString(), QStringLiteral("Ab="), false};
         }
         QTest::newRow("course file cut inside a course line") << AttendanceQuestionCase{
             [] {
@@ -439,7 +439,7 @@ private slots:
             QVERIFY2(got.contains(c.printed.toUtf8()), got.constData());
         if (!c.notPrinted.isEmpty())
             QVERIFY2(!got.contains(c.notPrinted.toUtf8()), got.constData());
-        QCOMPARE(sb.prompts.texts().contains(QStringLiteral("Document printed to file")), c.closedAsPrinted);
+        QCOMPARE(printedToFileCount(sb.prompts.texts()) > 0, c.closedAsPrinted);
     }
 
     // The menu's Year buttons choose the report-card year; these reports keep to the current

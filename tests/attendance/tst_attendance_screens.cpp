@@ -242,6 +242,30 @@ private slots:
         QCOMPARE(cellBackground(w->txtbk[3]), QColor(255, 0, 0));
     }
 
+    // A date cell holds "MM-DD" and takes no more: a sixth key typed made "04-271".
+    void editorCellTakesItsFiveCharacters_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("a sixth key") << "04-271" << "04-27";
+        QTest::newRow("a short date") << "4-27" << "4-27";
+        QTest::newRow("a year typed after it") << "04/27/99" << "04/27";
+    }
+    void editorCellTakesItsFiveCharacters() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        Sandbox sb;
+        yearItems();
+        writeYear();
+        FRMATED* w = openEditor();
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QLineEdit* cell = w->txtbk[3];
+        cell->setFocus();
+        QTest::keyClicks(cell, typed);
+        QCOMPARE(cell->text(), kept);
+    }
+
     // No calendar: the frame asks for the first day; Start fills 190 weekdays; Save writes
     // the calendar byte for byte and makes the year's day-file folder.
     void newCalendarWhenThereIsNone() {

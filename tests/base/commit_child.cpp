@@ -4,11 +4,18 @@
 //   commit_child big <folder>     forty files replaced (R01.L98 ... R40.L98)
 //   commit_child two <folder>     a payment's files: <folder>/data/SBL.L98 edited in place and
 //                                 a journal in <folder>/bills, both folders watched
+//   commit_child settle-as-other <folder> <file>
+//                                 the folder watched and settled by another user (run as root,
+//                                 the child takes the user "nobody"): prints each set it cannot
+//                                 finish ("note ..."), what a read of other.txt and of the file
+//                                 gave ("read" or "error N description"), and the notes said
 #include "base/commit_record.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
+#include "base/text_file.h"
 #include <QDir>
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char* argv[]) {
     if (argc < 3)
@@ -18,6 +25,25 @@ int main(int argc, char* argv[]) {
     try {
         if (mode == u"settle") {
             qm::settleInterruptedSaves(dir.path());
+            return 0;
+        }
+        if (mode == u"settle-as-other" && argc == 4) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+                std::printf("no other user\n");
+                return 3;
+            }
+            qm::watchSaveFolder(dir.path());
+            for (const QString& note : qm::settleInterruptedSaves(dir.path()).cannotFinish)
+                std::printf("note %s\n", qPrintable(note));
+            for (const QString& name : {QStringLiteral("other.txt"), QString::fromLocal8Bit(argv[3])}) {
+                try {
+                    qm::readTextLines(dir.filePath(name));
+                    std::printf("read\n");
+                } catch (const qm::QepError& e) {
+                    std::printf("error %d %s\n", e.number(), qPrintable(e.description()));
+                }
+            }
+            std::printf("said %d\n", int(qm::takeSetAsideNotes(dir.path()).size()));
             return 0;
         }
         if (mode == u"big") {

@@ -12,9 +12,13 @@
 #include "test_support.h"
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace qm;
@@ -164,6 +168,187 @@ private slots:
         QCOMPARE(get(dir.filePath(QStringLiteral("data/SBL.L98"))), QByteArray("acct 1--paid 10-acct 3--"));
         QCOMPARE(get(dir.filePath(QStringLiteral("bills/PAYMENTS.5"))), QByteArray("2 10.00\r\n"));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("bills/PAYMENTS.4"))));
+    }
+
+    // A set over the data and bills folders whose bills mark this machine cannot find while it
+    // uses the data folder holding the record: the mark file was lost, replaced, or copied with
+    // the folder beside it. No machine can finish it: it is said so, once, with the new files it
+    // kept, and nothing of it is done.
+    void aSetNamingAMarkNoFolderHereCarriesCannotBeFinished_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("mark lost") << "lost" << "no folder of this machine carries";
+        QTest::newRow("mark replaced") << "replaced" << "no folder of this machine carries";
+        QTest::newRow("folder copied with its mark") << "copied" << "carry (one was copied";
+    }
+    void aSetNamingAMarkNoFolderHereCarriesCannotBeFinished() {
+        QFETCH(QString, how);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        prepareTwoFolders(dir.path());
+        QVERIFY(runChild(QStringLiteral("two"), dir.path(), 3)); // killed once its record was whole
+        const QString mark = dir.filePath(QStringLiteral("bills/.qmsaves/folder.id"));
+        if (how == u"lost")
+            QVERIFY(QFile::remove(mark));
+        else if (how == u"replaced")
+            put(mark, "QMFOLDER qrstuvwxyz012345\n");
+        else
+            put(dir.filePath(QStringLiteral("old bills/.qmsaves/folder.id")), get(mark));
+        const auto stopped = folderContents(dir.path());
+        watchSaveFolder(dir.filePath(QStringLiteral("data")));
+        watchSaveFolder(dir.filePath(QStringLiteral("bills")));
+        watchSaveFolder(dir.filePath(QStringLiteral("old bills")));
+        const SettleReport r = settleInterruptedSaves(dir.filePath(QStringLiteral("data")));
+        QVERIFY(r.notHere.isEmpty());
+        QVERIFY(r.finished.isEmpty());
+        QCOMPARE(r.setAside.size(), 1);
+        QVERIFY2(r.setAside[0].contains(QStringLiteral("cannot be finished")) && r.setAside[0].contains(said)
+                     && r.setAside[0].contains(QStringLiteral("names PAYMENTS.5 in a folder"))
+                     && r.setAside[0].contains(QStringLiteral("kept: PAYMENTS.5.qmset-")) && r.setAside[0].contains(QStringLiteral("(the new PAYMENTS.5)")),
+                 qPrintable(r.setAside[0]));
+        QCOMPARE(folderContents(dir.path()), stopped);
+        QCOMPARE(takeSetAsideNotes(dir.filePath(QStringLiteral("data"))), r.setAside);
+        QCOMPARE(settleInterruptedSaves(dir.filePath(QStringLiteral("data"))).setAside, QStringList());
+        QCOMPARE(takeSetAsideNotes(dir.filePath(QStringLiteral("data"))), QStringList());
+    }
+
+    // A folder copied with its mark beside the one it was copied from: a save that would name a
+    // file by that mark is refused before anything is written.
+    void aMarkTwoFoldersCarryIsRefusedWhenASaveNamesIt() {
+        QTemporaryDir dir;
+        prepareTwoFolders(dir.path());
+        QVERIFY(!runChild(QStringLiteral("two"), dir.path(), 0)); // the bills folder has its mark
+        put(dir.filePath(QStringLiteral("old bills/.qmsaves/folder.id")), get(dir.filePath(QStringLiteral("bills/.qmsaves/folder.id"))));
+        const auto before = folderContents(dir.path());
+        watchSaveFolder(dir.filePath(QStringLiteral("data")));
+        watchSaveFolder(dir.filePath(QStringLiteral("bills")));
+        watchSaveFolder(dir.filePath(QStringLiteral("old bills")));
+        try {
+            CommitRecord set(dir.filePath(QStringLiteral("data")));
+            set.writeFile(dir.filePath(QStringLiteral("data/SBL.L98")), "acct 1--");
+            set.writeFile(dir.filePath(QStringLiteral("bills/PAYMENTS.6")), "3 1.00\r\n");
+            set.commit();
+            QFAIL("a file was named by a mark two folders carry");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), int(err::PathFileAccess));
+            QVERIFY2(e.description().contains(QStringLiteral("carry the same mark")) && e.description().contains(QStringLiteral("old bills")),
+                     qPrintable(e.description()));
+        }
+        QCOMPARE(folderContents(dir.path()), before);
+    }
+
+    // One set this machine cannot finish (a folder or a link where the record names a file, a
+    // record past the largest file the disk holds) does not stop the folder: it is said once,
+    // naming the file and why; files it does not name are read and saved as ever, and a reader of
+    // one it names is told why.
+    void aSetThisMachineCannotFinishDoesNotBlock_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("named"); // a file the set names, read after the settle
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a folder where a file is named") << "folder" << "A.L98" << "F.L98 is a folder, where the save names a file";
+        QTest::newRow("a link where a file is named") << "link" << "A.L98" << "F.L98 is a link, where the save names a file";
+        QTest::newRow("an impossible offset") << "offset" << "F.L98" << "Record 2000000000 of F.L98 lies past the largest file";
+    }
+    void aSetThisMachineCannotFinishDoesNotBlock() {
+        QFETCH(QString, how);
+        QFETCH(QString, named);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        prepare(dir.path());
+        put(dir.filePath(QStringLiteral("other.txt")), "x\r\n");
+        const QString records = dir.filePath(QStringLiteral("F.L98"));
+        // The largest file, whatever the disk under the test allows: past it a write fails.
+        struct rlimit wasLimit {};
+        ::getrlimit(RLIMIT_FSIZE, &wasLimit);
+        const auto wasSignal = std::signal(SIGXFSZ, SIG_IGN);
+        const auto restore = qScopeGuard([&] {
+            ::setrlimit(RLIMIT_FSIZE, &wasLimit);
+            std::signal(SIGXFSZ, wasSignal);
+        });
+        if (how == u"offset") {
+            struct rlimit limit = wasLimit;
+            limit.rlim_cur = rlim_t(1) << 30;
+            QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+            const QByteArray zeros = QCryptographicHash::hash(QByteArray(3, '\0'), QCryptographicHash::Sha1).toHex().left(16);
+            put(dir.filePath(QStringLiteral(".qmsaves/abcd1234.set")),
+                recordOf("QMSET 2", {"step\tbytes\tF.L98\t100000\t2000000000\t0\t" + QByteArray("xyz").toHex() + '\t' + zeros}));
+        } else {
+            stepOfWholeRecord(dir.path());
+            QVERIFY(QFile::rename(records, dir.filePath(QStringLiteral("F.real"))));
+            if (how == u"folder")
+                QVERIFY(QDir().mkdir(records));
+            else
+                QVERIFY(QFile::link(dir.filePath(QStringLiteral("F.real")), records));
+        }
+        const auto stopped = folderContents(dir.path());
+        watchSaveFolder(dir.path());
+
+        const SettleReport r = settleInterruptedSaves(dir.path());
+        QCOMPARE(r.cannotFinish.size(), 1);
+        QVERIFY2(r.cannotFinish[0].startsWith(said) && r.cannotFinish[0].contains(QStringLiteral("cannot be finished here"))
+                     && r.cannotFinish[0].contains(QStringLiteral("(its record .qmsaves/")),
+                 qPrintable(r.cannotFinish[0]));
+        QCOMPARE(folderContents(dir.path()), stopped);
+        QCOMPARE(recordsIn(dir.path(), QStringLiteral(".set")).size(), 1);
+        // Said once.
+        QCOMPARE(takeSetAsideNotes(dir.path()), r.cannotFinish);
+        QCOMPARE(takeSetAsideNotes(dir.path()), QStringList());
+
+        QCOMPARE(readTextLines(dir.filePath(QStringLiteral("other.txt"))), QStringList{QStringLiteral("x")});
+        {
+            CommitRecord set(dir.path());
+            set.writeFile(dir.filePath(QStringLiteral("other.txt")), "saved\r\n");
+            set.commit();
+        }
+        QCOMPARE(get(dir.filePath(QStringLiteral("other.txt"))), QByteArray("saved\r\n"));
+        try {
+            readTextLines(dir.filePath(named));
+            QFAIL("read a file of a set that cannot be finished");
+        } catch (const QepError& e) {
+            QCOMPARE(e.number(), int(err::PathFileAccess));
+            QCOMPARE(QFileInfo(e.fileName()).fileName(), named);
+            QVERIFY2(e.description().startsWith(said), qPrintable(e.description()));
+        }
+    }
+
+    // A file the settling user may only read: the set is left for a machine that may write it,
+    // said so by the file's name; that machine then finishes it. Run as root, the settle is made
+    // by another user.
+    void aSetOnAFileReadOnlyHereIsLeftForAMachineThatMayWriteIt() {
+        QTemporaryDir dir;
+        prepare(dir.path());
+        put(dir.filePath(QStringLiteral("other.txt")), "x\r\n");
+        stepOfWholeRecord(dir.path());
+        // Everything open to the other user but the file of records the set edits in place.
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
+        QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next();
+            QVERIFY(::chmod(QFile::encodeName(p).constData(), QFileInfo(p).isDir() ? 0777 : 0666) == 0);
+        }
+        const QString records = dir.filePath(QStringLiteral("F.L98"));
+        QVERIFY(::chmod(QFile::encodeName(records).constData(), 0444) == 0);
+        QProcess other;
+        other.start(QStringLiteral(COMMIT_CHILD), {QStringLiteral("settle-as-other"), dir.path(), QStringLiteral("A.L98")});
+        QVERIFY(other.waitForFinished(60000));
+        const QStringList out = QString::fromLocal8Bit(other.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        if (out == QStringList{QStringLiteral("no other user")})
+            QSKIP("no other user to settle as");
+        QCOMPARE(out.size(), 4);
+        QVERIFY2(out[0].startsWith(QStringLiteral("note F.L98 is read-only for you: the save cut short at "))
+                     && out[0].endsWith(QStringLiteral("is left for a machine that may write it.")),
+                 qPrintable(out[0]));
+        QCOMPARE(out[1], QStringLiteral("read"));
+        QCOMPARE(out[2], QStringLiteral("error 75 ") + out[0].mid(5));
+        QCOMPARE(out[3], QStringLiteral("said 1"));
+        QCOMPARE(get(dir.filePath(QStringLiteral("A.L98"))), QByteArray("old A\r\n"));
+
+        QVERIFY(::chmod(QFile::encodeName(records).constData(), 0644) == 0);
+        const SettleReport r = settleInterruptedSaves(dir.path());
+        QVERIFY(r.cannotFinish.isEmpty());
+        QVERIFY(!r.finished.isEmpty());
+        QCOMPARE(get(dir.filePath(QStringLiteral("A.L98"))), QByteArray("new A\r\n"));
+        QCOMPARE(get(records), QByteArray("record1-recxyz2-record3-past end"));
     }
 
     // The set takes stored names, as the ID file's folder items give them: backslashes, a

@@ -528,6 +528,72 @@ private slots:
         QVERIFY(!cell->font().bold());
     }
 
+    // The locked columns read as well as the open one, black on their green, whatever page is
+    // shown: a combination is read without unlocking its column. Steps: N next page, B back,
+    // L last, U unlock "Lo #", T type into it, K lock it again.
+    void lockedColumnsReadable_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::newRow("as opened") << "";
+        QTest::newRow("next page") << "N";
+        QTest::newRow("next page and back") << "NB";
+        QTest::newRow("last page") << "L";
+        QTest::newRow("typed into, locked, next page") << "UTKN";
+        QTest::newRow("typed into, locked, there and back") << "UTKNB";
+    }
+    void lockedColumnsReadable() {
+        QFETCH(QString, steps);
+        Sandbox sb;
+        booksYear();
+        // 25 lockers, each with its lock and five combinations.
+        QByteArray lockers = QByteArray("3").leftJustified(48, ' ');
+        for (int k = 1; k <= 25; ++k) {
+            QByteArray r = QByteArray("    ") + QByteArray::number(4000 + k);
+            for (int c = 1; c <= 5; ++c)
+                r += QStringLiteral("%1-%2-0%3").arg(k, 2, 10, QLatin1Char('0')).arg(c, 2, 10, QLatin1Char('0')).arg(c).toLatin1();
+            lockers += r;
+        }
+        sb.writeBytes(QStringLiteral("LOCKERS.L26"), lockers);
+        copyFixture(sb, QStringLiteral("STUDENT.L26"));
+        FRMBKEL* w = openLockers();
+        QVERIFY(w);
+        for (QChar step : steps) {
+            switch (step.unicode()) {
+            case 'N': w->Next(); break;
+            case 'B': w->Back(); break;
+            case 'L': w->Last(); break;
+            case 'U':
+            case 'K': w->Check1[1]->click(); break;
+            case 'T':
+                QTest::mouseClick(w->txtbk[1], Qt::LeftButton);
+                QTest::keyClicks(w->txtbk[1], QStringLiteral("12"));
+                QVERIFY(isTypedCell(w->txtbk[1]));
+                break;
+            }
+        }
+        w->sscquit->setFocus();
+        QCoreApplication::processEvents();
+        int shown = 0;
+        for (int r = 0; r < w->rowsPerPage(); ++r)
+            for (int c = 1; c < w->cellsPerRow(); ++c) {
+                QLineEdit* cell = w->txtbk[r * w->cellsPerRow() + c];
+                if (cell->text().isEmpty())
+                    continue;
+                QVERIFY(!cell->isEnabled());
+                ++shown;
+                const QImage image = cell->grab().toImage();
+                QCOMPARE(image.pixelColor(image.width() - 3, image.height() / 2), cell_colors::Green);
+                int ink = 0;
+                for (int x = 3; x < image.width() - 3; ++x)
+                    for (int y = 3; y < image.height() - 3; ++y)
+                        ink += contrastRatio(image.pixelColor(x, y), cell_colors::Green) >= 4.5 ? 1 : 0;
+                QVERIFY2(ink > 10, qPrintable(QStringLiteral("%1 on page %2 does not stand out from its green")
+                                                  .arg(cell->text())
+                                                  .arg(w->pageOffset() / w->rowsPerPage() + 1)));
+            }
+        QVERIFY(shown >= 30);
+        keepScreenShot(w, QStringLiteral("locked_columns_") + steps);
+    }
+
     // A new year: no locker file and no roster; nothing is created until Save, which writes the
     // header and one empty locker.
     void lockersOfANewYear() {

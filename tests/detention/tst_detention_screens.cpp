@@ -618,6 +618,51 @@ private slots:
         // The date cell, in the column right of the names.
         QVERIFY(g->txtbk[5]->mapTo(w, QPoint(0, 0)).x() >= name->mapTo(w, QPoint(0, 0)).x() + name->width());
     }
+
+    // The cells stay where they are as the pages turn, whichever page holds the longest name:
+    // the name columns are as wide as the widest name of any page from the start.
+    void columnsStayPutFromPageToPage_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("new entries") << "FRMDETNEW" << "DTEN";
+        QTest::newRow("old entries") << "FRMDTEO" << "DTEO";
+    }
+    void columnsStayPutFromPageToPage() {
+        QFETCH(QString, form);
+        QFETCH(QString, code);
+        Sandbox sb;
+        writeDetentionSchool();
+        writeTextLines(QStringLiteral("TEACHERS.L26"), {"Office", "Mr. Penrose", "Ms. Quill", "Ms. Wilhelmina Featherstonehaugh"});
+        // Twelve entries over three pages; only the seventh, on page 2, names the long teacher.
+        QStringList added, old;
+        for (int k = 1; k <= 12; ++k) {
+            const QString teacher = QString::number(k == 7 ? 4 : 1 + k % 3);
+            added << QStringLiteral("%1,L,60,late,%2,09/20/26").arg(1 + k % 5).arg(teacher);
+            old << QStringLiteral("%1,F,60,fight,%2,09/11/26,60,09/14/26").arg(1 + k % 5).arg(teacher);
+        }
+        writeTextLines(QStringLiteral("DETNEW.L26"), added << QStringLiteral("end,,,,,"));
+        writeTextLines(QStringLiteral("DETOLD.L26"), old << QStringLiteral("0,,,,,,,"));
+        auto* w = openDetentionScreen<DetentionEntryBase>(qPrintable(form), qPrintable(code));
+        QVERIFY(w);
+        PagedGrid* g = w->grid();
+        const auto places = [&] {
+            QStringList out;
+            for (QLineEdit* cell : g->txtbk)
+                out << QStringLiteral("%1,%2").arg(cell->mapTo(w, QPoint(0, 0)).x()).arg(cell->mapTo(w, QPoint(0, 0)).y());
+            return out.join(u' ');
+        };
+        const QString first = places();
+        g->Next();
+        QCOMPARE(w->lblteach[1]->text(), QStringLiteral("Ms. Wilhelmina Featherstonehaugh"));
+        QCOMPARE(places(), first);
+        g->Next();
+        QCOMPARE(places(), first);
+        g->First();
+        QCOMPARE(places(), first);
+        QLabel* name = w->lblteach[1];
+        g->Next();
+        QVERIFY(name->width() >= name->sizeHint().width());
+    }
 };
 
 QTEST_MAIN(TestDetentionScreens)

@@ -9,6 +9,7 @@
 #include "print_screen_fixture.h"
 #include "test_support.h"
 #include <QAction>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QPlainTextEdit>
 
@@ -33,7 +34,6 @@ public:
     }
 };
 
-int countOf(const QStringList& texts, const QString& t) { return int(texts.count(t)); }
 } // namespace
 
 class TestOutputLayer : public QObject {
@@ -63,7 +63,7 @@ private slots:
         QFile expected(qm::test::fixturePath(QStringLiteral("output/expected/report_file.txt")));
         QVERIFY(expected.open(QIODevice::ReadOnly));
         QCOMPARE(got, expected.readAll());
-        QCOMPARE(countOf(sb.prompts.texts(), QStringLiteral("Document printed to file")), 1);
+        QCOMPARE(test::printedToFileCount(sb.prompts.texts()), 1);
         QCOMPARE(outputState().PageCount, int16_t(2));
     }
 
@@ -176,8 +176,37 @@ private slots:
         CloseOutput();
         CloseOutput(); // the print screen's exit: no second message
         QCOMPARE(sb.readBytes(QStringLiteral("DATA/report.txt")), after);
-        QCOMPARE(countOf(sb.prompts.texts(), QStringLiteral("Document printed to file")), aborted ? 0 : 1);
+        QCOMPARE(test::printedToFileCount(sb.prompts.texts()), aborted ? 0 : 1);
         QCOMPARE(outputState().FileExistsAnswer, QString(QStringLiteral("ADSS")[answer < 0 ? 3 : answer]));
+    }
+
+    // A run to a text file says it printed, naming the file, only when it printed a line; a
+    // run that printed nothing (a list built, a choice missing) says nothing.
+    void printedToFileNamesTheFile_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("there"); // the file is there, and the run adds to it
+        QTest::newRow("lines") << QStringList{QStringLiteral("one"), QStringLiteral("two")} << false;
+        QTest::newRow("an empty line") << QStringList{QString()} << false;
+        QTest::newRow("lines added") << QStringList{QStringLiteral("one")} << true;
+        QTest::newRow("nothing") << QStringList{} << false;
+        QTest::newRow("nothing added") << QStringList{} << true;
+    }
+    void printedToFileNamesTheFile() {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, there);
+        Sandbox sb;
+        if (there) {
+            sb.writeBytes(QStringLiteral("out.txt"), "old\r\n");
+            sb.prompts.answer(0);
+        }
+        OpenOutput(QStringLiteral("out.txt"), DeviceTextFile, 8.5, 11);
+        for (const QString& line : lines)
+            PrintLine(line);
+        CloseOutput();
+        const QString said = QStringLiteral("Document printed to file ") + QDir::toNativeSeparators(QFileInfo(QStringLiteral("out.txt")).absoluteFilePath()) + u'.';
+        QCOMPARE(sb.prompts.texts().filter(QStringLiteral("Document printed")), lines.isEmpty() ? QStringList() : QStringList{said});
+        if (there && lines.isEmpty())
+            QCOMPARE(sb.readBytes(QStringLiteral("out.txt")), QByteArray("old\r\n"));
     }
 
     void fileNames_data() {
@@ -268,7 +297,7 @@ private slots:
         QVERIFY(QFileInfo(QStringLiteral("/dev/full")).exists() && !QFileInfo(QStringLiteral("/dev/full")).isFile());
         const QStringList texts = sb.prompts.texts();
         QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith(QStringLiteral("An error has occurred\r\nin routine")); }));
-        QVERIFY(!texts.contains(QStringLiteral("Document printed to file")));
+        QCOMPARE(test::printedToFileCount(texts), 0);
         const qsizetype asked = sb.prompts.log.size();
         PrintLine(QStringLiteral("more")); // dropped, no second error
         CloseOutput();
@@ -282,7 +311,7 @@ private slots:
         QCOMPARE(qep().PrintAborted, int16_t(-1));
         PrintLine(QStringLiteral("dropped"));
         CloseOutput();
-        QVERIFY(!sb.prompts.texts().contains(QStringLiteral("Document printed to file")));
+        QCOMPARE(test::printedToFileCount(sb.prompts.texts()), 0);
     }
 
     // A font that is not installed falls back to an installed fixed-pitch font without the
@@ -319,7 +348,7 @@ private slots:
         QCOMPARE(lines[8], kMarker);
         screen.cmdprint->click();
         QCOMPARE(ScreenWindowText().split(u'\n').count(kMarker), 4);
-        QVERIFY(!sb.prompts.texts().contains(QStringLiteral("Document printed to file")));
+        QCOMPARE(test::printedToFileCount(sb.prompts.texts()), 0);
     }
 
     // A full window waits for Next Block, which empties it; the line that did not fit opens the

@@ -204,7 +204,7 @@ private slots:
         QVERIFY(expected.size() > 6 * 64 * 1024);
         CloseOutput();
         QCOMPARE(sb.readBytes(QStringLiteral("long.txt")), before + expected);
-        QCOMPARE(sb.prompts.texts().count(QStringLiteral("Document printed to file")), 1);
+        QCOMPARE(test::printedToFileCount(sb.prompts.texts()), 1);
         // The folder holds the report and nothing left over from writing it.
         QCOMPARE(QDir(sb.path()).entryList(QDir::Files), QStringList{QStringLiteral("long.txt")});
     }
@@ -370,7 +370,8 @@ private slots:
         const QByteArray before = answer == 0 ? kOld.toUtf8() : QByteArray("\xEF\xBB\xBF"); // a ".DOC" started over
         QCOMPARE(sb.readBytes(QStringLiteral("DOCS/QEPOUT.DOC")), before + w->expected);
         QCOMPARE(watch.log.first().kind, QStringLiteral("FRMQEPFP"));
-        QCOMPARE(watch.texts().mid(1), (QStringList{QStringLiteral("Printout terminated."), QStringLiteral("Document printed to file")}));
+        QCOMPARE(watch.texts().mid(1), (QStringList{QStringLiteral("Printout terminated."),
+                                                    QStringLiteral("Document printed to file ") + QDir::toNativeSeparators(watch.path) + u'.'}));
         // At the file-exists question the file was as it was; at Cancel's question the first
         // line of student 237 was out, the rest of that student not yet.
         QCOMPARE(watch.onDisk.at(0), kOld.toUtf8());
@@ -438,7 +439,7 @@ private slots:
             texts.indexOf(QRegularExpression(QStringLiteral("^An error has occurred\r\nin routine .*\r\nError number  57\r\n.*")));
         QVERIFY2(fatal > 0, qPrintable(texts.join(u'|')));
         QCOMPARE(sb.prompts.log.at(fatal - 1).kind, QStringLiteral("error"));
-        QVERIFY(!texts.contains(QStringLiteral("Document printed to file")));
+        QCOMPARE(test::printedToFileCount(texts), 0);
         QCOMPARE(qep().PrintAborted, int16_t(-1));
         if (questionAt) {
             QCOMPARE(texts.indexOf(QStringLiteral("A question of the report")), fatal + 1);

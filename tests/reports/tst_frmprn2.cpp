@@ -168,7 +168,7 @@ private slots:
         }
         case DeviceTextFile:
             QVERIFY(fileText(sb, QStringLiteral("data/DOCS/QEPOUT.DOC")).contains(mark));
-            QVERIFY(sb.prompts.texts().contains(QStringLiteral("Document printed to file")));
+            QVERIFY(printedToFileCount(sb.prompts.texts()) > 0);
             break;
         case DeviceWordProcessor: {
             const auto all = wordDocumentText(sb.path(QStringLiteral("data/DOCS/REPORT.ODT")));

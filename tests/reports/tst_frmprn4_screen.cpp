@@ -232,7 +232,7 @@ private slots:
         }
         case DeviceTextFile:
             QVERIFY(QString::fromUtf8(sb.readBytes(QStringLiteral("data/books.txt"))).contains(mark));
-            QVERIFY(sb.prompts.texts().contains(QStringLiteral("Document printed to file")));
+            QVERIFY(printedToFileCount(sb.prompts.texts()) > 0);
             break;
         case DeviceWordProcessor: {
             const auto all = wordDocumentText(sb.path(QStringLiteral("data/books.odt")));

@@ -22,6 +22,7 @@
 #include "userdb/data/user_database.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -297,7 +298,7 @@ private slots:
         const QString text = QString::fromUtf8(sb.readBytes(QStringLiteral("data/out.txt")));
         QCOMPARE(text.count(QStringLiteral("Student Last Name~")), 1);
         QCOMPARE(text.count(QStringLiteral("~Edmund~")), 2);
-        QCOMPARE(sb.prompts.texts().count(QStringLiteral("Document printed to file")), 1);
+        QCOMPARE(printedToFileCount(sb.prompts.texts()), 1);
     }
 
     // The "~" export to the file offered (a ".DOC") is read by csv readers: no byte-order mark
@@ -342,6 +343,7 @@ private slots:
         w->optprint[3]->click();
         w->TXTFNAME->setText(QStringLiteral("db.txt"));
         w->print();
+        QCOMPARE(printedToFileCount(sb.prompts.texts()), 0); // nothing was printed
         w->useDatabase();
         QVERIFY(sb.prompts.texts().contains(QStringLiteral("Database A is not defined.")));
         w->Option1[2]->click();
@@ -358,6 +360,8 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Bus:     B7  ")));
         QVERIFY(text.contains(QStringLiteral("Locker:  L-222   ")));
         QVERIFY(text.contains(QString(80, QChar(0x2500))));
+        QCOMPARE(sb.prompts.texts().last(), QStringLiteral("Document printed to file ")
+                                                + QDir::toNativeSeparators(QFileInfo(QStringLiteral("data/db2.txt")).absoluteFilePath()) + u'.');
     }
 
     void huntAndPick() {

@@ -220,7 +220,7 @@ private slots:
             PRPN(run);
         CloseOutput();
         QVERIFY(!shown.isEmpty());
-        QCOMPARE(sb.prompts.texts().count(QStringLiteral("Document printed to file")), 1);
+        QCOMPARE(printedToFileCount(sb.prompts.texts()), 1);
 
         const QByteArray got = sb.readBytes(QStringLiteral("data/report.txt"));
         QVERIFY(!got.isEmpty());
@@ -296,7 +296,8 @@ private slots:
         const QByteArray past = print(QStringLiteral("past.txt"), whole + 3);
         QVERIFY(within.contains("Report Card"));
         QCOMPARE(past, within);
-        QCOMPARE(sb.prompts.texts(), QStringList(2, QStringLiteral("Document printed to file")));
+        QCOMPARE(sb.prompts.log.size(), 2);
+        QCOMPARE(printedToFileCount(sb.prompts.texts()), 2);
     }
 };
 

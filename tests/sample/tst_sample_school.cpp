@@ -1,7 +1,9 @@
 // The sample school agrees with itself: every party its bills go to is on file, the
-// after-school accounts match the roster so the office can pack and sort them, and the
-// detention file ends as the detention screens leave it.
+// after-school accounts match the roster so the office can pack and sort them, every child has a
+// name, and the detention file ends as the detention screens leave it.
+#include "afterschool/data/after_school_student.h"
 #include "afterschool/data/pack_sort.h"
+#include "base/record_file.h"
 #include "base/text_file.h"
 #include "detention/data/detention_entry.h"
 #include "reports/billing/billing_accounts.h"
@@ -58,6 +60,21 @@ private slots:
         QVERIFY2(r.done(), qPrintable(QStringLiteral("%1 children, %2 accounts %3").arg(r.rosterCount).arg(r.accountsCount).arg(r.failure)));
         QCOMPARE(r.accountsCount, r.rosterCount);
         QVERIFY(r.kept > 30);
+    }
+
+    // Every child of the after-school roster has a name: a nameless one printed "[12 , ]" on
+    // the labels.
+    void everyAfterSchoolChildHasAName() {
+        test::Sandbox sb;
+        test::copySampleSchool(sb.path());
+        const QString data = sb.path(sample::kDataFolderName) + u'/';
+        const RecordFile roster(AfterSchoolStudent::fileName(data, sample::kYear1), AfterSchoolStudent::kLength,
+                                RecordFile::Mode::ReadOnly);
+        QVERIFY(roster.count() > 30);
+        for (int n = 1; n <= roster.count(); ++n) {
+            const AfterSchoolStudent child(roster.read(n));
+            QVERIFY2(!child.isFree() && !child.studentName().trimmed().isEmpty(), qPrintable(QStringLiteral("child %1").arg(n)));
+        }
     }
 
     void detentionFileEndsWithItsEndLine() {

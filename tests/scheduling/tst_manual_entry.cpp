@@ -4,6 +4,7 @@
 // changed or repeated course on save, and a missing file.
 #include "base/runtime_numbers.h"
 #include "placement_fixture.h"
+#include "sample_menu_start.h"
 #include "scheduler_fixture.h"
 #include "scheduling/data/manual_placement.h"
 #include "scheduling/manual_entry_screen.h"
@@ -286,6 +287,74 @@ private slots:
         w->ShowStudentSchedule();
         QCOMPARE(w->chosenRequest(), 0);
         QVERIFY(!w->SSCSCHED->isEnabled());
+    }
+
+    // Choosing a request and a section, placing it, or opening another student moves nothing:
+    // the window keeps its size and the week's grid its place (a section's roster coming on
+    // view grew the window by 207 pixels and moved the grid by 80).
+    void theWindowKeepsItsSizeAndPlace_data() {
+        QTest::addColumn<bool>("sample");
+        QTest::newRow("a small school") << false;
+        QTest::newRow("the sample school") << true;
+    }
+    void theWindowKeepsItsSizeAndPlace() {
+        QFETCH(bool, sample);
+        ScreenSandbox sb;
+        FRMSTMA* w = nullptr;
+        if (sample) {
+            w = qobject_cast<FRMSTMA*>(startFromSampleMenu(sb.path(), QStringLiteral("SLME")));
+        } else {
+            setSchedulingYear();
+            writePlacementYear(sb.path(), handCourses(), handStudents(12));
+            PlaceRequestByHand(handRequest(sb.path(), 5, 2, 4, 1), {});
+            w = openScreen<FRMSTMA>(QStringLiteral("FRMSTMA"), QStringLiteral("SLME"));
+        }
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCoreApplication::processEvents();
+        keepScreenShot(w, QStringLiteral("FRMSTMA_opened"));
+        const QSize size = w->size();
+        const auto gridAt = [w] { return w->TXTDP[0]->mapTo(w, QPoint(0, 0)); };
+        const QPoint grid = gridAt();
+        const auto unmoved = [&](const char* step) {
+            QCoreApplication::processEvents();
+            const QString what = QStringLiteral("%1: %2x%3 at (%4, %5) after %6x%7 at (%8, %9)")
+                                     .arg(QLatin1String(step)).arg(w->width()).arg(w->height()).arg(gridAt().x()).arg(gridAt().y())
+                                     .arg(size.width()).arg(size.height()).arg(grid.x()).arg(grid.y());
+            return w->size() == size && gridAt() == grid ? QString() : what;
+        };
+        w->TXTstnu->setText(QStringLiteral("5"));
+        w->ShowStudentSchedule();
+        QCOMPARE(unmoved("a student opened"), QString());
+        // The first request still open, else the first placed, of a course past the homeroom.
+        int k = 0, placed = 0;
+        for (int q = 1; q <= StudentSchedule::kRequests && k == 0; ++q) {
+            if (toInt16(numericValue(w->txtcn[std::size_t(q)]->text())) <= 1)
+                continue;
+            if (w->TxtSN[std::size_t(q)]->text().trimmed().isEmpty())
+                k = q;
+            else if (placed == 0)
+                placed = q;
+        }
+        const bool open = k > 0;
+        if (!open)
+            k = placed;
+        QVERIFY(k > 0);
+        w->ChooseRequest(k);
+        QCOMPARE(unmoved("a request chosen"), QString());
+        QVERIFY(w->CMBCS->count() > 1);
+        w->ChooseSection(1);
+        QVERIFY(w->TXTSTUDS->isVisible());
+        keepScreenShot(w, QStringLiteral("FRMSTMA_section_chosen"));
+        QCOMPARE(unmoved("a section chosen"), QString());
+        if (open) {
+            sb.prompts.answer(int(MsgOk));
+            w->SSCSCHED->click();
+            QCOMPARE(unmoved("placed"), QString());
+        }
+        w->TXTstnu->setText(QStringLiteral("6"));
+        w->ShowStudentSchedule();
+        QCOMPARE(unmoved("another student"), QString());
     }
 
     // A click anywhere on a request's row chooses it; the status under the grid names the

@@ -14,6 +14,8 @@
 #include "shell/register_screens.h"
 #include "test_support.h"
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -272,6 +274,52 @@ private slots:
             QWidget* w = ScreenRegistry::find(QLatin1String(f));
             QVERIFY2(!w || !w->isVisible(), f);
         }
+    }
+
+    // Printed to a text file, the auto load's passes print into the file named on its screen,
+    // one after the other: the question about a file that is there is asked once, for the
+    // file as it was before the run, and each "printed" message names the file.
+    void autoLoadPrintsIntoTheNamedFile_data() {
+        QTest::addColumn<bool>("there");
+        QTest::addColumn<int>("answer"); // add to it, or destroy it and start over
+        QTest::newRow("a new file") << false << -1;
+        QTest::newRow("a file there, added to") << true << 0;
+        QTest::newRow("a file there, started over") << true << 1;
+    }
+    void autoLoadPrintsIntoTheNamedFile() {
+        QFETCH(bool, there);
+        QFETCH(int, answer);
+        ScreenSandbox sb;
+        setSchedulingYear();
+        writePlacementYear(sb.path(), screenCourses(), screenStudents(3));
+        const QByteArray before("an earlier report\r\n");
+        if (there)
+            sb.writeBytes(QStringLiteral("AUTOLOAD.TXT"), before);
+        auto* al = openScreen<FRMSLAL>(QStringLiteral("FRMSLAL"), QStringLiteral("SLAL"));
+        QVERIFY(al);
+        al->optprint[DeviceTextFile]->click();
+        al->TXTFNAME->setText(QStringLiteral("AUTOLOAD.TXT"));
+        if (there)
+            sb.prompts.answer(answer);
+        al->print();
+        QTRY_VERIFY(ScreenRegistry::find(QStringLiteral("FRMSTMA")));
+        int asked = 0, printed = 0;
+        for (const ScriptedPrompts::Asked& a : sb.prompts.log) {
+            asked += a.kind == u"FRMQEPFP" ? 1 : 0;
+            if (a.text.startsWith(QStringLiteral("Document printed to file"))) {
+                ++printed;
+                QCOMPARE(a.text, QStringLiteral("Document printed to file ")
+                                     + QDir::toNativeSeparators(QFileInfo(QStringLiteral("AUTOLOAD.TXT")).absoluteFilePath()) + u'.');
+            }
+        }
+        QCOMPARE(asked, there ? 1 : 0);
+        QCOMPARE(printed, 3);
+        const QString log = QString::fromUtf8(sb.readBytes(QStringLiteral("AUTOLOAD.TXT")));
+        QCOMPARE(log.startsWith(QString::fromUtf8(before)), there && answer == 0);
+        const qsizetype single = log.indexOf(QStringLiteral("SINGLETON PASS")), multi = log.indexOf(QStringLiteral("MULTI-SECTIONS PASS")),
+                        final = log.indexOf(QStringLiteral("FINAL PASS"));
+        QVERIFY2(single >= 0 && single < multi && multi < final, qPrintable(log));
+        QVERIFY(!QFileInfo::exists(sb.path(QStringLiteral("DOCS/QEPOUT.DOC"))));
     }
 
     void aCancelStopsTheChain() {

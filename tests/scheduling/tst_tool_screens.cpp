@@ -146,7 +146,7 @@ private slots:
         }
         case DeviceTextFile:
             QVERIFY(QString::fromUtf8(sb.readBytes(QStringLiteral("tool.txt"))).contains(mark));
-            QVERIFY(sb.prompts.texts().contains(QStringLiteral("Document printed to file")));
+            QVERIFY(printedToFileCount(sb.prompts.texts()) > 0);
             break;
         case DeviceWordProcessor: {
             const auto all = wordDocumentText(sb.path(QStringLiteral("tool.odt")));
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("  3) Baker, Bo")));
         QVERIFY(!text.contains(QStringLiteral("  4) ")));
         QVERIFY(sb.prompts.texts().contains(QStringLiteral("Printout terminated.")));
-        QVERIFY(sb.prompts.texts().contains(QStringLiteral("Document printed to file")));
+        QVERIFY(printedToFileCount(sb.prompts.texts()) > 0);
     }
 
     void missingMatrixEndsWithItsMessage_data() {

@@ -4,9 +4,13 @@
 #include "test_support.h"
 #include <QApplication>
 #include <QFrame>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,6 +31,27 @@ int largestDifference(const QImage& a, const QImage& b) {
                              std::abs(qAlpha(p) - qAlpha(q))});
         }
     return most;
+}
+
+// The screen of this many device pixels to a pixel (125% is 1.25), when the test runs with one
+// (tests/shell/scaled_screens.json gives one of each scale tested).
+QScreen* screenOfScale(qreal scale) {
+    for (QScreen* s : QGuiApplication::screens())
+        if (qFuzzyCompare(s->devicePixelRatio(), scale))
+            return s;
+    return nullptr;
+}
+
+// The window as the screen shows it: on a screen of that scale, each widget painting itself as
+// its style does there; without one, at least each widget at its place at that scale.
+QImage shot(QWidget* window, qreal scale) {
+    if (qFuzzyCompare(window->devicePixelRatio(), scale))
+        return window->grab().toImage();
+    QImage image((QSizeF(window->size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    window->render(&image);
+    return image;
 }
 
 struct Screen {
@@ -55,6 +80,7 @@ class TestCellBoard : public QObject {
     Q_OBJECT
 private slots:
     void looksAsMade_data() {
+        QTest::addColumn<qreal>("scale");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("width");
@@ -66,28 +92,36 @@ private slots:
         QTest::addColumn<bool>("filled");
         const int box = int(CellBoard::Kind::Box), label = int(CellBoard::Kind::Label);
         const int none = 0, right = int(Qt::AlignRight), centre = int(Qt::AlignHCenter);
-        QTest::newRow("a date") << box << "09-01" << 60 << QColor() << true << false << none << 0 << false;
-        QTest::newRow("empty") << box << "" << 60 << QColor() << true << false << none << 0 << false;
-        QTest::newRow("longer than the box") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false << none << 0 << false;
-        QTest::newRow("longer, right") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false << right << 0 << false;
-        QTest::newRow("coloured") << box << "12-24" << 60 << QColor(255, 0, 255) << true << false << none << 0 << false;
-        QTest::newRow("disabled") << box << "12-24" << 60 << QColor(0, 255, 255) << false << false << none << 0 << false;
-        QTest::newRow("bold") << box << "Wg" << 40 << QColor() << true << true << none << 0 << false;
-        QTest::newRow("right") << box << "42" << 60 << QColor() << true << false << right << 0 << false;
-        QTest::newRow("centred") << box << "42" << 61 << QColor() << true << false << centre << 0 << false;
-        QTest::newRow("label") << label << "180" << 30 << QColor() << true << false << none << 0 << false;
-        QTest::newRow("bold label") << label << "7" << 30 << QColor() << true << true << none << 0 << false;
-        QTest::newRow("label, right") << label << "7" << 30 << QColor() << true << false << right << 0 << false;
-        QTest::newRow("two lines, centred") << label << "1st Q\nGrs E/C" << 60 << QColor() << true << false << centre << 0 << false;
-        const int panel = QFrame::Panel | QFrame::Sunken;
-        QTest::newRow("framed label") << label << "English 9   " << 110 << QColor() << true << false << none << panel << false;
-        QTest::newRow("framed label, empty") << label << "" << 110 << QColor() << true << false << none << panel << false;
-        QTest::newRow("framed label, right") << label << "42" << 40 << QColor() << true << false << right << panel << false;
-        QTest::newRow("framed label, raised box") << label << "42" << 40 << QColor() << false << false << none << int(QFrame::Box | QFrame::Raised) << false;
-        QTest::newRow("filled label") << label << "ENG1" << 48 << QColor(255, 0, 0) << true << false << none << 0 << true;
-        QTest::newRow("filled label, disabled") << label << "ENG1" << 48 << QColor(0, 255, 255) << false << false << none << 0 << true;
+        // Each case at 100%, 125%, 150% and 200%: a box that lies across device pixels is drawn
+        // where its widget paints.
+        for (const int percent : {100, 125, 150, 200}) {
+            const auto row = [&](const char* tag) -> QTestData& {
+                return QTest::addRow("%s @%d%%", tag, percent) << percent / 100.0;
+            };
+            row("a date") << box << "09-01" << 60 << QColor() << true << false << none << 0 << false;
+            row("empty") << box << "" << 60 << QColor() << true << false << none << 0 << false;
+            row("longer than the box") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false << none << 0 << false;
+            row("longer, right") << box << "1\\2\\3 a long note of the day" << 60 << QColor() << true << false << right << 0 << false;
+            row("coloured") << box << "12-24" << 60 << QColor(255, 0, 255) << true << false << none << 0 << false;
+            row("disabled") << box << "12-24" << 60 << QColor(0, 255, 255) << false << false << none << 0 << false;
+            row("bold") << box << "Wg" << 40 << QColor() << true << true << none << 0 << false;
+            row("right") << box << "42" << 60 << QColor() << true << false << right << 0 << false;
+            row("centred") << box << "42" << 61 << QColor() << true << false << centre << 0 << false;
+            row("label") << label << "180" << 30 << QColor() << true << false << none << 0 << false;
+            row("bold label") << label << "7" << 30 << QColor() << true << true << none << 0 << false;
+            row("label, right") << label << "7" << 30 << QColor() << true << false << right << 0 << false;
+            row("two lines, centred") << label << "1st Q\nGrs E/C" << 60 << QColor() << true << false << centre << 0 << false;
+            const int panel = QFrame::Panel | QFrame::Sunken;
+            row("framed label") << label << "English 9   " << 110 << QColor() << true << false << none << panel << false;
+            row("framed label, empty") << label << "" << 110 << QColor() << true << false << none << panel << false;
+            row("framed label, right") << label << "42" << 40 << QColor() << true << false << right << panel << false;
+            row("framed label, raised box") << label << "42" << 40 << QColor() << false << false << none << int(QFrame::Box | QFrame::Raised) << false;
+            row("filled label") << label << "ENG1" << 48 << QColor(255, 0, 0) << true << false << none << 0 << true;
+            row("filled label, disabled") << label << "ENG1" << 48 << QColor(0, 255, 255) << false << false << none << 0 << true;
+        }
     }
     void looksAsMade() {
+        QFETCH(qreal, scale);
         QFETCH(int, kind);
         QFETCH(QString, text);
         QFETCH(int, width);
@@ -118,8 +152,12 @@ private slots:
             s.board->setCellAlignment(0, Qt::Alignment(alignment));
         if (frame)
             s.board->setCellFrameStyle(0, frame);
+        if (QScreen* screen = screenOfScale(scale)) {
+            s.window.setScreen(screen);
+            s.window.move(screen->geometry().topLeft() + QPoint(40, 40));
+        }
         s.show();
-        const QImage drawn = s.board->grab().toImage();
+        const QImage drawn = shot(&s.window, scale);
         QVERIFY(!s.board->madeWidget(0));
         QWidget* made = s.board->widget(0);
         QVERIFY(made && made->isVisible());
@@ -127,7 +165,7 @@ private slots:
         QCOMPARE(made->isEnabled(), enabled);
         if (frame)
             QCOMPARE(qobject_cast<QLabel*>(made)->frameStyle(), frame);
-        const QImage real = s.board->grab().toImage();
+        const QImage real = shot(&s.window, scale);
         QVERIFY2(largestDifference(drawn, real) <= 2, qPrintable(QString::number(largestDifference(drawn, real))));
     }
 
@@ -269,6 +307,84 @@ private slots:
         QCOMPARE(e->cursorPosition(), 0);
         QTest::keyClicks(e, QStringLiteral("X"));
         QCOMPARE(s.board->text(1), QStringLiteral("Xabcdefgh"));
+    }
+
+    // A right-click on a box never made makes it as a click does, and the box shows its own
+    // menu (Cut, Copy, Paste); a right-click on a label shows none.
+    void rightClickShowsTheBoxMenu() {
+        Screen s;
+        s.board->addCell(CellBoard::Kind::Label, QRect(0, 0, 60, 16));
+        s.board->addCell(CellBoard::Kind::Box, QRect(0, 20, 120, 24));
+        s.board->setText(1, QStringLiteral("04-27"));
+        s.show();
+        QStringList shown;
+        const auto rightClick = [&](const QPoint& at) {
+            shown.clear();
+            // The menu runs its own loop: read and closed from within it.
+            QTimer::singleShot(0, &s.window, [&] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    for (const QAction* a : menu->actions())
+                        if (!a->isSeparator())
+                            shown << a->text().remove(u'&').section(u'\t', 0, 0);
+                    menu->close();
+                }
+            });
+            // Through the window, as the window system delivers it: the press, then the menu's event.
+            const QPoint inWindow = s.board->mapTo(&s.window, at);
+            QTest::mousePress(s.window.windowHandle(), Qt::RightButton, {}, inWindow);
+            QTest::mouseRelease(s.window.windowHandle(), Qt::RightButton, {}, inWindow);
+            QApplication::processEvents();
+        };
+        rightClick(QPoint(20, 8));
+        QVERIFY(shown.isEmpty());
+        QVERIFY(!s.board->madeWidget(0));
+        rightClick(QPoint(20, 32));
+        auto* e = qobject_cast<QLineEdit*>(s.board->madeWidget(1));
+        QVERIFY(e);
+        QCOMPARE(s.window.focusWidget(), e); // the window may be left inactive by the closed menu
+        for (const char* item : {"Cut", "Copy", "Paste"})
+            QVERIFY2(shown.contains(QLatin1String(item)), qPrintable(shown.join(u',')));
+        QCOMPARE(e->text(), QStringLiteral("04-27"));
+        // Once made, the box takes the right-click itself, and the menu is the same.
+        rightClick(QPoint(20, 32));
+        QVERIFY2(shown.contains(QStringLiteral("Paste")), qPrintable(shown.join(u',')));
+    }
+
+    // A click on a box that raises a modal message loses its release to the message; a drag
+    // begun afterwards on a label (a day's number) reaches no box.
+    void releaseLostToAModalMessage() {
+        Screen s;
+        s.board->addCell(CellBoard::Kind::Box, QRect(0, 0, 120, 24));
+        s.board->addCell(CellBoard::Kind::Label, QRect(0, 30, 60, 16));
+        s.show();
+        struct Counter : QObject {
+            int presses = 0, moves = 0, releases = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::MouseButtonPress && ++presses == 1) {
+                    QDialog message;
+                    QTimer::singleShot(0, &message, [&message] {
+                        QTest::mouseRelease(&message, Qt::LeftButton, {}, QPoint(5, 5));
+                        message.accept();
+                    });
+                    message.exec();
+                } else if (e->type() == QEvent::MouseMove && (static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton)) {
+                    ++moves;
+                } else if (e->type() == QEvent::MouseButtonRelease) {
+                    ++releases;
+                }
+                return false;
+            }
+        } counter;
+        s.board->setMaker([&](int, QWidget* w) { w->installEventFilter(&counter); });
+        QTest::mousePress(s.board, Qt::LeftButton, {}, QPoint(10, 12));
+        QCOMPARE(counter.presses, 1);
+        QVERIFY(s.board->madeWidget(0));
+        QTest::mousePress(s.board, Qt::LeftButton, {}, QPoint(10, 38));
+        QTest::mouseMove(s.board, QPoint(40, 38));
+        QTest::mouseRelease(s.board, Qt::LeftButton, {}, QPoint(40, 38));
+        QCOMPARE(counter.moves, 0);
+        QCOMPARE(counter.releases, 0);
+        QVERIFY(!s.board->madeWidget(1));
     }
 
     // A line edit whose panel comes from the shared cache looks as one the style draws itself,

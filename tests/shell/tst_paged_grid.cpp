@@ -1,6 +1,7 @@
 // The paged entry grid: pages stored and shown, the paging buttons, the keys that turn the
 // page at its edges, Insert and Delete (never losing the last row's entry), the Next button
-// reached by Tab, typed commas, and clicks on locked cells reaching the label beneath.
+// reached by Tab, typed commas, clicks on locked cells reaching the label beneath, and the
+// cells' look from page to page.
 #include "shell/grid_cells.h"
 #include "shell/paged_grid.h"
 #include "test_support.h"
@@ -236,6 +237,27 @@ private slots:
         QCOMPARE(h.labelClicks, 1);
         h.grid->setCellLocked(0, false);
         QCOMPARE(h.screen.childAt(at), c);
+    }
+
+    // A page shown undoes the typed-into look of the page before, and a locked cell's text is
+    // as dark as an open one's on every page, not the style's grey of a disabled box.
+    void pageLooks() {
+        Host h;
+        h.fill(12);
+        QLineEdit* open = h.grid->txtbk[2];
+        QLineEdit* locked = h.grid->txtbk[0];
+        h.grid->setCellLocked(0, true);
+        open->setFocus();
+        QTest::keyClicks(open, QStringLiteral("x"));
+        QVERIFY(isTypedCell(open));
+        for (int turn = 0; turn < 3; ++turn) {
+            h.grid->Next();
+            QVERIFY(!isTypedCell(open));
+            QVERIFY(!open->font().bold());
+            QVERIFY(!locked->isEnabled());
+            QCOMPARE(locked->palette().color(QPalette::Disabled, QPalette::Text),
+                     open->palette().color(QPalette::Active, QPalette::Text));
+        }
     }
 };
 

@@ -32,6 +32,7 @@ ReportCardRecord student(const QString& name, const QString& homeroom, const QSt
     r.setMark(2, ReportCardRecord::Q1Grade, QStringLiteral("88"));
     r.setMark(2, ReportCardRecord::Q1EffortConduct, QStringLiteral("AG"));
     r.setAbsences(1, QStringLiteral("3"));
+    r.setMark(2, ReportCardRecord::FinalAverage, QStringLiteral(" 82")); // as the old program right-aligned it
     return r;
 }
 
@@ -511,6 +512,42 @@ private slots:
         QVERIFY(w->sscsave->isEnabled());
         w->sscsave->click();
         QCOMPARE(ReportCardRecord(record(2)).mark(2, ReportCardRecord::Q1Grade), QStringLiteral("7  "));
+    }
+
+    // A cell the user passes through shows its text trimmed while it has the focus, and keeps
+    // its bytes when nothing was typed into it: a Final Ave. of " 82" is not rewritten "82 ".
+    void visitedCellKeepsItsBytes_data() {
+        QTest::addColumn<bool>("leftBeforeSave");
+        QTest::newRow("left with Tab, then Save") << true;
+        QTest::newRow("Save while it has the focus") << false;
+    }
+    void visitedCellKeepsItsBytes() {
+        QFETCH(bool, leftBeforeSave);
+        test::Sandbox sb;
+        writeRoster();
+        FRMEEER* w = open();
+        typeNumber(w, QStringLiteral("2"));
+        w->SSCsn->click();
+        typeInto(w, 160, QStringLiteral("4")); // something to save
+        constexpr int kFinalAve = 15 + 12 + ReportCardRecord::FinalAverage; // slot 2
+        QCOMPARE(w->txtbk[kFinalAve]->text(), QStringLiteral(" 82"));
+        w->txtbk[kFinalAve - 1]->setFocus();
+        QTest::keyClick(w->txtbk[kFinalAve - 1], Qt::Key_Tab);
+        QLineEdit* e = w->txtbk[kFinalAve];
+        QCOMPARE(QApplication::focusWidget(), e);
+        QCOMPARE(e->text(), QStringLiteral("82")); // trimmed and selected while focused
+        QCOMPARE(e->selectedText(), QStringLiteral("82"));
+        if (leftBeforeSave) {
+            QTest::keyClick(e, Qt::Key_Tab);
+            QCOMPARE(e->text(), QStringLiteral(" 82"));
+        }
+        const QByteArray before = record(2);
+        w->sscsave->click();
+        QVERIFY(w->frminpst->isVisible());
+        QByteArray expected = before;
+        expected.replace(35, 2, "4 ");
+        QCOMPARE(record(2), expected);
+        QCOMPARE(ReportCardRecord(record(2)).mark(2, ReportCardRecord::FinalAverage), QStringLiteral(" 82"));
     }
 
     // A course number read from the roster that names no course of the list is refused at the

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 using namespace qm;
 using namespace qm::test;
@@ -54,7 +55,7 @@ QStringList menuCodes(bool printScreens) {
 // row's patterns and the notes that a report went out.
 QStringList unexpected(const ScriptedPrompts& p, const QStringList& allowed) {
     QStringList patterns = allowed;
-    patterns << QStringLiteral("^(Document printed to file|Document printed\\.|\\s*\\d+ labels printed\\.)$");
+    patterns << QStringLiteral("^(Document printed to file .+\\.|Document printed\\.|\\s*\\d+ labels printed\\.)$");
     QStringList out;
     for (const ScriptedPrompts::Asked& a : p.log) {
         const bool ok = a.kind != u"error" && std::any_of(patterns.begin(), patterns.end(), [&](const QString& re) {
@@ -197,6 +198,65 @@ private slots:
         backToMenu();
         QVERIFY2(said.isEmpty(), qPrintable(said.join(u'\n')));
         QCOMPARE(shown, form);
+    }
+
+    // Every screen of the menu closed as the office closes it, the menu hidden beneath it: by
+    // the window's close box and by its own Exit (or Quit). The menu is on view again, and the
+    // program's event loop (Qt ends it when the last window closes) was never asked to end.
+    void everyScreenClosesToTheMenu_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("byCloseBox");
+        for (bool printScreens : {false, true})
+            for (const QString& code : menuCodes(printScreens))
+                if (shownMenuRow(code)->form)
+                    for (bool box : {true, false})
+                        QTest::newRow(qPrintable(code + (box ? QStringLiteral(" close box") : QStringLiteral(" exit")))) << code << box;
+    }
+    void everyScreenClosesToTheMenu() {
+        QFETCH(QString, code);
+        QFETCH(bool, byCloseBox);
+        startProgram();
+        auto* screen = qobject_cast<QepScreen*>(startMenuOption(*m_menu, *shownMenuRow(code)));
+        if (!screen) {
+            backToMenu();
+            QSKIP("the option opens no screen of its own on the sample");
+        }
+        QAbstractButton* leave = nullptr;
+        if (auto* p = qobject_cast<PrintScreenFrame*>(screen))
+            leave = p->cmdexit;
+        else
+            leave = screen->exitButton() ? screen->exitButton() : screen->quitButton();
+        if (!byCloseBox && !(leave && leave->isVisible() && leave->isEnabled())) {
+            backToMenu();
+            QSKIP("the screen has no Exit or Quit of its own");
+        }
+        QVERIFY(!m_menu->isVisible());
+        QPointer<QepScreen> guard(screen);
+        QTimer::singleShot(0, this, [&] {
+            // Whatever the close asks (a save, a confirmation) takes its default answer.
+            if (byCloseBox) {
+                if (guard)
+                    guard->close();
+            } else {
+                leave->click();
+            }
+            QTimer::singleShot(50, this, [] { QCoreApplication::exit(77); });
+        });
+        const int status = QApplication::exec();
+        const QString shownAfter = [] {
+            QStringList names;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->isWindow())
+                    names << w->objectName();
+            return names.join(u' ');
+        }();
+        const bool menuShown = m_menu->isVisible();
+        // A close its question kept (answered by its default) leaves the screen as it was.
+        const bool keptByAQuestion = guard && guard->isVisible() && !sb().prompts.log.isEmpty();
+        const QString asked = sb().prompts.texts().join(u'|');
+        backToMenu();
+        QCOMPARE(status, 77);
+        QVERIFY2(menuShown || keptByAQuestion, qPrintable(QStringLiteral("on view: %1; asked: %2").arg(shownAfter, asked)));
     }
 
     // Every report of the print screens, to a text file: something printed, nothing said

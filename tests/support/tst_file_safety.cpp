@@ -3,7 +3,7 @@
 // of fixtures cut short, overwritten with random bytes, or not text at all); a course list that
 // is no text stops the class-list build with every class list kept; and the screens that only
 // read make no file where one is missing; a save cut short that is not finished is said once at
-// the next start.
+// the next start, and one this machine cannot finish stops only the screens of its files.
 #include "app/register_all.h"
 #include "attendance/data/attendance_day_file.h"
 #include "attendance/data/day_date_calendar.h"
@@ -15,6 +15,7 @@
 #include "detention/data/detention_entry.h"
 #include "kill_run.h"
 #include "records/data/permanent_individual_record.h"
+#include "sample_menu_start.h"
 #include "sample_school_copy.h"
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
@@ -161,6 +162,43 @@ private slots:
         QVERIFY(QFile::exists(sb.path(QStringLiteral("QEPDEMO.DAT"))));
         checkFoldersAtStart();
         QCOMPARE(sb.prompts.texts(), said);
+    }
+
+    // An alumni payment cut short that this machine cannot finish (the alumni file is a link
+    // where the save names a file): the start says so once, naming the file and why; the
+    // attendance opens as ever, and the alumni editor says why it cannot open the file.
+    void aSaveThisMachineCannotFinishStopsOnlyItsFiles() {
+        Sandbox sb;
+        copySampleSchool(sb.path());
+        const QString data = sample::kDataFolderName + u'/';
+        QVERIFY(QFile::rename(sb.path(data + QStringLiteral("ALUMNI.L26")), sb.path(data + QStringLiteral("ALUMNI.KEPT"))));
+        QVERIFY(QFile::link(sb.path(data + QStringLiteral("ALUMNI.KEPT")), sb.path(data + QStringLiteral("ALUMNI.L26"))));
+        QByteArray record = "QMSET 2\nstep\tbytes\tALUMNI.L26\t256\t3\t0\t" + QByteArray("40").toHex() + "\t0123456789abcdef\n";
+        record += "commit\t" + QCryptographicHash::hash(record, QCryptographicHash::Sha1).toHex() + '\n';
+        sb.writeBytes(data + QStringLiteral(".qmsaves/abcd1234.set"), record);
+        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+        setFoldersFromItems();
+        FRMQEP* menu = loadMenu();
+        QVERIFY(menu);
+        const QString why = QStringLiteral("ALUMNI.L26 is a link, where the save names a file: the save cut short at ");
+        QCOMPARE(sb.prompts.texts().filter(why).size(), 1);
+
+        sb.prompts.log.clear();
+        QVERIFY(startMenuOption(*menu, *shownMenuRow(QStringLiteral("ATEA"))));
+        for (const auto& asked : std::as_const(sb.prompts.log))
+            QVERIFY2(asked.kind != u"error", qPrintable(asked.text));
+        closeAllScreens();
+        menu = loadMenu();
+        QVERIFY(menu);
+        QCOMPARE(sb.prompts.texts().filter(why).size(), 0); // said once
+        sb.prompts.log.clear();
+        startMenuOption(*menu, *shownMenuRow(QStringLiteral("ALEA")));
+        QStringList errors;
+        for (const auto& asked : std::as_const(sb.prompts.log))
+            if (asked.kind == u"error")
+                errors << asked.text;
+        QVERIFY2(!errors.isEmpty() && errors[0].contains(why), qPrintable(errors.join(u'\n')));
+        QCOMPARE(sb.readBytes(data + QStringLiteral(".qmsaves/abcd1234.set")), record);
     }
 
     // A payment killed after its record was whole, the bills in their own folder: the start

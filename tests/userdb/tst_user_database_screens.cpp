@@ -309,6 +309,28 @@ private slots:
 
     // --- Design -------------------------------------------------------------------------------
 
+    // An item box names its item in white on its blue, as readable as the page's own text: the
+    // name once came out half transparent, pale blue on the blue.
+    void designItemsAreReadable() {
+        Sandbox sb;
+        writeBusDatabase(false);
+        auto* w = qobject_cast<FRMDBDR*>(open(QStringLiteral("FRMDBDR"), QStringLiteral("DBDR")));
+        QVERIFY(w);
+        w->frminpst->SSCsn->click();
+        w->show();
+        QVERIFY(w->itemCount() > 0);
+        for (int i = 1; i <= w->itemCount(); ++i) {
+            const QImage shot = w->txtb[i]->grab().toImage();
+            const QColor back(0, 0, 255);
+            double best = 1;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    best = std::max(best, contrastRatio(shot.pixelColor(x, y), back));
+            QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("item %1: %2").arg(i).arg(best)));
+        }
+        keepScreenShot(w, QStringLiteral("userdb_DBDR_items"));
+    }
+
     void designPageAndItems() {
         Sandbox sb;
         writeBusDatabase(false);

@@ -7,6 +7,7 @@
 #include "base/commit_record.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
+#include "books/data/locker_record.h"
 #include "platform/prompts.h"
 #include "students/data/class_lists.h"
 #include "base/qep_error.h"
@@ -14,6 +15,7 @@
 #include "pack_and_sort_fixture.h"
 #include "sample_menu_start.h"
 #include "sample_school_copy.h"
+#include "school_layout.h"
 #include "shell/globals.h"
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
@@ -29,6 +31,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QRadioButton>
 
 using namespace qm;
@@ -37,6 +40,15 @@ using namespace qm::test;
 namespace {
 
 QByteArray blanks(int n) { return QByteArray(n, ' '); }
+
+// The sample's last students have no accounts yet: added, as the office adds them before a
+// pack and sort.
+void addMissingAccounts(const QString& billsPath, const QString& dataPath, const QString& yy) {
+    RecordFile accounts(resolveFileName(StudentAccount::fileName(billsPath, yy)), StudentAccount::kLength);
+    const int students = int(QFileInfo(resolveFileName(ReportCardRecord::fileName(dataPath, yy))).size() / ReportCardRecord::kLength);
+    while (accounts.count() < students)
+        accounts.append(StudentAccount::newAccount().raw());
+}
 
 // Record X of the expected file: record kPackOrder[X] of the old one, made by `old`.
 QByteArray inNewOrder(const std::function<QByteArray(int)>& old) {
@@ -367,6 +379,59 @@ private slots:
         QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L98")), renumberedRoster);
     }
 
+    // The lockers of the sample, as generated and in the school's own layout: a locker file cut
+    // inside a record or of random bytes stops the run naming it, every file as it was; the
+    // file as the generator wrote it is renumbered.
+    void damagedLockersRefused_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("how");
+        for (const char* layout : {"sample", "school's own"})
+            for (const char* how : {"cut", "random bytes", "as generated"})
+                QTest::addRow("%s, %s", layout, how) << QString::fromLatin1(layout) << QString::fromLatin1(how);
+    }
+    void damagedLockersRefused() {
+        QFETCH(QString, layout);
+        QFETCH(QString, how);
+        Sandbox sb;
+        copySampleSchool(sb.path());
+        ProgramState& s = qep();
+        s.IdItems = layout == u"sample" ? readIdFile(QStringLiteral("QEPDEMO.DAT")).items : moveSampleToSchoolsOwnLayout(sb.path());
+        setFoldersFromItems();
+        checkFoldersAtStart(); // as start-up does: the folders a save may span are watched
+        QCOMPARE(s.DataPath, layout == u"sample" ? QStringLiteral("demodata\\") : QStringLiteral("data\\"));
+        const QString yy = s.item(3);
+        addMissingAccounts(s.BillsPath, s.DataPath, yy);
+        const QString lockers = resolveFileName(LockerRecord::fileName(s.DataPath, yy));
+        QFile f(lockers);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const QByteArray good = f.readAll();
+        QVERIFY(good.size() > 2 * LockerRecord::kLength);
+        if (how != u"as generated") {
+            QByteArray bad = good.left(good.size() - 17);
+            if (how == u"random bytes") {
+                QRandomGenerator random(69);
+                bad = QByteArray(150 * LockerRecord::kLength, '\0');
+                for (char& c : bad)
+                    c = char(random.bounded(256));
+            }
+            QVERIFY(f.resize(0) && f.seek(0) && f.write(bad) == bad.size());
+        }
+        f.close();
+
+        const QMap<QString, QByteArray> before = folderContents(sb.path());
+        const PackAndSortResult r = packAndSortYear(s.DataPath, s.BillsPath, yy);
+        if (how == u"as generated") {
+            QVERIFY2(r.done(), qPrintable(r.failure));
+            const QString name = QDir(sb.path()).relativeFilePath(lockers);
+            QVERIFY(before.contains(name) && folderContents(sb.path()).value(name) != before.value(name));
+            return;
+        }
+        QCOMPARE(r.stop, PackAndSortResult::Stop::Failed);
+        QCOMPARE(r.failedFile, QStringLiteral("LOCKERS.L") + yy);
+        QVERIFY2(r.failure.contains(QStringLiteral("damaged")), qPrintable(r.failure));
+        QCOMPARE(folderContents(sb.path()), before);
+    }
+
     void killedAtEachStep() {
         KillRun run;
         run.program = QStringLiteral(PACK_AND_SORT_CHILD);
@@ -393,14 +458,7 @@ private slots:
         const QString yy = s.item(3);
         const QString roster = resolveFileName(s.DataPath + QStringLiteral("STUDENT.L") + yy);
         const qint64 oldLength = QFileInfo(roster).size();
-        {
-            // The sample's last students have no accounts yet: added first, as the office adds
-            // them before a pack and sort.
-            RecordFile accounts(resolveFileName(StudentAccount::fileName(s.BillsPath, yy)), StudentAccount::kLength);
-            const int students = int(oldLength / ReportCardRecord::kLength);
-            while (accounts.count() < students)
-                accounts.append(StudentAccount::newAccount().raw());
-        }
+        addMissingAccounts(s.BillsPath, s.DataPath, yy);
         sb.prompts.answer(MsgYes); // pack and sort now?
         sb.prompts.answer(MsgOk);  // course listings will now be created
         const QPointer<FRMUTPS> done(w);

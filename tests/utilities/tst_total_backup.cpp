@@ -3,6 +3,7 @@
 // what the run does after each; the screen's save count, Quit, close box and Terminate.
 #include "app/register_all.h"
 #include "base/file_copy.h"
+#include "base/file_names.h"
 #include "base/qep_error.h"
 #include "platform/settings_store.h"
 #include "shell/destination_picker.h"
@@ -11,6 +12,7 @@
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
 #include "sample_school_copy.h"
+#include "school_layout.h"
 #include "shell/id_file.h"
 #include "test_support.h"
 #include "utilities/data/total_backup.h"
@@ -229,7 +231,7 @@ private slots:
                                         << "STUDENT.L26" << true;
         QTest::newRow("in use") << int(err::FileInUse) << 99 << false << "" << int(BackupOutcome::Incomplete) << ""
                                 << "STUDENT.L26" << true;
-        QTest::newRow("gone before its copy") << int(err::FileNotFound) << 99 << false << "" << int(BackupOutcome::Completed) << ""
+        QTest::newRow("gone before its copy") << int(err::FileNotFound) << 99 << false << "" << int(BackupOutcome::Incomplete) << ""
                                               << "" << true;
         QTest::newRow("missing folder made once") << int(err::PathNotFound) << 1 << false << "" << int(BackupOutcome::Completed)
                                                   << "" << "" << true;
@@ -388,6 +390,83 @@ private slots:
         test::keepScreenShot(w, QStringLiteral("backup_all_sample"));
     }
 
+    // A file the run found and then could not find when its turn came (another machine removed
+    // or renamed it meanwhile) is named and makes the run incomplete, whichever pass found it;
+    // a file the run only tries by its name (the accounts of the year) is not looked for when
+    // it is not there.
+    void goneBeforeItsCopy_data() {
+        QTest::addColumn<int>("preset");
+        QTest::addColumn<QString>("ticks");
+        QTest::addColumn<QString>("gone"); // under the sandbox
+        QTest::newRow("data folder") << 2 << "0000100000" << "data/STUDENT.L26";
+        QTest::newRow("payment journals") << 2 << "0010000000" << "bills/BILLS26/PAYMENTS.001";
+        QTest::newRow("documents") << 2 << "0001000000" << "data/DOCS/letter.doc";
+        QTest::newRow("permanent records") << 2 << "0000001000" << "data/S26/REC1.S26";
+        QTest::newRow("alumni") << 2 << "1000000000" << "alum/alumnote.l26";
+        QTest::newRow("All") << 0 << "1111111111" << "data/abs26/ABSTARDY.1";
+    }
+    void goneBeforeItsCopy() {
+        QFETCH(int, preset);
+        QFETCH(QString, ticks);
+        QFETCH(QString, gone);
+        test::Sandbox sb;
+        writeSchool(sb);
+        FakeHost host;
+        host.ticks = ticksOf(ticks);
+        TotalBackupRun run(setupFor(sb, BackupPreset(preset)), host);
+        const QString goneFile = sb.path(gone);
+        run.setCopyStep([&](const QString& from, const QString& to) {
+            if (QDir::cleanPath(from) == goneFile)
+                QFile::remove(from);
+            copyThroughTemporary(from, to);
+        });
+        const TotalBackupResult r = run.run();
+        QCOMPARE(int(r.outcome), int(BackupOutcome::Incomplete));
+        QCOMPARE(r.notCopied.size(), 1);
+        QCOMPARE(QDir::cleanPath(r.notCopied.value(0)), goneFile);
+        QCOMPARE(r.gone, r.notCopied);
+        QVERIFY(host.errors.isEmpty());
+        QVERIFY(!r.copied.isEmpty());
+
+        // Only named: the year's accounts are not there, and nothing is missed.
+        test::Sandbox sb2;
+        writeSchool(sb2);
+        QVERIFY(QFile::remove(sb2.path(QStringLiteral("bills/SBL.L26"))));
+        FakeHost host2;
+        host2.ticks = ticksOf(QStringLiteral("0010000000"));
+        const TotalBackupResult named = TotalBackupRun(setupFor(sb2, BackupPreset::Custom), host2).run();
+        QCOMPARE(int(named.outcome), int(BackupOutcome::Completed));
+        QVERIFY(named.gone.isEmpty());
+    }
+
+    // The ticked boxes of which the school has no file: named, the others' copies made.
+    void boxesWithNothingToCopy_data() {
+        QTest::addColumn<QString>("ticks");
+        QTest::addColumn<QList<int>>("nothing");
+        QTest::newRow("every box has files") << "1111111111" << QList<int>{};
+        QTest::newRow("no program, no other") << "0000100101" << QList<int>{CatProgram, CatOther};
+        QTest::newRow("no next year") << "0000010000" << QList<int>{CatNextYear};
+        QTest::newRow("none of the alumni") << "1000000000" << QList<int>{CatAlumni};
+        QTest::newRow("no attendance, no documents") << "0101000000" << QList<int>{CatAttendance, CatDocuments};
+    }
+    void boxesWithNothingToCopy() {
+        QFETCH(QString, ticks);
+        QFETCH(QList<int>, nothing);
+        test::Sandbox sb;
+        writeSchool(sb);
+        for (const QString& f : {"data/QEP.EXE", "data/README", "data/COURSE.L27", "data/ALUMTMP.L26"})
+            QVERIFY(QFile::remove(sb.path(f)));
+        for (const QString& f : {"alum", "data/abs26", "data/ASP26", "data/DOCS"})
+            QVERIFY(QDir(sb.path(f)).removeRecursively());
+        if (nothing.isEmpty())
+            writeSchool(sb);
+        FakeHost host;
+        host.ticks = ticksOf(ticks);
+        const TotalBackupResult r = TotalBackupRun(setupFor(sb, BackupPreset::Custom), host).run();
+        QCOMPARE(int(r.outcome), int(BackupOutcome::Completed));
+        QCOMPARE(r.nothingFound, nothing);
+    }
+
     // ---- The screen ------------------------------------------------------------------------
     void saveCountCaptions_data() {
         QTest::addColumn<QString>("count");
@@ -460,6 +539,71 @@ private slots:
         }
         QVERIFY(!w->sscsave->isEnabled());
         QVERIFY(QFile::exists(sb.path(QStringLiteral("copy/STUDENT.L26"))));
+    }
+
+    // On the sample as generated and in the school's own layout: a box of which the school has
+    // no file (Program, never on this system; Other, none on the sample) is said to have had
+    // nothing to copy, and a file gone before its copy is named; either way the count of saves
+    // since the last backup stays.
+    void sampleRunsThatCopyLess_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QList<int>>("boxes");
+        QTest::addColumn<bool>("goneFile");
+        QTest::addColumn<QString>("done");
+        for (const char* layout : {"sample", "school's own"}) {
+            QTest::addRow("%s, Program", layout)
+                << QString::fromLatin1(layout) << QList<int>{CatProgram} << false
+                << "Nothing was backed up: no files were found for Program ( *.EXE ).  The count of saves since the last backup is kept.";
+            QTest::addRow("%s, Other", layout)
+                << QString::fromLatin1(layout) << QList<int>{CatOther} << false
+                << "Nothing was backed up: no files were found for Other ( *. ).  The count of saves since the last backup is kept.";
+            QTest::addRow("%s, Current Year, Program and Other", layout)
+                << QString::fromLatin1(layout) << QList<int>{CatCurrentYear, CatProgram, CatOther} << false
+                << "The files found have been backed up, but no files were found for Program ( *.EXE ) and Other ( *. ).  The count of "
+                   "saves since the last backup is kept.";
+            QTest::addRow("%s, a file gone", layout) << QString::fromLatin1(layout) << QList<int>{CatCurrentYear} << true
+                                                     << "The backup is not complete: 1 file was not copied (listed below).";
+        }
+    }
+    void sampleRunsThatCopyLess() {
+        QFETCH(QString, layout);
+        QFETCH(QList<int>, boxes);
+        QFETCH(bool, goneFile);
+        QFETCH(QString, done);
+        test::Sandbox sb;
+        test::copySampleSchool(sb.path());
+        ProgramState& s = qep();
+        s.IdItems = layout == u"sample" ? readIdFile(QStringLiteral("QEPDEMO.DAT")).items : test::moveSampleToSchoolsOwnLayout(sb.path());
+        setFoldersFromItems();
+        SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("12"));
+        const QString gone = QFileInfo(resolveFileName(s.DataPath + QStringLiteral("SDF.L") + s.item(3))).absoluteFilePath();
+        QVERIFY(QFileInfo::exists(gone));
+
+        auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
+        QVERIFY(w);
+        w->sscsave->click(); // uncovers the boxes
+        w->OPTtype[2]->click();
+        for (int i = 0; i < kBackupCategories; ++i)
+            w->CHKNO[size_t(i)]->setChecked(boxes.contains(i));
+        w->txtpath->setText(sb.path(QStringLiteral("copy")));
+        if (goneFile)
+            w->setCopyStep([&](const QString& from, const QString& to) {
+                if (QFileInfo(from).absoluteFilePath() == gone)
+                    QFile::remove(from); // another machine's rename, at that moment
+                copyThroughTemporary(from, to);
+            });
+        w->sscsave->click();
+        QCOMPARE(w->lbldone->text(), done);
+        QVERIFY(w->lbldone->isVisible());
+        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), QStringLiteral("12"));
+        QCOMPARE(w->PICSKIPPED->isVisible(), goneFile);
+        if (goneFile) {
+            const QStringList listed = w->PICSKIPPED->toPlainText().split(u'\n');
+            QVERIFY2(listed.first().contains(QStringLiteral("removed or renamed")) && listed.last().endsWith(QFileInfo(gone).fileName()),
+                     qPrintable(listed.join(u'\n')));
+        }
+        QVERIFY(sb.prompts.log.isEmpty());
+        test::keepScreenShot(w, QStringLiteral("backup_less_") + QString(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")));
     }
 
     // Mounted volumes are listed, each named once, but the screen opens on the folder entry.

@@ -1,4 +1,5 @@
 #include "alumni/data/alumni_backup.h"
+#include "alumni/data/alumni_file_check.h"
 #include "alumni/data/alumni_note.h"
 #include "alumni/data/zip_list.h"
 #include "base/commit_record.h"
@@ -100,7 +101,14 @@ qint64 AlumniBackup::alumniLength() const { return QFileInfo(resolveFileName(m_a
 
 QString AlumniBackup::defaultFolder() { return QDir::homePath() + QStringLiteral("/QEP/BAK"); }
 
+void AlumniBackup::checkSources() const {
+    // A damaged file must never take the place of the last good backup.
+    checkAlumniFile(m_alumni, AlumniFileKind::Alumni);
+    checkAlumniFile(m_notes, AlumniFileKind::Notes);
+}
+
 void AlumniBackup::toFolder(const QString& folder) {
+    checkSources();
     copyThroughTemporary(resolveFileName(m_alumni), QDir(folder).filePath(QStringLiteral("ALUMNI.BAK")));
     copyThroughTemporary(resolveFileName(m_notes), QDir(folder).filePath(QStringLiteral("ALUMNOTE.BAK")));
 }
@@ -125,6 +133,7 @@ void removeBackupLeftovers(const QDir& volume) {
 } // namespace
 
 AlumniBackup::End AlumniBackup::toVolumes(int capacityUnits, const Volumes& volumes) {
+    checkSources();
     const QString alumniPath = resolveFileName(m_alumni);
     const RecordFile alumni(alumniPath, AlumnusRecord::kLength, RecordFile::Mode::ReadOnly);
     const int count = alumni.count();

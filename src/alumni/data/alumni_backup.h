@@ -62,7 +62,8 @@ public:
     // The folder the backup proposes and the restore looks in first: the same one, so a backup
     // made with the defaults is restored with them.
     static QString defaultFolder();
-    // ALUMNI.BAK and ALUMNOTE.BAK in the folder (made when missing). Raises QepError.
+    // ALUMNI.BAK and ALUMNOTE.BAK in the folder (made when missing). Raises QepError, the
+    // damaged-file error for a damaged source before anything is copied.
     void toFolder(const QString& folder);
 
     // What the volume backup asks of the screen.
@@ -76,12 +77,14 @@ public:
     enum class End { Done, Stopped };
     // The set for capacityUnits (1 to 4) on the volumes the hooks name. Each volume's slice,
     // label and (on the last) notes change in one save, so a volume is wholly the old set's or
-    // wholly the new one's. Raises QepError.
+    // wholly the new one's. Raises QepError, for a damaged source before a volume is asked for.
     End toVolumes(int capacityUnits, const Volumes& volumes);
 
     qint64 alumniLength() const;
 
 private:
+    // Raises the damaged-file error for a damaged alumni or notes file.
+    void checkSources() const;
     QString m_alumni, m_notes;
 };
 

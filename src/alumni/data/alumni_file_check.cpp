@@ -90,6 +90,11 @@ void checkAlumniFile(const QString& storedPath, AlumniFileKind kind) {
         readAlumniFileInBlocks(storedPath, kind, {}, storedPath);
 }
 
+void checkAlumniYear(const QString& alumniPath, const QString& yearCode) {
+    checkAlumniFile(AlumnusRecord::fileName(alumniPath, yearCode), AlumniFileKind::Alumni);
+    checkAlumniFile(AlumniNote::fileName(alumniPath, yearCode), AlumniFileKind::Notes);
+}
+
 QByteArray readAlumniFile(const QString& storedPath, AlumniFileKind kind, const QString& shown) {
     const QString name = shown.isEmpty() ? storedPath : shown;
     QFile f(resolveFileName(storedPath));

@@ -23,6 +23,8 @@ void checkAlumniBytes(const QByteArray& bytes, AlumniFileKind kind, const QStrin
 // The same for a file on disk (a stored name): its length is judged before a byte is read, so an
 // oversized file is refused at once. A missing file passes.
 void checkAlumniFile(const QString& storedPath, AlumniFileKind kind);
+// Both files of an alumni year, the alumni and the notes, before a run moves or copies them.
+void checkAlumniYear(const QString& alumniPath, const QString& yearCode);
 // The bytes of such a file, read only once its length can be right, and checked as read; errors
 // name it as `shown` (by default its stored name). A missing file raises QepError 53.
 QByteArray readAlumniFile(const QString& storedPath, AlumniFileKind kind, const QString& shown = {});

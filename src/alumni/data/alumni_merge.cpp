@@ -190,7 +190,14 @@ AlumniMerge::State AlumniMerge::advance() {
             if (cur[k - 1] != imp[k - 1] && k != 20 && k != 25 && k != 26 && k != 31)
                 p.ask = true;
         p.notesDiffer = m_curNoteNo != m_impNoteNo;
+        p.otherAlumnus = !m_cur.isFree() && !m_imp.isFree() && m_cur.code().trimmed() != m_imp.code().trimmed();
         p.text = comparisonText(i, m_year, imp, cur, p.notesDiffer);
+        if (p.otherAlumnus)
+            p.text = QStringLiteral("ANOTHER ALUMNUS: number %1 is %2 in the import but %3 in ALUMNI.L%4.  Only the original "
+                                    "copy can be kept.\n\n")
+                         .arg(i)
+                         .arg(m_imp.code().trimmed(), m_cur.code().trimmed(), m_year)
+                     + p.text;
         m_shown = p;
         if (onShow)
             onShow(*m_shown);
@@ -207,11 +214,12 @@ AlumniMerge::State AlumniMerge::advance() {
     return m_state;
 }
 
-void AlumniMerge::decide(MergeChoice choice) {
-    if (m_state != State::Waiting)
-        return;
+bool AlumniMerge::decide(MergeChoice choice) {
+    if (m_state != State::Waiting || (choice == MergeChoice::Imported && m_shown->otherAlumnus))
+        return false;
     settle(choice);
     m_state = State::Comparing;
+    return true;
 }
 
 void AlumniMerge::stop() {
@@ -222,7 +230,8 @@ void AlumniMerge::stop() {
 void AlumniMerge::settle(MergeChoice choice) {
     const int i = m_shown->number;
     AlumnusRecord after = m_cur;
-    if (autoFix) {
+    // Another alumnus's pledge or payment is never taken.
+    if (autoFix && !m_shown->otherAlumnus) {
         for (const auto f : {AlumnusRecord::Pledge, AlumnusRecord::Payment})
             if (autoTakes(m_imp.text(f), after.text(f)))
                 after.setText(f, m_imp.text(f));

@@ -35,6 +35,9 @@ struct MergePair {
     QStringList imported, current; // the comparison texts: 27 fields, or 32 when either has a note
     bool ask = false;         // a decision is needed
     bool notesDiffer = false; // the note numbers differ: the notes are to be entered by hand
+    // The two hold different alumni (both have a code, and the codes differ): the files were
+    // numbered apart, as by a pack and sort of either. The import cannot replace this record.
+    bool otherAlumnus = false;
     QString text;             // the comparison as the screen shows it, lines ending "\n"
 };
 
@@ -70,8 +73,9 @@ public:
     State state() const { return m_state; }
     // Compares on until a pair needs a decision or the range ends. Raises QepError.
     State advance();
-    // Settles the pair that waits: Imported ("A") or Original ("B").
-    void decide(MergeChoice choice);
+    // Settles the pair that waits: Imported ("A") or Original ("B"). Imported is refused (false,
+    // the pair still waits) for a pair of two different alumni.
+    bool decide(MergeChoice choice);
     // Ends the run where it stands (Quit while it waits): no further pair is compared.
     void stop();
     // The pair last shown (null before the first difference).

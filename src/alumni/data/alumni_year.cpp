@@ -1,5 +1,6 @@
 #include "alumni/data/alumni_year.h"
 #include "alumni/data/alpha_list.h"
+#include "alumni/data/alumni_file_check.h"
 #include "alumni/data/alumni_note.h"
 #include "base/commit_record.h"
 #include "base/encoding.h"
@@ -107,6 +108,8 @@ bool AlumniYearMove::nextYearExists() const {
 }
 
 AlumniYearMove::Outcome AlumniYearMove::run(const QString& idFilePath, const QByteArray& idFile) {
+    // A damaged or oversized year is named before the next one is begun from it.
+    checkAlumniYear(m_path, m_year);
     Outcome out;
     CommitRecord set(folderOf(m_path));
     const QString current = resolveFileName(AlumnusRecord::fileName(m_path, m_year));

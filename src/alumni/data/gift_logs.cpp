@@ -64,7 +64,21 @@ QByteArray GiftLog::withEntries(const QString& storedPath, const QVector<GiftLog
     return out + storedTextBytes(lines);
 }
 
-void GiftLog::startNew(const QString& storedPath) { writeTextLines(storedPath, {}); }
+void GiftLog::startNew(const QString& storedPath) {
+    // Under the lock a payment or a pledge holds from reading the log to putting its new copy in
+    // place: a save of another machine never puts the old lines back over the new log.
+    const QString shown = QFileInfo(openablePath(storedPath)).fileName();
+    try {
+        const FileLock lock(storedPath, shown);
+        writeTextLines(storedPath, {});
+    } catch (const QepError& e) {
+        if (e.number() != err::FileInUse)
+            throw;
+        throw QepError(err::FileInUse, shown,
+                       QStringLiteral("%1 is in use: a payment or a pledge is being saved on another machine.  Try again in a moment.")
+                           .arg(shown));
+    }
+}
 
 QString PledgeTotals::fileName(const QString& alumniPath, const QString& yearCode) {
     return DataFileName(alumniPath, QStringLiteral("ALPLAMts.l"), yearCode);

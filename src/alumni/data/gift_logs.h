@@ -38,7 +38,8 @@ public:
     // The log's bytes as they stand with the entries' lines after them, for a save that writes
     // the log whole with other files.
     static QByteArray withEntries(const QString& storedPath, const QVector<GiftLogEntry>& entries);
-    // "Create New Log": the log emptied (rewritten whole).
+    // "Create New Log": the log emptied (rewritten whole), under the lock a gift's save holds.
+    // A log another machine is saving into stays busy past a moment: QepError 70, "in use".
     static void startNew(const QString& storedPath);
 };
 

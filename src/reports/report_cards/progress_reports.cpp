@@ -35,7 +35,7 @@ QString codedRating(const QString& r) {
 void printFullGridHeading(bool closed) {
     if (closed)
         PrintLineFixedPitch(QStringLiteral("┌───────") + QString(63, u' ') + QStringLiteral("───────┐"));
-    PrintLineFixedPitch(QStringLiteral("│Subject      Teacher                  Status"));
+    PrintLineFixedPitch(QStringLiteral("│Subject       Teacher                 Status"));
     PrintLineFixedPitch(QStringLiteral("│ Comment:                               │Attitude/Attention  Quizzes/Tests"));
     PrintLineFixedPitch(QStringLiteral("│                                        │   │Class Preparation│      Homework"));
 }
@@ -46,7 +46,8 @@ void printFullGrid(const QList<Block>& blocks, bool closed) {
     for (const Block& b : blocks) {
         if (closed)
             PrintLineFixedPitch(QStringLiteral("├───────                                 │   │       │         │       │"));
-        PrintLineFixedPitch(QStringLiteral("│ ") + leftIn(b.subject + b.teacher, 33) + u' '
+        // A blank after the subject's field: a subject that fills it would run into the teacher.
+        PrintLineFixedPitch(QStringLiteral("│ ") + leftIn(b.subject + u' ' + b.teacher, 33) + u' '
                             + QString::fromUtf16(kStatusHeadings[progressStatusNumber(b.entry.Status)])
                             + QStringLiteral("│       │         │       │"));
         PrintLineFixedPitch(QStringLiteral("│ ") + b.comment1 + QStringLiteral(" │ ") + rating(b.entry.AttitudeAttention)

@@ -260,6 +260,11 @@ PackAndSortResult packAndSortYear(const QString& dataPath, const QString& billsP
             result.stop = PackAndSortResult::Stop::RosterTooLong;
             return result;
         }
+        // A damaged locker file would come out renumbered and looking sound. Held since the
+        // run began, so what is read here is what is renumbered.
+        const QByteArray lockers = isFile(lockersPath) ? readStoredBytes(lockersPath) : QByteArray();
+        if (const QString why = lockerFileDamage(lockers); !why.isEmpty())
+            throw damagedFile(lockersPath, why);
         // Every database must fit the roster: block X of the new file is old block Old(X).
         QVector<Database> databases;
         for (char c = 'A'; c <= 'Z'; ++c) {
@@ -369,7 +374,7 @@ PackAndSortResult packAndSortYear(const QString& dataPath, const QString& billsP
         gauge(12);
         // J: lockers, rewritten whole like every other file of the run.
         if (isFile(lockersPath))
-            set.writeFile(lockersPath, renumberLockers(readStoredBytes(lockersPath), table));
+            set.writeFile(lockersPath, renumberLockers(lockers, table));
         // K: the class lists, built again by the class-list screen.
         const QDir dataDir(dataPath.isEmpty() ? QStringLiteral(".") : resolveFileName(dataPath));
         for (const QString& name : classListFiles(dataPath, yearCode))

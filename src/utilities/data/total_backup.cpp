@@ -89,21 +89,29 @@ bool matchesBackupPatterns(const QString& fileName, const QStringList& patterns)
     return false;
 }
 
+namespace {
+struct CategoryPattern {
+    BackupCategory category;
+    QString pattern;
+};
+// The data-folder files of each box that takes them by pattern, in the selection's order.
+QList<CategoryPattern> dataFolderPatterns(const QString& schoolYear1, const QString& schoolYear2) {
+    return {{CatOther, QStringLiteral("*.")},
+            {CatClassLists, QStringLiteral("*.g") + schoolYear1},
+            {CatProgram, QStringLiteral("*.exe")},
+            {CatNextYear, QStringLiteral("*.l") + schoolYear2},
+            {CatCurrentYear, QStringLiteral("*.l") + schoolYear1}};
+}
+} // namespace
+
 QStringList dataFolderSelection(BackupPreset preset, const BackupTicks& ticks, const QString& schoolYear1,
                                 const QString& schoolYear2) {
     if (preset == BackupPreset::All)
         return {QStringLiteral("*.*")};
     QStringList s{QStringLiteral("nofiles")};
-    if (ticks[CatOther])
-        s << QStringLiteral("*.");
-    if (ticks[CatClassLists])
-        s << QStringLiteral("*.g") + schoolYear1;
-    if (ticks[CatProgram])
-        s << QStringLiteral("*.exe");
-    if (ticks[CatNextYear])
-        s << QStringLiteral("*.l") + schoolYear2;
-    if (ticks[CatCurrentYear])
-        s << QStringLiteral("*.l") + schoolYear1;
+    for (const CategoryPattern& p : dataFolderPatterns(schoolYear1, schoolYear2))
+        if (ticks[p.category])
+            s << p.pattern;
     return s;
 }
 
@@ -168,7 +176,7 @@ TotalBackupRun::Flow TotalBackupRun::makeFolder(const QString& folder, int stage
 }
 
 TotalBackupRun::Flow TotalBackupRun::copy(const QString& source, const QString& destination, int stage, int gaugeValue,
-                                          bool quiet) {
+                                          Source from) {
     m_result.lastStage = stage;
     bool madeFolder = false;
     bool missing = false;
@@ -196,6 +204,11 @@ TotalBackupRun::Flow TotalBackupRun::copy(const QString& source, const QString& 
             break;
         }
         if (number == err::FileNotFound && aboutSource) {
+            // Found, then removed or renamed before its turn: the backup lacks it.
+            if (from == Source::Listed) {
+                m_result.gone << source;
+                m_result.notCopied << source;
+            }
             missing = true;
             break;
         }
@@ -220,7 +233,7 @@ TotalBackupRun::Flow TotalBackupRun::copy(const QString& source, const QString& 
         m_result.notCopied << source;
         return Flow::End;
     }
-    if (!missing && !quiet)
+    if (!missing && from != Source::NamedQuiet)
         m_host.progress(source, destination);
     if (gaugeValue >= 0) {
         m_host.gauge(gaugeValue);
@@ -238,6 +251,11 @@ TotalBackupRun::Flow TotalBackupRun::copy(const QString& source, const QString& 
 
 TotalBackupRun::Flow TotalBackupRun::passes() {
     const QString yy = m_s.backupYearCode;
+    m_found.fill(0);
+    const auto foundNamed = [&](int category, const QString& path) {
+        if (QFileInfo::exists(path))
+            countFound(category);
+    };
     // Destination. A school folder itself would take the copies over its own files.
     m_result.lastStage = 6;
     for (const QString& stored : {m_s.dataPath, m_s.billsPath, m_s.alumniPath})
@@ -268,13 +286,20 @@ TotalBackupRun::Flow TotalBackupRun::passes() {
         const QString upper = f.toUpper();
         if ((upper.startsWith(u"ALUM") && !m_host.ticked(CatAlumni)) || (upper.startsWith(u"BILL") && !m_host.ticked(CatBilling)))
             continue;
+        for (const CategoryPattern& p : dataFolderPatterns(m_s.schoolYear1, m_s.schoolYear2))
+            if (m_ticks[p.category] && matchesBackupPatterns(f, {p.pattern}))
+                countFound(p.category);
+        if (upper.startsWith(u"ALUM"))
+            countFound(CatAlumni);
+        if (upper.startsWith(u"BILL"))
+            countFound(CatBilling);
         QM_STEP(copy(QDir(folderPath(m_s.dataPath)).filePath(f), dest(f), 5, i * 30 / data.size()));
     }
 
     // SDF.L and STUDENT.L of the year, from the data folder.
     auto currentYearFiles = [&](int sdfGauge, int studentGauge) -> Flow {
         for (const auto& [name, gauge] : {std::pair{QStringLiteral("SDF.L"), sdfGauge}, std::pair{QStringLiteral("STUDENT.L"), studentGauge}})
-            QM_STEP(copy(inFolder(m_s.dataPath, name + yy), dest(name + yy), m_result.lastStage, gauge));
+            QM_STEP(copy(inFolder(m_s.dataPath, name + yy), dest(name + yy), m_result.lastStage, gauge, Source::Named));
         return Flow::Next;
     };
 
@@ -284,14 +309,16 @@ TotalBackupRun::Flow TotalBackupRun::passes() {
         for (const QString& name : {QStringLiteral("BILLS") + yy, QStringLiteral("ASBILL") + yy}) {
             const QString folder = subPath(m_s.billsPath, name);
             if (const auto files = listFiles(folder, {})) {
+                countFound(CatBilling, files->size());
                 for (int i = 0; i < files->size(); ++i)
                     QM_STEP(copy(QDir(folderPath(folder)).filePath(files->at(i)), dest(name + u'/' + files->at(i)), 8,
                                  30 + i * 10 / int(files->size())));
             }
         }
         m_result.lastStage = 81;
+        foundNamed(CatBilling, inFolder(m_s.billsPath, QStringLiteral("SBL.L") + yy));
         if (!m_host.ticked(CatCurrentYear)) {
-            QM_STEP(copy(inFolder(m_s.billsPath, QStringLiteral("SBL.L") + yy), dest(QStringLiteral("SBL.L") + yy), 81, 45));
+            QM_STEP(copy(inFolder(m_s.billsPath, QStringLiteral("SBL.L") + yy), dest(QStringLiteral("SBL.L") + yy), 81, 45, Source::Named));
             QM_STEP(currentYearFiles(47, 50));
         }
     }
@@ -301,6 +328,7 @@ TotalBackupRun::Flow TotalBackupRun::passes() {
         for (const QString& name : {QStringLiteral("ABS") + yy, QStringLiteral("ASP") + yy}) {
             const QString folder = subPath(m_s.dataPath, name);
             if (const auto files = listFiles(folder, {})) {
+                countFound(CatAttendance, files->size());
                 for (int i = 0; i < files->size(); ++i)
                     QM_STEP(copy(QDir(folderPath(folder)).filePath(files->at(i)), dest(name + u'/' + files->at(i)), 7,
                                  50 + i * 10 / int(files->size())));
@@ -320,9 +348,11 @@ TotalBackupRun::Flow TotalBackupRun::passes() {
         // too, and the alumni distribution lists beside the students'.
         const QStringList docs{QStringLiteral("*.doc"), QStringLiteral("*.lss"), QStringLiteral("*.rul"),
                                QStringLiteral("*.odt"), QStringLiteral("*.txt"), QStringLiteral("*.lsa")};
-        if (const auto files = listFiles(folder, docs))
+        if (const auto files = listFiles(folder, docs)) {
+            countFound(CatDocuments, files->size());
             for (const QString& f : *files)
                 QM_STEP(copy(QDir(folderPath(folder)).filePath(f), dest(QStringLiteral("DOCS/") + f), 9, -1));
+        }
         m_result.lastStage = 71;
         m_host.gauge(80);
         QM_STEP(pause());
@@ -336,6 +366,7 @@ TotalBackupRun::Flow TotalBackupRun::passes() {
             m_result.lastStage = 12;
             const QString folder = data.filePath(sub);
             const QStringList files = listFiles(folder, {}).value_or(QStringList());
+            countFound(CatPermanentRecord, files.size());
             for (int j = 0; j < files.size(); ++j)
                 QM_STEP(copy(QDir(folder).filePath(files[j]), dest(sub.toUpper() + u'/' + files[j]), 25, 80 + j * 10 / int(files.size())));
         }
@@ -344,12 +375,14 @@ TotalBackupRun::Flow TotalBackupRun::passes() {
     if (m_host.ticked(CatAlumni) && (!m_host.ticked(CatCurrentYear) || !samePlace(m_s.alumniPath, m_s.dataPath))) {
         const QString ay = m_s.alumniYearCode;
         if (const auto files = listFiles(m_s.alumniPath, {QStringLiteral("alum*.l") + ay})) {
+            countFound(CatAlumni, files->size());
             for (int j = 0; j < files->size(); ++j)
                 QM_STEP(copy(QDir(folderPath(m_s.alumniPath)).filePath(files->at(j)), dest(files->at(j)), 35,
                              90 + j * 10 / int(files->size())));
             for (const char* list : {"alpha.l", "crossref.l", "payments.l", "pledges.l", "zips.l"}) {
                 const QString name = QLatin1String(list) + ay;
-                QM_STEP(copy(inFolder(m_s.alumniPath, name), dest(name), 35, -1, true));
+                foundNamed(CatAlumni, inFolder(m_s.alumniPath, name));
+                QM_STEP(copy(inFolder(m_s.alumniPath, name), dest(name), 35, -1, Source::NamedQuiet));
             }
         }
     }
@@ -365,19 +398,15 @@ TotalBackupResult TotalBackupRun::run() {
         m_result.outcome = BackupOutcome::Stopped;
         return m_result;
     }
-    m_selection = dataFolderSelection(m_s.preset,
-                                      [&] {
-                                          BackupTicks t{};
-                                          for (int i = 0; i < kBackupCategories; ++i)
-                                              t[i] = m_host.ticked(i);
-                                          return t;
-                                      }(),
-                                      m_s.schoolYear1, m_s.schoolYear2);
+    for (int i = 0; i < kBackupCategories; ++i)
+        m_ticks[size_t(i)] = m_host.ticked(i);
+    m_selection = dataFolderSelection(m_s.preset, m_ticks, m_s.schoolYear1, m_s.schoolYear2);
     for (;;) {
         const Flow f = passes();
         if (f == Flow::Restart) {
             // Every pass runs again: what failed may copy now.
             m_result.notCopied.clear();
+            m_result.gone.clear();
             m_result.failed = false;
             continue;
         }
@@ -396,6 +425,11 @@ TotalBackupResult TotalBackupRun::run() {
         }
         break;
     }
+    // A box that found nothing has backed nothing up: said, not taken for a whole backup.
+    if (m_s.preset != BackupPreset::All)
+        for (int i = 0; i < kBackupCategories; ++i)
+            if (m_host.ticked(i) && m_found[size_t(i)] == 0)
+                m_result.nothingFound << i;
     m_result.lastStage = 99;
     m_host.gauge(100);
     m_host.events();

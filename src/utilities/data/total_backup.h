@@ -92,7 +92,7 @@ public:
 };
 
 enum class BackupOutcome {
-    Completed, // every file found was copied
+    Completed, // every file found was copied (nothingFound names the boxes that found none)
     NotStarted, // the destination could not be made: nothing was copied
     Incomplete, // the run reached its end, but some files were not copied
     Aborted,   // Cancel in the new-media question
@@ -103,7 +103,9 @@ enum class BackupOutcome {
 struct TotalBackupResult {
     BackupOutcome outcome = BackupOutcome::Completed;
     QStringList copied;    // destinations written, in order
-    QStringList notCopied; // sources not copied: in use, or failed
+    QStringList notCopied; // sources not copied: in use, gone, or failed
+    QStringList gone;      // sources listed, then not found when their copy came (in notCopied too)
+    QList<int> nothingFound; // ticked categories of which no file was found (not under All)
     bool failed = false;   // a general error ended the run early
     int lastStage = 0;
     int found = 0;         // files an All run found to copy
@@ -127,8 +129,13 @@ private:
     enum class Flow { Next, Restart, End, Stop, Leave, Abort, NotStarted };
     Flow passes();
     Flow makeFolder(const QString& folder, int stage);
-    // One copy with its error handling; gaugeValue < 0 leaves the bar; quiet: no progress line.
-    Flow copy(const QString& source, const QString& destination, int stage, int gaugeValue, bool quiet = false);
+    // How the run came to a file: found in its folder (gone when its turn comes, it is a file not
+    // copied), or tried by its name (not there, there is nothing to copy), quietly: no progress line.
+    enum class Source { Listed, Named, NamedQuiet };
+    // One copy with its error handling; gaugeValue < 0 leaves the bar.
+    Flow copy(const QString& source, const QString& destination, int stage, int gaugeValue, Source from = Source::Listed);
+    // Counts a file of the category there to be copied.
+    void countFound(int category, qsizetype files = 1) { m_found[size_t(category)] += int(files); }
     Flow pause();
     QString dest(const QString& relative) const;
 
@@ -138,7 +145,9 @@ private:
     ReadyCheck m_ready;
     TotalBackupResult m_result;
     int m_notReadyRetries = 5;
+    BackupTicks m_ticks{};
     QStringList m_selection;
+    std::array<int, kBackupCategories> m_found{};
 };
 
 } // namespace qm
