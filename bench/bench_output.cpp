@@ -3,8 +3,8 @@
 // every line would cost. Each side removes its file before it writes; a round that writes other
 // bytes, or that meets any question but the run's closing message, fails. A page-long report to
 // a new document in the documents folder when the folder holds 250, 1,000 and 4,000 documents
-// (no word processor shows it),
-// paired with the same document's bytes written with fsync and rename by plain system calls.
+// (no word processor shows it), paired with the same document's bytes written with fsync and
+// rename by plain system calls.
 #include "bench_support.h"
 #include "output/output_internal.h"
 #include "output/output_layer.h"
@@ -96,28 +96,35 @@ private slots:
             QTest::addRow("%d documents there", n) << n;
     }
 
-    // With no name given, the report goes to the first DOCUMENTn.ODT free in the folder.
+    // With no name given, the report goes to the first DOCUMENTn.ODT free in the folder; each
+    // round's report stays there, as an office's do, and nothing else changes the folder. The
+    // floor writes into a folder beside it that holds as many documents.
     void reportToTheDocumentsFolder() {
         QFETCH(int, documents);
         WordDocument::setDesktopEnabled(false);
         qep().DataPath = QStringLiteral("data\\");
-        const QString docs = sb->path(QStringLiteral("data/DOCS"));
+        const QString docs = sb->path(QStringLiteral("data/DOCS")), floorFolder = sb->path(QStringLiteral("FLOOR"));
         QDir(docs).removeRecursively();
+        QDir(floorFolder).removeRecursively();
         bench::fillFolder(docs, documents, QStringLiteral("DOCUMENT%1.ODT"));
-        const QString next = docs + QStringLiteral("/DOCUMENT%1.ODT").arg(documents + 1);
-        const QString floor = docs + QStringLiteral("/FLOOR.ODT");
+        bench::fillFolder(floorFolder, documents, QStringLiteral("DOCUMENT%1.ODT"));
+        const QString floor = floorFolder + QStringLiteral("/DOCUMENT%1.ODT").arg(documents + 1);
         runReport(DeviceWordProcessor, QString(), 50);
         const QByteArray document = sb->readBytes(QStringLiteral("data/DOCS/DOCUMENT%1.ODT").arg(documents + 1));
         QVERIFY(document.startsWith("PK"));
         sb->prompts.log.clear();
         const QByteArray what = "a page to a new document in a folder of " + QByteArray::number(documents)
                                 + " documents against its bytes written with fsync and rename";
+        int reports = 1;
         const bench::PairedTimes p = bench::runPaired(
             what.constData(), bench::pairedRounds(), [&] { QFile::remove(floor); },
-            [&] { QVERIFY(bench::writeFlushedAndRenamed(floor, document)); }, [&] { QFile::remove(next); },
-            [&] { runReport(DeviceWordProcessor, QString(), 50); });
-        QVERIFY(QFileInfo::exists(next));
-        QCOMPARE(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), documents + 2);
+            [&] { QVERIFY(bench::writeFlushedAndRenamed(floor, document)); }, {},
+            [&] {
+                runReport(DeviceWordProcessor, QString(), 50);
+                ++reports;
+            });
+        QVERIFY(QFileInfo::exists(docs + QStringLiteral("/DOCUMENT%1.ODT").arg(documents + reports)));
+        QCOMPARE(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), documents + reports);
         bench::reportPerItem("a report to the documents folder (documents there)", documents, 1, p);
     }
 

@@ -2,7 +2,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 #include <dirent.h>
@@ -84,11 +86,17 @@ public:
         m_names.append('\0');
         place({hashOfName(name, n), at});
         ++m_filled;
+        ++m_live;
     }
+    qsizetype size() const { return m_live; }
     bool contains(const QByteArray& raw) const { return find(raw) >= 0; }
-    void remove(const QByteArray& raw) {
-        if (const qsizetype i = find(raw); i >= 0)
-            m_slots[std::size_t(i)].at = kRemoved;
+    bool remove(const QByteArray& raw) {
+        const qsizetype i = find(raw);
+        if (i < 0)
+            return false;
+        m_slots[std::size_t(i)].at = kRemoved;
+        --m_live;
+        return true;
     }
     // Each entry whose case folding is the sought one.
     template <typename Fn>
@@ -126,12 +134,22 @@ private:
             i = (i + 1) & mask;
         m_slots[i] = s;
     }
+    // The table doubles when the names fill a quarter of it or more, and otherwise is only
+    // cleared of the removed ones; the names block is built anew, so a listing kept current
+    // through many saves does not keep the names of the temporary files they took away.
     void grow() {
-        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(std::max<std::size_t>(64, m_slots.size() * 2)));
+        const std::size_t now = m_slots.size();
+        const std::size_t size = std::max<std::size_t>(64, std::size_t(m_live) * 4 >= now ? now * 2 : now);
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+        const QByteArray names = std::exchange(m_names, QByteArray());
+        m_names.reserve(names.size());
         m_filled = 0;
         for (const Slot& s : old)
             if (s.at != kEmpty && s.at != kRemoved) {
-                place(s);
+                const char* name = names.constData() + s.at - 1;
+                const quint32 at = quint32(m_names.size()) + 1;
+                m_names.append(name, qsizetype(std::strlen(name)) + 1);
+                place({s.hash, at});
                 ++m_filled;
             }
     }
@@ -148,20 +166,71 @@ private:
     QByteArray m_names;        // each name ended by a NUL
     std::vector<Slot> m_slots; // a power of two, at most half filled
     qsizetype m_filled = 0;    // slots taken, removed ones included
+    qsizetype m_live = 0;      // names in the folder
+};
+
+// The numbers n of the entries named prefix + n + suffix (n from 1, without leading zeros, in
+// any letter case) and the least number none has, kept as entries come and go.
+struct NumberedNames {
+    QString prefix, suffix; // folded
+    QHash<int, int> used;   // number, how many entries have it
+    int lowestFree = 1;
+
+    int numberOf(const QString& foldedEntry) const {
+        const qsizetype digits = foldedEntry.size() - prefix.size() - suffix.size();
+        if (digits < 1 || digits > 9 || !foldedEntry.startsWith(prefix) || !foldedEntry.endsWith(suffix)
+            || foldedEntry[prefix.size()] == u'0')
+            return 0;
+        int n = 0;
+        for (qsizetype i = prefix.size(); i < prefix.size() + digits; ++i) {
+            const char16_t c = foldedEntry[i].unicode();
+            if (c < u'0' || c > u'9')
+                return 0;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    }
+    void added(const QString& foldedEntry) {
+        if (const int n = numberOf(foldedEntry); n > 0 && used[n]++ == 0)
+            while (used.contains(lowestFree))
+                ++lowestFree;
+    }
+    void removed(const QString& foldedEntry) {
+        const int n = numberOf(foldedEntry);
+        const auto it = used.find(n);
+        if (n <= 0 || it == used.end() || --*it > 0)
+            return;
+        used.erase(it);
+        lowestFree = std::min(lowestFree, n);
+    }
+    int firstFreeFrom(int from) const {
+        int n = std::max(from, lowestFree);
+        while (used.contains(n))
+            ++n;
+        return n;
+    }
 };
 
 struct KeptFolder {
     Stamp stamp;
     Entries entries;
     QStringList temporaries; // the entries holding the mark
+    std::vector<NumberedNames> numbered;
+    quint64 lastAsked = 0; // the number of the question that last used it
 };
+
+// Between runs a listing is kept only where a reading costs something, and for a few folders:
+// a small folder is read again at each question, as cheaply as its listing would be checked.
+constexpr qsizetype kWorthKeeping = 256;
+constexpr int kKeptBetweenRuns = 8;
 
 struct Listings {
     QHash<QString, KeptFolder> folders; // by absolute path
+    quint64 questions = 0;
 };
 
 thread_local int t_scopes = 0;
-thread_local Listings* t_listings = nullptr;
+thread_local Listings t_listings;
 thread_local qint64 t_reads = 0;
 
 bool holdsMark(const char* e, std::size_t n) { return ::memmem(e, n, ".qmtmp-", 7) != nullptr; }
@@ -185,20 +254,35 @@ bool readFolder(const QString& folder, Fn fn) {
     return true;
 }
 
-// The kept listing of the folder, read (again) when the folder changed since; null when it
-// cannot be read.
+// Outside a run: the small folders' listings go, and the big ones but the last few asked.
+void forgetBetweenRuns() {
+    if (t_scopes > 0)
+        return;
+    QHash<QString, KeptFolder>& folders = t_listings.folders;
+    for (auto it = folders.begin(); it != folders.end();)
+        it = it->entries.size() < kWorthKeeping ? folders.erase(it) : std::next(it);
+    while (folders.size() > kKeptBetweenRuns)
+        folders.erase(std::min_element(folders.begin(), folders.end(),
+                                       [](const KeptFolder& a, const KeptFolder& b) { return a.lastAsked < b.lastAsked; }));
+}
+
+// The listing of the folder, kept or read (again) when the folder changed since; null when it
+// cannot be read. Valid until forgetBetweenRuns().
 KeptFolder* kept(const QString& key) {
-    QHash<QString, KeptFolder>& folders = t_listings->folders;
+    QHash<QString, KeptFolder>& folders = t_listings.folders;
     const Stamp now = stampOf(key);
     auto it = folders.find(key);
-    if (it != folders.end() && it->stamp == now)
+    if (it != folders.end() && it->stamp == now) {
+        it->lastAsked = ++t_listings.questions;
         return &*it;
+    }
     if (it != folders.end())
         folders.erase(it);
     if (!now.ok)
         return nullptr;
     KeptFolder f;
     f.stamp = now; // taken before the reading, so a change while reading shows next time
+    f.lastAsked = ++t_listings.questions;
     const bool read = readFolder(key, [&f](const char* e) {
         const qsizetype n = qsizetype(std::strlen(e));
         f.entries.add(e, n);
@@ -208,32 +292,13 @@ KeptFolder* kept(const QString& key) {
     return read ? &*folders.insert(key, std::move(f)) : nullptr;
 }
 
-// ASCII letters compared without regard to case, whatever the locale.
-bool asciiSameButCase(const char* a, const char* b, qsizetype n) {
-    for (qsizetype i = 0; i < n; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = char(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
-FolderListingScope::FolderListingScope() {
-    if (t_scopes++ == 0)
-        t_listings = new Listings;
-}
+FolderListingScope::FolderListingScope() { ++t_scopes; }
 
 FolderListingScope::~FolderListingScope() {
-    if (--t_scopes == 0) {
-        delete t_listings;
-        t_listings = nullptr;
-    }
+    --t_scopes;
+    forgetBetweenRuns();
 }
 
 QString saveTemporaryMark() { return QStringLiteral(".qmtmp-"); }
@@ -241,41 +306,21 @@ QString saveTemporaryMark() { return QStringLiteral(".qmtmp-"); }
 QString folderEntryMatching(const QString& folder, const QString& name) {
     if (name.isEmpty())
         return {};
-    const QString key = folderKey(folder);
-    const QString sought = folded(name);
     QString best;
-    const auto consider = [&](const QString& entry) {
-        if (best.isEmpty() || entry < best)
-            best = entry;
-    };
-    if (t_listings) {
-        if (const KeptFolder* f = kept(key))
-            f->entries.forEachMatching(sought, consider);
-        return best;
-    }
-    // Read once, with nothing kept: a name of another length is passed over without decoding.
-    const QByteArray wanted = QFile::encodeName(name);
-    const bool wantedAscii = isAscii(wanted.constData(), wanted.size());
-    readFolder(key, [&](const char* e) {
-        const qsizetype n = qsizetype(std::strlen(e));
-        if (wantedAscii && isAscii(e, n) && (n != wanted.size() || !asciiSameButCase(e, wanted.constData(), n)))
-            return;
-        const QString entry = QFile::decodeName(e);
-        if (folded(entry) == sought)
-            consider(entry);
-    });
+    if (const KeptFolder* f = kept(folderKey(folder)))
+        f->entries.forEachMatching(folded(name), [&best](const QString& entry) {
+            if (best.isEmpty() || entry < best)
+                best = entry;
+        });
+    forgetBetweenRuns();
     return best;
 }
 
 QStringList folderEntries(const QString& folder) {
-    const QString key = folderKey(folder);
     QStringList out;
-    if (t_listings) {
-        if (const KeptFolder* f = kept(key))
-            f->entries.forEach([&out](const QString& e) { out << e; });
-        return out;
-    }
-    readFolder(key, [&out](const char* e) { out << QFile::decodeName(e); });
+    if (const KeptFolder* f = kept(folderKey(folder)))
+        f->entries.forEach([&out](const QString& e) { out << e; });
+    forgetBetweenRuns();
     return out;
 }
 
@@ -284,55 +329,66 @@ QStringList saveTemporariesIn(const QString& folder, const QString& fileName) {
     const QDir dir(key);
     const QString prefix = fileName + saveTemporaryMark();
     QStringList out;
-    if (t_listings) {
-        if (const KeptFolder* f = kept(key))
-            for (const QString& t : f->temporaries)
-                if (t.size() > prefix.size() && t.startsWith(prefix))
-                    out << dir.filePath(t);
-    } else {
-        const QByteArray p = QFile::encodeName(prefix);
-        readFolder(key, [&](const char* e) {
-            if (std::strncmp(e, p.constData(), std::size_t(p.size())) == 0 && e[p.size()] != 0)
-                out << dir.filePath(QFile::decodeName(e));
-        });
-    }
+    if (const KeptFolder* f = kept(key))
+        for (const QString& t : f->temporaries)
+            if (t.size() > prefix.size() && t.startsWith(prefix))
+                out << dir.filePath(t);
+    forgetBetweenRuns();
     out.sort();
     return out;
 }
 
+int firstFreeNumberedName(const QString& folder, const QString& prefix, const QString& suffix, int from) {
+    from = std::max(1, from);
+    KeptFolder* f = kept(folderKey(folder));
+    if (!f)
+        return from;
+    const QString p = folded(prefix), x = folded(suffix);
+    auto it = std::find_if(f->numbered.begin(), f->numbered.end(), [&](const NumberedNames& n) { return n.prefix == p && n.suffix == x; });
+    if (it == f->numbered.end()) {
+        NumberedNames made{p, x, {}, 1};
+        f->entries.forEach([&made](const QString& e) { made.added(folded(e)); });
+        f->numbered.push_back(std::move(made));
+        it = f->numbered.end() - 1;
+    }
+    const int n = it->firstFreeFrom(from);
+    forgetBetweenRuns();
+    return n;
+}
+
 FolderChange::FolderChange(const QString& folder) {
-    if (!t_listings)
+    if (t_listings.folders.isEmpty())
         return;
     const QString key = folderKey(folder);
-    const auto it = t_listings->folders.find(key);
-    if (it == t_listings->folders.end())
+    const auto it = t_listings.folders.find(key);
+    if (it == t_listings.folders.end())
         return;
     // Changed by another since it was read: read again when next asked.
     if (!(stampOf(key) == it->stamp)) {
-        t_listings->folders.erase(it);
+        t_listings.folders.erase(it);
         return;
     }
     m_key = key;
 }
 
 FolderChange::~FolderChange() {
-    if (m_key.isEmpty() || !t_listings)
+    if (m_key.isEmpty())
         return;
-    const auto it = t_listings->folders.find(m_key);
-    if (it == t_listings->folders.end())
+    const auto it = t_listings.folders.find(m_key);
+    if (it == t_listings.folders.end())
         return;
     const Stamp now = stampOf(m_key);
     if (now.ok)
         it->stamp = now;
     else
-        t_listings->folders.erase(it);
+        t_listings.folders.erase(it);
 }
 
 void FolderChange::added(const QString& name) {
-    if (m_key.isEmpty() || !t_listings)
+    if (m_key.isEmpty())
         return;
-    const auto it = t_listings->folders.find(m_key);
-    if (it == t_listings->folders.end())
+    const auto it = t_listings.folders.find(m_key);
+    if (it == t_listings.folders.end())
         return;
     const QByteArray raw = QFile::encodeName(name);
     if (it->entries.contains(raw))
@@ -340,16 +396,21 @@ void FolderChange::added(const QString& name) {
     it->entries.add(raw.constData(), raw.size());
     if (name.contains(saveTemporaryMark()))
         it->temporaries << name;
+    for (NumberedNames& n : it->numbered)
+        n.added(folded(name));
 }
 
 void FolderChange::removed(const QString& name) {
-    if (m_key.isEmpty() || !t_listings)
+    if (m_key.isEmpty())
         return;
-    const auto it = t_listings->folders.find(m_key);
-    if (it == t_listings->folders.end())
+    const auto it = t_listings.folders.find(m_key);
+    if (it == t_listings.folders.end())
         return;
-    it->entries.remove(QFile::encodeName(name));
+    if (!it->entries.remove(QFile::encodeName(name)))
+        return;
     it->temporaries.removeAll(name);
+    for (NumberedNames& n : it->numbered)
+        n.removed(folded(name));
 }
 
 qint64 folderReadsSoFar() { return t_reads; }

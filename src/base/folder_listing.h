@@ -2,16 +2,18 @@
 // What a folder holds, read from the folder: the entry a name matches whatever its letter case,
 // and the temporary files that saves leave beside a file.
 //
-// Without a scope every question reads the folder anew. A run that writes or looks up many
-// files (a mail merge's letters, a report to a new document, the permanent-record transfers)
-// holds a FolderListingScope, and so does every save for its own name and leftovers: while one
-// lives, each folder is read once and its listing kept. The program's own saves keep a kept
-// listing current (FolderChange). Any other change to the folder (another machine's file, a file
-// this program made by other means) changes the folder's time stamps, and the folder is read
-// afresh at the next question; only a change made within the same tick of the file system's
-// clock as one of the program's own, or one a network share does not show yet, can go unseen
-// until the run ends. Scopes may nest and may
-// end in any order; the listings go when the last one ends, so nothing is trusted between runs.
+// A folder's listing is kept and checked against the folder's time stamps at each question, so
+// that a run writing or looking up many files (a mail merge's letters, a report to a new
+// document, the permanent-record transfers), and every save for its own name and leftovers,
+// reads each folder once. Such a run holds a FolderListingScope: while one lives, every folder's
+// listing is kept; outside runs only those of a few big folders, where a reading costs more than
+// the save, so that a save on its own costs the same in a folder of 10 files or of 10,000. The
+// program's own saves keep a kept listing current (FolderChange). Any other change to the folder
+// (another machine's file, a file this program made by other means) changes the folder's time
+// stamps, and the folder is read afresh at the next question; only a change made within the same
+// tick of the file system's clock as one of the program's own, or one a network share does not
+// show yet, can go unseen until the folder changes again. Scopes may nest and may end in any
+// order.
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +36,11 @@ QString folderEntryMatching(const QString& folder, const QString& name);
 
 // Every entry of the folder, in no order.
 QStringList folderEntries(const QString& folder);
+
+// The least number n, from `from` (at least 1) on, for which prefix + n + suffix (n without
+// leading zeros) names no entry of the folder in any letter case; `from` when the folder cannot
+// be read.
+int firstFreeNumberedName(const QString& folder, const QString& prefix, const QString& suffix, int from);
 
 // The temporary files of saves of the file name in the folder (name, the mark, a tag), as
 // paths in the folder, in name order.

@@ -16,7 +16,6 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QProcess>
-#include <QSet>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -430,36 +429,15 @@ QString WordDocument::newDocumentName(const QString& folder) {
 QString WordDocument::newDocumentName(const QString& folder, int& n) {
     const QDir dir(folder);
     const auto nameOf = [&dir](int k) { return dir.filePath(QStringLiteral("DOCUMENT%1.ODT").arg(k)); };
-    // Another system's "document3.odt" is the same document, never to be written over.
-    const auto taken = [&](int k) { return QFileInfo::exists(resolveFileName(nameOf(k))); };
-    n = std::max(1, n);
-    // A run that keeps its place finds the next number at once; a folder full of documents is
-    // read once for the numbers it holds, not asked about each of them.
-    for (int tries = 0; tries < 8; ++tries, ++n)
-        if (!taken(n))
+    // The folder's listing gives the first number free in any letter case (another system's
+    // "document3.odt" is the same document, never to be written over) without a look at each
+    // document there; the file itself is asked about, in case the listing missed a document
+    // another machine wrote a moment ago.
+    for (n = std::max(1, n);; ++n) {
+        n = firstFreeNumberedName(dir.path(), QStringLiteral("DOCUMENT"), QStringLiteral(".ODT"), n);
+        if (!QFileInfo::exists(resolveFileName(nameOf(n))))
             return nameOf(n);
-    // "DOCUMENT", a number without leading zeros, ".ODT", in any letter case.
-    const auto numberOf = [](const QString& e) {
-        const qsizetype digits = e.size() - 12;
-        if (digits < 1 || digits > 9 || !e.startsWith(QLatin1String("DOCUMENT"), Qt::CaseInsensitive)
-            || !e.endsWith(QLatin1String(".ODT"), Qt::CaseInsensitive) || e[8] == u'0')
-            return 0;
-        int k = 0;
-        for (qsizetype i = 8; i < 8 + digits; ++i) {
-            if (e[i] < u'0' || e[i] > u'9')
-                return 0;
-            k = k * 10 + (e[i].unicode() - u'0');
-        }
-        return k;
-    };
-    QSet<int> used;
-    for (const QString& e : folderEntries(dir.path()))
-        if (const int k = numberOf(e); k > 0)
-            used.insert(k);
-    // The reading just made answers for every letter case.
-    while (used.contains(n))
-        ++n;
-    return nameOf(n);
+    }
 }
 
 int WordDocument::openToFill(const QString& path) {

@@ -2,6 +2,7 @@
 // package's first entry), a document made in another word processor extended with every other
 // entry kept byte for byte, and the document as it is at the save being the one extended.
 #include "base/folder_listing.h"
+#include "base/safe_write.h"
 #include "platform/odf_package.h"
 #include "platform/word_document.h"
 #include "test_support.h"
@@ -320,6 +321,31 @@ private slots:
             if (from == 1)
                 QCOMPARE(QFileInfo(WordDocument::newDocumentName(sb.path(QStringLiteral("DOCS")))).fileName(), expected);
         }
+    }
+
+    // A folder of 300 documents and another system's document302.odt: new documents one after
+    // another, each on its own as reports take them, read the folder once and take the free
+    // numbers in turn; a document another machine takes away leaves its number to the next.
+    void newDocumentsInABigFolderReadItOnce() {
+        Sandbox sb;
+        const QString docs = sb.path(QStringLiteral("DOCS"));
+        for (int i = 1; i <= 300; ++i)
+            sb.writeBytes(QStringLiteral("DOCS/DOCUMENT%1.ODT").arg(i), "kept");
+        sb.writeBytes(QStringLiteral("DOCS/document302.odt"), "theirs");
+        const qint64 before = folderReadsSoFar();
+        QStringList taken;
+        for (int i = 0; i < 3; ++i) {
+            const QString path = WordDocument::newDocumentName(docs);
+            writeFileWhole(path, "new");
+            taken << QFileInfo(path).fileName();
+        }
+        QCOMPARE(taken, (QStringList{QStringLiteral("DOCUMENT301.ODT"), QStringLiteral("DOCUMENT303.ODT"), QStringLiteral("DOCUMENT304.ODT")}));
+        QCOMPARE(folderReadsSoFar() - before, 1);
+        QTest::qSleep(30); // a clock tick or more after this program's last change
+        QVERIFY(QFile::remove(sb.path(QStringLiteral("DOCS/DOCUMENT7.ODT"))));
+        QCOMPARE(QFileInfo(WordDocument::newDocumentName(docs)).fileName(), QStringLiteral("DOCUMENT7.ODT"));
+        QCOMPARE(folderReadsSoFar() - before, 2);
+        QCOMPARE(sb.readBytes(QStringLiteral("DOCS/document302.odt")), QByteArray("theirs"));
     }
 };
 
