@@ -131,10 +131,31 @@ int removeLeftoverTemporaryFiles(const QString& path) {
 }
 
 PendingWrite::PendingWrite(const QString& storedPath, const QByteArray& data) : m_path(storedPath) {
+    open();
+    put(data.constData(), data.size());
+    flush();
+}
+
+PendingWrite::PendingWrite(const QString& storedPath, QFile& source) : m_path(storedPath) {
+    open();
+    char buf[1 << 16];
+    for (qint64 n; (n = source.read(buf, sizeof buf)) != 0;) {
+        if (n < 0) {
+            discard();
+            throw QepError::fromFile(source);
+        }
+        put(buf, n);
+    }
+    flush();
+}
+
+void PendingWrite::open() {
+    const QString& storedPath = m_path;
     // The name's lookup and the search for leftovers read the folder once between them.
     const FolderListingScope once;
     checkOpenableName(storedPath);
     const QString path = resolveFileName(storedPath);
+    m_resolved = path;
     settleBeforeWrite(path);
     const QFileInfo fi(path);
     if (fi.isDir())
@@ -172,25 +193,31 @@ PendingWrite::PendingWrite(const QString& storedPath, const QByteArray& data) : 
         else
             ::close(f);
     }
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t w = ::write(m_fd, data.constData() + done, size_t(data.size() - done));
+}
+
+void PendingWrite::put(const char* data, qint64 size) {
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t w = ::write(m_fd, data + done, size_t(size - done));
         if (w < 0) {
             if (errno == EINTR)
                 continue;
             const int e = errno;
             discard();
-            throw writeError(e, path);
+            throw writeError(e, m_resolved);
         }
         done += w;
     }
+}
+
+void PendingWrite::flush() {
     struct stat old {};
     if (::stat(m_target.constData(), &old) == 0)
         ::fchmod(m_fd, old.st_mode & 07777);
     if (::fsync(m_fd) != 0) {
         const int e = errno;
         discard();
-        throw writeError(e, path);
+        throw writeError(e, m_resolved);
     }
 }
 

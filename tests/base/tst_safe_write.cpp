@@ -1,6 +1,7 @@
 // Whole-file rewrites: a save killed at any moment leaves the old file or the new one, and the
 // temporary file it leaves behind goes at the next save of that file, unless a live writer
 // still holds it. A set of files written together changes only when every file is written.
+#include "base/file_copy.h"
 #include "base/file_names.h"
 #include "base/folder_listing.h"
 #include "base/qep_error.h"
@@ -66,8 +67,8 @@ private slots:
         QVERIFY(leftoverTemporaryFiles(p).isEmpty());
     }
 
-    // A save on its own reads a small folder once, for the new file's name and its leftovers
-    // both, and a big one once for as long as only this program's saves change it; a run that
+    // A save (or a copy) on its own reads a small folder once, for the new file's name and its
+    // leftovers both, and a big one once for as long as only this program's saves change it; a run that
     // writes many new files reads each folder once, however many files the folder holds or the
     // run writes; the leftover there was when the run began still goes, and a file the run wrote
     // is found under another letter case without reading the folder again.
@@ -86,6 +87,7 @@ private slots:
         QCOMPARE(folderReadsSoFar() - before, 1);
         for (int i = 1; i <= 5; ++i)
             writeFileWhole(full + QStringLiteral("/ALONE%1.ODT").arg(i), "new");
+        copyThroughTemporary(full + QStringLiteral("/OLD1.ODT"), full + QStringLiteral("/COPY.ODT"));
         writeFileWhole(full + QStringLiteral("/lone.odt"), "again");
         QCOMPARE(folderReadsSoFar() - before, 1);
         QCOMPARE(readAllOf(full + QStringLiteral("/LONE.ODT")), QByteArray("again"));
@@ -108,7 +110,8 @@ private slots:
         }
         QCOMPARE(folderReadsSoFar() - before, 2);
         QVERIFY(leftoverTemporaryFiles(full + QStringLiteral("/LONE.ODT")).isEmpty());
-        QCOMPARE(QDir(full).entryList(QDir::Files | QDir::Hidden).size(), 345);
+        QCOMPARE(QDir(full).entryList(QDir::Files | QDir::Hidden).size(), 346);
+        QCOMPARE(readAllOf(full + QStringLiteral("/COPY.ODT")), QByteArray("x"));
         QCOMPARE(QDir(empty).entryList(QDir::Files | QDir::Hidden).size(), 40);
         QCOMPARE(readAllOf(full + QStringLiteral("/NEW3.ODT")), QByteArray("again"));
     }
