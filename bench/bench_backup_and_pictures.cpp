@@ -135,6 +135,7 @@ private slots:
             writePortrait(camera + QStringLiteral("/IMG_%1.JPG").arg(i), i);
         bench::fillFolder(pictures, photos, QStringLiteral("27_Student%1_Sample.JPG"));
         bench::fillFolder(floorFolder, photos, QStringLiteral("27_Student%1_Sample.JPG"));
+        bench::settleTheDisk();
         int round = 0;
         const auto named = [&](int i) { return QStringLiteral("30_Newcomer%1x%2_Sample.JPG").arg(round).arg(i); };
         const auto floorOf = [&](int i) { return floorFolder + QStringLiteral("/30_Newcomer%1_Sample.JPG").arg(i); };

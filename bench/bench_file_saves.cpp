@@ -30,6 +30,7 @@ private slots:
         const QString folder = dir.filePath(QStringLiteral("DOCS")), floorFolder = dir.filePath(QStringLiteral("FLOOR"));
         bench::fillFolder(folder, files, QStringLiteral("LETTER%1.ODT"));
         bench::fillFolder(floorFolder, files, QStringLiteral("LETTER%1.ODT"));
+        bench::settleTheDisk();
         const int each = bench::isShortRun() ? 2 : 20;
         const QByteArray bytes = QByteArray(6000, 'x');
         int round = 0;

@@ -156,8 +156,9 @@ private slots:
 
     // The floor: the letters' bytes, each flushed to the disk and renamed into place as a save
     // does, by plain system calls. Each round's letters go to a folder of their own, and the
-    // floor's to another; the folders of the round before are removed outside the time taken.
-    // Every letter waits for the disk, so a run takes one pair: the median is over the runs.
+    // floor's to another; the folders of the round before are removed, and what was written put
+    // on the disk, outside the time taken. Every letter waits for the disk, so a run takes one
+    // pair: the median is over the runs.
     void lettersAgainstWritingTheirBytes() {
         QFETCH(int, students);
         QList<QByteArray>& packages = m_letterBytes[students];
@@ -168,7 +169,11 @@ private slots:
         QStringList written;
         const QByteArray what = QByteArray::number(students) + " letters merged against their bytes written with fsync and rename";
         const bench::PairedTimes p = bench::runPaired(
-            what.constData(), bench::pairedRounds(1), [&] { QDir(bytes).removeRecursively(); },
+            what.constData(), bench::pairedRounds(1),
+            [&] {
+                QDir(bytes).removeRecursively();
+                bench::settleTheDisk();
+            },
             [&] {
                 QDir().mkpath(bytes);
                 for (qsizetype i = 0; i < packages.size(); ++i)
@@ -177,6 +182,7 @@ private slots:
             [&] {
                 if (!written.isEmpty())
                     QDir(QFileInfo(written.first()).absolutePath()).removeRecursively();
+                bench::settleTheDisk();
             },
             [&] { written = merge(MergeLayout::Letters, QStringLiteral("letter.odt"), students); });
         QCOMPARE(written.size(), students);

@@ -108,6 +108,7 @@ private slots:
         QDir(floorFolder).removeRecursively();
         bench::fillFolder(docs, documents, QStringLiteral("DOCUMENT%1.ODT"));
         bench::fillFolder(floorFolder, documents, QStringLiteral("DOCUMENT%1.ODT"));
+        bench::settleTheDisk();
         const QString floor = floorFolder + QStringLiteral("/DOCUMENT%1.ODT").arg(documents + 1);
         runReport(DeviceWordProcessor, QString(), 50);
         const QByteArray document = sb->readBytes(QStringLiteral("data/DOCS/DOCUMENT%1.ODT").arg(documents + 1));

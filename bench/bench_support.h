@@ -126,15 +126,14 @@ inline QList<int> growthSizes() { return isShortRun() ? QList<int>{5, 10, 20} : 
 // One size of a growth table: the program's and the floor's time for `items` items, each divided
 // by the number. scripts/bench gathers the lines "per item:" of each `what` into one row and
 // fails when the program's time per item at the largest size is over 1.5 times that at the
-// smallest, unless the row is only shown (held false: a cost that must grow, said why in its
-// benchmark). `size` is what grows (the items themselves, or the files already in the folder).
-inline void reportPerItem(const char* what, int size, int items, const PairedTimes& p, bool held = true) {
-    qInfo().noquote() << QStringLiteral("per item: %1 | %2 | %3 | %4 | %5")
+// smallest (times the floor's own rise, where the floor's time per item rose between them).
+// `size` is what grows (the items themselves, or the files already in the folder).
+inline void reportPerItem(const char* what, int size, int items, const PairedTimes& p) {
+    qInfo().noquote() << QStringLiteral("per item: %1 | %2 | %3 | %4")
                              .arg(QLatin1String(what))
                              .arg(size)
                              .arg(p.subjectMs / std::max(1, items), 0, 'f', 4)
-                             .arg(p.baselineMs / std::max(1, items), 0, 'f', 4)
-                             .arg(held ? QLatin1String("held") : QLatin1String("shown"));
+                             .arg(p.baselineMs / std::max(1, items), 0, 'f', 4);
 }
 
 // The physical floor of a file saved whole: the bytes into a new file beside it, flushed to the
@@ -163,6 +162,10 @@ inline QByteArray readPlainly(const QString& path) {
     ::close(fd);
     return out;
 }
+
+// Everything written so far put on the disk, outside the time taken, so that a case's fsyncs do
+// not wait for what the set-up or the case before it wrote.
+inline void settleTheDisk() { ::sync(); }
 
 // A folder holding `files` small files, named by `pattern` (one "%1" for the number), written
 // plainly: the files another run or another machine left there.
