@@ -316,14 +316,6 @@ QString folderEntryMatching(const QString& folder, const QString& name) {
     return best;
 }
 
-QStringList folderEntries(const QString& folder) {
-    QStringList out;
-    if (const KeptFolder* f = kept(folderKey(folder)))
-        f->entries.forEach([&out](const QString& e) { out << e; });
-    forgetBetweenRuns();
-    return out;
-}
-
 QStringList saveTemporariesIn(const QString& folder, const QString& fileName) {
     const QString key = folderKey(folder);
     const QDir dir(key);

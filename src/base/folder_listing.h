@@ -34,9 +34,6 @@ QString saveTemporaryMark();
 // (upper case before lower) where several are; empty when there is none.
 QString folderEntryMatching(const QString& folder, const QString& name);
 
-// Every entry of the folder, in no order.
-QStringList folderEntries(const QString& folder);
-
 // The least number n, from `from` (at least 1) on, for which prefix + n + suffix (n without
 // leading zeros) names no entry of the folder in any letter case; `from` when the folder cannot
 // be read.
