@@ -5,7 +5,8 @@
 // file, their printouts to a text file: the alpha list, the zip list, the cross-references and
 // pack and sort (last, as it renumbers the file). Last, the append of a class of graduates to
 // 7,500 to 30,000 alumni (as many as the file's numbers reach) and the move to the next alumni
-// year from 7,500 to 120,000 alumni, to show that they grow with the file.
+// year from 7,500 to 32,767 alumni (the most records the file can hold), to show that they grow
+// with the file.
 #include "bench_support.h"
 #include "alumni/alumni_editor.h"
 #include "alumni/data/alpha_build.h"
@@ -264,7 +265,7 @@ private slots:
     // The next year's alumni file, its alpha list and code list, and the ID file, in one save.
     void moveYear_data() {
         QTest::addColumn<int>("alumni");
-        const QList<int> sizes = bench::isShortRun() ? QList<int>{2000} : QList<int>{7500, 15000, 30000, 60000, 75000, 120000};
+        const QList<int> sizes = bench::isShortRun() ? QList<int>{2000} : QList<int>{7500, 15000, 30000, 32767};
         for (int n : sizes)
             QTest::addRow("%d alumni", n) << n;
     }

@@ -1,12 +1,16 @@
 // The total backup of a whole 999-student school under All (every data file, the attendance
 // day files, the payment journals, documents, the permanent-record folders, the alumni files)
-// into a fresh folder; and the pictures screen's Display of ten students' photographs.
+// into a fresh folder; the pictures screen's Display of ten students' photographs; and its Apply
+// Name copying photographs into a photo folder that holds 250, 1,000 and 4,000 already, paired
+// with the same bytes read and written with fsync and rename by plain system calls into a
+// folder that holds as many.
 #include "app/register_all.h"
 #include "bench_school.h"
 #include "bench_support.h"
 #include "shell/globals.h"
 #include "shell/screen_registry.h"
 #include "test_support.h"
+#include "utilities/data/photo_names.h"
 #include "utilities/data/total_backup.h"
 #include "utilities/pictures_screen.h"
 #include <QApplication>
@@ -110,6 +114,53 @@ private slots:
                     bytes += QFileInfo(it.next()).size();
                 return bytes;
             }());
+    }
+
+    void photosNamedIntoThePhotoFolder_data() {
+        QTest::addColumn<int>("photos");
+        for (int n : bench::growthSizes())
+            QTest::addRow("%d photos there", n) << n;
+    }
+
+    // A round names the photographs of a few newcomers, each copied from the folder it came in;
+    // the names stay, and nothing else changes the photo folder. The floor writes into a folder
+    // beside it that holds as many photographs.
+    void photosNamedIntoThePhotoFolder() {
+        QFETCH(int, photos);
+        test::Sandbox sb;
+        const QString camera = sb.path(QStringLiteral("camera")), pictures = sb.path(QStringLiteral("data/pictures")),
+                      floorFolder = sb.path(QStringLiteral("floor"));
+        const int each = bench::isShortRun() ? 3 : 20;
+        for (int i = 1; i <= each; ++i)
+            writePortrait(camera + QStringLiteral("/IMG_%1.JPG").arg(i), i);
+        bench::fillFolder(pictures, photos, QStringLiteral("27_Student%1_Sample.JPG"));
+        bench::fillFolder(floorFolder, photos, QStringLiteral("27_Student%1_Sample.JPG"));
+        bench::settleTheDisk();
+        int round = 0;
+        const auto named = [&](int i) { return QStringLiteral("30_Newcomer%1x%2_Sample.JPG").arg(round).arg(i); };
+        const auto floorOf = [&](int i) { return floorFolder + QStringLiteral("/30_Newcomer%1_Sample.JPG").arg(i); };
+        const QByteArray what = QByteArray::number(each) + " photographs named into a folder of " + QByteArray::number(photos)
+                                + " against their bytes read and written with fsync and rename";
+        const bench::PairedTimes p = bench::runPaired(
+            what.constData(), bench::pairedRounds(),
+            [&] {
+                for (int i = 1; i <= each; ++i)
+                    QFile::remove(floorOf(i));
+            },
+            [&] {
+                for (int i = 1; i <= each; ++i)
+                    QVERIFY(bench::writeFlushedAndRenamed(floorOf(i), bench::readPlainly(camera + QStringLiteral("/IMG_%1.JPG").arg(i))));
+            },
+            [&] { ++round; },
+            [&] {
+                for (int i = 1; i <= each; ++i)
+                    QCOMPARE(int(applyPhotoName(camera, QStringLiteral("IMG_%1.JPG").arg(i), pictures, named(i),
+                                                [](const QString&) { return false; })),
+                             int(ApplyOutcome::Copied));
+            });
+        QCOMPARE(QFileInfo(pictures + u'/' + named(each)).size(), QFileInfo(camera + QStringLiteral("/IMG_%1.JPG").arg(each)).size());
+        QCOMPARE(QDir(pictures).entryList(QDir::Files | QDir::Hidden).size(), photos + round * each);
+        bench::reportPerItem("photographs named into the photo folder (photos there)", photos, each, p);
     }
 
     // Display of ten students from the middle of the roster, nine with a photograph and one

@@ -23,8 +23,9 @@ using namespace qm;
 
 namespace {
 const int kStudents = qm::bench::schoolSize(999, 40);
-// A large alumni file: 120,000 records of 256 bytes (QM_BENCH_STUDENTS gives another count).
-const int kLargeRecords = qm::bench::schoolSize(120000, 500, true);
+// A large alumni file: 32,767 records of 256 bytes, the most the file can hold
+// (QM_BENCH_STUDENTS gives another count).
+const int kLargeRecords = qm::bench::schoolSize(32767, 500, true);
 constexpr int kLargeLength = 256;
 constexpr int kDayFiles = 51; // days 51 to 101 move
 

@@ -1,9 +1,10 @@
 // The mail merge's word-processor side on a full school: a letter with every student
 // placeholder and a photograph for each of 999 students, the same letter in alphabetical order
 // for the students a two-row condition picks, then printed to a PDF, and the same students on a
-// sheet of 30 address labels, written to one label document. The letters of 250, 500 and 999
-// students are paired with writing the same packages' bytes, to show the merge grows as the
-// school does. The short run uses a small school.
+// sheet of 30 address labels, written to one label document. The letters and the labels of 250,
+// 1,000 and 4,000 students (the school grown past its 999 for the purpose) are paired with the
+// floor, the same documents' bytes written by plain system calls, and given as the time per
+// letter or label at each size. The short run uses a small school.
 #include "bench_support.h"
 #include "base/record_file.h"
 #include "base/safe_write.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QPrinter>
 #include <QImage>
@@ -47,8 +49,12 @@ class BenchMailMerge : public QObject {
     QTemporaryDir m_dir;
     QString m_data;
     int m_students = 0;
+    int m_records = 0; // the records written: the school, or the largest size of the growth cases
     int m_round = 0;
     QStringList m_pickedLetters; // the two-condition run's letters, for the printing
+    // What the merges of the growth cases wrote, by size, for their floors; each case runs
+    // several times.
+    QHash<int, QList<QByteArray>> m_letterBytes, m_labelBytes;
 
     // The documents go to a folder of their own each round.
     MergeJobSettings jobSettings(MergeLayout layout, const QString& templateName) {
@@ -75,18 +81,28 @@ class BenchMailMerge : public QObject {
         return ok ? job.documentsWritten() : QStringList();
     }
 
+    static QList<QByteArray> bytesOf(const QStringList& paths) {
+        QList<QByteArray> out;
+        for (const QString& path : paths) {
+            QFile f(path);
+            out << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        return out;
+    }
+
 private slots:
     void initTestCase() {
         WordDocument::setDesktopEnabled(false);
         m_data = m_dir.path() + u'/';
         m_students = bench::schoolSize(999, 40);
+        m_records = std::max(m_students, bench::growthSizes().last());
         RecordFile roster(m_data + QStringLiteral("STUDENT.L26"), ReportCardRecord::kLength);
         RecordFile sdf(m_data + QStringLiteral("SDF.L26"), StudentDataRecord::kLength);
         QDir().mkpath(m_data + QStringLiteral("pictures"));
         QImage photo(120, 150, QImage::Format_RGB32);
         photo.fill(QColor(160, 190, 220));
         const char* last[] = {"Marsh", "Abbot", "Lindqvist", "Okoro", "Brennan", "Fairweather", "Quill", "Dunmore"};
-        for (int n = 1; n <= m_students; ++n) {
+        for (int n = 1; n <= m_records; ++n) {
             const QString name = QStringLiteral("%1, Pat %2").arg(QLatin1String(last[(n * 7) % 8])).arg(n);
             const QString cls = QStringLiteral("%1").arg(6 + n % 7, 2, 10, QChar(u'0'));
             ReportCardRecord r;
@@ -134,37 +150,73 @@ private slots:
 
     void lettersAgainstWritingTheirBytes_data() {
         QTest::addColumn<int>("students");
-        for (int n : {bench::schoolSize(250, 10), bench::schoolSize(500, 20), m_students})
+        for (int n : bench::growthSizes())
             QTest::addRow("%d letters", n) << n;
     }
 
-    // Each round's letters go to a folder of their own, and the bytes of the first round's
-    // letters to another; the folders of the round before are removed outside the time taken.
+    // The floor: the letters' bytes, each flushed to the disk and renamed into place as a save
+    // does, by plain system calls. Each round's letters go to a folder of their own, and the
+    // floor's to another; the folders of the round before are removed, and what was written put
+    // on the disk, outside the time taken. Every letter waits for the disk, so a run takes one
+    // pair: the median is over the runs.
     void lettersAgainstWritingTheirBytes() {
         QFETCH(int, students);
-        QList<QByteArray> packages;
-        for (const QString& path : merge(MergeLayout::Letters, QStringLiteral("letter.odt"), students)) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            packages << f.readAll();
-        }
+        QList<QByteArray>& packages = m_letterBytes[students];
+        if (packages.isEmpty())
+            packages = bytesOf(merge(MergeLayout::Letters, QStringLiteral("letter.odt"), students));
         QCOMPARE(packages.size(), students);
         const QString bytes = m_data + QStringLiteral("BYTES");
         QStringList written;
-        const QString what = QStringLiteral("%1 letters merged against writing their packages' bytes").arg(students);
-        bench::runPaired(
-            what.toLatin1().constData(), bench::pairedRounds(5), [&] { QDir(bytes).removeRecursively(); },
+        const QByteArray what = QByteArray::number(students) + " letters merged against their bytes written with fsync and rename";
+        const bench::PairedTimes p = bench::runPaired(
+            what.constData(), bench::pairedRounds(1),
+            [&] {
+                QDir(bytes).removeRecursively();
+                bench::settleTheDisk();
+            },
             [&] {
                 QDir().mkpath(bytes);
                 for (qsizetype i = 0; i < packages.size(); ++i)
-                    writeFileWhole(bytes + QStringLiteral("/DOCUMENT%1.ODT").arg(i + 1), packages[i]);
+                    QVERIFY(bench::writeFlushedAndRenamed(bytes + QStringLiteral("/DOCUMENT%1.ODT").arg(i + 1), packages[i]));
             },
             [&] {
                 if (!written.isEmpty())
                     QDir(QFileInfo(written.first()).absolutePath()).removeRecursively();
+                bench::settleTheDisk();
             },
             [&] { written = merge(MergeLayout::Letters, QStringLiteral("letter.odt"), students); });
         QCOMPARE(written.size(), students);
+        bench::reportPerItem("mail merge: letters", students, students, p);
+    }
+
+    void labelsAgainstWritingTheirDocument_data() {
+        QTest::addColumn<int>("students");
+        for (int n : bench::growthSizes())
+            QTest::addRow("%d labels", n) << n;
+    }
+
+    // The floor: the finished label document's bytes, flushed and renamed into place.
+    void labelsAgainstWritingTheirDocument() {
+        QFETCH(int, students);
+        QList<QByteArray>& first = m_labelBytes[students];
+        if (first.isEmpty())
+            first = bytesOf(merge(MergeLayout::Labels, QStringLiteral("labels.odt"), students));
+        QCOMPARE(first.size(), 1);
+        const QByteArray document = first.value(0);
+        const QString bytes = m_data + QStringLiteral("LABELBYTES");
+        QDir().mkpath(bytes);
+        QStringList written;
+        const QByteArray what = QByteArray::number(students) + " labels merged against their document written with fsync and rename";
+        const bench::PairedTimes p = bench::runPaired(
+            what.constData(), bench::pairedRounds(), [&] { QFile::remove(bytes + QStringLiteral("/DOCUMENT1.ODT")); },
+            [&] { QVERIFY(bench::writeFlushedAndRenamed(bytes + QStringLiteral("/DOCUMENT1.ODT"), document)); },
+            [&] {
+                if (!written.isEmpty())
+                    QDir(QFileInfo(written.first()).absolutePath()).removeRecursively();
+            },
+            [&] { written = merge(MergeLayout::Labels, QStringLiteral("labels.odt"), students); });
+        QCOMPARE(written.size(), 1);
+        bench::reportPerItem("mail merge: labels", students, students, p);
     }
 
     // Classes below 10 in district 1, in name order; the rule is not saved.

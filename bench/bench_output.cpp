@@ -1,11 +1,16 @@
 // 10,000 report lines through the output layer to the text file (paired with one plain write of
 // the same bytes), paper printed to PDF and the on-screen window, and what an event run after
 // every line would cost. Each side removes its file before it writes; a round that writes other
-// bytes, or that meets any question but the run's closing message, fails.
+// bytes, or that meets any question but the run's closing message, fails. A page-long report to
+// a new document in the documents folder when the folder holds 250, 1,000 and 4,000 documents
+// (no word processor shows it), paired with the same document's bytes written with fsync and
+// rename by plain system calls.
 #include "bench_support.h"
 #include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/register_output.h"
+#include "platform/word_document.h"
+#include "shell/globals.h"
 #include "test_support.h"
 #include <QCoreApplication>
 #include <QPrinter>
@@ -24,11 +29,11 @@ QString reportLine(int i) {
         .arg(60 + i % 40, 4);
 }
 
-void runReport(int device, const QString& name) {
+void runReport(int device, const QString& name, int lines = kLines) {
     OpenOutput(name, device, 8.5, 11);
     SetOutputFontName(QStringLiteral("MS LineDraw"));
     SetOutputFontSize(12);
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0; i < lines; ++i) {
         PrintLine(reportLine(i));
         if (i % 60 == 59)
             NewOutputPage();
@@ -83,6 +88,45 @@ private slots:
         QCOMPARE(QFileInfo(plain).size(), report.size());
         QCOMPARE(sb->readBytes(QStringLiteral("bench.txt")), report);
         QVERIFY2(onlyAsked(QStringLiteral("Document printed to file")), qPrintable(sb->prompts.log.value(0).text));
+    }
+
+    void reportToTheDocumentsFolder_data() {
+        QTest::addColumn<int>("documents");
+        for (int n : bench::growthSizes())
+            QTest::addRow("%d documents there", n) << n;
+    }
+
+    // With no name given, the report goes to the first DOCUMENTn.ODT free in the folder; each
+    // round's report stays there, as an office's do, and nothing else changes the folder. The
+    // floor writes into a folder beside it that holds as many documents.
+    void reportToTheDocumentsFolder() {
+        QFETCH(int, documents);
+        WordDocument::setDesktopEnabled(false);
+        qep().DataPath = QStringLiteral("data\\");
+        const QString docs = sb->path(QStringLiteral("data/DOCS")), floorFolder = sb->path(QStringLiteral("FLOOR"));
+        QDir(docs).removeRecursively();
+        QDir(floorFolder).removeRecursively();
+        bench::fillFolder(docs, documents, QStringLiteral("DOCUMENT%1.ODT"));
+        bench::fillFolder(floorFolder, documents, QStringLiteral("DOCUMENT%1.ODT"));
+        bench::settleTheDisk();
+        const QString floor = floorFolder + QStringLiteral("/DOCUMENT%1.ODT").arg(documents + 1);
+        runReport(DeviceWordProcessor, QString(), 50);
+        const QByteArray document = sb->readBytes(QStringLiteral("data/DOCS/DOCUMENT%1.ODT").arg(documents + 1));
+        QVERIFY(document.startsWith("PK"));
+        sb->prompts.log.clear();
+        const QByteArray what = "a page to a new document in a folder of " + QByteArray::number(documents)
+                                + " documents against its bytes written with fsync and rename";
+        int reports = 1;
+        const bench::PairedTimes p = bench::runPaired(
+            what.constData(), bench::pairedRounds(), [&] { QFile::remove(floor); },
+            [&] { QVERIFY(bench::writeFlushedAndRenamed(floor, document)); }, {},
+            [&] {
+                runReport(DeviceWordProcessor, QString(), 50);
+                ++reports;
+            });
+        QVERIFY(QFileInfo::exists(docs + QStringLiteral("/DOCUMENT%1.ODT").arg(documents + reports)));
+        QCOMPARE(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), documents + reports);
+        bench::reportPerItem("a report to the documents folder (documents there)", documents, 1, p);
     }
 
     void paperToPdf() {

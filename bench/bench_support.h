@@ -4,6 +4,8 @@
 // work it names, fails the test run as any test does.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTest>
@@ -13,6 +15,8 @@
 #include <algorithm>
 #include <functional>
 #include <vector>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qm::bench {
 
@@ -113,6 +117,65 @@ inline PairedTimes runPaired(const char* what, int rounds, const std::function<v
 inline PairedTimes runPaired(const char* what, int rounds, const std::function<void()>& baseline,
                              const std::function<void()>& subject) {
     return runPaired(what, rounds, {}, baseline, {}, subject);
+}
+
+// The sizes at which a benchmark gives its time per item, so that a path growing as the square
+// shows as a rising column: 250, 1,000 and 4,000 items; three small ones in a short run.
+inline QList<int> growthSizes() { return isShortRun() ? QList<int>{5, 10, 20} : QList<int>{250, 1000, 4000}; }
+
+// One size of a growth table: the program's and the floor's time for `items` items, each divided
+// by the number. scripts/bench gathers the lines "per item:" of each `what` into one row and
+// fails when the program's time per item at the largest size is over 1.5 times that at the
+// smallest (times the floor's own rise, where the floor's time per item rose between them).
+// `size` is what grows (the items themselves, or the files already in the folder).
+inline void reportPerItem(const char* what, int size, int items, const PairedTimes& p) {
+    qInfo().noquote() << QStringLiteral("per item: %1 | %2 | %3 | %4")
+                             .arg(QLatin1String(what))
+                             .arg(size)
+                             .arg(p.subjectMs / std::max(1, items), 0, 'f', 4)
+                             .arg(p.baselineMs / std::max(1, items), 0, 'f', 4);
+}
+
+// The physical floor of a file saved whole: the bytes into a new file beside it, flushed to the
+// disk and renamed over the name, by plain system calls and nothing else.
+inline bool writeFlushedAndRenamed(const QString& path, const QByteArray& bytes) {
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temp = target + ".floor";
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, bytes.constData(), std::size_t(bytes.size())) == bytes.size();
+    ok = ::fsync(fd) == 0 && ok;
+    ::close(fd);
+    return ok && ::rename(temp.constData(), target.constData()) == 0;
+}
+
+// A file's bytes by plain system calls: the floor's side of a copy.
+inline QByteArray readPlainly(const QString& path) {
+    QByteArray out;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return out;
+    char buf[1 << 16];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        out.append(buf, n);
+    ::close(fd);
+    return out;
+}
+
+// Everything written so far put on the disk, outside the time taken, so that a case's fsyncs do
+// not wait for what the set-up or the case before it wrote.
+inline void settleTheDisk() { ::sync(); }
+
+// A folder holding `files` small files, named by `pattern` (one "%1" for the number), written
+// plainly: the files another run or another machine left there.
+inline void fillFolder(const QString& folder, int files, const QString& pattern) {
+    QDir().mkpath(folder);
+    for (int i = 1; i <= files; ++i) {
+        QFile f(folder + u'/' + pattern.arg(i));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("filler");
+    }
 }
 
 } // namespace qm::bench

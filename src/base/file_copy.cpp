@@ -1,9 +1,9 @@
 #include "base/file_copy.h"
 #include "base/qep_error.h"
+#include "base/safe_write.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace qm {
 
@@ -14,17 +14,9 @@ void copyThroughTemporary(const QString& source, const QString& destination) {
     const QString folder = QFileInfo(destination).absolutePath();
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         throw QepError(err::PathNotFound, destination);
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        throw QepError::fromFile(out);
-    QByteArray buf;
-    while (!(buf = in.read(1 << 16)).isEmpty())
-        if (out.write(buf) != buf.size())
-            throw QepError::fromFile(out, err::DiskFull);
-    if (in.error() != QFileDevice::NoError)
-        throw QepError::fromFile(in);
-    if (!out.commit())
-        throw QepError::fromFile(out, err::DeviceIo);
+    // Through the saves' own temporary file, so that a folder's kept listing stays current and a
+    // copy killed halfway leaves a leftover the next save of the name takes away.
+    PendingWrite(destination, in).commit();
 }
 
 } // namespace qm

@@ -3,7 +3,6 @@
 #include "base/folder_listing.h"
 #include "base/qep_error.h"
 #include <QDir>
-#include <QHash>
 #include <QFileInfo>
 
 namespace qm {
@@ -13,44 +12,6 @@ QString nativeSeparators(const QString& storedPath) {
     p.replace(u'\\', u'/');
     return p;
 }
-
-struct FolderListingScope::Listings {
-    QHash<QString, QHash<QString, QString>> byFolder; // folder, case-folded entry, entry
-};
-
-namespace {
-thread_local FolderListingScope::Listings* t_listings = nullptr;
-
-// The folder's entry spelled as the part but for letter case, the first in name order; empty
-// when none.
-QString matchingEntry(const QDir& dir, const QString& part) {
-    const auto list = [&] { return dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System); };
-    if (!t_listings) {
-        for (const QString& e : list())
-            if (e.compare(part, Qt::CaseInsensitive) == 0)
-                return e;
-        return {};
-    }
-    const QString folder = dir.absolutePath();
-    auto it = t_listings->byFolder.find(folder);
-    if (it == t_listings->byFolder.end()) {
-        QHash<QString, QString> names;
-        for (const QString& e : list()) {
-            const QString folded = e.toCaseFolded();
-            if (!names.contains(folded))
-                names.insert(folded, e);
-        }
-        it = t_listings->byFolder.insert(folder, names);
-    }
-    return it->value(part.toCaseFolded());
-}
-} // namespace
-
-FolderListingScope::FolderListingScope() : m_listings(std::make_unique<Listings>()), m_outer(t_listings) {
-    t_listings = m_listings.get();
-}
-
-FolderListingScope::~FolderListingScope() { t_listings = m_outer; }
 
 QString resolveFileName(const QString& storedPath) {
     const QString p = nativeSeparators(storedPath);
@@ -73,7 +34,7 @@ QString resolveFileName(const QString& storedPath) {
         if (lookup) {
             const QDir dir(cur.isEmpty() ? QStringLiteral(".") : cur);
             if (!QFileInfo::exists(dir.filePath(part))) {
-                const QString entry = matchingEntry(dir, part);
+                const QString entry = folderEntryMatching(dir.path(), part);
                 if (entry.isEmpty())
                     lookup = false; // the rest cannot exist
                 else

@@ -1,9 +1,21 @@
 #pragma once
-// A run that looks up many names in a few folders (the permanent-record transfers) lists each
-// folder once while this scope lives, in place of once for every name that is not spelled as
-// stored. A name spelled as it stands is found without the listing, so files the run makes in
-// the program's own spelling need not be added to it.
-#include <memory>
+// What a folder holds, read from the folder: the entry a name matches whatever its letter case,
+// and the temporary files that saves leave beside a file.
+//
+// A folder's listing is kept and checked against the folder's time stamps at each question, so
+// that a run writing or looking up many files (a mail merge's letters, a report to a new
+// document, the permanent-record transfers), and every save for its own name and leftovers,
+// reads each folder once. Such a run holds a FolderListingScope: while one lives, every folder's
+// listing is kept; outside runs only those of a few big folders, where a reading costs more than
+// the save, so that a save on its own costs the same in a folder of 10 files or of 10,000. The
+// program's own saves keep a kept listing current (FolderChange). Any other change to the folder
+// (another machine's file, a file this program made by other means) changes the folder's time
+// stamps, and the folder is read afresh at the next question; only a change made within the same
+// tick of the file system's clock as one of the program's own, or one a network share does not
+// show yet, can go unseen until the folder changes again. Scopes may nest and may end in any
+// order.
+#include <QString>
+#include <QStringList>
 
 namespace qm {
 
@@ -13,12 +25,40 @@ public:
     ~FolderListingScope();
     FolderListingScope(const FolderListingScope&) = delete;
     FolderListingScope& operator=(const FolderListingScope&) = delete;
+};
 
-    struct Listings;
+// Between a file's name and the tag of a save's temporary file beside it.
+QString saveTemporaryMark();
+
+// The entry of the folder that is the name but for letter case, the first in code-unit order
+// (upper case before lower) where several are; empty when there is none.
+QString folderEntryMatching(const QString& folder, const QString& name);
+
+// The least number n, from `from` (at least 1) on, for which prefix + n + suffix (n without
+// leading zeros) names no entry of the folder in any letter case; `from` when the folder cannot
+// be read.
+int firstFreeNumberedName(const QString& folder, const QString& prefix, const QString& suffix, int from);
+
+// The temporary files of saves of the file name in the folder (name, the mark, a tag), as
+// paths in the folder, in name order.
+QStringList saveTemporariesIn(const QString& folder, const QString& fileName);
+
+// A change this program makes to a folder's entries, made between construction and
+// destruction, told to a kept listing so that it stays current.
+class FolderChange {
+public:
+    explicit FolderChange(const QString& folder);
+    ~FolderChange();
+    FolderChange(const FolderChange&) = delete;
+    FolderChange& operator=(const FolderChange&) = delete;
+    void added(const QString& name);
+    void removed(const QString& name);
 
 private:
-    std::unique_ptr<Listings> m_listings;
-    Listings* m_outer = nullptr;
+    QString m_key; // empty: no listing of the folder is kept
 };
+
+// How many times this thread has read a folder whole; tests and benchmarks watch it.
+qint64 folderReadsSoFar();
 
 } // namespace qm

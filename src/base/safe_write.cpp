@@ -1,6 +1,7 @@
 #include "base/safe_write.h"
 #include "base/commit_record.h"
 #include "base/file_names.h"
+#include "base/folder_listing.h"
 #include "base/qep_error.h"
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,16 +10,12 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
-#include <dirent.h>
-#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace qm {
 namespace {
-
-const QString kTemporaryMark = QStringLiteral(".qmtmp-");
 
 class OpenFd {
 public:
@@ -110,22 +107,7 @@ FileLock::~FileLock() {
 
 QStringList leftoverTemporaryFiles(const QString& path) {
     const QFileInfo fi(path);
-    const QByteArray prefix = QFile::encodeName(fi.fileName() + kTemporaryMark);
-    QStringList out;
-    const QDir dir = fi.absoluteDir();
-    // Every save looks here, and a data folder holds hundreds of files: read the names only,
-    // without the sorting and the file information of a directory listing.
-    DIR* d = ::opendir(QFile::encodeName(dir.path()).constData());
-    if (!d)
-        return out;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string_view name(e->d_name);
-        if (name.size() > std::size_t(prefix.size()) && name.starts_with(std::string_view(prefix.constData(), std::size_t(prefix.size()))))
-            out << dir.filePath(QFile::decodeName(e->d_name));
-    }
-    ::closedir(d);
-    out.sort();
-    return out;
+    return saveTemporariesIn(fi.absolutePath(), fi.fileName());
 }
 
 int removeLeftoverTemporaryFiles(const QString& path) {
@@ -136,15 +118,44 @@ int removeLeftoverTemporaryFiles(const QString& path) {
         if (fd.get() < 0)
             continue;
         // A writer that is still at work holds its lock; one that was killed holds none.
-        if (lockWholeFile(fd.get()) && nameHoldsFile(fd.get(), native) && ::unlink(native.constData()) == 0)
+        if (!lockWholeFile(fd.get()) || !nameHoldsFile(fd.get(), native))
+            continue;
+        const QFileInfo fi(p);
+        FolderChange change(fi.absolutePath());
+        if (::unlink(native.constData()) == 0) {
+            change.removed(fi.fileName());
             ++removed;
+        }
     }
     return removed;
 }
 
 PendingWrite::PendingWrite(const QString& storedPath, const QByteArray& data) : m_path(storedPath) {
+    open();
+    put(data.constData(), data.size());
+    flush();
+}
+
+PendingWrite::PendingWrite(const QString& storedPath, QFile& source) : m_path(storedPath) {
+    open();
+    char buf[1 << 16];
+    for (qint64 n; (n = source.read(buf, sizeof buf)) != 0;) {
+        if (n < 0) {
+            discard();
+            throw QepError::fromFile(source);
+        }
+        put(buf, n);
+    }
+    flush();
+}
+
+void PendingWrite::open() {
+    const QString& storedPath = m_path;
+    // The name's lookup and the search for leftovers read the folder once between them.
+    const FolderListingScope once;
     checkOpenableName(storedPath);
     const QString path = resolveFileName(storedPath);
+    m_resolved = path;
     settleBeforeWrite(path);
     const QFileInfo fi(path);
     if (fi.isDir())
@@ -157,12 +168,23 @@ PendingWrite::PendingWrite(const QString& storedPath, const QByteArray& data) : 
     for (int attempt = 0; m_fd < 0; ++attempt) {
         if (attempt == 100)
             throw QepError(err::PathFileAccess, path);
-        m_temp = QFile::encodeName(target + kTemporaryMark + randomFileTag());
-        const int f = ::open(m_temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const QString temp = target + saveTemporaryMark() + randomFileTag();
+        m_temp = QFile::encodeName(temp);
+        int f;
+        int openError = 0;
+        {
+            const QFileInfo made(temp);
+            FolderChange change(made.absolutePath());
+            f = ::open(m_temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (f >= 0)
+                change.added(made.fileName());
+            else
+                openError = errno;
+        }
         if (f < 0) {
-            if (errno == EEXIST || errno == EINTR)
+            if (openError == EEXIST || openError == EINTR)
                 continue;
-            throw QepError::fromErrno(errno, path);
+            throw QepError::fromErrno(openError, path);
         }
         // Another save's clean-up may have taken the new file for a leftover in the moment
         // before the lock: then it is gone and another name is tried.
@@ -171,25 +193,31 @@ PendingWrite::PendingWrite(const QString& storedPath, const QByteArray& data) : 
         else
             ::close(f);
     }
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t w = ::write(m_fd, data.constData() + done, size_t(data.size() - done));
+}
+
+void PendingWrite::put(const char* data, qint64 size) {
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t w = ::write(m_fd, data + done, size_t(size - done));
         if (w < 0) {
             if (errno == EINTR)
                 continue;
             const int e = errno;
             discard();
-            throw writeError(e, path);
+            throw writeError(e, m_resolved);
         }
         done += w;
     }
+}
+
+void PendingWrite::flush() {
     struct stat old {};
     if (::stat(m_target.constData(), &old) == 0)
         ::fchmod(m_fd, old.st_mode & 07777);
     if (::fsync(m_fd) != 0) {
         const int e = errno;
         discard();
-        throw writeError(e, path);
+        throw writeError(e, m_resolved);
     }
 }
 
@@ -198,7 +226,10 @@ PendingWrite::~PendingWrite() { discard(); }
 void PendingWrite::discard() {
     if (m_fd < 0)
         return;
-    ::unlink(m_temp.constData());
+    const QFileInfo fi(QFile::decodeName(m_temp));
+    FolderChange change(fi.absolutePath());
+    if (::unlink(m_temp.constData()) == 0)
+        change.removed(fi.fileName());
     ::close(m_fd);
     m_fd = -1;
 }
@@ -206,10 +237,20 @@ void PendingWrite::discard() {
 void PendingWrite::commit() {
     if (m_fd < 0)
         throw QepError(err::PathFileAccess, m_path);
-    if (::rename(m_temp.constData(), m_target.constData()) != 0) {
-        const int e = errno;
+    const QFileInfo temp(QFile::decodeName(m_temp));
+    int failed = 0;
+    {
+        FolderChange change(temp.absolutePath());
+        if (::rename(m_temp.constData(), m_target.constData()) == 0) {
+            change.removed(temp.fileName());
+            change.added(QFileInfo(QFile::decodeName(m_target)).fileName());
+        } else {
+            failed = errno;
+        }
+    }
+    if (failed != 0) {
         discard();
-        throw writeError(e, m_path);
+        throw writeError(failed, m_path);
     }
     ::close(m_fd); // the lock goes with it, after the rename
     m_fd = -1;

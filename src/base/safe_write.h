@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
+
 namespace qm {
 
 // A whole-file rewrite in two steps, for a set of files that must change together: the
@@ -18,6 +20,8 @@ class PendingWrite {
 public:
     // The name is a stored one (resolveFileName).
     PendingWrite(const QString& storedPath, const QByteArray& data);
+    // The bytes read from the open source to its end; a failed read raises the source's error.
+    PendingWrite(const QString& storedPath, QFile& source);
     ~PendingWrite();
     PendingWrite(const PendingWrite&) = delete;
     PendingWrite& operator=(const PendingWrite&) = delete;
@@ -25,8 +29,12 @@ public:
     const QString& path() const { return m_path; }
 
 private:
+    void open();
+    void put(const char* data, qint64 size);
+    void flush();
     void discard();
     QString m_path;
+    QString m_resolved; // the file the stored name led to
     QByteArray m_target;
     QByteArray m_temp;
     int m_fd = -1;

@@ -1,6 +1,7 @@
 #include "output/output_layer.h"
 #include "base/commit_record.h"
 #include "base/file_names.h"
+#include "base/folder_listing.h"
 #include "base/open_files.h"
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
@@ -331,6 +332,8 @@ struct Layer {
     int eventSlice = 20;         // milliseconds between event runs while a report prints
     QElapsedTimer sinceEvents;
     int linesUntilClock = 0;     // lines still to pass before the clock is read again
+    // A run to a new document reads the documents folder once, for the number and the save.
+    std::optional<FolderListingScope> listings;
 };
 
 // Kept for the whole run of the program: its file must outlive the list of open files.
@@ -472,6 +475,7 @@ void closeDeviceQuietly() {
     if (l.word && l.word->isOpen())
         l.word->fileSave();
     l.active = false;
+    l.listings.reset();
 }
 
 void endRun() {
@@ -869,6 +873,7 @@ void installLineDrawFontSubstitutions() {
 void OpenOutput(const QString& fileName, int device, double pageWidth, double pageHeight) {
     DepthGuard guard;
     Layer& l = layer();
+    l.listings.reset();
     ProgramState& s = qep();
     OutputState& st = outputState();
     s.PrintAborted = 0;
@@ -980,9 +985,11 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
         break;
     }
     case DeviceWordProcessor: {
+        l.listings.emplace();
         const std::optional<QString> resolved =
             fileName.trimmed().isEmpty() ? std::optional<QString>(newDocumentName()) : resolveOutputName(fileName);
         if (!resolved) {
+            l.listings.reset();
             l.active = false;
             l.dead = true;
             s.PrintAborted = -1;
@@ -999,6 +1006,7 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
         try {
             l.word->endOfDocument();
         } catch (QepError&) {
+            l.listings.reset();
             l.active = false;
             l.dead = true;
             throw;
@@ -1358,6 +1366,7 @@ void CloseOutput() {
         break;
     }
     l.active = false;
+    l.listings.reset();
 }
 
 void MarkOutputAsDataExport() { layer().file.setByteOrderMark(false); }

@@ -1,4 +1,6 @@
 #include "platform/word_document.h"
+#include "base/file_names.h"
+#include "base/folder_listing.h"
 #include "base/qep_error.h"
 #include "base/safe_write.h"
 #include "platform/odf_merge.h"
@@ -425,10 +427,16 @@ QString WordDocument::newDocumentName(const QString& folder) {
 }
 
 QString WordDocument::newDocumentName(const QString& folder, int& n) {
+    const QDir dir(folder);
+    const auto nameOf = [&dir](int k) { return dir.filePath(QStringLiteral("DOCUMENT%1.ODT").arg(k)); };
+    // The folder's listing gives the first number free in any letter case (another system's
+    // "document3.odt" is the same document, never to be written over) without a look at each
+    // document there; the file itself is asked about, in case the listing missed a document
+    // another machine wrote a moment ago.
     for (n = std::max(1, n);; ++n) {
-        const QString p = QDir(folder).filePath(QStringLiteral("DOCUMENT%1.ODT").arg(n));
-        if (!QFileInfo::exists(p))
-            return p;
+        n = firstFreeNumberedName(dir.path(), QStringLiteral("DOCUMENT"), QStringLiteral(".ODT"), n);
+        if (!QFileInfo::exists(resolveFileName(nameOf(n))))
+            return nameOf(n);
     }
 }
 

@@ -136,7 +136,7 @@ public:
     bool fillSaveAs(const QString& path);
     // An old binary word-processor document (by its first bytes or its ".doc" name).
     static bool isOldBinaryDocument(const QString& path);
-    // "DOCUMENTn.ODT" in the folder, the first n whose file does not exist yet.
+    // "DOCUMENTn.ODT" in the folder, the first n whose file does not exist yet in any letter case.
     static QString newDocumentName(const QString& folder);
     // The same, trying from n on; n is left at the number given, so a run that writes many
     // documents does not look at its own again.

@@ -335,10 +335,12 @@ private slots:
     // the first in name order where two entries differ only in letter case.
     void lookupWithKeptListingsFindsTheSame() {
         QDir().mkpath(at(QStringLiteral("Kept/Year9")));
-        for (const char* n : {"Kept/Year9/SMITH.K9", "Kept/Year9/smith.k9", "Kept/Year9/Jones.K9", "Kept/Apart"})
-            writeRaw(at(QLatin1String(n)), "x");
+        for (const char* n : {"Kept/Year9/SMITH.K9", "Kept/Year9/smith.k9", "Kept/Year9/Jones.K9", "Kept/Apart", "Kept/Year9/ärger.k9",
+                              "Kept/Year9/Ärger.K9"})
+            writeRaw(at(QString::fromUtf8(n)), "x");
         const QStringList names{"\\KEPT\\YEAR9\\Smith.K9", "\\kept\\year9\\JONES.k9", "\\Kept\\Year9\\JONES.K9",
-                                "\\KEPT\\YEAR9\\NEW.K9", "\\KEPT\\APART", "\\KEPT\\GONE\\X.K9", "\\Kept\\Year9\\smith.k9"};
+                                "\\KEPT\\YEAR9\\NEW.K9", "\\KEPT\\APART", "\\KEPT\\GONE\\X.K9", "\\Kept\\Year9\\smith.k9",
+                                "\\KEPT\\YEAR9\\SMYTH.K9", QStringLiteral("\\kept\\year9\\ÄRGER.k9")};
         QStringList plain;
         for (const QString& n : names)
             plain << resolveFileName(dir.path() + n);
@@ -347,6 +349,9 @@ private slots:
             for (int i = 0; i < names.size(); ++i)
                 QCOMPARE(resolveFileName(dir.path() + names[i]), plain[i]);
         QCOMPARE(plain[2], at(QStringLiteral("Kept/Year9/Jones.K9")));
+        QCOMPARE(plain[0], at(QStringLiteral("Kept/Year9/SMITH.K9")));
+        QCOMPARE(plain[7], at(QStringLiteral("Kept/Year9/SMYTH.K9")));
+        QCOMPARE(plain[8], at(QStringLiteral("Kept/Year9/Ärger.K9")));
     }
 
     void folderRule_data() {

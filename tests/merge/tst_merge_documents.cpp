@@ -255,6 +255,7 @@ private slots:
     void mergedDocuments_data();
     void mergedDocuments();
     void replacedTextKeepsTheLookOfThePlaceholder();
+    void documentsAlreadyThereAreNeverWrittenOver();
     void mergedPackagesKeepTheirBytes_data();
     void mergedPackagesKeepTheirBytes();
     void photosFoundWhateverTheirLetterCase_data();
@@ -353,6 +354,23 @@ void TestMergeDocuments::mergedDocuments() {
     QCOMPARE(textsOf(run.written), expected);
     for (const QString& p : run.written)
         QCOMPARE(QFileInfo(p).absolutePath(), QFileInfo(fx.docs).absoluteFilePath());
+}
+
+// The documents folder holds another system's "document1.odt" (the same name in another
+// letter case) and the program's own DOCUMENT2.ODT: the run's letters take new names and leave
+// both as they were.
+void TestMergeDocuments::documentsAlreadyThereAreNeverWrittenOver() {
+    Fixture fx;
+    ScriptedPrompts prompts;
+    writeDocument(QDir(fx.docs).filePath(QStringLiteral("document1.odt")), {para({{"Theirs", false}})});
+    writeDocument(QDir(fx.docs).filePath(QStringLiteral("DOCUMENT2.ODT")), {para({{"Ours from before", false}})});
+    const Run run = runMerge(fx.settings(QStringLiteral("plain.odt"), MergeLayout::Letters), {1, 2});
+    QVERIFY2(run.ok, qPrintable(run.error));
+    QCOMPARE(textsOf(run.written), QStringLiteral("DOCUMENT3.ODT\nA notice for every family.\n=====\n"
+                                                  "DOCUMENT4.ODT\nA notice for every family.\n"));
+    QCOMPARE(documentText(QDir(fx.docs).filePath(QStringLiteral("document1.odt"))), QStringLiteral("Theirs\n"));
+    QCOMPARE(documentText(QDir(fx.docs).filePath(QStringLiteral("DOCUMENT2.ODT"))), QStringLiteral("Ours from before\n"));
+    QCOMPARE(QDir(fx.docs).entryList(QDir::Files | QDir::Hidden).size(), 4);
 }
 
 void TestMergeDocuments::replacedTextKeepsTheLookOfThePlaceholder() {

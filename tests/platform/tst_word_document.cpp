@@ -1,6 +1,8 @@
 // The word processor's document: what it writes read by the format's own rules (blanks, the
 // package's first entry), a document made in another word processor extended with every other
 // entry kept byte for byte, and the document as it is at the save being the one extended.
+#include "base/folder_listing.h"
+#include "base/safe_write.h"
 #include "platform/odf_package.h"
 #include "platform/word_document.h"
 #include "test_support.h"
@@ -8,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 using namespace qm;
 using qm::test::Sandbox;
@@ -279,6 +282,70 @@ private slots:
         QCOMPARE(doc.fileOpen(sb.path(QStringLiteral("x.odt"))), int(WordDocument::NotReadable));
         QVERIFY(!WordDocument::readParagraphs(sb.path(QStringLiteral("x.odt"))).has_value());
         QCOMPARE(sb.readBytes(QStringLiteral("x.odt")), bytes);
+    }
+
+    // A new document takes the first number no file holds in any letter case, from the number
+    // a run has reached; the documents there stay as they were.
+    void newDocumentTakesTheFirstFreeNumber_data() {
+        QTest::addColumn<QStringList>("there");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("expected");
+        QStringList nine;
+        for (int i = 1; i <= 9; ++i)
+            nine << QStringLiteral("DOCUMENT%1.ODT").arg(i);
+        QTest::newRow("empty folder") << QStringList() << 1 << "DOCUMENT1.ODT";
+        QTest::newRow("another system's spelling") << QStringList{"document1.odt", "Document2.Odt"} << 1 << "DOCUMENT3.ODT";
+        QTest::newRow("a gap among many") << nine + QStringList{"document11.odt", "DOCUMENT12.ODT"} << 1 << "DOCUMENT10.ODT";
+        QTest::newRow("many in another spelling") << nine + QStringList{"document10.odt", "Document11.ODT", "DOCUMENT13.ODT"} << 1
+                                                  << "DOCUMENT12.ODT";
+        QTest::newRow("from where a run is") << nine + QStringList{"document10.odt", "DOCUMENT12.ODT"} << 11 << "DOCUMENT11.ODT";
+        QTest::newRow("other files are no documents") << nine + QStringList{"DOCUMENT10.ODT.qmtmp-x", "DOCUMENT10.TXT", "DOCUMENT010.ODT"}
+                                                      << 1 << "DOCUMENT10.ODT";
+    }
+    void newDocumentTakesTheFirstFreeNumber() {
+        QFETCH(QStringList, there);
+        QFETCH(int, from);
+        QFETCH(QString, expected);
+        Sandbox sb;
+        for (const QString& name : there)
+            sb.writeBytes(QStringLiteral("DOCS/") + name, "kept");
+        QDir().mkpath(sb.path(QStringLiteral("DOCS")));
+        // Alone, and in a run that keeps the folder's listing.
+        for (const bool run : {false, true}) {
+            std::optional<FolderListingScope> listings;
+            if (run)
+                listings.emplace();
+            int n = from;
+            QCOMPARE(QFileInfo(WordDocument::newDocumentName(sb.path(QStringLiteral("DOCS")), n)).fileName(), expected);
+            QCOMPARE(n, expected.mid(8).section(u'.', 0, 0).toInt());
+            if (from == 1)
+                QCOMPARE(QFileInfo(WordDocument::newDocumentName(sb.path(QStringLiteral("DOCS")))).fileName(), expected);
+        }
+    }
+
+    // A folder of 300 documents and another system's document302.odt: new documents one after
+    // another, each on its own as reports take them, read the folder once and take the free
+    // numbers in turn; a document another machine takes away leaves its number to the next.
+    void newDocumentsInABigFolderReadItOnce() {
+        Sandbox sb;
+        const QString docs = sb.path(QStringLiteral("DOCS"));
+        for (int i = 1; i <= 300; ++i)
+            sb.writeBytes(QStringLiteral("DOCS/DOCUMENT%1.ODT").arg(i), "kept");
+        sb.writeBytes(QStringLiteral("DOCS/document302.odt"), "theirs");
+        const qint64 before = folderReadsSoFar();
+        QStringList taken;
+        for (int i = 0; i < 3; ++i) {
+            const QString path = WordDocument::newDocumentName(docs);
+            writeFileWhole(path, "new");
+            taken << QFileInfo(path).fileName();
+        }
+        QCOMPARE(taken, (QStringList{QStringLiteral("DOCUMENT301.ODT"), QStringLiteral("DOCUMENT303.ODT"), QStringLiteral("DOCUMENT304.ODT")}));
+        QCOMPARE(folderReadsSoFar() - before, 1);
+        QTest::qSleep(30); // a clock tick or more after this program's last change
+        QVERIFY(QFile::remove(sb.path(QStringLiteral("DOCS/DOCUMENT7.ODT"))));
+        QCOMPARE(QFileInfo(WordDocument::newDocumentName(docs)).fileName(), QStringLiteral("DOCUMENT7.ODT"));
+        QCOMPARE(folderReadsSoFar() - before, 2);
+        QCOMPARE(sb.readBytes(QStringLiteral("DOCS/document302.odt")), QByteArray("theirs"));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "alumni/data/alumni_photo.h"
 #include "alumni/data/alumnus_record.h"
 #include "base/file_names.h"
+#include "base/folder_listing.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
 #include "codelists/data/code_list_file.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <optional>
 
 namespace qm {
 
@@ -35,6 +38,8 @@ struct MergeJob::State {
     MergeNameTable districts, parishes;
     std::optional<MergePhotoFolder> pictures;
     std::unique_ptr<WordDocument> labels; // the label document of the run
+    // The documents folder is read once for the run's letters, not once for each.
+    std::optional<FolderListingScope> listings;
 
     bool isLabels() const { return settings.layout == MergeLayout::Labels; }
 };
@@ -99,6 +104,7 @@ bool MergeJob::start(QString* error) {
     s.roster.close();
     s.rosterOpen = false;
     s.pictures.reset();
+    s.listings.reset();
     s.dataPath = mergeFolderPrefix(s.settings.dataFolder);
 
     s.templatePath = resolveFileName(s.settings.templatePath);
@@ -145,6 +151,7 @@ bool MergeJob::start(QString* error) {
         }
     }
     s.started = true;
+    s.listings.emplace();
     return true;
 }
 
@@ -263,6 +270,7 @@ bool MergeJob::finish(QString* error) {
     s.roster.close();
     s.rosterOpen = false;
     s.pictures.reset();
+    const auto endRun = qScopeGuard([&s] { s.listings.reset(); });
     if (s.stopped || !s.isLabels() || !s.labels || s.merged == 0)
         return true;
     std::unique_ptr<WordDocument> doc = std::move(s.labels);

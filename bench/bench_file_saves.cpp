@@ -1,0 +1,63 @@
+// A save of a new file on its own (no run around it, as a screen saves one file) into a folder
+// that holds 10, 1,000 or 10,000 files already, paired with the same bytes written with fsync
+// and rename by plain system calls into a folder beside it that holds as many. Each round saves
+// a few new files under names of its own; nothing else changes the folder between the saves,
+// so the program's listing of a big folder, kept current by its own saves, answers for the name
+// and the leftovers, and the cost of a save does not grow with the folder. (A folder that
+// another machine changed is read once more at the next save.)
+#include "bench_support.h"
+#include "base/safe_write.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qm;
+
+class BenchFileSaves : public QObject {
+    Q_OBJECT
+
+private slots:
+    void newFileIntoAFolder_data() {
+        QTest::addColumn<int>("files");
+        for (int n : bench::isShortRun() ? QList<int>{5, 10, 20} : QList<int>{10, 1000, 10000})
+            QTest::addRow("%d files there", n) << n;
+    }
+
+    void newFileIntoAFolder() {
+        QFETCH(int, files);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("DOCS")), floorFolder = dir.filePath(QStringLiteral("FLOOR"));
+        bench::fillFolder(folder, files, QStringLiteral("LETTER%1.ODT"));
+        bench::fillFolder(floorFolder, files, QStringLiteral("LETTER%1.ODT"));
+        bench::settleTheDisk();
+        const int each = bench::isShortRun() ? 2 : 20;
+        const QByteArray bytes = QByteArray(6000, 'x');
+        int round = 0;
+        const auto saved = [&](int i) { return folder + QStringLiteral("/NOTES%1_%2.TXT").arg(round).arg(i); };
+        const auto floor = [&](int i) { return floorFolder + QStringLiteral("/NOTES%1.TXT").arg(i); };
+        const QByteArray what = QByteArray::number(each) + " new files saved one at a time into a folder of " + QByteArray::number(files)
+                                + " against their bytes written with fsync and rename";
+        const bench::PairedTimes p = bench::runPaired(
+            what.constData(), bench::pairedRounds(),
+            [&] {
+                for (int i = 1; i <= each; ++i)
+                    QFile::remove(floor(i));
+            },
+            [&] {
+                for (int i = 1; i <= each; ++i)
+                    QVERIFY(bench::writeFlushedAndRenamed(floor(i), bytes));
+            },
+            [&] { ++round; },
+            [&] {
+                for (int i = 1; i <= each; ++i)
+                    writeFileWhole(saved(i), bytes);
+            });
+        QCOMPARE(QFileInfo(saved(each)).size(), bytes.size());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), files + round * each);
+        bench::reportPerItem("a new file saved on its own (files there)", files, each, p);
+    }
+};
+
+QTEST_GUILESS_MAIN(BenchFileSaves)
+#include "bench_file_saves.moc"

@@ -1,0 +1,410 @@
+#include "base/folder_listing.h"
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <utility>
+#include <vector>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace qm {
+namespace {
+
+// What changes whenever an entry of the folder is added, removed or renamed.
+struct Stamp {
+    bool ok = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec modified {}, changed {};
+    bool operator==(const Stamp& o) const {
+        return ok && o.ok && dev == o.dev && ino == o.ino && modified.tv_sec == o.modified.tv_sec
+               && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+Stamp stampOf(const QString& folder) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {};
+    return {true, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+}
+
+bool isAscii(const char* s, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// The name without regard to letter case: a plain name's ASCII letters lowered, any other the
+// case folding of the whole name.
+QString folded(const QString& name) {
+    QString out(name.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= 0x80)
+            return name.toCaseFolded();
+        o[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c);
+    }
+    return out;
+}
+
+constexpr quint32 kHashStart = 2166136261u, kHashStep = 16777619u;
+
+quint32 hashOfFolded(const QString& foldedName) {
+    quint32 h = kHashStart;
+    for (const QChar c : foldedName)
+        h = (h ^ c.unicode()) * kHashStep;
+    return h;
+}
+
+// hashOfFolded(folded(the decoded name)), a plain name folded on the way without decoding.
+quint32 hashOfName(const char* s, qsizetype n) {
+    if (!isAscii(s, n))
+        return hashOfFolded(folded(QFile::decodeName(QByteArray(s, n))));
+    quint32 h = kHashStart;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = s[i];
+        h = (h ^ quint32(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)) * kHashStep;
+    }
+    return h;
+}
+
+// A folder's entries: their names in one block and a table from the hash of each name's case
+// folding to the name, so that reading a large folder takes no allocation for each entry.
+class Entries {
+public:
+    void add(const char* name, qsizetype n) {
+        if ((m_filled + 1) * 2 > qsizetype(m_slots.size()))
+            grow();
+        const quint32 at = quint32(m_names.size()) + 1;
+        m_names.append(name, n);
+        m_names.append('\0');
+        place({hashOfName(name, n), at});
+        ++m_filled;
+        ++m_live;
+    }
+    qsizetype size() const { return m_live; }
+    bool contains(const QByteArray& raw) const { return find(raw) >= 0; }
+    bool remove(const QByteArray& raw) {
+        const qsizetype i = find(raw);
+        if (i < 0)
+            return false;
+        m_slots[std::size_t(i)].at = kRemoved;
+        --m_live;
+        return true;
+    }
+    // Each entry whose case folding is the sought one.
+    template <typename Fn>
+    void forEachMatching(const QString& foldedName, Fn fn) const {
+        if (m_slots.empty())
+            return;
+        const quint32 h = hashOfFolded(foldedName);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = h & mask; m_slots[i].at != kEmpty; i = (i + 1) & mask) {
+            if (m_slots[i].hash != h || m_slots[i].at == kRemoved)
+                continue;
+            const QString entry = QFile::decodeName(nameAt(m_slots[i].at));
+            if (folded(entry) == foldedName)
+                fn(entry);
+        }
+    }
+    template <typename Fn>
+    void forEach(Fn fn) const {
+        for (const Slot& s : m_slots)
+            if (s.at != kEmpty && s.at != kRemoved)
+                fn(QFile::decodeName(nameAt(s.at)));
+    }
+
+private:
+    struct Slot {
+        quint32 hash = 0;
+        quint32 at = 0; // offset of the name in m_names plus one
+    };
+    static constexpr quint32 kEmpty = 0, kRemoved = 0xFFFFFFFFu;
+    const char* nameAt(quint32 at) const { return m_names.constData() + at - 1; }
+    void place(Slot s) {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t i = s.hash & mask;
+        while (m_slots[i].at != kEmpty)
+            i = (i + 1) & mask;
+        m_slots[i] = s;
+    }
+    // The table doubles when the names fill a quarter of it or more, and otherwise is only
+    // cleared of the removed ones; the names block is built anew, so a listing kept current
+    // through many saves does not keep the names of the temporary files they took away.
+    void grow() {
+        const std::size_t now = m_slots.size();
+        const std::size_t size = std::max<std::size_t>(64, std::size_t(m_live) * 4 >= now ? now * 2 : now);
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+        const QByteArray names = std::exchange(m_names, QByteArray());
+        m_names.reserve(names.size());
+        m_filled = 0;
+        for (const Slot& s : old)
+            if (s.at != kEmpty && s.at != kRemoved) {
+                const char* name = names.constData() + s.at - 1;
+                const quint32 at = quint32(m_names.size()) + 1;
+                m_names.append(name, qsizetype(std::strlen(name)) + 1);
+                place({s.hash, at});
+                ++m_filled;
+            }
+    }
+    qsizetype find(const QByteArray& raw) const {
+        if (m_slots.empty())
+            return -1;
+        const quint32 h = hashOfName(raw.constData(), raw.size());
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = h & mask; m_slots[i].at != kEmpty; i = (i + 1) & mask)
+            if (m_slots[i].hash == h && m_slots[i].at != kRemoved && raw == nameAt(m_slots[i].at))
+                return qsizetype(i);
+        return -1;
+    }
+    QByteArray m_names;        // each name ended by a NUL
+    std::vector<Slot> m_slots; // a power of two, at most half filled
+    qsizetype m_filled = 0;    // slots taken, removed ones included
+    qsizetype m_live = 0;      // names in the folder
+};
+
+// The numbers n of the entries named prefix + n + suffix (n from 1, without leading zeros, in
+// any letter case) and the least number none has, kept as entries come and go.
+struct NumberedNames {
+    QString prefix, suffix; // folded
+    QHash<int, int> used;   // number, how many entries have it
+    int lowestFree = 1;
+
+    int numberOf(const QString& foldedEntry) const {
+        const qsizetype digits = foldedEntry.size() - prefix.size() - suffix.size();
+        if (digits < 1 || digits > 9 || !foldedEntry.startsWith(prefix) || !foldedEntry.endsWith(suffix)
+            || foldedEntry[prefix.size()] == u'0')
+            return 0;
+        int n = 0;
+        for (qsizetype i = prefix.size(); i < prefix.size() + digits; ++i) {
+            const char16_t c = foldedEntry[i].unicode();
+            if (c < u'0' || c > u'9')
+                return 0;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    }
+    void added(const QString& foldedEntry) {
+        if (const int n = numberOf(foldedEntry); n > 0 && used[n]++ == 0)
+            while (used.contains(lowestFree))
+                ++lowestFree;
+    }
+    void removed(const QString& foldedEntry) {
+        const int n = numberOf(foldedEntry);
+        const auto it = used.find(n);
+        if (n <= 0 || it == used.end() || --*it > 0)
+            return;
+        used.erase(it);
+        lowestFree = std::min(lowestFree, n);
+    }
+    int firstFreeFrom(int from) const {
+        int n = std::max(from, lowestFree);
+        while (used.contains(n))
+            ++n;
+        return n;
+    }
+};
+
+struct KeptFolder {
+    Stamp stamp;
+    Entries entries;
+    QStringList temporaries; // the entries holding the mark
+    std::vector<NumberedNames> numbered;
+    quint64 lastAsked = 0; // the number of the question that last used it
+};
+
+// Between runs a listing is kept only where a reading costs something, and for a few folders:
+// a small folder is read again at each question, as cheaply as its listing would be checked.
+constexpr qsizetype kWorthKeeping = 256;
+constexpr int kKeptBetweenRuns = 8;
+
+struct Listings {
+    QHash<QString, KeptFolder> folders; // by absolute path
+    quint64 questions = 0;
+};
+
+thread_local int t_scopes = 0;
+thread_local Listings t_listings;
+thread_local qint64 t_reads = 0;
+
+bool holdsMark(const char* e, std::size_t n) { return ::memmem(e, n, ".qmtmp-", 7) != nullptr; }
+
+QString folderKey(const QString& folder) { return QDir::cleanPath(QDir(folder.isEmpty() ? QStringLiteral(".") : folder).absolutePath()); }
+
+// Calls fn with each entry's name as the system gives it; false when the folder cannot be read.
+template <typename Fn>
+bool readFolder(const QString& folder, Fn fn) {
+    ++t_reads;
+    DIR* d = ::opendir(QFile::encodeName(folder).constData());
+    if (!d)
+        return false;
+    while (const dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        fn(n);
+    }
+    ::closedir(d);
+    return true;
+}
+
+// Outside a run: the small folders' listings go, and the big ones but the last few asked.
+void forgetBetweenRuns() {
+    if (t_scopes > 0)
+        return;
+    QHash<QString, KeptFolder>& folders = t_listings.folders;
+    for (auto it = folders.begin(); it != folders.end();)
+        it = it->entries.size() < kWorthKeeping ? folders.erase(it) : std::next(it);
+    while (folders.size() > kKeptBetweenRuns)
+        folders.erase(std::min_element(folders.begin(), folders.end(),
+                                       [](const KeptFolder& a, const KeptFolder& b) { return a.lastAsked < b.lastAsked; }));
+}
+
+// The listing of the folder, kept or read (again) when the folder changed since; null when it
+// cannot be read. Valid until forgetBetweenRuns().
+KeptFolder* kept(const QString& key) {
+    QHash<QString, KeptFolder>& folders = t_listings.folders;
+    const Stamp now = stampOf(key);
+    auto it = folders.find(key);
+    if (it != folders.end() && it->stamp == now) {
+        it->lastAsked = ++t_listings.questions;
+        return &*it;
+    }
+    if (it != folders.end())
+        folders.erase(it);
+    if (!now.ok)
+        return nullptr;
+    KeptFolder f;
+    f.stamp = now; // taken before the reading, so a change while reading shows next time
+    f.lastAsked = ++t_listings.questions;
+    const bool read = readFolder(key, [&f](const char* e) {
+        const qsizetype n = qsizetype(std::strlen(e));
+        f.entries.add(e, n);
+        if (holdsMark(e, std::size_t(n)))
+            f.temporaries << QFile::decodeName(e);
+    });
+    return read ? &*folders.insert(key, std::move(f)) : nullptr;
+}
+
+} // namespace
+
+FolderListingScope::FolderListingScope() { ++t_scopes; }
+
+FolderListingScope::~FolderListingScope() {
+    --t_scopes;
+    forgetBetweenRuns();
+}
+
+QString saveTemporaryMark() { return QStringLiteral(".qmtmp-"); }
+
+QString folderEntryMatching(const QString& folder, const QString& name) {
+    if (name.isEmpty())
+        return {};
+    QString best;
+    if (const KeptFolder* f = kept(folderKey(folder)))
+        f->entries.forEachMatching(folded(name), [&best](const QString& entry) {
+            if (best.isEmpty() || entry < best)
+                best = entry;
+        });
+    forgetBetweenRuns();
+    return best;
+}
+
+QStringList saveTemporariesIn(const QString& folder, const QString& fileName) {
+    const QString key = folderKey(folder);
+    const QDir dir(key);
+    const QString prefix = fileName + saveTemporaryMark();
+    QStringList out;
+    if (const KeptFolder* f = kept(key))
+        for (const QString& t : f->temporaries)
+            if (t.size() > prefix.size() && t.startsWith(prefix))
+                out << dir.filePath(t);
+    forgetBetweenRuns();
+    out.sort();
+    return out;
+}
+
+int firstFreeNumberedName(const QString& folder, const QString& prefix, const QString& suffix, int from) {
+    from = std::max(1, from);
+    KeptFolder* f = kept(folderKey(folder));
+    if (!f)
+        return from;
+    const QString p = folded(prefix), x = folded(suffix);
+    auto it = std::find_if(f->numbered.begin(), f->numbered.end(), [&](const NumberedNames& n) { return n.prefix == p && n.suffix == x; });
+    if (it == f->numbered.end()) {
+        NumberedNames made{p, x, {}, 1};
+        f->entries.forEach([&made](const QString& e) { made.added(folded(e)); });
+        f->numbered.push_back(std::move(made));
+        it = f->numbered.end() - 1;
+    }
+    const int n = it->firstFreeFrom(from);
+    forgetBetweenRuns();
+    return n;
+}
+
+FolderChange::FolderChange(const QString& folder) {
+    if (t_listings.folders.isEmpty())
+        return;
+    const QString key = folderKey(folder);
+    const auto it = t_listings.folders.find(key);
+    if (it == t_listings.folders.end())
+        return;
+    // Changed by another since it was read: read again when next asked.
+    if (!(stampOf(key) == it->stamp)) {
+        t_listings.folders.erase(it);
+        return;
+    }
+    m_key = key;
+}
+
+FolderChange::~FolderChange() {
+    if (m_key.isEmpty())
+        return;
+    const auto it = t_listings.folders.find(m_key);
+    if (it == t_listings.folders.end())
+        return;
+    const Stamp now = stampOf(m_key);
+    if (now.ok)
+        it->stamp = now;
+    else
+        t_listings.folders.erase(it);
+}
+
+void FolderChange::added(const QString& name) {
+    if (m_key.isEmpty())
+        return;
+    const auto it = t_listings.folders.find(m_key);
+    if (it == t_listings.folders.end())
+        return;
+    const QByteArray raw = QFile::encodeName(name);
+    if (it->entries.contains(raw))
+        return;
+    it->entries.add(raw.constData(), raw.size());
+    if (name.contains(saveTemporaryMark()))
+        it->temporaries << name;
+    for (NumberedNames& n : it->numbered)
+        n.added(folded(name));
+}
+
+void FolderChange::removed(const QString& name) {
+    if (m_key.isEmpty())
+        return;
+    const auto it = t_listings.folders.find(m_key);
+    if (it == t_listings.folders.end())
+        return;
+    if (!it->entries.remove(QFile::encodeName(name)))
+        return;
+    it->temporaries.removeAll(name);
+    for (NumberedNames& n : it->numbered)
+        n.removed(folded(name));
+}
+
+qint64 folderReadsSoFar() { return t_reads; }
+
+} // namespace qm
