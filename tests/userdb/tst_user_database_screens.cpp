@@ -104,6 +104,19 @@ class TestUserDatabaseScreens : public QObject {
     }
     QString m_form;
 
+    // The transfer screen on a school with the bus database and a database B whose two items
+    // (Name 10, Sex 3) are shorter than the student data file's.
+    FRMDBTD* openTransferWithShortItems(Sandbox& sb) {
+        writeSchool();
+        writeBusDatabase(true);
+        UserDatabaseStructure b;
+        b.items = {{QStringLiteral("Name"), 10, 3, 1}, {QStringLiteral("Sex"), 3, 3, 20}};
+        b.recordLength = 13;
+        b.writeDefinitionForm(QStringLiteral("SDF-B-FD.L26"));
+        sb.prompts.answer(MsgYes); // lengthen B to the student data file
+        return qobject_cast<FRMDBTD*>(open(QStringLiteral("FRMDBTD"), QStringLiteral("DBTD")));
+    }
+
 private slots:
     void initTestCase() { registerAllScreens(); }
     void cleanup() {
@@ -539,14 +552,7 @@ private slots:
 
     void transferFromTheStudentDataFile() {
         Sandbox sb;
-        writeSchool();
-        writeBusDatabase(true);
-        UserDatabaseStructure b;
-        b.items = {{QStringLiteral("Name"), 10, 3, 1}, {QStringLiteral("Sex"), 3, 3, 20}};
-        b.recordLength = 13;
-        b.writeDefinitionForm(QStringLiteral("SDF-B-FD.L26"));
-        sb.prompts.answer(MsgYes); // lengthen B to the student data file
-        auto* w = qobject_cast<FRMDBTD*>(open(QStringLiteral("FRMDBTD"), QStringLiteral("DBTD")));
+        FRMDBTD* w = openTransferWithShortItems(sb);
         QVERIFY(w);
         w->destinationLetters[0]->click();
         w->sourceLetters[0]->click();
@@ -622,14 +628,7 @@ private slots:
         QFETCH(QString, said);
         QFETCH(QByteArray, copied);
         Sandbox sb;
-        writeSchool();
-        writeBusDatabase(true);
-        UserDatabaseStructure b;
-        b.items = {{QStringLiteral("Name"), 10, 3, 1}, {QStringLiteral("Sex"), 3, 3, 20}};
-        b.recordLength = 13;
-        b.writeDefinitionForm(QStringLiteral("SDF-B-FD.L26"));
-        sb.prompts.answer(MsgYes); // lengthen B to the student data file
-        auto* w = qobject_cast<FRMDBTD*>(open(QStringLiteral("FRMDBTD"), QStringLiteral("DBTD")));
+        FRMDBTD* w = openTransferWithShortItems(sb);
         QVERIFY(w);
         w->sourceLetters[26]->click();
         w->destinationLetters[1]->click();
