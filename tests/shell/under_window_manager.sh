@@ -50,33 +50,32 @@ finish() {
 trap finish EXIT
 trap 'exit 1' INT TERM
 
+# wait_until NAME PID LOG command...: until the command succeeds, for 30 s at most while the
+# process lives; else its log, and the run fails.
+wait_until() {
+  name="$1"; pid="$2"; log="$3"; shift 3
+  i=0
+  until "$@"; do
+    i=$((i + 1))
+    if [ $i -gt 300 ] || ! kill -0 "$pid" 2>/dev/null; then
+      echo "$name did not start:"; cat "$log"
+      exit 1
+    fi
+    sleep 0.1
+  done
+}
+
 # The server picks a free display number itself and writes it once it accepts clients.
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-i=0
-while [ ! -s "$work/display" ]; do
-  i=$((i + 1))
-  if [ $i -gt 300 ] || ! kill -0 "$xvfb" 2>/dev/null; then
-    echo "Xvfb did not start:"; cat "$work/xvfb.log"
-    exit 1
-  fi
-  sleep 0.1
-done
+wait_until "Xvfb" "$xvfb" "$work/xvfb.log" test -s "$work/display"
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
 
 # The window manager with its default settings, none of the user's.
 XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox >"$work/wm.log" 2>&1 &
 wm=$!
-i=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-  i=$((i + 1))
-  if [ $i -gt 300 ] || ! kill -0 "$wm" 2>/dev/null; then
-    echo "openbox did not start:"; cat "$work/wm.log"
-    exit 1
-  fi
-  sleep 0.1
-done
+wait_until "openbox" "$wm" "$work/wm.log" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
 
 # The display has no session bus: without this, libdbus would start one through the X display
 # for the test (a daemon per run), and Qt's bus thread leaves a read buffer behind at exit.
