@@ -285,9 +285,10 @@ private slots:
         const auto open = [&] {
             s.OptionCode = code;
             menu->hide();
+            bench::PaintWatch watch;
             screen = ScreenRegistry::show(form);
             QVERIFY(screen);
-            bench::waitUntilExposed(screen);
+            QVERIFY2(watch.waitFor(screen), "the screen was not painted");
         };
         open();
         QVERIFY(screen);
@@ -299,10 +300,11 @@ private slots:
         bench::runPaired(
             what.constData(), bench::pairedRounds(), closeBoth,
             [&] {
+                bench::PaintWatch watch;
                 empty = std::make_unique<QWidget>();
                 empty->resize(size);
                 empty->show();
-                bench::waitUntilExposed(empty.get());
+                QVERIFY2(watch.waitFor(empty.get()), "the empty window was not painted");
             },
             closeBoth, open);
         closeBoth();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -55,18 +56,30 @@ inline QString printedPdf(const QStringList& asked) {
     return asked.last().mid(lead.size()).chopped(1);
 }
 
-// Runs the events a window just shown brings, until the window system has exposed it (which
-// paints it: an X server maps it first), at most two seconds.
-inline void waitUntilExposed(QWidget* w) {
-    QCoreApplication::processEvents();
-    QTimer limit;
-    limit.setSingleShot(true);
-    limit.start(2000);
-    const QDeadlineTimer deadline(2000);
-    while (w && w->windowHandle() && !w->windowHandle()->isExposed() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
-}
+// Notes the windows painted while it lives; waitFor runs events until a window has been painted
+// (at most two seconds), what "open" means for a screen and for the empty window it is paired
+// with alike. Made before the window is shown, so a paint during the showing counts.
+class PaintWatch : public QObject {
+public:
+    PaintWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool waitFor(const QWidget* window) {
+        const QDeadlineTimer deadline(2000);
+        while (!m_painted.contains(window) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        return m_painted.contains(window);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+            m_painted.insert(o);
+        return false;
+    }
+
+private:
+    QSet<const QObject*> m_painted;
+};
 
 inline double medianOf(std::vector<double> v) {
     if (v.empty())
@@ -125,8 +138,8 @@ inline QList<int> growthSizes() { return isShortRun() ? QList<int>{5, 10, 20} : 
 
 // One size of a growth table: the program's and the floor's time for `items` items, each divided
 // by the number. scripts/bench gathers the lines "per item:" of each `what` into one row and
-// fails when the program's time per item at the largest size is over 1.5 times that at the
-// smallest (times the floor's own rise, where the floor's time per item rose between them).
+// fails when the program's own time per item (its time less the floor's) at the largest size is
+// over 1.5 times that at the smallest.
 // `size` is what grows (the items themselves, or the files already in the folder).
 inline void reportPerItem(const char* what, int size, int items, const PairedTimes& p) {
     qInfo().noquote() << QStringLiteral("per item: %1 | %2 | %3 | %4")

@@ -9,6 +9,7 @@
 #include "shell/globals.h"
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
+#include "shell/readable_colours.h"
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
@@ -40,7 +41,7 @@ FRMLUAF::FRMLUAF(QWidget* parent) : QepScreen(parent) {
     CMDBegin = namedButton(this, QStringLiteral("CMDBegin"), QStringLiteral("Step 4: Press this Button to complete the transfer"));
     LBLwarn = namedLabel(this, QStringLiteral("CAUTION: BEFORE YOU PROCEED PLEASE VERIFY YOUR SELECTION. THIS ROUTINE IS IRREVERSIBLE"),
                          QStringLiteral("LBLwarn"));
-    LBLwarn->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    LBLwarn->setStyleSheet(readableTextStyle(LBLwarn, Qt::red));
     for (QLabel* l : {Label1, LBLALUMF, LBLTarget, LBLwarn})
         l->setWordWrap(true);
 

@@ -15,6 +15,7 @@
 #include "shell/screen_services.h"
 #include "shell/tool_tips.h"
 #include "shell/widget_helpers.h"
+#include "shell/readable_colours.h"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -487,7 +488,7 @@ void FRMALEA::Apply() {
     if (letter.isEmpty())
         return;
     lbldes->setText(designationOf(letter));
-    lbldes->setStyleSheet(QStringLiteral("color: red;"));
+    lbldes->setStyleSheet(readableTextStyle(lbldes, Qt::red));
     const QString code = txtbk[0]->text();
     txtbk[0]->setText(letter + code.mid(1));
     sscsave->setEnabled(true);

@@ -95,6 +95,9 @@ public:
     void GiftQuit();
     void ResetCounters();
     PledgeTotals shownTotals() const;
+    // An amount typed and not yet entered (or entered and not yet finished) waits for its
+    // frame's Enter; otherwise Save while it is enabled.
+    QAbstractButton* unsavedWorkButton() const override;
 
 protected:
     void load() override;

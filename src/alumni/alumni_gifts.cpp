@@ -370,6 +370,16 @@ void FRMALEA::PledgeEntry(QPushButton* button) {
     giftFollowUp(button);
 }
 
+QAbstractButton* FRMALEA::unsavedWorkButton() const {
+    const bool payments = m_mode == u"ALEP";
+    if (payments || m_mode == u"ALEL") {
+        const QLineEdit* box = payments ? txbpayam : txbplam;
+        if (box->isVisibleTo(this) && box->isEnabled() && (m_progress.logged || !box->text().trimmed().isEmpty()))
+            return payments ? cmbpayen : cmbplen;
+    }
+    return QepScreen::unsavedWorkButton();
+}
+
 void FRMALEA::giftFollowUp(QPushButton* button) {
     m_progress = {};
     m_pendingAmount.clear();

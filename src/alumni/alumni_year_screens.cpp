@@ -15,6 +15,7 @@
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
+#include "shell/readable_colours.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
@@ -68,7 +69,7 @@ FRMALUTS::FRMALUTS(QWidget* parent) : QepScreen(parent) {
         l->setWordWrap(true);
         v->addWidget(l);
     }
-    lblwarn->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    lblwarn->setStyleSheet(readableTextStyle(lblwarn, Qt::red));
     lbldone->hide();
     Gauge1 = namedGauge(this, QStringLiteral("Gauge1"));
     v->addWidget(Gauge1);
@@ -101,14 +102,21 @@ void FRMALUTS::load() {
 bool FRMALUTS::sureToRun() {
     const ProgramState& s = qep();
     int n = 0;
+    // The step of the run that uses the file: the alumni file is opened at 2, the notes are
+    // copied at 8.
+    int step = 2;
     try {
         // The move takes both files of the year: either damaged is named before the question.
-        if (s.OptionCode == u"LUMY")
-            checkAlumniYear(s.AlumniPath, m_year);
+        if (s.OptionCode == u"LUMY") {
+            checkAlumniFile(AlumnusRecord::fileName(s.AlumniPath, m_year), AlumniFileKind::Alumni);
+            step = 8;
+            checkAlumniFile(AlumniNote::fileName(s.AlumniPath, m_year), AlumniFileKind::Notes);
+            step = 2;
+        }
         n = AlumniFiles(s.AlumniPath, m_year).count();
-    } catch (const QepError& e) {
+    } catch (QepError& e) {
         // A damaged file is named before anything is asked.
-        showErrorScreen(e);
+        showErrorScreen(e.atStep(step));
         return false;
     }
     const QString text =
@@ -225,7 +233,7 @@ FRMLUPS::FRMLUPS(QWidget* parent) : QepScreen(parent) {
     root->addLayout(v, 1);
     lblwarn = namedLabel(this, QStringLiteral("CAUTION:  Pack and Sort will reorder your master ALUMNI file.  As a result, records without codes will be deleted and the remaining data will be sorted in code order.  Thus, ALUMNI NUMBERS WILL BE CHANGED.  Once this routine has been completed, you must create new alpha, crossreference and zip code lists.  At the end of this routine then alpha and zip code lists will be destroyed and the crossreferences will be wrong."), QStringLiteral("lblwarn"));
     lblwarn->setWordWrap(true);
-    lblwarn->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    lblwarn->setStyleSheet(readableTextStyle(lblwarn, Qt::red));
     v->addWidget(lblwarn);
     lblbt = namedLabel(this, QString(), QStringLiteral("lblbt"));
     Gauge1 = namedGauge(this, QStringLiteral("Gauge1"));

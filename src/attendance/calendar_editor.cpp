@@ -8,6 +8,7 @@
 #include "shell/grid_cells.h"
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
+#include "shell/readable_colours.h"
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontDatabase>
@@ -289,7 +290,8 @@ void FRMATED::colourGrid() {
     const QPalette cellBase = m_board->cellPalette(txtbk.boardIndex(0));
     for (int q = 0; q < 5; ++q) {
         labelPalettes[size_t(q)] = labelBase;
-        labelPalettes[size_t(q)].setColor(QPalette::WindowText, kQuarterColours[q].label);
+        // Each quarter keeps its hue, darkened where it would not read on the board.
+        labelPalettes[size_t(q)].setColor(QPalette::WindowText, readableOn(kQuarterColours[q].label, labelBase.color(QPalette::Window)));
         cellPalettes[size_t(q)] = cellBase;
         cellPalettes[size_t(q)].setColor(QPalette::Base, kQuarterColours[q].cell);
     }
@@ -312,7 +314,7 @@ void FRMATED::colourGrid() {
             setBoxColour(k, kHighlight);
         else if (m_board->cellPalette(box).color(QPalette::Base) != kQuarterColours[q].cell)
             m_board->setCellPalette(box, cellPalettes[size_t(q)]);
-        if (m_board->cellPalette(number).color(QPalette::WindowText) != kQuarterColours[q].label)
+        if (m_board->cellPalette(number).color(QPalette::WindowText) != labelPalettes[size_t(q)].color(QPalette::WindowText))
             m_board->setCellPalette(number, labelPalettes[size_t(q)]);
     }
 }

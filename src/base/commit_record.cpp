@@ -870,17 +870,16 @@ QString cannotFinishNote(const QepError& e, int fd, const QString& recordPath, c
         why = QStringLiteral("%1 is read-only for you").arg(shown);
         left = QStringLiteral("is left for a machine that may write it");
     } else if (readOnly(nativeOf(QFileInfo(path).absolutePath()))) {
-        why = QStringLiteral("the folder of %1 is read-only for you").arg(shown);
+        why = QStringLiteral("The folder of %1 is read-only for you").arg(shown);
         left = QStringLiteral("is left for a machine that may write it");
     } else if (e.number() == err::DiskFull) {
-        why = QStringLiteral("the disk of %1 is full").arg(shown);
+        why = QStringLiteral("The disk of %1 is full").arg(shown);
         left = QStringLiteral("is left until the disk has room");
     } else if (e.description() != QepError::standardDescription(e.number())) {
         why = e.description();
     } else {
         why = QStringLiteral("%1 cannot be written (%2)").arg(shown, e.description());
     }
-    why[0] = why[0].toUpper();
     const QDateTime at = ::fstat(fd, &st) == 0 ? QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec) : QDateTime::currentDateTime();
     const QString time = at.toString(QStringLiteral("HH:mm"));
     const QString when = at.date() == QDate::currentDate() ? QStringLiteral("at %1").arg(time)

@@ -85,7 +85,9 @@ void checkStoredText(const QByteArray& data, const QString& storedPath) {
 }
 
 QepError damagedFile(const QString& storedPath, const QString& why) {
-    const QString name = storedPath.section(u'\\', -1).section(u'/', -1);
+    // The file is named as the folder shows it: a screen that spells it otherwise found it all
+    // the same, whatever its letter case.
+    const QString name = resolveFileName(storedPath).section(u'/', -1);
     return QepError(err::InvalidFileFormat, storedPath, QStringLiteral("%1 %2: the file is damaged").arg(name, why));
 }
 

@@ -19,6 +19,7 @@
 #include "shell/student_list.h"
 #include "shell/tool_tips.h"
 #include "shell/widget_helpers.h"
+#include "shell/readable_colours.h"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
@@ -543,6 +544,7 @@ void FRMBLEP::fillStudentList() {
     m_accounts = m_accountsFile.count();
     // A typed number becomes a record number: checked where it is typed.
     checkEntryOn(txtstnu, EntryCheck::whole(1, std::max(1, m_accounts), QStringLiteral("Student number")));
+    txtstnu->setMaxLength(int(QString::number(std::max(1, m_accounts)).size()));
     QVector<std::pair<QString, int>> entries;
     entries.reserve(m_accounts);
     m_dataFile.readEach(m_accounts, [&](int n, const QByteArray& raw) {
@@ -592,6 +594,11 @@ void FRMBLEP::pickEntry(int index) {
 }
 
 void FRMBLEP::numberTyped(const QString& text) {
+    if (refuseNumberPastEnd(txtstnu, m_accounts, QStringLiteral("Student number"))) {
+        lblstn->clear();
+        updateEditEnabled();
+        return;
+    }
     lblstn->setText(text);
     const int n = toInt32(numericValue(text));
     if (n >= 1 && n < m_listFilledWith) {
@@ -682,9 +689,9 @@ void FRMBLEP::refreshPlanLabel(bool colourOnly) {
         if (const auto label = m_cfg.planLabel(plan))
             lblblpl->setText(*label);
     if (plan.size() > 0 && plan != u" ") {
-        lblblpl->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+        lblblpl->setStyleSheet(readableTextStyle(lblblpl, Qt::blue) + QStringLiteral(" font-weight: bold;"));
     } else {
-        lblblpl->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+        lblblpl->setStyleSheet(readableTextStyle(lblblpl, Qt::red) + QStringLiteral(" font-weight: bold;"));
         lblblpl->setText(QStringLiteral("NO BILLING PLAN SELECTED"));
     }
 }

@@ -61,7 +61,10 @@ void FRMDTEO::buildGrid() {
     m_grid->leftCellColor = cell_colors::Cyan;
     wireGrid();
     connect(m_grid, &PagedGrid::rowShown, this, &FRMDTEO::rowShown);
-    const int cellChars[8] = {4, 2, 5, 34, 4, 11, 4, 11};
+    // Each box shows its whole field and a blank: a consolidated entry's text runs to its end.
+    int cellChars[CellsPerRow];
+    for (int c = 0; c < CellsPerRow; ++c)
+        cellChars[c] = kOldEditorFieldWidths[c] + 1;
     sizeCellsAndMakeNames(cellChars, 16);
     for (int r = 0; r < RowsPerPage; ++r) {
         const int row = 2 + 3 * r;

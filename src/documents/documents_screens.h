@@ -3,10 +3,13 @@
 // and on the print screen.
 #include <QString>
 
+class QPlainTextEdit;
+
 namespace qm {
 
-// The heading line and, each after one blank, the lines of DataPath & "docs\codes.doc"; the
-// heading alone when the sheet is missing or unreadable (found says which).
-QString codesSheetText(bool* found = nullptr);
+// Shows the heading line and, each after one blank, the lines of DataPath & "docs\codes.doc"
+// in a box, each line whole, the box scrolling sideways; the heading alone when the sheet is
+// missing or unreadable (found says which).
+void showCodesSheet(QPlainTextEdit* box, bool* found = nullptr);
 
 } // namespace qm

@@ -207,7 +207,7 @@ void FRMPRN6::setUp() {
         CHKBLNA->show();
         fillFileList(File2, patterns);
         SSCCont->setEnabled(false);
-        Text2->setPlainText(codesSheetText());
+        showCodesSheet(Text2);
     } else if (s.OptionCode == u"WPVF") {
         setWindowTitle(QStringLiteral("QEP - View Files"));
         resize(5685 / kTwipsPerPixel, 3090 / kTwipsPerPixel);

@@ -174,7 +174,7 @@ void FRMWPED::load() {
     QDir().mkpath(resolveFileName(docs_names::folder(s.DataPath)));
     fillList();
     bool found = false;
-    Text2->setPlainText(codesSheetText(&found));
+    showCodesSheet(Text2, &found);
     if (!found) {
         s.CurrentFileName = QStringLiteral("codes.doc");
         showErrorScreen(QepError(53, s.CurrentFileName));

@@ -158,7 +158,7 @@ void FRMWPER::load() {
     QDir().mkpath(resolveFileName(docs_names::folder(s.DataPath)));
     fillList();
     bool found = false;
-    Text2->setPlainText(codesSheetText(&found));
+    showCodesSheet(Text2, &found);
     if (!found)
         prompts().message(QStringLiteral("Please run Print Codes and select Print to file"), MsgButtons::Ok, MsgIcon::None,
                           QStringLiteral("QEP"));

@@ -1,4 +1,5 @@
 #include "output/file_exists_prompt.h"
+#include "shell/readable_colours.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -16,7 +17,7 @@ FRMQEPFP::FRMQEPFP(QWidget* parent) : QDialog(parent) {
     LBLMess = new QLabel(QStringLiteral("CAUTION - FILE X already exists."), this);
     LBLMess->setObjectName(QStringLiteral("LBLMess"));
     LBLMess->setFont(f);
-    LBLMess->setStyleSheet(QStringLiteral("color: red;"));
+    LBLMess->setStyleSheet(readableTextStyle(LBLMess, Qt::red));
     LBLMess->setAlignment(Qt::AlignCenter);
     lay->addWidget(LBLMess);
     const QString captions[3] = {QStringLiteral("Add to the file"), QStringLiteral("Destroy it and start over"), QStringLiteral("Stop")};

@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <QSaveFile>
 #include <QThreadPool>
 #include <atomic>
@@ -327,6 +328,7 @@ struct Layer {
     bool documentPages = false; // a sheet's first line at its top, as in a document
     QString wordFamily;     // the document's font of the run
     QString sharedFile;     // a text file an enclosing run owns: runs inside it add to it unasked
+    bool sharedFileTookText = false; // a run inside printed into it: the enclosing run says so, once
     int depth = 0;
     int screenCapacity = 4 * 1024 * 1024;
     int eventSlice = 20;         // milliseconds between event runs while a report prints
@@ -335,6 +337,10 @@ struct Layer {
     // A run to a new document reads the documents folder once, for the number and the save.
     std::optional<FolderListingScope> listings;
 };
+
+bool isSharedFile(const Layer& l, const QString& path) {
+    return !l.sharedFile.isEmpty() && QFileInfo(path).absoluteFilePath() == QFileInfo(l.sharedFile).absoluteFilePath();
+}
 
 // Kept for the whole run of the program: its file must outlive the list of open files.
 Layer& layer() {
@@ -894,6 +900,8 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
     l.active = true;
     l.dead = false;
     l.wrote = false;
+    if (l.sharedFile.isEmpty())
+        l.sharedFileTookText = false;
     l.labelColumns = 0;
     l.documentPages = false;
     l.wordFamily.clear();
@@ -948,7 +956,7 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
         s.CurrentFileName = path;
         st.OutputFileName = path;
         bool append = false;
-        if (!l.sharedFile.isEmpty() && QFileInfo(path).absoluteFilePath() == QFileInfo(l.sharedFile).absoluteFilePath()) {
+        if (isSharedFile(l, path)) {
             append = true;
         } else if (QFile probe(path); QFileInfo(path).isFile() && probe.open(QIODevice::ReadOnly)) {
             probe.close();
@@ -1341,8 +1349,11 @@ void CloseOutput() {
         // The file is whole and in place before the run says so.
         if (l.active)
             flushTextFile(true);
-        // A run that printed nothing (a list built, a choice missing) claims no printout.
-        if (report && !l.dead && l.file.tookText())
+        // A run that printed nothing (a list built, a choice missing) claims no printout; one
+        // that printed into an enclosing run's file leaves the saying to that run.
+        if (report && !l.dead && l.file.tookText() && isSharedFile(l, l.file.path()))
+            l.sharedFileTookText = true;
+        else if ((report && !l.dead && l.file.tookText()) || std::exchange(l.sharedFileTookText, false))
             prompts().message(QStringLiteral("Document printed to file ")
                                   + QDir::toNativeSeparators(QFileInfo(l.file.path()).absoluteFilePath()) + u'.',
                               MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));

@@ -121,7 +121,8 @@ void SetOutputLabelColumns(int columns);
 // the report's first line.
 void MarkOutputAsDataExport();
 // While it lives, a run that opens this text file adds to it without asking whether to: the
-// file is an enclosing run's own (the auto load's passes print into the auto load's file).
+// file is an enclosing run's own (the auto load's passes print into the auto load's file). The
+// runs inside do not say they printed to it; the enclosing run's CloseOutput says so once.
 class SharedOutputFile {
 public:
     explicit SharedOutputFile(const QString& path);

@@ -9,6 +9,7 @@
 #include "shell/error_screen.h"
 #include "shell/form_position.h"
 #include "shell/globals.h"
+#include "shell/readable_colours.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -88,7 +89,7 @@ void PrintScreenFrame::buildFrame() {
     CMDCANPR = named(new QPushButton(tr("Cancel Printing"), Frame2), QStringLiteral("CMDCANPR"));
     lblprnum = named(new QLabel(m_config.progressWord, Frame2), QStringLiteral("lblprnum"));
     lblprnum->setAlignment(Qt::AlignCenter);
-    lblprnum->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    lblprnum->setStyleSheet(readableTextStyle(lblprnum, Qt::red));
     f2->addWidget(CMDCANPR);
     f2->addWidget(lblprnum);
     f2->addStretch();

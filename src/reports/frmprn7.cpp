@@ -16,6 +16,7 @@
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
 #include "students/data/student_data_record.h"
+#include "shell/readable_colours.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -399,7 +400,7 @@ void FRMPRN7::setUp() {
         for (int i = 0; i < 26; ++i) {
             const bool defined = UserDatabaseStructure::isDefined(s.DataPath, QChar(65 + i), year);
             Option1[std::size_t(i)]->setEnabled(defined);
-            Option1[std::size_t(i)]->setStyleSheet(QStringLiteral("color: %1;").arg((defined ? kDbDefined : kDbUndefined).name()));
+            Option1[std::size_t(i)]->setStyleSheet(readableTextStyle(Option1[std::size_t(i)], defined ? kDbDefined : kDbUndefined));
         }
         FRMDBPD->show();
         PicPRPD->show();

@@ -7,6 +7,7 @@
 #include "scheduling/schedule_reset_screens.h"
 #include "shell/globals.h"
 #include "shell/screen_registry.h"
+#include "shell/readable_colours.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -45,7 +46,7 @@ FRMSLAL::FRMSLAL()
     grid->addWidget(CHKPause, 2, 0, 1, 2);
     lblstate = new QLabel(panel);
     lblstate->setObjectName(QStringLiteral("lblstate"));
-    lblstate->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
+    lblstate->setStyleSheet(readableTextStyle(lblstate, Qt::red) + QStringLiteral(" font-weight: bold;"));
     lblstate->hide();
     grid->addWidget(lblstate, 3, 0, 1, 2);
     panelArea()->insertWidget(0, panel);

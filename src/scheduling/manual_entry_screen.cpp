@@ -14,6 +14,7 @@
 #include "shell/student_list.h"
 #include "base/record_update.h"
 #include "shell/checked_entry.h"
+#include "shell/readable_colours.h"
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -704,8 +705,10 @@ void FRMSTMA::colourRows() {
     };
     const std::array<QPalette, 2> name{look(QPalette::Window, QColor(kCyan), QPalette::WindowText, Qt::black),
                                        look(QPalette::Window, QColor(kRed), QPalette::WindowText, Qt::black)};
-    const std::array<QPalette, 2> section{look(QPalette::Window, QColor(kGrey), QPalette::WindowText, Qt::white),
-                                          look(QPalette::Window, QColor(kRed), QPalette::WindowText, Qt::white)};
+    // The section names are white: their grey and red are darkened as far as white needs to read.
+    const QColor white(Qt::white);
+    const std::array<QPalette, 2> section{look(QPalette::Window, readableOn(QColor(kGrey), white), QPalette::WindowText, white),
+                                          look(QPalette::Window, readableOn(QColor(kRed), white), QPalette::WindowText, white)};
     const std::array<QPalette, 2> number{look(QPalette::Base, Qt::white, QPalette::NoRole, {}),
                                          look(QPalette::Base, QColor(kRed), QPalette::NoRole, {})};
     for (int k = 1; k <= StudentSchedule::kRequests; ++k) {

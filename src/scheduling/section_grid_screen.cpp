@@ -8,6 +8,7 @@
 #include "shell/globals.h"
 #include "shell/screen_services.h"
 #include "shell/widget_helpers.h"
+#include "shell/readable_colours.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -317,8 +318,8 @@ void FRMSCES::Edit() {
         box->setChecked(m_gridRead.meets(k));
         const QChar mark = m_marks.at(k - 1);
         box->setText(mark == u'.' ? QString() : QString(mark));
-        box->setStyleSheet(mark == u'S' ? QStringLiteral("color: red; font-weight: bold;")
-                                        : QStringLiteral("color: green; font-weight: bold;"));
+        box->setStyleSheet(readableTextStyle(box, mark == u'S' ? QColor(Qt::red) : QColor(Qt::darkGreen))
+                           + QStringLiteral(" font-weight: bold;"));
     }
     QList<SlotRecord> slotList;
     for (const QByteArray& r : slotRaws)

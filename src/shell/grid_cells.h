@@ -30,9 +30,10 @@ inline const QColor Focused(255, 255, 255);
 // The one look of a typed-into cell on every grid: bold dark blue reads on the cyan, magenta
 // and green cells and on the white focused one (red on magenta or green did not).
 inline const QColor Typed(0, 0, 139);
-// A locked cell (LockableCell): grey and hatched, its text dimmed.
+// A locked cell (LockableCell): grey and hatched, its text a dark grey that still reads on the
+// hatch's lines (5:1; the lighter grey it had read 3.2:1 there).
 inline const QColor LockedBase(216, 216, 216);
-inline const QColor LockedText(96, 96, 96);
+inline const QColor LockedText(64, 64, 64);
 } // namespace cell_colors
 
 // Linux gives no readable Insert-key state, so the program keeps one flag that the Insert key

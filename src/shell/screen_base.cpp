@@ -1,4 +1,5 @@
 #include "shell/screen_base.h"
+#include "shell/readable_colours.h"
 #include "shell/checked_entry.h"
 #include "shell/form_position.h"
 #include "shell/logo_pixels.h"
@@ -58,6 +59,8 @@ QepScreen::QepScreen(QWidget* parent) : QWidget(parent, Qt::Window) {
     deleteWithApplication(this);
     // No box of any screen keeps a pasted line end for a save to write.
     keepTextBoxesOnOneLine();
+    // Selected and placeholder texts read in every box.
+    useReadableColours();
 }
 
 QepScreen::~QepScreen() = default;
@@ -127,9 +130,9 @@ QAbstractButton* QepScreen::saveButton() const { return buttonNamed(this, "sscsa
 QAbstractButton* QepScreen::quitButton() const { return buttonNamed(this, "sscquit"); }
 QAbstractButton* QepScreen::exitButton() const { return buttonNamed(this, "SSCExit"); }
 
-bool QepScreen::hasUnsavedWork() const {
-    const QAbstractButton* s = saveButton();
-    return s && s->isEnabled();
+QAbstractButton* QepScreen::unsavedWorkButton() const {
+    QAbstractButton* s = saveButton();
+    return s && s->isEnabled() ? s : nullptr;
 }
 
 void QepScreen::queryUnload(bool& cancel, int reason) {

@@ -40,7 +40,11 @@ public:
     QAbstractButton* saveButton() const;
     QAbstractButton* quitButton() const;
     QAbstractButton* exitButton() const;
-    bool hasUnsavedWork() const;
+    // The button that saves the work not yet saved, none when there is none: Save while it is
+    // enabled. A screen whose typed value waits for a button of its own (an amount for its
+    // Enter) names that button while the value waits.
+    virtual QAbstractButton* unsavedWorkButton() const;
+    bool hasUnsavedWork() const { return unsavedWorkButton(); }
 
     // The logo: click, Ctrl-click, Alt-click and its context menu.
     void installLogo(QWidget* logo);

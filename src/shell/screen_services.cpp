@@ -64,12 +64,13 @@ void askSave(QepScreen* screen, bool& cancel, int reason, Pressed onNo, Pressed 
         else if (p == Pressed::Quit)
             pressButton(screen->quitButton());
     };
-    if (screen->hasUnsavedWork() && reason == QepScreen::ReasonUser) {
+    QAbstractButton* save = screen->unsavedWorkButton();
+    if (save && reason == QepScreen::ReasonUser) {
         cancel = true;
         const int answer = prompts().message(QStringLiteral("Do you wish to save your work?"), MsgButtons::YesNoCancel,
                                              MsgIcon::Question, QStringLiteral("Quillmere"), 0);
         if (answer == MsgYes)
-            pressButton(screen->saveButton());
+            pressButton(save);
         else if (answer == MsgNo)
             press(onNo);
         return;

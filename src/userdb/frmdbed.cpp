@@ -14,6 +14,7 @@
 #include "students/data/report_card_record.h"
 #include "userdb/character_page.h"
 #include "userdb/student_range.h"
+#include "shell/readable_colours.h"
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -34,8 +35,9 @@ namespace qm {
 
 namespace {
 const QColor kEdBoxBlue(0, 0, 255);
-const QColor kEdBoxMarked(255, 0, 0);
 const QColor kEdTyped(255, 255, 0);
+// The marked boxes' red, as dark as their white and typed yellow texts need.
+const QColor kEdBoxMarked = readableOn(QColor(255, 0, 0), kEdTyped);
 const QColor kEdPageText(0, 0, 255);
 const QColor kEdPageBack(192, 255, 192);
 

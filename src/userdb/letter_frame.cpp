@@ -7,6 +7,7 @@
 #include "shell/screen_base.h"
 #include "shell/widget_helpers.h"
 #include "userdb/data/user_database.h"
+#include "shell/readable_colours.h"
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
@@ -29,7 +30,7 @@ QChar scanDatabaseLetters(const QVector<QRadioButton*>& buttons, const QString& 
             continue;
         if (mode == LetterScan::OnlyDefined)
             b->setEnabled(defined);
-        b->setStyleSheet(defined ? QStringLiteral("color: %1;").arg(definedColour.name()) : QString());
+        b->setStyleSheet(defined ? readableTextStyle(b, definedColour) : QString());
         if (defined) {
             first = letter;
             if (mode == LetterScan::OnlyDefined)

@@ -9,6 +9,7 @@
 #include "shell/screen_services.h"
 #include "shell/tool_tips.h"
 #include "shell/widget_helpers.h"
+#include "shell/readable_colours.h"
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -141,7 +142,7 @@ FRMUTBK::FRMUTBK(QWidget* parent) : QepScreen(parent) {
     FRACount->setAutoFillBackground(true);
     auto* fl = new QVBoxLayout(FRACount);
     LBLCount = namedLabel(FRACount, QStringLiteral("BACKUP NOW"), QStringLiteral("LBLCount"));
-    LBLCount->setStyleSheet(QStringLiteral("color: red; font-weight: bold; font-size: 14pt;"));
+    LBLCount->setStyleSheet(readableTextStyle(LBLCount, Qt::red) + QStringLiteral(" font-weight: bold; font-size: 14pt;"));
     LBLCount->setWordWrap(true);
     LBLCount->setAlignment(Qt::AlignCenter);
     attachToolTip(LBLCount, QStringLiteral("You should make a safety copy/backup of your data any time you have done so much "

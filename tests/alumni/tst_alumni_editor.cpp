@@ -607,6 +607,54 @@ private slots:
         QCOMPARE(onFile(4).text(AlumnusRecord::City).trimmed(), QStringLiteral("TROY"));
     }
 
+    // An amount typed and not yet entered is not dropped by the close box unasked: Yes enters
+    // it, No leaves without it, Cancel keeps the screen with the amount still typed.
+    void closeBoxAsksForATypedAmount_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("payment"); // the record's afterwards
+        QTest::addColumn<QString>("pledge");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("payment, Yes") << "ALEP" << int(MsgYes) << "55" << "" << true;
+        QTest::newRow("payment, No") << "ALEP" << int(MsgNo) << "25" << "" << false;
+        QTest::newRow("payment, Cancel") << "ALEP" << int(MsgCancel) << "25" << "" << true;
+        QTest::newRow("pledge, Yes") << "ALEL" << int(MsgYes) << "25" << "30" << true;
+        QTest::newRow("pledge, No") << "ALEL" << int(MsgNo) << "25" << "" << false;
+    }
+    void closeBoxAsksForATypedAmount() {
+        QFETCH(QString, mode);
+        QFETCH(int, answer);
+        QFETCH(QString, payment);
+        QFETCH(QString, pledge);
+        QFETCH(bool, open);
+        Sandbox sb;
+        writeSchool(sb);
+        FRMALEA* w = this->open(mode);
+        continueLog(w);
+        showNumber(w, 5);
+        QLineEdit* box = mode == u"ALEP" ? w->txbpayam : w->txbplam;
+        typeInto(box, QStringLiteral("30"));
+        sb.prompts.log.clear();
+        sb.prompts.answer(answer);
+        const QPointer<FRMALEA> alive(w);
+        w->close();
+        QCoreApplication::processEvents();
+        QCOMPARE(sb.prompts.texts().value(0), QStringLiteral("Do you wish to save your work?"));
+        QCOMPARE(onFile(5).text(AlumnusRecord::Payment).trimmed(), payment);
+        QCOMPARE(onFile(5).text(AlumnusRecord::Pledge).trimmed(), pledge);
+        QCOMPARE(alive && alive->isVisible(), open);
+        if (answer == int(MsgCancel))
+            QCOMPARE(box->text(), QStringLiteral("30"));
+        // With nothing typed the close asks nothing.
+        if (alive && alive->isVisible()) {
+            sb.prompts.log.clear();
+            if (box->isEnabled())
+                typeInto(box, QString());
+            w->close();
+            QCOMPARE(sb.prompts.texts(), QStringList());
+        }
+    }
+
     // ---- Payments -----------------------------------------------------------------------
 
     // Payments add up in cents in the record, one log line each, the counters going with them;

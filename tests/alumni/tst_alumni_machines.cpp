@@ -12,6 +12,7 @@
 #include "alumni/data/alumnus_record.h"
 #include "alumni/data/cross_references.h"
 #include "alumni/data/gift_logs.h"
+#include "base/commit_record.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
 #include "kill_run.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QThread>
 
@@ -297,7 +299,9 @@ private slots:
     }
 
     // "Create New Log" here while another machine enters gifts: the lines a new log cleared never
-    // come back with a gift saved at that moment. Each gift's line is numbered, in order.
+    // come back with a gift saved at that moment. Each gift's line is numbered, in order. The
+    // folder is watched for saves cut short, as the program watches it: a log found busy, at any
+    // step of the other machine's save, says it is in use.
     void aNewLogIsNeverUndone_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("payments") << QStringLiteral("pay");
@@ -312,12 +316,25 @@ private slots:
         startMachine(desk, {QStringLiteral("gifts"), sb.path(), kind, QStringLiteral("300")});
         QVERIFY(desk.waitForStarted());
         QRandomGenerator random(69);
+        watchSaveFolder(sb.path());
+        const auto unwatch = qScopeGuard([] { clearWatchedSaveFolders(); });
         int cleared = 0, resets = 0, busy = 0;
         QStringList back;
+        // The entries of the log, read again while the other machine is putting its save in place.
+        const auto entries = [&] {
+            for (;;) {
+                try {
+                    return GiftLog::read(log);
+                } catch (const QepError& e) {
+                    if (e.number() != int(err::FileInUse))
+                        throw;
+                }
+            }
+        };
         // The highest gift in the log; any it holds that a new log cleared is noted.
         const auto highest = [&] {
             int top = 0;
-            for (const GiftLogEntry& e : GiftLog::read(log)) {
+            for (const GiftLogEntry& e : entries()) {
                 const int i = e.name.mid(5).toInt();
                 if (i <= cleared)
                     back << e.name;
@@ -334,6 +351,7 @@ private slots:
                     ++resets;
                 } catch (const QepError& e) {
                     QCOMPARE(e.number(), int(err::FileInUse));
+                    QVERIFY2(e.description().startsWith(QFileInfo(log).fileName() + QStringLiteral(" is in use")), qPrintable(e.description()));
                     ++busy;
                 }
             }

@@ -206,6 +206,32 @@ private slots:
         QCOMPARE(sb.readBytes(QStringLiteral("QEPDEMO.DAT")), rootIdFile);
     }
 
+    // A damaged file of the year is named before the move's question, with the step of the run
+    // that uses it: the alumni file is opened at step 2, the notes are copied at step 8.
+    void moveYearNamesADamagedFileAtItsStep_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("alumni") << "ALUMNI.L26" << "in line  2";
+        QTest::newRow("notes") << "ALUMNOTE.L26" << "in line  8";
+    }
+    void moveYearNamesADamagedFileAtItsStep() {
+        QFETCH(QString, file);
+        QFETCH(QString, line);
+        Sandbox sb;
+        copySample(sb.path());
+        auto* demo = qobject_cast<FrmDemo*>(ScreenRegistry::show(QStringLiteral("FrmDemo")));
+        QVERIFY(demo && demo->useSampleData());
+        place(sb, QStringLiteral("demodata/") + file, QStringLiteral("cut"), sb.readBytes(QStringLiteral("demodata/") + file));
+        qep().OptionCode = QStringLiteral("LUMY");
+        auto* w = qobject_cast<FRMALUTS*>(ScreenRegistry::show(QStringLiteral("FRMALUTS")));
+        QVERIFY(w);
+        sb.prompts.log.clear();
+        w->sscsave->click();
+        const QString said = sb.prompts.texts().value(0);
+        QVERIFY2(said.contains(file) && said.endsWith(line), qPrintable(said));
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("demodata/ALUMNI.L27"))));
+    }
+
     // "MY - Move Year" as a school runs it: QEP.DAT in the start folder and the alumni files in
     // a folder of their own, beside the data folder or away from the start folder. QEP.DAT
     // names the new year with the new files, and the next start finds nothing left over.

@@ -248,6 +248,8 @@ private slots:
         QTest::newRow("a folder where a file is named") << "folder" << "A.L98" << "F.L98 is a folder, where the save names a file";
         QTest::newRow("a link where a file is named") << "link" << "A.L98" << "F.L98 is a link, where the save names a file";
         QTest::newRow("an impossible offset") << "offset" << "F.L98" << "Record 2000000000 of F.L98 lies past the largest file";
+        // A name is said as the folder spells it, at the start of the sentence too.
+        QTest::newRow("a link in small letters") << "small link" << "vlink" << "vlink is a link, where the save names a file";
     }
     void aSetThisMachineCannotFinishDoesNotBlock() {
         QFETCH(QString, how);
@@ -265,13 +267,18 @@ private slots:
             ::setrlimit(RLIMIT_FSIZE, &wasLimit);
             std::signal(SIGXFSZ, wasSignal);
         });
+        const QByteArray zeros = QCryptographicHash::hash(QByteArray(3, '\0'), QCryptographicHash::Sha1).toHex().left(16);
         if (how == u"offset") {
             struct rlimit limit = wasLimit;
             limit.rlim_cur = rlim_t(1) << 30;
             QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
-            const QByteArray zeros = QCryptographicHash::hash(QByteArray(3, '\0'), QCryptographicHash::Sha1).toHex().left(16);
             put(dir.filePath(QStringLiteral(".qmsaves/abcd1234.set")),
                 recordOf("QMSET 2", {"step\tbytes\tF.L98\t100000\t2000000000\t0\t" + QByteArray("xyz").toHex() + '\t' + zeros}));
+        } else if (how == u"small link") {
+            put(dir.filePath(QStringLiteral("v.real")), QByteArray(300, '\0'));
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("v.real")), dir.filePath(QStringLiteral("vlink"))));
+            put(dir.filePath(QStringLiteral(".qmsaves/abcd1234.set")),
+                recordOf("QMSET 2", {"step\tbytes\tvlink\t100\t1\t0\t" + QByteArray("xyz").toHex() + '\t' + zeros}));
         } else {
             stepOfWholeRecord(dir.path());
             QVERIFY(QFile::rename(records, dir.filePath(QStringLiteral("F.real"))));

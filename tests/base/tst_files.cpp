@@ -475,6 +475,21 @@ private slots:
         }
     }
 
+    // A damaged text file is named as the folder spells it, whatever spelling the reader used.
+    void damagedTextFileIsNamedAsTheFolderSpellsIt() {
+        QTemporaryDir d;
+        QFile f(d.filePath(QStringLiteral("ALUMCODE.L26")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Alumnus\r\n\x01\r\n");
+        f.close();
+        try {
+            readTextLines(d.path() + QStringLiteral("\\alumcode.l26"));
+            QFAIL("a damaged file read");
+        } catch (const QepError& e) {
+            QVERIFY2(e.description().startsWith(QStringLiteral("ALUMCODE.L26 is not a text file")), qPrintable(e.description()));
+        }
+    }
+
     void programDataFileNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("data");

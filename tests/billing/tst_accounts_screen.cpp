@@ -257,6 +257,30 @@ private slots:
         QVERIFY(!w->SSCsn->isEnabled()); // past the last account
     }
 
+    // The number box takes as many digits as the last account's number has: a long run of
+    // digits neither widens the window nor names an account; a number past the last is said.
+    void numberBoxHoldsAnAccountNumber() {
+        test::Sandbox sb;
+        School s;
+        writeSchoolFiles(s);
+        FRMBLEP* w = open(QStringLiteral("BLEP"));
+        QVERIFY(w);
+        QCoreApplication::processEvents();
+        const int width = w->width();
+        w->txtstnu->setFocus();
+        QTest::keyClicks(w->txtstnu, QStringLiteral("2000000000000000000000000000000"));
+        QCoreApplication::processEvents();
+        QCOMPARE(w->txtstnu->text(), QStringLiteral("2"));
+        QCOMPARE(w->lblstna->text(), QStringLiteral("Barrow, Tomas"));
+        QCOMPARE(w->width(), width);
+        QVERIFY(sb.prompts.texts().isEmpty());
+        w->txtstnu->clear();
+        QTest::keyClicks(w->txtstnu, QStringLiteral("7"));
+        QCOMPARE(sb.prompts.texts(), QStringList{QStringLiteral("Student number: enter a whole number from 1 to 3.")});
+        QCOMPARE(w->txtstnu->text(), QString());
+        QVERIFY(!w->SSCsn->isEnabled());
+    }
+
     // A code's default amount, all seven characters, only into an amount that reads 0; Apply
     // does the same for the chosen code into the pair of the current cell.
     void defaultAmounts() {

@@ -28,6 +28,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QRadioButton>
 
 using namespace qm;
@@ -209,6 +211,38 @@ private slots:
         QCOMPARE(GetSetting(QStringLiteral("DOCS"), QStringLiteral("OLD2")), QStringLiteral("DOCS\\MEMO.DOC"));
         w->SSCExit->click();
         ScreenRegistry::unload(QStringLiteral("FRMQEP"));
+    }
+
+    // The codes sheet beside the document and rule editors and on the print screen is a table
+    // drawn with line characters: each of its lines stays one line, whatever the window's width.
+    void codesSheetLinesStayWhole_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("document editor") << "FRMWPED" << "WPED";
+        QTest::newRow("rule editor") << "FRMWPER" << "WPER";
+        QTest::newRow("print screen") << "FRMPRN6" << "WPPD";
+    }
+    void codesSheetLinesStayWhole() {
+        QFETCH(QString, form);
+        QFETCH(QString, code);
+        Sandbox sb;
+        sampleSchool(sb);
+        qep().OptionCode = code;
+        QWidget* w = ScreenRegistry::show(form);
+        QVERIFY(w);
+        auto* sheet = w->findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+        QVERIFY(sheet);
+        sheet->show();
+        const int lines = sheet->document()->blockCount();
+        QVERIFY2(lines > 10, qPrintable(sheet->toPlainText()));
+        for (int extra : {0, 200, 600}) {
+            w->resize(w->minimumSizeHint().width() + extra, w->height());
+            QCoreApplication::processEvents();
+            int wrapped = 0;
+            for (QTextBlock b = sheet->document()->begin(); b.isValid(); b = b.next())
+                wrapped += b.layout() && b.layout()->lineCount() > 1 ? 1 : 0;
+            QVERIFY2(wrapped == 0, qPrintable(QStringLiteral("%1 of %2 lines wrapped at width %3").arg(wrapped).arg(lines).arg(w->width())));
+        }
     }
 
     void ruleEditorSaves() {

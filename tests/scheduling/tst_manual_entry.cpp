@@ -262,7 +262,10 @@ private slots:
         const auto shown = [](QWidget* part) { return part->grab().toImage().pixelColor(part->width() / 2, 3); };
         QCOMPARE(shown(w->LBLCn[3]), QColor(255, 0, 0));
         QCOMPARE(shown(w->LBLCn[4]), QColor(0, 255, 255));
-        QCOMPARE(shown(w->LbLSN[4]), QColor(128, 128, 128));
+        // The section names' grey, as dark as white text on it needs.
+        const QColor grey = shown(w->LbLSN[4]);
+        QVERIFY2(grey.red() == grey.green() && grey.green() == grey.blue() && grey.red() <= 128, qPrintable(grey.name()));
+        QVERIFY2(contrastRatio(grey, Qt::white) >= 4.5, qPrintable(grey.name()));
         QCOMPARE(shown(w->TXTDP[20]), QColor(0, 255, 255));
         QCOMPARE(w->CMBCS->count(), 3);
         QCOMPARE(w->CMBCS->itemText(1), QStringLiteral("ENG1s 1"));

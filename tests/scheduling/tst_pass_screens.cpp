@@ -278,7 +278,7 @@ private slots:
 
     // Printed to a text file, the auto load's passes print into the file named on its screen,
     // one after the other: the question about a file that is there is asked once, for the
-    // file as it was before the run, and each "printed" message names the file.
+    // file as it was before the run, and the run says once, at its end, that it printed to it.
     void autoLoadPrintsIntoTheNamedFile_data() {
         QTest::addColumn<bool>("there");
         QTest::addColumn<int>("answer"); // add to it, or destroy it and start over
@@ -313,7 +313,8 @@ private slots:
             }
         }
         QCOMPARE(asked, there ? 1 : 0);
-        QCOMPARE(printed, 3);
+        // The three passes went into one file: it is named once, at the end.
+        QCOMPARE(printed, 1);
         const QString log = QString::fromUtf8(sb.readBytes(QStringLiteral("AUTOLOAD.TXT")));
         QCOMPARE(log.startsWith(QString::fromUtf8(before)), there && answer == 0);
         const qsizetype single = log.indexOf(QStringLiteral("SINGLETON PASS")), multi = log.indexOf(QStringLiteral("MULTI-SECTIONS PASS")),

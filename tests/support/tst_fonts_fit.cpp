@@ -75,9 +75,9 @@ private slots:
         QVERIFY2(s->rect().contains(box), qPrintable(seen));
     }
 
-    // Every long text on the pages shown is read from its start, after the load and after
-    // paging.
-    void oldEntriesShowTheirStart() {
+    // Every text on the pages shown stands whole in its box, a consolidated entry's long text
+    // too, after the load and after paging: its tail is not hidden past the box's edge.
+    void oldEntriesShowTheirTextWhole() {
         auto* s = qobject_cast<DetentionEntryBase*>(startFromSampleMenu(m_sandbox->path(), QStringLiteral("DTEO")));
         QVERIFY(s);
         QVERIFY(QTest::qWaitForWindowExposed(s));
@@ -86,19 +86,22 @@ private slots:
         int longTexts = 0;
         for (int page = 0; page < 12; ++page) {
             for (QLineEdit* box : grid->txtbk) {
-                if (box->fontMetrics().horizontalAdvance(box->text()) <= box->contentsRect().width() - 4)
-                    continue;
-                ++longTexts;
-                QVERIFY2(box->cursorPosition() == 0,
-                         qPrintable(QStringLiteral("page %1: \"%2\" shown from character %3 (%4)")
+                const QString text = box->text();
+                longTexts += text.size() > 33 ? 1 : 0;
+                const int room = box->contentsRect().width() - box->textMargins().left() - box->textMargins().right() - 4;
+                QVERIFY2(box->fontMetrics().horizontalAdvance(text) <= room,
+                         qPrintable(QStringLiteral("page %1: \"%2\" (%3 characters) in a box %4 wide (%5)")
                                         .arg(page + 1)
-                                        .arg(box->text())
-                                        .arg(box->cursorPosition())
+                                        .arg(text)
+                                        .arg(text.size())
+                                        .arg(room)
                                         .arg(fontsInUse(s))));
             }
             pressButton(grid->SSCNEXT);
         }
-        QVERIFY2(longTexts > 0, "the sample's old entries hold texts longer than their boxes");
+        QVERIFY2(longTexts > 0, "the sample's old entries hold consolidated texts, longer than a new entry's");
+        // The screen still stands on the laptop's screen.
+        QVERIFY2(s->screen()->availableGeometry().width() >= s->frameGeometry().width(), qPrintable(QString::number(s->frameGeometry().width())));
     }
 
 private:

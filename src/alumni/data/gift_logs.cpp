@@ -66,9 +66,12 @@ QByteArray GiftLog::withEntries(const QString& storedPath, const QVector<GiftLog
 
 void GiftLog::startNew(const QString& storedPath) {
     // Under the lock a payment or a pledge holds from reading the log to putting its new copy in
-    // place: a save of another machine never puts the old lines back over the new log.
-    const QString shown = QFileInfo(openablePath(storedPath)).fileName();
+    // place: a save of another machine never puts the old lines back over the new log. Finding
+    // the name waits on such a save as well (one that is putting its files in place is in use),
+    // so it is inside what says the log is in use.
+    QString shown = QFileInfo(resolveFileName(storedPath)).fileName();
     try {
+        shown = QFileInfo(openablePath(storedPath)).fileName();
         const FileLock lock(storedPath, shown);
         writeTextLines(storedPath, {});
     } catch (const QepError& e) {
