@@ -107,6 +107,8 @@ FRMATED::FRMATED(QWidget* parent) : QepScreen(parent) {
     QFont dayFont = fixed;
     QFont small = fixed;
     small.setPointSizeF(fixed.pointSizeF() * 0.8);
+    // The day numbers are small: bold, their strokes are drawn in their full colour.
+    small.setBold(true);
     int boxH = 0;
     QSize numberSize;
     const auto measure = [&] {

@@ -880,6 +880,9 @@ QString cannotFinishNote(const QepError& e, int fd, const QString& recordPath, c
     } else {
         why = QStringLiteral("%1 cannot be written (%2)").arg(shown, e.description());
     }
+    // A sentence begins with a capital, unless it begins with the file's name as the folder spells it.
+    if (!why.startsWith(shown))
+        why[0] = why[0].toUpper();
     const QDateTime at = ::fstat(fd, &st) == 0 ? QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec) : QDateTime::currentDateTime();
     const QString time = at.toString(QStringLiteral("HH:mm"));
     const QString when = at.date() == QDate::currentDate() ? QStringLiteral("at %1").arg(time)

@@ -17,14 +17,13 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
-constexpr double kReads = 4.5;
 } // namespace
 
-QColor readableOn(const QColor& hue, const QColor& background) {
+QColor readableOn(const QColor& hue, const QColor& background, double ratio) {
     const bool lighten = luminance(background) < 0.18;
     QColor c = hue.toHsl();
-    for (int step = 0; step < 255 && contrast(c, background) < kReads; ++step) {
-        const int l = c.hslLightness() + (lighten ? 1 : -1);
+    for (int step = 0; step < 255 && contrast(c, background) < ratio; ++step) {
+        const int l = c.lightness() + (lighten ? 1 : -1);
         if (l < 0 || l > 255)
             break;
         c.setHsl(c.hslHue(), c.hslSaturation(), l);
@@ -33,7 +32,9 @@ QColor readableOn(const QColor& hue, const QColor& background) {
 }
 
 QString readableTextStyle(const QWidget* w, const QColor& hue) {
-    return QStringLiteral("color: %1;").arg(readableOn(hue, w->palette().color(QPalette::Window)).name());
+    // With some room: a panel behind may be a shade darker than the window, and a letter's thin
+    // strokes are drawn lighter than their colour.
+    return QStringLiteral("color: %1;").arg(readableOn(hue, w->palette().color(QPalette::Window), 5.5).name());
 }
 
 void useReadableColours() {
@@ -44,7 +45,9 @@ void useReadableColours() {
     QPalette p = QApplication::palette();
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
         const QColor text = p.color(g, QPalette::HighlightedText);
-        p.setColor(g, QPalette::Highlight, readableOn(p.color(g, QPalette::Highlight), text));
+        // The edges of a selected text's strokes blend into the blue: it is made dark enough
+        // for them too.
+        p.setColor(g, QPalette::Highlight, readableOn(p.color(g, QPalette::Highlight), text, 5.5));
         const QColor base = p.color(g, QPalette::Base);
         QColor placeholder = p.color(g, QPalette::PlaceholderText);
         // A half-transparent grey is drawn lighter than it reads here: it is made solid first.
@@ -52,7 +55,8 @@ void useReadableColours() {
         placeholder = QColor::fromRgbF(float(placeholder.redF() * a + base.redF() * (1 - a)),
                                        float(placeholder.greenF() * a + base.greenF() * (1 - a)),
                                        float(placeholder.blueF() * a + base.blueF() * (1 - a)));
-        p.setColor(g, QPalette::PlaceholderText, readableOn(placeholder, base));
+        // It stands in boxes and on list buttons alike.
+        p.setColor(g, QPalette::PlaceholderText, readableOn(readableOn(placeholder, base, 5), p.color(g, QPalette::Button), 5));
     }
     QApplication::setPalette(p);
 }

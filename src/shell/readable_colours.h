@@ -15,8 +15,9 @@ void useReadableColours();
 
 // A text colour of the given hue that reads on the background: the hue darkened (or, on a
 // dark background, lightened) step by step until it does. A colour that reads already is
-// given back as it is.
-QColor readableOn(const QColor& hue, const QColor& background);
+// given back as it is. Small print, whose thin strokes are drawn lighter than their colour,
+// asks a higher ratio.
+QColor readableOn(const QColor& hue, const QColor& background, double ratio = 4.5);
 // A style sheet's text colour ("color: #b00000;") of the hue, readable on the window colour
 // behind the widget's text.
 QString readableTextStyle(const QWidget* w, const QColor& hue);

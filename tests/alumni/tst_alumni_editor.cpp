@@ -348,7 +348,14 @@ private slots:
         w->SSCapply->click();
         QCOMPARE(w->txtbk[0]->text().trimmed(), QStringLiteral("H71OLMAT"));
         QCOMPARE(w->lbldes->text(), QStringLiteral("Honorary member"));
-        QVERIFY(w->lbldes->styleSheet().contains(QStringLiteral("red")));
+        {
+            // Its hue, as dark as it needs to read on the window.
+            w->lbldes->ensurePolished();
+            const QColor said = w->lbldes->palette().color(QPalette::WindowText);
+            QVERIFY2(said.hue() == 0 && said.saturation() > 200
+                         && contrastRatio(said, w->lbldes->palette().color(QPalette::Window)) >= 4.5,
+                     qPrintable(said.name()));
+        }
         QVERIFY(w->sscsave->isEnabled());
         w->sscsave->click();
         QCOMPARE(onFile(1).code(), QStringLiteral("H71OLMAT"));

@@ -353,7 +353,14 @@ private slots:
         w->txtbk[ac::Plan]->selectAll();
         QTest::keyClicks(w->txtbk[ac::Plan], QStringLiteral("B"));
         QCOMPARE(w->lblblpl->text(), QStringLiteral("12 equal payments"));
-        QVERIFY(w->lblblpl->styleSheet().contains(QStringLiteral("blue")));
+        {
+            // Its hue, as dark as it needs to read on the window.
+            w->lblblpl->ensurePolished();
+            const QColor said = w->lblblpl->palette().color(QPalette::WindowText);
+            QVERIFY2(said.hue() == 240 && said.saturation() > 200
+                         && contrastRatio(said, w->lblblpl->palette().color(QPalette::Window)) >= 4.5,
+                     qPrintable(said.name()));
+        }
         w->txtbk[ac::Plan]->clear();
         QTest::keyClick(w->txtbk[ac::Plan], Qt::Key_Backspace);
         QCOMPARE(w->lblblpl->text(), QStringLiteral("NO BILLING PLAN SELECTED"));

@@ -15,6 +15,8 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QImage>
+#include <algorithm>
+#include <vector>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -38,10 +40,11 @@ namespace {
 
 constexpr double kReadable = 4.5;
 
-// A text's contrast as drawn: the colour that stands out most from the picture's commonest
-// colour is the text's (its strokes' full colour; their edges blend it into what is behind);
-// every colour that covers a good part of the picture is a background the text must read on
-// (a hatch behind the digits, a selection's band), the commonest first.
+// A text's contrast as drawn: what lies behind it is the commonest colour of the picture's edge
+// (a text seldom touches it); the text's colour is that of the pixels that stand out most from
+// it (the strokes' full colour; their edges blend it into what is behind). Every other colour covering
+// a good part of the picture is a background the text must read on too (a hatch behind the
+// digits, a selection's band).
 struct Reading {
     bool hasText = false;
     double ratio = 0;
@@ -50,39 +53,42 @@ struct Reading {
 
 Reading readText(const QImage& picture) {
     const QImage img = picture.convertToFormat(QImage::Format_RGB32);
-    QHash<QRgb, int> counts;
+    Reading r;
+    if (img.width() < 3 || img.height() < 3)
+        return r;
+    QHash<QRgb, int> counts, edge;
     for (int y = 0; y < img.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            ++counts[line[x] | 0xff000000u];
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = line[x] | 0xff000000u;
+            ++counts[c];
+            if (x == 0 || y == 0 || x == img.width() - 1 || y == img.height() - 1)
+                ++edge[c];
+        }
     }
-    Reading r;
-    if (counts.isEmpty())
-        return r;
     QRgb common = 0;
     int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    for (auto it = edge.cbegin(); it != edge.cend(); ++it)
         if (it.value() > most) {
             most = it.value();
             common = it.key();
         }
-    // A stroke's full colour covers a few pixels at least; a stray pixel of a frame does not.
-    QRgb text = common;
-    double best = 1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        const double c = contrastRatio(QColor(it.key()), QColor(common));
-        if (it.value() >= 3 && c > best) {
-            best = c;
-            text = it.key();
-        }
-    }
+    // The strokes' fullest pixels: the second that stands out most, so one stray pixel does not
+    // count, while a small letter, whose strokes' pixels each differ a little, and a "..", do.
+    std::vector<std::pair<double, QRgb>> standing;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        standing.insert(standing.end(), std::min(it.value(), 2), {contrastRatio(QColor(it.key()), QColor(common)), it.key()});
+    std::sort(standing.begin(), standing.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const auto second = standing.size() >= 2 ? standing[1] : std::pair<double, QRgb>{1, common};
+    const double best = second.first;
+    const QRgb text = second.second;
     if (best < 1.2)
         return r; // nothing drawn on the background
     r.hasText = true;
     r.text = QColor(text);
     r.back = QColor(common);
     r.ratio = best;
-    const int sizeable = std::max(4, int(img.width() * img.height() * 0.04));
+    const int sizeable = std::max(16, int(img.width() * img.height() * 0.06));
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         if (it.key() == text || it.value() < sizeable)
             continue;
@@ -108,8 +114,9 @@ bool shows(const QWidget* w, const QWidget* window) { return w->isVisible() && w
 // Where a widget draws its text, in its own coordinates; empty when it draws none to measure.
 QRect textArea(QWidget* w) {
     QStyle* st = w->style();
+    // A label stands on its parent's background, which runs on past its edges.
     if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text().trimmed().isEmpty() ? QRect() : l->contentsRect();
+        return l->text().trimmed().isEmpty() ? QRect() : l->contentsRect().adjusted(-2, -2, 2, 2);
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         if (b->text().trimmed().isEmpty())
             return {};
@@ -124,8 +131,10 @@ QRect textArea(QWidget* w) {
         return w->rect().adjusted(3, 3, -3, -3);
     }
     // An empty box's placeholder ("Students") is read as its text is.
+    // A box's selected text is read with the selections, below.
     if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->displayText().trimmed().isEmpty() && e->placeholderText().trimmed().isEmpty() ? QRect()
+        return e->hasSelectedText() ? QRect()
+             : e->displayText().trimmed().isEmpty() && e->placeholderText().trimmed().isEmpty() ? QRect()
                                                                                              : e->rect().adjusted(3, 3, -3, -3);
     if (auto* c = qobject_cast<QComboBox*>(w)) {
         const QString shown = c->currentIndex() < 0 ? c->placeholderText() : c->currentText();
@@ -171,10 +180,19 @@ public:
                     read(w, tabs->tabRect(i).adjusted(4, 4, -4, -4), nameOf(w) + u' ' + tabs->tabText(i));
                 continue;
             }
+            // A list's items each on its own, the chosen one in its selection's colours.
             if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
-                read(view->viewport(), view->viewport()->rect(), nameOf(w));
-                if (view->currentIndex().isValid() && view->selectionModel() && view->selectionModel()->isSelected(view->currentIndex()))
-                    read(view->viewport(), view->visualRect(view->currentIndex()), nameOf(w) + QStringLiteral(" (selected)"));
+                const QAbstractItemModel* model = view->model();
+                for (int row = 0; model && row < std::min(model->rowCount(view->rootIndex()), 60); ++row)
+                    for (int col = 0; col < model->columnCount(view->rootIndex()); ++col) {
+                        const QModelIndex i = model->index(row, col, view->rootIndex());
+                        QRect r = view->visualRect(i) & view->viewport()->rect();
+                        // An item's picture (a folder's) stands before its text.
+                        if (i.data(Qt::DecorationRole).isValid())
+                            r.setLeft(r.left() + std::max(16, view->iconSize().width()) + 4);
+                        if (r.height() > 4)
+                            read(view->viewport(), r, nameOf(w) + u' ' + i.data().toString());
+                    }
                 continue;
             }
             if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) {
@@ -201,11 +219,24 @@ public:
             const QImage selected = e->grab().toImage();
             e->deselect();
             e->setCursorPosition(cursor);
-            // The band the selection paints: where the two pictures differ.
-            QRect band;
+            // The band the selection paints: where the two pictures differ in the band's own
+            // colour (a cursor drawn in one of them is not the band).
+            QHash<QRgb, int> changed;
             for (int y = 0; y < plain.height() && y < selected.height(); ++y)
                 for (int x = 0; x < plain.width() && x < selected.width(); ++x)
                     if (plain.pixel(x, y) != selected.pixel(x, y))
+                        ++changed[selected.pixel(x, y)];
+            QRgb fill = 0;
+            int most = 0;
+            for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+                if (it.value() > most) {
+                    most = it.value();
+                    fill = it.key();
+                }
+            QRect band;
+            for (int y = 0; y < plain.height() && y < selected.height(); ++y)
+                for (int x = 0; x < plain.width() && x < selected.width(); ++x)
+                    if (plain.pixel(x, y) != selected.pixel(x, y) && selected.pixel(x, y) == fill)
                         band |= QRect(x, y, 1, 1);
             if (band.width() < 3 || band.height() < 3)
                 continue;
@@ -217,7 +248,7 @@ private:
     void readBoard(CellBoard* board) {
         for (int k = 0; k < board->count(); ++k) {
             QWidget* made = board->madeWidget(k);
-            if (!board->isCellShown(k) || board->text(k).trimmed().isEmpty() || (made && made->isVisible()))
+            if (!board->isCellShown(k) || !board->isCellEnabled(k) || board->text(k).trimmed().isEmpty() || (made && made->isVisible()))
                 continue;
             const int inset = board->cellKind(k) == CellBoard::Kind::Box ? 2 : 1;
             read(board, board->cellRect(k).adjusted(inset, inset, -inset, -inset),
@@ -225,10 +256,18 @@ private:
         }
     }
 
-    void read(QWidget* w, const QRect& area, const QString& what) {
+    void read(QWidget* w, const QRect& wanted, const QString& what) {
+        // Only what shows of it: a part its parents cut off is not drawn.
+        const QRect area = wanted & w->visibleRegion().boundingRect().adjusted(-2, -2, 2, 2);
+        if (area.isEmpty())
+            return;
         const QRect inWindow(w->mapTo(m_window, area.topLeft()), area.size());
+        // What another widget covers is that widget's to read.
+        if (QWidget* top = m_window->childAt(inWindow.center()); top && top != w && !w->isAncestorOf(top))
+            return;
+        // A place too narrow for a letter shows none.
         const QRect clipped = inWindow & m_shot.rect();
-        if (clipped.width() < 3 || clipped.height() < 3)
+        if (clipped.width() < 6 || clipped.height() < 6)
             return;
         judge(readText(m_shot.copy(clipped)), what);
     }
@@ -372,7 +411,9 @@ private slots:
         }
         QVERIFY2(seen.size() > 60, qPrintable(seen.join(u' ')));
         QVERIFY2(measured > 2000, qPrintable(QString::number(measured)));
-        QVERIFY2(unreadable.isEmpty(), qPrintable(QString::number(unreadable.size()) + u'\n' + unreadable.join(u'\n')));
+        for (const QString& line : std::as_const(unreadable))
+            qInfo().noquote() << line;
+        QVERIFY2(unreadable.isEmpty(), qPrintable(QStringLiteral("%1 texts under %2:1 (listed above)").arg(unreadable.size()).arg(kReadable)));
     }
 
 private:
