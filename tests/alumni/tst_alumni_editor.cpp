@@ -353,7 +353,7 @@ private slots:
             w->lbldes->ensurePolished();
             const QColor said = w->lbldes->palette().color(QPalette::WindowText);
             QVERIFY2(said.hue() == 0 && said.saturation() > 200
-                         && contrastRatio(said, w->lbldes->palette().color(QPalette::Window)) >= 4.5,
+                         && test::contrastRatio(said, w->lbldes->palette().color(QPalette::Window)) >= 4.5,
                      qPrintable(said.name()));
         }
         QVERIFY(w->sscsave->isEnabled());

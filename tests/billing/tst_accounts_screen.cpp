@@ -358,7 +358,7 @@ private slots:
             w->lblblpl->ensurePolished();
             const QColor said = w->lblblpl->palette().color(QPalette::WindowText);
             QVERIFY2(said.hue() == 240 && said.saturation() > 200
-                         && contrastRatio(said, w->lblblpl->palette().color(QPalette::Window)) >= 4.5,
+                         && test::contrastRatio(said, w->lblblpl->palette().color(QPalette::Window)) >= 4.5,
                      qPrintable(said.name()));
         }
         w->txtbk[ac::Plan]->clear();
