@@ -281,6 +281,13 @@ private slots:
             screen->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(!ScreenRegistry::find(form));
+            // The menu the closing brought back is painted now: left pending, its paint fell into
+            // the next side's time (the empty window's, 2 to 4 ms of menu in every pair but the
+            // mail merge's, whose closing painted the menu itself).
+            bench::PaintWatch menuPainted;
+            if (menu->isVisible())
+                QVERIFY2(menuPainted.waitFor(menu), "the menu was not painted");
+            QCoreApplication::processEvents();
         };
         const auto open = [&] {
             s.OptionCode = code;
@@ -300,6 +307,8 @@ private slots:
         bench::runPaired(
             what.constData(), bench::pairedRounds(), closeBoth,
             [&] {
+                // As a screen opens: the menu goes and the window comes.
+                menu->hide();
                 bench::PaintWatch watch;
                 empty = std::make_unique<QWidget>();
                 empty->resize(size);
