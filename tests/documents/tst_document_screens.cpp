@@ -31,6 +31,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 using namespace qm;
 using namespace qm::test;
@@ -230,6 +231,15 @@ private slots:
         qep().OptionCode = code;
         QWidget* w = ScreenRegistry::show(form);
         QVERIFY(w);
+        // Closed while the sandbox still answers the menu that comes back, pass or fail.
+        const auto close = qScopeGuard([&] {
+            if (form == u"FRMPRN6")
+                closePrn6();
+            else
+                ScreenRegistry::unload(form);
+            ScreenRegistry::unload(QStringLiteral("FRMQEP"));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
         auto* sheet = w->findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
         QVERIFY(sheet);
         sheet->show();
