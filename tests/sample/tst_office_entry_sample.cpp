@@ -673,16 +673,15 @@ private slots:
     }
 
     // Boxes are readable: what a box holds stands out from its colour, the blue of a plain
-    // database box and the red of a marked one, the cyan of the grids' cells. White on the red
-    // mark reaches 4 to 1, the floor for bold text; every other box the 4.5 to 1 of plain text.
+    // database box and the red of a marked one, the cyan of the grids' cells, each 4.5 to 1.
     void boxesReadable_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("marked");
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<double>("contrast");
         QTest::newRow("edit data") << "DBED" << false << QColor(0, 0, 255) << 4.5;
-        QTest::newRow("auto-fill, marked") << "AUTOFILL" << true << QColor(255, 0, 0) << 3.0;
-        QTest::newRow("delete data, marked") << "DBDD" << true << QColor(255, 0, 0) << 3.0;
+        QTest::newRow("auto-fill, marked") << "AUTOFILL" << true << QColor(255, 0, 0) << 4.5;
+        QTest::newRow("delete data, marked") << "DBDD" << true << QColor(255, 0, 0) << 4.5;
         QTest::newRow("old detention entries") << "DTEO" << false << QColor(cell_colors::Cyan) << 4.5;
         QTest::newRow("student data's items") << "PRPD" << false << QColor(cell_colors::Cyan) << 4.5;
     }
@@ -721,7 +720,12 @@ private slots:
         QVERIFY(!box->text().isEmpty());
         const QImage image = box->grab().toImage();
         const QColor back = image.pixelColor(image.width() - 2, image.height() / 2);
-        QCOMPARE(back, colour);
+        if (marked) {
+            QCOMPARE(back.hue(), colour.hue());
+            QCOMPARE(back.saturation(), colour.saturation());
+        } else {
+            QCOMPARE(back, colour);
+        }
         int ink = 0;
         for (int x = 0; x < image.width() / 2; ++x)
             for (int y = 0; y < image.height(); ++y)

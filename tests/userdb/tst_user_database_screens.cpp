@@ -164,7 +164,14 @@ private slots:
         // The first defined letter is chosen; on the definition screen every letter is offered.
         QVERIFY(w->frminpst->Option1[0]->isEnabled());
         QCOMPARE(w->frminpst->Option1[1]->isEnabled(), code == u"DBES");
-        QVERIFY(w->frminpst->Option1[0]->styleSheet().contains(QStringLiteral("#ff0000")));
+        // A defined letter is red, as dark as it needs to read on the frame.
+        {
+            QRadioButton* a = w->frminpst->Option1[0];
+            a->ensurePolished();
+            const QColor said = a->palette().color(QPalette::WindowText);
+            QVERIFY2(said.hue() == 0 && said.saturation() == 255 && contrastRatio(said, a->palette().color(QPalette::Window)) >= 4.5,
+                     qPrintable(said.name()));
+        }
         // The letters lie over the screen, outside its layout: the screen shows them whole, Edit
         // and Quit too, and paints itself around them.
         QApplication::processEvents();
