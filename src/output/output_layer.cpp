@@ -986,8 +986,8 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
     }
     case DeviceWordProcessor: {
         l.listings.emplace();
-        const std::optional<QString> resolved =
-            fileName.trimmed().isEmpty() ? std::optional<QString>(newDocumentName()) : resolveOutputName(fileName);
+        const bool numbered = fileName.trimmed().isEmpty();
+        const std::optional<QString> resolved = numbered ? std::optional<QString>(QString()) : resolveOutputName(fileName);
         if (!resolved) {
             l.listings.reset();
             l.active = false;
@@ -998,10 +998,14 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
         l.word = std::make_unique<WordDocument>();
         l.word->setNewPageLayout(documentPage(pageWidth > pageHeight));
         l.word->appShow();
-        const QString path = *resolved;
+        // A new document's name is claimed when it is saved: another machine may take the
+        // first free one meanwhile.
+        if (numbered)
+            l.word->fileCreateNumbered(resolveFileName(qep().DataPath + QStringLiteral("DOCS")));
+        const QString path = numbered ? l.word->path() : *resolved;
         s.CurrentFileName = path;
         st.OutputFileName = path;
-        if (l.word->fileOpen(path) == WordDocument::FileNotFound)
+        if (!numbered && l.word->fileOpen(path) == WordDocument::FileNotFound)
             l.word->fileCreate(path);
         try {
             l.word->endOfDocument();
@@ -1349,7 +1353,10 @@ void CloseOutput() {
         break;
     case DeviceWordProcessor:
         if (report && l.word) {
-            if (!l.word->fileSave()) {
+            const bool saved = l.word->fileSave();
+            qep().CurrentFileName = l.word->path();
+            outputState().OutputFileName = l.word->path();
+            if (!saved) {
                 prompts().message(QStringLiteral("The document ") + l.word->path() + QStringLiteral(" could not be written."),
                                   MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
             } else if (l.word->showOnDesktop()) {
