@@ -38,6 +38,13 @@ QepError writeError(int e, const QString& path) {
 }
 
 std::atomic<int> g_skippedClaimWays{0};
+void (*g_beforeNaming)(void*) = nullptr;
+void* g_beforeNamingContext = nullptr;
+
+void beforeNaming() {
+    if (g_beforeNaming)
+        g_beforeNaming(g_beforeNamingContext);
+}
 
 // A way of claiming a name this file system does not offer: the next is tried.
 bool notOffered(int e) { return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP || e == ENOTSUP || e == EPERM || e == EXDEV || e == EMLINK; }
@@ -315,6 +322,7 @@ void PendingWrite::commit() {
     int failed = 0;
     {
         FolderChange change(temp.absolutePath());
+        beforeNaming();
         if (::rename(m_temp.constData(), m_target.constData()) == 0) {
             change.removed(temp.fileName());
             change.added(QFileInfo(QFile::decodeName(m_target)).fileName());
@@ -337,6 +345,7 @@ bool PendingWrite::claim() {
     int failed = 0;
     {
         FolderChange change(target.absolutePath());
+        beforeNaming();
         failed = claimName(m_temp, m_target, change);
     }
     if (failed != 0) {
@@ -390,6 +399,11 @@ bool claimEmptyFile(const QString& path) {
 }
 
 void skipNameClaimWaysForTests(int ways) { g_skippedClaimWays.store(ways); }
+
+void setBeforeNamingHookForTests(void (*hook)(void*), void* context) {
+    g_beforeNaming = hook;
+    g_beforeNamingContext = context;
+}
 
 void writeRecordsAtomically(const QString& path, const QList<QByteArray>& records, int recordLength) {
     QByteArray all;

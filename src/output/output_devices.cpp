@@ -171,14 +171,15 @@ QFontDialog* makeOutputFontDialog(const QFont& initial, bool fixedPitchOnly, QWi
 }
 
 QString freeFileName(const QString& path) {
-    if (!QFileInfo::exists(path))
+    // Case-blind, as a shared folder sees names.
+    if (!fileExists(path))
         return path;
     const QFileInfo fi(path);
     const QString suffix = fi.suffix().isEmpty() ? QString() : u'.' + fi.suffix();
     const QString stem = fi.fileName().left(fi.fileName().size() - suffix.size());
     for (int i = 2;; ++i) {
         const QString candidate = fi.dir().filePath(stem + u'-' + QString::number(i) + suffix);
-        if (!QFileInfo::exists(candidate))
+        if (!fileExists(candidate))
             return candidate;
     }
 }

@@ -4,6 +4,7 @@
 #include "base/folder_listing.h"
 #include "base/open_files.h"
 #include "base/qep_error.h"
+#include "base/safe_write.h"
 #include "base/runtime_numbers.h"
 #include "output/output_internal.h"
 #include "output/page_view.h"
@@ -754,8 +755,15 @@ bool PaperJob::begin() {
     keepPageBuffersInHeap();
     QPrinter& printer = outputPrinter();
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        const QString pdf = nextPaperFileName(printer.outputFileName());
+        QString pdf = nextPaperFileName(printer.outputFileName());
         QDir().mkpath(QFileInfo(pdf).absolutePath());
+        // Claimed before it is written, so that two machines printing at once never write one file.
+        try {
+            for (int attempt = 0; attempt < 100 && !claimEmptyFile(pdf); ++attempt)
+                pdf = nextPaperFileName(pdf);
+        } catch (const QepError&) {
+            // the printer says why it cannot write the file
+        }
         printer.setOutputFileName(pdf);
     }
     m_painter = std::make_unique<QPainter>();

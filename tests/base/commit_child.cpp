@@ -8,10 +8,13 @@
 //                                 the folder watched and settled by another user (run as root,
 //                                 the child takes the user "nobody"): prints each set it cannot
 //                                 finish ("note ..."), what a read of other.txt and of the file
-//                                 gave ("read" or "error N description"), and the notes said
+//                                 gave ("read" or "error N description"), what a save of the
+//                                 file gave ("wrote" or "error N description"), and the notes
+//                                 said, twice
 #include "base/commit_record.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
+#include "base/safe_write.h"
 #include "base/text_file.h"
 #include <QDir>
 #include <cstdio>
@@ -43,6 +46,13 @@ int main(int argc, char* argv[]) {
                     std::printf("error %d %s\n", e.number(), qPrintable(e.description()));
                 }
             }
+            try {
+                qm::writeFileWhole(dir.filePath(QString::fromLocal8Bit(argv[3])), "theirs\r\n");
+                std::printf("wrote\n");
+            } catch (const qm::QepError& e) {
+                std::printf("error %d %s\n", e.number(), qPrintable(e.description()));
+            }
+            std::printf("said %d\n", int(qm::takeSetAsideNotes(dir.path()).size()));
             std::printf("said %d\n", int(qm::takeSetAsideNotes(dir.path()).size()));
             return 0;
         }

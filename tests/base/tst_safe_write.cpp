@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -228,6 +229,103 @@ private slots:
         writeFileWhole(p, "y");
         QCOMPARE(QFile::permissions(p) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
         QCOMPARE(readAllOf(p), QByteArray("y"));
+    }
+
+    // A new file claims its name: a name taken before the save or while it runs (another
+    // machine's file made in the moment before the new one takes the name, in this letter case or
+    // another) is never replaced; a numbered new file then takes the next free number. Each way
+    // of claiming is tried, as on a disk that lacks the ones before it (a FAT disk has neither a
+    // rename that refuses to replace nor hard links).
+    void aNewFileNeverReplacesAnotherMachinesFile_data() {
+        QTest::addColumn<int>("skipped");
+        QTest::addColumn<QString>("theirs");
+        for (int skipped : {0, 1, 2})
+            for (const char* theirs : {"DOCUMENT2.ODT", "document2.odt"})
+                QTest::addRow("claimed by way %d, theirs %s", skipped + 1, theirs) << skipped << QString::fromLatin1(theirs);
+    }
+    void aNewFileNeverReplacesAnotherMachinesFile() {
+        QFETCH(int, skipped);
+        QFETCH(QString, theirs);
+        skipNameClaimWaysForTests(skipped);
+        const auto restore = qScopeGuard([] {
+            skipNameClaimWaysForTests(0);
+            setBeforeNamingHookForTests(nullptr, nullptr);
+        });
+        QTemporaryDir dir;
+        const QString docs = dir.filePath(QStringLiteral("DOCS"));
+        QVERIFY(QDir().mkpath(docs));
+        for (int i = 1; i <= 300; ++i)
+            writeAllOf(docs + QStringLiteral("/OLD%1.ODT").arg(i), "x");
+        writeAllOf(docs + QStringLiteral("/DOCUMENT1.ODT"), "first");
+        QVERIFY(!writeNewFile(docs + QStringLiteral("/document1.odt"), "mine"));
+        QVERIFY(!writeNewFile(docs + QStringLiteral("/DOCUMENT1.ODT"), "mine"));
+        QCOMPARE(readAllOf(docs + QStringLiteral("/DOCUMENT1.ODT")), QByteArray("first"));
+        // Another machine makes the free name while this save is about to take it.
+        struct Other {
+            QString path;
+            bool done = false;
+        } other{docs + u'/' + theirs};
+        setBeforeNamingHookForTests(
+            [](void* c) {
+                auto* o = static_cast<Other*>(c);
+                if (!o->done)
+                    QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf theirs > '%1'").arg(o->path)}), 0);
+                o->done = true;
+            },
+            &other);
+        int n = 1;
+        QCOMPARE(writeNewNumberedFile(docs, QStringLiteral("DOCUMENT"), QStringLiteral(".ODT"), n, "mine"), docs + QStringLiteral("/DOCUMENT3.ODT"));
+        QCOMPARE(n, 3);
+        QCOMPARE(readAllOf(other.path), QByteArray("theirs"));
+        QCOMPARE(readAllOf(docs + QStringLiteral("/DOCUMENT3.ODT")), QByteArray("mine"));
+        QCOMPARE(QDir(docs).entryList({QStringLiteral("document2.odt")}, QDir::Files | QDir::Hidden), QStringList{theirs});
+        QCOMPARE(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 303);
+        setBeforeNamingHookForTests(nullptr, nullptr);
+        QVERIFY(writeNewFile(docs + QStringLiteral("/NOTES.TXT"), "new"));
+        QCOMPARE(readAllOf(docs + QStringLiteral("/NOTES.TXT")), QByteArray("new"));
+        QVERIFY(claimEmptyFile(docs + QStringLiteral("/PRINT.PDF")));
+        QVERIFY(!claimEmptyFile(docs + QStringLiteral("/print.pdf")));
+        QCOMPARE(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 305);
+    }
+
+    // Another process adds a file in another letter case while this program's save changes the
+    // same big folder (its listing kept): the file is found by the next save of that name, which
+    // goes into it, and by the next new numbered file, which passes its number.
+    void aFileMadeDuringOurOwnSaveIsFound_data() {
+        QTest::addColumn<bool>("numbered");
+        QTest::newRow("a save of its name") << false;
+        QTest::newRow("a new numbered file") << true;
+    }
+    void aFileMadeDuringOurOwnSaveIsFound() {
+        QFETCH(bool, numbered);
+        const auto restore = qScopeGuard([] { setBeforeNamingHookForTests(nullptr, nullptr); });
+        QTemporaryDir dir;
+        const QString docs = dir.filePath(QStringLiteral("DOCS"));
+        QVERIFY(QDir().mkpath(docs));
+        for (int i = 1; i <= 300; ++i)
+            writeAllOf(docs + QStringLiteral("/OLD%1.ODT").arg(i), "x");
+        for (int i = 1; i <= 8; ++i)
+            writeAllOf(docs + QStringLiteral("/DOCUMENT%1.ODT").arg(i), "ours");
+        writeFileWhole(docs + QStringLiteral("/FIRST.ODT"), "kept"); // the listing is kept from here
+        QString theirs = docs + QStringLiteral("/document9.odt");
+        setBeforeNamingHookForTests(
+            [](void* c) {
+                QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
+                                                                       QStringLiteral("printf theirs > '%1'").arg(*static_cast<QString*>(c))}),
+                         0);
+            },
+            &theirs);
+        writeFileWhole(docs + QStringLiteral("/NOTES.ODT"), "ours");
+        setBeforeNamingHookForTests(nullptr, nullptr);
+        if (numbered) {
+            int n = 1;
+            QCOMPARE(writeNewNumberedFile(docs, QStringLiteral("DOCUMENT"), QStringLiteral(".ODT"), n, "new"), docs + QStringLiteral("/DOCUMENT10.ODT"));
+            QCOMPARE(readAllOf(theirs), QByteArray("theirs"));
+        } else {
+            writeFileWhole(docs + QStringLiteral("/DOCUMENT9.ODT"), "ours again");
+            QCOMPARE(readAllOf(theirs), QByteArray("ours again"));
+        }
+        QCOMPARE(QDir(docs).entryList({QStringLiteral("document9.odt")}, QDir::Files | QDir::Hidden), QStringList{QStringLiteral("document9.odt")});
     }
 };
 
