@@ -404,7 +404,7 @@ private slots:
         const SettleReport r = settleInterruptedSaves(dir.path());
         QVERIFY(r.cannotFinish.isEmpty());
         QVERIFY(!r.finished.isEmpty());
-        QCOMPARE(get(dir.filePath(QStringLiteral("sub/B.L98"))), QByteArray("b1\0\0b2\0\0"));
+        QCOMPARE(get(dir.filePath(QStringLiteral("sub/B.L98"))), QByteArray("b1\0\0b2\0\0", 8));
     }
 
     // A Move Year killed while it made the start folder's mark leaves the mark's temporary file;
