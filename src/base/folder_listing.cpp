@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -284,9 +285,13 @@ bool isLocalDisk(const QString& folder) {
     }
 }
 
+std::atomic<bool> g_watchesSkipped{false};
+
+// The folder as it is at its path now (a folder put in place of another gets a watch of its
+// own; the same folder keeps its watch); -1 where changes are not told.
 int watchFolder(const QString& key) {
     Watcher& w = t_watcher;
-    if (w.fd < 0 || !isLocalDisk(key))
+    if (w.fd < 0 || g_watchesSkipped.load() || !isLocalDisk(key))
         return -1;
     const int wd = ::inotify_add_watch(w.fd, QFile::encodeName(key).constData(),
                                        IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
@@ -295,22 +300,22 @@ int watchFolder(const QString& key) {
     return wd;
 }
 
-void forget(QHash<QString, KeptFolder>::iterator it) {
-    QHash<QString, KeptFolder>& folders = t_listings.folders;
-    if (const int wd = it->watch; wd >= 0) {
-        folders.erase(it);
-        if (std::none_of(folders.cbegin(), folders.cend(), [wd](const KeptFolder& f) { return f.watch == wd; })) {
-            ::inotify_rm_watch(t_watcher.fd, wd);
-            t_watcher.folderOf.remove(wd);
-        }
+// A watch no kept listing uses any more goes, so a long run holds no more watches than
+// listings.
+void releaseWatch(int wd) {
+    if (wd < 0)
         return;
-    }
-    folders.erase(it);
+    const QHash<QString, KeptFolder>& folders = t_listings.folders;
+    if (std::any_of(folders.cbegin(), folders.cend(), [wd](const KeptFolder& f) { return f.watch == wd; }))
+        return;
+    ::inotify_rm_watch(t_watcher.fd, wd);
+    t_watcher.folderOf.remove(wd);
 }
 
-void forgetFolder(const QString& key) {
-    if (const auto it = t_listings.folders.find(key); it != t_listings.folders.end())
-        forget(it);
+void forget(QHash<QString, KeptFolder>::iterator it) {
+    const int wd = it->watch;
+    t_listings.folders.erase(it);
+    releaseWatch(wd);
 }
 
 template <typename Pred>
@@ -425,19 +430,17 @@ KeptFolder* kept(const QString& key) {
         it->lastAsked = ++t_listings.questions;
         return &*it;
     }
-    int watch = -1;
-    if (it != folders.end()) {
-        watch = it->watch;
+    const int oldWatch = it != folders.end() ? it->watch : -1;
+    if (it != folders.end())
         folders.erase(it);
-    }
-    if (!now.ok) {
-        forgetFolder(key);
-        return nullptr;
-    }
     KeptFolder f;
     // Watched before the reading, and the stamp taken before it, so a change while reading
     // shows next time.
-    f.watch = watch >= 0 ? watch : watchFolder(key);
+    f.watch = now.ok ? watchFolder(key) : -1;
+    if (oldWatch != f.watch)
+        releaseWatch(oldWatch);
+    if (!now.ok)
+        return nullptr;
     f.stamp = now;
     f.readAt = clockNow();
     f.lastAsked = ++t_listings.questions;
@@ -448,10 +451,7 @@ KeptFolder* kept(const QString& key) {
             f.temporaries << QFile::decodeName(e);
     });
     if (!read) {
-        if (f.watch >= 0 && std::none_of(folders.cbegin(), folders.cend(), [&f](const KeptFolder& o) { return o.watch == f.watch; })) {
-            ::inotify_rm_watch(t_watcher.fd, f.watch);
-            t_watcher.folderOf.remove(f.watch);
-        }
+        releaseWatch(f.watch);
         return nullptr;
     }
     return &*folders.insert(key, std::move(f));
@@ -467,6 +467,10 @@ FolderListingScope::~FolderListingScope() {
 }
 
 QString saveTemporaryMark() { return QStringLiteral(".qmtmp-"); }
+
+bool folderOnLocalDisk(const QString& folder) { return isLocalDisk(folderKey(folder)); }
+
+void skipFolderWatchesForTests(bool skip) { g_watchesSkipped.store(skip); }
 
 QString folderEntryMatching(const QString& folder, const QString& name) {
     if (name.isEmpty())

@@ -64,4 +64,12 @@ private:
 // How many times this thread has read a folder whole; tests and benchmarks watch it.
 qint64 folderReadsSoFar();
 
+// The folder lies on a disk of this machine, whose system tells every change to it and
+// settles every name in it itself (not a network share).
+bool folderOnLocalDisk(const QString& folder);
+
+// For tests: folders are not watched, as on a share where another machine's changes are not
+// told.
+void skipFolderWatchesForTests(bool skip);
+
 } // namespace qm

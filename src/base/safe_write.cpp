@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -53,10 +54,13 @@ bool notOffered(int e) { return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP ||
 // refuses to replace, else a hard link (the temporary name then goes), else an empty file made
 // only when the name is free, which the new file then replaces. 0, EEXIST when the name was
 // taken, or the errno of the failure. The folder's kept listing is told each change.
+// On a share the rename is not tried: a share's client may check the name itself and then
+// have the server rename over whatever another machine put there meanwhile, where a link and
+// an exclusive create are refused by the server.
 int claimName(const QByteArray& temp, const QByteArray& target, FolderChange& change) {
     const QString tempName = QFileInfo(QFile::decodeName(temp)).fileName(), targetName = QFileInfo(QFile::decodeName(target)).fileName();
     const int skip = g_skippedClaimWays.load();
-    if (skip < 1) {
+    if (skip < 1 && folderOnLocalDisk(QFileInfo(QFile::decodeName(target)).absolutePath())) {
         if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
             change.removed(tempName);
             change.added(targetName);
@@ -94,9 +98,11 @@ int claimName(const QByteArray& temp, const QByteArray& target, FolderChange& ch
 
 // After a name was claimed on a disk that tells letter cases apart: another may have made it in
 // another case meanwhile. Then the file made here goes again, and true: the name is the other's.
+// A folder that may not be listed shows no other.
 bool takenInAnotherCase(int fd, const QByteArray& native) {
     const QFileInfo fi(QFile::decodeName(native));
-    if (folderEntriesMatching(fi.absolutePath(), fi.fileName()) == QStringList{fi.fileName()})
+    const QStringList same = folderEntriesMatching(fi.absolutePath(), fi.fileName());
+    if (std::all_of(same.cbegin(), same.cend(), [&fi](const QString& e) { return e == fi.fileName(); }))
         return false;
     FolderChange change(fi.absolutePath());
     if (nameHoldsFile(fd, native) && ::unlink(native.constData()) == 0)

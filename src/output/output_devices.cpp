@@ -200,6 +200,11 @@ QString nextPaperFileName(const QString& current) {
     return last;
 }
 
+bool isOfferedDocumentName(const QString& name) {
+    const WordNameBox& b = wordNameBox();
+    return b.box && !b.offered.isEmpty() && b.box->text() == b.offered && name.trimmed() == b.offered;
+}
+
 void renewWordNameBox() {
     WordNameBox& b = wordNameBox();
     if (b.box && b.box->text() == b.offered) {

@@ -994,7 +994,7 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
     }
     case DeviceWordProcessor: {
         l.listings.emplace();
-        const bool numbered = fileName.trimmed().isEmpty();
+        const bool numbered = fileName.trimmed().isEmpty() || isOfferedDocumentName(fileName);
         const std::optional<QString> resolved = numbered ? std::optional<QString>(QString()) : resolveOutputName(fileName);
         if (!resolved) {
             l.listings.reset();

@@ -4,6 +4,8 @@
 //   commit_child big <folder>     forty files replaced (R01.L98 ... R40.L98)
 //   commit_child two <folder>     a payment's files: <folder>/data/SBL.L98 edited in place and
 //                                 a journal in <folder>/bills, both folders watched
+//   commit_child two-notes <folder>
+//                                 the same, and a new <folder>/data/NOTES.L98
 //   commit_child settle-as-other <folder> <file>
 //                                 the folder watched and settled by another user (run as root,
 //                                 the child takes the user "nobody"): prints each set it cannot
@@ -61,13 +63,15 @@ int main(int argc, char* argv[]) {
             for (int i = 1; i <= 40; ++i)
                 set.writeFile(dir.filePath(QStringLiteral("R%1.L98").arg(i, 2, 10, QChar(u'0'))), QByteArray(32, char('a' + i % 26)));
             set.commit();
-        } else if (mode == u"two") {
+        } else if (mode == u"two" || mode == u"two-notes") {
             qm::watchSaveFolder(dir.filePath(QStringLiteral("data")));
             qm::watchSaveFolder(dir.filePath(QStringLiteral("bills")));
             qm::RecordFile accounts(dir.filePath(QStringLiteral("data/SBL.L98")), 8);
             qm::CommitRecord set(dir.filePath(QStringLiteral("data")));
             set.writeBytes(accounts, 2, 0, "paid 10");
             set.writeFile(dir.filePath(QStringLiteral("bills/PAYMENTS.5")), "2 10.00\r\n");
+            if (mode == u"two-notes")
+                set.writeFile(dir.filePath(QStringLiteral("data/NOTES.L98")), "paid\r\n");
             set.removeFile(dir.filePath(QStringLiteral("bills/PAYMENTS.4")));
             set.commit();
         } else {

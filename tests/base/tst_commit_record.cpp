@@ -212,6 +212,37 @@ private slots:
         QCOMPARE(takeSetAsideNotes(dir.filePath(QStringLiteral("data"))), QStringList());
     }
 
+    // Such a set cut short after its steps began says which of its files it had already put in
+    // place, those in the folders this machine can find, so that a person knows what is new.
+    void aSetNamingALostMarkSaysWhatItHadSaved_data() {
+        QTest::addColumn<int>("killedAt");
+        QTest::addColumn<QString>("saved"); // empty: nothing said as saved
+        // Steps: record made (1), the journal (2), the notes (3), record whole (4), the
+        // journal's rename (5), the notes' rename (6).
+        QTest::newRow("before its renames") << 4 << QString();
+        QTest::newRow("after its renames") << 6 << QStringLiteral("It had already saved NOTES.L98.");
+    }
+    void aSetNamingALostMarkSaysWhatItHadSaved() {
+        QFETCH(int, killedAt);
+        QFETCH(QString, saved);
+        QTemporaryDir dir;
+        prepareTwoFolders(dir.path());
+        QVERIFY(runChild(QStringLiteral("two-notes"), dir.path(), killedAt));
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("bills/.qmsaves/folder.id"))));
+        const auto stopped = folderContents(dir.path());
+        watchSaveFolder(dir.filePath(QStringLiteral("data")));
+        watchSaveFolder(dir.filePath(QStringLiteral("bills")));
+        const SettleReport r = settleInterruptedSaves(dir.filePath(QStringLiteral("data")));
+        QCOMPARE(r.setAside.size(), 1);
+        const QString note = r.setAside[0];
+        QVERIFY2(note.contains(QStringLiteral("no folder of this machine carries")), qPrintable(note));
+        if (saved.isEmpty())
+            QVERIFY2(!note.contains(QStringLiteral("already saved")) && note.contains(QStringLiteral("(the new NOTES.L98)")), qPrintable(note));
+        else
+            QVERIFY2(note.contains(saved) && !note.contains(QStringLiteral("(the new NOTES.L98)")), qPrintable(note));
+        QCOMPARE(folderContents(dir.path()), stopped);
+    }
+
     // A folder copied with its mark beside the one it was copied from: a save that would name a
     // file by that mark is refused before anything is written.
     void aMarkTwoFoldersCarryIsRefusedWhenASaveNamesIt() {

@@ -290,15 +290,24 @@ private slots:
 
     // Another process adds a file in another letter case while this program's save changes the
     // same big folder (its listing kept): the file is found by the next save of that name, which
-    // goes into it, and by the next new numbered file, which passes its number.
+    // goes into it, and by the next new numbered file, which passes its number; on a disk of
+    // this machine and on a share, where the system tells no change.
     void aFileMadeDuringOurOwnSaveIsFound_data() {
         QTest::addColumn<bool>("numbered");
-        QTest::newRow("a save of its name") << false;
-        QTest::newRow("a new numbered file") << true;
+        QTest::addColumn<bool>("share");
+        for (const bool share : {false, true}) {
+            QTest::addRow("a save of its name, %s", share ? "share" : "own disk") << false << share;
+            QTest::addRow("a new numbered file, %s", share ? "share" : "own disk") << true << share;
+        }
     }
     void aFileMadeDuringOurOwnSaveIsFound() {
         QFETCH(bool, numbered);
-        const auto restore = qScopeGuard([] { setBeforeNamingHookForTests(nullptr, nullptr); });
+        QFETCH(bool, share);
+        skipFolderWatchesForTests(share);
+        const auto restore = qScopeGuard([] {
+            setBeforeNamingHookForTests(nullptr, nullptr);
+            skipFolderWatchesForTests(false);
+        });
         QTemporaryDir dir;
         const QString docs = dir.filePath(QStringLiteral("DOCS"));
         QVERIFY(QDir().mkpath(docs));
@@ -326,6 +335,48 @@ private slots:
             QCOMPARE(readAllOf(theirs), QByteArray("ours again"));
         }
         QCOMPARE(QDir(docs).entryList({QStringLiteral("document9.odt")}, QDir::Files | QDir::Hidden), QStringList{QStringLiteral("document9.odt")});
+    }
+
+    // The listings kept between runs (a few big folders) and those a run keeps each hold one
+    // watch of the system's; a listing that goes, or whose folder goes, lets its watch go, so a
+    // program that runs all day holds no more watches than listings.
+    void keptListingsHoldNoMoreWatchesThanListings() {
+        QTemporaryDir dir;
+        const auto folderOf = [&dir](int i) { return dir.filePath(QStringLiteral("F%1").arg(i)); };
+        for (int i = 1; i <= 12; ++i) {
+            QVERIFY(QDir().mkpath(folderOf(i)));
+            for (int k = 1; k <= 260; ++k)
+                writeAllOf(folderOf(i) + QStringLiteral("/OLD%1.ODT").arg(k), "x");
+        }
+        const int before = systemWatches();
+        for (int i = 1; i <= 12; ++i)
+            writeFileWhole(folderOf(i) + QStringLiteral("/NEW.ODT"), "new");
+        QCOMPARE(systemWatches() - before, 8);
+        {
+            const FolderListingScope run;
+            for (int i = 1; i <= 12; ++i)
+                writeFileWhole(folderOf(i) + QStringLiteral("/NEW.ODT"), "again");
+            QCOMPARE(systemWatches() - before, 12);
+        }
+        QCOMPARE(systemWatches() - before, 8);
+        for (int i = 1; i <= 12; ++i)
+            QVERIFY(QDir(folderOf(i)).removeRecursively());
+        QVERIFY(resolveFileName(folderOf(1) + QStringLiteral("/NEW.ODT")).endsWith(QStringLiteral("/F1/NEW.ODT")));
+        QCOMPARE(systemWatches() - before, 0);
+    }
+
+private:
+    // The folders this process has the system watch, as /proc tells each descriptor's.
+    static int systemWatches() {
+        int n = 0;
+        const QDir fds(QStringLiteral("/proc/self/fdinfo"));
+        for (const QString& fd : fds.entryList(QDir::Files)) {
+            QFile info(fds.filePath(fd));
+            if (info.open(QIODevice::ReadOnly))
+                for (const QByteArray& line : info.readAll().split('\n'))
+                    n += line.startsWith("inotify wd:") ? 1 : 0;
+        }
+        return n;
     }
 };
 
