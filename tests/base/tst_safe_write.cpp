@@ -14,7 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <linux/capability.h>
 #include <optional>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace qm;
 
@@ -337,6 +341,26 @@ private slots:
         QCOMPARE(QDir(docs).entryList({QStringLiteral("document9.odt")}, QDir::Files | QDir::Hidden), QStringList{QStringLiteral("document9.odt")});
     }
 
+    // A folder this user may write in but not list: a new numbered file still takes the first
+    // number whose name is free, once.
+    void aFolderThatCannotBeListedTakesANewFile() {
+        QTemporaryDir dir;
+        const QString docs = dir.filePath(QStringLiteral("DOCS"));
+        QVERIFY(QDir().mkpath(docs));
+        writeAllOf(docs + QStringLiteral("/DOCUMENT1.ODT"), "first");
+        QVERIFY(::chmod(QFile::encodeName(docs).constData(), 0333) == 0);
+        QString path;
+        int n = 1;
+        {
+            const FolderChecksAsUser asUser;
+            path = writeNewNumberedFile(docs, QStringLiteral("DOCUMENT"), QStringLiteral(".ODT"), n, "new");
+        }
+        QVERIFY(::chmod(QFile::encodeName(docs).constData(), 0755) == 0);
+        QCOMPARE(path, docs + QStringLiteral("/DOCUMENT2.ODT"));
+        QCOMPARE(readAllOf(path), QByteArray("new"));
+        QCOMPARE(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
     // The listings kept between runs (a few big folders) and those a run keeps each hold one
     // watch of the system's; a listing that goes, or whose folder goes, lets its watch go, so a
     // program that runs all day holds no more watches than listings.
@@ -366,6 +390,19 @@ private slots:
     }
 
 private:
+    // While it lives, this thread is held to folders' permissions as a user is (the root user
+    // who runs the tests may list any folder).
+    struct FolderChecksAsUser {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct saved[2] {};
+        FolderChecksAsUser() {
+            ::syscall(SYS_capget, &header, saved);
+            __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
+            lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+            ::syscall(SYS_capset, &header, lowered);
+        }
+        ~FolderChecksAsUser() { ::syscall(SYS_capset, &header, saved); }
+    };
     // The folders this process has the system watch, as /proc tells each descriptor's.
     static int systemWatches() {
         int n = 0;
