@@ -39,12 +39,11 @@ QepError writeError(int e, const QString& path) {
 }
 
 std::atomic<int> g_skippedClaimWays{0};
-void (*g_beforeNaming)(void*) = nullptr;
-void* g_beforeNamingContext = nullptr;
+std::function<void(const QString&)> g_beforeNaming;
 
-void beforeNaming() {
+void beforeNaming(const QByteArray& target) {
     if (g_beforeNaming)
-        g_beforeNaming(g_beforeNamingContext);
+        g_beforeNaming(QFile::decodeName(target));
 }
 
 // A way of claiming a name this file system does not offer: the next is tried.
@@ -328,7 +327,7 @@ void PendingWrite::commit() {
     int failed = 0;
     {
         FolderChange change(temp.absolutePath());
-        beforeNaming();
+        beforeNaming(m_target);
         if (::rename(m_temp.constData(), m_target.constData()) == 0) {
             change.removed(temp.fileName());
             change.added(QFileInfo(QFile::decodeName(m_target)).fileName());
@@ -351,7 +350,7 @@ bool PendingWrite::claim() {
     int failed = 0;
     {
         FolderChange change(target.absolutePath());
-        beforeNaming();
+        beforeNaming(m_target);
         failed = claimName(m_temp, m_target, change);
     }
     if (failed != 0) {
@@ -390,6 +389,7 @@ bool claimEmptyFile(const QString& path) {
     int f = -1, e = 0;
     {
         FolderChange change(fi.absolutePath());
+        beforeNaming(native);
         f = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (f >= 0)
             change.added(fi.fileName());
@@ -406,10 +406,7 @@ bool claimEmptyFile(const QString& path) {
 
 void skipNameClaimWaysForTests(int ways) { g_skippedClaimWays.store(ways); }
 
-void setBeforeNamingHookForTests(void (*hook)(void*), void* context) {
-    g_beforeNaming = hook;
-    g_beforeNamingContext = context;
-}
+void setBeforeNamingHookForTests(std::function<void(const QString& path)> hook) { g_beforeNaming = std::move(hook); }
 
 void writeRecordsAtomically(const QString& path, const QList<QByteArray>& records, int recordLength) {
     QByteArray all;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QFile;
 
@@ -106,9 +107,9 @@ bool claimEmptyFile(const QString& path);
 // For tests: the ways of claiming a name that this process skips, as a file system that lacks
 // them does (1: a rename that refuses to replace; 2: that and hard links).
 void skipNameClaimWaysForTests(int ways);
-// For tests: called by each save just before its new file takes its name, while its change to
-// the folder is under way (another machine's change then falls inside it).
-void setBeforeNamingHookForTests(void (*hook)(void*), void* context);
+// For tests: called by each save just before its new file takes its name (the path), while
+// its change to the folder is under way (another machine's change then falls inside it).
+void setBeforeNamingHookForTests(std::function<void(const QString& path)> hook);
 
 // The same for a file of fixed records: each record cut or padded with zero bytes to
 // recordLength.

@@ -253,7 +253,7 @@ private slots:
         skipNameClaimWaysForTests(skipped);
         const auto restore = qScopeGuard([] {
             skipNameClaimWaysForTests(0);
-            setBeforeNamingHookForTests(nullptr, nullptr);
+            setBeforeNamingHookForTests({});
         });
         QTemporaryDir dir;
         const QString docs = dir.filePath(QStringLiteral("DOCS"));
@@ -269,14 +269,11 @@ private slots:
             QString path;
             bool done = false;
         } other{docs + u'/' + theirs};
-        setBeforeNamingHookForTests(
-            [](void* c) {
-                auto* o = static_cast<Other*>(c);
-                if (!o->done)
-                    QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf theirs > '%1'").arg(o->path)}), 0);
-                o->done = true;
-            },
-            &other);
+        setBeforeNamingHookForTests([&other](const QString&) {
+            if (!other.done)
+                QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf theirs > '%1'").arg(other.path)}), 0);
+            other.done = true;
+        });
         int n = 1;
         QCOMPARE(writeNewNumberedFile(docs, QStringLiteral("DOCUMENT"), QStringLiteral(".ODT"), n, "mine"), docs + QStringLiteral("/DOCUMENT3.ODT"));
         QCOMPARE(n, 3);
@@ -284,7 +281,7 @@ private slots:
         QCOMPARE(readAllOf(docs + QStringLiteral("/DOCUMENT3.ODT")), QByteArray("mine"));
         QCOMPARE(QDir(docs).entryList({QStringLiteral("document2.odt")}, QDir::Files | QDir::Hidden), QStringList{theirs});
         QCOMPARE(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 303);
-        setBeforeNamingHookForTests(nullptr, nullptr);
+        setBeforeNamingHookForTests({});
         QVERIFY(writeNewFile(docs + QStringLiteral("/NOTES.TXT"), "new"));
         QCOMPARE(readAllOf(docs + QStringLiteral("/NOTES.TXT")), QByteArray("new"));
         QVERIFY(claimEmptyFile(docs + QStringLiteral("/PRINT.PDF")));
@@ -309,7 +306,7 @@ private slots:
         QFETCH(bool, share);
         skipFolderWatchesForTests(share);
         const auto restore = qScopeGuard([] {
-            setBeforeNamingHookForTests(nullptr, nullptr);
+            setBeforeNamingHookForTests({});
             skipFolderWatchesForTests(false);
         });
         QTemporaryDir dir;
@@ -320,16 +317,12 @@ private slots:
         for (int i = 1; i <= 8; ++i)
             writeAllOf(docs + QStringLiteral("/DOCUMENT%1.ODT").arg(i), "ours");
         writeFileWhole(docs + QStringLiteral("/FIRST.ODT"), "kept"); // the listing is kept from here
-        QString theirs = docs + QStringLiteral("/document9.odt");
-        setBeforeNamingHookForTests(
-            [](void* c) {
-                QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
-                                                                       QStringLiteral("printf theirs > '%1'").arg(*static_cast<QString*>(c))}),
-                         0);
-            },
-            &theirs);
+        const QString theirs = docs + QStringLiteral("/document9.odt");
+        setBeforeNamingHookForTests([&theirs](const QString&) {
+            QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf theirs > '%1'").arg(theirs)}), 0);
+        });
         writeFileWhole(docs + QStringLiteral("/NOTES.ODT"), "ours");
-        setBeforeNamingHookForTests(nullptr, nullptr);
+        setBeforeNamingHookForTests({});
         if (numbered) {
             int n = 1;
             QCOMPARE(writeNewNumberedFile(docs, QStringLiteral("DOCUMENT"), QStringLiteral(".ODT"), n, "new"), docs + QStringLiteral("/DOCUMENT10.ODT"));
