@@ -59,6 +59,8 @@ struct StuckSet {
     bool said = false;
 };
 QHash<QString, StuckSet> g_stuck;
+// Notes of sets set aside that this process said without marking them told (it may not).
+QSet<QString> g_saidHere;
 
 } // namespace
 
@@ -328,6 +330,15 @@ ParsedRecord parseRecord(const QByteArray& data) {
     return p;
 }
 
+// A read lock on the whole file, for a reader that may not write it; false while a writer
+// holds it.
+bool lockBytesShared(int fd) {
+    struct flock fl {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
 bool lockBytes(int fd, off_t start, off_t length) {
     struct flock fl {};
     fl.l_type = F_WRLCK;
@@ -385,14 +396,15 @@ QString markOf(const QString& folder, bool make) {
     if (!QFileInfo(saves).isDir() && !QDir().mkpath(saves))
         throw QepError(err::PathFileAccess, saves);
     // Made whole under another name and linked in, so two machines never keep two marks.
+    // Locked while it is made, so that an open of the folder takes away only one a killed
+    // maker left.
     const QString temp = file + kTempMark + randomFileTag();
-    {
-        Descriptor fd(::open(nativeOf(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (fd.get() < 0)
-            throw failureOf(errno, file);
-        writeAllTo(fd.get(), kMarkHeader + (randomFileTag() + randomFileTag()).toLatin1() + '\n', file);
-        ::fsync(fd.get());
-    }
+    Descriptor fd(::open(nativeOf(temp).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0)
+        throw failureOf(errno, file);
+    lockWholeFile(fd.get());
+    writeAllTo(fd.get(), kMarkHeader + (randomFileTag() + randomFileTag()).toLatin1() + '\n', file);
+    ::fsync(fd.get());
     const bool linked = ::link(nativeOf(temp).constData(), nativeOf(file).constData()) == 0 || errno == EEXIST;
     const int linkError = errno;
     if (!linked && ::rename(nativeOf(temp).constData(), nativeOf(file).constData()) != 0) {
@@ -678,6 +690,8 @@ void settleRecord(int fd, const QString& recordPath, const WatchedFolder& root, 
     QString shown;
     // The new copies it made, each with the file it was to become: what a person finishing it
     // by hand needs.
+    // And the files it had already put in place when it was cut short.
+    QStringList placed;
     auto newCopies = [&] {
         QStringList out;
         for (const Step& s : p.steps) {
@@ -686,13 +700,17 @@ void settleRecord(int fd, const QString& recordPath, const WatchedFolder& root, 
             RecordNames::Fault f;
             QString from, to;
             const QString fromPath = names.pathOf(s.fromName, f, from);
+            const QString toPath = names.pathOf(s.pathName, f, to);
+            if (!toPath.isEmpty())
+                to = names.shownName(toPath);
             if (!fromPath.isEmpty()) {
-                if (!QFileInfo::exists(fromPath))
+                if (!QFileInfo::exists(fromPath)) {
+                    if (!toPath.isEmpty() && QFileInfo::exists(toPath))
+                        placed << to;
                     continue;
+                }
                 from = names.shownName(fromPath);
             }
-            if (const QString toPath = names.pathOf(s.pathName, f, to); !toPath.isEmpty())
-                to = names.shownName(toPath);
             out << QStringLiteral("%1 (the new %2)").arg(from, to);
         }
         return out;
@@ -713,6 +731,7 @@ void settleRecord(int fd, const QString& recordPath, const WatchedFolder& root, 
                       .arg(shown, listed(names.foldersOfLastMark()), kSavesFolder);
             const QStringList copies = newCopies();
             setAside(fd, recordPath, cutShort + QStringLiteral("cannot be finished: it %1.  Nothing of it was done here.").arg(why)
+                                         + (placed.isEmpty() ? QString() : QStringLiteral("  It had already saved %1.").arg(listed(placed)))
                                          + (copies.isEmpty() ? QString() : QStringLiteral("  Its new files are kept: %1.").arg(listed(copies))),
                      report);
         } else if (fault == RecordNames::Fault::NotItsOwn) {
@@ -897,13 +916,22 @@ SettleReport settleFolder(const WatchedFolder& root, const QString& waitFor, Wai
     DIR* dir = ::opendir(nativeOf(folder).constData());
     if (!dir)
         return report;
-    QStringList names;
+    QStringList names, markTemps;
     while (const dirent* e = ::readdir(dir)) {
         const QString name = QFile::decodeName(e->d_name);
         if (name.endsWith(kRecordSuffix))
             names << folder + u'/' + name;
+        else if (name.startsWith(kMarkFile + kTempMark))
+            markTemps << folder + u'/' + name;
     }
     ::closedir(dir);
+    // A mark a killed maker left half made (a live maker holds its lock).
+    for (const QString& t : std::as_const(markTemps)) {
+        const QByteArray native = nativeOf(t);
+        const Descriptor fd(::open(native.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+        if (fd.get() >= 0 && lockWholeFile(fd.get()) && nameHoldsFile(fd.get(), native))
+            ::unlink(native.constData());
+    }
     if (names.isEmpty())
         return report;
     names.sort();
@@ -916,7 +944,35 @@ SettleReport settleFolder(const WatchedFolder& root, const QString& waitFor, Wai
                 continue;
         }
         const QByteArray native = nativeOf(path);
+        // A set this machine is left with: said once, and a file it names refused with why.
+        const auto cannotFinish = [&](const QString& note, int fd) {
+            {
+                QMutexLocker l(&g_ownMutex);
+                g_stuck[path].note = note;
+            }
+            if (recordNames(fd, path, root, waitForAbsolute, WaitRule::AnyStep))
+                throw QepError(err::PathFileAccess, waitFor, note);
+            report.cannotFinish << note;
+        };
         Descriptor fd(::open(native.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+        if (fd.get() < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            // A record this machine may only read: a whole one is a set it cannot finish, whose
+            // files stand half saved until a machine that may write finishes it.
+            const int why = errno;
+            const Descriptor reader(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+            if (reader.get() < 0)
+                continue;
+            if (!lockBytesShared(reader.get())) {
+                if (recordNames(reader.get(), path, root, waitForAbsolute, rule))
+                    throw QepError(err::FileInUse, waitFor);
+                ++report.busy;
+                continue;
+            }
+            const ParsedRecord p = parseRecord(readAllFrom(reader.get()));
+            if (p.whole && p.fault.isEmpty())
+                cannotFinish(cannotFinishNote(QepError::fromErrno(why, path), reader.get(), path, root), reader.get());
+            continue;
+        }
         if (fd.get() < 0)
             continue; // finished meanwhile
         if (!lockWholeFile(fd.get())) {
@@ -940,14 +996,7 @@ SettleReport settleFolder(const WatchedFolder& root, const QString& waitFor, Wai
             }
             // One set this machine cannot finish is left, as one for another machine's folder
             // is: the files it does not name are read and saved as ever; those it names say why.
-            const QString note = cannotFinishNote(e, fd.get(), path, root);
-            {
-                QMutexLocker l(&g_ownMutex);
-                g_stuck[path].note = note;
-            }
-            if (recordNames(fd.get(), path, root, waitForAbsolute, WaitRule::AnyStep))
-                throw QepError(err::PathFileAccess, waitFor, note);
-            report.cannotFinish << note;
+            cannotFinish(cannotFinishNote(e, fd.get(), path, root), fd.get());
             continue;
         }
         QMutexLocker l(&g_ownMutex);
@@ -1212,6 +1261,10 @@ CommitRecord::CommitRecord(const QString& rootFolder) : d(std::make_unique<Impl>
         if (fd < 0) {
             if (errno == EEXIST || errno == EINTR)
                 continue;
+            if (errno == EACCES || errno == EPERM || errno == EROFS)
+                throw QepError(err::PathFileAccess, folder,
+                               QStringLiteral("The save cannot be made: its record cannot be written in %1, which is read-only for you")
+                                   .arg(QDir::toNativeSeparators(folder)));
             throw failureOf(errno, d->recordPath);
         }
         // Another process settling the folder may have taken the new, empty record for a
@@ -1498,9 +1551,18 @@ QStringList takeSetAsideNotes(const QString& rootFolder) {
     names.sort();
     for (const QString& name : std::as_const(names)) {
         // Taken by renaming: of two machines starting at once, one says it.
-        const QString told = folder + u'/' + name.chopped(kAsideSuffix.size()) + kToldSuffix;
-        if (::rename(nativeOf(folder + u'/' + name).constData(), nativeOf(told).constData()) != 0)
-            continue;
+        const QString aside = folder + u'/' + name;
+        QString told = folder + u'/' + name.chopped(kAsideSuffix.size()) + kToldSuffix;
+        if (::rename(nativeOf(aside).constData(), nativeOf(told).constData()) != 0) {
+            if (errno != EACCES && errno != EPERM && errno != EROFS)
+                continue;
+            // A machine that may not mark it told says it once a run, as each such machine does.
+            QMutexLocker l(&g_ownMutex);
+            if (g_saidHere.contains(aside))
+                continue;
+            g_saidHere.insert(aside);
+            told = aside;
+        }
         QFile f(told);
         if (!f.open(QIODevice::ReadOnly))
             continue;

@@ -3,12 +3,18 @@
 #include <QFile>
 #include <QHash>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <iterator>
 #include <utility>
 #include <vector>
+#include <cerrno>
+#include <ctime>
 #include <dirent.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 namespace qm {
 namespace {
@@ -213,6 +219,8 @@ struct NumberedNames {
 
 struct KeptFolder {
     Stamp stamp;
+    int watch = -1;         // the system tells every change to it (see Watcher)
+    timespec readAt {};     // when it was read, by the clock the folder's stamps come from
     Entries entries;
     QStringList temporaries; // the entries holding the mark
     std::vector<NumberedNames> numbered;
@@ -232,6 +240,145 @@ struct Listings {
 thread_local int t_scopes = 0;
 thread_local Listings t_listings;
 thread_local qint64 t_reads = 0;
+
+// A folder's stamp cannot show a change made between this program's look at it and its own
+// change, nor one in the same tick of the file system's clock as another. On a disk of this
+// machine the system tells each change to a watched folder (inotify), whoever made it, so a
+// kept listing takes the stamp after its own change only when every change told since was its
+// own. A folder of a share (where another machine's changes are not told) or one that cannot be
+// watched is read again after each of the program's own changes, and a listing read within
+// the stamps' granularity of its change is read again when next asked.
+struct Watcher {
+    int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QHash<int, QString> folderOf;      // by watch
+    QHash<QString, QStringList> ours;  // names this program's changes in progress touch, by folder
+    QHash<QString, int> changing;      // changes in progress, by folder
+    ~Watcher() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+thread_local Watcher t_watcher;
+
+// Disks of this machine, whose changes the system tells whoever makes them.
+bool isLocalDisk(const QString& folder) {
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0x01021994: // tmpfs
+    case 0x858458F6: // ramfs
+    case 0x4D44:     // FAT
+    case 0x2011BAB0: // exFAT
+    case 0x7366746E: // NTFS
+    case 0x5346544E: // NTFS
+    case 0xF2F52010: // f2fs
+    case 0x794C7630: // overlay
+    case 0x2FC12FC1: // zfs
+    case 0xCAFE4A11: // bcachefs
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::atomic<bool> g_watchesSkipped{false};
+
+// The folder as it is at its path now (a folder put in place of another gets a watch of its
+// own; the same folder keeps its watch); -1 where changes are not told.
+int watchFolder(const QString& key) {
+    Watcher& w = t_watcher;
+    if (w.fd < 0 || g_watchesSkipped.load() || !isLocalDisk(key))
+        return -1;
+    const int wd = ::inotify_add_watch(w.fd, QFile::encodeName(key).constData(),
+                                       IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+    if (wd >= 0)
+        w.folderOf.insert(wd, key);
+    return wd;
+}
+
+// A watch no kept listing uses any more goes, so a long run holds no more watches than
+// listings.
+void releaseWatch(int wd) {
+    if (wd < 0)
+        return;
+    const QHash<QString, KeptFolder>& folders = t_listings.folders;
+    if (std::any_of(folders.cbegin(), folders.cend(), [wd](const KeptFolder& f) { return f.watch == wd; }))
+        return;
+    ::inotify_rm_watch(t_watcher.fd, wd);
+    t_watcher.folderOf.remove(wd);
+}
+
+void forget(QHash<QString, KeptFolder>::iterator it) {
+    const int wd = it->watch;
+    t_listings.folders.erase(it);
+    releaseWatch(wd);
+}
+
+template <typename Pred>
+void forgetWatched(Pred which) {
+    QHash<QString, KeptFolder>& folders = t_listings.folders;
+    for (auto it = folders.begin(); it != folders.end();) {
+        if (it->watch < 0 || !which(it->watch)) {
+            ++it;
+            continue;
+        }
+        forget(it);
+        it = folders.begin();
+    }
+}
+
+// Reads the changes told so far: a listing that another's change touched is forgotten; one
+// that only this program's changes touched stays.
+void takeToldChanges() {
+    Watcher& w = t_watcher;
+    if (w.fd < 0 || w.folderOf.isEmpty())
+        return;
+    alignas(inotify_event) char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(w.fd, buf, sizeof buf);
+        if (n <= 0)
+            return;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+            at += ssize_t(sizeof(inotify_event) + e->len);
+            if (e->mask & IN_Q_OVERFLOW) {
+                forgetWatched([](int) { return true; });
+                continue;
+            }
+            const QString key = w.folderOf.value(e->wd);
+            if (key.isEmpty())
+                continue;
+            const auto mine = w.ours.find(key);
+            if (!(e->mask & IN_IGNORED) && e->len > 0 && mine != w.ours.end() && mine->removeOne(QFile::decodeName(QByteArray(e->name))))
+                continue;
+            const int wd = e->wd;
+            forgetWatched([wd](int watch) { return watch == wd; });
+        }
+    }
+}
+
+timespec clockNow() {
+    timespec t {};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return t;
+}
+
+// A listing of a folder that is not watched, read within this of the folder's last change, may
+// miss a change made later in the same tick of the stamps' clock: a share's clock may tick in
+// whole seconds (FAT's in two) and differ a little from this machine's.
+constexpr qint64 kRacyMs = 3000;
+
+bool isRacy(const KeptFolder& f) {
+    if (f.watch >= 0)
+        return false;
+    const qint64 stampMs = qint64(f.stamp.modified.tv_sec) * 1000 + f.stamp.modified.tv_nsec / 1000000;
+    const qint64 readMs = qint64(f.readAt.tv_sec) * 1000 + f.readAt.tv_nsec / 1000000;
+    return readMs - stampMs < kRacyMs;
+}
 
 bool holdsMark(const char* e, std::size_t n) { return ::memmem(e, n, ".qmtmp-", 7) != nullptr; }
 
@@ -259,29 +406,43 @@ void forgetBetweenRuns() {
     if (t_scopes > 0)
         return;
     QHash<QString, KeptFolder>& folders = t_listings.folders;
-    for (auto it = folders.begin(); it != folders.end();)
-        it = it->entries.size() < kWorthKeeping ? folders.erase(it) : std::next(it);
+    for (auto it = folders.begin(); it != folders.end();) {
+        if (it->entries.size() >= kWorthKeeping) {
+            ++it;
+            continue;
+        }
+        forget(it);
+        it = folders.begin();
+    }
     while (folders.size() > kKeptBetweenRuns)
-        folders.erase(std::min_element(folders.begin(), folders.end(),
-                                       [](const KeptFolder& a, const KeptFolder& b) { return a.lastAsked < b.lastAsked; }));
+        forget(std::min_element(folders.begin(), folders.end(),
+                                [](const KeptFolder& a, const KeptFolder& b) { return a.lastAsked < b.lastAsked; }));
 }
 
 // The listing of the folder, kept or read (again) when the folder changed since; null when it
 // cannot be read. Valid until forgetBetweenRuns().
 KeptFolder* kept(const QString& key) {
     QHash<QString, KeptFolder>& folders = t_listings.folders;
+    takeToldChanges();
     const Stamp now = stampOf(key);
     auto it = folders.find(key);
-    if (it != folders.end() && it->stamp == now) {
+    if (it != folders.end() && it->stamp == now && !isRacy(*it)) {
         it->lastAsked = ++t_listings.questions;
         return &*it;
     }
+    const int oldWatch = it != folders.end() ? it->watch : -1;
     if (it != folders.end())
         folders.erase(it);
+    KeptFolder f;
+    // Watched before the reading, and the stamp taken before it, so a change while reading
+    // shows next time.
+    f.watch = now.ok ? watchFolder(key) : -1;
+    if (oldWatch != f.watch)
+        releaseWatch(oldWatch);
     if (!now.ok)
         return nullptr;
-    KeptFolder f;
-    f.stamp = now; // taken before the reading, so a change while reading shows next time
+    f.stamp = now;
+    f.readAt = clockNow();
     f.lastAsked = ++t_listings.questions;
     const bool read = readFolder(key, [&f](const char* e) {
         const qsizetype n = qsizetype(std::strlen(e));
@@ -289,7 +450,11 @@ KeptFolder* kept(const QString& key) {
         if (holdsMark(e, std::size_t(n)))
             f.temporaries << QFile::decodeName(e);
     });
-    return read ? &*folders.insert(key, std::move(f)) : nullptr;
+    if (!read) {
+        releaseWatch(f.watch);
+        return nullptr;
+    }
+    return &*folders.insert(key, std::move(f));
 }
 
 } // namespace
@@ -303,6 +468,10 @@ FolderListingScope::~FolderListingScope() {
 
 QString saveTemporaryMark() { return QStringLiteral(".qmtmp-"); }
 
+bool folderOnLocalDisk(const QString& folder) { return isLocalDisk(folderKey(folder)); }
+
+void skipFolderWatchesForTests(bool skip) { g_watchesSkipped.store(skip); }
+
 QString folderEntryMatching(const QString& folder, const QString& name) {
     if (name.isEmpty())
         return {};
@@ -314,6 +483,17 @@ QString folderEntryMatching(const QString& folder, const QString& name) {
         });
     forgetBetweenRuns();
     return best;
+}
+
+QStringList folderEntriesMatching(const QString& folder, const QString& name) {
+    QStringList out;
+    if (name.isEmpty())
+        return out;
+    if (const KeptFolder* f = kept(folderKey(folder)))
+        f->entries.forEachMatching(folded(name), [&out](const QString& entry) { out << entry; });
+    forgetBetweenRuns();
+    out.sort();
+    return out;
 }
 
 QStringList saveTemporariesIn(const QString& folder, const QString& fileName) {
@@ -352,28 +532,38 @@ FolderChange::FolderChange(const QString& folder) {
     if (t_listings.folders.isEmpty())
         return;
     const QString key = folderKey(folder);
+    if (!t_listings.folders.contains(key))
+        return;
+    takeToldChanges();
     const auto it = t_listings.folders.find(key);
     if (it == t_listings.folders.end())
         return;
     // Changed by another since it was read: read again when next asked.
     if (!(stampOf(key) == it->stamp)) {
-        t_listings.folders.erase(it);
+        forget(it);
         return;
     }
     m_key = key;
+    ++t_watcher.changing[key];
 }
 
 FolderChange::~FolderChange() {
     if (m_key.isEmpty())
         return;
+    takeToldChanges();
+    if (--t_watcher.changing[m_key] == 0) {
+        t_watcher.changing.remove(m_key);
+        t_watcher.ours.remove(m_key);
+    }
     const auto it = t_listings.folders.find(m_key);
     if (it == t_listings.folders.end())
         return;
+    // Only a watched folder shows that no one else changed it meanwhile.
     const Stamp now = stampOf(m_key);
-    if (now.ok)
+    if (now.ok && it->watch >= 0)
         it->stamp = now;
     else
-        t_listings.folders.erase(it);
+        forget(it);
 }
 
 void FolderChange::added(const QString& name) {
@@ -382,6 +572,7 @@ void FolderChange::added(const QString& name) {
     const auto it = t_listings.folders.find(m_key);
     if (it == t_listings.folders.end())
         return;
+    t_watcher.ours[m_key] << name;
     const QByteArray raw = QFile::encodeName(name);
     if (it->entries.contains(raw))
         return;
@@ -398,6 +589,7 @@ void FolderChange::removed(const QString& name) {
     const auto it = t_listings.folders.find(m_key);
     if (it == t_listings.folders.end())
         return;
+    t_watcher.ours[m_key] << name;
     if (!it->entries.remove(QFile::encodeName(name)))
         return;
     it->temporaries.removeAll(name);

@@ -10,10 +10,10 @@
 // the save, so that a save on its own costs the same in a folder of 10 files or of 10,000. The
 // program's own saves keep a kept listing current (FolderChange). Any other change to the folder
 // (another machine's file, a file this program made by other means) changes the folder's time
-// stamps, and the folder is read afresh at the next question; only a change made within the same
-// tick of the file system's clock as one of the program's own, or one a network share does not
-// show yet, can go unseen until the folder changes again. Scopes may nest and may end in any
-// order.
+// stamps or, on a disk of this machine, is told by the system, and the folder is read afresh at
+// the next question. A folder on a share, where another machine's change is not told, is read
+// again after each of the program's own changes; only a change a share does not show yet can
+// go unseen there. Scopes may nest and may end in any order.
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +33,9 @@ QString saveTemporaryMark();
 // The entry of the folder that is the name but for letter case, the first in code-unit order
 // (upper case before lower) where several are; empty when there is none.
 QString folderEntryMatching(const QString& folder, const QString& name);
+
+// Every entry of the folder that is the name but for letter case, in code-unit order.
+QStringList folderEntriesMatching(const QString& folder, const QString& name);
 
 // The least number n, from `from` (at least 1) on, for which prefix + n + suffix (n without
 // leading zeros) names no entry of the folder in any letter case; `from` when the folder cannot
@@ -60,5 +63,13 @@ private:
 
 // How many times this thread has read a folder whole; tests and benchmarks watch it.
 qint64 folderReadsSoFar();
+
+// The folder lies on a disk of this machine, whose system tells every change to it and
+// settles every name in it itself (not a network share).
+bool folderOnLocalDisk(const QString& folder);
+
+// For tests: folders are not watched, as on a share where another machine's changes are not
+// told.
+void skipFolderWatchesForTests(bool skip);
 
 } // namespace qm

@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +36,77 @@ private:
 
 QepError writeError(int e, const QString& path) {
     return e == ENOSPC || e == EDQUOT ? QepError(err::DiskFull, path) : QepError::fromErrno(e, path);
+}
+
+std::atomic<int> g_skippedClaimWays{0};
+std::function<void(const QString&)> g_beforeNaming;
+
+void beforeNaming(const QByteArray& target) {
+    if (g_beforeNaming)
+        g_beforeNaming(QFile::decodeName(target));
+}
+
+// A way of claiming a name this file system does not offer: the next is tried.
+bool notOffered(int e) { return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP || e == ENOTSUP || e == EPERM || e == EXDEV || e == EMLINK; }
+
+// Puts the new file `temp` under `target` only while no file has that name: a rename that
+// refuses to replace, else a hard link (the temporary name then goes), else an empty file made
+// only when the name is free, which the new file then replaces. 0, EEXIST when the name was
+// taken, or the errno of the failure. The folder's kept listing is told each change.
+// On a share the rename is not tried: a share's client may check the name itself and then
+// have the server rename over whatever another machine put there meanwhile, where a link and
+// an exclusive create are refused by the server.
+int claimName(const QByteArray& temp, const QByteArray& target, FolderChange& change) {
+    const QString tempName = QFileInfo(QFile::decodeName(temp)).fileName(), targetName = QFileInfo(QFile::decodeName(target)).fileName();
+    const int skip = g_skippedClaimWays.load();
+    if (skip < 1 && folderOnLocalDisk(QFileInfo(QFile::decodeName(target)).absolutePath())) {
+        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
+            change.removed(tempName);
+            change.added(targetName);
+            return 0;
+        }
+        if (!notOffered(errno))
+            return errno;
+    }
+    if (skip < 2) {
+        if (::link(temp.constData(), target.constData()) == 0) {
+            change.added(targetName);
+            if (::unlink(temp.constData()) == 0)
+                change.removed(tempName);
+            return 0;
+        }
+        if (!notOffered(errno))
+            return errno;
+    }
+    OpenFd placeholder(::open(target.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (placeholder.get() < 0)
+        return errno;
+    change.added(targetName);
+    // Replaced only while the name still leads to the empty file made here.
+    if (!nameHoldsFile(placeholder.get(), target))
+        return EEXIST;
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const int e = errno;
+        if (nameHoldsFile(placeholder.get(), target) && ::unlink(target.constData()) == 0)
+            change.removed(targetName);
+        return e;
+    }
+    change.removed(tempName);
+    return 0;
+}
+
+// After a name was claimed on a disk that tells letter cases apart: another may have made it in
+// another case meanwhile. Then the file made here goes again, and true: the name is the other's.
+// A folder that may not be listed shows no other.
+bool takenInAnotherCase(int fd, const QByteArray& native) {
+    const QFileInfo fi(QFile::decodeName(native));
+    const QStringList same = folderEntriesMatching(fi.absolutePath(), fi.fileName());
+    if (std::all_of(same.cbegin(), same.cend(), [&fi](const QString& e) { return e == fi.fileName(); }))
+        return false;
+    FolderChange change(fi.absolutePath());
+    if (nameHoldsFile(fd, native) && ::unlink(native.constData()) == 0)
+        change.removed(fi.fileName());
+    return true;
 }
 
 } // namespace
@@ -149,6 +223,14 @@ PendingWrite::PendingWrite(const QString& storedPath, QFile& source) : m_path(st
     flush();
 }
 
+PendingWrite::PendingWrite(const QString& storedPath, const QByteArray& data, AsNew) : m_path(storedPath), m_new(true) {
+    open();
+    if (m_taken)
+        return;
+    put(data.constData(), data.size());
+    flush();
+}
+
 void PendingWrite::open() {
     const QString& storedPath = m_path;
     // The name's lookup and the search for leftovers read the folder once between them.
@@ -158,6 +240,10 @@ void PendingWrite::open() {
     m_resolved = path;
     settleBeforeWrite(path);
     const QFileInfo fi(path);
+    if (m_new && (fi.exists() || fi.isSymLink())) {
+        m_taken = true;
+        return;
+    }
     if (fi.isDir())
         throw QepError(err::PathFileAccess, path, QStringLiteral("%1 is a folder, not a file").arg(fi.fileName()));
     // A link is followed, so the file it leads to is the one replaced.
@@ -212,7 +298,7 @@ void PendingWrite::put(const char* data, qint64 size) {
 
 void PendingWrite::flush() {
     struct stat old {};
-    if (::stat(m_target.constData(), &old) == 0)
+    if (!m_new && ::stat(m_target.constData(), &old) == 0)
         ::fchmod(m_fd, old.st_mode & 07777);
     if (::fsync(m_fd) != 0) {
         const int e = errno;
@@ -241,6 +327,7 @@ void PendingWrite::commit() {
     int failed = 0;
     {
         FolderChange change(temp.absolutePath());
+        beforeNaming(m_target);
         if (::rename(m_temp.constData(), m_target.constData()) == 0) {
             change.removed(temp.fileName());
             change.added(QFileInfo(QFile::decodeName(m_target)).fileName());
@@ -256,7 +343,70 @@ void PendingWrite::commit() {
     m_fd = -1;
 }
 
+bool PendingWrite::claim() {
+    if (m_taken || m_fd < 0)
+        return false;
+    const QFileInfo target(QFile::decodeName(m_target));
+    int failed = 0;
+    {
+        FolderChange change(target.absolutePath());
+        beforeNaming(m_target);
+        failed = claimName(m_temp, m_target, change);
+    }
+    if (failed != 0) {
+        discard();
+        if (failed == EEXIST)
+            return false;
+        throw writeError(failed, m_path);
+    }
+    const bool taken = takenInAnotherCase(m_fd, m_target);
+    ::close(m_fd); // the lock goes with it, once the name is the new file's
+    m_fd = -1;
+    return !taken;
+}
+
 void writeFileWhole(const QString& path, const QByteArray& data) { PendingWrite(path, data).commit(); }
+
+bool writeNewFile(const QString& path, const QByteArray& data) { return PendingWrite(path, data, PendingWrite::AsNew{}).claim(); }
+
+QString writeNewNumberedFile(const QString& folder, const QString& prefix, const QString& suffix, int& n, const QByteArray& data) {
+    const QDir dir(folder);
+    for (n = std::max(1, n);; ++n) {
+        n = firstFreeNumberedName(dir.path(), prefix, suffix, n);
+        const QString path = dir.filePath(prefix + QString::number(n) + suffix);
+        if (writeNewFile(path, data))
+            return path;
+    }
+}
+
+bool claimEmptyFile(const QString& path) {
+    checkOpenableName(path);
+    const QString resolved = resolveFileName(path);
+    const QFileInfo fi(resolved);
+    if (fi.exists() || fi.isSymLink())
+        return false;
+    const QByteArray native = QFile::encodeName(resolved);
+    int f = -1, e = 0;
+    {
+        FolderChange change(fi.absolutePath());
+        beforeNaming(native);
+        f = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (f >= 0)
+            change.added(fi.fileName());
+        else
+            e = errno;
+    }
+    const OpenFd fd(f);
+    if (e == EEXIST)
+        return false;
+    if (e != 0)
+        throw writeError(e, path);
+    return !takenInAnotherCase(fd.get(), native);
+}
+
+void skipNameClaimWaysForTests(int ways) { g_skippedClaimWays.store(ways); }
+
+void setBeforeNamingHookForTests(std::function<void(const QString& path)> hook) { g_beforeNaming = std::move(hook); }
 
 void writeRecordsAtomically(const QString& path, const QList<QByteArray>& records, int recordLength) {
     QByteArray all;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QFile;
 
@@ -29,6 +30,10 @@ public:
     const QString& path() const { return m_path; }
 
 private:
+    friend bool writeNewFile(const QString&, const QByteArray&);
+    struct AsNew {};
+    PendingWrite(const QString& storedPath, const QByteArray& data, AsNew);
+    bool claim();
     void open();
     void put(const char* data, qint64 size);
     void flush();
@@ -38,6 +43,8 @@ private:
     QByteArray m_target;
     QByteArray m_temp;
     int m_fd = -1;
+    bool m_new = false;   // the name is claimed, never put over a file
+    bool m_taken = false; // a new file's name was another's already
 };
 
 // True while the name still leads to the file the descriptor holds (no one removed or replaced
@@ -85,6 +92,25 @@ bool nameLeadsTo(int fd, const QByteArray& nativeName);
 // whole until the rename; its permissions are kept. Raises QepError (52 for a bad name, 75 when
 // the path is a folder, the errno's number otherwise) and then leaves the old file as it was.
 void writeFileWhole(const QString& path, const QByteArray& data);
+// Writes data as a new file under the name given, which it claims: the name is taken in one
+// step that fails when any file has it (so of two machines saving one name at once, one gets
+// it), and the file is never put over another. False, with nothing written, when a file has
+// the name in any letter case already or gets it meanwhile. Raises QepError as writeFileWhole.
+bool writeNewFile(const QString& path, const QByteArray& data);
+// Writes data as a new file prefix + n + suffix in the folder, n the first number from n on
+// whose name no file has in any letter case and that this save claims (writeNewFile); returns
+// its path, n left at its number.
+QString writeNewNumberedFile(const QString& folder, const QString& prefix, const QString& suffix, int& n, const QByteArray& data);
+// Makes an empty file under the name, claimed as writeNewFile claims it, for a writer that
+// fills it itself; false when a file has the name in any letter case.
+bool claimEmptyFile(const QString& path);
+// For tests: the ways of claiming a name that this process skips, as a file system that lacks
+// them does (1: a rename that refuses to replace; 2: that and hard links).
+void skipNameClaimWaysForTests(int ways);
+// For tests: called by each save just before its new file takes its name (the path), while
+// its change to the folder is under way (another machine's change then falls inside it).
+void setBeforeNamingHookForTests(std::function<void(const QString& path)> hook);
+
 // The same for a file of fixed records: each record cut or padded with zero bytes to
 // recordLength.
 void writeRecordsAtomically(const QString& path, const QList<QByteArray>& records, int recordLength);

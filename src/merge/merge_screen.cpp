@@ -107,14 +107,6 @@ bool matchesPattern(const QString& fileName, const QString& pattern) {
     return QFileInfo(fileName).suffix().compare(pattern.mid(2), Qt::CaseInsensitive) == 0;
 }
 
-QString freshDocumentName(const QString& folder) {
-    for (int n = 1;; ++n) {
-        const QString name = QStringLiteral("Document%1.odt").arg(n);
-        // Case-blind, as a shared folder sees names: "DOCUMENT1.ODT" from a merge takes the name too.
-        if (!fileExists(QDir(folder).filePath(name)))
-            return QDir(folder).filePath(name);
-    }
-}
 } // namespace
 
 void FRMMMerge::setDocumentOpener(Opener o) { opener() = o ? std::move(o) : Opener(desktopOpen); }
@@ -621,15 +613,16 @@ void FRMMMerge::showAllFiles() {
 }
 
 void FRMMMerge::createDocument() {
-    const QString path = freshDocumentName(m_folder);
     WordDocument doc;
-    doc.fileCreate(path);
+    // Case-blind, as a shared folder sees names: "DOCUMENT1.ODT" from a merge takes the name too.
+    doc.fileCreateNumbered(m_folder, QStringLiteral("Document"), QStringLiteral(".odt"));
     if (!doc.fileSave()) {
         prompts().message(QStringLiteral("A new document cannot be made in ") + QDir::toNativeSeparators(m_folder) + u'.', MsgButtons::Ok,
                           MsgIcon::Exclamation, QStringLiteral("QEP"));
         return;
     }
     // The list shows the new document at once; the desktop's word processor edits it.
+    const QString path = doc.path();
     fillFileList();
     const auto found = FLBWord->findItems(QFileInfo(path).fileName(), Qt::MatchExactly);
     if (!found.isEmpty())

@@ -171,14 +171,15 @@ QFontDialog* makeOutputFontDialog(const QFont& initial, bool fixedPitchOnly, QWi
 }
 
 QString freeFileName(const QString& path) {
-    if (!QFileInfo::exists(path))
+    // Case-blind, as a shared folder sees names.
+    if (!fileExists(path))
         return path;
     const QFileInfo fi(path);
     const QString suffix = fi.suffix().isEmpty() ? QString() : u'.' + fi.suffix();
     const QString stem = fi.fileName().left(fi.fileName().size() - suffix.size());
     for (int i = 2;; ++i) {
         const QString candidate = fi.dir().filePath(stem + u'-' + QString::number(i) + suffix);
-        if (!QFileInfo::exists(candidate))
+        if (!fileExists(candidate))
             return candidate;
     }
 }
@@ -197,6 +198,11 @@ QString nextPaperFileName(const QString& current) {
                               .absoluteFilePath();
     last = freeFileName(asked);
     return last;
+}
+
+bool isOfferedDocumentName(const QString& name) {
+    const WordNameBox& b = wordNameBox();
+    return b.box && !b.offered.isEmpty() && b.box->text() == b.offered && name.trimmed() == b.offered;
 }
 
 void renewWordNameBox() {

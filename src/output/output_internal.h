@@ -93,6 +93,9 @@ QString newDocumentName();
 // After a run to the word processor: a name box still showing the new document's name it was
 // given shows the next new document's.
 void renewWordNameBox();
+// The name is the new document's that a print screen's name box was given and still shows: the
+// run makes a new document, under the next free number should another machine take that one.
+bool isOfferedDocumentName(const QString& name);
 
 // Counts the layer's calls that let events run; a print screen must not close under one.
 int outputCallDepth();

@@ -4,6 +4,7 @@
 #include "base/folder_listing.h"
 #include "base/open_files.h"
 #include "base/qep_error.h"
+#include "base/safe_write.h"
 #include "base/runtime_numbers.h"
 #include "output/output_internal.h"
 #include "output/page_view.h"
@@ -760,8 +761,15 @@ bool PaperJob::begin() {
     keepPageBuffersInHeap();
     QPrinter& printer = outputPrinter();
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        const QString pdf = nextPaperFileName(printer.outputFileName());
+        QString pdf = nextPaperFileName(printer.outputFileName());
         QDir().mkpath(QFileInfo(pdf).absolutePath());
+        // Claimed before it is written, so that two machines printing at once never write one file.
+        try {
+            for (int attempt = 0; attempt < 100 && !claimEmptyFile(pdf); ++attempt)
+                pdf = nextPaperFileName(pdf);
+        } catch (const QepError&) {
+            // the printer says why it cannot write the file
+        }
         printer.setOutputFileName(pdf);
     }
     m_painter = std::make_unique<QPainter>();
@@ -994,8 +1002,8 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
     }
     case DeviceWordProcessor: {
         l.listings.emplace();
-        const std::optional<QString> resolved =
-            fileName.trimmed().isEmpty() ? std::optional<QString>(newDocumentName()) : resolveOutputName(fileName);
+        const bool numbered = fileName.trimmed().isEmpty() || isOfferedDocumentName(fileName);
+        const std::optional<QString> resolved = numbered ? std::optional<QString>(QString()) : resolveOutputName(fileName);
         if (!resolved) {
             l.listings.reset();
             l.active = false;
@@ -1006,10 +1014,14 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
         l.word = std::make_unique<WordDocument>();
         l.word->setNewPageLayout(documentPage(pageWidth > pageHeight));
         l.word->appShow();
-        const QString path = *resolved;
+        // A new document's name is claimed when it is saved: another machine may take the
+        // first free one meanwhile.
+        if (numbered)
+            l.word->fileCreateNumbered(resolveFileName(qep().DataPath + QStringLiteral("DOCS")));
+        const QString path = numbered ? l.word->path() : *resolved;
         s.CurrentFileName = path;
         st.OutputFileName = path;
-        if (l.word->fileOpen(path) == WordDocument::FileNotFound)
+        if (!numbered && l.word->fileOpen(path) == WordDocument::FileNotFound)
             l.word->fileCreate(path);
         try {
             l.word->endOfDocument();
@@ -1360,7 +1372,10 @@ void CloseOutput() {
         break;
     case DeviceWordProcessor:
         if (report && l.word) {
-            if (!l.word->fileSave()) {
+            const bool saved = l.word->fileSave();
+            qep().CurrentFileName = l.word->path();
+            outputState().OutputFileName = l.word->path();
+            if (!saved) {
                 prompts().message(QStringLiteral("The document ") + l.word->path() + QStringLiteral(" could not be written."),
                                   MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
             } else if (l.word->showOnDesktop()) {

@@ -90,6 +90,7 @@ void WordDocument::startEmpty() {
     m_page.reset();
     m_style = {};
     m_source.clear();
+    m_numbered.reset();
     m_cursorOpen = false;
     m_existingBreakAfter = false;
     m_open = true;
@@ -134,6 +135,13 @@ void WordDocument::fileCreate(const QString& path) {
     startEmpty();
     m_path = QFileInfo(path).absoluteFilePath();
     m_page = m_newPage;
+}
+
+void WordDocument::fileCreateNumbered(const QString& folder, const QString& prefix, const QString& suffix) {
+    const QDir dir(folder);
+    Numbered numbered{dir.path(), prefix, suffix, firstFreeNumberedName(dir.path(), prefix, suffix, 1)};
+    fileCreate(dir.filePath(prefix + QString::number(numbered.n) + suffix));
+    m_numbered = numbered;
 }
 
 void WordDocument::fileNewDefault() {
@@ -249,7 +257,13 @@ bool WordDocument::fileSave() {
         return false;
     try {
         QDir().mkpath(QFileInfo(m_path).absolutePath());
-        writeFileWhole(m_path, *package);
+        if (m_numbered) {
+            m_path = QFileInfo(writeNewNumberedFile(m_numbered->folder, m_numbered->prefix, m_numbered->suffix, m_numbered->n, *package))
+                         .absoluteFilePath();
+            m_numbered.reset();
+        } else {
+            writeFileWhole(m_path, *package);
+        }
     } catch (const QepError&) {
         return false;
     }
@@ -273,6 +287,7 @@ bool WordDocument::fileSave() {
 bool WordDocument::fileSaveAs(const QString& path) {
     // The document it was opened from is extended into the other file.
     m_path = QFileInfo(path).absoluteFilePath();
+    m_numbered.reset();
     return fileSave();
 }
 
@@ -510,7 +525,7 @@ void WordDocument::fillMakeLabelSheet(int rows, int columns) {
     fill().body->wrapInTable(rows, columns, QStringLiteral("Labels"), label);
 }
 
-bool WordDocument::fillSaveAs(const QString& path) {
+std::optional<QByteArray> WordDocument::fillPackage() const {
     Fill& f = fill();
     odf::Entries entries{{kContent, f.body->write()}};
     entries += f.newEntries;
@@ -525,7 +540,11 @@ bool WordDocument::fillSaveAs(const QString& path) {
             }
         }
     }
-    const auto package = odf::rewritePackage(f.package, entries);
+    return odf::rewritePackage(f.package, entries);
+}
+
+bool WordDocument::fillSaveAs(const QString& path) {
+    const auto package = fillPackage();
     if (!package)
         return false;
     try {
@@ -535,6 +554,18 @@ bool WordDocument::fillSaveAs(const QString& path) {
         return false;
     }
     return true;
+}
+
+QString WordDocument::fillSaveAsNewDocument(const QString& folder, int& n) {
+    const auto package = fillPackage();
+    if (!package)
+        return {};
+    try {
+        QDir().mkpath(folder);
+        return writeNewNumberedFile(folder, QStringLiteral("DOCUMENT"), QStringLiteral(".ODT"), n, *package);
+    } catch (const QepError&) {
+        return {};
+    }
 }
 
 } // namespace qm

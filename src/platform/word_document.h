@@ -78,6 +78,11 @@ public:
     void appShow();                          // show the document on the desktop once it is saved
     int fileOpen(const QString& path);       // 0 when opened; FileNotFound; NotReadable
     void fileCreate(const QString& path);    // a new, empty document of that name
+    // A new, empty document to be saved as prefix + n + suffix in the folder, n the first number
+    // whose name is free there; its first save claims the name (or the next free one, where
+    // another machine took it meanwhile): path() tells it.
+    void fileCreateNumbered(const QString& folder, const QString& prefix = QStringLiteral("DOCUMENT"),
+                            const QString& suffix = QStringLiteral(".ODT"));
     void fileNewDefault();                   // a new document without a name
     void endOfDocument();                    // QepError when no document is open
     void font(const QString& family);        // the font of what follows
@@ -134,6 +139,9 @@ public:
     // Writes the filled document as a new file (through a temporary file); false when it
     // cannot be written.
     bool fillSaveAs(const QString& path);
+    // Writes it as a new "DOCUMENTn.ODT" in the folder, claiming the first free name from n on
+    // (n is left at its number); its path, or empty when it cannot be written.
+    QString fillSaveAsNewDocument(const QString& folder, int& n);
     // An old binary word-processor document (by its first bytes or its ".doc" name).
     static bool isOldBinaryDocument(const QString& path);
     // "DOCUMENTn.ODT" in the folder, the first n whose file does not exist yet in any letter case.
@@ -188,6 +196,12 @@ private:
     bool m_show = false;
     bool m_cursorOpen = false;   // the last added paragraph takes what is inserted next
     bool m_existingBreakAfter = false; // the document's text ends with a page break
+    struct Numbered {
+        QString folder, prefix, suffix;
+        int n = 1;
+    };
+    std::optional<Numbered> m_numbered; // a new document whose name its first save claims
+    std::optional<QByteArray> fillPackage() const;
     struct Fill;
     Fill& fill() const; // QepError when no document is open to be filled
     std::unique_ptr<Fill> m_fill; // the document being filled

@@ -4,14 +4,19 @@
 //   commit_child big <folder>     forty files replaced (R01.L98 ... R40.L98)
 //   commit_child two <folder>     a payment's files: <folder>/data/SBL.L98 edited in place and
 //                                 a journal in <folder>/bills, both folders watched
+//   commit_child two-notes <folder>
+//                                 the same, and a new <folder>/data/NOTES.L98
 //   commit_child settle-as-other <folder> <file>
 //                                 the folder watched and settled by another user (run as root,
 //                                 the child takes the user "nobody"): prints each set it cannot
 //                                 finish ("note ..."), what a read of other.txt and of the file
-//                                 gave ("read" or "error N description"), and the notes said
+//                                 gave ("read" or "error N description"), what a save of the
+//                                 file gave ("wrote" or "error N description"), and the notes
+//                                 said, twice
 #include "base/commit_record.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
+#include "base/safe_write.h"
 #include "base/text_file.h"
 #include <QDir>
 #include <cstdio>
@@ -43,6 +48,13 @@ int main(int argc, char* argv[]) {
                     std::printf("error %d %s\n", e.number(), qPrintable(e.description()));
                 }
             }
+            try {
+                qm::writeFileWhole(dir.filePath(QString::fromLocal8Bit(argv[3])), "theirs\r\n");
+                std::printf("wrote\n");
+            } catch (const qm::QepError& e) {
+                std::printf("error %d %s\n", e.number(), qPrintable(e.description()));
+            }
+            std::printf("said %d\n", int(qm::takeSetAsideNotes(dir.path()).size()));
             std::printf("said %d\n", int(qm::takeSetAsideNotes(dir.path()).size()));
             return 0;
         }
@@ -51,13 +63,15 @@ int main(int argc, char* argv[]) {
             for (int i = 1; i <= 40; ++i)
                 set.writeFile(dir.filePath(QStringLiteral("R%1.L98").arg(i, 2, 10, QChar(u'0'))), QByteArray(32, char('a' + i % 26)));
             set.commit();
-        } else if (mode == u"two") {
+        } else if (mode == u"two" || mode == u"two-notes") {
             qm::watchSaveFolder(dir.filePath(QStringLiteral("data")));
             qm::watchSaveFolder(dir.filePath(QStringLiteral("bills")));
             qm::RecordFile accounts(dir.filePath(QStringLiteral("data/SBL.L98")), 8);
             qm::CommitRecord set(dir.filePath(QStringLiteral("data")));
             set.writeBytes(accounts, 2, 0, "paid 10");
             set.writeFile(dir.filePath(QStringLiteral("bills/PAYMENTS.5")), "2 10.00\r\n");
+            if (mode == u"two-notes")
+                set.writeFile(dir.filePath(QStringLiteral("data/NOTES.L98")), "paid\r\n");
             set.removeFile(dir.filePath(QStringLiteral("bills/PAYMENTS.4")));
             set.commit();
         } else {

@@ -212,6 +212,37 @@ private slots:
         QCOMPARE(takeSetAsideNotes(dir.filePath(QStringLiteral("data"))), QStringList());
     }
 
+    // Such a set cut short after its steps began says which of its files it had already put in
+    // place, those in the folders this machine can find, so that a person knows what is new.
+    void aSetNamingALostMarkSaysWhatItHadSaved_data() {
+        QTest::addColumn<int>("killedAt");
+        QTest::addColumn<QString>("saved"); // empty: nothing said as saved
+        // Steps: record made (1), the journal (2), the notes (3), record whole (4), the
+        // journal's rename (5), the notes' rename (6).
+        QTest::newRow("before its renames") << 4 << QString();
+        QTest::newRow("after its renames") << 6 << QStringLiteral("It had already saved NOTES.L98.");
+    }
+    void aSetNamingALostMarkSaysWhatItHadSaved() {
+        QFETCH(int, killedAt);
+        QFETCH(QString, saved);
+        QTemporaryDir dir;
+        prepareTwoFolders(dir.path());
+        QVERIFY(runChild(QStringLiteral("two-notes"), dir.path(), killedAt));
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("bills/.qmsaves/folder.id"))));
+        const auto stopped = folderContents(dir.path());
+        watchSaveFolder(dir.filePath(QStringLiteral("data")));
+        watchSaveFolder(dir.filePath(QStringLiteral("bills")));
+        const SettleReport r = settleInterruptedSaves(dir.filePath(QStringLiteral("data")));
+        QCOMPARE(r.setAside.size(), 1);
+        const QString note = r.setAside[0];
+        QVERIFY2(note.contains(QStringLiteral("no folder of this machine carries")), qPrintable(note));
+        if (saved.isEmpty())
+            QVERIFY2(!note.contains(QStringLiteral("already saved")) && note.contains(QStringLiteral("(the new NOTES.L98)")), qPrintable(note));
+        else
+            QVERIFY2(note.contains(saved) && !note.contains(QStringLiteral("(the new NOTES.L98)")), qPrintable(note));
+        QCOMPARE(folderContents(dir.path()), stopped);
+    }
+
     // A folder copied with its mark beside the one it was copied from: a save that would name a
     // file by that mark is refused before anything is written.
     void aMarkTwoFoldersCarryIsRefusedWhenASaveNamesIt() {
@@ -341,13 +372,15 @@ private slots:
         const QStringList out = QString::fromLocal8Bit(other.readAll()).split(u'\n', Qt::SkipEmptyParts);
         if (out == QStringList{QStringLiteral("no other user")})
             QSKIP("no other user to settle as");
-        QCOMPARE(out.size(), 4);
+        QCOMPARE(out.size(), 6);
         QVERIFY2(out[0].startsWith(QStringLiteral("note F.L98 is read-only for you: the save cut short at "))
                      && out[0].endsWith(QStringLiteral("is left for a machine that may write it.")),
                  qPrintable(out[0]));
         QCOMPARE(out[1], QStringLiteral("read"));
         QCOMPARE(out[2], QStringLiteral("error 75 ") + out[0].mid(5));
-        QCOMPARE(out[3], QStringLiteral("said 1"));
+        QCOMPARE(out[3], QStringLiteral("error 75 ") + out[0].mid(5));
+        QCOMPARE(out[4], QStringLiteral("said 1"));
+        QCOMPARE(out[5], QStringLiteral("said 0"));
         QCOMPARE(get(dir.filePath(QStringLiteral("A.L98"))), QByteArray("old A\r\n"));
 
         QVERIFY(::chmod(QFile::encodeName(records).constData(), 0644) == 0);
@@ -356,6 +389,80 @@ private slots:
         QVERIFY(!r.finished.isEmpty());
         QCOMPARE(get(dir.filePath(QStringLiteral("A.L98"))), QByteArray("new A\r\n"));
         QCOMPARE(get(records), QByteArray("record1-recxyz2-record3-past end"));
+    }
+
+    // A machine that may not write the set's record (a record and folder read-only for it, or
+    // one that may replace the data files but not write in .qmsaves): the cut-short set is said
+    // once, by its record and why, each file it names is refused for reading and saving with
+    // that sentence, and a file it does not name is read as ever. A set set aside is said too,
+    // once a run, though that machine cannot mark it told. The machine that may write then
+    // finishes it. Run as root, the other machine is another user.
+    void aSetWhoseRecordIsReadOnlyHereIsSaidAndItsFilesRefused_data() {
+        QTest::addColumn<bool>("filesWritable");
+        QTest::newRow("record and folder read-only") << false;
+        QTest::newRow("files replaceable, records not") << true;
+    }
+    void aSetWhoseRecordIsReadOnlyHereIsSaidAndItsFilesRefused() {
+        QFETCH(bool, filesWritable);
+        QTemporaryDir dir;
+        prepare(dir.path());
+        put(dir.filePath(QStringLiteral("other.txt")), "x\r\n");
+        // Cut short after its first rename (the record is whole at step 6): A.L98 is new, the
+        // rest old.
+        runChild(QStringLiteral("save"), dir.path(), 7);
+        QCOMPARE(get(dir.filePath(QStringLiteral("A.L98"))), QByteArray("new A\r\n"));
+        const QString saves = dir.filePath(QStringLiteral(".qmsaves"));
+        put(saves + QStringLiteral("/zzzzzzzz.aside"), "QMSET 2\nnote\tA%20save%20set%20aside.\n");
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), filesWritable ? 0777 : 0755) == 0);
+        QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next();
+            const bool dirEntry = QFileInfo(p).isDir();
+            const bool open = filesWritable && !p.startsWith(saves);
+            QVERIFY(::chmod(QFile::encodeName(p).constData(), dirEntry ? (open ? 0777 : 0755) : (open ? 0666 : 0644)) == 0);
+        }
+        QProcess other;
+        other.start(QStringLiteral(COMMIT_CHILD), {QStringLiteral("settle-as-other"), dir.path(), QStringLiteral("sub/B.L98")});
+        QVERIFY(other.waitForFinished(60000));
+        const QStringList out = QString::fromLocal8Bit(other.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        if (out == QStringList{QStringLiteral("no other user")})
+            QSKIP("no other user to settle as");
+        QCOMPARE(out.size(), 6);
+        QVERIFY2(out[0].startsWith(QStringLiteral("note .qmsaves/")) && out[0].contains(QStringLiteral(".set is read-only for you: the save cut short at "))
+                     && out[0].endsWith(QStringLiteral("is left for a machine that may write it.")),
+                 qPrintable(out[0]));
+        QCOMPARE(out[1], QStringLiteral("read"));
+        QCOMPARE(out[2], QStringLiteral("error 75 ") + out[0].mid(5));
+        QCOMPARE(out[3], QStringLiteral("error 75 ") + out[0].mid(5));
+        QCOMPARE(out[4], QStringLiteral("said 2"));
+        QCOMPARE(out[5], QStringLiteral("said 0"));
+        QCOMPARE(get(dir.filePath(QStringLiteral("sub/B.L98"))), QByteArray("old B"));
+        QVERIFY(QFile::exists(saves + QStringLiteral("/zzzzzzzz.aside")));
+
+        const SettleReport r = settleInterruptedSaves(dir.path());
+        QVERIFY(r.cannotFinish.isEmpty());
+        QVERIFY(!r.finished.isEmpty());
+        QCOMPARE(get(dir.filePath(QStringLiteral("sub/B.L98"))), QByteArray("b1\0\0b2\0\0", 8));
+    }
+
+    // A Move Year killed while it made the start folder's mark leaves the mark's temporary file;
+    // the next open takes it away, and leaves one a live maker still holds.
+    void aKilledMarkMakersLeftoverGoes() {
+        QTemporaryDir dir;
+        const QString saves = dir.filePath(QStringLiteral(".qmsaves"));
+        QVERIFY(QDir().mkpath(saves));
+        put(saves + QStringLiteral("/folder.id.qmset-deadbeef"), "QMFOLDER 0123");
+        put(saves + QStringLiteral("/folder.id.qmset-livelive"), "QMFOLDER 4567");
+        QProcess holder;
+        holder.start(QStringLiteral(LOCK_HOLDER), {saves + QStringLiteral("/folder.id.qmset-livelive"), QStringLiteral("4"), QStringLiteral("1")});
+        QVERIFY(holder.waitForReadyRead(10000));
+        settleInterruptedSaves(dir.path());
+        QCOMPARE(QDir(saves).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("folder.id.qmset-livelive")});
+        holder.write("\n");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+        settleInterruptedSaves(dir.path());
+        QVERIFY(QDir(saves).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
     // The set takes stored names, as the ID file's folder items give them: backslashes, a

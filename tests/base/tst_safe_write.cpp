@@ -10,10 +10,15 @@
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <linux/capability.h>
 #include <optional>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace qm;
 
@@ -228,6 +233,180 @@ private slots:
         writeFileWhole(p, "y");
         QCOMPARE(QFile::permissions(p) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
         QCOMPARE(readAllOf(p), QByteArray("y"));
+    }
+
+    // A new file claims its name: a name taken before the save or while it runs (another
+    // machine's file made in the moment before the new one takes the name, in this letter case or
+    // another) is never replaced; a numbered new file then takes the next free number. Each way
+    // of claiming is tried, as on a disk that lacks the ones before it (a FAT disk has neither a
+    // rename that refuses to replace nor hard links).
+    void aNewFileNeverReplacesAnotherMachinesFile_data() {
+        QTest::addColumn<int>("skipped");
+        QTest::addColumn<QString>("theirs");
+        for (int skipped : {0, 1, 2})
+            for (const char* theirs : {"DOCUMENT2.ODT", "document2.odt"})
+                QTest::addRow("claimed by way %d, theirs %s", skipped + 1, theirs) << skipped << QString::fromLatin1(theirs);
+    }
+    void aNewFileNeverReplacesAnotherMachinesFile() {
+        QFETCH(int, skipped);
+        QFETCH(QString, theirs);
+        skipNameClaimWaysForTests(skipped);
+        const auto restore = qScopeGuard([] {
+            skipNameClaimWaysForTests(0);
+            setBeforeNamingHookForTests({});
+        });
+        QTemporaryDir dir;
+        const QString docs = dir.filePath(QStringLiteral("DOCS"));
+        QVERIFY(QDir().mkpath(docs));
+        for (int i = 1; i <= 300; ++i)
+            writeAllOf(docs + QStringLiteral("/OLD%1.ODT").arg(i), "x");
+        writeAllOf(docs + QStringLiteral("/DOCUMENT1.ODT"), "first");
+        QVERIFY(!writeNewFile(docs + QStringLiteral("/document1.odt"), "mine"));
+        QVERIFY(!writeNewFile(docs + QStringLiteral("/DOCUMENT1.ODT"), "mine"));
+        QCOMPARE(readAllOf(docs + QStringLiteral("/DOCUMENT1.ODT")), QByteArray("first"));
+        // Another machine makes the free name while this save is about to take it.
+        struct Other {
+            QString path;
+            bool done = false;
+        } other{docs + u'/' + theirs};
+        setBeforeNamingHookForTests([&other](const QString&) {
+            if (!other.done)
+                QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf theirs > '%1'").arg(other.path)}), 0);
+            other.done = true;
+        });
+        int n = 1;
+        QCOMPARE(writeNewNumberedFile(docs, QStringLiteral("DOCUMENT"), QStringLiteral(".ODT"), n, "mine"), docs + QStringLiteral("/DOCUMENT3.ODT"));
+        QCOMPARE(n, 3);
+        QCOMPARE(readAllOf(other.path), QByteArray("theirs"));
+        QCOMPARE(readAllOf(docs + QStringLiteral("/DOCUMENT3.ODT")), QByteArray("mine"));
+        QCOMPARE(QDir(docs).entryList({QStringLiteral("document2.odt")}, QDir::Files | QDir::Hidden), QStringList{theirs});
+        QCOMPARE(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 303);
+        setBeforeNamingHookForTests({});
+        QVERIFY(writeNewFile(docs + QStringLiteral("/NOTES.TXT"), "new"));
+        QCOMPARE(readAllOf(docs + QStringLiteral("/NOTES.TXT")), QByteArray("new"));
+        QVERIFY(claimEmptyFile(docs + QStringLiteral("/PRINT.PDF")));
+        QVERIFY(!claimEmptyFile(docs + QStringLiteral("/print.pdf")));
+        QCOMPARE(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 305);
+    }
+
+    // Another process adds a file in another letter case while this program's save changes the
+    // same big folder (its listing kept): the file is found by the next save of that name, which
+    // goes into it, and by the next new numbered file, which passes its number; on a disk of
+    // this machine and on a share, where the system tells no change.
+    void aFileMadeDuringOurOwnSaveIsFound_data() {
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<bool>("share");
+        for (const bool share : {false, true}) {
+            QTest::addRow("a save of its name, %s", share ? "share" : "own disk") << false << share;
+            QTest::addRow("a new numbered file, %s", share ? "share" : "own disk") << true << share;
+        }
+    }
+    void aFileMadeDuringOurOwnSaveIsFound() {
+        QFETCH(bool, numbered);
+        QFETCH(bool, share);
+        skipFolderWatchesForTests(share);
+        const auto restore = qScopeGuard([] {
+            setBeforeNamingHookForTests({});
+            skipFolderWatchesForTests(false);
+        });
+        QTemporaryDir dir;
+        const QString docs = dir.filePath(QStringLiteral("DOCS"));
+        QVERIFY(QDir().mkpath(docs));
+        for (int i = 1; i <= 300; ++i)
+            writeAllOf(docs + QStringLiteral("/OLD%1.ODT").arg(i), "x");
+        for (int i = 1; i <= 8; ++i)
+            writeAllOf(docs + QStringLiteral("/DOCUMENT%1.ODT").arg(i), "ours");
+        writeFileWhole(docs + QStringLiteral("/FIRST.ODT"), "kept"); // the listing is kept from here
+        const QString theirs = docs + QStringLiteral("/document9.odt");
+        setBeforeNamingHookForTests([&theirs](const QString&) {
+            QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf theirs > '%1'").arg(theirs)}), 0);
+        });
+        writeFileWhole(docs + QStringLiteral("/NOTES.ODT"), "ours");
+        setBeforeNamingHookForTests({});
+        if (numbered) {
+            int n = 1;
+            QCOMPARE(writeNewNumberedFile(docs, QStringLiteral("DOCUMENT"), QStringLiteral(".ODT"), n, "new"), docs + QStringLiteral("/DOCUMENT10.ODT"));
+            QCOMPARE(readAllOf(theirs), QByteArray("theirs"));
+        } else {
+            writeFileWhole(docs + QStringLiteral("/DOCUMENT9.ODT"), "ours again");
+            QCOMPARE(readAllOf(theirs), QByteArray("ours again"));
+        }
+        QCOMPARE(QDir(docs).entryList({QStringLiteral("document9.odt")}, QDir::Files | QDir::Hidden), QStringList{QStringLiteral("document9.odt")});
+    }
+
+    // A folder this user may write in but not list: a new numbered file still takes the first
+    // number whose name is free, once.
+    void aFolderThatCannotBeListedTakesANewFile() {
+        QTemporaryDir dir;
+        const QString docs = dir.filePath(QStringLiteral("DOCS"));
+        QVERIFY(QDir().mkpath(docs));
+        writeAllOf(docs + QStringLiteral("/DOCUMENT1.ODT"), "first");
+        QVERIFY(::chmod(QFile::encodeName(docs).constData(), 0333) == 0);
+        QString path;
+        int n = 1;
+        {
+            const FolderChecksAsUser asUser;
+            path = writeNewNumberedFile(docs, QStringLiteral("DOCUMENT"), QStringLiteral(".ODT"), n, "new");
+        }
+        QVERIFY(::chmod(QFile::encodeName(docs).constData(), 0755) == 0);
+        QCOMPARE(path, docs + QStringLiteral("/DOCUMENT2.ODT"));
+        QCOMPARE(readAllOf(path), QByteArray("new"));
+        QCOMPARE(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // The listings kept between runs (a few big folders) and those a run keeps each hold one
+    // watch of the system's; a listing that goes, or whose folder goes, lets its watch go, so a
+    // program that runs all day holds no more watches than listings.
+    void keptListingsHoldNoMoreWatchesThanListings() {
+        QTemporaryDir dir;
+        const auto folderOf = [&dir](int i) { return dir.filePath(QStringLiteral("F%1").arg(i)); };
+        for (int i = 1; i <= 12; ++i) {
+            QVERIFY(QDir().mkpath(folderOf(i)));
+            for (int k = 1; k <= 260; ++k)
+                writeAllOf(folderOf(i) + QStringLiteral("/OLD%1.ODT").arg(k), "x");
+        }
+        const int before = systemWatches();
+        for (int i = 1; i <= 12; ++i)
+            writeFileWhole(folderOf(i) + QStringLiteral("/NEW.ODT"), "new");
+        QCOMPARE(systemWatches() - before, 8);
+        {
+            const FolderListingScope run;
+            for (int i = 1; i <= 12; ++i)
+                writeFileWhole(folderOf(i) + QStringLiteral("/NEW.ODT"), "again");
+            QCOMPARE(systemWatches() - before, 12);
+        }
+        QCOMPARE(systemWatches() - before, 8);
+        for (int i = 1; i <= 12; ++i)
+            QVERIFY(QDir(folderOf(i)).removeRecursively());
+        QVERIFY(resolveFileName(folderOf(1) + QStringLiteral("/NEW.ODT")).endsWith(QStringLiteral("/F1/NEW.ODT")));
+        QCOMPARE(systemWatches() - before, 0);
+    }
+
+private:
+    // While it lives, this thread is held to folders' permissions as a user is (the root user
+    // who runs the tests may list any folder).
+    struct FolderChecksAsUser {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct saved[2] {};
+        FolderChecksAsUser() {
+            ::syscall(SYS_capget, &header, saved);
+            __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
+            lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+            ::syscall(SYS_capset, &header, lowered);
+        }
+        ~FolderChecksAsUser() { ::syscall(SYS_capset, &header, saved); }
+    };
+    // The folders this process has the system watch, as /proc tells each descriptor's.
+    static int systemWatches() {
+        int n = 0;
+        const QDir fds(QStringLiteral("/proc/self/fdinfo"));
+        for (const QString& fd : fds.entryList(QDir::Files)) {
+            QFile info(fds.filePath(fd));
+            if (info.open(QIODevice::ReadOnly))
+                for (const QByteArray& line : info.readAll().split('\n'))
+                    n += line.startsWith("inotify wd:") ? 1 : 0;
+        }
+        return n;
     }
 };
 

@@ -573,6 +573,37 @@ private slots:
         QCOMPARE(screen.TXTFNAME->text(), QStringLiteral("mine.odt"));
     }
 
+    // The name box offers the next new document, and another machine makes a document of that
+    // name (in that letter case or another) before Print: the run still makes a new document,
+    // under the next free number, and the other's document stays as it was.
+    void wordNameBoxOfferTakenMeanwhileGivesTheNextNumber_data() {
+        QTest::addColumn<QString>("theirs");
+        QTest::newRow("same letter case") << "DOCUMENT1.ODT";
+        QTest::newRow("other letter case") << "document1.odt";
+    }
+    void wordNameBoxOfferTakenMeanwhileGivesTheNextNumber() {
+        QFETCH(QString, theirs);
+        Sandbox sb;
+        qep().DataPath = QStringLiteral("data\\");
+        TestPrintScreen screen;
+        screen.report = [] { qm::test::sampleReport(1, 1); };
+        screen.choose(DeviceWordProcessor);
+        QCOMPARE(screen.TXTFNAME->text(), QStringLiteral("data/DOCS/DOCUMENT1.ODT"));
+        OpenOutput(QStringLiteral("other.odt"), DeviceWordProcessor, 8.5, 11);
+        PrintLine(QStringLiteral("their letter"));
+        CloseOutput();
+        QVERIFY(QDir().mkpath(sb.path(QStringLiteral("data/DOCS"))));
+        QVERIFY(QFile::copy(sb.path(QStringLiteral("data/other.odt")), sb.path(QStringLiteral("data/DOCS/") + theirs)));
+        const QByteArray before = sb.readBytes(QStringLiteral("data/DOCS/") + theirs);
+        screen.cmdprint->click();
+        QCOMPARE(sb.readBytes(QStringLiteral("data/DOCS/") + theirs), before);
+        const auto ours = WordDocument::readParagraphs(sb.path(QStringLiteral("data/DOCS/DOCUMENT2.ODT")));
+        QVERIFY(ours.has_value());
+        QCOMPARE(ours->at(0).text(), QStringLiteral("REPORT CARD - Ada Quill"));
+        QCOMPARE(QDir(sb.path(QStringLiteral("data/DOCS"))).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        QCOMPARE(screen.TXTFNAME->text(), QStringLiteral("data/DOCS/DOCUMENT3.ODT"));
+    }
+
     // The font dialog's choice becomes the print font and goes to the device of the last run;
     // a cancelled dialog applies the preset again.
     void chooseOutputFont() {

@@ -250,9 +250,10 @@ bool MergeJob::mergeRecord(int recordNumber, QString* error) {
 
     if (labels)
         return true;
-    const QString path = WordDocument::newDocumentName(s.docs, s.nextDocument);
-    if (!letter->fillSaveAs(path))
-        return mergeFail(error, QStringLiteral("The merged letter %1 cannot be written.").arg(QDir::toNativeSeparators(path)));
+    const QString path = letter->fillSaveAsNewDocument(s.docs, s.nextDocument);
+    if (path.isEmpty())
+        return mergeFail(error, QStringLiteral("The merged letter %1 cannot be written.")
+                                    .arg(QDir::toNativeSeparators(QDir(s.docs).filePath(QStringLiteral("DOCUMENT%1.ODT").arg(s.nextDocument)))));
     s.written << path;
     if (s.output && !s.output(path)) {
         s.stopped = true;
@@ -275,9 +276,10 @@ bool MergeJob::finish(QString* error) {
         return true;
     std::unique_ptr<WordDocument> doc = std::move(s.labels);
     doc->fillDeleteCellsHolding(QStringLiteral("{"));
-    const QString path = WordDocument::newDocumentName(s.docs, s.nextDocument);
-    if (!doc->fillSaveAs(path))
-        return mergeFail(error, QStringLiteral("The label document %1 cannot be written.").arg(QDir::toNativeSeparators(path)));
+    const QString path = doc->fillSaveAsNewDocument(s.docs, s.nextDocument);
+    if (path.isEmpty())
+        return mergeFail(error, QStringLiteral("The label document %1 cannot be written.")
+                                    .arg(QDir::toNativeSeparators(QDir(s.docs).filePath(QStringLiteral("DOCUMENT%1.ODT").arg(s.nextDocument)))));
     s.written << path;
     if (s.output && !s.output(path))
         s.stopped = true;
