@@ -76,6 +76,29 @@ QStringList idItemProblems(const IdItemArray& items, const QString& fileName, co
     return out;
 }
 
+void makeNewSchoolItems(IdItemArray& items, const QString& level, const QString& programFolder) {
+    const IdItemArray sample = items;
+    items[41] = level;
+    items[1] = QStringLiteral("My School");
+    for (int n : {37, 38, 53, 55})
+        items[size_t(n)] = programFolder;
+    // Item 64 blank: the record card prints the school's heading rather than leaving the lines
+    // of the sample's pre-printed forms.
+    for (int n : kSamplePeopleItems)
+        items[size_t(n)].clear();
+    const QString schoolFolder = folderFromItem(programFolder);
+    for (int n : {83, 86}) {
+        const QString item = items[size_t(n)].trimmed();
+        for (int f : {38, 53, 37, 55}) {
+            const QString sampleFolder = folderFromItem(sample[size_t(f)]);
+            if (!sampleFolder.isEmpty() && item.startsWith(sampleFolder, Qt::CaseInsensitive)) {
+                items[size_t(n)] = schoolFolder + item.mid(sampleFolder.size());
+                break;
+            }
+        }
+    }
+}
+
 void normaliseExamLabels(IdItemArray& items) {
     if (items[84] != u"MTE")
         items[84] = QStringLiteral("SE ");
