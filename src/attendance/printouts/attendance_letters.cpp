@@ -23,7 +23,8 @@ struct AttendanceLetterData {
 
 QString tenBlanks() { return QString(10, u' '); }
 
-// The lines of each letter, the page it ends included: each must fit one sheet.
+// The lines each letter prints, and those "include class data" adds: a letter with its
+// signatures must fit one sheet.
 constexpr int kWarningLetterLines = 52, kWarningLetterClassLines = 3;
 constexpr int kNoticeLines = 58, kNoticeClassLines = 5;
 
