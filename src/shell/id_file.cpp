@@ -82,9 +82,10 @@ void makeNewSchoolItems(IdItemArray& items, const QString& level, const QString&
     items[1] = QStringLiteral("My School");
     for (int n : {37, 38, 53, 55})
         items[size_t(n)] = programFolder;
-    // Item 64 blank: the record card prints the school's heading rather than leaving the lines
-    // of the sample's pre-printed forms.
-    for (int n : kSamplePeopleItems)
+    // The principal, vice principal, third administrator and dean with their titles, the
+    // after-school program's name and the CEEB number; item 64 blank, the record card prints the
+    // school's heading rather than leaving the lines of the sample's pre-printed forms.
+    for (int n : {7, 8, 16, 17, 18, 19, 42, 43, 60, 63, 64})
         items[size_t(n)].clear();
     const QString schoolFolder = folderFromItem(programFolder);
     for (int n : {83, 86}) {

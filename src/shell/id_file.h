@@ -39,8 +39,6 @@ QStringList idItemProblems(const IdItemArray& items, const QString& fileName, co
 // a folder item that points into one of the sample's folders (its documents) points to the same
 // place in the school's folder instead.
 void makeNewSchoolItems(IdItemArray& items, const QString& level, const QString& programFolder);
-// The items makeNewSchoolItems leaves blank.
-inline constexpr int kSamplePeopleItems[] = {7, 8, 16, 17, 18, 19, 42, 43, 60, 63, 64};
 
 // Start-up's normalisation of the exam labels (items 84 and 85).
 void normaliseExamLabels(IdItemArray& items);

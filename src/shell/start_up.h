@@ -31,7 +31,7 @@ private:
 // The text of the version label for an executable's date: " Win32 Version " and the date.
 QString versionLabelText(const QString& executablePath);
 
-// Reads QEP.DAT from the start folder, or the sample school's ID file (sampleIdFileForStart)
+// Reads QEP.DAT from the start folder, or the sample school's ID file (readSampleIdFileForStart)
 // when it is missing, into IdItems with the exam labels normalised. Returns -1 for the sample
 // school, 0 for the school's own file, and 1 when the program must end (no ID file found or an
 // error given up); -2 for the sample school's ID file installed with the program.
