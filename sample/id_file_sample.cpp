@@ -98,11 +98,12 @@ IdItemArray sampleItems() {
 } // namespace
 
 void writeIdFiles(const QString& startFolder) {
-    const IdItemArray items = sampleItems();
     const QDir start(startFolder);
-    writeIdFile(start.filePath(QStringLiteral("QEPDEMO.DAT")), items);
+    writeSampleIdFile(start.filePath(QStringLiteral("QEPDEMO.DAT")));
     QDir().mkpath(start.filePath(kDataFolderName));
-    writeIdFile(start.filePath(kDataFolderName + QStringLiteral("/QEPDEMO.DAT")), items);
+    writeSampleIdFile(start.filePath(kDataFolderName + QStringLiteral("/QEPDEMO.DAT")));
 }
+
+void writeSampleIdFile(const QString& path) { writeIdFile(path, sampleItems()); }
 
 } // namespace qm::sample

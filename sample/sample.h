@@ -17,6 +17,9 @@ inline QRandomGenerator seeded(quint32 part) { return QRandomGenerator(0x51A11E0
 
 // Writes QEPDEMO.DAT into the start folder and into its data folder.
 void writeIdFiles(const QString& startFolder);
+// The sample's ID file alone, as the program is installed with it: the template of a new
+// school's own.
+void writeSampleIdFile(const QString& path);
 // Each subsystem's files, into the data folder.
 void writeCodeLists(const QString& dataFolder);
 void writeStudents(const QString& dataFolder);

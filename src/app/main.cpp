@@ -25,7 +25,9 @@ int main(int argc, char* argv[]) {
     qm::registerAllScreens();
 
     auto* open = qobject_cast<qm::qepopen*>(qm::ScreenRegistry::load(QStringLiteral("qepopen")));
-    if (!open || !open->start())
+    if (!open || !open->start()) {
+        qm::quitProgram(1); // its error screen has said why
         return 1;
+    }
     return app.exec();
 }

@@ -17,6 +17,7 @@
 #include "shell/program_end.h"
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
+#include "shell/start_up.h"
 #include "shell/videos.h"
 #include "shell/widget_helpers.h"
 #include <QApplication>
@@ -330,20 +331,20 @@ bool FrmDemo::useOwnData() {
         IdFileContents c;
         try {
             c = readIdFile(s.CurrentFileName);
-        } catch (const QepError&) {
+        } catch (const QepError& e) {
+            // Only a missing file is started afresh: a school's file that cannot be read now is
+            // never written over.
+            if (e.number() != err::FileNotFound)
+                throw;
             // No file of the school's own: start one from the sample school's items.
             s.CurrentFileName = QStringLiteral("QEPDEMO.DAT");
-            c = readIdFile(s.CurrentFileName);
+            c = readSampleIdFileForStart();
             const QString answer = prompts().input(QStringLiteral("If you have any grade below 6 enter E, otherwise type H"),
                                                    QStringLiteral("Quillmere"));
             const QString level = answer.left(1).toUpper();
             if (level != u"E" && level != u"H")
                 return false; // nothing is written
-            c.items[41] = level;
-            c.items[1] = QStringLiteral("My School");
-            const QString hd = GetSetting(QStringLiteral("Where"), QStringLiteral("HD"), QString());
-            for (int n : {37, 38, 53, 55})
-                c.items[n] = hd;
+            makeNewSchoolItems(c.items, level, GetSetting(QStringLiteral("Where"), QStringLiteral("HD"), QString()));
             s.CurrentFileName = QStringLiteral("QEP.DAT");
             writeIdFile(s.CurrentFileName, c.items);
         }

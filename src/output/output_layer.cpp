@@ -503,6 +503,14 @@ bool isShortStepCode() {
     return c == u"ATPS" || c == u"BKPL" || c == u"PRPD" || c == u"ALPL";
 }
 
+// Where a sheet's first line stands on paper: below the printable area's top by half the
+// unprintable height, or at that top when the run's sheets are laid out as a document's pages.
+double paperSheetTop(const Layer& l) {
+    return l.documentPages ? 0 : (l.paper->physicalHeight() - l.paper->printableHeight()) / 2 + 0.2;
+}
+// The print position from which a line goes on a new sheet.
+float paperPageFull(const Layer& l) { return 0.985f * float(l.paper->printableHeight()); }
+
 // One line on paper, with the page-full test and the line step of the option code.
 void paperLine(const QString& body, bool continued, bool fixedPitch) {
     Layer& l = layer();
@@ -514,10 +522,10 @@ void paperLine(const QString& body, bool continued, bool fixedPitch) {
         if (isWideCodes() && !g_placedRow && pr.y() + pr.lineHeight() > printable)
             NewOutputPage();
         if (!isWideCodes() && !g_placedRow) {
-            if (float(pr.y()) >= float(0.985f * float(printable)))
+            if (float(pr.y()) >= paperPageFull(l))
                 NewOutputPage();
-            if (pr.y() == 0 && !l.documentPages)
-                pr.setY((l.paper->physicalHeight() - printable) / 2 + 0.2);
+            if (pr.y() == 0)
+                pr.setY(paperSheetTop(l));
         }
         if (isShortStepCode()) {
             const double size = pr.fontSize();
@@ -1119,8 +1127,8 @@ void PrintPicture(const QImage& image, const QSizeF& points) {
         const double printable = l.paper->printableHeight();
         if (pr.y() > 0 && pr.y() + points.height() > printable)
             NewOutputPage();
-        if (pr.y() == 0 && !l.documentPages)
-            pr.setY((l.paper->physicalHeight() - printable) / 2 + 0.2);
+        if (pr.y() == 0)
+            pr.setY(paperSheetTop(l));
         pr.printPicture(image, points);
         break;
     }
@@ -1203,6 +1211,20 @@ void SetOutputPagesAsDocument() {
         return;
     l.documentPages = true;
     r->setFontSize(documentFontSize(r->fontName(), r->sink()->printableWidth(), r->columns(), r->fontSize()));
+}
+
+void SetOutputSheetLines(int lines) {
+    Layer& l = layer();
+    PageRenderer* r = sheetRenderer();
+    if (l.dead || !r || !r->sink() || lines <= 0)
+        return;
+    // The height the lines may take: on paper from a sheet's first line to the page-full test,
+    // on the page view the page.
+    const double room = qep().OutputDevice == DevicePaper ? double(paperPageFull(l)) - paperSheetTop(l) : outputState().PageHeight * 72;
+    for (double size = r->fontSize(); size > 1 && r->lineHeight() * lines > room;) {
+        size -= 0.5;
+        r->setFontSize(size);
+    }
 }
 
 void SetOutputLabelColumns(int columns) {

@@ -111,6 +111,10 @@ double PrintPositionedRow(double top, const QStringList& lines);
 // rather than being narrowed at the size it was set to (and keeping that size's taller lines),
 // and a sheet's first line stands at the top of the printable area, as a page's does.
 void SetOutputPagesAsDocument();
+// A report whose pages each hold one whole piece (a letter with its signatures): on paper and
+// the page view, the run's font is made smaller, where it must be, until this many lines fit one
+// sheet. The other devices are left as they are.
+void SetOutputSheetLines(int lines);
 // A label printout: from here to the end of the run each line is a row of labels side by side,
 // at most this many characters wide. No line is wrapped on paper or the page view (the end of
 // one label would land in the next row's first label): the font narrows until the row fits the

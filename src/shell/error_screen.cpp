@@ -63,6 +63,11 @@ ErrorDecision decideError(const QepError& e, const ErrorContext& c) {
                     warning, X::None, VerdictWarned};
         if (code == u"BLEI")
             return {QStringLiteral("You must create your Billing codes file.  Run Finance option EC."), warning, X::None, VerdictWarned};
+        // No ID file to start from: where it was looked for, which the start-up or the
+        // launcher gives as the error's description.
+        if ((code == u"open" || code == u"Demo") && name.compare(u"QEPDEMO.DAT", Qt::CaseInsensitive) == 0
+            && e.description() != QepError::standardDescription(e.number()))
+            return {needed + kCrLf + kCrLf + e.description(), error, X::None, VerdictGiveUp};
         if (code.startsWith(u"EE") || code == u"ATES")
             return {QStringLiteral("The file ") + name + QStringLiteral(" does not exist and is used by this routine.  Please remember to create it."),
                     warning, X::None, VerdictWarned};

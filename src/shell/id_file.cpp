@@ -76,6 +76,30 @@ QStringList idItemProblems(const IdItemArray& items, const QString& fileName, co
     return out;
 }
 
+void makeNewSchoolItems(IdItemArray& items, const QString& level, const QString& programFolder) {
+    const IdItemArray sample = items;
+    items[41] = level;
+    items[1] = QStringLiteral("My School");
+    for (int n : {37, 38, 53, 55})
+        items[size_t(n)] = programFolder;
+    // The principal, vice principal, third administrator and dean with their titles, the
+    // after-school program's name and the CEEB number; item 64 blank, the record card prints the
+    // school's heading rather than leaving the lines of the sample's pre-printed forms.
+    for (int n : {7, 8, 16, 17, 18, 19, 42, 43, 60, 63, 64})
+        items[size_t(n)].clear();
+    const QString schoolFolder = folderFromItem(programFolder);
+    for (int n : {83, 86}) {
+        const QString item = items[size_t(n)].trimmed();
+        for (int f : {38, 53, 37, 55}) {
+            const QString sampleFolder = folderFromItem(sample[size_t(f)]);
+            if (!sampleFolder.isEmpty() && item.startsWith(sampleFolder, Qt::CaseInsensitive)) {
+                items[size_t(n)] = schoolFolder + item.mid(sampleFolder.size());
+                break;
+            }
+        }
+    }
+}
+
 void normaliseExamLabels(IdItemArray& items) {
     if (items[84] != u"MTE")
         items[84] = QStringLiteral("SE ");

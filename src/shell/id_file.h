@@ -33,6 +33,13 @@ void writeProgramIdFile(const QString& name = {});
 // the start folder. One text per fault, naming the item; empty when all is well.
 QStringList idItemProblems(const IdItemArray& items, const QString& fileName, const QString& startFolder);
 
+// A new school's own items, made from the sample school's ("Use own data"): the school's level,
+// the name "My School" and the program folder for its four folders (items 37, 38, 53, 55). The
+// items naming the sample's staff, titles and numbers are left blank for the school to fill, and
+// a folder item that points into one of the sample's folders (its documents) points to the same
+// place in the school's folder instead.
+void makeNewSchoolItems(IdItemArray& items, const QString& level, const QString& programFolder);
+
 // Start-up's normalisation of the exam labels (items 84 and 85).
 void normaliseExamLabels(IdItemArray& items);
 

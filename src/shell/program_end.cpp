@@ -2,13 +2,16 @@
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace qm {
@@ -80,7 +83,9 @@ protected:
 
 private:
     void check() {
-        if (endingFlag() || aWindowIsOnView())
+        // While the start-up runs, its questions and warnings may be the only windows; it
+        // shows the launcher or the menu itself.
+        if (endingFlag() || aWindowIsOnView() || ScreenRegistry::find(QStringLiteral("qepopen")))
             return;
         if (!m_seen) {
             m_seen = true;
@@ -97,34 +102,98 @@ private:
     bool m_seen = false;
 };
 
-const char* signalName(int sig) {
-    switch (sig) {
-    case SIGTERM: return "SIGTERM, asked to end";
-    case SIGHUP: return "SIGHUP, its terminal or session closed";
-    case SIGINT: return "SIGINT, interrupted";
-    case SIGQUIT: return "SIGQUIT";
-    case SIGSEGV: return "SIGSEGV, a fault in the program";
-    case SIGBUS: return "SIGBUS, a fault in the program";
-    case SIGFPE: return "SIGFPE, a fault in the program";
-    case SIGILL: return "SIGILL, a fault in the program";
-    case SIGABRT: return "SIGABRT, the program stopped itself";
-    default: return "a signal";
-    }
+// Every signal whose own action ends the program, each with what it means to the office.
+struct EndingSignal {
+    int sig;
+    const char* said;
+};
+constexpr EndingSignal kEndingSignals[] = {
+    {SIGTERM, "SIGTERM, asked to end"},
+    {SIGHUP, "SIGHUP, its terminal or session closed"},
+    {SIGINT, "SIGINT, interrupted"},
+    {SIGQUIT, "SIGQUIT"},
+    {SIGSEGV, "SIGSEGV, a fault in the program"},
+    {SIGBUS, "SIGBUS, a fault in the program"},
+    {SIGFPE, "SIGFPE, a fault in the program"},
+    {SIGILL, "SIGILL, a fault in the program"},
+    {SIGABRT, "SIGABRT, the program stopped itself"},
+    {SIGTRAP, "SIGTRAP, a fault in the program"},
+    {SIGSYS, "SIGSYS, a fault in the program"},
+    {SIGPIPE, "SIGPIPE, it wrote to a pipe or connection that nobody reads any more"},
+    {SIGUSR1, "SIGUSR1, sent by another program"},
+    {SIGUSR2, "SIGUSR2, sent by another program"},
+    {SIGALRM, "SIGALRM, a timer ran out"},
+    {SIGVTALRM, "SIGVTALRM, a timer ran out"},
+    {SIGPROF, "SIGPROF, a timer ran out"},
+    {SIGXCPU, "SIGXCPU, it used up the processor time it is allowed"},
+    {SIGXFSZ, "SIGXFSZ, a file grew past the size it is allowed"},
+    {SIGIO, "SIGIO"},
+    {SIGPWR, "SIGPWR, the power is failing"},
+    {SIGSTKFLT, "SIGSTKFLT, a fault in the program"},
+};
+
+// Only what is safe inside a signal handler: fixed texts and write(); then the signal's own
+// action, so a fault still leaves its core and its line in the system's log.
+void writeSafely(const char* text) {
+    ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
+    (void)ignored;
 }
 
-constexpr int kWatchedSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
-// Only what is safe inside a signal handler: a fixed text and write(); then the signal's own
-// action, so a fault still leaves its core and its line in the system's log.
 extern "C" void onEndingSignal(int sig) {
-    const char* head = "Quillmere: ended by signal ";
-    const char* name = signalName(sig);
-    ssize_t ignored = ::write(STDERR_FILENO, head, std::strlen(head));
-    ignored = ::write(STDERR_FILENO, name, std::strlen(name));
-    ignored = ::write(STDERR_FILENO, "\n", 1);
-    (void)ignored;
+    writeSafely("Quillmere: ended by signal ");
+    const char* said = nullptr;
+    for (const EndingSignal& e : kEndingSignals)
+        if (e.sig == sig)
+            said = e.said;
+    if (said) {
+        writeSafely(said);
+    } else {
+        // A real-time signal: its number.
+        char number[12];
+        char* digits = number + sizeof number;
+        *--digits = 0;
+        unsigned v = unsigned(sig);
+        do {
+            *--digits = char('0' + v % 10);
+            v /= 10;
+        } while (v > 0);
+        writeSafely(digits);
+        writeSafely(", sent by another program");
+    }
+    writeSafely("\n");
     std::signal(sig, SIG_DFL);
     std::raise(sig);
+}
+
+// Whether the program's connection to its X display has broken (the X server ended or could no
+// longer be reached): the platform then ends the program by exit() itself, past every end of
+// its own. Asked of the connection library the platform loaded, so nothing else is linked.
+bool displayConnectionBroken() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    void* library = connection ? ::dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD) : nullptr;
+    if (!library)
+        return false;
+    using HasError = int (*)(xcb_connection_t*);
+    const auto hasError = reinterpret_cast<HasError>(::dlsym(library, "xcb_connection_has_error"));
+    const bool broken = hasError && hasError(connection) != 0;
+    ::dlclose(library);
+    return broken;
+}
+
+bool& eventLoopEnded() {
+    static bool ended = false;
+    return ended;
+}
+
+// An exit() that came through none of the program's own ends.
+extern "C" void onExitCall() {
+    if (endingFlag() || eventLoopEnded())
+        return;
+    writeLine(displayConnectionBroken()
+                  ? QStringLiteral("the connection to its display was lost (the X server ended or cannot be reached); the program ends.")
+                  : QStringLiteral("ended by a library's call to exit, not by Terminate."));
 }
 
 } // namespace
@@ -153,9 +222,11 @@ void installWindowWatch() {
 void installEndGuard() {
     installWindowWatch();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        eventLoopEnded() = true;
         if (!endingFlag())
             writeLine(QStringLiteral("the program was asked to end by something other than Terminate."));
     });
+    std::atexit(onExitCall);
     std::set_terminate([] {
         QString why = QStringLiteral("an error nobody caught");
         if (std::exception_ptr e = std::current_exception()) {
@@ -172,11 +243,15 @@ void installEndGuard() {
     });
     // Only where the signal would end the program unheard: a handler already there (the
     // sanitizers' own) or an ignored signal (nohup) stays as it is.
-    for (int sig : kWatchedSignals) {
+    auto watch = [](int sig) {
         struct sigaction now {};
         if (sigaction(sig, nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_DFL)
             std::signal(sig, onEndingSignal);
-    }
+    };
+    for (const EndingSignal& e : kEndingSignals)
+        watch(e.sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        watch(sig);
 }
 
 } // namespace qm

@@ -81,12 +81,58 @@ QString startUpProgramPath(const QString& startFolder, const QString& item37) {
     return p;
 }
 
+namespace {
+QString& installedDataFolderOverride() {
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString installedDataFolder() {
+    const QString& set = installedDataFolderOverride();
+    if (!set.isEmpty())
+        return set;
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(QM_SHARE_FROM_PROGRAM)));
+}
+
+void setInstalledDataFolder(const QString& folder) { installedDataFolderOverride() = folder; }
+
+IdFileContents readSampleIdFileForStart(bool* installed) {
+    const QString name = QStringLiteral("QEPDEMO.DAT");
+    if (installed)
+        *installed = false;
+    try {
+        return readIdFile(name);
+    } catch (const QepError& e) {
+        if (e.number() != err::FileNotFound)
+            throw;
+    }
+    const QString copy = QDir(installedDataFolder()).filePath(name);
+    try {
+        IdFileContents c = readIdFile(copy);
+        if (installed)
+            *installed = true;
+        return c;
+    } catch (const QepError& e) {
+        // A program never installed has no such folder either.
+        if (e.number() != err::FileNotFound && e.number() != err::PathNotFound)
+            throw;
+    }
+    const QString start = QDir::toNativeSeparators(QDir::currentPath());
+    throw QepError(err::FileNotFound, name,
+                   QStringLiteral("The start folder %1 holds neither the school's ID file QEP.DAT nor the sample school's "
+                                  "QEPDEMO.DAT, and the QEPDEMO.DAT installed with the program is not in %2 either.  Start the "
+                                  "program in the school's folder (the folder that holds QEP.DAT), or install the program again.")
+                       .arg(start, QDir::toNativeSeparators(installedDataFolder())));
+}
+
 int readStartUpIdFile() {
     ProgramState& s = qep();
     bool demo = false;
     for (;;) {
         try {
             IdFileContents c;
+            bool installed = false;
             s.CurrentFileName = QStringLiteral("QEP.DAT");
             try {
                 c = readIdFile(s.CurrentFileName);
@@ -95,7 +141,7 @@ int readStartUpIdFile() {
                     throw;
                 demo = true;
                 s.CurrentFileName = QStringLiteral("QEPDEMO.DAT");
-                c = readIdFile(s.CurrentFileName);
+                c = readSampleIdFileForStart(&installed);
             }
             if (c.linesRead < kIdItemCount) {
                 // A short ID file is read as far as it goes; the rest of the items are empty.
@@ -108,7 +154,7 @@ int readStartUpIdFile() {
             normaliseExamLabels(c.items);
             s.IdItems = c.items;
             s.IdFileName = s.CurrentFileName;
-            return demo ? -1 : 0;
+            return demo ? (installed ? -2 : -1) : 0;
         } catch (QepError& e) {
             e.atStep(demo ? 5 : 4);
             if (showErrorScreen(e) != VerdictRetry)
@@ -142,8 +188,11 @@ bool qepopen::start() {
     const int read = readStartUpIdFile();
     if (read == 1)
         return false;
-    const bool demo = read == -1;
-    warnAboutIdItems();
+    const bool demo = read < 0;
+    // The installed copy of the sample's ID file names folders of the sample, which a new
+    // school's start folder does not hold: it is only what "Use own data" starts from.
+    if (read != -2)
+        warnAboutIdItems();
     s.ProgramPath = startUpProgramPath(s.StartFolder, s.IdItems[37]);
     if (delay > 0) {
         Label1->setText(versionLabelText(QCoreApplication::applicationFilePath()));

@@ -10,7 +10,9 @@
 #include "attendance/printouts/attendance_cumulative.h"
 #include "attendance/printouts/attendance_letters.h"
 #include "test_support.h"
+#include <QPageSize>
 #include <QPrinter>
+#include <QProcess>
 #include <functional>
 
 using namespace qm;
@@ -503,6 +505,57 @@ private slots:
             run();
             CloseOutput();
             QVERIFY(QFileInfo(pdf).size() > 1000);
+        }
+    }
+
+    // Each letter on a sheet of its own, its signatures under "Sincerely,", on Letter and A4
+    // paper, the longest letters included.
+    void lettersOnPaperOnePageEach_data() {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<bool>("classData");
+        QTest::addColumn<QStringList>("signatures");
+        for (const auto paper : {QPageSize::Letter, QPageSize::A4}) {
+            const char* name = paper == QPageSize::Letter ? "Letter" : "A4";
+            QTest::addRow("%s, notice", name) << int(paper) << "ZW" << false << QStringList{"Rowena Pike", "Martin Oyelaran"};
+            QTest::addRow("%s, notice with class data", name) << int(paper) << "ZW" << true << QStringList{"Rowena Pike", "Martin Oyelaran"};
+            QTest::addRow("%s, warning letter with class data", name) << int(paper) << "YK" << true << QStringList{"Martin Oyelaran"};
+        }
+    }
+    void lettersOnPaperOnePageEach() {
+        QFETCH(int, paper);
+        QFETCH(QString, scheme);
+        QFETCH(bool, classData);
+        QFETCH(QStringList, signatures);
+        Sandbox sb;
+        writeAttendanceFixture();
+        qep().setItem(35, scheme);
+        const QString pdf = sb.path(QStringLiteral("letters.pdf"));
+        outputPrinter().setOutputFormat(QPrinter::PdfFormat);
+        outputPrinter().setOutputFileName(pdf);
+        outputPrinter().setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+        qep().PrintAborted = 0;
+        OpenOutput(QString(), DevicePaper, 8.5, 11);
+        SetOutputFontName(QStringLiteral("MS LineDraw"));
+        SetOutputFontSize(12);
+        auto o = lettersOptions({QStringLiteral("0"), k99, k99, k99, k99, k99, k99, k99});
+        o.classData = classData;
+        ATPL(o);
+        CloseOutput();
+        outputPrinter().setPageSize(QPageSize(QPageSize::Letter));
+
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(120000));
+        QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+        pages.removeIf([](const QString& p) { return p.trimmed().isEmpty(); });
+        QVERIFY(pages.size() > 1); // the students absent in quarter 1, one page each
+        for (const QString& page : pages) {
+            QCOMPARE(page.count(QStringLiteral("Dear ")), 1);
+            const qsizetype sincerely = page.indexOf(QStringLiteral("Sincerely,"));
+            QVERIFY2(sincerely > 0, qPrintable(page));
+            for (const QString& name : signatures)
+                QVERIFY2(page.indexOf(name, sincerely) > sincerely, qPrintable(page));
         }
     }
 

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QUrl>
 
 using namespace qm;
@@ -197,6 +198,49 @@ private slots:
         ScreenRegistry::unload(QStringLiteral("FRMQEP"));
         QApplication::processEvents();
         qunsetenv("QM_SPLASH_MS");
+    }
+
+    // The program as installed, started in an empty folder: the start reads the sample's ID
+    // file installed with the program and opens the launcher without a word about the sample's
+    // folders; "Use own data" writes the school's own QEP.DAT, which names none of the sample's
+    // people or folders, and opens the school's menu.
+    void newSchoolInAnEmptyFolder() {
+        test::Sandbox sb;
+        QTemporaryDir installed;
+        sample::writeSampleIdFile(installed.filePath(QStringLiteral("QEPDEMO.DAT")));
+        const IdItemArray sample = readIdFile(installed.filePath(QStringLiteral("QEPDEMO.DAT"))).items;
+        setInstalledDataFolder(installed.path());
+        qputenv("QM_SPLASH_MS", "0");
+        auto* open = qobject_cast<qepopen*>(ScreenRegistry::load(QStringLiteral("qepopen")));
+        const bool started = open && open->start();
+        qunsetenv("QM_SPLASH_MS");
+        QVERIFY2(started, qPrintable(sb.prompts.texts().join(u'|')));
+        auto* demo = qobject_cast<FrmDemo*>(ScreenRegistry::find(QStringLiteral("FrmDemo")));
+        QVERIFY(demo && demo->isVisible());
+        QCOMPARE(sb.prompts.texts(), QStringList());
+        QVERIFY(!demo->SSPUseSD->isEnabled()); // no sample school here
+
+        sb.prompts.answer(QStringLiteral("H"));
+        demo->SSPUseOD->click();
+        QApplication::processEvents();
+        setInstalledDataFolder({});
+        auto* menu = qobject_cast<FRMQEP*>(ScreenRegistry::find(QStringLiteral("FRMQEP")));
+        QVERIFY(menu && menu->isVisible());
+        QCOMPARE(menu->windowTitle(), QStringLiteral("Quillmere - My School"));
+        QCOMPARE(sb.prompts.texts().size(), 1); // the school's level, and no warning
+        const IdFileContents own = readIdFile(QStringLiteral("QEP.DAT"));
+        QCOMPARE(own.linesRead, 150);
+        for (int n = 1; n <= kIdItemCount; ++n) {
+            const QString& item = own.items[size_t(n)];
+            QVERIFY2(!item.contains(sample::kDataFolderName, Qt::CaseInsensitive), qPrintable(item));
+            // The sample's staff, titles and numbers.
+            for (int p : {7, 8, 16, 17, 18, 19, 42, 43, 60, 63})
+                QVERIFY2(!item.contains(sample[size_t(p)]), qPrintable(QStringLiteral("item %1: %2").arg(n).arg(item)));
+        }
+        QVERIFY(own.items[64].trimmed().isEmpty()); // the record card prints the school's heading
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("QEPDEMO.DAT"))));
+        ScreenRegistry::unload(QStringLiteral("FRMQEP"));
+        QApplication::processEvents();
     }
 
     void sampleIdFileFromTheStartFolder_data() {

@@ -1,3 +1,4 @@
+#include "sample/sample.h"
 #include "shell/id_file.h"
 #include "shell/start_up.h"
 #include "test_support.h"
@@ -79,13 +80,78 @@ private slots:
         QCOMPARE(qep().IdItems[2], QStringLiteral("item2"));
     }
 
-    void bothMissingEndsWithTheMissingFileMessage() {
+    // The message names both ID files and the folders looked in.
+    void noIdFileAnywhereEndsWithTheMissingFileMessage() {
         test::Sandbox sb;
+        qep().OptionCode = QStringLiteral("open");
+        setInstalledDataFolder(sb.path(QStringLiteral("share/quillmere")));
         QCOMPARE(readStartUpIdFile(), 1);
+        setInstalledDataFolder({});
         QCOMPARE(sb.prompts.log.size(), 1);
         QCOMPARE(sb.prompts.log[0].text,
-                 QStringLiteral("The file QEPDEMO.DAT does not exist and is needed.  Please create it and reselect this routine."));
+                 QStringLiteral("The file QEPDEMO.DAT does not exist and is needed.  Please create it and reselect this routine.\r\n\r\n"
+                                "The start folder %1 holds neither the school's ID file QEP.DAT nor the sample school's QEPDEMO.DAT, "
+                                "and the QEPDEMO.DAT installed with the program is not in %2 either.  Start the program in the "
+                                "school's folder (the folder that holds QEP.DAT), or install the program again.")
+                     .arg(sb.path(), sb.path(QStringLiteral("share/quillmere"))));
         QCOMPARE(int(qep().ErrorVerdict), 99);
+    }
+
+    // Without QEP.DAT the start reads the sample's ID file of the start folder, else the one
+    // installed with the program.
+    void sampleIdFileOfTheStartFolderOrTheInstall_data() {
+        QTest::addColumn<bool>("inStartFolder");
+        QTest::addColumn<int>("read");
+        QTest::addColumn<QString>("item1");
+        QTest::newRow("the start folder's first") << true << -1 << "start folder";
+        QTest::newRow("the installed one") << false << -2 << "installed";
+    }
+    void sampleIdFileOfTheStartFolderOrTheInstall() {
+        QFETCH(bool, inStartFolder);
+        QFETCH(int, read);
+        QFETCH(QString, item1);
+        test::Sandbox sb;
+        const auto ofSample = [](const QString& name) {
+            return idFileOf(150, [&name](int n) { return n == 1 ? name : QStringLiteral("26"); });
+        };
+        sb.writeBytes(QStringLiteral("share/quillmere/QEPDEMO.DAT"), ofSample(QStringLiteral("installed")));
+        if (inStartFolder)
+            sb.writeBytes(QStringLiteral("QEPDEMO.DAT"), ofSample(QStringLiteral("start folder")));
+        setInstalledDataFolder(sb.path(QStringLiteral("share/quillmere")));
+        qep().StartFolder = sb.path();
+        QCOMPARE(readStartUpIdFile(), read);
+        setInstalledDataFolder({});
+        QCOMPARE(qep().IdItems[1], item1);
+        QCOMPARE(qep().IdFileName, QStringLiteral("QEPDEMO.DAT"));
+    }
+
+    // A new school's own items, from the sample's: none of the sample's people, titles,
+    // numbers or folders; the rest as the sample has it.
+    void newSchoolItemsFromTheSample_data() {
+        QTest::addColumn<QString>("programFolder");
+        QTest::addColumn<QString>("documents");
+        QTest::newRow("no program folder stored") << "" << "docs\\";
+        QTest::newRow("a program folder") << "/srv/school\\" << "/srv/school\\docs\\";
+    }
+    void newSchoolItemsFromTheSample() {
+        QFETCH(QString, programFolder);
+        QFETCH(QString, documents);
+        test::Sandbox sb;
+        sample::writeSampleIdFile(sb.path(QStringLiteral("QEPDEMO.DAT")));
+        const IdItemArray sample = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+        IdItemArray items = sample;
+        makeNewSchoolItems(items, QStringLiteral("E"), programFolder);
+        QMap<int, QString> changed{{1, QStringLiteral("My School")}, {41, QStringLiteral("E")}, {83, documents}, {86, documents}};
+        for (int n : {37, 38, 53, 55})
+            changed[n] = programFolder;
+        for (int n : {7, 8, 16, 17, 18, 19, 42, 43, 60, 63, 64}) {
+            QVERIFY2(!sample[size_t(n)].isEmpty(), qPrintable(QString::number(n)));
+            changed[n] = QString();
+        }
+        for (int n = 1; n <= kIdItemCount; ++n) {
+            QCOMPARE(items[size_t(n)], changed.value(n, sample[size_t(n)]));
+            QVERIFY2(!items[size_t(n)].contains(sample::kDataFolderName, Qt::CaseInsensitive), qPrintable(QString::number(n)));
+        }
     }
 
     void examLabels_data() {

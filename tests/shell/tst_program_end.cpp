@@ -6,9 +6,11 @@
 #include "sample_menu_start.h"
 #include "shell/option_table.h"
 #include "shell/program_end.h"
+#include "shell/start_up.h"
 #include "test_support.h"
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -140,6 +142,27 @@ private slots:
         QCOMPARE(windowWatchRescues(), rescuedBefore); // the screen itself went back to the menu
     }
 
+    // While the start-up runs, its warnings (an ID file that names a missing folder) can be the
+    // only windows beside its splash: answering one is no window closed, and neither the menu
+    // nor the launcher is shown before the start-up shows it.
+    void aWarningDuringTheStartClosesNoWindow() {
+        Sandbox sb;
+        setSchoolItems();
+        auto* open = qobject_cast<qepopen*>(ScreenRegistry::load(QStringLiteral("qepopen")));
+        QVERIFY(open);
+        open->show();
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("QEP - Warning"), QStringLiteral("The data folder gone\\ does not exist."));
+        box.show();
+        const int rescuedBefore = windowWatchRescues();
+        const int status = runEventLoop(this, [&box] { box.accept(); });
+        const bool launcherShown = ScreenRegistry::find(QStringLiteral("FrmDemo")) != nullptr;
+        ScreenRegistry::unload(QStringLiteral("qepopen"));
+        QCOMPARE(status, 77);
+        QCOMPARE(windowWatchRescues(), rescuedBefore);
+        QVERIFY(!launcherShown);
+        QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMQEP")));
+    }
+
     // The real program, waiting at its error screen (a start folder with no school file), is
     // sent a signal that ends it: it says so in one line.
     void anEndByASignalIsSaid_data() {
@@ -147,6 +170,13 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::newRow("asked to end") << int(SIGTERM) << QStringLiteral("Quillmere: ended by signal SIGTERM, asked to end");
         QTest::newRow("session closed") << int(SIGHUP) << QStringLiteral("Quillmere: ended by signal SIGHUP, its terminal or session closed");
+        QTest::newRow("pipe") << int(SIGPIPE)
+                              << QStringLiteral("Quillmere: ended by signal SIGPIPE, it wrote to a pipe or connection that nobody reads any more");
+        QTest::newRow("another program's") << int(SIGUSR1) << QStringLiteral("Quillmere: ended by signal SIGUSR1, sent by another program");
+        QTest::newRow("timer") << int(SIGALRM) << QStringLiteral("Quillmere: ended by signal SIGALRM, a timer ran out");
+        QTest::newRow("file size") << int(SIGXFSZ) << QStringLiteral("Quillmere: ended by signal SIGXFSZ, a file grew past the size it is allowed");
+        QTest::newRow("real-time") << SIGRTMIN + 2
+                                   << QStringLiteral("Quillmere: ended by signal %1, sent by another program").arg(SIGRTMIN + 2);
     }
     void anEndByASignalIsSaid() {
         QFETCH(int, sig);
@@ -166,6 +196,44 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::CrashExit);
         const QStringList lines = QString::fromLocal8Bit(program.readAllStandardError()).split(u'\n');
         QCOMPARE(lines.filter(QStringLiteral("Quillmere: ")), QStringList{said});
+    }
+
+    // The program's X server ends under it: the platform ends the program itself, and the
+    // program says why in one line.
+    void aLostDisplayIsSaid() {
+        const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (server.isEmpty())
+            QSKIP("Xvfb is not installed");
+        int display = 150;
+        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
+            ++display;
+        QProcess xvfb;
+        xvfb.start(server, {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
+                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QVERIFY2(xvfb.waitForStarted(), qPrintable(xvfb.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)), 30000);
+
+        Sandbox sb;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), sb.path(QStringLiteral("config")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(sb.path());
+        program.start(qEnvironmentVariable("QM_TEST_BINARY_DIR") + QStringLiteral("/src/app/quillmere"), {});
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        // Its end guard stands once it is connected to the display: then the display goes.
+        QTRY_VERIFY_WITH_TIMEOUT(caughtSignals(program.processId()) & (quint64(1) << (SIGTERM - 1)), 120000);
+        xvfb.terminate();
+        QVERIFY(xvfb.waitForFinished(30000));
+        QVERIFY(program.waitForFinished(120000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY(program.exitCode() != 0);
+        const QStringList lines = QString::fromLocal8Bit(program.readAllStandardError()).split(u'\n');
+        QCOMPARE(lines.filter(QStringLiteral("Quillmere: ")),
+                 QStringList{QStringLiteral("Quillmere: the connection to its display was lost (the X server ended or cannot be "
+                                            "reached); the program ends.")});
     }
 
 private:

@@ -23,6 +23,11 @@ struct AttendanceLetterData {
 
 QString tenBlanks() { return QString(10, u' '); }
 
+// The lines each letter prints, and those "include class data" adds: a letter with its
+// signatures must fit one sheet.
+constexpr int kWarningLetterLines = 52, kWarningLetterClassLines = 3;
+constexpr int kNoticeLines = 58, kNoticeClassLines = 5;
+
 void blankLines(int n) {
     for (int i = 0; i < n; ++i)
         PrintLine(QString());
@@ -167,6 +172,10 @@ void ATPL(const AttendanceLettersOptions& o) {
     ClassAbsenceDays classDays(year);
     const int first = toInt16(numericValue(o.firstStudent));
     const int last = toInt16(numericValue(o.lastStudent));
+    // A letter and its signatures on one sheet, whatever the paper.
+    if (!o.lessThan && o.letters)
+        SetOutputSheetLines(zw ? kNoticeLines + (o.classData ? kNoticeClassLines : 0)
+                               : kWarningLetterLines + (o.classData ? kWarningLetterClassLines : 0));
     for (int n = std::max(first, 1); n <= last; ++n) {
         const StudentDataRecord rec(sdf.read(n));
         // A free record is no student to write to or list.
