@@ -1,4 +1,5 @@
 #include "alumni/alumni_editor.h"
+#include "base/encoding.h"
 #include "alumni/data/name_search.h"
 #include "base/field_format.h"
 #include "base/file_names.h"
@@ -812,10 +813,10 @@ bool FRMALEA::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::FocusOut:
-        if (index < AlumnusRecord::kFieldCount && index != kStatusCell && cell->text() != cell->text().toUpper()) {
+        if (index < AlumnusRecord::kFieldCount && index != kStatusCell && cell->text() != storedCapitals(cell->text())) {
             // Still a typed value for the checks that look only at what was typed.
             const bool typed = cell->isModified();
-            cell->setText(cell->text().toUpper());
+            cell->setText(storedCapitals(cell->text()));
             cell->setModified(typed);
         }
         if (index == AlumnusRecord::Code)

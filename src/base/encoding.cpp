@@ -36,6 +36,18 @@ char toStoredChar(QChar c) {
     return '?';
 }
 
+QChar storedCapital(QChar c) {
+    const QChar up = c.toUpper();
+    return up != c && fromStoredChar(static_cast<unsigned char>(toStoredChar(up))) == up ? up : c;
+}
+
+QString storedCapitals(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        c = storedCapital(c);
+    return out;
+}
+
 QByteArray toStored(const QString& text) {
     QByteArray out(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)

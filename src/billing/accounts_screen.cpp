@@ -1,4 +1,5 @@
 #include "billing/accounts_screen.h"
+#include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/open_files.h"
 #include "base/qep_error.h"
@@ -1072,7 +1073,7 @@ bool FRMBLEP::eventFilter(QObject* watched, QEvent* event) {
         if (cell->isReadOnly())
             break;
         if (index == AccountGrid::Plan) {
-            cell->setText(cell->text().toUpper());
+            cell->setText(storedCapitals(cell->text()));
             refreshPlanLabel();
         } else if (index == AccountGrid::BillTo) {
             refreshParentBlock();

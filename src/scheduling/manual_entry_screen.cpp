@@ -1,4 +1,5 @@
 #include "scheduling/manual_entry_screen.h"
+#include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/open_files.h"
 #include "base/qep_error.h"
@@ -998,7 +999,7 @@ void FRMSTMA::SaveStudentSchedule() {
     for (int i = 0; i < std::min(m_shape.slotCount(), 120); ++i) {
         const QString t = TXTDP.text(std::size_t(i));
         if (!t.isEmpty() && t[0] != grid[i]) {
-            grid[i] = t[0].toUpper();
+            grid[i] = storedCapital(t[0]);
             typed << i;
         }
     }

@@ -1,4 +1,5 @@
 #include "shell/checked_entry.h"
+#include "base/encoding.h"
 #include "shell/person_data_screen.h"
 #include "base/runtime_numbers.h"
 #include "shell/grid_cells.h"
@@ -380,7 +381,7 @@ bool PersonDataScreen::eventFilter(QObject* watched, QEvent* event) {
     switch (type) {
     case QEvent::FocusOut:
         if (isCapitalsBox(box))
-            cellEdit->setText(cellEdit->text().toUpper());
+            cellEdit->setText(storedCapitals(cellEdit->text()));
         setRestColor(cellEdit);
         break;
     case QEvent::KeyPress: {
