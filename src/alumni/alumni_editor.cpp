@@ -809,6 +809,7 @@ bool FRMALEA::eventFilter(QObject* watched, QEvent* event) {
         if (cell->hasFocus() && cellFilledUp(cell, ke)) {
             const int next = index >= kCrossNoCell ? 1 : index + 1;
             txtbk[next]->setFocus(Qt::TabFocusReason);
+            movedOnByItself();
         }
         break;
     }

@@ -153,6 +153,12 @@ FRMBLEP::FRMBLEP(const AccountScreenConfig& config, const QString& formName, QWi
                                   QStringLiteral("0 (no bill), 1 or 2 (that parent) or 3 (both parents)"),
                                   QStringLiteral("Bill to")));
     checkEntryOn(TXTAm, EntryCheck::money(-kLargestAmount, kLargestAmount, QStringLiteral("Amount")));
+    // The comments take what their fields hold, and a cut is said.
+    checkEntryOn(txtbk[AccountGrid::BillComment],
+                 EntryCheck::text(m_cells.cellLength(*m_cfg.layout, AccountGrid::BillComment), QStringLiteral("Comment")));
+    checkEntryOn(txtbk[m_cells.officeComment()],
+                 EntryCheck::text(m_cells.cellLength(*m_cfg.layout, m_cells.officeComment()), QStringLiteral("Office comment")));
+    checkEntryOn(TXTComm, EntryCheck::text(TXTComm->maxLength(), QStringLiteral("Comment")));
     for (QWidget* b : {static_cast<QWidget*>(sscquit), static_cast<QWidget*>(sscpayqu), static_cast<QWidget*>(SSCExit),
                        static_cast<QWidget*>(sscqube)})
         leaveUnchecked(b);
@@ -539,11 +545,17 @@ bool FRMBLEP::loadFiles() {
     return true;
 }
 
+void FRMBLEP::countAccounts() {
+    if (m_accountsFile.isOpen())
+        m_accounts = m_accountsFile.count();
+    // A typed number becomes a record number: checked where it is typed, against the count shown.
+    checkEntryOn(txtstnu, EntryCheck::whole(1, std::max(1, m_accounts), QStringLiteral("Student number")));
+    lblmax->setText(QStringLiteral("max=") + QString::number(m_accounts));
+}
+
 void FRMBLEP::fillStudentList() {
     m_students = m_dataFile.count();
-    m_accounts = m_accountsFile.count();
-    // A typed number becomes a record number: checked where it is typed.
-    checkEntryOn(txtstnu, EntryCheck::whole(1, std::max(1, m_accounts), QStringLiteral("Student number")));
+    countAccounts();
     QVector<std::pair<QString, int>> entries;
     entries.reserve(m_accounts);
     m_dataFile.readEach(m_accounts, [&](int n, const QByteArray& raw) {
@@ -553,7 +565,6 @@ void FRMBLEP::fillStudentList() {
     qm::fillStudentList(Cmbs, std::move(entries));
     FitComboDropWidth(this, Cmbs);
     m_listFilledWith = m_accounts;
-    lblmax->setText(QStringLiteral("max=") + QString::number(m_accounts));
 }
 
 // ---- Choosing a student -----------------------------------------------------------------
@@ -784,7 +795,7 @@ void FRMBLEP::Save() {
                                              "Your entries were not saved; the account as it stands now is shown.")
                                   .arg(n),
                               MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
-            m_accounts = m_accountsFile.count();
+            countAccounts();
             lblstn->setText(numberText(n));
             Edit();
             return;
@@ -819,13 +830,16 @@ void FRMBLEP::Quit() {
     txtstnu->setText(lblstn->text().trimmed());
     txtstnu->setFocus();
     txtstnu->setSelection(0, 3);
-    m_accounts = m_accountsFile.isOpen() ? m_accountsFile.count() : m_accounts;
-    lblmax->setText(QStringLiteral("max=") + QString::number(m_accounts));
+    // An account added here or on another machine is listed and opens by its number.
+    if (m_accountsFile.isOpen() && m_accountsFile.count() != m_listFilledWith)
+        runStep(7, [&] { fillStudentList(); });
+    else
+        countAccounts();
     updateEditEnabled();
 }
 
 void FRMBLEP::AddNewStudent() {
-    m_accounts = m_accountsFile.count();
+    countAccounts();
     m_students = m_dataFile.count();
     if (m_accounts >= m_students) {
         const int answer = prompts().message(QStringLiteral("All of your current students have accounts.\n"
