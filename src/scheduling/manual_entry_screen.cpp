@@ -633,6 +633,7 @@ void FRMSTMA::ShowStudentSchedule() {
     m_asRead = m_buffer;
     TXTStudent->setEnabled(true);
     TXTGRADE->setEnabled(true);
+    TXTHR->setEnabled(true);
     // Another student: the request and section chosen for the last one no longer apply.
     clearChoice();
     showRecord(m_buffer);
@@ -741,8 +742,9 @@ void FRMSTMA::clearStudent() {
         setRequestText(k, SectionBox, {});
         setRequestText(k, SectionName, {});
     }
-    // The grade's name after its box: emptying the box names grade 0 ("Faculty").
-    leaveRecord(nullptr, {TXTStudent, TXTGRADE, LBLGRADE, TXTHR}, {});
+    // The grade's name after its box: emptying the box names grade 0 ("Faculty"). The boxes
+    // take no key until a student is shown.
+    leaveRecord(nullptr, {TXTStudent, TXTGRADE, LBLGRADE, TXTHR}, {TXTStudent, TXTGRADE, TXTHR});
     for (std::size_t i = 0; i < 120; ++i)
         if (TXTDP.m_onBoard[i] >= 0 || TXTDP.isMade(i))
             TXTDP.setText(i, {});
@@ -1059,6 +1061,7 @@ void FRMSTMA::newStudent() {
     clearChoice();
     TXTStudent->setEnabled(true);
     TXTGRADE->setEnabled(true);
+    TXTHR->setEnabled(true);
     TXTStudent->clear();
     TXTGRADE->clear();
     for (int k = 1; k <= StudentSchedule::kRequests; ++k)

@@ -282,6 +282,17 @@ void PersonDataScreen::showGradeBoxes(bool on) {
         l->setVisible(on);
 }
 
+void PersonDataScreen::leavePerson(QWidget* chooser, const QList<QWidget*>& alsoEmptied) {
+    setRestColor(txtbk.value(m_grid->currentIndex()));
+    QList<QWidget*> off(txtbk.begin(), txtbk.end());
+    off << txtgr << txthr;
+    QList<QWidget*> emptied = off;
+    emptied << lblgrade << lbldistrict << lblparish << lblcono << lblattsm << alsoEmptied;
+    leaveRecord(chooser, emptied, off);
+    if (txtatt)
+        txtatt->clear();
+}
+
 void PersonDataScreen::setRestColor(QLineEdit* box) {
     if (box)
         setCellBackground(box, m_rest);
@@ -402,8 +413,10 @@ bool PersonDataScreen::eventFilter(QObject* watched, QEvent* event) {
             lbldistrict->setText(QStringLiteral(" ") + listName(cmbd, toInt16(numericValue(cellEdit->text()))));
         else if (box == 10)
             lblparish->setText(QStringLiteral(" ") + listName(cmbp, toInt16(numericValue(cellEdit->text()))));
-        if (cellEdit->hasFocus() && cellFilledUp(cellEdit, ke))
+        if (cellEdit->hasFocus() && cellFilledUp(cellEdit, ke)) {
             moveNext(box);
+            movedOnByItself();
+        }
         break;
     }
     default: break;

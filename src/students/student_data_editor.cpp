@@ -413,10 +413,7 @@ void FRMEEED::quitStudent() {
     frminpst->show();
     frminpst->raise();
     sscsave->setEnabled(false);
-    setRestColor(txtbk.value(cellGrid()->currentIndex()));
-    for (QLineEdit* e : txtbk)
-        e->setEnabled(false);
-    MEBenrdt->clear();
+    leavePerson(txtstnu, {MEBenrdt});
     MEBenrdt->setEnabled(false);
     sscquit->setEnabled(false);
     cmbd->setEnabled(false);
