@@ -17,5 +17,8 @@ QChar fromStoredChar(unsigned char b);
 // length or gains a "?". Every place that puts text in capitals goes through these.
 QChar storedCapital(QChar c);
 QString storedCapitals(const QString& text);
+// Blanks (code 32) off both ends, as a stored field is trimmed: QString::trimmed() takes the
+// no-break space (0xA0) and the control characters too, bytes of a field no one touched.
+QString trimBlanks(const QString& text);
 
 } // namespace qm

@@ -980,8 +980,8 @@ void FRMSTMA::SaveStudentSchedule() {
     if (m_current < 1)
         return;
     StudentSchedule edited = m_asRead;
-    edited.setName(TXTStudent->text().trimmed());
-    edited.setGrade(TXTGRADE->text().trimmed());
+    edited.setName(trimBlanks(TXTStudent->text()));
+    edited.setGrade(trimBlanks(TXTGRADE->text()));
     edited.setHomeroom(TXTHR->text());
     for (int k = 1; k <= StudentSchedule::kRequests; ++k) {
         edited.setRequest(k, requestText(k, CourseBox));

@@ -1,4 +1,5 @@
 #include "shell/grid_cells.h"
+#include "base/encoding.h"
 #include "shell/checked_entry.h"
 #include "shell/globals.h"
 #include <QAbstractButton>
@@ -130,7 +131,7 @@ void MoveCellFocus(QWidget*, const QVector<QLineEdit*>& cells, int newIndex, int
         return;
     // Trimming is not the user's edit: a value typed and not yet accepted stays marked typed.
     const bool typed = cell->isModified();
-    cell->setText(cell->text().trimmed());
+    cell->setText(trimBlanks(cell->text()));
     cell->setModified(typed);
     cell->setSelection(0, int(cell->text().size()));
     if (editable(cell))

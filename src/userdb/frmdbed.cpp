@@ -535,7 +535,7 @@ bool FRMDBED::eventFilter(QObject* watched, QEvent* event) {
             switch (event->type()) {
             case QEvent::FocusIn:
                 m_currentBox = i;
-                e->setText(e->text().trimmed());
+                e->setText(trimBlanks(e->text()));
                 e->selectAll();
                 break;
             case QEvent::MouseButtonPress: boxClicked(i); break;
