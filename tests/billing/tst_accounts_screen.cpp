@@ -218,6 +218,7 @@ private slots:
         QTest::keyClicks(e, typed);
         QCOMPARE(e->text(), typed.left(length));
         QVERIFY(sb.prompts.log.isEmpty());
+        test::keepScreenShot(w, QStringLiteral("accounts_comment_") + QString(QTest::currentDataTag()).replace(u' ', u'_'));
         (mode == u"BLEP" ? w->TXTAm : w->txtbk[ac::Plan])->setFocus();
         QCOMPARE(sb.prompts.texts(),
                  QStringList{QStringLiteral("%1: this box holds at most %2 characters; \"%3\" is kept.")

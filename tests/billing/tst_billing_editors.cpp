@@ -207,6 +207,7 @@ private slots:
         tab(); // a box that did not fill moves on with the Tab
         QVERIFY(w->txtbk[6]->hasFocus());
         QCOMPARE(sb.prompts.texts(), QStringList());
+        test::keepScreenShot(w, QStringLiteral("billing_codes_as_typed"));
         w->sscsave->click();
         QCOMPARE(readBillingLines(QStringLiteral("BILLCOMM.L98")),
                  (QStringList{QString(78, u' '), codeLine("T", "4500.00", "Tuition")}));

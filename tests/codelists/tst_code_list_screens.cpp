@@ -233,6 +233,7 @@ private slots:
         typeInto(w->txtbk[cell], typed);
         QVERIFY(sb.prompts.log.isEmpty());
         w->txtbk[cell + 2]->setFocus();
+        test::keepScreenShot(w, QStringLiteral("code_list_cut_") + QString(QTest::currentDataTag()).replace(u' ', u'_').remove(u'\''));
         QCOMPARE(sb.prompts.texts(), QStringList{said});
         QVERIFY(w->txtbk[cell + 2]->hasFocus());
     }

@@ -439,6 +439,7 @@ private slots:
         typeOver(cell, typed);
         QVERIFY(sb.prompts.log.isEmpty());
         w->txtbk[7 + (column + 1) % 5]->setFocus();
+        keepScreenShot(w, QStringLiteral("FRMSCCOU_cut_") + QTest::currentDataTag());
         QCOMPARE(sb.prompts.texts(), QStringList{said});
         QCOMPARE(cell->text(), typed.left(cell->maxLength()));
     }

@@ -259,6 +259,7 @@ private slots:
         } else {
             press(screen, steps.quit);
         }
+        keepScreenShot(screen, QStringLiteral("left_") + QString(QTest::currentDataTag()).replace(u' ', u'_').remove(u','));
         const QStringList left = differences(choosing, look(screen, steps.chooser));
         QVERIFY2(left.isEmpty(), qPrintable(left.join(u'\n') + u'\n' + sb.prompts.texts().join(u'\n')));
         // The keys go to the chooser: a box of the record left behind takes none.
