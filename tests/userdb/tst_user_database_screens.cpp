@@ -68,6 +68,15 @@ UserDatabaseStructure writeBusDatabase(bool withData) {
     return s;
 }
 
+// Database B: two items (Name 10, Sex 3), shorter than the student data file's.
+UserDatabaseStructure writeShortDatabaseB() {
+    UserDatabaseStructure b;
+    b.items = {{QStringLiteral("Name"), 10, 3, 1}, {QStringLiteral("Sex"), 3, 3, 20}};
+    b.recordLength = 13;
+    b.writeDefinitionForm(QStringLiteral("SDF-B-FD.L26"));
+    return b;
+}
+
 QByteArray fileBytes(const QString& name) {
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -104,15 +113,11 @@ class TestUserDatabaseScreens : public QObject {
     }
     QString m_form;
 
-    // The transfer screen on a school with the bus database and a database B whose two items
-    // (Name 10, Sex 3) are shorter than the student data file's.
+    // The transfer screen on a school with the bus database and the short database B.
     FRMDBTD* openTransferWithShortItems(Sandbox& sb) {
         writeSchool();
         writeBusDatabase(true);
-        UserDatabaseStructure b;
-        b.items = {{QStringLiteral("Name"), 10, 3, 1}, {QStringLiteral("Sex"), 3, 3, 20}};
-        b.recordLength = 13;
-        b.writeDefinitionForm(QStringLiteral("SDF-B-FD.L26"));
+        writeShortDatabaseB();
         sb.prompts.answer(MsgYes); // lengthen B to the student data file
         return qobject_cast<FRMDBTD*>(open(QStringLiteral("FRMDBTD"), QStringLiteral("DBTD")));
     }
@@ -474,10 +479,7 @@ private slots:
         const QString named = QStringLiteral("SDFA.L26 holds bytes that are no text in record 2: the file is damaged");
         sb.prompts.answer(MsgNo); // no auto create
         if (how == u"copied from") {
-            UserDatabaseStructure b;
-            b.items = {{QStringLiteral("Name"), 10, 3, 1}, {QStringLiteral("Sex"), 3, 3, 20}};
-            b.recordLength = 13;
-            b.writeDefinitionForm(QStringLiteral("SDF-B-FD.L26"));
+            writeShortDatabaseB();
             sb.writeBytes(QStringLiteral("SDFB.L26"), QByteArray(26, ' '));
             auto* w = qobject_cast<FRMDBTD*>(open(QStringLiteral("FRMDBTD"), QStringLiteral("DBTD")));
             QVERIFY(w);
@@ -759,10 +761,7 @@ private slots:
         Sandbox sb;
         writeSchool();
         writeBusDatabase(true);
-        UserDatabaseStructure b;
-        b.items = {{QStringLiteral("Name"), 10, 3, 1}, {QStringLiteral("Sex"), 3, 3, 20}};
-        b.recordLength = 13;
-        b.writeDefinitionForm(QStringLiteral("SDF-B-FD.L26"));
+        const UserDatabaseStructure b = writeShortDatabaseB();
         sb.writeBytes(QStringLiteral("SDFB.L26"), QByteArray(52, ' '));
         auto* w = qobject_cast<FRMDBTD*>(open(QStringLiteral("FRMDBTD"), QStringLiteral("DBTD")));
         QVERIFY(w);
