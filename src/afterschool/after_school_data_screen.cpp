@@ -428,12 +428,9 @@ void FRMASED::Quit() {
     }
     m_backToTransfer = false;
     sscsave->setEnabled(false);
-    for (QLineEdit* e : txtbk)
-        e->setEnabled(false);
-    for (QWidget* w : {static_cast<QWidget*>(txtgr), static_cast<QWidget*>(txthr), static_cast<QWidget*>(sscquit),
-                       static_cast<QWidget*>(cmbd), static_cast<QWidget*>(cmbp)})
+    leavePerson(frminpst->isVisible() ? static_cast<QWidget*>(txtstnu) : TXTfrom);
+    for (QWidget* w : {static_cast<QWidget*>(sscquit), static_cast<QWidget*>(cmbd), static_cast<QWidget*>(cmbp)})
         w->setEnabled(false);
-    setRestColor(txtbk.value(cellGrid()->currentIndex()));
     if (frminpst->isVisible()) {
         txtstnu->setFocus();
         txtstnu->setSelection(0, 3);

@@ -1,4 +1,5 @@
 #include "alumni/alumni_editor.h"
+#include "base/encoding.h"
 #include "alumni/data/name_search.h"
 #include "base/field_format.h"
 #include "base/file_names.h"
@@ -809,14 +810,15 @@ bool FRMALEA::eventFilter(QObject* watched, QEvent* event) {
         if (cell->hasFocus() && cellFilledUp(cell, ke)) {
             const int next = index >= kCrossNoCell ? 1 : index + 1;
             txtbk[next]->setFocus(Qt::TabFocusReason);
+            movedOnByItself();
         }
         break;
     }
     case QEvent::FocusOut:
-        if (index < AlumnusRecord::kFieldCount && index != kStatusCell && cell->text() != cell->text().toUpper()) {
+        if (index < AlumnusRecord::kFieldCount && index != kStatusCell && cell->text() != storedCapitals(cell->text())) {
             // Still a typed value for the checks that look only at what was typed.
             const bool typed = cell->isModified();
-            cell->setText(cell->text().toUpper());
+            cell->setText(storedCapitals(cell->text()));
             cell->setModified(typed);
         }
         if (index == AlumnusRecord::Code)

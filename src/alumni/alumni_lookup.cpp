@@ -1,6 +1,7 @@
 // The editor's lookup frame: a reference number, or a name found in the alpha list or in the
 // whole alumni file.
 #include "alumni/alumni_editor.h"
+#include "base/encoding.h"
 #include "alumni/data/name_search.h"
 #include "base/file_names.h"
 #include "base/runtime_numbers.h"
@@ -189,7 +190,7 @@ void FRMALEA::Find() {
 
 void FRMALEA::FullNameSearch() {
     const QString typed = prompts().input(name_search::kAskPart, QStringLiteral("QEP"));
-    runWholeFileSearch(wholeFileSearchText(typed.toUpper()));
+    runWholeFileSearch(wholeFileSearchText(storedCapitals(typed)));
 }
 
 void FRMALEA::runWholeFileSearch(const QString& text) {

@@ -74,7 +74,7 @@ QVector<AttendanceRow> rowsOfDayFile(const QVector<AttendanceEntry>& entries) {
     for (const AttendanceEntry& e : entries) {
         AttendanceRow r;
         r.number = e.number;
-        r.code = e.code.toUpper();
+        r.code = storedCapital(e.code);
         r.explanation = e.explanation.leftJustified(30, u' ', true);
         r.numberAsRead = e.number;
         rows << r;

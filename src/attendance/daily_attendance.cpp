@@ -1,4 +1,5 @@
 #include "attendance/daily_attendance.h"
+#include "base/encoding.h"
 #include "attendance/calendar_editor.h"
 #include "attendance/data/attendance_day_file.h"
 #include "base/file_names.h"
@@ -780,7 +781,7 @@ QString FRMATEA::storeSecond(const QString& text) const { return text.isEmpty() 
 QString FRMATEA::showSecond(const QString& field) const { return field.trimmed(); }
 
 QString FRMATEA::filterSecond(const QString& typed) const {
-    const QChar up = QChar(typed.at(0).unicode() & 95);
+    const QChar up = storedCapital(typed.at(0));
     return kCodeKeys.contains(up) ? QString(up) : QString();
 }
 

@@ -36,6 +36,27 @@ char toStoredChar(QChar c) {
     return '?';
 }
 
+QChar storedCapital(QChar c) {
+    const QChar up = c.toUpper();
+    return up != c && fromStoredChar(static_cast<unsigned char>(toStoredChar(up))) == up ? up : c;
+}
+
+QString storedCapitals(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        c = storedCapital(c);
+    return out;
+}
+
+QString trimBlanks(const QString& text) {
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from] == u' ')
+        ++from;
+    while (to > from && text[to - 1] == u' ')
+        --to;
+    return text.mid(from, to - from);
+}
+
 QByteArray toStored(const QString& text) {
     QByteArray out(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)

@@ -12,5 +12,13 @@ inline QString fromStored(const QByteArray& bytes) { return fromStored(bytes.con
 QByteArray toStored(const QString& text);
 char toStoredChar(QChar c);
 QChar fromStoredChar(unsigned char b);
+// Capitals by the stored encoding's own rule: a character whose capital Windows-1252 has takes
+// it; one whose capital it lacks ("ß", "µ", "ƒ") stays as it is, so a text never changes its
+// length or gains a "?". Every place that puts text in capitals goes through these.
+QChar storedCapital(QChar c);
+QString storedCapitals(const QString& text);
+// Blanks (code 32) off both ends, as a stored field is trimmed: QString::trimmed() takes the
+// no-break space (0xA0) and the control characters too, bytes of a field no one touched.
+QString trimBlanks(const QString& text);
 
 } // namespace qm

@@ -1,4 +1,5 @@
 #include "billing/accounts_screen.h"
+#include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/open_files.h"
 #include "base/qep_error.h"
@@ -153,6 +154,12 @@ FRMBLEP::FRMBLEP(const AccountScreenConfig& config, const QString& formName, QWi
                                   QStringLiteral("0 (no bill), 1 or 2 (that parent) or 3 (both parents)"),
                                   QStringLiteral("Bill to")));
     checkEntryOn(TXTAm, EntryCheck::money(-kLargestAmount, kLargestAmount, QStringLiteral("Amount")));
+    // The comments take what their fields hold, and a cut is said.
+    checkEntryOn(txtbk[AccountGrid::BillComment],
+                 EntryCheck::text(m_cells.cellLength(*m_cfg.layout, AccountGrid::BillComment), QStringLiteral("Comment")));
+    checkEntryOn(txtbk[m_cells.officeComment()],
+                 EntryCheck::text(m_cells.cellLength(*m_cfg.layout, m_cells.officeComment()), QStringLiteral("Office comment")));
+    checkEntryOn(TXTComm, EntryCheck::text(TXTComm->maxLength(), QStringLiteral("Comment")));
     for (QWidget* b : {static_cast<QWidget*>(sscquit), static_cast<QWidget*>(sscpayqu), static_cast<QWidget*>(SSCExit),
                        static_cast<QWidget*>(sscqube)})
         leaveUnchecked(b);
@@ -539,12 +546,18 @@ bool FRMBLEP::loadFiles() {
     return true;
 }
 
-void FRMBLEP::fillStudentList() {
-    m_students = m_dataFile.count();
-    m_accounts = m_accountsFile.count();
-    // A typed number becomes a record number: checked where it is typed.
+void FRMBLEP::countAccounts() {
+    if (m_accountsFile.isOpen())
+        m_accounts = m_accountsFile.count();
+    // A typed number becomes a record number: checked where it is typed, against the count shown.
     checkEntryOn(txtstnu, EntryCheck::whole(1, std::max(1, m_accounts), QStringLiteral("Student number")));
     txtstnu->setMaxLength(int(QString::number(std::max(1, m_accounts)).size()));
+    lblmax->setText(QStringLiteral("max=") + QString::number(m_accounts));
+}
+
+void FRMBLEP::fillStudentList() {
+    m_students = m_dataFile.count();
+    countAccounts();
     QVector<std::pair<QString, int>> entries;
     entries.reserve(m_accounts);
     m_dataFile.readEach(m_accounts, [&](int n, const QByteArray& raw) {
@@ -554,7 +567,6 @@ void FRMBLEP::fillStudentList() {
     qm::fillStudentList(Cmbs, std::move(entries));
     FitComboDropWidth(this, Cmbs);
     m_listFilledWith = m_accounts;
-    lblmax->setText(QStringLiteral("max=") + QString::number(m_accounts));
 }
 
 // ---- Choosing a student -----------------------------------------------------------------
@@ -790,7 +802,7 @@ void FRMBLEP::Save() {
                                              "Your entries were not saved; the account as it stands now is shown.")
                                   .arg(n),
                               MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
-            m_accounts = m_accountsFile.count();
+            countAccounts();
             lblstn->setText(numberText(n));
             Edit();
             return;
@@ -825,13 +837,16 @@ void FRMBLEP::Quit() {
     txtstnu->setText(lblstn->text().trimmed());
     txtstnu->setFocus();
     txtstnu->setSelection(0, 3);
-    m_accounts = m_accountsFile.isOpen() ? m_accountsFile.count() : m_accounts;
-    lblmax->setText(QStringLiteral("max=") + QString::number(m_accounts));
+    // An account added here or on another machine is listed and opens by its number.
+    if (m_accountsFile.isOpen() && m_accountsFile.count() != m_listFilledWith)
+        runStep(7, [&] { fillStudentList(); });
+    else
+        countAccounts();
     updateEditEnabled();
 }
 
 void FRMBLEP::AddNewStudent() {
-    m_accounts = m_accountsFile.count();
+    countAccounts();
     m_students = m_dataFile.count();
     if (m_accounts >= m_students) {
         const int answer = prompts().message(QStringLiteral("All of your current students have accounts.\n"
@@ -1079,7 +1094,7 @@ bool FRMBLEP::eventFilter(QObject* watched, QEvent* event) {
         if (cell->isReadOnly())
             break;
         if (index == AccountGrid::Plan) {
-            cell->setText(cell->text().toUpper());
+            cell->setText(storedCapitals(cell->text()));
             refreshPlanLabel();
         } else if (index == AccountGrid::BillTo) {
             refreshParentBlock();

@@ -127,6 +127,8 @@ private:
     void buildPayments();
     bool loadFiles();
     void fillStudentList();
+    // The accounts the file holds now, the count the number box's check and "max=" use.
+    void countAccounts();
     void pickEntry(int index);
     void numberTyped(const QString& text);
     void showStudentInfo(int n);

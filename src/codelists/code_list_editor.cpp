@@ -2,6 +2,7 @@
 #include "base/qep_error.h"
 #include "codelists/data/code_list_file.h"
 #include "platform/prompts.h"
+#include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
@@ -143,6 +144,7 @@ CodeListScreen::CodeListScreen(CodeListConfig config, QWidget* parent)
     connect(sscdelete, &QPushButton::clicked, this, &CodeListScreen::Delete);
     connect(sscsave, &QPushButton::clicked, this, &CodeListScreen::Save);
     connect(sscquit, &QPushButton::clicked, this, &CodeListScreen::Quit);
+    leaveUnchecked(sscquit);
 
     buildGrid();
 }
@@ -178,6 +180,7 @@ void CodeListScreen::buildGrid() {
         e->setFixedWidth(cellWidth(i % perRow));
         setColors(e, c.cellColor, c.textColor);
         e->installEventFilter(this);
+        checkCell(e, i % perRow, c.widths.value(i % perRow));
         txtbk.push_back(e);
         selectWholeOnClick(e);
         return e;
@@ -392,7 +395,10 @@ void CodeListScreen::showPage(bool loadShowing) {
                 const QString t = texts.value(col);
                 const int width = c.widths.value(col);
                 // A longer line read from the file stays whole; typing cannot make it longer.
-                e->setMaxLength(variable ? std::max<int>(width, int(t.size())) : width);
+                const int limit = variable ? std::max<int>(width, int(t.size())) : width;
+                e->setMaxLength(limit);
+                if (variable)
+                    checkCell(e, col, limit);
                 e->setText(t);
                 e->setCursorPosition(0);
             }
@@ -412,6 +418,18 @@ void CodeListScreen::showPage(bool loadShowing) {
         lblpage->setText(m_engine->pageLabel());
     if (c.firstCellLock)
         txtbk[0]->setReadOnly(m_engine->s == 0);
+}
+
+void CodeListScreen::checkCell(QLineEdit* cell, int column, int length) {
+    const CodeListConfig& c = config();
+    const QStringList names = c.fieldNames.isEmpty() && c.headings.size() == c.cellsPerRow ? c.headings : c.fieldNames;
+    const QString name = names.value(column).trimmed();
+    if (column == c.amountColumn) {
+        // Seven characters hold no more; what the file holds stays as read until it is typed over.
+        checkEntryOn(cell, EntryCheck::money(-999999, 9999999, name).whenTyped());
+    } else if (length > 1) {
+        checkEntryOn(cell, EntryCheck::text(length, name));
+    }
 }
 
 void CodeListScreen::setCellColor(int cell, quint32 color) {
@@ -660,17 +678,16 @@ bool CodeListScreen::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn: cellFocused(cell); break;
     case QEvent::MouseButtonPress: cellClicked(cell); break;
     case QEvent::KeyPress:
+        m_keyCell = cell;
         if (cellKey(cell, static_cast<QKeyEvent*>(event)))
             return true;
         break;
     case QEvent::KeyRelease:
-        if (config().advanceAtFullCell) {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            // A full box moves on by itself, as if Enter were pressed.
-            if (ke->key() != Qt::Key_Shift && !ke->isAutoRepeat() && caretOf(cellEdit) >= cellEdit->maxLength()) {
-                QApplication::beep();
-                applyKeyMove(m_engine->enterMove(cell));
-            }
+        // A full box moves on by itself, as if Enter were pressed: only on a key pressed in it,
+        // never on the release of the Tab that brought the focus into a full box.
+        if (config().advanceAtFullCell && m_keyCell == cell && cellFilledUp(cellEdit, static_cast<QKeyEvent*>(event))) {
+            applyKeyMove(m_engine->enterMove(cell));
+            movedOnByItself();
         }
         break;
     default: break;

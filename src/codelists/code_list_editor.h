@@ -85,12 +85,16 @@ private:
     bool cellKey(int cell, class QKeyEvent* e);
     void applyKeyMove(const KeyMove& m);
     void applyTabOrder();
+    // The cell's length and check, by its column: an amount is checked as one, a text of more
+    // than one character says a cut; a one-character code holds any character.
+    void checkCell(QLineEdit* cell, int column, int length);
     bool readList(QStringList& lines, bool& missing);
 
     std::unique_ptr<CodeListEngine> m_engine;
     QString m_fileName;
     QWidget* m_gridHost = nullptr;
     QGridLayout* m_grid = nullptr;
+    int m_keyCell = -1; // the cell the last key was pressed in
 };
 
 class FRMEEEC : public CodeListScreen {

@@ -1,4 +1,5 @@
 #include "detention/detention_entry_base.h"
+#include "base/encoding.h"
 #include "platform/prompts.h"
 #include "base/runtime_numbers.h"
 #include "detention/data/detention_entry.h"
@@ -169,7 +170,7 @@ void DetentionEntryBase::wireGrid() {
     m_grid->filterTyped = [perRow](int cell, const QString& typed) -> QString {
         if (cell % perRow != 1)
             return typed;
-        const QChar up = QChar(typed.at(0).unicode() & 95);
+        const QChar up = storedCapital(typed.at(0));
         return QStringLiteral("LTWIORFCDSXBAM").contains(up) ? QString(up) : QString();
     };
     connect(m_grid, &PagedGrid::keyReleased, this, [this](int cell, QKeyEvent*) { showTypedName(cell); });

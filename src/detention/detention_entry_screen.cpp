@@ -1,4 +1,5 @@
 #include "detention/detention_entry_screen.h"
+#include "base/encoding.h"
 #include "attendance/data/attendance_day_file.h"
 #include "base/file_names.h"
 #include "base/open_files.h"
@@ -261,7 +262,7 @@ void FRMDETNEW::load() {
         m_beyond = entrySlots.mid(ListCapacity);
         // The first page shows its offense letters in capitals.
         for (int k = 1; k <= RowsPerPage; ++k)
-            m_grid->setField(k, 1, m_grid->row(k)[1].toUpper());
+            m_grid->setField(k, 1, storedCapitals(m_grid->row(k)[1]));
     }
     reserveNameColumns();
     m_grid->showPage();

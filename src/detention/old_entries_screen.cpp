@@ -1,4 +1,5 @@
 #include "detention/old_entries_screen.h"
+#include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/runtime_numbers.h"
 #include "detention/data/detention_entry.h"
@@ -122,7 +123,7 @@ void FRMDTEO::load() {
         for (int f = 0; f < CellsPerRow; ++f)
             m_grid->setField(k, f, entries[k - 1][f]);
     for (int k = 1; k <= RowsPerPage && k <= EntriesRead; ++k)
-        m_grid->setField(k, 1, m_grid->row(k)[1].toUpper());
+        m_grid->setField(k, 1, storedCapitals(m_grid->row(k)[1]));
     if (EntriesRead > 4500)
         prompts().message(QStringLiteral("Warning: You now have ") + numberText(EntriesRead)
                               + QStringLiteral(" entries--there is a 5000 entry limit"),

@@ -1,4 +1,5 @@
 #include "documents/frmwpdl.h"
+#include "base/encoding.h"
 #include "alumni/data/alpha_list.h"
 #include "alumni/data/alumnus_record.h"
 #include "alumni/data/name_search.h"
@@ -479,7 +480,7 @@ void FRMWPDL::Find() {
 }
 
 void FRMWPDL::FullNameSearch() {
-    wholeFileSearch(prompts().input(name_search::kAskPart, QStringLiteral("QEP")).toUpper());
+    wholeFileSearch(storedCapitals(prompts().input(name_search::kAskPart, QStringLiteral("QEP"))));
 }
 
 void FRMWPDL::wholeFileSearch(const QString& target) {

@@ -1,4 +1,5 @@
 #include "documents/frmwper.h"
+#include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/text_file.h"
@@ -336,7 +337,7 @@ bool FRMWPER::eventFilter(QObject* watched, QEvent* event) {
     // Relations and joins were refused above, by the cells' entry checks.
     const int column = index % 4;
     if (column == 0 || column == 3)
-        c = c.toUpper();
+        c = storedCapital(c);
     // Cells overtype unless the Insert key state is on.
     if (!InsertMode::instance().isOn() && !cell->hasSelectedText() && cell->cursorPosition() < cell->text().size())
         cell->setSelection(cell->cursorPosition(), 1);

@@ -693,6 +693,7 @@ bool FRMSPER::eventFilter(QObject* watched, QEvent* event) {
             if (cellFilledUp(cell, static_cast<QKeyEvent*>(event))) {
                 QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
                 cellKey(i, &enter);
+                movedOnByItself();
                 return true;
             }
             break;

@@ -1,4 +1,5 @@
 #include "reports/frmprn5.h"
+#include "base/encoding.h"
 #include "alumni/data/alpha_list.h"
 #include "alumni/data/alumnus_record.h"
 #include "alumni/data/name_search.h"
@@ -504,7 +505,7 @@ bool FRMPRN5::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == CmbAl && event->type() == QEvent::FocusIn) {
         txtstnu->clear();
     } else if (watched == TXTCode && event->type() == QEvent::FocusOut) {
-        TXTCode->setText(TXTCode->text().trimmed().toUpper());
+        TXTCode->setText(storedCapitals(TXTCode->text().trimmed()));
     }
     return PrintScreenFrame::eventFilter(watched, event);
 }

@@ -1,4 +1,5 @@
 #include "reports/frmprn7.h"
+#include "base/encoding.h"
 #include "afterschool/data/after_school_student.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
@@ -628,7 +629,7 @@ void FRMPRN7::gridChanged() {
     if (prn7Code() == u"STHP") {
         // Day letters are capitals whatever the keyboard's Caps Lock says.
         for (QLineEdit* box : txtpar) {
-            const QString up = box->text().toUpper();
+            const QString up = storedCapitals(box->text());
             if (up != box->text()) {
                 const int at = box->cursorPosition();
                 const QSignalBlocker b(box);

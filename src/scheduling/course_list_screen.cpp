@@ -212,6 +212,8 @@ void FRMSCCOU::load() {
     headers[kStartColumn + 1]->setVisible(false);
     // Only what is typed is checked: a course read from last year's list shows as it was.
     for (int r = 0; r < itemsperpg; ++r) {
+        for (int c : {0, 1, 4})
+            checkEntryOn(txtbk[r * itpr + c], EntryCheck::text(CourseListTable::kColumnWidths[c], headers[c + 1]->text()));
         checkEntryOn(txtbk[r * itpr + 2], EntryCheck::decimal(-99.99, 99.99, 2, QStringLiteral("Credits")).whenTyped());
         checkEntryOn(txtbk[r * itpr + 3],
                      EntryCheck::code({QStringLiteral("Y"), QStringLiteral("N")}, QStringLiteral("Y (on report cards) or N"),

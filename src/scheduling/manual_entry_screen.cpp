@@ -1,4 +1,5 @@
 #include "scheduling/manual_entry_screen.h"
+#include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/open_files.h"
 #include "base/qep_error.h"
@@ -633,6 +634,7 @@ void FRMSTMA::ShowStudentSchedule() {
     m_asRead = m_buffer;
     TXTStudent->setEnabled(true);
     TXTGRADE->setEnabled(true);
+    TXTHR->setEnabled(true);
     // Another student: the request and section chosen for the last one no longer apply.
     clearChoice();
     showRecord(m_buffer);
@@ -743,8 +745,9 @@ void FRMSTMA::clearStudent() {
         setRequestText(k, SectionBox, {});
         setRequestText(k, SectionName, {});
     }
-    // The grade's name after its box: emptying the box names grade 0 ("Faculty").
-    leaveRecord(nullptr, {TXTStudent, TXTGRADE, LBLGRADE, TXTHR}, {});
+    // The grade's name after its box: emptying the box names grade 0 ("Faculty"). The boxes
+    // take no key until a student is shown.
+    leaveRecord(nullptr, {TXTStudent, TXTGRADE, LBLGRADE, TXTHR}, {TXTStudent, TXTGRADE, TXTHR});
     for (std::size_t i = 0; i < 120; ++i)
         if (TXTDP.m_onBoard[i] >= 0 || TXTDP.isMade(i))
             TXTDP.setText(i, {});
@@ -980,8 +983,8 @@ void FRMSTMA::SaveStudentSchedule() {
     if (m_current < 1)
         return;
     StudentSchedule edited = m_asRead;
-    edited.setName(TXTStudent->text().trimmed());
-    edited.setGrade(TXTGRADE->text().trimmed());
+    edited.setName(trimBlanks(TXTStudent->text()));
+    edited.setGrade(trimBlanks(TXTGRADE->text()));
     edited.setHomeroom(TXTHR->text());
     for (int k = 1; k <= StudentSchedule::kRequests; ++k) {
         edited.setRequest(k, requestText(k, CourseBox));
@@ -1001,7 +1004,7 @@ void FRMSTMA::SaveStudentSchedule() {
     for (int i = 0; i < std::min(m_shape.slotCount(), 120); ++i) {
         const QString t = TXTDP.text(std::size_t(i));
         if (!t.isEmpty() && t[0] != grid[i]) {
-            grid[i] = t[0].toUpper();
+            grid[i] = storedCapital(t[0]);
             typed << i;
         }
     }
@@ -1061,6 +1064,7 @@ void FRMSTMA::newStudent() {
     clearChoice();
     TXTStudent->setEnabled(true);
     TXTGRADE->setEnabled(true);
+    TXTHR->setEnabled(true);
     TXTStudent->clear();
     TXTGRADE->clear();
     for (int k = 1; k <= StudentSchedule::kRequests; ++k)

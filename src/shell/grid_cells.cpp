@@ -1,4 +1,5 @@
 #include "shell/grid_cells.h"
+#include "base/encoding.h"
 #include "shell/checked_entry.h"
 #include "shell/globals.h"
 #include <QAbstractButton>
@@ -130,7 +131,7 @@ void MoveCellFocus(QWidget*, const QVector<QLineEdit*>& cells, int newIndex, int
         return;
     // Trimming is not the user's edit: a value typed and not yet accepted stays marked typed.
     const bool typed = cell->isModified();
-    cell->setText(cell->text().trimmed());
+    cell->setText(trimBlanks(cell->text()));
     cell->setModified(typed);
     cell->setSelection(0, int(cell->text().size()));
     if (editable(cell))
@@ -357,6 +358,14 @@ bool CellGrid::eventFilter(QObject* watched, QEvent* event) {
         int code = keyPressCode(ke);
         if (code == 0)
             break; // arrows, Delete and the like pass as they are
+        // A locked cell changes nothing: a key meant for it is refused aloud, and no button of
+        // unsaved work lights up.
+        if (cell->isReadOnly()) {
+            if (code != 8 && code < 32)
+                break; // Enter and the Control keys (a copy) as they are
+            QApplication::beep();
+            return true;
+        }
         CellKeyPress(m_screen, m_cells, index, code, m_current);
         if (code == 0)
             return true;
@@ -411,6 +420,45 @@ bool pagedCellKey(const PagedCells& grid, int cell, int key) {
         return true;
     default: return false;
     }
+}
+
+namespace {
+class TabAfterMove : public QObject {
+public:
+    static constexpr const char* kName = "qmTabAfterMove";
+    explicit TabAfterMove(QWidget* box) : QObject(box) {
+        setObjectName(QLatin1String(kName));
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        bool taken = false;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto* ke = static_cast<QKeyEvent*>(event);
+            const int k = ke->key();
+            if (k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta)
+                return false;
+            taken = k == Qt::Key_Tab && !(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+            break;
+        }
+        case QEvent::FocusOut:
+        case QEvent::MouseButtonPress: break;
+        default: return false;
+        }
+        parent()->removeEventFilter(this);
+        setObjectName(QString());
+        deleteLater();
+        return taken;
+    }
+};
+} // namespace
+
+void movedOnByItself() {
+    QWidget* box = QApplication::focusWidget();
+    if (box && !box->findChild<QObject*>(QLatin1String(TabAfterMove::kName), Qt::FindDirectChildrenOnly))
+        new TabAfterMove(box);
 }
 
 bool cellFilledUp(const QLineEdit* cell, const QKeyEvent* release) {

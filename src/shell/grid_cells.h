@@ -115,6 +115,10 @@ bool pagedCellKey(const PagedCells& grid, int cell, int key);
 // text (checked as text: a name, an address) gives false: typing stops at its end and the cut
 // is said when it is left, so the rest of a long name never lands in the next box.
 bool cellFilledUp(const QLineEdit* cell, const QKeyEvent* release);
+// Called once a full cell has moved the focus on by itself: a typist used to boxes that stop
+// presses Tab to leave the one just filled, and that Tab, the first key in the box the focus
+// went to, is taken as done instead of skipping that box too.
+void movedOnByItself();
 
 // Wires a txtbk array to the procedures above: focus-in runs MoveCellFocus, a key press
 // CellKeyPress, a click LeaveCell; the Insert key toggles the program-wide insert mode.

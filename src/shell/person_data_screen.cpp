@@ -1,4 +1,5 @@
 #include "shell/checked_entry.h"
+#include "base/encoding.h"
 #include "shell/person_data_screen.h"
 #include "base/runtime_numbers.h"
 #include "shell/grid_cells.h"
@@ -281,6 +282,17 @@ void PersonDataScreen::showGradeBoxes(bool on) {
         l->setVisible(on);
 }
 
+void PersonDataScreen::leavePerson(QWidget* chooser, const QList<QWidget*>& alsoEmptied) {
+    setRestColor(txtbk.value(m_grid->currentIndex()));
+    QList<QWidget*> off(txtbk.begin(), txtbk.end());
+    off << txtgr << txthr;
+    QList<QWidget*> emptied = off;
+    emptied << lblgrade << lbldistrict << lblparish << lblcono << lblattsm << alsoEmptied;
+    leaveRecord(chooser, emptied, off);
+    if (txtatt)
+        txtatt->clear();
+}
+
 void PersonDataScreen::setRestColor(QLineEdit* box) {
     if (box)
         setCellBackground(box, m_rest);
@@ -380,7 +392,7 @@ bool PersonDataScreen::eventFilter(QObject* watched, QEvent* event) {
     switch (type) {
     case QEvent::FocusOut:
         if (isCapitalsBox(box))
-            cellEdit->setText(cellEdit->text().toUpper());
+            cellEdit->setText(storedCapitals(cellEdit->text()));
         setRestColor(cellEdit);
         break;
     case QEvent::KeyPress: {
@@ -401,8 +413,10 @@ bool PersonDataScreen::eventFilter(QObject* watched, QEvent* event) {
             lbldistrict->setText(QStringLiteral(" ") + listName(cmbd, toInt16(numericValue(cellEdit->text()))));
         else if (box == 10)
             lblparish->setText(QStringLiteral(" ") + listName(cmbp, toInt16(numericValue(cellEdit->text()))));
-        if (cellEdit->hasFocus() && cellFilledUp(cellEdit, ke))
+        if (cellEdit->hasFocus() && cellFilledUp(cellEdit, ke)) {
             moveNext(box);
+            movedOnByItself();
+        }
         break;
     }
     default: break;

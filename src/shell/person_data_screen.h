@@ -91,6 +91,9 @@ protected:
     void setNamesColor(const QColor& c);
     void moveNext(int box);
     void showGradeBoxes(bool on);
+    // Back to choosing: nothing of the person shown stays on view, and no box of it takes a key
+    // until a person is opened again. The focus goes to chooser (as leaveRecord does).
+    void leavePerson(QWidget* chooser, const QList<QWidget*>& alsoEmptied = {});
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

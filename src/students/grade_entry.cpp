@@ -698,6 +698,7 @@ bool FRMEEEG::eventFilter(QObject* watched, QEvent* event) {
             if (cellFilledUp(cell, static_cast<QKeyEvent*>(event))) {
                 QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
                 cellKey(i, &enter);
+                movedOnByItself();
                 return true;
             }
             break;
@@ -715,7 +716,10 @@ void FRMEEEG::quitCourse() {
     }
     for (QLineEdit* c : txtbk)
         c->clear();
+    lockUpdate(); // rows of no student: no cell takes a key
     PageOffset = 0;
+    // The teacher list names no course.
+    setWindowTitle(QStringLiteral("QEP - Grade Entry '") + m_year);
     frminpst->show();
     placeSelectionFrame();
     for (QPushButton* b : {sscquit, sscsave, SSCCLSN, SSCBACK, SSCNEXT})

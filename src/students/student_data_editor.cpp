@@ -1,4 +1,5 @@
 #include "students/student_data_editor.h"
+#include "base/encoding.h"
 #include "attendance/data/day_date_calendar.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
@@ -83,7 +84,7 @@ FRMEEED::FRMEEED(QWidget* parent)
 FRMEEED::~FRMEEED() = default;
 
 void FRMEEED::gradeTyped() {
-    txtgr->setText(txtgr->text().toUpper());
+    txtgr->setText(storedCapitals(txtgr->text()));
     lblgrade->setText(m_gradeNames.value(gradeValueOf(txtgr->text())));
 }
 
@@ -412,10 +413,7 @@ void FRMEEED::quitStudent() {
     frminpst->show();
     frminpst->raise();
     sscsave->setEnabled(false);
-    setRestColor(txtbk.value(cellGrid()->currentIndex()));
-    for (QLineEdit* e : txtbk)
-        e->setEnabled(false);
-    MEBenrdt->clear();
+    leavePerson(txtstnu, {MEBenrdt});
     MEBenrdt->setEnabled(false);
     sscquit->setEnabled(false);
     cmbd->setEnabled(false);

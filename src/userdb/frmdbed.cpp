@@ -248,8 +248,6 @@ void FRMDBED::openDatabase() {
         SSCAF2->setText(QStringLiteral("DEL Entries"));
         OPTPStyp[0]->setText(QStringLiteral("Individual's Data"));
         OPTPStyp[1]->setText(QStringLiteral("Complete file"));
-        for (int i = 1; i < txtb.size(); ++i)
-            txtb[i]->setReadOnly(true);
         picstrend->hide();
     } else {
         showRangePanel(true);
@@ -290,6 +288,15 @@ void FRMDBED::layBoxes() {
         selectWholeOnClick(e);
         e->show();
         txtb << e;
+    }
+    openBoxes(false);
+}
+
+void FRMDBED::openBoxes(bool open) {
+    for (int i = 1; i < txtb.size(); ++i) {
+        // The delete mode's boxes are clicked to mark, never typed into.
+        txtb[i]->setReadOnly(!open || m_deleteMode);
+        txtb[i]->setFocusPolicy(open || m_deleteMode ? Qt::StrongFocus : Qt::NoFocus);
     }
 }
 
@@ -404,6 +411,8 @@ void FRMDBED::showStudent() {
     }
     m_current = n;
     sscsave->setEnabled(true);
+    sscquit->setEnabled(true);
+    openBoxes(true);
     if (txtb.size() > 1)
         txtb[1]->setFocus();
 }
@@ -453,6 +462,15 @@ void FRMDBED::reopenAfterChange() {
 void FRMDBED::quitStudent() {
     showRangePanel(true);
     SSCEd->setEnabled(picstrend->startNumber() > 0);
+    // Nothing of the student stays on view, nor takes a key, until a student is shown again.
+    m_current = 0;
+    openBoxes(false);
+    QList<QWidget*> emptied{Lblwho, Lblitem};
+    for (int i = 1; i < txtb.size(); ++i)
+        emptied << txtb[i];
+    leaveRecord(txtsren[0], emptied, {sscsave, sscquit});
+    for (int i = 1; i < txtb.size(); ++i)
+        setBoxColours(txtb[i], m_marks.value(i - 1) ? kEdBoxMarked : kEdBoxBlue, Qt::white);
 }
 
 void FRMDBED::addStudent() {
@@ -519,14 +537,16 @@ bool FRMDBED::eventFilter(QObject* watched, QEvent* event) {
             switch (event->type()) {
             case QEvent::FocusIn:
                 m_currentBox = i;
-                e->setText(e->text().trimmed());
+                e->setText(trimBlanks(e->text()));
                 e->selectAll();
                 break;
             case QEvent::MouseButtonPress: boxClicked(i); break;
             case QEvent::KeyPress: return boxKey(i, static_cast<QKeyEvent*>(event));
             case QEvent::KeyRelease:
-                if (!e->isReadOnly() && cellFilledUp(e, static_cast<QKeyEvent*>(event)))
+                if (!e->isReadOnly() && cellFilledUp(e, static_cast<QKeyEvent*>(event))) {
                     moveToBox(i + 1);
+                    movedOnByItself();
+                }
                 break;
             default: break;
             }

@@ -67,6 +67,9 @@ private:
     void openDatabase();
     bool readDesign();
     void layBoxes();
+    // Boxes open to typing while a student is shown or values to fill are typed, closed (no
+    // focus, no keys) while the range panel chooses.
+    void openBoxes(bool open);
     bool chooseRoster();
     void offerAutoCreate();
     void buildStudentList();

@@ -36,6 +36,7 @@ void FRMDBED::autoFill() {
     LblAF->show();
     SSCAFN->show();
     m_selectionMode = true;
+    openBoxes(true);
     // The box that had the focus takes no typing meant for another.
     SSCAFN->setFocus();
 }

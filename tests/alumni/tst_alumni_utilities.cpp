@@ -19,6 +19,7 @@
 #include "alumni/data/status_codes.h"
 #include "alumni/data/zip_list.h"
 #include "app/register_all.h"
+#include "base/encoding.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
 #include "output/output_layer.h"

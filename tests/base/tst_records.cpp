@@ -164,6 +164,21 @@ private slots:
         QCOMPARE(fromStored(QByteArray("\x80\x93\x94\xE9")), QStringLiteral("€“”é"));
         QCOMPARE(toStored(QStringLiteral("漢")), QByteArray("?"));
     }
+
+    // Capitals of every stored byte are one stored byte: a letter whose capital the encoding
+    // lacks stays as it is, never "SS" or "?".
+    void capitalsStayInTheEncoding() {
+        QByteArray all;
+        for (int b = 0x20; b < 0x100; ++b)
+            if (b != 0x7F)
+                all.append(char(b));
+        const QByteArray up = toStored(storedCapitals(fromStored(all)));
+        QCOMPARE(up.size(), all.size());
+        for (qsizetype i = 0; i < all.size(); ++i)
+            QVERIFY2(up[i] != '?' || all[i] == '?', qPrintable(QString::number(uchar(all[i]), 16)));
+        QCOMPARE(storedCapitals(QStringLiteral("straße µ ƒ")), QStringLiteral("STRAßE µ ƒ"));
+        QCOMPARE(toStored(storedCapitals(fromStored(QByteArray("\x9A\x9C\x9E\xE9\xFF")))), QByteArray("\x8A\x8C\x8E\xC9\x9F"));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestRecords)

@@ -173,6 +173,76 @@ private slots:
         QCOMPARE(a.amount(StudentAccount::Tuition), Cents(485000));
         QCOMPARE(a.storedBalance(), Cents(485000));
         QCOMPARE(a.paymentDate(0), kEmptySlotMark);
+        // The new account is listed and opens by its number, as the count shown says.
+        QVERIFY(w->Cmbs->findText(QStringLiteral("Delacroix, Ivo")) > 0);
+        w->txtstnu->setFocus();
+        w->txtstnu->selectAll();
+        QTest::keyClicks(w->txtstnu, QStringLiteral("4"));
+        QVERIFY(w->SSCsn->isEnabled());
+        w->SSCsn->setFocus(Qt::MouseFocusReason);
+        w->SSCsn->click();
+        QCOMPARE(sb.prompts.texts(), QStringList());
+        QVERIFY(w->editing());
+        QCOMPARE(w->lblstna->text(), QStringLiteral("Delacroix, Ivo"));
+    }
+
+    // The comments take what their fields hold; a longer text is cut and the cut is said.
+    void commentsSayTheirCut_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bill comment") << "BLEI" << "txtbk_2" << 75 << "Comment";
+        QTest::newRow("office comment") << "BLEI" << "txtbk_53" << 34 << "Office comment";
+        QTest::newRow("payment comment") << "BLEP" << "TXTComm" << 66 << "Comment";
+    }
+    void commentsSayTheirCut() {
+        QFETCH(QString, mode);
+        QFETCH(QString, box);
+        QFETCH(int, length);
+        QFETCH(QString, name);
+        test::Sandbox sb;
+        writeSchoolFiles(School{});
+        FRMBLEP* w = open(mode);
+        if (mode == u"BLEP") {
+            w->txtdate->setText(QStringLiteral("09/15/97"));
+            w->sscbegin->click();
+        }
+        choose(w, 1);
+        auto* e = w->findChild<QLineEdit*>(box);
+        QVERIFY(e);
+        const QString typed = QStringLiteral("Paid by check 2231 at the office window on Friday, the rest due in May or June of 1998");
+        QVERIFY(typed.size() > length);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, typed);
+        QCOMPARE(e->text(), typed.left(length));
+        QVERIFY(sb.prompts.log.isEmpty());
+        test::keepScreenShot(w, QStringLiteral("accounts_comment_") + QString(QTest::currentDataTag()).replace(u' ', u'_'));
+        (mode == u"BLEP" ? w->TXTAm : w->txtbk[ac::Plan])->setFocus();
+        QCOMPARE(sb.prompts.texts(),
+                 QStringList{QStringLiteral("%1: this box holds at most %2 characters; \"%3\" is kept.")
+                                 .arg(name)
+                                 .arg(length)
+                                 .arg(typed.left(length))});
+    }
+
+    // While a payment is taken the account's cells are locked: a key in a clicked cell is
+    // refused and lights no button of unsaved work.
+    void lockedCellTakesNoKey() {
+        test::Sandbox sb;
+        writeSchoolFiles(School{});
+        FRMBLEP* w = open(QStringLiteral("BLEP"));
+        w->txtdate->setText(QStringLiteral("09/15/97"));
+        w->sscbegin->click();
+        choose(w, 1);
+        QLineEdit* tuition = w->txtbk[4];
+        const QString before = tuition->text();
+        QTest::mouseClick(tuition, Qt::LeftButton);
+        QTest::keyClicks(tuition, QStringLiteral("75"));
+        QTest::keyClick(tuition, Qt::Key_Backspace);
+        QCOMPARE(tuition->text(), before);
+        QVERIFY(!w->sscsave->isEnabled());
     }
 
     // A missing codes file is reported (a warning for accounts, the missing-file error for

@@ -187,6 +187,32 @@ private slots:
         QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMBLEC")));
     }
 
+    // A typist used to boxes that stop at their end: "T", Tab, the amount, Tab, the text. The
+    // full code box moves on by itself and the Tab after it is taken as done, so each value
+    // lands in its own box; the amount box takes no letter.
+    void codeAmountAndDescriptionAsTyped() {
+        test::Sandbox sb;
+        CodeListScreen* w = open(QStringLiteral("FRMBLEC"), QStringLiteral("BLEC"));
+        QVERIFY(w);
+        focusCell(w->txtbk[3]);
+        const auto typed = [](const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+        const auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+        typed(QStringLiteral("T"));
+        tab();
+        QVERIFY(w->txtbk[4]->hasFocus());
+        typed(QStringLiteral("45x00.00"));
+        tab();
+        QVERIFY(w->txtbk[5]->hasFocus());
+        typed(QStringLiteral("Tuition"));
+        tab(); // a box that did not fill moves on with the Tab
+        QVERIFY(w->txtbk[6]->hasFocus());
+        QCOMPARE(sb.prompts.texts(), QStringList());
+        test::keepScreenShot(w, QStringLiteral("billing_codes_as_typed"));
+        w->sscsave->click();
+        QCOMPARE(readBillingLines(QStringLiteral("BILLCOMM.L98")),
+                 (QStringList{QString(78, u' '), codeLine("T", "4500.00", "Tuition")}));
+    }
+
     // A missing file opens empty with First and Last off; Save makes it.
     void missingCodesFile() {
         test::Sandbox sb;

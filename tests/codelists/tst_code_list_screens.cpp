@@ -207,6 +207,37 @@ private slots:
         QCOMPARE(readLines(QStringLiteral("COURSE.L98")), expected);
     }
 
+    // A text typed past its box's width keeps what fits, and the cut is said as the box is left.
+    void typedPastTheWidthIsSaid_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("course name") << "FRMEEEC" << "EEEC" << 5 << "World History"
+                                     << "Subject: this box holds at most 12 characters; \"World Histor\" is kept.";
+        QTest::newRow("teacher's last name") << "FRMEEEF" << "EEEF" << 1 << "Fitzgerald"
+                                             << "Last Name: this box holds at most 8 characters; \"Fitzgera\" is kept.";
+        QTest::newRow("parish") << "FRMQEPPA" << "EEEP" << 0 << "Our Lady of Perpetual Help, Eastbrook"
+                                << "This box holds at most 30 characters; \"Our Lady of Perpetual Help\\ Ea\" is kept.";
+    }
+    void typedPastTheWidthIsSaid() {
+        QFETCH(QString, form);
+        QFETCH(QString, code);
+        QFETCH(int, cell);
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        test::Sandbox sb;
+        CodeListScreen* w = open(form, code);
+        QVERIFY(w);
+        typeInto(w->txtbk[cell], typed);
+        QVERIFY(sb.prompts.log.isEmpty());
+        w->txtbk[cell + 2]->setFocus();
+        test::keepScreenShot(w, QStringLiteral("code_list_cut_") + QString(QTest::currentDataTag()).replace(u' ', u'_').remove(u'\''));
+        QCOMPARE(sb.prompts.texts(), QStringList{said});
+        QVERIFY(w->txtbk[cell + 2]->hasFocus());
+    }
+
     void missingCourseListStartsWithAttendance() {
         test::Sandbox sb;
         CodeListScreen* w = open(QStringLiteral("FRMEEEC"), QStringLiteral("EEEC"));

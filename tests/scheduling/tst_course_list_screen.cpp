@@ -412,6 +412,38 @@ private slots:
         QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMSCCOU")));
     }
 
+    // A new school's list: a text typed past its box keeps what fits, and the cut is said as the
+    // box is left, never in silence.
+    void typedPastTheWidthIsSaid_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("code") << 0 << "HIST1" << "Code: this box holds at most 4 characters; \"HIST\" is kept.";
+        QTest::newRow("subject") << 1 << "World History"
+                                 << "Subject: this box holds at most 12 characters; \"World Histor\" is kept.";
+        QTest::newRow("books") << 4 << QString(51, u'7')
+                               << QStringLiteral("Books (#/#/#): this box holds at most 50 characters; \"%1\" is kept.")
+                                      .arg(QString(50, u'7'));
+    }
+    void typedPastTheWidthIsSaid() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        ScreenSandbox sb;
+        setSchedulingYear();
+        sb.prompts.answer(int(MsgNo));
+        FRMSCCOU* w = openScreen<FRMSCCOU>(QStringLiteral("FRMSCCOU"), QStringLiteral("SCEC"));
+        QVERIFY(w);
+        sb.prompts.log.clear();
+        QLineEdit* cell = w->txtbk[7 + column];
+        typeOver(cell, typed);
+        QVERIFY(sb.prompts.log.isEmpty());
+        w->txtbk[7 + (column + 1) % 5]->setFocus();
+        keepScreenShot(w, QStringLiteral("FRMSCCOU_cut_") + QTest::currentDataTag());
+        QCOMPARE(sb.prompts.texts(), QStringList{said});
+        QCOMPARE(cell->text(), typed.left(cell->maxLength()));
+    }
+
     // Lines the user did not touch are written back byte for byte, whatever blanks lead their
     // fields; the line typed in changes only in its field.
     void untouchedLinesKeepTheirBytes() {

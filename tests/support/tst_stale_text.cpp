@@ -2,11 +2,15 @@
 // left in its boxes, labels or title, and no button of an open record stays on. Each screen is
 // started from the main menu on the sample school, a record opened, changed, and left; what it
 // shows then is what it showed before the record was opened, the chooser aside. A student
-// renamed is listed under the new name alone.
+// renamed is listed under the new name alone. Until a record is chosen again no box outside the
+// chooser takes a typed key.
 #include "app/register_all.h"
 #include "sample_menu_start.h"
 #include "shell/screen_services.h"
 #include "shell/pick_list.h"
+#include "userdb/frmdbed.h"
+#include "userdb/letter_frame.h"
+#include <QListWidget>
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
@@ -76,6 +80,13 @@ QMap<QString, QString> look(QWidget* screen, const QStringList& chooser) {
             shown.insert(key, u'"' + c->currentText() + u'"' + on);
     }
     return shown;
+}
+
+bool outsideChooser(QWidget* w, QWidget* screen, const QStringList& chooser) {
+    for (QWidget* p = w; p && p != screen; p = p->parentWidget())
+        if (chooser.contains(p->objectName()))
+            return false;
+    return true;
 }
 
 QStringList differences(const QMap<QString, QString>& before, const QMap<QString, QString>& after) {
@@ -155,12 +166,54 @@ Steps stepsOf(const QString& code) {
         return {"FRMSTMA",
                 nullptr,
                 {"TXTstnu", "CMBS", "lblstn", "LBLMS", "SSCBack", "SSCNext", "SSCSN", "sscnn", "sscquit", "SSC2bk", "SSC2ed",
-                 "SSC2NE"},
+                 "SSC2NE", "TXTCNN", "CMBC", "LbLMC", "txtsecn", "CMBT", "lblmax"}, // the look-ups too
                 {},
                 number("TXTstnu", "SSCSN"),
                 [](QWidget* s) { type(s, "TXTHR", QStringLiteral("7B")); },
                 nullptr,
                 "sscsave"};
+    if (code == u"ATES")
+        return {"FRMEEED", nullptr, {"frminpst", "lblstn"}, {}, number("txtstnu", "SSCsn"),
+                [](QWidget* s) { type(s, "txtbk", QStringLiteral("Zanetti, Olga"), 0); }, "sscquit", "sscsave"};
+    if (code == u"ASES")
+        return {"FRMASED", "CMDASES", {"frminpst", "lblstn"}, {}, number("txtstnu", "SSCsn"),
+                [](QWidget* s) { type(s, "txtbk", QStringLiteral("Zanetti, Olga"), 0); }, "sscquit", "sscsave"};
+    if (code == u"DBED")
+        return {"FRMDBED", nullptr, {"frminpst", "picstrend"},
+                [](QWidget* s) {
+                    auto* w = qobject_cast<FRMDBED*>(s);
+                    w->frminpst->select(u'A');
+                    press(s, "SSCsn");
+                },
+                number("txtsren", "SSCEd"), [](QWidget* s) { type(s, "txtb", QStringLiteral("R-9")); }, "sscquit", "sscsave"};
+    if (code == u"EEEG")
+        return {"FRMEEEG", nullptr, {"frminpst", "Frmcour"}, {},
+                [](QWidget* s) {
+                    auto* teachers = child<QListWidget>(s, "flbteas");
+                    QVERIFY(teachers && teachers->count() > 0);
+                    teachers->setCurrentRow(0);
+                    emit teachers->itemClicked(teachers->item(0));
+                    press(s, "SSCsn");
+                    auto* courses = child<QListWidget>(s, "lstcour");
+                    QVERIFY(courses && courses->count() > 1);
+                    courses->setCurrentRow(1);
+                    press(s, "sscedits");
+                },
+                [](QWidget* s) {
+                    press(s, "Check1_0"); // the first quarter opens
+                    for (QLineEdit* cell : s->findChildren<QLineEdit*>())
+                        if (cell->objectName().startsWith(QLatin1String("txtbk_")) && cell->isEnabled() && !cell->isReadOnly()
+                            && cell->isVisible()) {
+                            type(s, qPrintable(cell->objectName()), QStringLiteral("88"));
+                            return;
+                        }
+                    QFAIL("no mark cell open to typing");
+                },
+                "sscquit", "sscsave"};
+    if (code == u"BLEP")
+        return {"FRMBLEP", nullptr, {"frminpst", "FRMDATE", "lblstn"}, [](QWidget* s) { press(s, "sscbegin"); },
+                number("txtstnu", "SSCsn"), [](QWidget* s) { type(s, "TXTAm", QStringLiteral("1.00")); }, "sscpayqu",
+                "sscrecord"};
     if (code == u"EEER")
         return {"FRMEEER", nullptr, {"frminpst", "lblstn"}, {}, number("txtstnu", "SSCsn"),
                 [](QWidget* s) { type(s, "txtbk", QStringLiteral("7B"), 1); }, "sscquit", "sscsave"};
@@ -181,7 +234,7 @@ private slots:
     void leavingTheRecordLeavesNothingOfIt_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("saved");
-        for (const char* code : {"DBES", "ALEA", "ALEA by name", "ASEP", "SLME", "EEER"})
+        for (const char* code : {"DBES", "ALEA", "ALEA by name", "ASEP", "SLME", "EEER", "ATES", "ASES", "DBED", "EEEG", "BLEP"})
             for (const bool saved : {false, true})
                 if (saved || stepsOf(QLatin1String(code)).quit)
                     QTest::addRow("%s, %s", code, saved ? "Save" : "Quit") << QString::fromLatin1(code) << saved;
@@ -206,8 +259,22 @@ private slots:
         } else {
             press(screen, steps.quit);
         }
+        keepScreenShot(screen, QStringLiteral("left_") + QString(QTest::currentDataTag()).replace(u' ', u'_').remove(u','));
         const QStringList left = differences(choosing, look(screen, steps.chooser));
         QVERIFY2(left.isEmpty(), qPrintable(left.join(u'\n') + u'\n' + sb.prompts.texts().join(u'\n')));
+        // The keys go to the chooser: a box of the record left behind takes none.
+        QWidget* focus = QApplication::focusWidget();
+        for (QWidget* p = focus; p && p != screen; p = p->parentWidget())
+            QVERIFY2(!qobject_cast<QLineEdit*>(focus) || !outsideChooser(focus, screen, steps.chooser),
+                     qPrintable(QStringLiteral("the focus stays in ") + focus->objectName()));
+        for (QLineEdit* box : screen->findChildren<QLineEdit*>()) {
+            if (!box->isVisibleTo(screen) || !box->isEnabled() || box->objectName().isEmpty() ||
+                !outsideChooser(box, screen, steps.chooser))
+                continue;
+            const QString before = box->text();
+            QTest::keyClicks(box, QStringLiteral("7"));
+            QVERIFY2(box->text() == before, qPrintable(box->objectName() + QStringLiteral(" took a key: ") + box->text()));
+        }
     }
 
     // A student renamed and saved is listed under the new name only, in its alphabetical place,

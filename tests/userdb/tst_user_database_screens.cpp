@@ -68,6 +68,15 @@ UserDatabaseStructure writeBusDatabase(bool withData) {
     return s;
 }
 
+// Database B: two items (Name 10, Sex 3), shorter than the student data file's.
+UserDatabaseStructure writeShortDatabaseB() {
+    UserDatabaseStructure b;
+    b.items = {{QStringLiteral("Name"), 10, 3, 1}, {QStringLiteral("Sex"), 3, 3, 20}};
+    b.recordLength = 13;
+    b.writeDefinitionForm(QStringLiteral("SDF-B-FD.L26"));
+    return b;
+}
+
 QByteArray fileBytes(const QString& name) {
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -104,15 +113,11 @@ class TestUserDatabaseScreens : public QObject {
     }
     QString m_form;
 
-    // The transfer screen on a school with the bus database and a database B whose two items
-    // (Name 10, Sex 3) are shorter than the student data file's.
+    // The transfer screen on a school with the bus database and the short database B.
     FRMDBTD* openTransferWithShortItems(Sandbox& sb) {
         writeSchool();
         writeBusDatabase(true);
-        UserDatabaseStructure b;
-        b.items = {{QStringLiteral("Name"), 10, 3, 1}, {QStringLiteral("Sex"), 3, 3, 20}};
-        b.recordLength = 13;
-        b.writeDefinitionForm(QStringLiteral("SDF-B-FD.L26"));
+        writeShortDatabaseB();
         sb.prompts.answer(MsgYes); // lengthen B to the student data file
         return qobject_cast<FRMDBTD*>(open(QStringLiteral("FRMDBTD"), QStringLiteral("DBTD")));
     }
@@ -464,6 +469,68 @@ private slots:
         QCOMPARE(fileBytes(QStringLiteral("SDFA.L26")).mid(26), QByteArray("R-9          "));
     }
 
+    // A record holding a control byte (a line end here) was written by no screen: showing it,
+    // filling it and copying from it name it as damaged, and nothing of it is written back.
+    void recordHoldingAControlByteIsNamed_data() {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"shown", "filled", "copied from"})
+            QTest::newRow(how) << QString::fromLatin1(how);
+    }
+    void recordHoldingAControlByteIsNamed() {
+        QFETCH(QString, how);
+        Sandbox sb;
+        writeSchool();
+        writeBusDatabase(false);
+        const QByteArray data = QByteArray("R-1 Mill  555") + "R-2 He\r\nn 556";
+        sb.writeBytes(QStringLiteral("SDFA.L26"), data);
+        const QString named = QStringLiteral("SDFA.L26 holds bytes that are no text in record 2: the file is damaged");
+        sb.prompts.answer(MsgNo); // no auto create
+        if (how == u"copied from") {
+            writeShortDatabaseB();
+            sb.writeBytes(QStringLiteral("SDFB.L26"), QByteArray(26, ' '));
+            auto* w = qobject_cast<FRMDBTD*>(open(QStringLiteral("FRMDBTD"), QStringLiteral("DBTD")));
+            QVERIFY(w);
+            w->sourceLetters[0]->click();
+            w->destinationLetters[1]->click();
+            w->frminpst->SSCsn->click();
+            w->CMBFR->setCurrentIndex(2);
+            w->CMBto->setCurrentIndex(1);
+            w->txtsren[0]->setText(QStringLiteral("1"));
+            w->txtsren[1]->setText(QStringLiteral("2"));
+            sb.prompts.answer(MsgYes);
+            w->SSCEd->click();
+            QVERIFY2(sb.prompts.texts().join(u'\n').contains(named), qPrintable(sb.prompts.texts().join(u'\n')));
+            // Student 1 copied; student 2 copied nothing from its damaged record.
+            QCOMPARE(fileBytes(QStringLiteral("SDFB.L26")), QByteArray("Mill").leftJustified(52, ' '));
+            QCOMPARE(fileBytes(QStringLiteral("SDFA.L26")), data.leftJustified(52, ' ')); // lengthened as asked
+            return;
+        }
+        auto* w = qobject_cast<FRMDBED*>(open(QStringLiteral("FRMDBED"), QStringLiteral("DBED")));
+        QVERIFY(w);
+        w->frminpst->SSCsn->click();
+        if (how == u"shown") {
+            typeInto(w->txtsren[0], QStringLiteral("2"));
+            QTest::keyClick(w->txtsren[0], Qt::Key_Return);
+            QVERIFY2(sb.prompts.texts().join(u'\n').contains(named), qPrintable(sb.prompts.texts().join(u'\n')));
+            QCOMPARE(w->currentStudent(), 0);
+            QVERIFY(!w->sscsave->isEnabled());
+            for (int i = 1; i < w->txtb.size(); ++i)
+                QCOMPARE(w->txtb[i]->text(), QString());
+        } else {
+            w->SSCAF->click();
+            typeInto(w->txtb[1], QStringLiteral("R-5"));
+            QTest::mouseClick(w->txtb[1], Qt::LeftButton);
+            w->SSCAFN->click();
+            sb.prompts.answer(MsgYes);
+            w->SSCAF2->click();
+            QVERIFY2(sb.prompts.texts().join(u'\n').contains(named), qPrintable(sb.prompts.texts().join(u'\n')));
+            QCOMPARE(fileBytes(QStringLiteral("SDFA.L26")), QByteArray("R-5 Mill  555") + data.mid(13));
+            return;
+        }
+        w->close();
+        QCOMPARE(fileBytes(QStringLiteral("SDFA.L26")), data);
+    }
+
     void refusesAnUndesignedDatabase_data() {
         QTest::addColumn<QByteArray>("page");
         QTest::newRow("no report file") << QByteArray("<none>");
@@ -701,10 +768,7 @@ private slots:
         Sandbox sb;
         writeSchool();
         writeBusDatabase(true);
-        UserDatabaseStructure b;
-        b.items = {{QStringLiteral("Name"), 10, 3, 1}, {QStringLiteral("Sex"), 3, 3, 20}};
-        b.recordLength = 13;
-        b.writeDefinitionForm(QStringLiteral("SDF-B-FD.L26"));
+        const UserDatabaseStructure b = writeShortDatabaseB();
         sb.writeBytes(QStringLiteral("SDFB.L26"), QByteArray(52, ' '));
         auto* w = qobject_cast<FRMDBTD*>(open(QStringLiteral("FRMDBTD"), QStringLiteral("DBTD")));
         QVERIFY(w);

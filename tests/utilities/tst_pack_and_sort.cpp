@@ -380,13 +380,14 @@ private slots:
     }
 
     // The lockers of the sample, as generated and in the school's own layout: a locker file cut
-    // inside a record or of random bytes stops the run naming it, every file as it was; the
-    // file as the generator wrote it is renumbered.
+    // inside a record, of random bytes or longer than the locker list reads stops the run naming
+    // it, every file as it was; the file as the generator wrote it is renumbered; one of zero
+    // bytes, which the list reads as no locker in use, is left as it was.
     void damagedLockersRefused_data() {
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("how");
         for (const char* layout : {"sample", "school's own"})
-            for (const char* how : {"cut", "random bytes", "as generated"})
+            for (const char* how : {"cut", "random bytes", "longer than any list", "as generated", "zero bytes"})
                 QTest::addRow("%s, %s", layout, how) << QString::fromLatin1(layout) << QString::fromLatin1(how);
     }
     void damagedLockersRefused() {
@@ -413,6 +414,10 @@ private slots:
                 bad = QByteArray(150 * LockerRecord::kLength, '\0');
                 for (char& c : bad)
                     c = char(random.bounded(256));
+            } else if (how == u"zero bytes") {
+                bad = QByteArray(150 * LockerRecord::kLength, '\0');
+            } else if (how == u"longer than any list") {
+                bad = good + QByteArray(32768 * LockerRecord::kLength, '\0');
             }
             QVERIFY(f.resize(0) && f.seek(0) && f.write(bad) == bad.size());
         }
@@ -420,10 +425,15 @@ private slots:
 
         const QMap<QString, QByteArray> before = folderContents(sb.path());
         const PackAndSortResult r = packAndSortYear(s.DataPath, s.BillsPath, yy);
+        const QString name = QDir(sb.path()).relativeFilePath(lockers);
         if (how == u"as generated") {
             QVERIFY2(r.done(), qPrintable(r.failure));
-            const QString name = QDir(sb.path()).relativeFilePath(lockers);
             QVERIFY(before.contains(name) && folderContents(sb.path()).value(name) != before.value(name));
+            return;
+        }
+        if (how == u"zero bytes") {
+            QVERIFY2(r.done(), qPrintable(r.failure));
+            QCOMPARE(folderContents(sb.path()).value(name), before.value(name));
             return;
         }
         QCOMPARE(r.stop, PackAndSortResult::Stop::Failed);

@@ -30,14 +30,6 @@ bool bytesLess(const QByteArray& a, const QByteArray& b) {
     });
 }
 
-// Each character in capitals on its own (a text's upper case may change its length).
-QString capitalsOf(const QString& s) {
-    QString out = s;
-    for (QChar& c : out)
-        c = c.toUpper();
-    return out;
-}
-
 QString packReason(const QepError& e) {
     const QString d = e.description().isEmpty() ? QepError::standardDescription(e.number()) : e.description();
     return QStringLiteral("%1 (%2)").arg(QFileInfo(nativeSeparators(e.fileName())).fileName(), d.isEmpty() ? QString::number(e.number()) : d);
@@ -74,7 +66,7 @@ QVector<int> packSortOrder(const QVector<AfterSchoolStudent>& roster) {
         const AfterSchoolStudent& a = roster[n - 1];
         if (a.isFree())
             continue;
-        keys.push_back({toStored(capitalsOf(a.studentName().left(20) + numberText(n))), n});
+        keys.push_back({toStored(storedCapitals(a.studentName().left(20) + numberText(n))), n});
     }
     // Every key ends with its own number, so no two are equal.
     std::sort(keys.begin(), keys.end(), [](const auto& x, const auto& y) { return bytesLess(x.first, y.first); });

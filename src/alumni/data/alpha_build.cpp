@@ -1,4 +1,5 @@
 #include "alumni/data/alpha_build.h"
+#include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
@@ -74,11 +75,11 @@ RunEnd AlphaListBuild::run() {
                 hooks.line(alphaKeyMessage(i, r.code(), r.name()));
                 hooks.line(QString());
                 if (askCode) {
-                    const QString proposed = (r.code().left(3) + k.last.left(2) + k.first.left(2)).toUpper();
+                    const QString proposed = storedCapitals(r.code().left(3) + k.last.left(2) + k.first.left(2));
                     const QString prompt = r.name() + u'\n' + QStringLiteral("Current code is ") + r.code()
                                          + QStringLiteral(", proposed is ") + proposed + u'.' + u'\n'
                                          + QStringLiteral("Click Cancel for Current, OK for Proposed or type a new code.");
-                    const QString answer = askCode(prompt, proposed).toUpper();
+                    const QString answer = storedCapitals(askCode(prompt, proposed));
                     if (!answer.isEmpty()) {
                         hooks.guarded([&] { updateAlumnusField(*file, i, AlumnusRecord::Code, answer); });
                         r.setText(AlumnusRecord::Code, answer);

@@ -1,4 +1,5 @@
 #include "alumni/data/alumni_photo.h"
+#include "base/encoding.h"
 #include "base/file_names.h"
 #include <algorithm>
 
@@ -52,7 +53,7 @@ Cuts cutsFrom(int f, const QString& s, const QString& c) {
 }
 } // namespace
 
-QString CapitalizeWord(const QString& t) { return t.isEmpty() ? t : t.left(1).toUpper() + t.mid(1).toLower(); }
+QString CapitalizeWord(const QString& t) { return t.isEmpty() ? t : storedCapitals(t.left(1)) + t.mid(1).toLower(); }
 
 AlumnusNameParts SplitAlumnusName(const QString& code, const QString& name) {
     const QString s = name.trimmed();

@@ -50,16 +50,6 @@ QString folderOf(const QString& alumniPath) {
 }
 } // namespace
 
-QString storedCapitals(const QString& text) {
-    QString out = text;
-    for (QChar& c : out) {
-        const QChar up = c.toUpper();
-        if (up != c && fromStoredChar(static_cast<unsigned char>(toStoredChar(up))) == up)
-            c = up;
-    }
-    return out;
-}
-
 AlumniFixCaps::AlumniFixCaps(const QString& alumniPath, const QString& yearCode)
     : m_alumni(AlumnusRecord::fileName(alumniPath, yearCode)) {}
 

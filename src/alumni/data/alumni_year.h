@@ -9,9 +9,6 @@
 
 namespace qm {
 
-// Capitals as the stored character set has them: a letter without a capital there stays.
-QString storedCapitals(const QString& text);
-
 class AlumniFixCaps {
 public:
     AlumniFixCaps(const QString& alumniPath, const QString& yearCode);

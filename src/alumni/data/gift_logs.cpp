@@ -1,4 +1,5 @@
 #include "alumni/data/gift_logs.h"
+#include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/money.h"
 #include "base/qep_error.h"
@@ -143,7 +144,7 @@ int signOf(const QString& amount) {
 } // namespace gift_counters
 
 PledgeKind pledgeKindOf(const QString& typed) {
-    const QString t = typed.trimmed().toUpper();
+    const QString t = storedCapitals(typed.trimmed());
     if (t == u"?" || t == u"U")
         return PledgeKind::Undisclosed;
     if (t == u"R")

@@ -1,4 +1,5 @@
 #include "alumni/data/name_search.h"
+#include "base/encoding.h"
 #include "alumni/data/alumnus_record.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
@@ -6,7 +7,7 @@
 
 namespace qm {
 
-QString findText(const QString& typed) { return typed.trimmed().toUpper(); }
+QString findText(const QString& typed) { return storedCapitals(typed.trimmed()); }
 
 bool findOffered(const QString& typed, int alumniCount) {
     return QString::compare(typed, QStringLiteral(" "), Qt::CaseSensitive) > 0 || alumniCount <= name_search::kListAllLimit;

@@ -53,6 +53,7 @@ CodeListConfig homeroomListConfig() {
     c.pageStep = 40;
     c.widths = {3, 8};
     c.headings = {QStringLiteral(" HR.       Last Name")};
+    c.fieldNames = {QStringLiteral("HR."), QStringLiteral("Last Name")};
     c.form = C::LineForm::HomeroomLine;
     c.rowLabels = C::RowLabels::PageLabel;
     c.tabOrder = {QStringLiteral("quit"), QStringLiteral("cells"), QStringLiteral("SSCNEXT"), QStringLiteral("sscsave"),
@@ -73,6 +74,7 @@ CodeListConfig commentListConfig() {
     c.pageStep = 10;
     c.widths = {1, 77};
     c.headings = {QStringLiteral("Code  Comment")};
+    c.fieldNames = {QStringLiteral("Code"), QStringLiteral("Comment")};
     c.form = C::LineForm::CommentLine;
     c.rowLabels = C::RowLabels::PageLabel;
     c.autoPageOnClickOnly = true;
@@ -194,6 +196,8 @@ CodeListConfig billingCodesConfig(const QString& optionCode) {
     c.pageStep = 10;
     c.widths = {1, 7, 70};
     c.headings = {QStringLiteral("Code  Amount                      Description")};
+    c.fieldNames = {QStringLiteral("Code"), QStringLiteral("Amount"), QStringLiteral("Description")};
+    c.amountColumn = 1;
     c.form = C::LineForm::FixedColumns;
     c.rowLabels = C::RowLabels::PageLabel;
     c.autoPageOnClickOnly = true;

@@ -39,6 +39,11 @@ struct CodeListConfig {
     int pageStep = 10;
     QVector<int> widths; // per cell of a row
     QStringList headings;
+    // The name each cell of a row goes by in a message ("Subject: ..."): the headings when there
+    // is one a cell.
+    QStringList fieldNames;
+    // The cell of a row that holds an amount, checked as one when typed; -1 for none.
+    int amountColumn = -1;
     LineForm form = LineForm::CommaFields;
     QString warningLine; // empty: Insert and Delete do not warn
     QString newListFirstItem;       // "Attendance": item 1's first field of a new list

@@ -1,4 +1,5 @@
 #include "documents/data/document_variable.h"
+#include "base/encoding.h"
 #include "base/runtime_numbers.h"
 #include "documents/data/document_lines.h"
 #include "documents/data/merge_values.h"
@@ -256,24 +257,24 @@ QString ApplyControls(const QString& value, const QString& ctl) {
     } else
         s = bare.leftJustified(length, u' ');
     if (ctl.contains(u'U'))
-        s = s.toUpper();
+        s = storedCapitals(s);
     if (ctl.contains(u'L'))
         s = s.toLower();
     if (ctl.contains(u'F')) {
         if (s.size() == 1)
-            s = s.toUpper();
+            s = storedCapitals(s);
         else {
             s = s.toLower().trimmed();
             for (qsizetype i = 0; i < s.size(); ++i)
                 if (i == 0 || s[i - 1] == u' ' || s[i - 1] == u'\'' || s[i - 1] == u'-')
-                    s[i] = s[i].toUpper();
+                    s[i] = storedCapital(s[i]);
             qsizetype from = 0;
             for (int k = 0; k < 2; ++k) {
                 const qsizetype at = s.indexOf(QStringLiteral(" Mc"), from);
                 if (at < 0)
                     break;
                 if (at + 3 < s.size())
-                    s[at + 3] = s[at + 3].toUpper();
+                    s[at + 3] = storedCapital(s[at + 3]);
                 from = at + 1;
             }
         }

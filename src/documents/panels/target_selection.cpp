@@ -1,4 +1,5 @@
 #include "documents/panels/target_selection.h"
+#include "base/encoding.h"
 #include "documents/data/distribution_rule.h"
 #include "shell/checked_entry.h"
 #include <QBoxLayout>
@@ -71,7 +72,7 @@ QGridLayout* TargetSelection::buildTargetGrid(QWidget* parent, const GridLook& l
         g->addWidget(cell, 1 + i / 4, col);
         QObject::connect(cell, &QLineEdit::textChanged, cell, [this] { refreshGrid(); });
         if (col == 0 || col == 3)
-            QObject::connect(cell, &QLineEdit::editingFinished, cell, [cell] { cell->setText(cell->text().toUpper()); });
+            QObject::connect(cell, &QLineEdit::editingFinished, cell, [cell] { cell->setText(storedCapitals(cell->text())); });
     }
     TxtTar[3]->setText(QStringLiteral("L"));
     const char* seqCaptions[2] = {"Starting seq #", "Ending seq #"};

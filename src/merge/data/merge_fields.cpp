@@ -1,4 +1,5 @@
 #include "merge/data/merge_fields.h"
+#include "base/encoding.h"
 #include "alumni/data/alumni_photo.h"
 #include "alumni/data/alumnus_record.h"
 #include "base/file_names.h"
@@ -22,10 +23,10 @@ QString BlankAsSpace(const QString& text) {
 QString ProperCase(const QString& text) {
     if (text.trimmed().isEmpty())
         return QStringLiteral(" ");
-    QString out = text.left(1).toUpper() + text.mid(1).toLower();
+    QString out = storedCapitals(text.left(1)) + text.mid(1).toLower();
     for (qsizetype i = 1; i < out.size(); ++i)
         if (out.at(i - 1) == u' ')
-            out[i] = out.at(i).toUpper();
+            out[i] = storedCapital(out.at(i));
     return out;
 }
 

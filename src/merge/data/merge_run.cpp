@@ -21,17 +21,6 @@ constexpr int kRunStudentPositions = 1000;
 constexpr int kRunAlumniPositions = 30000;
 constexpr int kRunNameWidth = 30;
 
-// Upper case as the stored text has it: a letter whose capital Windows-1252 lacks stays as it is.
-QString runUpperStored(const QString& text) {
-    QString out = text;
-    for (QChar& c : out) {
-        const QChar u = c.toUpper();
-        if (toStoredChar(u) != '?')
-            c = u;
-    }
-    return out;
-}
-
 QString runRecordName(MergeSource source, const QByteArray& raw) {
     return source == MergeSource::Students ? StudentDataRecord(raw).studentName() : AlumnusRecord(raw).name();
 }
@@ -109,7 +98,7 @@ GridConditions readTargetGrid(const std::array<QString, 20>& g, bool distributio
 }
 
 QString nameSortKey(const QString& name, int recordNumber) {
-    QString key = QString::fromLatin1(toStored(runUpperStored(name.leftJustified(kRunNameWidth, u' ', true))));
+    QString key = QString::fromLatin1(toStored(storedCapitals(name.leftJustified(kRunNameWidth, u' ', true))));
     if (key < QStringLiteral("@"))
         key = QStringLiteral("zzzzz").leftJustified(kRunNameWidth, u' ');
     return key + numberText(recordNumber + 1000);

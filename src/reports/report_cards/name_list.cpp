@@ -1,4 +1,5 @@
 #include "reports/report_cards/name_list.h"
+#include "base/encoding.h"
 #include "base/record_file.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
@@ -23,7 +24,7 @@ QList<int> nameListOrder(RecordFile& file, bool alphaOrder) {
         QString name = ReportCardRecord(file.read(k)).name();
         if (nameIsFree(name))
             name = leftIn(QStringLiteral("zzzzz"), 30);
-        keys[k] = name.toUpper();
+        keys[k] = storedCapitals(name);
     }
     // Compared by character code; equal names keep their number order.
     std::stable_sort(order.begin(), order.end(),

@@ -1,4 +1,5 @@
 #include "reports/student_data/student_data_run.h"
+#include "base/encoding.h"
 #include "afterschool/data/after_school_student.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
@@ -71,7 +72,7 @@ QString AlphaOrderKey(const StudentDataFields& f, int n) {
     QString name = f[1];
     if (QString::compare(name, QStringLiteral("@"), Qt::CaseSensitive) < 0)
         name = QStringLiteral("zzzzz") + QString(25, u' ');
-    return (name.left(5) + f[2].mid(3, 3) + numberText(n + 1000)).toUpper();
+    return storedCapitals(name.left(5) + f[2].mid(3, 3) + numberText(n + 1000));
 }
 
 QList<int> studentDataOrder(const StudentDataRun& run, int count) {

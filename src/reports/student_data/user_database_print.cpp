@@ -1,4 +1,5 @@
 #include "reports/student_data/user_database_print.h"
+#include "base/encoding.h"
 #include "base/record_file.h"
 #include "base/field_format.h"
 #include "base/runtime_numbers.h"
@@ -85,10 +86,10 @@ void PrintUserDatabase(UserDatabaseRun& run) {
             order = AlphaOrderList::build(
                 AlphaOrderList::fileName(s.DataPath, s.ReportCardYearCode.str()), count,
                 [&](int n) {
-                    QString name = StudentDataRecord(file.read(n)).studentName().toUpper();
+                    QString name = storedCapitals(StudentDataRecord(file.read(n)).studentName());
                     if (QString::compare(name, QStringLiteral("@"), Qt::CaseSensitive) < 0)
                         name = QStringLiteral("zzzzz") + QString(25, u' ');
-                    return (name.left(5) + name.mid(3, 3) + numberText(n + 1000)).toUpper();
+                    return storedCapitals(name.left(5) + name.mid(3, 3) + numberText(n + 1000));
                 },
                 run.showPause);
         });

@@ -1,4 +1,5 @@
 #include "scheduling/data/manual_placement.h"
+#include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/record_file.h"
@@ -119,7 +120,7 @@ ByHandResult RemoveRequestByHand(const ByHandRequest& r, const ByHandQuestions& 
         if (answer.isEmpty())
             return res;
         const QString t = answer.trimmed();
-        replace << qMakePair(s, t.isEmpty() ? QChar(u'X') : t[0].toUpper());
+        replace << qMakePair(s, t.isEmpty() ? QChar(u'X') : storedCapital(t[0]));
     }
     {
         WaitingRecordLock lock(schedules, r.student);

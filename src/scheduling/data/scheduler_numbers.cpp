@@ -1,4 +1,5 @@
 #include "scheduling/data/scheduler_numbers.h"
+#include "base/encoding.h"
 
 namespace qm {
 
@@ -34,7 +35,7 @@ QString blankLedNumber(int value, int width) {
 
 QString shownField(const QString& field) {
     const qsizetype nul = field.indexOf(QChar(0));
-    return (nul < 0 ? field : field.left(nul)).trimmed();
+    return trimBlanks(nul < 0 ? field : field.left(nul));
 }
 
 bool belowBlanks(const QString& field) {

@@ -24,16 +24,6 @@ namespace qm {
 
 namespace {
 
-// Blanks only (not tabs or zero bytes): the stored files pad with blanks.
-QString trimBlanks(const QString& s) {
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == u' ')
-        ++a;
-    while (b > a && s[b - 1] == u' ')
-        --b;
-    return s.mid(a, b - a);
-}
-
 QString folderPath(const QString& dataPath) {
     const QString resolved = resolveFileName(dataPath.isEmpty() ? QStringLiteral(".") : dataPath);
     return resolved.isEmpty() ? QStringLiteral(".") : resolved;

@@ -5,6 +5,7 @@
 #include "base/qep_error.h"
 #include "base/record_update.h"
 #include "base/safe_write.h"
+#include "base/text_file.h"
 #include "userdb/data/structure_edit.h"
 #include <algorithm>
 #include <QFile>
@@ -61,10 +62,19 @@ int UserDatabaseRecords::studentCount() const {
     return UserDatabaseData::studentCount(m_file.byteLength(), m_structure.recordLength);
 }
 
+void UserDatabaseRecords::checkText(const QByteArray& record, int n) const {
+    for (const char c : record)
+        if (uchar(c) != 0 && uchar(c) < 32)
+            throw damagedFile(UserDatabaseData::shownName(m_letter, m_yearCode),
+                              QStringLiteral("holds bytes that are no text in record %1").arg(n));
+}
+
 QStringList UserDatabaseRecords::items(int n) {
     if (m_structure.recordLength <= 0 || n < 1)
         return UserDatabaseData::cut(QString(), m_structure.items);
-    return UserDatabaseData::cut(fromStored(m_file.read(n)), m_structure.items);
+    const QByteArray record = m_file.read(n);
+    checkText(record, n);
+    return UserDatabaseData::cut(fromStored(record), m_structure.items);
 }
 
 bool UserDatabaseRecords::structureStillLoaded() const {
@@ -90,6 +100,7 @@ UserDatabaseRecords::Outcome UserDatabaseRecords::update(int n, bool checkStruct
                 changed = true;
                 return false;
             }
+            checkText(rec, n);
             change(rec);
             return true;
         });
@@ -143,7 +154,12 @@ UserDatabaseRecords::Outcome UserDatabaseRecords::putBytes(int n, int offset, in
 }
 
 QByteArray UserDatabaseRecords::bytesAt(int n, int offset, int size) {
-    QByteArray v = (n >= 1 && m_structure.recordLength > 0) ? m_file.read(n).mid(offset, size) : QByteArray();
+    QByteArray v;
+    if (n >= 1 && m_structure.recordLength > 0) {
+        const QByteArray record = m_file.read(n);
+        checkText(record, n);
+        v = record.mid(offset, size);
+    }
     v.append(QByteArray(std::max<qsizetype>(0, size - v.size()), ' '));
     return v;
 }

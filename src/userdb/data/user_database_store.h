@@ -32,7 +32,9 @@ public:
     QChar letter() const { return m_letter; }
     RecordFile& file() { return m_file; }
 
-    // Student n's items, each its size in characters (blanks past the file's end).
+    // Student n's items, each its size in characters (blanks past the file's end). A record
+    // holding a control byte (a line end, a tab) was written by no screen of the program: it is
+    // named (QepError 321), never shown, and no write below puts it back, nor copies from it.
     QStringList items(int n);
     // Saves student n: the items whose text differs between before (as shown when read) and
     // after (as edited) are written over the record as it is now.
@@ -50,6 +52,7 @@ public:
     qint64 lengthenTo(qint64 target, const std::function<bool(qint64)>& progress = {});
 
 private:
+    void checkText(const QByteArray& record, int n) const;
     Outcome update(int n, bool checkStructure, const std::function<void(QByteArray&)>& change);
     bool structureStillLoaded() const;
     void reopen();

@@ -66,17 +66,6 @@ QString itemFolder(const QString& item) {
     return t.endsWith(u'\\') ? t : t + u'\\';
 }
 
-bool isSpaceOnly(QChar c) { return c == u' '; }
-
-QString trimBlanks(const QString& s) {
-    qsizetype a = 0, b = s.size();
-    while (a < b && isSpaceOnly(s[a]))
-        ++a;
-    while (b > a && isSpaceOnly(s[b - 1]))
-        --b;
-    return s.mid(a, b - a);
-}
-
 const QString kInsertReference = QStringLiteral(" !");
 const QString kSaveReference = QString(51, u' ') + u'!';
 

@@ -1,4 +1,5 @@
 #include "utilities/data/next_year.h"
+#include "base/encoding.h"
 #include "alumni/data/alumni_file_check.h"
 #include "alumni/data/alumni_store.h"
 #include "alumni/data/alumni_year.h"
@@ -111,7 +112,7 @@ std::optional<AlumnusRecord> AddGraduateToAlumni(const StudentDataRecord& data, 
     r.setText(AlumnusRecord::Zip, storedCapitals(data.text(StudentDataRecord::Parent1Zip)));
     r.setText(AlumnusRecord::HomeAreaCode, QLatin1String(kAlumniDefaultAreaCode));
     r.setText(AlumnusRecord::HomePhone, alumniHomePhone(data.text(StudentDataRecord::Parent1HomePhone)));
-    const QString sex = data.text(StudentDataRecord::Sex).left(1).toUpper();
+    const QString sex = storedCapitals(data.text(StudentDataRecord::Sex).left(1));
     r.setText(AlumnusRecord::Sex, sex == QStringLiteral("M") || sex == QStringLiteral("F") ? sex : QStringLiteral(" "));
     r.setNoteNo(0);
     r.setCrossRefNo(0);

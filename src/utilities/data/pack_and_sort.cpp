@@ -184,7 +184,9 @@ QByteArray renumberLockers(const QByteArray& bytes, const RenumberTable& table) 
     for (int n = 2; n <= records; ++n) {
         const qsizetype at = qsizetype(n - 1) * LockerRecord::kLength;
         const LockerRecord locker(bytes.mid(at, LockerRecord::kLength));
-        out.replace(at, 4, lockerNumberForm(table.newOf(valueOf(toStored(locker.studentNo())))));
+        const int old = valueOf(toStored(locker.studentNo()));
+        if (old > 0) // a locker of no student keeps its bytes as read
+            out.replace(at, 4, lockerNumberForm(table.newOf(old)));
     }
     return out;
 }
@@ -260,11 +262,13 @@ PackAndSortResult packAndSortYear(const QString& dataPath, const QString& billsP
             result.stop = PackAndSortResult::Stop::RosterTooLong;
             return result;
         }
-        // A damaged locker file would come out renumbered and looking sound. Held since the
-        // run began, so what is read here is what is renumbered.
-        const QByteArray lockers = isFile(lockersPath) ? readStoredBytes(lockersPath) : QByteArray();
-        if (const QString why = lockerFileDamage(lockers); !why.isEmpty())
-            throw damagedFile(lockersPath, why);
+        // A damaged locker file would come out renumbered and looking sound: it is read as the
+        // locker list reads it, so a file the list refuses is refused here. Held since the run
+        // began, so what is read here is what is renumbered.
+        LockerTable lockerList;
+        if (isFile(lockersPath))
+            lockerList.load(lockersPath);
+        const QByteArray lockers = lockerList.bytesRead();
         // Every database must fit the roster: block X of the new file is old block Old(X).
         QVector<Database> databases;
         for (char c = 'A'; c <= 'Z'; ++c) {
