@@ -35,6 +35,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 
 using namespace qm;
@@ -521,6 +522,55 @@ private slots:
             if (qEnvironmentVariableIsSet("QM_SHOTS"))
                 QFile::copy(pdfs.last(), qEnvironmentVariable("QM_SHOTS") + QStringLiteral("/merge_printed.pdf"));
         }
+    }
+
+    // On a computer where no program opens the documents, every way the screen hands one to the
+    // desktop says so and where the document is; a run of letters to edit stops at the first.
+    void noProgramOpensTheDocument_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("Create Document") << "create";
+        QTest::newRow("Edit file") << "edit";
+        QTest::newRow("Edit Letters") << "letters";
+    }
+    void noProgramOpensTheDocument() {
+        QFETCH(QString, action);
+        Sandbox sb;
+        sampleSchool(sb);
+        QStringList tried;
+        FRMMMerge::setDocumentOpener([&tried](const QString& p) {
+            tried << p;
+            return false;
+        });
+        const auto restore = qScopeGuard([this] {
+            FRMMMerge::setDocumentOpener([this](const QString& p) {
+                m_opened << p;
+                return true;
+            });
+        });
+        FRMMMerge* w = openByCode(QStringLiteral("WPMW"));
+        QVERIFY(w);
+        QListWidgetItem* letter = itemNamed(w->FLBWord, QStringLiteral("merge_letter.odt"));
+        QVERIFY(letter);
+        w->FLBWord->setCurrentItem(letter);
+        emit w->FLBWord->itemClicked(letter);
+        sb.prompts.log.clear();
+        if (action == u"create") {
+            w->Cmdcreate->click();
+        } else if (action == u"edit") {
+            w->cmdedit->click();
+        } else {
+            w->CMDnext->click();
+            w->OPToption[0]->click();
+            w->txtsren[1]->setText(QStringLiteral("3"));
+            sb.prompts.answer(MsgYes); // were it asked to go on, it would
+            w->CMDMerge->click();
+        }
+        QCOMPARE(tried.size(), 1);
+        QVERIFY2(QFileInfo(tried.first()).isFile(), qPrintable(tried.first()));
+        const QString said = QStringLiteral("The document could not be opened: no word processor was found to show it.\r\nIt is saved as ")
+                             + QDir::toNativeSeparators(QFileInfo(tried.first()).absoluteFilePath()) + u'.';
+        QCOMPARE(sb.prompts.texts().value(0), said);
+        QVERIFY(!sb.prompts.texts().contains(QStringLiteral("Would you like to continue editing?")));
     }
 
     // A label merge over two sheets, previewed and printed: each label stands in its cell of the
