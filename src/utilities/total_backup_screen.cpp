@@ -389,7 +389,8 @@ void FRMUTBK::runBackup() {
         SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("0"));
         if (r.copied.isEmpty() || !r.nothingFound.isEmpty()) {
             lbldone->setText(nothingFoundText(r));
-            lbldone->setStyleSheet(QStringLiteral("font-weight: bold; color: #a00000;"));
+            if (r.copied.isEmpty())
+                lbldone->setStyleSheet(QStringLiteral("font-weight: bold; color: #a00000;"));
         } else {
             lbldone->setText(QLatin1String(kDone));
         }
