@@ -83,6 +83,17 @@ QListWidgetItem* itemNamed(QListWidget* list, const QString& name) {
     return found.isEmpty() ? nullptr : found.first();
 }
 
+// The student merge screen with the named document of the list clicked; null when either is missing.
+FRMMMerge* openWithDocument(const QString& name) {
+    FRMMMerge* w = openByCode(QStringLiteral("WPMW"));
+    QListWidgetItem* item = w ? itemNamed(w->FLBWord, name) : nullptr;
+    if (!item)
+        return nullptr;
+    w->FLBWord->setCurrentItem(item);
+    emit w->FLBWord->itemClicked(item);
+    return w;
+}
+
 QStringList itemsOf(QListWidget* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i)
@@ -159,15 +170,20 @@ class TestMergeScreens : public QObject {
     Q_OBJECT
     QStringList m_opened;
 
+    // Documents handed to the desktop are noted, and count as shown.
+    void noteOpens() {
+        FRMMMerge::setDocumentOpener([this](const QString& p) {
+            m_opened << p;
+            return true;
+        });
+    }
+
 private slots:
     void initTestCase() {
         registerAllScreens();
         installLineDrawFontSubstitutions();
         WordDocument::setDesktopEnabled(false);
-        FRMMMerge::setDocumentOpener([this](const QString& p) {
-            m_opened << p;
-            return true;
-        });
+        noteOpens();
     }
     void cleanup() {
         ScreenRegistry::unload(QStringLiteral("FRMMMerge"));
@@ -541,18 +557,9 @@ private slots:
             tried << p;
             return false;
         });
-        const auto restore = qScopeGuard([this] {
-            FRMMMerge::setDocumentOpener([this](const QString& p) {
-                m_opened << p;
-                return true;
-            });
-        });
-        FRMMMerge* w = openByCode(QStringLiteral("WPMW"));
+        const auto restore = qScopeGuard([this] { noteOpens(); });
+        FRMMMerge* w = openWithDocument(QStringLiteral("merge_letter.odt"));
         QVERIFY(w);
-        QListWidgetItem* letter = itemNamed(w->FLBWord, QStringLiteral("merge_letter.odt"));
-        QVERIFY(letter);
-        w->FLBWord->setCurrentItem(letter);
-        emit w->FLBWord->itemClicked(letter);
         sb.prompts.log.clear();
         if (action == u"create") {
             w->Cmdcreate->click();
@@ -579,13 +586,9 @@ private slots:
         Sandbox sb;
         sampleSchool(sb);
         PageGrab grab;
-        FRMMMerge* w = openByCode(QStringLiteral("WPMW"));
+        FRMMMerge* w = openWithDocument(QStringLiteral("merge_labels.odt"));
         QVERIFY(w);
-        QListWidgetItem* labels = itemNamed(w->FLBWord, QStringLiteral("merge_labels.odt"));
-        QVERIFY(labels);
-        w->FLBWord->setCurrentItem(labels);
-        emit w->FLBWord->itemClicked(labels);
-        emit w->FLBWord->itemDoubleClicked(labels);
+        emit w->FLBWord->itemDoubleClicked(w->FLBWord->currentItem());
         w->SSOType[1]->click();
         w->txtsren[0]->setText(QStringLiteral("1"));
         w->txtsren[1]->setText(QStringLiteral("35"));
@@ -708,12 +711,8 @@ private slots:
     void printRunIsOneJob() {
         Sandbox sb;
         sampleSchool(sb);
-        FRMMMerge* w = openByCode(QStringLiteral("WPMW"));
+        FRMMMerge* w = openWithDocument(QStringLiteral("merge_letter.odt"));
         QVERIFY(w);
-        QListWidgetItem* letter = itemNamed(w->FLBWord, QStringLiteral("merge_letter.odt"));
-        QVERIFY(letter);
-        w->FLBWord->setCurrentItem(letter);
-        emit w->FLBWord->itemClicked(letter);
         w->CMDnext->click();
         w->OPToption[2]->click();
         w->txtsren[1]->setText(QStringLiteral("3"));
