@@ -85,6 +85,11 @@ int serialDayOfMonth(int n) {
 
 int yearNumberOfTwoDigits(int yy) { return yy >= 80 ? yy : yy + 100; }
 
+QString classYearText(const QString& twoDigits, const QDate& today) {
+    // A class still at school graduates within the coming years: next year's class is not 19xx.
+    return (numericValue(twoDigits) <= today.year() % 100 + 10 ? QStringLiteral("20") : QStringLiteral("19")) + twoDigits;
+}
+
 QString FirstCalendarYear(const QString& yearCode) {
     const int code = toInt32(numericValue(yearCode));
     return QString::number(code > 80 ? 1900 + code : 2000 + code);

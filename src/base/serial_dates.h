@@ -36,6 +36,9 @@ int serialDayOfMonth(int n);
 
 // The century rule of typed two-digit years: 80-99 are 1980-1999, 00-79 are 2000-2079.
 int yearNumberOfTwoDigits(int yy);
+// The four-digit class (graduation) year of two digits, as today sees it: "20" and the digits
+// when they name a year up to ten years ahead of today's two digits, else "19" and the digits.
+QString classYearText(const QString& twoDigits, const QDate& today);
 // The calendar years of a school year from its two-character year code: the first is 19xx
 // when the code is above 80, else 20xx; the second is the next year. Four-digit texts.
 QString FirstCalendarYear(const QString& yearCode);

@@ -420,14 +420,16 @@ void FrmDemo::manualContinue() {
     const char* file = OPTManual[0]->isChecked() ? "manual/pdf/qep_man.pdf"
                        : OPTManual[2]->isChecked() ? "manual/rtf/qepmantc.rtf"
                                                    : "manual/word/qepmantc.doc";
-    const QString local = resolveFileName(QDir(startFolder()).filePath(QLatin1String(file)));
-    if (QFileInfo(local).isFile()) {
-        opener()(local);
-        return;
+    // No manual comes with this version: one is opened only where the office has put it.
+    for (const QString& folder : {startFolder(), launcherMediaFolder()}) {
+        const QString path = resolveFileName(QDir(folder).filePath(QLatin1String(file)));
+        if (QFileInfo(path).isFile()) {
+            opener()(path);
+            return;
+        }
     }
-    const QString onMedia = waitForMedia(QLatin1String(file));
-    if (!onMedia.isEmpty())
-        opener()(onMedia);
+    prompts().message(QStringLiteral("The manual is not part of this version of Quillmere."), MsgButtons::Ok, MsgIcon::Information,
+                      QStringLiteral("QEP"));
 }
 
 void FrmDemo::viewHelp() {

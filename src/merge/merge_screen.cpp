@@ -10,6 +10,7 @@
 #include "documents/data/document_lines.h"
 #include "merge/data/merge_run.h"
 #include "output/output_layer.h"
+#include "platform/programs.h"
 #include "platform/prompts.h"
 #include "platform/word_document.h"
 #include "shell/checked_entry.h"
@@ -58,6 +59,14 @@ bool desktopOpen(const QString& path) {
 FRMMMerge::Opener& opener() {
     static FRMMMerge::Opener o = desktopOpen;
     return o;
+}
+
+// The document on the desktop; where no program shows it, the office is told where it is.
+bool showDocument(const QString& path) {
+    if (opener()(path))
+        return true;
+    sayDocumentNotOpened(path);
+    return false;
 }
 
 FRMMMerge::StepsFactory& stepsFactory() {
@@ -627,13 +636,13 @@ void FRMMMerge::createDocument() {
     const auto found = FLBWord->findItems(QFileInfo(path).fileName(), Qt::MatchExactly);
     if (!found.isEmpty())
         FLBWord->setCurrentItem(found.first());
-    opener()(path);
+    showDocument(path);
 }
 
 void FRMMMerge::editFile() {
     const QString path = chosenDocument();
     if (!path.isEmpty())
-        opener()(path);
+        showDocument(path);
 }
 
 void FRMMMerge::next() {
@@ -729,7 +738,9 @@ bool FRMMMerge::outputStep(const QString& documentPath) {
         return prompts().message(q, MsgButtons::YesNo, MsgIcon::None, QStringLiteral("QEP")) == MsgYes;
     };
     if (OPToption[0]->isChecked()) {
-        opener()(documentPath);
+        // A letter no program can open cannot be edited, nor can the next: the run stops here.
+        if (!showDocument(documentPath))
+            return false;
         return ask(QStringLiteral("Would you like to continue editing?"));
     }
     if (OPToption[1]->isChecked()) {

@@ -10,6 +10,7 @@
 #include "output/page_view.h"
 #include "output/print_frame.h"
 #include "output/screen_window.h"
+#include "platform/programs.h"
 #include "platform/prompts.h"
 #include "platform/word_document.h"
 #include "shell/error_screen.h"
@@ -1403,9 +1404,7 @@ void CloseOutput() {
             } else if (l.word->showOnDesktop()) {
                 prompts().message(QStringLiteral("Document printed to WORD"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
             } else {
-                prompts().message(QStringLiteral("The document could not be opened: no word processor was found to show it.") + kCrLf
-                                      + QStringLiteral("It is saved as ") + QDir::toNativeSeparators(l.word->path()) + u'.',
-                                  MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+                sayDocumentNotOpened(l.word->path());
             }
         }
         renewWordNameBox();

@@ -1,6 +1,7 @@
 #include "platform/programs.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
+#include "platform/prompts.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -25,6 +26,12 @@ void runProgramFromFolder(const QString& folder, const QString& name) {
     // An absolute path is never looked up on the search path, and startDetached runs no shell.
     if (!QProcess::startDetached(path, {}, QFileInfo(path).absolutePath()))
         throw QepError(err::PathFileAccess, name);
+}
+
+void sayDocumentNotOpened(const QString& path) {
+    prompts().message(QStringLiteral("The document could not be opened: no word processor was found to show it.\r\nIt is saved as ")
+                          + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + u'.',
+                      MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
 }
 
 } // namespace qm

@@ -15,4 +15,8 @@ void runProgramFromFolder(const QString& folder, const QString& name);
 // The full path runProgramFromFolder would start; empty when the file is not there.
 QString programFilePath(const QString& folder, const QString& name);
 
+// Tells the office that no program on this computer could show the document at path, and
+// where the document is kept, so that it can be opened by hand.
+void sayDocumentNotOpened(const QString& path);
+
 } // namespace qm

@@ -2,6 +2,8 @@
 #include "base/file_names.h"
 #include "base/runtime_numbers.h"
 #include "output/output_layer.h"
+#include "platform/prompts.h"
+#include "reports/data/conflict_matrix.h"
 #include "scheduling/conflict_reports.h"
 #include "scheduling/data/scheduler_files.h"
 #include "scheduling/free_periods_report.h"
@@ -70,6 +72,13 @@ QLineEdit* ScheduleToolScreen::addBox(QFrame* panel, const QString& boxName, QLa
     grid->addWidget(label, row, 0);
     grid->addWidget(box, row, 1);
     return box;
+}
+
+bool ScheduleToolScreen::conflictMatrixThere() {
+    if (fileExists(toolRun().filePath(QStringLiteral("MATRIX.L"))))
+        return true;
+    prompts().message(ConflictRow::printItFirstText(), MsgButtons::Ok, MsgIcon::None, QString());
+    return false;
 }
 
 // --- Free periods ------------------------------------------------------------------------------

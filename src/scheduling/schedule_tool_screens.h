@@ -25,6 +25,8 @@ protected:
     // A caption label and its box in a row of the panel.
     QLineEdit* addBox(QFrame* panel, const QString& boxName, QLabel*& label, const QString& labelName,
                       const QString& caption, int row);
+    // The year's conflict matrix is there; otherwise says how it is made, and nothing starts.
+    bool conflictMatrixThere();
 };
 
 class FRMSTFP : public ScheduleToolScreen {
@@ -91,6 +93,7 @@ public:
     explicit FRMSTCL(QWidget* parent = nullptr);
 
 protected:
+    bool readyToPrint() override { return conflictMatrixThere(); }
     void run() override;
 };
 
@@ -100,6 +103,7 @@ public:
     explicit FRMSTTW(QWidget* parent = nullptr);
 
 protected:
+    bool readyToPrint() override { return conflictMatrixThere(); }
     void run() override;
 };
 

@@ -123,7 +123,9 @@ FRMTERR::FRMTERR(QWidget* parent) : QDialog(parent) {
     cmdOK->hide();
     buttons->addWidget(cmdOK);
     lay->addLayout(buttons);
-    lay->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    // The window is as tall as its wrapped text needs and no smaller: a smallest size taken
+    // from the label's unwrapped minimum would let a window manager or a drag cut lines off.
+    lay->setSizeConstraint(QLayout::SetFixedSize);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }

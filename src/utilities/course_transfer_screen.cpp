@@ -132,6 +132,8 @@ void FRMUTTF::load() {
     m_row = 1;
     m_hadFocus = false;
     setWindowTitle(QStringLiteral("QEP - Create Transfer File '") + s.ReportCardYearCode.str());
+    // Which list is read: a missing one is named by the option that makes it.
+    QString makes = QStringLiteral("You must first run routine EC of Schedules.");
     try {
         const QString newList = CourseRecord::fileName(s.DataPath, s.SchedulingYearCode);
         s.CurrentFileName = QFileInfo(nativeSeparators(newList)).fileName();
@@ -149,6 +151,7 @@ void FRMUTTF::load() {
         }
         cmbt->setCurrentIndex(-1);
         m_newCount = n;
+        makes = QStringLiteral("You must first run routine EC of Report cards - Edit.");
         const QString oldList = CourseList::fileName(s.DataPath, s.ReportCardYearCode);
         s.CurrentFileName = QFileInfo(nativeSeparators(oldList)).fileName();
         const QVector<CourseLine> courses = CourseList::read(oldList);
@@ -161,9 +164,12 @@ void FRMUTTF::load() {
         m_oldCount = int(m_oldNames.size());
     } catch (const QepError& e) {
         // Without both lists there is nothing to pair: say why and go back to the menu.
-        prompts().message(QStringLiteral("Error=") + numberText(e.number()) + QStringLiteral("\r\n") + e.fileName()
-                              + QStringLiteral("\r\n") + e.description(),
-                          MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("QEP"));
+        if (e.number() == err::FileNotFound)
+            prompts().message(makes, MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
+        else
+            prompts().message(QStringLiteral("Error=") + numberText(e.number()) + QStringLiteral("\r\n") + e.fileName()
+                                  + QStringLiteral("\r\n") + e.description(),
+                              MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("QEP"));
         CloseFormToMenu(this);
         return;
     }

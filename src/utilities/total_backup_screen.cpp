@@ -56,7 +56,8 @@ const char* const kCategoryTips[kBackupCategories] = {
 
 const char* const kDone = "Your QEP Files have been backed-up";
 
-// The end of a run that copied every file it found, but found none of some ticked boxes.
+// The end of a run that copied every file it found, but found none of some ticked boxes: a
+// box with nothing to copy leaves nothing behind, so the backup is whole.
 QString nothingFoundText(const TotalBackupResult& r) {
     QStringList boxes;
     for (int c : r.nothingFound)
@@ -65,7 +66,7 @@ QString nothingFoundText(const TotalBackupResult& r) {
     const QString which = boxes.isEmpty() ? last : boxes.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
     const QString none = which.isEmpty() ? QStringLiteral("no files were found") : QStringLiteral("no files were found for ") + which;
     return (r.copied.isEmpty() ? QStringLiteral("Nothing was backed up: ") : QStringLiteral("The files found have been backed up, but "))
-           + none + QStringLiteral(".  The count of saves since the last backup is kept.");
+           + none + u'.';
 }
 } // namespace
 
@@ -384,12 +385,14 @@ void FRMUTBK::runBackup() {
         break;
     case BackupOutcome::Completed:
         lblfiles->hide();
+        // Every file found was copied: the count of saves starts again. Only a file left
+        // behind (an incomplete, aborted or stopped run) keeps it.
+        SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("0"));
         if (r.copied.isEmpty() || !r.nothingFound.isEmpty()) {
             lbldone->setText(nothingFoundText(r));
-            lbldone->setStyleSheet(QStringLiteral("font-weight: bold; color: #a00000;"));
+            if (r.copied.isEmpty())
+                lbldone->setStyleSheet(QStringLiteral("font-weight: bold; color: #a00000;"));
         } else {
-            // Only a whole backup starts the count of saves again.
-            SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("0"));
             lbldone->setText(QLatin1String(kDone));
         }
         lbldone->show();

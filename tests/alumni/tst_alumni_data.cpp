@@ -142,7 +142,8 @@ private slots:
     void classYearAndYearLabels() {
         const QDate today(2026, 3, 1);
         QCOMPARE(alumniClassYear(QStringLiteral("A26OLMA"), today), QStringLiteral("2026"));
-        QCOMPARE(alumniClassYear(QStringLiteral("A27OLMA"), today), QStringLiteral("1927"));
+        QCOMPARE(alumniClassYear(QStringLiteral("A27OLMA"), today), QStringLiteral("2027"));
+        QCOMPARE(alumniClassYear(QStringLiteral("A37OLMA"), today), QStringLiteral("1937"));
         QCOMPARE(alumniClassYear(QStringLiteral("A71OLMA"), today), QStringLiteral("1971"));
         QCOMPARE(alumniClassYear(QStringLiteral("A05OLMA"), today), QStringLiteral("2005"));
         QCOMPARE(alumniYearLabel(QStringLiteral("00"), 0), QStringLiteral("'00"));

@@ -98,6 +98,27 @@ private slots:
         QCOMPARE(calendarYearOfMonth(code, 7), second);
     }
 
+    // A class year is today's or one still to come (up to ten years on), or else a past one.
+    void classYears_data() {
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("year");
+        QTest::newRow("this year's class") << "26" << QDate(2026, 3, 1) << "2026";
+        QTest::newRow("next year's class, in the autumn") << "27" << QDate(2026, 9, 15) << "2027";
+        QTest::newRow("ten years ahead") << "36" << QDate(2026, 9, 15) << "2036";
+        QTest::newRow("eleven years ahead is past") << "37" << QDate(2026, 9, 15) << "1937";
+        QTest::newRow("a past class") << "71" << QDate(2026, 9, 15) << "1971";
+        QTest::newRow("a class of this century") << "05" << QDate(2026, 9, 15) << "2005";
+        QTest::newRow("on the last day of a year") << "09" << QDate(1999, 12, 31) << "2009";
+        QTest::newRow("blank") << "  " << QDate(2026, 9, 15) << "20  ";
+    }
+    void classYears() {
+        QFETCH(QString, digits);
+        QFETCH(QDate, today);
+        QFETCH(QString, year);
+        QCOMPARE(classYearText(digits, today), year);
+    }
+
     void twoDigitYears() {
         QCOMPARE(yearNumberOfTwoDigits(79), 179);
         QCOMPARE(yearNumberOfTwoDigits(80), 80);

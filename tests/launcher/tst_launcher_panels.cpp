@@ -230,13 +230,15 @@ private slots:
         QTest::newRow("PDF") << 0 << "manual/pdf/qep_man.pdf";
         QTest::newRow("DOC") << 1 << "manual/word/qepmantc.doc";
         QTest::newRow("RTF") << 2 << "media/manual/rtf/qepmantc.rtf"; // only on the media
+        QTest::newRow("none put there") << 0 << ""; // as installed: no manual comes with it
     }
     void manualPanelAndOpener() {
         QFETCH(int, format);
         QFETCH(QString, opened);
         test::Sandbox sb;
-        for (const char* f : {"manual/pdf/qep_man.pdf", "manual/word/qepmantc.doc", "media/manual/rtf/qepmantc.rtf"})
-            sb.writeBytes(QLatin1String(f), "m");
+        if (!opened.isEmpty())
+            for (const char* f : {"manual/pdf/qep_man.pdf", "manual/word/qepmantc.doc", "media/manual/rtf/qepmantc.rtf"})
+                sb.writeBytes(QLatin1String(f), "m");
         QStringList opens;
         setLauncherOpener([&](const QString& p) {
             opens << QDir(sb.path()).relativeFilePath(p);
@@ -255,7 +257,13 @@ private slots:
         demo->Command1->click();
         QVERIFY(!demo->SSPManual->isVisible());
         QVERIFY(!FrmDemo::pressed(demo->SSPViewM));
-        QCOMPARE(opens, QStringList{opened});
+        if (opened.isEmpty()) {
+            QVERIFY(opens.isEmpty());
+            QCOMPARE(sb.prompts.texts(), QStringList{"The manual is not part of this version of Quillmere."});
+        } else {
+            QCOMPARE(opens, QStringList{opened});
+            QVERIFY(sb.prompts.texts().isEmpty());
+        }
     }
 
     // A view panel's own tip stays away after its click until another panel is clicked.

@@ -35,6 +35,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 
 using namespace qm;
@@ -80,6 +81,17 @@ void shot(QWidget* w, const QString& name, int width = 0) {
 QListWidgetItem* itemNamed(QListWidget* list, const QString& name) {
     const auto found = list->findItems(name, Qt::MatchFixedString);
     return found.isEmpty() ? nullptr : found.first();
+}
+
+// The student merge screen with the named document of the list clicked; null when either is missing.
+FRMMMerge* openWithDocument(const QString& name) {
+    FRMMMerge* w = openByCode(QStringLiteral("WPMW"));
+    QListWidgetItem* item = w ? itemNamed(w->FLBWord, name) : nullptr;
+    if (!item)
+        return nullptr;
+    w->FLBWord->setCurrentItem(item);
+    emit w->FLBWord->itemClicked(item);
+    return w;
 }
 
 QStringList itemsOf(QListWidget* list) {
@@ -158,15 +170,20 @@ class TestMergeScreens : public QObject {
     Q_OBJECT
     QStringList m_opened;
 
+    // Documents handed to the desktop are noted, and count as shown.
+    void noteOpens() {
+        FRMMMerge::setDocumentOpener([this](const QString& p) {
+            m_opened << p;
+            return true;
+        });
+    }
+
 private slots:
     void initTestCase() {
         registerAllScreens();
         installLineDrawFontSubstitutions();
         WordDocument::setDesktopEnabled(false);
-        FRMMMerge::setDocumentOpener([this](const QString& p) {
-            m_opened << p;
-            return true;
-        });
+        noteOpens();
     }
     void cleanup() {
         ScreenRegistry::unload(QStringLiteral("FRMMMerge"));
@@ -523,19 +540,55 @@ private slots:
         }
     }
 
+    // On a computer where no program opens the documents, every way the screen hands one to the
+    // desktop says so and where the document is; a run of letters to edit stops at the first.
+    void noProgramOpensTheDocument_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("Create Document") << "create";
+        QTest::newRow("Edit file") << "edit";
+        QTest::newRow("Edit Letters") << "letters";
+    }
+    void noProgramOpensTheDocument() {
+        QFETCH(QString, action);
+        Sandbox sb;
+        sampleSchool(sb);
+        QStringList tried;
+        FRMMMerge::setDocumentOpener([&tried](const QString& p) {
+            tried << p;
+            return false;
+        });
+        const auto restore = qScopeGuard([this] { noteOpens(); });
+        FRMMMerge* w = openWithDocument(QStringLiteral("merge_letter.odt"));
+        QVERIFY(w);
+        sb.prompts.log.clear();
+        if (action == u"create") {
+            w->Cmdcreate->click();
+        } else if (action == u"edit") {
+            w->cmdedit->click();
+        } else {
+            w->CMDnext->click();
+            w->OPToption[0]->click();
+            w->txtsren[1]->setText(QStringLiteral("3"));
+            sb.prompts.answer(MsgYes); // were it asked to go on, it would
+            w->CMDMerge->click();
+        }
+        QCOMPARE(tried.size(), 1);
+        QVERIFY2(QFileInfo(tried.first()).isFile(), qPrintable(tried.first()));
+        const QString said = QStringLiteral("The document could not be opened: no word processor was found to show it.\r\nIt is saved as ")
+                             + QDir::toNativeSeparators(QFileInfo(tried.first()).absoluteFilePath()) + u'.';
+        QCOMPARE(sb.prompts.texts().value(0), said);
+        QVERIFY(!sb.prompts.texts().contains(QStringLiteral("Would you like to continue editing?")));
+    }
+
     // A label merge over two sheets, previewed and printed: each label stands in its cell of the
     // sheet, as the word processor places it, and the second sheet starts page 2 at its top left.
     void labelSheetsPrintInTheirGrid() {
         Sandbox sb;
         sampleSchool(sb);
         PageGrab grab;
-        FRMMMerge* w = openByCode(QStringLiteral("WPMW"));
+        FRMMMerge* w = openWithDocument(QStringLiteral("merge_labels.odt"));
         QVERIFY(w);
-        QListWidgetItem* labels = itemNamed(w->FLBWord, QStringLiteral("merge_labels.odt"));
-        QVERIFY(labels);
-        w->FLBWord->setCurrentItem(labels);
-        emit w->FLBWord->itemClicked(labels);
-        emit w->FLBWord->itemDoubleClicked(labels);
+        emit w->FLBWord->itemDoubleClicked(w->FLBWord->currentItem());
         w->SSOType[1]->click();
         w->txtsren[0]->setText(QStringLiteral("1"));
         w->txtsren[1]->setText(QStringLiteral("35"));
@@ -658,12 +711,8 @@ private slots:
     void printRunIsOneJob() {
         Sandbox sb;
         sampleSchool(sb);
-        FRMMMerge* w = openByCode(QStringLiteral("WPMW"));
+        FRMMMerge* w = openWithDocument(QStringLiteral("merge_letter.odt"));
         QVERIFY(w);
-        QListWidgetItem* letter = itemNamed(w->FLBWord, QStringLiteral("merge_letter.odt"));
-        QVERIFY(letter);
-        w->FLBWord->setCurrentItem(letter);
-        emit w->FLBWord->itemClicked(letter);
         w->CMDnext->click();
         w->OPToption[2]->click();
         w->txtsren[1]->setText(QStringLiteral("3"));

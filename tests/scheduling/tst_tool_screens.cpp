@@ -4,6 +4,7 @@
 // the multiple-courses screen that never fails.
 #include "output/output_internal.h"
 #include "output/output_layer.h"
+#include "output/page_view.h"
 #include "output/register_output.h"
 #include "output/screen_window.h"
 #include "platform/word_document.h"
@@ -179,30 +180,35 @@ private slots:
         QVERIFY(printedToFileCount(sb.prompts.texts()) > 0);
     }
 
+    // No matrix for the year: the screen says what to run first, and no output opens.
     void missingMatrixEndsWithItsMessage_data() {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("code");
-        QTest::newRow("conflict list") << "FRMSTCL" << "STCL";
-        QTest::newRow("three way") << "FRMSTTW" << "STTW";
+        QTest::addColumn<int>("device");
+        QTest::newRow("conflict list, file") << "FRMSTCL" << "STCL" << int(DeviceTextFile);
+        QTest::newRow("three way, file") << "FRMSTTW" << "STTW" << int(DeviceTextFile);
+        QTest::newRow("conflict list, preview") << "FRMSTCL" << "STCL" << int(DevicePageView);
     }
     void missingMatrixEndsWithItsMessage() {
         QFETCH(QString, form);
         QFETCH(QString, code);
+        QFETCH(int, device);
         Sandbox sb;
         writeToolSchool(sb);
         QFile::remove(sb.path(QStringLiteral("MATRIX.L98")));
-        sb.prompts.answer(1);
         SchedulerPrintScreen* w = openTool(form, code);
-        pressButton(w->optprint[DeviceTextFile]);
+        pressButton(w->optprint[size_t(device)]);
         w->TXTFNAME->setText(QStringLiteral("tool.txt"));
         pressButton(w->cmdprint);
+        QVERIFY(!outputRunActive());
+        QVERIFY(!pageViewLoaded() || pageViewWindow(false)->picpv->lineTexts().isEmpty());
         QVERIFY(!w->runCompleted());
         QVERIFY(w->lbldone->isHidden());
         QVERIFY(w->Frame1->isVisibleTo(w));
-        const QString asked = sb.prompts.texts().join(u'|');
-        QVERIFY2(asked.contains(QStringLiteral("MATRIX.L98")), qPrintable(asked));
-        QVERIFY(!asked.contains(QStringLiteral("Document printed")));
+        // What to run first, and nothing of a file not found nor of a printout.
+        QCOMPARE(sb.prompts.texts(), QStringList{"You must first print your Conflict Matrix (PM)"});
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("MATRIX.L98"))));
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("tool.txt"))) || sb.readBytes(QStringLiteral("tool.txt")).isEmpty());
     }
 
     // The sample school's scheduling year as a new user meets it: every tool prints.

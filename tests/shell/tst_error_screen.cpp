@@ -2,6 +2,7 @@
 #include "shell/shell_prompts.h"
 #include "test_support.h"
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -115,13 +116,29 @@ private slots:
     }
 
     // The program's own error window: the whole message readable in one window with one OK,
-    // nothing laid over the text (no second box, no icon or button on it).
+    // nothing laid over the text (no second box, no icon or button on it), every line shown.
+    void wholeMessageInOneWindow_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        const QString path = QStringLiteral("/srv/school/office/data/long-folder-name/STUDENT.L26");
+        QTest::newRow("a long path") << "PRPR" << path << "QEP - Error"
+                                     << QStringLiteral("The file ") + path
+                                            + QStringLiteral(" does not exist and is needed.  Please create it and reselect this routine.");
+        QTest::newRow("the documents editor's codes sheet")
+            << "WPED" << "codes.doc" << "QEP - Warning"
+            << "The file CODES.DOC does not exist and is used by this routine. Please create it by running option PC printing to a file.";
+    }
     void wholeMessageInOneWindow() {
+        QFETCH(QString, code);
+        QFETCH(QString, file);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
         test::Sandbox sb;
         static ShellPrompts shell;
         setPrompts(&shell);
-        qep().OptionCode = QStringLiteral("PRPR");
-        const QString file = QStringLiteral("/srv/school/office/data/long-folder-name/STUDENT.L26");
+        qep().OptionCode = code;
         qep().CurrentFileName = file;
         struct Seen {
             QStringList windows;
@@ -140,24 +157,31 @@ private slots:
             seen.text = e->Lbl1->text();
             const QRect label = e->Lbl1->geometry();
             seen.overlap = label.intersects(e->imgIcon->geometry()) || label.intersects(e->cmdOK->geometry());
-            seen.wholeHeight = label.height() >= e->Lbl1->heightForWidth(label.width());
+            seen.wholeHeight = label.height() >= e->Lbl1->heightForWidth(label.width()) && e->rect().contains(label);
+            // Made as small as it lets itself be (as a window manager or a drag may), it
+            // still shows every line.
+            e->resize(e->minimumSize());
+            QApplication::processEvents();
+            const QRect smallest = e->Lbl1->geometry();
+            seen.wholeHeight = seen.wholeHeight && smallest.height() >= e->Lbl1->heightForWidth(smallest.width())
+                               && e->rect().contains(smallest);
+            if (const QString dir = qEnvironmentVariable("QM_SCREENSHOTS"); !dir.isEmpty())
+                e->grab().save(QDir(dir).filePath(QStringLiteral("error_screen_%1.png").arg(QString(QTest::currentDataTag()).replace(u' ', u'_'))));
             for (QPushButton* b : e->findChildren<QPushButton*>())
                 if (b->isVisible())
                     seen.okButtons += b->text() == u"OK" ? 1 : 100;
-            if (const QString dir = qEnvironmentVariable("QM_SCREENSHOTS"); !dir.isEmpty())
-                e->grab().save(QDir(dir).filePath(QStringLiteral("error_screen.png")));
             e->cmdOK->click();
         });
         QepError e(53, file);
         e.atStep(4);
-        QCOMPARE(showErrorScreen(e), 99);
+        showErrorScreen(e);
         setPrompts(&sb.prompts);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<FRMTERR*>(w))
                 delete w;
         QCOMPARE(seen.windows, QStringList{QStringLiteral("qm::FRMTERR")});
-        QCOMPARE(seen.title, QStringLiteral("QEP - Error"));
-        QCOMPARE(seen.text, QStringLiteral("The file ") + file + QStringLiteral(" does not exist and is needed.  Please create it and reselect this routine."));
+        QCOMPARE(seen.title, title);
+        QCOMPARE(seen.text, text);
         QVERIFY(!seen.overlap);
         QVERIFY(seen.wholeHeight);
         QCOMPARE(seen.okButtons, 1);

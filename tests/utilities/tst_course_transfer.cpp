@@ -328,16 +328,18 @@ private slots:
         QVERIFY(!w->isVisible());
     }
 
-    // The course lists are only read: a missing one is said, the menu comes back and nothing
-    // is made.
+    // The course lists are only read: a missing one is said with the option that makes it, the
+    // menu comes back and nothing is made.
     void missingCourseList_data() {
         QTest::addColumn<QString>("missing");
-        QTest::newRow("both") << QString();
-        QTest::newRow("next year's") << QStringLiteral("QEPCL.L26");
-        QTest::newRow("this year's") << QStringLiteral("COURSE.L26");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("both") << QString() << "You must first run routine EC of Schedules.";
+        QTest::newRow("next year's") << QStringLiteral("QEPCL.L26") << "You must first run routine EC of Schedules.";
+        QTest::newRow("this year's") << QStringLiteral("COURSE.L26") << "You must first run routine EC of Report cards - Edit.";
     }
     void missingCourseList() {
         QFETCH(QString, missing);
+        QFETCH(QString, message);
         Sandbox sb;
         setYears();
         if (!missing.isEmpty()) {
@@ -346,9 +348,7 @@ private slots:
         }
         FRMUTTF* w = openScreen();
         QVERIFY(!w || !w->isVisible());
-        QVERIFY(!sb.prompts.log.isEmpty());
-        QVERIFY(sb.prompts.log.first().text.startsWith(QStringLiteral("Error= 53")));
-        QVERIFY(missing.isEmpty() || sb.prompts.log.first().text.contains(missing, Qt::CaseInsensitive));
+        QCOMPARE(sb.prompts.texts().value(0), message); // then the menu's own question
         QCOMPARE(sb.prompts.log.first().title, QStringLiteral("QEP"));
         QCOMPARE(QFile::exists(sb.path(QStringLiteral("QEPCL.L26"))), missing == QStringLiteral("COURSE.L26"));
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("TRANSL.L27"))));

@@ -542,34 +542,40 @@ private slots:
     }
 
     // On the sample as generated and in the school's own layout: a box of which the school has
-    // no file (Program, never on this system; Other, none on the sample) is said to have had
-    // nothing to copy, and a file gone before its copy is named; either way the count of saves
-    // since the last backup stays.
+    // no file (Program, never on this system; Other, none on the sample; Document, for a school
+    // that keeps no documents) is said to have had nothing to copy, and the count of saves
+    // starts again; a file gone before its copy is named, and the count stays.
     void sampleRunsThatCopyLess_data() {
         QTest::addColumn<QString>("layout");
-        QTest::addColumn<QList<int>>("boxes");
+        QTest::addColumn<QList<int>>("boxes"); // empty: the Recommended preset
+        QTest::addColumn<bool>("noDocuments");
         QTest::addColumn<bool>("goneFile");
         QTest::addColumn<QString>("done");
+        QTest::addColumn<QString>("countAfter");
         for (const char* layout : {"sample", "school's own"}) {
+            const QString l = QString::fromLatin1(layout);
             QTest::addRow("%s, Program", layout)
-                << QString::fromLatin1(layout) << QList<int>{CatProgram} << false
-                << "Nothing was backed up: no files were found for Program ( *.EXE ).  The count of saves since the last backup is kept.";
+                << l << QList<int>{CatProgram} << false << false << "Nothing was backed up: no files were found for Program ( *.EXE )."
+                << "0";
             QTest::addRow("%s, Other", layout)
-                << QString::fromLatin1(layout) << QList<int>{CatOther} << false
-                << "Nothing was backed up: no files were found for Other ( *. ).  The count of saves since the last backup is kept.";
+                << l << QList<int>{CatOther} << false << false << "Nothing was backed up: no files were found for Other ( *. )." << "0";
             QTest::addRow("%s, Current Year, Program and Other", layout)
-                << QString::fromLatin1(layout) << QList<int>{CatCurrentYear, CatProgram, CatOther} << false
-                << "The files found have been backed up, but no files were found for Program ( *.EXE ) and Other ( *. ).  The count of "
-                   "saves since the last backup is kept.";
-            QTest::addRow("%s, a file gone", layout) << QString::fromLatin1(layout) << QList<int>{CatCurrentYear} << true
-                                                     << "The backup is not complete: 1 file was not copied (listed below).";
+                << l << QList<int>{CatCurrentYear, CatProgram, CatOther} << false << false
+                << "The files found have been backed up, but no files were found for Program ( *.EXE ) and Other ( *. )." << "0";
+            QTest::addRow("%s, Recommended, no documents", layout)
+                << l << QList<int>{} << true << false
+                << "The files found have been backed up, but no files were found for Document ( \\DOCS )." << "0";
+            QTest::addRow("%s, a file gone", layout) << l << QList<int>{CatCurrentYear} << false << true
+                                                     << "The backup is not complete: 1 file was not copied (listed below)." << "12";
         }
     }
     void sampleRunsThatCopyLess() {
         QFETCH(QString, layout);
         QFETCH(QList<int>, boxes);
+        QFETCH(bool, noDocuments);
         QFETCH(bool, goneFile);
         QFETCH(QString, done);
+        QFETCH(QString, countAfter);
         test::Sandbox sb;
         test::copySampleSchool(sb.path());
         ProgramState& s = qep();
@@ -581,10 +587,14 @@ private slots:
 
         auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
         QVERIFY(w);
+        if (noDocuments)
+            QVERIFY(QDir(resolveFileName(s.DataPath + QStringLiteral("DOCS"))).removeRecursively());
         w->sscsave->click(); // uncovers the boxes
-        w->OPTtype[2]->click();
-        for (int i = 0; i < kBackupCategories; ++i)
-            w->CHKNO[size_t(i)]->setChecked(boxes.contains(i));
+        if (!boxes.isEmpty()) {
+            w->OPTtype[2]->click();
+            for (int i = 0; i < kBackupCategories; ++i)
+                w->CHKNO[size_t(i)]->setChecked(boxes.contains(i));
+        }
         w->txtpath->setText(sb.path(QStringLiteral("copy")));
         if (goneFile)
             w->setCopyStep([&](const QString& from, const QString& to) {
@@ -593,9 +603,9 @@ private slots:
                 copyThroughTemporary(from, to);
             });
         w->sscsave->click();
+        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), countAfter);
         QCOMPARE(w->lbldone->text(), done);
         QVERIFY(w->lbldone->isVisible());
-        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), QStringLiteral("12"));
         QCOMPARE(w->PICSKIPPED->isVisible(), goneFile);
         if (goneFile) {
             const QStringList listed = w->PICSKIPPED->toPlainText().split(u'\n');

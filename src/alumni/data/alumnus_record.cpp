@@ -2,6 +2,7 @@
 #include "base/field_format.h"
 #include "base/file_names.h"
 #include "base/runtime_numbers.h"
+#include "base/serial_dates.h"
 
 namespace qm {
 
@@ -64,10 +65,7 @@ void AlumnusRecord::setFromCells(const QStringList& cells) {
     }
 }
 
-QString alumniClassYear(const QString& code, const QDate& today) {
-    const QString digits = code.mid(1, 2);
-    return (today.year() % 100 >= numericValue(digits) ? QStringLiteral("20") : QStringLiteral("19")) + digits;
-}
+QString alumniClassYear(const QString& code, const QDate& today) { return classYearText(code.mid(1, 2), today); }
 
 QString alumniYearLabel(const QString& yearCode, int back) {
     const int y = (toInt32(numericValue(yearCode)) + 100 - back) % 100;

@@ -47,8 +47,7 @@ public:
     void setFromCells(const QStringList& cells);
 };
 
-// The class year the code's characters 2-3 name: "20" and the digits when they are not above
-// today's two-digit year (compared as numbers), else "19" and the digits.
+// The class year the code's characters 2-3 name (classYearText).
 QString alumniClassYear(const QString& code, const QDate& today = QDate::currentDate());
 
 // The year labels over the giving cells: "'" and the last two digits of the alumni year

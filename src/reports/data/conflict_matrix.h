@@ -27,6 +27,8 @@ public:
     static QString fileName(const QString& dataPath, const QString& yearCode);
     // 255 blanks and the section type: a row as a build starts it.
     static ConflictRow blankRow(QChar sectionType);
+    // What an option that needs the matrix says when the year has none: printing it makes it.
+    static QString printItFirstText() { return QStringLiteral("You must first print your Conflict Matrix (PM)"); }
 
     QString conflicts() const { return m_rec.text(int(Conflicts)); }
     // Column j (from 1) holds "X".

@@ -104,7 +104,7 @@ SectionSetSave::Outcome SectionSetSave::saveSections(const CourseListTable& tabl
         return Outcome::NoChanges;
     }
     if (!fileExists(DataFileName(m_dataPath, QStringLiteral("MATRIX.L"), m_year))) {
-        m_ask.untitledMessage(QStringLiteral("You must first print your Conflict Matrix (PM)"));
+        m_ask.untitledMessage(ConflictRow::printItFirstText());
         return Outcome::NoMatrix;
     }
     if (!countsFit(courses))
