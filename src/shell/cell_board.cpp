@@ -390,7 +390,15 @@ void CellBoard::paintLabel(QPainter& p, const Cell& c) {
             opt.state |= QStyle::State_Sunken;
         else if (shadow == QFrame::Raised)
             opt.state |= QStyle::State_Raised;
-        style()->drawControl(QStyle::CE_ShapedFrame, &opt, &p, this);
+        {
+            // A label's frame is drawn in whole device pixels from the one its place rounds to.
+            const QTransform t = p.deviceTransform();
+            p.save();
+            if (t.type() == QTransform::TxScale)
+                p.translate((qRound(t.dx()) - t.dx()) / t.m11(), (qRound(t.dy()) - t.dy()) / t.m22());
+            style()->drawControl(QStyle::CE_ShapedFrame, &opt, &p, this);
+            p.restore();
+        }
         r.adjust(fw, fw, -fw, -fw);
         if (fw > 0) {
             const int indent = QFontMetrics(font).horizontalAdvance(QLatin1Char('x')) / 2;
@@ -410,10 +418,12 @@ void CellBoard::paintLabel(QPainter& p, const Cell& c) {
 }
 
 // The device pixels a widget paints from the painter's origin on: Qt clips a child to its
-// rectangle scaled and rounded.
+// rectangle scaled, each edge rounded on its own (so the rounded size depends on where the
+// widget stands).
 static QRectF paintedArea(const QTransform& t, const QSize& size) {
-    const QRectF device(qRound(t.dx()), qRound(t.dy()), qRound(t.m11() * size.width()), qRound(t.m22() * size.height()));
-    return t.inverted().mapRect(device);
+    const QPointF from(qRound(t.dx()), qRound(t.dy()));
+    const QPointF to(qRound(t.dx() + t.m11() * size.width()), qRound(t.dy() + t.m22() * size.height()));
+    return t.inverted().mapRect(QRectF(from, to));
 }
 
 void CellBoard::paintEvent(QPaintEvent* event) {

@@ -93,7 +93,8 @@ private slots:
         const int box = int(CellBoard::Kind::Box), label = int(CellBoard::Kind::Label);
         const int none = 0, right = int(Qt::AlignRight), centre = int(Qt::AlignHCenter);
         // Each case at 100%, 125%, 150% and 200%: a box that lies across device pixels is drawn
-        // where its widget paints.
+        // where its widget paints, wherever it stands and whatever its size (both are taken in
+        // every quarter of a pixel).
         for (const int percent : {100, 125, 150, 200}) {
             const auto row = [&](const char* tag) -> QTestData& {
                 return QTest::addRow("%s @%d%%", tag, percent) << percent / 100.0;
@@ -134,37 +135,49 @@ private slots:
         Screen s;
         const auto k = CellBoard::Kind(kind);
         const int height = k == CellBoard::Kind::Box ? s.board->boxSizeHint(s.board->font()).height() : frame ? 22 : text.contains(u'\n') ? 34 : 16;
-        s.board->addCell(k, QRect(3, 2, width, height));
-        s.board->setText(0, text);
-        if (base.isValid()) {
-            QPalette p = s.board->palette();
-            p.setColor(k == CellBoard::Kind::Box ? QPalette::Base : QPalette::Window, base);
-            s.board->setCellPalette(0, p);
+        // Sixteen cells: cell (i, j) stands i pixels past a multiple of four across and j down,
+        // and is j pixels wider and i taller than the case's, so that at 125% every fraction of a
+        // device pixel a cell's place can have meets every fraction its size can have.
+        const auto step = [](int size) { return (size + 7) / 4 * 4; };
+        QList<QRect> rects;
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i)
+                rects << QRect(3 + i * step(width + 3) + i, 2 + j * step(height + 3) + j, width + j, height + i);
+        for (const QRect& r : rects) {
+            const int c = s.board->addCell(k, r);
+            s.board->setText(c, text);
+            if (base.isValid()) {
+                QPalette p = s.board->palette();
+                p.setColor(k == CellBoard::Kind::Box ? QPalette::Base : QPalette::Window, base);
+                s.board->setCellPalette(c, p);
+            }
+            s.board->setCellFilled(c, filled);
+            if (bold) {
+                QFont f = s.board->font();
+                f.setBold(true);
+                s.board->setCellFont(c, f);
+            }
+            s.board->setCellEnabled(c, enabled);
+            if (alignment)
+                s.board->setCellAlignment(c, Qt::Alignment(alignment));
+            if (frame)
+                s.board->setCellFrameStyle(c, frame);
         }
-        s.board->setCellFilled(0, filled);
-        if (bold) {
-            QFont f = s.board->font();
-            f.setBold(true);
-            s.board->setCellFont(0, f);
-        }
-        s.board->setCellEnabled(0, enabled);
-        if (alignment)
-            s.board->setCellAlignment(0, Qt::Alignment(alignment));
-        if (frame)
-            s.board->setCellFrameStyle(0, frame);
         if (QScreen* screen = screenOfScale(scale)) {
             s.window.setScreen(screen);
             s.window.move(screen->geometry().topLeft() + QPoint(40, 40));
         }
         s.show();
         const QImage drawn = shot(&s.window, scale);
-        QVERIFY(!s.board->madeWidget(0));
-        QWidget* made = s.board->widget(0);
-        QVERIFY(made && made->isVisible());
-        QCOMPARE(made->geometry(), QRect(3, 2, width, height));
-        QCOMPARE(made->isEnabled(), enabled);
-        if (frame)
-            QCOMPARE(qobject_cast<QLabel*>(made)->frameStyle(), frame);
+        for (int c = 0; c < rects.size(); ++c) {
+            QVERIFY(!s.board->madeWidget(c));
+            QWidget* made = s.board->widget(c);
+            QVERIFY(made && made->isVisible());
+            QCOMPARE(made->geometry(), rects[c]);
+            QCOMPARE(made->isEnabled(), enabled);
+            if (frame)
+                QCOMPARE(qobject_cast<QLabel*>(made)->frameStyle(), frame);
+        }
         const QImage real = shot(&s.window, scale);
         QVERIFY2(largestDifference(drawn, real) <= 2, qPrintable(QString::number(largestDifference(drawn, real))));
     }
