@@ -178,6 +178,7 @@ void CodeListScreen::buildGrid() {
         e->setFixedWidth(cellWidth(i % perRow));
         setColors(e, c.cellColor, c.textColor);
         e->installEventFilter(this);
+        lightSaveOnEdit(this, e, c.typedTextRed);
         txtbk.push_back(e);
         selectWholeOnClick(e);
         return e;
