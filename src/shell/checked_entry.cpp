@@ -424,8 +424,9 @@ private:
         if (!m_typedPastRoom)
             return;
         m_typedPastRoom = false;
-        if (m_box->text() != m_cutText)
-            return; // typed over since, or a record put in afresh
+        // Typed over since, or a record put in afresh; a box put in capitals holds the same cut.
+        if (m_box->text().compare(m_cutText, Qt::CaseInsensitive) != 0)
+            return;
         EntryCheck check = m_check;
         check.maxLength = std::min(m_box->maxLength(), m_check.maxLength);
         m_inMessage = true;
