@@ -17,14 +17,10 @@
 #include "shell/panel_probe.h"
 #include "shell/id_file.h"
 #include "sample_school_copy.h"
-#include <QAction>
+#include "paste_ways.h"
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QContextMenuEvent>
-#include <QDropEvent>
-#include <QMenu>
-#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -433,6 +429,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), price);
         QCOMPARE(price->text(), QStringLiteral("-5"));
         QCOMPARE(price->selectedText(), QStringLiteral("-5"));
+        keepScreenShot(w, QStringLiteral("BKEB-price-refused"));
         QCOMPARE(sb.readBytes(QStringLiteral("BOOK.L26")), fixtureBytes(QStringLiteral("BOOK.L26")));
     }
 
@@ -844,29 +841,17 @@ private slots:
         cell->setFocus();
         cell->selectAll();
         const QString pasted = QStringLiteral("12\x7f" "34\t5");
-        const QPoint at(2, cell->height() / 2);
         QApplication::clipboard()->setText(pasted);
         if (how == u"paste keys") {
             QTest::keySequence(cell, QKeySequence::Paste);
         } else if (how == u"context menu") {
-            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, cell->mapToGlobal(at));
-            QCoreApplication::sendEvent(cell, &menu);
-            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QVERIFY(popup);
-            for (QAction* a : popup->actions())
-                if (a->text().startsWith(QLatin1String("&Paste")))
-                    a->trigger();
-            popup->close();
+            QVERIFY(pasteByMenu(cell));
         } else {
             cell->clear();
-            QMimeData mime;
-            mime.setText(pasted);
-            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(cell, &enter);
-            QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(cell, &drop);
+            QVERIFY(dropText(cell, pasted));
         }
         QCOMPARE(cell->text(), QStringLiteral("12 34 5"));
+        keepScreenShot(w, QStringLiteral("BKEL-control-pasted"));
         QVERIFY(w->sscsave->isEnabled());
         QPointer<FRMBKEL> guard(w);
         w->sscsave->click();

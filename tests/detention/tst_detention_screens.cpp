@@ -473,6 +473,7 @@ private slots:
             QTRY_COMPARE(QApplication::focusWidget(), cell);
             QCOMPARE(cell->text(), typed);
             QCOMPARE(cell->selectedText(), typed);
+            keepScreenShot(w, QStringLiteral("DTEN-refused"));
         }
     }
 

@@ -17,6 +17,7 @@
 #include "shell/grid_cells.h"
 #include "shell/screen_base.h"
 #include "test_support.h"
+#include "paste_ways.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
@@ -328,22 +329,6 @@ bool holdsControl(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return (c.unicode() > 0 && c.unicode() < 32) || c.unicode() == 0x7F; });
 }
 
-// The popup a context menu opened, its Paste pressed.
-bool pressMenuPaste() {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu)
-        return false;
-    QAction* paste = nullptr;
-    for (QAction* a : menu->actions())
-        if (a->text().startsWith(QLatin1String("&Paste")))
-            paste = a;
-    if (paste)
-        paste->trigger();
-    menu->close();
-    QApplication::processEvents();
-    return paste;
-}
-
 // Puts the value into the box by the way given, over what the box held. False when the way is
 // not there on this desktop (a middle-button paste needs the desktop's selection).
 bool enter(QLineEdit* box, const QString& value, Entry how) {
@@ -367,10 +352,7 @@ bool enter(QLineEdit* box, const QString& value, Entry how) {
         return true;
     case Entry::MenuPaste: {
         QGuiApplication::clipboard()->setText(value);
-        const QPoint at(box->width() / 2, box->height() / 2);
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
-        QCoreApplication::sendEvent(box, &menu);
-        if (!pressMenuPaste())
+        if (!pasteByMenu(box))
             qWarning("no context menu with Paste on %s", qPrintable(box->objectName()));
         // The window is active again once its popup closes, as the desktop makes it.
         box->window()->activateWindow();
@@ -384,17 +366,10 @@ bool enter(QLineEdit* box, const QString& value, Entry how) {
         box->setText(QString());
         QTest::mouseClick(box, Qt::MiddleButton, {}, QPoint(2, box->height() / 2));
         return true;
-    case Entry::Drop: {
+    case Entry::Drop:
         box->setText(QString());
-        QMimeData mime;
-        mime.setText(value);
-        const QPoint at(2, box->height() / 2);
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(box, &enter);
-        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(box, &drop);
+        dropText(box, value);
         return true;
-    }
     }
     return false;
 }

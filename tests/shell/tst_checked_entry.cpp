@@ -4,6 +4,7 @@
 #include "shell/grid_cells.h"
 #include "shell/screen_base.h"
 #include "test_support.h"
+#include "paste_ways.h"
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -483,28 +484,12 @@ private slots:
             QTest::keySequence(e, QKeySequence::Paste);
         } else if (how == u"menu") {
             QApplication::clipboard()->setText(pasted);
-            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, e->mapToGlobal(at));
-            QCoreApplication::sendEvent(e, &menu);
-            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QVERIFY(popup);
-            QAction* paste = nullptr;
-            for (QAction* a : popup->actions())
-                if (a->text().startsWith(QLatin1String("&Paste")))
-                    paste = a;
-            QVERIFY(paste && paste->isEnabled());
-            paste->trigger();
-            popup->close();
+            QVERIFY(test::pasteByMenu(e));
         } else if (how == u"middle") {
             QApplication::clipboard()->setText(pasted, QClipboard::Selection);
             QTest::mouseClick(e, Qt::MiddleButton, {}, at);
         } else if (how == u"drop") {
-            QMimeData mime;
-            mime.setText(pasted);
-            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(e, &enter);
-            QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(e, &drop);
-            QVERIFY(drop.isAccepted());
+            QVERIFY(test::dropText(e, pasted));
         } else {
             pasteInto(e, pasted);
         }
