@@ -459,8 +459,9 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (m_box->isReadOnly())
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A box being destroyed is a QLineEdit no more.
+        if (!qobject_cast<QLineEdit*>(watched) || m_box->isReadOnly())
             return false;
         switch (event->type()) {
         case QEvent::KeyPress:
