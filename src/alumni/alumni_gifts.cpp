@@ -147,6 +147,9 @@ void FRMALEA::buildGiftFrames() {
         box->installEventFilter(this);
     for (QPushButton* b : {cmbqpay, cmbqpl, cmdreset})
         leaveUnchecked(b);
+    // Each entry button writes the amount being typed: it is left and checked first, as Save's.
+    for (QPushButton* b : {cmbpayen, cmbpayfu, cmbpaycr, cmbplen, cmbplful, cmbplcro})
+        checkEntriesOnPress(b);
     for (QPushButton* b : {cmbpayen, cmbpayfu, cmbpaycr})
         connect(b, &QPushButton::clicked, this, [this, b] { PaymentEntry(b); });
     for (QPushButton* b : {cmbplen, cmbplful, cmbplcro})

@@ -150,9 +150,11 @@ FRMATED::FRMATED(QWidget* parent) : QepScreen(parent) {
             return;
         e->installEventFilter(this);
         selectWholeOnClick(e);
+        // Typed, pasted or dropped: the day's date changed.
         connect(e, &QLineEdit::textEdited, this, [this, k](const QString& t) {
             if (m_model)
                 m_model->cells[k] = t;
+            enableSave();
         });
     });
     grid->addWidget(m_board, 0, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -170,6 +172,7 @@ FRMATED::FRMATED(QWidget* parent) : QepScreen(parent) {
         box->setProperty("index", q);
         box->setFixedWidth(charW * 4 + 10);
         box->installEventFilter(this);
+        connect(box, &QLineEdit::textEdited, this, &FRMATED::enableSave);
         quarters->addWidget(box, q - 1, 1);
         txtque << box;
     }
@@ -494,10 +497,13 @@ bool FRMATED::eventFilter(QObject* watched, QEvent* event) {
         if (i >= 0 && m_model) {
             switch (event->type()) {
             case QEvent::FocusIn: cellFocused(i); break;
-            case QEvent::FocusOut:
-                if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
+            case QEvent::FocusOut: {
+                // A question box or the cell's own menu taking the focus is not leaving the cell.
+                const auto reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                     checkCell(i);
                 break;
+            }
             case QEvent::KeyPress: return cellKey(i, static_cast<QKeyEvent*>(event));
             default: break;
             }

@@ -449,6 +449,8 @@ void FRMBLEP::buildPayments() {
     p->addWidget(namedLabel(frmpay, QStringLiteral("Comment")), 0, 2);
     p->addWidget(TXTComm, 1, 2);
     sscrecord = namedButton(frmpay, QStringLiteral("sscrecord"), QStringLiteral("&Record"));
+    // Record keeps the payment as Save keeps the account: the amount being typed is checked first.
+    checkEntriesOnPress(sscrecord);
     sscpayqu = namedButton(frmpay, QStringLiteral("sscpayqu"), QStringLiteral("&Quit"));
     sscfuled = namedButton(frmpay, QStringLiteral("sscfuled"), QStringLiteral("&Full edit"));
     attachToolTip(sscfuled, QStringLiteral("Click here to make edits to the student's bill."));
@@ -1102,8 +1104,10 @@ bool FRMBLEP::eventFilter(QObject* watched, QEvent* event) {
             defaultAmount(index);
         }
         break;
-    case QEvent::FocusOut:
-        if (!m_editing)
+    case QEvent::FocusOut: {
+        // A question box or the cell's own menu taking the focus is not leaving the cell.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!m_editing || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             break;
         if (m_cells.isPaymentDateCell(index)) {
             if (!m_inDateCheck && !cell->isReadOnly()) {
@@ -1115,6 +1119,7 @@ bool FRMBLEP::eventFilter(QObject* watched, QEvent* event) {
             refreshTotals();
         }
         break;
+    }
     default: break;
     }
     return QepScreen::eventFilter(watched, event);

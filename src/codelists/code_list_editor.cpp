@@ -181,6 +181,7 @@ void CodeListScreen::buildGrid() {
         setColors(e, c.cellColor, c.textColor);
         e->installEventFilter(this);
         checkCell(e, i % perRow, c.widths.value(i % perRow));
+        lightSaveOnEdit(this, e, c.typedTextRed);
         txtbk.push_back(e);
         selectWholeOnClick(e);
         return e;

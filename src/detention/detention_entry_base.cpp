@@ -9,6 +9,7 @@
 #include "shell/grid_cells.h"
 #include "shell/paged_grid.h"
 #include "shell/widget_helpers.h"
+#include <QSet>
 #include <QComboBox>
 #include <algorithm>
 #include <QFontDatabase>
@@ -201,12 +202,22 @@ void DetentionEntryBase::checkCells(const QVector<EntryCheck>& checks) {
     leaveUnchecked(sscquit);
 }
 
-bool DetentionEntryBase::entriesAcceptable(const QVector<EntryCheck>& checks) {
+bool DetentionEntryBase::entriesAcceptable(const QVector<EntryCheck>& checks, const QVector<QStringList>& asRead) {
     m_grid->storePage();
+    // The first page shows its offense letters in capitals: an entry read so is as read.
+    const auto key = [&checks](QStringList row) {
+        row = row.mid(0, checks.size());
+        if (row.size() > 1)
+            row[1] = row[1].toUpper();
+        return row.join(QChar(0));
+    };
+    QSet<QString> read;
+    for (const QStringList& r : asRead)
+        read.insert(key(r));
     QVector<QStringList> used;
     QVector<int> rowOf;
     for (int k = 1; k <= m_grid->lastUsedRow(); ++k)
-        if (slotInUse(m_grid->row(k))) {
+        if (slotInUse(m_grid->row(k)) && !read.contains(key(m_grid->row(k)))) {
             used << m_grid->row(k);
             rowOf << k;
         }

@@ -77,8 +77,8 @@ protected:
     QVector<EntryCheck> entryChecks() const;
     void checkCells(const QVector<EntryCheck>& checks);
     // Every entry in use, the pages not on view too: the first refused field is named with its
-    // entry and shown; false then.
-    bool entriesAcceptable(const QVector<EntryCheck>& checks);
+    // entry and shown; false then. An entry as the file held it (one of asRead) passes as read.
+    bool entriesAcceptable(const QVector<EntryCheck>& checks, const QVector<QStringList>& asRead = {});
     // The names of a screen row's student, offense and teacher from the entry's fields.
     void showRowNames(int screenRow, const QStringList& fields);
     // Widens the name columns, before the first page is shown, for the names of every entry on

@@ -459,7 +459,8 @@ QVector<QStringList> FRMDETNEW::slotsInUse() {
 
 void FRMDETNEW::SaveDetentionEntries() {
     ProgramState& s = qep();
-    if (m_adding && !entriesAcceptable(entryChecks()))
+    // Every entry added or changed, on every page; what the file held passes as read.
+    if (!entriesAcceptable(entryChecks(), m_adding ? QVector<QStringList>() : m_readSlots))
         return;
     CountSave();
     const QVector<QStringList> entrySlots = slotsInUse();

@@ -95,6 +95,7 @@ FRMWPDL::FRMWPDL(QWidget* parent) : QepScreen(parent) {
         cell->setProperty("index", i);
         cell->setMaximumWidth(70);
         cell->installEventFilter(this);
+        lightSaveOnEdit(this, cell, false);
         setCellBackground(cell, cell_colors::Cyan);
         auto* name = wpdlNamed(new QLabel(gridBox), "lblstud");
         name->setMinimumWidth(220);
@@ -558,7 +559,8 @@ bool FRMWPDL::eventFilter(QObject* watched, QEvent* event) {
     default: break;
     }
     const QString text = key->text();
-    if (text.isEmpty())
+    // The paste keys and the access keys put in no letter of their own.
+    if (text.isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
     sscsave->setEnabled(true);
     if (key->key() == Qt::Key_Backspace || text[0] < u' ')

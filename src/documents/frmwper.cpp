@@ -89,6 +89,7 @@ FRMWPER::FRMWPER(QWidget* parent) : QepScreen(parent) {
             cell->setMaxLength(kWidths[i % 4]);
             cell->setMaximumWidth(i % 4 == 2 ? 330 : 52);
             cell->installEventFilter(this);
+            lightSaveOnEdit(this, cell, false);
             // Installed after the grid's own filter, so it sees each key first.
             if (i % 4 == 1)
                 checkEntryOn(cell, EntryCheck::whole(0, 9, tr("Relation")));
@@ -325,6 +326,9 @@ bool FRMWPER::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     QString text = key->text();
+    // The paste keys and the access keys put in no letter of their own.
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
     if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || text[0] < u' ') {
         if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
             sscsave->setEnabled(true);

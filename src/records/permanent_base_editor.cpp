@@ -54,6 +54,7 @@ FRMRCEB::FRMRCEB(QWidget* parent) : QepScreen(parent) {
         e->setMaxLength(w);
         e->setFixedWidth(charW * w + 12);
         e->installEventFilter(this);
+        lightSaveOnEdit(this, e);
         txtbk[k] = e;
         selectWholeOnClick(e);
         m_typedLimits[k] = (k == PR::JuniorAverage || k == PR::SeniorAverage) ? 5 : w;

@@ -72,6 +72,7 @@ FRMRCET::FRMRCET(QWidget* parent) : QepScreen(parent) {
         e->setMaxLength(76);
         e->setMinimumWidth(fm.horizontalAdvance(QString(72, u'n')));
         e->installEventFilter(this);
+        lightSaveOnEdit(this, e);
         txtbk << e;
         selectWholeOnClick(e);
         text->addWidget(e);

@@ -136,6 +136,7 @@ FRMRCED::FRMRCED(QWidget* parent) : QepScreen(parent) {
         e->setFont(gridFont);
         e->setFrame(true);
         e->installEventFilter(this);
+        lightSaveOnEdit(this, e);
         e->setVisible(false);
         txtbk << e;
         selectWholeOnClick(e);

@@ -167,8 +167,10 @@ void FRMSPER::makeCells(bool homeroom) {
     QFrame* panel = homeroom ? SSPABS : SSPGrade;
     fillGridPanel(panel, homeroom);
     for (int i = first; i < kCellSlots; ++i)
-        if (QLineEdit* c = txtbk[i])
+        if (QLineEdit* c = txtbk[i]) {
             c->installEventFilter(this);
+            lightSaveOnEdit(this, c);
+        }
     // The Tab order as when every cell was made with the screen: after Back the progress
     // cells, Next, then the attendance cells.
     QWidget* previous = SSCBACK;

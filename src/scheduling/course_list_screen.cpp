@@ -72,6 +72,7 @@ FRMSCCOU::FRMSCCOU(QWidget* parent) : QepScreen(parent) {
             cell->setReadOnly(true);
             setCellBackground(cell, kCourseCellColor);
             cell->installEventFilter(this);
+            lightSaveOnEdit(this, cell, false);
             const int index = r * itpr + c;
             cell->afterFocusIn = [this, index](Qt::FocusReason reason) { cellFocused(index, reason); };
             txtbk << cell;

@@ -64,6 +64,7 @@ FRMSCED::FRMSCED(QWidget* parent) : QepScreen(parent) {
             cell->setFixedWidth(fm.horizontalAdvance(QLatin1Char('W')) * kDetailWidths[c] + 12);
             setCellBackground(cell, cell_colors::Cyan);
             cell->installEventFilter(this);
+            lightSaveOnEdit(this, cell, false);
             const int index = r * kCellsPerRow + c;
             cell->afterFocusIn = [this, index](Qt::FocusReason) {
                 setCellBackground(txtbk.value(curitem), cell_colors::Cyan);

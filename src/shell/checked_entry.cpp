@@ -1,14 +1,21 @@
 #include "shell/checked_entry.h"
 #include "base/serial_dates.h"
 #include "platform/prompts.h"
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDate>
+#include <QDropEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QValidator>
@@ -19,9 +26,9 @@ namespace qm {
 
 namespace {
 
-// Bytes 1 to 31: what a record file may not hold in a text field ("holds bytes that are no
-// text"). A zero byte is not among them: old files pad with it, and a box shows it as read.
-bool isControl(QChar c) { return c.unicode() > 0 && c.unicode() < 32; }
+// Bytes 1 to 31 and DEL: what a record file may not hold in a text field ("holds bytes that are
+// no text"). A zero byte is not among them: old files pad with it, and a box shows it as read.
+bool isControl(QChar c) { return (c.unicode() > 0 && c.unicode() < 32) || c.unicode() == 0x7F; }
 
 bool holdsControl(const QString& text) { return std::any_of(text.begin(), text.end(), isControl); }
 
@@ -104,11 +111,11 @@ bool isNumber(const EntryCheck& check) {
     return check.kind == EntryCheck::Kind::Whole || check.kind == EntryCheck::Kind::Decimal;
 }
 
-// A minus typed into a number box that takes no negative number: refused as the value it began.
+// A number begun with a minus in a box that takes no negative number.
 QString negativeRefused(const EntryCheck& check) {
     EntryCheck unnamed = check;
     unnamed.field.clear();
-    return withField(check, QStringLiteral("This box takes no negative %1; the \"-\" typed was not kept. %2")
+    return withField(check, QStringLiteral("This box takes no negative %1. %2")
                                 .arg(check.amount ? QStringLiteral("amount") : QStringLiteral("number"), rangeMessage(unnamed)));
 }
 
@@ -234,6 +241,8 @@ QString entryProblem(const QString& text, const EntryCheck& check) {
     case EntryCheck::Kind::Decimal: {
         if (isAlsoAccepted(t, check))
             return {};
+        if (check.min >= 0 && t.startsWith(u'-'))
+            return negativeRefused(check);
         qint64 v = 0;
         const int places = check.kind == EntryCheck::Kind::Whole ? 0 : check.decimals;
         if (!parseEntryNumber(t, places, v) || v < check.min || v > check.max)
@@ -336,13 +345,7 @@ public:
         sayCut();
         if (m_justRefused && m_refusedText == m_box->text())
             return false;
-        QString problem;
-        if (m_minusRefused) {
-            m_minusRefused = false;
-            problem = negativeRefused(m_check);
-        } else if (!m_check.typedOnly || m_box->isModified()) {
-            problem = entryProblem(m_box->text(), m_check);
-        }
+        const QString problem = !m_check.typedOnly || m_box->isModified() ? entryProblem(m_box->text(), m_check) : QString();
         if (problem.isEmpty())
             return true;
         m_justRefused = true;
@@ -369,18 +372,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(event);
-            if (ke->matches(QKeySequence::Paste) && pasteCut())
-                return true;
             const QString typed = ke->text();
             // An Alt key gets here only when no button's shortcut took it, and the box would take
             // its letter; Control keys put no character in.
             if (!typed.isEmpty() && !(ke->modifiers() & Qt::ControlModifier) &&
                 typed.at(0).unicode() >= 32) {
                 for (QChar c : typed)
-                    if (!entryAcceptsChar(m_check, c)) {
-                        // Dropped alone, the minus of "-5" would leave 5 in the box to be saved.
-                        if (c == u'-' && isNumber(m_check) && !m_box->isReadOnly())
-                            m_minusRefused = true;
+                    // The minus of "-5" goes in: dropped alone, it would leave 5 in the box to be
+                    // saved. The value it begins is refused as the box is left.
+                    if (!entryAcceptsChar(m_check, c) && !(c == u'-' && isNumber(m_check))) {
                         QApplication::beep();
                         return true;
                     }
@@ -391,11 +391,10 @@ protected:
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             // A question box or another window taking the focus is not leaving the box.
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                // A button that checks for itself (a Save) says the cut with its check.
                 QWidget* next = QApplication::focusWidget();
                 if (!(next && next->property("qmLeavesUnchecked").toBool()) && m_box->isVisible())
                     verify();
-                m_typedPastRoom = false;
-                m_minusRefused = false;
             }
         }
         return QObject::eventFilter(watched, event);
@@ -416,6 +415,7 @@ private:
         if (!m_typedPastRoom)
             m_cutTail = typed;
         m_typedPastRoom = true;
+        m_cutText = m_box->text();
         QApplication::beep();
         return true;
     }
@@ -424,6 +424,9 @@ private:
         if (!m_typedPastRoom)
             return;
         m_typedPastRoom = false;
+        // Typed over since, or a record put in afresh; a box put in capitals holds the same cut.
+        if (m_box->text().compare(m_cutText, Qt::CaseInsensitive) != 0)
+            return;
         EntryCheck check = m_check;
         check.maxLength = std::min(m_box->maxLength(), m_check.maxLength);
         m_inMessage = true;
@@ -431,37 +434,158 @@ private:
         m_inMessage = false;
     }
 
-    // A paste longer than the room left: what fits goes in and the cut is said, where the box
-    // alone would drop the rest without a word.
-    bool pasteCut() {
-        if (m_check.kind != EntryCheck::Kind::Text || m_check.maxLength <= 0 || m_box->isReadOnly())
-            return false;
-        const int limit = std::min(m_box->maxLength(), m_check.maxLength);
-        const QString pasted = asOneLine(QGuiApplication::clipboard()->text());
-        const QString before = m_box->text();
-        const int from = m_box->hasSelectedText() ? m_box->selectionStart() : m_box->cursorPosition();
-        const int to = from + int(m_box->selectedText().size());
-        const QString whole = before.left(from) + pasted + before.mid(to);
-        if (whole.size() <= limit)
-            return false;
-        EntryCheck check = m_check;
-        check.maxLength = limit;
-        m_inMessage = true;
-        const QString kept = announceCut(whole, check);
-        m_inMessage = false;
-        m_box->selectAll();
-        m_box->insert(kept); // an edit, as the paste would have been
-        m_box->setCursorPosition(std::min(from + int(pasted.size()), limit));
-        return true;
-    }
-
     QLineEdit* m_box;
     bool m_inMessage = false;
     bool m_typedPastRoom = false;
     QString m_cutTail;
-    bool m_minusRefused = false;
+    QString m_cutText;
     bool m_justRefused = false;
     QString m_refusedText;
+};
+
+EntryFilter* filterOf(const QLineEdit* box) {
+    return box->findChild<EntryFilter*>(QStringLiteral("qmEntryCheck"), Qt::FindDirectChildrenOnly);
+}
+
+// Every way text is pasted into a box, each through pasteInto: the paste keys when the text does
+// not fit (the box pastes what fits itself), the context menu's Paste, the middle button's paste
+// of the selection, a drop. The box alone would cut a long text without a word.
+class PasteFilter : public QObject {
+public:
+    // Once for each box.
+    static void watch(QLineEdit* box) {
+        if (!box->findChild<PasteFilter*>(QStringLiteral("qmPaste"), Qt::FindDirectChildrenOnly))
+            new PasteFilter(box);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A box being destroyed is a QLineEdit no more.
+        if (!qobject_cast<QLineEdit*>(watched) || m_box->isReadOnly())
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) && !fits(QGuiApplication::clipboard()->text())) {
+                pasteInto(m_box, QGuiApplication::clipboard()->text());
+                return true;
+            }
+            return false;
+        case QEvent::ContextMenu:
+            if (m_box->contextMenuPolicy() != Qt::DefaultContextMenu)
+                return false;
+            showMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection() ||
+                !m_box->rect().contains(me->position().toPoint()))
+                return false;
+            m_box->deselect();
+            pasteInto(m_box, QGuiApplication::clipboard()->text(QClipboard::Selection));
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* de = static_cast<QDropEvent*>(event);
+            // Text moved inside the box takes no more room than it had.
+            if (!de->mimeData() || !de->mimeData()->hasText() || de->source() == m_box)
+                return false;
+            m_box->deselect();
+            m_box->setCursorPosition(m_box->cursorPositionAt(de->position().toPoint()));
+            pasteInto(m_box, de->mimeData()->text());
+            de->acceptProposedAction();
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    explicit PasteFilter(QLineEdit* box) : QObject(box), m_box(box) {
+        setObjectName(QStringLiteral("qmPaste"));
+        box->installEventFilter(this);
+    }
+
+    bool fits(const QString& text) const {
+        const int selected = int(m_box->selectedText().size());
+        return m_box->text().size() - selected + asOneLine(text).size() <= roomOf(m_box);
+    }
+
+    // The box's own menu, its Paste going through pasteInto. A screen that puts the box's text
+    // in again as the menu takes the focus (in capitals, say) loses its selection: the paste
+    // goes over what was selected when the menu opened all the same.
+    void showMenu(const QPoint& at) {
+        QMenu* menu = m_box->createStandardContextMenu();
+        if (!menu)
+            return;
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const int length = int(m_box->text().size()), start = m_box->selectionStart(),
+                  selected = int(m_box->selectedText().size()), caret = m_box->cursorPosition();
+        for (QAction* a : menu->actions())
+            if (QObject::disconnect(a, SIGNAL(triggered()), m_box, SLOT(paste())) ||
+                QObject::disconnect(a, &QAction::triggered, m_box, &QLineEdit::paste)) {
+                QPointer<QLineEdit> box = m_box;
+                QObject::connect(a, &QAction::triggered, m_box, [box, length, start, selected, caret] {
+                    if (!box)
+                        return;
+                    if (box->text().size() == length) {
+                        if (selected > 0)
+                            box->setSelection(start, selected);
+                        else
+                            box->setCursorPosition(caret);
+                    }
+                    pasteInto(box, QGuiApplication::clipboard()->text());
+                });
+            }
+        menu->popup(at);
+    }
+
+public:
+    // The most characters the box takes: its own length, and its check's.
+    static int roomOf(const QLineEdit* box) {
+        int room = box->maxLength();
+        if (const EntryFilter* f = filterOf(box); f && f->m_check.kind == EntryCheck::Kind::Text && f->m_check.maxLength > 0)
+            room = std::min(room, f->m_check.maxLength);
+        return room;
+    }
+
+private:
+    QLineEdit* m_box;
+};
+
+// Runs the check of checkEntriesBeforeSave before the button's press goes on.
+class PressGuard : public QObject {
+public:
+    explicit PressGuard(QAbstractButton* button) : QObject(button), m_button(button) {
+        setObjectName(QStringLiteral("qmPressGuard"));
+        button->installEventFilter(this);
+        // Connected first, so it runs before whatever the screen does on the press.
+        connect(button, &QAbstractButton::pressed, this, &PressGuard::pressed);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // The access key clicks the button a moment after it is pressed: a refused value stops
+        // it before it starts.
+        if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous() && m_button->isEnabled())
+            return !checkEntriesBeforeSave(m_button);
+        return false;
+    }
+
+private:
+    void pressed() {
+        if (checkEntriesBeforeSave(m_button))
+            return;
+        // A mouse button let go over it clicks nothing, and a click from code goes no further.
+        m_button->setDown(false);
+        m_button->blockSignals(true);
+        QPointer<QAbstractButton> button = m_button;
+        QTimer::singleShot(0, m_button, [button] {
+            if (button)
+                button->blockSignals(false);
+        });
+    }
+
+    QAbstractButton* m_button;
 };
 
 // Whatever an edit puts into the box, typed, pasted, dropped or inserted, is made one line before
@@ -495,6 +619,7 @@ void keepOnOneLine(QLineEdit* box) {
     if ((own && own->objectName() == u"qmOneLine") || qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
         return;
     box->setValidator(new OneLineValidator(box, own));
+    PasteFilter::watch(box);
     // A cleaned edit puts its text in afresh, which would count the box as not typed into.
     QObject::connect(box, &QLineEdit::textEdited, box, [box] {
         if (!box->isModified())
@@ -517,10 +642,6 @@ protected:
     }
 };
 
-EntryFilter* filterOf(QLineEdit* box) {
-    return box->findChild<EntryFilter*>(QStringLiteral("qmEntryCheck"), Qt::FindDirectChildrenOnly);
-}
-
 } // namespace
 
 void checkEntryOn(QLineEdit* box, const EntryCheck& check) {
@@ -528,8 +649,73 @@ void checkEntryOn(QLineEdit* box, const EntryCheck& check) {
         f->m_check = check;
     else
         new EntryFilter(box, check);
+    PasteFilter::watch(box);
     if (check.kind == EntryCheck::Kind::Text && check.maxLength > 0 && box->maxLength() > check.maxLength)
         box->setMaxLength(check.maxLength);
+}
+
+const EntryCheck* entryCheckOf(const QLineEdit* box) {
+    const EntryFilter* f = box ? filterOf(box) : nullptr;
+    return f ? &f->m_check : nullptr;
+}
+
+bool pasteInto(QLineEdit* box, const QString& text) {
+    if (!box || box->isReadOnly())
+        return false;
+    const QString pasted = asOneLine(text);
+    const int room = PasteFilter::roomOf(box);
+    const QString before = box->text();
+    const int from = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+    const int to = from + int(box->selectedText().size());
+    const QString whole = before.left(from) + pasted + before.mid(to);
+    if (whole.size() <= room) {
+        box->insert(pasted);
+        return true;
+    }
+    const EntryCheck* own = entryCheckOf(box);
+    EntryCheck check = own ? *own : EntryCheck::text(room);
+    if (check.kind != EntryCheck::Kind::Text) {
+        // Cut, a number, a date or a code would be another value, in range all the same.
+        prompts().message(withField(check, QStringLiteral("This box holds at most %1 characters; \"%2\" does not fit and was not "
+                                                          "put in.")
+                                               .arg(room)
+                                               .arg(pasted)),
+                          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Quillmere"));
+        return false;
+    }
+    check.maxLength = room;
+    const QString kept = announceCut(whole, check);
+    box->selectAll();
+    box->insert(kept); // an edit, as the paste would have been
+    box->setCursorPosition(std::min(from + int(pasted.size()), room));
+    return true;
+}
+
+void checkEntriesOnPress(QAbstractButton* button) {
+    if (button && !button->findChild<PressGuard*>(QStringLiteral("qmPressGuard"), Qt::FindDirectChildrenOnly))
+        new PressGuard(button);
+}
+
+bool checkEntriesBeforeSave(QWidget* pressed) {
+    QWidget* window = pressed->window();
+    QPointer<QLineEdit> pending = qobject_cast<QLineEdit*>(window->focusWidget());
+    if (pending && pending != pressed) {
+        // Left as a click on the button leaves it: the screen's own check of the box runs too.
+        if (pending->hasFocus() && pressed != window && pressed->isVisible() && pressed->isEnabled()) {
+            pressed->setFocus(Qt::OtherFocusReason);
+        } else {
+            // A window a question box has just left is not active again yet: the box is left
+            // all the same.
+            QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(pending, &out);
+        }
+    }
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        EntryFilter* f = filterOf(box);
+        if (f && (box == pending || box->isModified()) && box->isVisibleTo(window) && box->isEnabled() && !f->verify())
+            return false;
+    }
+    return true;
 }
 
 bool checkEntriesOf(QObject* screen) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
+class QAbstractButton;
 class QLineEdit;
 class QObject;
 class QWidget;
@@ -94,10 +95,13 @@ bool acceptEntry(const QString& text, const EntryCheck& check);
 QString announceCut(const QString& text, const EntryCheck& check);
 
 // Wires a text box (a grid cell too): characters its kind never holds are refused as typed (a
-// minus where no negative number is taken is refused as the value it began, when the box is
-// left); on leaving it with a value the check refuses, the message is shown and the box takes
-// the focus back with its text selected. The check can be changed later through the same call.
+// minus where no negative number is taken goes in, to be refused with the value it began); on
+// leaving it with a value the check refuses, the message is shown and the box takes the focus
+// back with its text selected, keeping what was typed until it is typed again. The check can be
+// changed later through the same call.
 void checkEntryOn(QLineEdit* box, const EntryCheck& check);
+// The check wired on the box, or null.
+const EntryCheck* entryCheckOf(const QLineEdit* box);
 // Checks every box wired above that is a child of screen, in tab order, before a save: the
 // first refused is focused after its message; true when all are acceptable. A box refused as
 // the focus left it for the button that runs this check is not announced a second time.
@@ -115,13 +119,29 @@ RefusedField firstRefusedField(const QVector<QStringList>& rows, const QVector<E
 // file's last record is said ("Enter a number from 1 to N") and the box emptied; true then.
 bool refuseNumberPastEnd(QLineEdit* box, int count, const QString& field);
 // Text as one line of a record's field: a line end (CR LF, CR or LF) and a tab become one blank,
-// and so does any other control character.
+// and so does any other control character (DEL too).
 QString asOneLine(const QString& text);
 // From now on every text box of the application takes what is pasted, dropped or inserted into
-// it as one line (asOneLine), so no line end or other control character reaches a record file;
-// a text the screen puts in whole (setText, what a file holds) stays as it was read. Boxes made
-// later are covered as they are shown; calling it again does nothing.
+// it as one line (asOneLine), so no line end or other control character reaches a record file,
+// and every paste into it goes through pasteInto; a text the screen puts in whole (setText,
+// what a file holds) stays as it was read. Boxes made later are covered as they are shown;
+// calling it again does nothing.
 void keepTextBoxesOnOneLine();
+// Puts text into the box at its caret, over what is selected, as a paste does: as one line, and
+// cut to the room the box has with the cut said ("holds at most 30 characters; ... is kept"); a
+// number, date or code that does not fit is not put in at all, and that is said too. Every way
+// of pasting into a box runs it (the paste keys, the context menu's Paste, the middle button,
+// a drop); a screen's own insert of a text it did not make runs it too. False when nothing
+// went in.
+bool pasteInto(QLineEdit* box, const QString& text);
+// Whatever presses the button (a click, its access key, Enter, the close box's Yes, a press
+// from code), the box the focus is in is left first, as a click on the button leaves it, and
+// every checked box of its window typed into is checked: a refused value stops the press, its
+// box keeping what was typed. The screens' Save buttons are wired so; calling it again does
+// nothing.
+void checkEntriesOnPress(QAbstractButton* button);
+// The check the press above runs: true when every box typed into is acceptable.
+bool checkEntriesBeforeSave(QWidget* window);
 // A button (Quit, Exit) that leaves without saving: moving the focus to it checks nothing.
 void leaveUnchecked(QWidget* button);
 // Whether the box is wired above as free text (a name, an address, a note).

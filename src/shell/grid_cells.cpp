@@ -138,6 +138,16 @@ void MoveCellFocus(QWidget*, const QVector<QLineEdit*>& cells, int newIndex, int
         setCellBackground(cell, cell_colors::Focused);
 }
 
+void lightSaveOnEdit(QWidget* screen, QLineEdit* cell, bool typedLook) {
+    QPointer<QWidget> on = screen;
+    QObject::connect(cell, &QLineEdit::textEdited, cell, [on, cell, typedLook] {
+        if (QAbstractButton* save = namedButton(on, "sscsave"))
+            save->setEnabled(true);
+        if (typedLook)
+            markTypedCell(cell);
+    });
+}
+
 void CellKeyPress(QWidget* screen, const QVector<QLineEdit*>& cells, int index, int& keyCode, int currentIndex) {
     if (QAbstractButton* save = namedButton(screen, "sscsave"))
         save->setEnabled(true);
@@ -303,6 +313,7 @@ void CellGrid::takeCell(QLineEdit* cell) {
         if (m_trimmed.cell == cell)
             m_trimmed = {};
     });
+    lightSaveOnEdit(m_screen, cell);
 }
 
 // The focus trims a cell's text for typing; a cell left as it was given its text back, so a

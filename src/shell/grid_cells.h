@@ -63,6 +63,9 @@ void clearTypedMark(QLineEdit* cell);
 // The three grid procedures; cells is the screen's txtbk array.
 void MoveCellFocus(QWidget* screen, const QVector<QLineEdit*>& cells, int newIndex, int& currentIndex, bool& focusFlag,
                    const QColor& normal);
+// Any edit of the cell, a paste by the mouse or a drop as well as a key, turns Save on and, with
+// typedLook, gives the cell the typed-into look, as CellKeyPress does for a key.
+void lightSaveOnEdit(QWidget* screen, QLineEdit* cell, bool typedLook = true);
 // keyCode is the character code (8 Backspace, 13 Enter, 1..26 Ctrl+letter, 32+ printable);
 // set to 0 when the key is discarded.
 void CellKeyPress(QWidget* screen, const QVector<QLineEdit*>& cells, int index, int& keyCode, int currentIndex);

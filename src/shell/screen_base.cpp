@@ -71,7 +71,11 @@ void QepScreen::runLoad() {
     m_loaded = true;
     if (m_restoreOnLoad)
         RestoreFormPosition(this);
+    // However Save is reached, the box being typed into is checked first, as leaving it checks
+    // it. Wired before the load, ahead of what the screen does on the press.
+    checkEntriesOnPress(saveButton());
     load();
+    checkEntriesOnPress(saveButton());
 }
 
 // The window took its size before its load filled in its text, or from a stored size that

@@ -50,6 +50,7 @@ FRMUTTF::FRMUTTF(QWidget* parent) : QepScreen(parent) {
         cell->setFixedWidth(50);
         setCellBackground(cell, kGreen);
         cell->installEventFilter(this);
+        lightSaveOnEdit(this, cell);
         auto* nn = namedLabel(this, QString(), QStringLiteral("lblnewna_%1").arg(r + 1));
         nn->setMinimumWidth(200);
         // A short last page hides rows; the rest of the screen keeps its place.

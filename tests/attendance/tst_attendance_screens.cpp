@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QPointer>
+
 using namespace qm;
 using namespace qm::test;
 
@@ -353,6 +355,43 @@ private slots:
         QCOMPARE(w->txtbk[6]->text(), QStringLiteral("03-01"));
         QTest::keyClicks(w->txtbk[7], QStringLiteral("1,2"));
         QCOMPARE(w->txtbk[7]->text(), QStringLiteral("1\\2"));
+    }
+
+    // A date typed into a day and saved while the day still has the focus (Save's access key,
+    // the close box's Yes) is checked as leaving the day checks it: asked again until it is a
+    // date, and never saved as typed. Given its date again, the calendar is saved as it was.
+    void dateCheckedHoweverSaveIsReached_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("access key") << "access key";
+        QTest::newRow("close box") << "close box";
+        QTest::newRow("button") << "button";
+    }
+    void dateCheckedHoweverSaveIsReached() {
+        QFETCH(QString, how);
+        Sandbox sb;
+        yearItems();
+        writeYear();
+        const QByteArray calendar = sb.readBytes(QStringLiteral("DAYDATE.L98"));
+        FRMATED* w = openEditor();
+        QLineEdit* day = w->txtbk[5];
+        const QString date = day->text();
+        day->setFocus();
+        day->selectAll();
+        QTest::keyClicks(day, QStringLiteral("13-45"));
+        QVERIFY(w->sscsave->isEnabled());
+        if (how == u"close box")
+            sb.prompts.answer(MsgYes);
+        sb.prompts.answer(date);
+        QPointer<FRMATED> guard(w);
+        if (how == u"access key")
+            QTest::keyClick(day, Qt::Key_S, Qt::AltModifier);
+        else if (how == u"close box")
+            w->close();
+        else
+            QTest::mouseClick(w->sscsave, Qt::LeftButton);
+        QTRY_VERIFY(!guard || guard->isUnloaded());
+        QVERIFY(sb.prompts.texts().contains(QStringLiteral("Error in date format.\nYou entered 13-45.\nPlease enter as MM/DD")));
+        QCOMPARE(sb.readBytes(QStringLiteral("DAYDATE.L98")), calendar);
     }
 
     void insertAndDeleteCells() {

@@ -5,6 +5,7 @@
 #include "app/register_all.h"
 #include "books/book_list_editor.h"
 #include "books/books_panel.h"
+#include "books/data/locker_record.h"
 #include "books/locker_editor.h"
 #include "students/data/report_card_record.h"
 #include "base/file_names.h"
@@ -16,7 +17,9 @@
 #include "shell/panel_probe.h"
 #include "shell/id_file.h"
 #include "sample_school_copy.h"
+#include "paste_ways.h"
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -390,14 +393,18 @@ private slots:
     }
 
     // "-5" typed as a price is refused naming the box, leaving the cell or pressing Save, and
-    // neither the price nor anything else reaches the file.
+    // neither the price nor anything else reaches the file. The refusal is not forgotten: the
+    // cell keeps "-5", and Save clicked once the focus is back refuses it again.
     void negativePriceRefused_data() {
         QTest::addColumn<bool>("leaving");
-        QTest::newRow("leaving the cell") << true;
-        QTest::newRow("save") << false;
+        QTest::addColumn<bool>("again");
+        QTest::newRow("leaving the cell") << true << false;
+        QTest::newRow("save") << false << false;
+        QTest::newRow("save clicked after the refusal") << true << true;
     }
     void negativePriceRefused() {
         QFETCH(bool, leaving);
+        QFETCH(bool, again);
         Sandbox sb;
         booksYear();
         copyFixture(sb, QStringLiteral("BOOK.L26"));
@@ -405,17 +412,24 @@ private slots:
         QLineEdit* price = w->txtbk[7 + BookRecord::Price]; // book 2
         price->setFocus();
         QTest::keyClicks(price, QStringLiteral("-5"));
-        sb.prompts.answer(1);
         if (leaving)
             w->txtbk[7 + BookRecord::CatalogReference]->setFocus();
         QPointer<FRMBKEB> guard(w);
-        w->sscsave->click();
+        if (again) {
+            QTRY_COMPARE(QApplication::focusWidget(), price);
+            QTest::mouseClick(w->sscsave, Qt::LeftButton);
+        } else {
+            w->sscsave->click();
+        }
         QApplication::processEvents();
         const QStringList said = sb.prompts.texts();
-        QVERIFY2(said.size() == 1 && said[0].startsWith(QStringLiteral("Price: this box takes no negative amount")),
+        QVERIFY2(said.size() == (again ? 2 : 1) && said.last().startsWith(QStringLiteral("Price: this box takes no negative amount")),
                  qPrintable(said.join(u'|')));
         QVERIFY(guard && guard->isVisible());
         QTRY_COMPARE(QApplication::focusWidget(), price);
+        QCOMPARE(price->text(), QStringLiteral("-5"));
+        QCOMPARE(price->selectedText(), QStringLiteral("-5"));
+        keepScreenShot(w, QStringLiteral("BKEB-price-refused"));
         QCOMPARE(sb.readBytes(QStringLiteral("BOOK.L26")), fixtureBytes(QStringLiteral("BOOK.L26")));
     }
 
@@ -802,6 +816,51 @@ private slots:
         QVERIFY(menu()->isVisible());
         QCOMPARE(sb.readBytes(QStringLiteral("LOCKERS.L26")), fixtureBytes(QStringLiteral("LOCKERS.L26.saved")));
         QCOMPARE(sb.readBytes(QStringLiteral("STUDENT.L26")), fixtureBytes(QStringLiteral("STUDENT.L26.saved")));
+    }
+
+    // A control character pasted into a locker's cell, DEL as well as a tab, however it is
+    // pasted, goes in as a blank: the saved list holds none and opens again, where a DEL once
+    // saved had every later open refuse the list as damaged.
+    void controlCharacterNeverReachesTheLockerList_data() {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"paste keys", "context menu", "drop"})
+            QTest::newRow(how) << QString::fromLatin1(how);
+    }
+    void controlCharacterNeverReachesTheLockerList() {
+        QFETCH(QString, how);
+        Sandbox sb;
+        booksYear();
+        copyFixture(sb, QStringLiteral("LOCKERS.L26"));
+        copyFixture(sb, QStringLiteral("STUDENT.L26"));
+        loadMenu()->hide();
+        FRMBKEL* w = openLockers();
+        QVERIFY(w);
+        w->Check1[2]->click(); // the first combinations open
+        QLineEdit* cell = w->txtbk[2];
+        QVERIFY(cell->isEnabled());
+        cell->setFocus();
+        cell->selectAll();
+        const QString pasted = QStringLiteral("12\x7f" "34\t5");
+        QApplication::clipboard()->setText(pasted);
+        if (how == u"paste keys") {
+            QTest::keySequence(cell, QKeySequence::Paste);
+        } else if (how == u"context menu") {
+            QVERIFY(pasteByMenu(cell));
+        } else {
+            cell->clear();
+            QVERIFY(dropText(cell, pasted));
+        }
+        QCOMPARE(cell->text(), QStringLiteral("12 34 5"));
+        keepScreenShot(w, QStringLiteral("BKEL-control-pasted"));
+        QVERIFY(w->sscsave->isEnabled());
+        QPointer<FRMBKEL> guard(w);
+        w->sscsave->click();
+        QApplication::processEvents();
+        QVERIFY(!guard || !guard->isVisible());
+        const QByteArray saved = sb.readBytes(QStringLiteral("LOCKERS.L26"));
+        QVERIFY(!saved.contains('\x7f') && !saved.contains('\t'));
+        QCOMPARE(lockerFileDamage(saved), QString());
+        QVERIFY(saved.contains("12 34 5"));
     }
 
     // Two machines: this one gives student 3 locker 6 while another gives a locker to a

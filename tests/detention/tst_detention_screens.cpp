@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QPointer>
 #include <QToolButton>
 
 using namespace qm;
@@ -413,6 +414,67 @@ private slots:
         QCOMPARE(saved[5], QStringLiteral("2,t,60,entry 6,1,09/15/26"));
         QCOMPARE(saved[502], QStringLiteral("4,t,60,entry 503,1,09/15/26"));
         QCOMPARE(saved.last(), QStringLiteral("end,,,,,"));
+    }
+
+    // Entries edited are checked however Save is reached: a value left in its cell (Save's access
+    // key, the close box's Yes) or carried to a page not on view. The message names the field,
+    // the cell keeps what was typed, and nothing is written.
+    void editedEntriesAreChecked_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        const QString teacher = QStringLiteral("Assigned By: enter a whole number from 1 to 3.");
+        const QString date = QStringLiteral("CAUTION: The date you enter must be in the form MM/DD/YY.");
+        QTest::newRow("assigned by, access key") << 4 << "99" << "access key" << teacher;
+        QTest::newRow("date committed, access key") << 5 << "13/45/26" << "access key" << date;
+        QTest::newRow("assigned by, close box") << 4 << "99" << "close box" << teacher;
+        QTest::newRow("date committed, close box") << 5 << "13/45/26" << "close box" << date;
+        QTest::newRow("assigned by, on a page not in view") << 4 << "99" << "next page" << "Entry 1: " + teacher;
+    }
+    void editedEntriesAreChecked() {
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        Sandbox sb;
+        writeDetentionSchool();
+        QStringList lines;
+        for (int i = 1; i <= 12; ++i)
+            lines << QStringLiteral("%1,L,60,entry %2,1,09/15/26").arg(1 + i % 5).arg(i);
+        lines << QStringLiteral("end,,,,,");
+        writeTextLines(QStringLiteral("DETNEW.L26"), lines);
+        const QByteArray before = sb.readBytes(QStringLiteral("DETNEW.L26"));
+        auto* w = openDetentionScreen<FRMDETNEW>("FRMDETNEW", "DTEN");
+        QVERIFY(w);
+        QLineEdit* cell = w->grid()->txtbk[field];
+        typeInto(cell, typed);
+        QVERIFY(w->sscsave->isEnabled());
+        QPointer<FRMDETNEW> guard(w);
+        if (how == u"access key") {
+            QTest::keyClick(cell, Qt::Key_S, Qt::AltModifier);
+            QTRY_VERIFY(!sb.prompts.log.isEmpty());
+        } else if (how == u"close box") {
+            sb.prompts.answer(MsgYes);
+            w->close();
+        } else {
+            sb.prompts.answer(MsgOk);
+            pressButton(w->grid()->SSCNEXT);
+            QApplication::processEvents();
+            sb.prompts.log.clear();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+            QTRY_VERIFY(!sb.prompts.log.isEmpty());
+        }
+        QApplication::processEvents();
+        QVERIFY(guard && guard->isVisible());
+        QCOMPARE(sb.prompts.texts().last(), message);
+        QCOMPARE(sb.readBytes(QStringLiteral("DETNEW.L26")), before);
+        if (how != u"next page") {
+            QTRY_COMPARE(QApplication::focusWidget(), cell);
+            QCOMPARE(cell->text(), typed);
+            QCOMPARE(cell->selectedText(), typed);
+            keepScreenShot(w, QStringLiteral("DTEN-refused"));
+        }
     }
 
     void insertRefusedWhileLastSlotUsed() {

@@ -234,9 +234,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("message");
         QTest::newRow("book price, letters") << Box::BookPrice << "abc" << "54.95" << "";
-        QTest::newRow("book price, below 0") << Box::BookPrice << "-5" << "5"
-                                             << "Price: this box takes no negative amount; the \"-\" typed was not kept. "
-                                                "Enter an amount from 0.00 to 999.99.";
+        QTest::newRow("book price, below 0") << Box::BookPrice << "-5" << "-5"
+                                             << "Price: this box takes no negative amount. Enter an amount from 0.00 to 999.99.";
         const QString title = QStringLiteral("The Complete Guide to Everything Worth Knowing");
         QTest::newRow("book title past its 33 characters")
             << Box::BookTitle << title << title.left(33)

@@ -4,8 +4,14 @@
 #include "shell/grid_cells.h"
 #include "shell/screen_base.h"
 #include "test_support.h"
+#include "paste_ways.h"
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -332,9 +338,11 @@ private slots:
         QVERIFY(!checkEntriesOf(&screen));
         QCOMPARE(sandbox.prompts.log.size(), 1);
     }
-    // A minus typed where no negative number is taken does not go in, and is not dropped without
-    // a word: leaving the box (or a save) refuses the value it began, naming the box, once.
-    // Where a sign is taken the minus stays; a plus changes no value and goes unsaid.
+    // A minus typed where no negative number is taken goes into the box with what follows it,
+    // and the value it begins is refused, naming the box, each time the box is left and at
+    // every save until it is typed again: a refusal is never forgotten into a 5 that a later
+    // Save would write. Where a sign is taken the minus stays; a plus changes no value and is
+    // refused as typed.
     void minusWhereNoNegativeIsTaken_data() {
         QTest::addColumn<EntryCheck>("check");
         QTest::addColumn<QString>("typed");
@@ -343,14 +351,12 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("said");
         const EntryCheck price = EntryCheck::money(0, 999.99, QStringLiteral("Price")).whenTyped();
-        const QString priceSaid = QStringLiteral("Price: this box takes no negative amount; the \"-\" typed was not kept. "
-                                                 "Enter an amount from 0.00 to 999.99.");
-        QTest::newRow("amount, leaving") << price << "-5" << true << false << "5" << priceSaid;
-        QTest::newRow("amount, saved") << price << "-5" << false << false << "5" << priceSaid;
-        QTest::newRow("amount, the minus alone") << price << "-" << true << false << "" << priceSaid;
-        QTest::newRow("whole number") << EntryCheck::whole(0, 99, QStringLiteral("Lock number")) << "-12" << true << false << "12"
-                                      << "Lock number: this box takes no negative number; the \"-\" typed was not kept. "
-                                         "Enter a whole number from 0 to 99.";
+        const QString priceSaid = QStringLiteral("Price: this box takes no negative amount. Enter an amount from 0.00 to 999.99.");
+        QTest::newRow("amount, leaving") << price << "-5" << true << false << "-5" << priceSaid;
+        QTest::newRow("amount, saved") << price << "-5" << false << false << "-5" << priceSaid;
+        QTest::newRow("amount, the minus alone") << price << "-" << true << false << "-" << priceSaid;
+        QTest::newRow("whole number") << EntryCheck::whole(0, 99, QStringLiteral("Lock number")) << "-12" << true << false << "-12"
+                                      << "Lock number: this box takes no negative number. Enter a whole number from 0 to 99.";
         QTest::newRow("signed amount") << EntryCheck::money(-99, 99, QStringLiteral("Adjustment")) << "-5" << true << false << "-5" << "";
         QTest::newRow("plus") << price << "+5" << true << false << "5" << "";
         QTest::newRow("a box that takes no typing") << price << "-" << true << true << "" << "";
@@ -378,7 +384,6 @@ private slots:
         QTest::keyClicks(box, typed);
         QCOMPARE(box->text(), kept);
         QVERIFY(sandbox.prompts.log.isEmpty());
-        sandbox.prompts.answer(1);
         if (leaving)
             other->setFocus();
         else
@@ -388,10 +393,12 @@ private slots:
             return;
         QTRY_COMPARE(QApplication::focusWidget(), box);
         QTRY_COMPARE(box->selectedText(), kept);
-        // Said once: the value left as it is now passes.
+        // Left again, and saved: refused each time, the box keeping what was typed.
         other->setFocus();
-        QVERIFY(checkEntriesOf(&screen));
-        QCOMPARE(sandbox.prompts.log.size(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QVERIFY(!checkEntriesOf(&screen));
+        QCOMPARE(box->text(), kept);
+        QCOMPARE(sandbox.prompts.texts(), QStringList(3, said));
     }
 
     // A value the screen put in from a file passes; the same value typed is refused, and stays
@@ -416,6 +423,79 @@ private slots:
         sandbox.prompts.answer(1);
         QVERIFY(!checkEntriesOf(&screen));
         QCOMPARE(sandbox.prompts.texts(), QStringList{QStringLiteral("Enter a whole number from 0 to 20.")});
+    }
+
+    // Every way of pasting into a box of a screen, by the keys or the mouse, puts in what fits
+    // and says the cut, as the paste keys do; a number, date or code that does not fit is not
+    // put in at all, for cut it would be another value. What fits goes in as one line, DEL and
+    // all control characters blanks, without a word. Each is an edit the screen sees.
+    void everyWayOfPastingChecked_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("said");
+        const QString cut = QStringLiteral("City: this box holds at most 8 characters; \"Mill Bro\" is kept.");
+        const QString unnamedCut = QStringLiteral("This box holds at most 3 characters; \"Mil\" is kept.");
+        for (const char* how : {"keys", "menu", "middle", "drop", "insert by the screen"}) {
+            const QString h = QLatin1String(how);
+            QTest::addRow("%s, past a text box's room", how) << h << "City, 8" << "Mill Brook" << "Mill Bro" << cut;
+            QTest::addRow("%s, past a grid cell's room", how) << h << "3 wide" << "Mill Brook" << "Mil" << unnamedCut;
+            QTest::addRow("%s, DEL and a tab", how) << h << "3 wide" << "A\x7f\tB" << "A  " << unnamedCut.left(0)
+                                                    + QStringLiteral("This box holds at most 3 characters; \"A  \" is kept.");
+            QTest::addRow("%s, a date past its box", how)
+                << h << "date, 8" << "01/05/2026" << ""
+                << "Date: this box holds at most 8 characters; \"01/05/2026\" does not fit and was not put in.";
+            QTest::addRow("%s, a minus", how) << h << "price" << "-5" << "-5" << "";
+            QTest::addRow("%s, DEL into a number", how) << h << "price" << "1\x7f" "2" << "1 2" << "";
+        }
+    }
+    void everyWayOfPastingChecked() {
+        QFETCH(QString, how);
+        QFETCH(QString, box);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(QString, said);
+        if (how == u"middle" && !QGuiApplication::clipboard()->supportsSelection())
+            QSKIP("this desktop has no selection for the middle button to paste");
+        test::Sandbox sandbox;
+        QScopedPointer<QepScreen> screen(new QepScreen);
+        auto* lay = new QVBoxLayout(screen.data());
+        auto* e = new QLineEdit(screen.data());
+        lay->addWidget(e);
+        if (box == u"City, 8")
+            checkEntryOn(e, EntryCheck::text(8, QStringLiteral("City")));
+        else if (box == u"3 wide")
+            e->setMaxLength(3);
+        else if (box == u"date, 8") {
+            checkEntryOn(e, EntryCheck::date(QStringLiteral("Date")));
+            e->setMaxLength(8);
+        } else
+            checkEntryOn(e, EntryCheck::money(0, 999.99, QStringLiteral("Price")));
+        screen->show();
+        QApplication::setActiveWindow(screen.data());
+        QVERIFY(QTest::qWaitForWindowActive(screen.data()));
+        int edits = 0;
+        connect(e, &QLineEdit::textEdited, e, [&] { ++edits; });
+        e->setFocus();
+        const QPoint at(2, e->height() / 2);
+        if (how == u"keys") {
+            QApplication::clipboard()->setText(pasted);
+            QTest::keySequence(e, QKeySequence::Paste);
+        } else if (how == u"menu") {
+            QApplication::clipboard()->setText(pasted);
+            QVERIFY(test::pasteByMenu(e));
+        } else if (how == u"middle") {
+            QApplication::clipboard()->setText(pasted, QClipboard::Selection);
+            QTest::mouseClick(e, Qt::MiddleButton, {}, at);
+        } else if (how == u"drop") {
+            QVERIFY(test::dropText(e, pasted));
+        } else {
+            pasteInto(e, pasted);
+        }
+        QCOMPARE(e->text(), shown);
+        QCOMPARE(edits > 0, !shown.isEmpty());
+        QCOMPARE(sandbox.prompts.texts().join(u'|'), said);
     }
 };
 
