@@ -495,6 +495,7 @@ private slots:
         QCOMPARE(cell(s, 0, 11)->text(), average);
         QVERIFY(s->sscsave->isEnabled());
         QCOMPARE(q3->text(), QStringLiteral("88A")); // the page stays
+        QCoreApplication::processEvents(); // the next click comes after the refused one has ended
         q3->setText(QStringLiteral("88"));
         s->sscsave->click();
         QCOMPARE(readStudent(roster, 1).mark(1, F::Q1Grade), QStringLiteral("88 "));

@@ -348,6 +348,7 @@ private slots:
         w->sscsave->click();
         QCOMPARE(sb.prompts.texts(), QStringList{"Course #: enter a whole number from 0 to 3."});
         QCOMPARE(record(2), before);
+        QCoreApplication::processEvents(); // the next click comes after the refused one has ended
         w->txtbk[5]->selectAll();
         QTest::keyClicks(w->txtbk[5], QStringLiteral("3"));
         w->sscsave->click();
