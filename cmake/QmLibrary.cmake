@@ -88,6 +88,10 @@ set(QM_SANITIZER_ENV "ASAN_OPTIONS=intercept_tls_get_addr=0")
 
 # The tests' fonts, whatever fonts the machine has: a layout a test measures is the same everywhere.
 set(QM_TEST_FONTS_ENV "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/fonts/dejavu.conf")
+# The tests' desktop: a screen of 1600x1200, the large desktop the screens are drawn for, in place
+# of the offscreen platform's own 800x600, on which a window larger than the screen scrolls. The
+# laptop's screen and other scales are tried by the tests of fit.
+set(QM_TEST_SCREEN_ENV "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/desktop_screen.json")
 
 # qm_test(name SOURCES ... DEPS ...): one QtTest executable run by CTest under the offscreen platform.
 # With PROGRAM_ONLY the executable is built and qm_test_run adds its runs.
@@ -110,7 +114,7 @@ endfunction()
 function(qm_test_run name program)
   add_test(NAME ${name} COMMAND ${program} ${ARGN})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${QM_SANITIZER_ENV};${QM_TEST_FONTS_ENV};QT_QPA_PLATFORM=offscreen;QM_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};QM_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${QM_TEST_FUNCTION_TIMEOUT_MS}"
+    ENVIRONMENT "${QM_SANITIZER_ENV};${QM_TEST_FONTS_ENV};${QM_TEST_SCREEN_ENV};QM_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};QM_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${QM_TEST_FUNCTION_TIMEOUT_MS}"
     TIMEOUT 900)
 endfunction()
 
@@ -122,6 +126,6 @@ function(qm_bench name)
   qm_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
   add_test(NAME ${name} COMMAND ${name} -iterations 1)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${QM_SANITIZER_ENV};${QM_TEST_FONTS_ENV};QT_QPA_PLATFORM=offscreen;QM_BENCH_SHORT=1;QTEST_FUNCTION_TIMEOUT=${QM_TEST_FUNCTION_TIMEOUT_MS}"
+    ENVIRONMENT "${QM_SANITIZER_ENV};${QM_TEST_FONTS_ENV};${QM_TEST_SCREEN_ENV};QM_BENCH_SHORT=1;QTEST_FUNCTION_TIMEOUT=${QM_TEST_FUNCTION_TIMEOUT_MS}"
     LABELS bench TIMEOUT 900)
 endfunction()

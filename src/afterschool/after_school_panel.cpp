@@ -158,7 +158,9 @@ void FRMASP::load() {
     // screen, rather than where a window manager would drop it.
     if (QScreen* s = menu ? menu->screen() : screen()) {
         const QRect area = s->availableGeometry();
-        move(clampToScreens(QRect(area.center() - QPoint(width() / 2, height() / 2), size())).topLeft());
+        const QSize outer = size().grownBy(windowFrameMargins(this));
+        keepFrameOnScreen(this);
+        placeFrameAt(this, area.center() - QPoint(outer.width() / 2, outer.height() / 2));
     }
     if (menu)
         menu->hide();

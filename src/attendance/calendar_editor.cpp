@@ -13,7 +13,6 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHash>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,7 +22,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <array>
 
@@ -76,16 +74,10 @@ bool scaleFont(QFont& font, double f) {
     return true;
 }
 
-// The height the days' rows have: the screen's, less the window's frame (another window's
-// while this one has none yet) and the layouts' margins.
+// The height the days' rows have: the window's room on its screen less the layouts' margins.
 int roomForDays(const QWidget* screen, const QLayout* outer, const QLayout* grid) {
-    QScreen* s = QGuiApplication::primaryScreen();
-    const int area = s ? s->availableGeometry().height() : 768;
-    const QMargins frame = windowFrameMargins(screen);
-    constexpr int kUnknownFrame = 40; // a title bar and a border
-    const int frameH = frame.isNull() ? kUnknownFrame : frame.top() + frame.bottom();
     const QMargins a = outer->contentsMargins(), b = grid->contentsMargins();
-    return area - frameH - a.top() - a.bottom() - b.top() - b.bottom();
+    return roomOnScreen(screen).height() - a.top() - a.bottom() - b.top() - b.bottom();
 }
 
 } // namespace

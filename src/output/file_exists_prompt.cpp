@@ -1,4 +1,5 @@
 #include "output/file_exists_prompt.h"
+#include "platform/prompts.h"
 #include "shell/readable_colours.h"
 #include <QApplication>
 #include <QLabel>
@@ -39,7 +40,7 @@ FRMQEPFP::FRMQEPFP(QWidget* parent) : QDialog(parent) {
 }
 
 int askFileExists(const QString& message, const QString& title) {
-    FRMQEPFP dlg(QApplication::activeWindow());
+    FRMQEPFP dlg(questionOwner());
     dlg.setWindowTitle(title);
     dlg.LBLMess->setText(QString(message).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     dlg.exec();

@@ -109,26 +109,29 @@ QString offeredDocumentName() {
 }
 
 // An output window opens beside the print screen it serves; where there is no room beside
-// it, the print screen is raised again so its buttons stay in reach.
+// it, over the least of it, and raised: never under it.
 void showBeside(QWidget* window, QWidget* owner) {
-    const bool opening = !window->isVisible();
-    if (opening && owner && owner != window && owner->isVisible()) {
-        const bool clear = placeBeside(window, owner);
-        window->show();
-        if (!clear)
-            owner->raise();
-        return;
-    }
+    if (!window->isVisible() && owner && owner != window)
+        placeBeside(window, owner);
     window->show();
     window->raise();
 }
 
-// The print screen a window opened without one named belongs to: the active one.
+QPointer<QWidget>& servedPrintScreen() {
+    static QPointer<QWidget> p;
+    return p;
+}
+
+// The print screen a window opened without one named belongs to: the one loading, else the
+// active one.
 QWidget* activeScreen(QWidget* except) {
-    QWidget* w = QApplication::activeWindow();
+    QWidget* w = servedPrintScreen() ? servedPrintScreen().data() : QApplication::activeWindow();
     return w && w != except ? w : nullptr;
 }
 } // namespace
+
+ServedPrintScreen::ServedPrintScreen(QWidget* printScreen) : m_before(servedPrintScreen()) { servedPrintScreen() = printScreen; }
+ServedPrintScreen::~ServedPrintScreen() { servedPrintScreen() = m_before; }
 
 void usePdfPaper(QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -295,8 +298,8 @@ QString defaultOutputFileName(const QString& name) {
 
 void placeOutputWindowsBeside(QWidget* printScreen) {
     for (QWidget* w : {static_cast<QWidget*>(pageViewWindow(false)), static_cast<QWidget*>(screenWindow(false))})
-        if (w && printScreen && !placeBeside(w, printScreen))
-            printScreen->raise();
+        if (w && printScreen && !placeBeside(w, printScreen) && w->isVisible())
+            w->raise();
 }
 
 void keepOutputWindowsClearOf(QWidget* printScreen) {
@@ -304,7 +307,7 @@ void keepOutputWindowsClearOf(QWidget* printScreen) {
         return;
     for (QWidget* w : {static_cast<QWidget*>(pageViewWindow(false)), static_cast<QWidget*>(screenWindow(false))})
         if (w && w->isVisible() && w->frameGeometry().intersects(printScreen->frameGeometry()) && !placeBeside(w, printScreen))
-            printScreen->raise();
+            w->raise();
 }
 
 void PrinterSetupDialog(QWidget* window) { outputDialogs().printerSetup(window); }

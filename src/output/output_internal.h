@@ -24,6 +24,19 @@ FRMSCR* screenWindow(bool create = true);
 void discardPageView();
 void discardScreenWindow();
 
+// While it lives, the output windows shown stand beside this print screen (one still loading,
+// not yet on view), not beside the window active at the time.
+class ServedPrintScreen {
+public:
+    explicit ServedPrintScreen(QWidget* printScreen);
+    ~ServedPrintScreen();
+    ServedPrintScreen(const ServedPrintScreen&) = delete;
+    ServedPrintScreen& operator=(const ServedPrintScreen&) = delete;
+
+private:
+    QWidget* m_before;
+};
+
 // A print job on the system printer: page ends are kept back until something is drawn on the
 // next page, so a run that ends with a page end prints no blank page.
 class PaperJob : public PageSink {

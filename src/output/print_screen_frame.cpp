@@ -45,6 +45,7 @@ PrintScreenFrame::PrintScreenFrame(const Config& config, QWidget* parent) : QepS
     setRestoresPositionOnLoad(false);
     setWindowTitle(config.caption);
     buildFrame();
+    installEventFilter(this);
 }
 
 PrintScreenFrame::~PrintScreenFrame() = default;
@@ -214,6 +215,8 @@ void PrintScreenFrame::renewPaperCaption() {
 
 void PrintScreenFrame::load() {
     ProgramState& s = qep();
+    // The output windows its load shows serve this screen, not the window active now.
+    const ServedPrintScreen served(this);
     if (m_config.placeWindowFirst)
         RestoreFormPosition(this);
     // No failure of the load ends the program: the error screen explains, the screen stays open.
@@ -427,6 +430,17 @@ void PrintScreenFrame::pickFromList(int listIndex) {
 }
 
 bool PrintScreenFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this) {
+        // The window manager puts the screen on top as it first activates it: an output window
+        // it would cover goes back above it.
+        if (event->type() == QEvent::Show)
+            m_activatedSinceShown = false;
+        else if (event->type() == QEvent::WindowActivate && !m_activatedSinceShown) {
+            m_activatedSinceShown = true;
+            QTimer::singleShot(0, this, [this] { keepOutputWindowsClearOf(this); });
+        }
+        return QepScreen::eventFilter(watched, event);
+    }
     for (int i = 0; i < 2; ++i) {
         if (watched == txtsren[std::size_t(i)] && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
             rangeBoxFocus(i);

@@ -155,6 +155,7 @@ private:
     QVBoxLayout* m_rangeExtras = nullptr;
     bool m_printing = false;
     bool m_closing = false;
+    bool m_activatedSinceShown = false;
 };
 
 // The frame with its range panel "picstrend" over the student list: "Start", "End" and "One",

@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 namespace qm {
 namespace {
@@ -71,11 +73,51 @@ Prompts& prompts() {
     return *current();
 }
 
-void setPrompts(Prompts* p) { current() = p; }
+void setPrompts(Prompts* p) {
+    current() = p;
+    questionOwner(); // from now on the window last active is known
+}
+
+namespace {
+// The program's windows in the order they were last active, the latest last.
+QList<QPointer<QWidget>>& activeWindows() {
+    static QList<QPointer<QWidget>> list;
+    return list;
+}
+
+void noteActiveWindow() {
+    QWidget* w = QApplication::activeWindow();
+    if (!w)
+        return;
+    auto& list = activeWindows();
+    list.removeAll(nullptr);
+    list.removeAll(w);
+    list << w;
+}
+} // namespace
+
+QWidget* questionOwner(const QWidget* except) {
+    static const bool watching = [] {
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!app)
+            return false;
+        QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [] { noteActiveWindow(); });
+        noteActiveWindow();
+        return true;
+    }();
+    Q_UNUSED(watching);
+    if (QWidget* w = QApplication::activeWindow(); w && w != except)
+        return w;
+    const auto& list = activeWindows();
+    for (auto it = list.crbegin(); it != list.crend(); ++it)
+        if (QWidget* w = it->data(); w && w != except && w->isVisible())
+            return w;
+    return nullptr;
+}
 void setBeforeQuestion(void (*hook)()) { beforeQuestion() = hook; }
 
 int WidgetPrompts::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, int defaultButton) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(questionOwner());
     box.setWindowTitle(title);
     box.setText(text);
     switch (icon) {
@@ -103,19 +145,19 @@ QString WidgetPrompts::input(const QString& prompt, const QString& title, const 
     bool ok = false;
     // The prompt's label takes "&" for an access key; a name such as "Mr. & Mrs." keeps its "&".
     const QString shown = QString(prompt).replace(u'&', QStringLiteral("&&"));
-    const QString t = QInputDialog::getText(QApplication::activeWindow(), title, shown, QLineEdit::Normal, defaultText, &ok);
+    const QString t = QInputDialog::getText(questionOwner(), title, shown, QLineEdit::Normal, defaultText, &ok);
     return ok ? t : QString();
 }
 
 QString WidgetPrompts::inputSecret(const QString& prompt, const QString& title) {
     bool ok = false;
-    const QString t = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Password, QString(), &ok);
+    const QString t = QInputDialog::getText(questionOwner(), title, prompt, QLineEdit::Password, QString(), &ok);
     return ok ? t : QString();
 }
 
 bool WidgetPrompts::errorScreen(const ErrorScreenRequest& request) {
     if (!request.boxTitle.isEmpty())
-        QMessageBox::warning(QApplication::activeWindow(), request.boxTitle, request.text);
+        QMessageBox::warning(questionOwner(), request.boxTitle, request.text);
     return true;
 }
 
@@ -131,7 +173,7 @@ void setChoiceDialog(const QString& id, ChoiceDialog dialog) { choiceDialogs()[i
 int WidgetPrompts::choose(const QString& id, const QString& text, const QString& title, const QStringList& buttons) {
     if (const auto it = choiceDialogs().constFind(id); it != choiceDialogs().cend() && *it)
         return (*it)(text, title, buttons);
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(questionOwner());
     box.setWindowTitle(title);
     box.setText(text);
     QList<QAbstractButton*> made;

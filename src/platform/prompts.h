@@ -59,6 +59,10 @@ void setChoiceDialog(const QString& id, ChoiceDialog dialog);
 // Installs the implementation; the program installs the window one at start, tests a scripted one.
 void setPrompts(Prompts* p);
 
+// The window a question stands over: the program's active window (other than `except`), else
+// the one last active that is still on view; null when none is.
+QWidget* questionOwner(const QWidget* except = nullptr);
+
 // Message and input boxes on Qt's dialogs; the error screen as a plain box (the shell
 // installs its own window for it).
 class WidgetPrompts : public Prompts {

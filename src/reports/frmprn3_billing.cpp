@@ -142,7 +142,8 @@ void FRMPRN3::buildBillingPanels() {
     txtrcmess->setObjectName(QStringLiteral("txtrcmess"));
     txtrcmess->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtrcmess->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtrcmess->setMinimumSize(txtrcmess->fontMetrics().horizontalAdvance(QString(72, u'M')), 140);
+    // Five lines in view, the rest scrolled: the screen then fits a laptop's work area above a task bar.
+    txtrcmess->setMinimumSize(txtrcmess->fontMetrics().horizontalAdvance(QString(72, u'M')), 100);
     txtrcmess->setReadOnly(true);
     mess->addWidget(txtrcmess, 1, 0, 1, 4);
     cmdspck = new QPushButton(QStringLiteral("check spelling"), PICmess);

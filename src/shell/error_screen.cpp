@@ -1,8 +1,10 @@
 #include "shell/error_screen.h"
 #include "base/runtime_numbers.h"
 #include "platform/prompts.h"
+#include "shell/form_position.h"
 #include "shell/globals.h"
 #include "shell/screen_base.h"
+#include <algorithm>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
+#include <QWindow>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -146,11 +149,22 @@ void FRMTERR::showAndAcknowledge(const QString& text, const QString& title) {
 }
 
 void FRMTERR::place() {
-    // Below and to the right of the screen's centre: 3000 and 1500 twips at 15 twips a pixel.
+    // Below and to the right of the centre of the window it stands over (3000 and 1500 twips at
+    // 15 twips a pixel, less over a window too small for that): the window that raised it, or
+    // the screen where none is on view. It stays above that window and whole on the screen.
     adjustSize();
-    if (QScreen* s = QApplication::primaryScreen()) {
-        const QRect g = s->availableGeometry();
-        move(g.x() + (g.width() - width()) / 2 + 200, g.y() + (g.height() - height()) / 2 + 100);
+    QWidget* owner = questionOwner(this);
+    QRect over;
+    if (owner)
+        over = QRect(framePosition(owner), owner->size().grownBy(windowFrameMargins(owner)));
+    else if (QScreen* s = QApplication::primaryScreen())
+        over = s->availableGeometry();
+    const QSize outer = size().grownBy(windowFrameMargins(this));
+    const QPoint offset(std::min(200, over.width() / 4), std::min(100, over.height() / 4));
+    placeFrameAt(this, over.center() - QPoint(outer.width() / 2, outer.height() / 2) + offset);
+    if (owner && owner->windowHandle()) {
+        create();
+        windowHandle()->setTransientParent(owner->windowHandle());
     }
 }
 

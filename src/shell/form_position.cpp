@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace qm {
 namespace {
@@ -19,12 +20,23 @@ QRect toTwips(const QRect& px) {
 QRect toPixels(const QRect& tw) {
     return {tw.x() / kTwipsPerPixel, tw.y() / kTwipsPerPixel, tw.width() / kTwipsPerPixel, tw.height() / kTwipsPerPixel};
 }
-QRect frameRect(const QWidget* w) { return QRect(w->pos(), w->size()); }
+QRect frameRect(const QWidget* w) { return QRect(framePosition(w), w->size()); }
+
+// The screen's work area in the program's pixels. At a scale such as 125% its edge falls inside
+// a pixel of the program's, which would take the desktop's last pixel and one more: that pixel
+// is left out.
+QRect usableArea(const QScreen* s) {
+    QRect area = s->availableGeometry();
+    const qreal ratio = s->devicePixelRatio();
+    if (ratio != std::floor(ratio))
+        area.adjust(0, 0, -1, -1);
+    return area;
+}
 
 QRect availableArea() {
     QRect all;
     for (QScreen* s : QGuiApplication::screens())
-        all = all.united(s->availableGeometry());
+        all = all.united(usableArea(s));
     if (all.isEmpty())
         all = QRect(0, 0, 1024, 768);
     return all;
@@ -32,13 +44,27 @@ QRect availableArea() {
 
 QRect primaryArea() {
     if (QScreen* s = QGuiApplication::primaryScreen())
-        return s->availableGeometry();
+        return usableArea(s);
     return {0, 0, 1024, 768};
 }
 
 const QString kOriginal = QStringLiteral("QFOriPos");
 const QString kUser = QStringLiteral("QFUsrPos");
 const QString kMaximized = QStringLiteral("Maximized");
+
+// The largest frame the window manager has given a window of the program, side by side: a
+// window not framed yet takes it. A window of a fixed size can have a thinner frame than one the
+// user can size, so the largest keeps any window whole.
+QMargins& lastFrame() {
+    static QMargins frame;
+    return frame;
+}
+
+void noteFrame(const QMargins& m) {
+    QMargins& f = lastFrame();
+    f = QMargins(std::max(f.left(), m.left()), std::max(f.top(), m.top()), std::max(f.right(), m.right()),
+                 std::max(f.bottom(), m.bottom()));
+}
 
 QMargins marginsOf(const QWidget* w) {
     const QRect f = w->frameGeometry();
@@ -53,17 +79,49 @@ bool frameKnown(const QWidget* w) {
     return win && win->handle() && !win->frameMargins().isNull();
 }
 
-// Puts the frame's top-left corner at p. Before the window exists Qt takes a move as the
-// frame's. After, Qt takes a move as the window's own corner less the frame it knows, and hands
-// the window manager the window's own corner: where the window manager has not framed the
-// window yet, its title bar would stand above the screen's edge. The window manager is then
-// asked to put the frame's corner there, which it does whatever the frame turns out to be.
-void moveFrameTo(QWidget* w, QPoint p) {
-    w->move(p);
-    if (w->testAttribute(Qt::WA_WState_Created) && w->windowHandle())
-        w->windowHandle()->setFramePosition(p);
+// A title bar and a border, for a window of a desktop whose frames are not known yet.
+constexpr QMargins kAssumedFrame(4, 32, 4, 8);
+
+// The frame a window not framed yet will have: another window's, else, under a window manager,
+// a title bar and a border; none where windows have no frame.
+QMargins expectedFrame(const QWidget* w) {
+    const QMargins m = windowFrameMargins(w);
+    if (!m.isNull() || QGuiApplication::platformName() != u"xcb")
+        return m;
+    return kAssumedFrame;
 }
 
+// Puts the frame's top-left corner at p. Once the window manager has framed the window, Qt
+// counts the frame itself. Before, the window's own corner is set, the frame it will have
+// added: Qt fixes whether a window's place counts its frame when it makes the window, so a
+// frame's corner handed to a window made before its first move would be taken as the window's
+// own, its title bar above the screen's edge until it is moved back.
+void moveFrameTo(QWidget* w, QPoint p) {
+    if (frameKnown(w)) {
+        w->move(p);
+        return;
+    }
+    if (!w->testAttribute(Qt::WA_Resized))
+        w->adjustSize(); // the size it would show with
+    const QMargins m = expectedFrame(w);
+    const QPoint own = p + QPoint(m.left(), m.top());
+    w->setGeometry(QRect(own, w->size()));
+    w->setProperty("qmFrameCorner", p);
+    w->setProperty("qmOwnCorner", own);
+}
+
+} // namespace
+
+QPoint framePosition(const QWidget* w) {
+    if (!frameKnown(w)) {
+        const QVariant corner = w->property("qmFrameCorner");
+        if (corner.isValid() && w->property("qmOwnCorner").toPoint() == w->geometry().topLeft())
+            return corner.toPoint();
+    }
+    return w->pos();
+}
+
+namespace {
 bool keepsItsState(const QWidget* w) {
     return w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen);
 }
@@ -107,11 +165,6 @@ protected:
         if (watched != m_window)
             return false;
         switch (event->type()) {
-        case QEvent::Show:
-            // Sent before the window is mapped.
-            if (m_widget->testAttribute(Qt::WA_Moved) && !keepsItsState(m_widget) && !frameKnown(m_widget))
-                m_window->setFramePosition(m_widget->pos());
-            break;
         case QEvent::Expose:
         case QEvent::Move:
         case QEvent::Resize:
@@ -146,6 +199,7 @@ private:
             return;
         }
         const QMargins frame = m_window->frameMargins();
+        noteFrame(frame);
         const QPoint corner(frame.left(), frame.top());
         const QRect client = m_window->geometry();
         const QRect own(client.topLeft() - corner, client.size());
@@ -227,17 +281,26 @@ QRect clampToScreens(const QRect& px, const QMargins& frame) {
 QMargins windowFrameMargins(const QWidget* window) {
     if (window && window->isVisible()) {
         const QMargins own = marginsOf(window);
-        if (!own.isNull())
+        if (!own.isNull()) {
+            noteFrame(own);
             return own;
+        }
     }
     for (const QWidget* t : QApplication::topLevelWidgets()) {
         if (t == window || !t->isVisible() || t->windowType() != Qt::Window)
             continue;
-        const QMargins m = marginsOf(t);
-        if (!m.isNull())
-            return m;
+        noteFrame(marginsOf(t));
     }
-    return {};
+    return lastFrame();
+}
+
+QSize roomOnScreen(const QWidget* window) {
+    QScreen* s = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = s ? usableArea(s) : QRect(0, 0, 1024, 768);
+    QMargins frame = windowFrameMargins(window);
+    if (frame.isNull())
+        frame = kAssumedFrame;
+    return area.size().shrunkBy(frame).expandedTo(QSize(1, 1));
 }
 
 bool codeKeepsPosition(const QString& code) {
@@ -270,9 +333,14 @@ void keepFrameOnScreen(QWidget* w) {
 void placeWhole(QWidget* w) {
     if (!w || !w->isWindow() || keepsItsState(w))
         return;
-    const QRect own(w->pos(), w->size());
+    const QRect own(framePosition(w), w->size());
     if (clampToScreens(own, windowFrameMargins(w)) != own)
         place(w, own);
+}
+
+void placeFrameAt(QWidget* w, QPoint p) {
+    if (w && w->isWindow() && !keepsItsState(w))
+        place(w, QRect(p, w->size()));
 }
 
 void RestoreFormPosition(QWidget* w) {
@@ -284,7 +352,7 @@ void RestoreFormPosition(QWidget* w) {
     if (!w->isVisible() && !w->testAttribute(Qt::WA_Resized))
         w->adjustSize();
     // Its own place, moved only where the window or its frame would stand off the screen.
-    if (const QRect own(w->pos(), w->size()); clampToScreens(own, windowFrameMargins(w)) != own)
+    if (const QRect own(framePosition(w), w->size()); clampToScreens(own, windowFrameMargins(w)) != own)
         place(w, own);
     SaveSetting(kOriginal, code, positionValue(toTwips(frameRect(w))));
     const QString user = GetSetting(kUser, code, QString());
@@ -344,15 +412,15 @@ bool placeBeside(QWidget* window, const QWidget* owner) {
     if (!window || !owner)
         return true;
     keepFrameOnScreen(window);
-    const QRect o = owner->frameGeometry();
+    // Both as their frames stand, or will once shown: a window not framed yet takes the frame
+    // another window of the program has, and its place is already its frame's.
+    const QRect o(framePosition(owner), owner->size().grownBy(windowFrameMargins(owner)));
+    const QSize size = window->size().grownBy(windowFrameMargins(window));
     QRect area;
     if (QScreen* s = owner->screen())
-        area = s->availableGeometry();
+        area = usableArea(s);
     if (area.isEmpty())
         area = availableArea();
-    // The window's outer size: its frame once it has been shown, else its size alone.
-    const QSize size = window->isVisible() || window->testAttribute(Qt::WA_WState_Created) ? window->frameGeometry().size()
-                                                                                           : window->size();
     auto clampIn = [&area, &size](QPoint p) {
         p.setX(std::clamp(p.x(), area.left(), std::max(area.left(), area.right() - size.width() + 1)));
         p.setY(std::clamp(p.y(), area.top(), std::max(area.top(), area.bottom() - size.height() + 1)));

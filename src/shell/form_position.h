@@ -4,6 +4,7 @@
 // (left, top, width, height, five digits each) or "Maximized".
 #include <QMargins>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -27,10 +28,16 @@ QRect clampToScreens(const QRect& pixels);
 // (the frame's top-left corner and the window's own size) is placed so the frame, title bar
 // included, is wholly on the screens.
 QRect clampToScreens(const QRect& pixels, const QMargins& frame);
-// The frame the window manager gives a window: its own once it has one, else that of another
-// window of the program already framed (a window not yet shown has none to ask); none where
-// no window is framed.
+// The frame the window manager gives a window: its own once it has one, else the largest it has
+// given the program's windows, side by side (a window not yet shown has none to ask); none
+// where no window was ever framed.
 QMargins windowFrameMargins(const QWidget* window);
+// Where the window's frame stands, or will once the window manager frames it.
+QPoint framePosition(const QWidget* window);
+// The largest size the window can take with its frame whole in the work area of its screen
+// (the screen less a task bar). Before any window is framed, a title bar and a border are
+// allowed for.
+QSize roomOnScreen(const QWidget* window);
 
 // True when the code takes part in placement (it does not sort before "A").
 bool codeKeepsPosition(const QString& optionCode);
@@ -50,6 +57,9 @@ void keepFrameOnScreen(QWidget* window);
 // Moves a window now where its frame (its own, or another window's while it has none) stands
 // off the screens.
 void placeWhole(QWidget* window);
+// Puts the window's frame's top-left corner at p, or as near it as keeps the frame whole on the
+// screens.
+void placeFrameAt(QWidget* window, QPoint p);
 
 void RestoreFormPosition(QWidget* screen);
 void SaveFormPosition(QWidget* screen);

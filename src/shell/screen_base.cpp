@@ -5,6 +5,7 @@
 #include "shell/logo_pixels.h"
 #include "shell/screen_services.h"
 #include <QAbstractButton>
+#include <QApplication>
 #include <QIcon>
 #include <QIconEngine>
 #include <QCoreApplication>
@@ -23,6 +24,9 @@
 #include <QPixmapCache>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
 
@@ -79,8 +83,8 @@ void QepScreen::runLoad() {
 }
 
 // The window took its size before its load filled in its text, or from a stored size that
-// another desktop's fonts may make too small: it grows, within the screen, to the size its text
-// needs.
+// another desktop's fonts may make too small: it grows, within the room its screen has, to the
+// size its text needs. Where its controls need more than that room, they scroll.
 void QepScreen::growToShowText() {
     if (!isWindow() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
@@ -88,21 +92,90 @@ void QepScreen::growToShowText() {
     const QList<QLayout*> layouts = findChildren<QLayout*>();
     for (QLayout* l : layouts)
         l->invalidate();
+    const QSize room = roomOnScreen(this);
+    if (!m_scroll) {
+        const QSize need = neededSize();
+        if (need.width() > room.width() || need.height() > room.height())
+            scrollInRoom(room);
+    }
     QSize want = sizeHint();
     if (!want.isValid())
         return;
     if (QLayout* l = layout(); l && l->hasHeightForWidth())
         want.setHeight(std::max(want.height(), l->totalHeightForWidth(std::max(width(), want.width()))));
-    QRect area;
-    if (QScreen* sc = screen())
-        area = sc->availableGeometry();
-    if (!area.isEmpty())
-        want = want.boundedTo(area.size());
-    const QSize grown = size().expandedTo(want);
-    if (grown == size())
-        return;
-    resize(grown);
+    // A size taken before (a stored one, the design's) stays within the room too, so the window
+    // shows whole where it is placed now, not moved once it is on view.
+    const QSize grown = size().expandedTo(want.boundedTo(room)).boundedTo(room);
+    if (grown != size())
+        resize(grown);
     placeWhole(this);
+}
+
+// The least size the screen's controls take: its layout's, or where it places its controls
+// itself, the rectangle they cover; never less than its own minimum.
+QSize QepScreen::neededSize() const {
+    QSize need = minimumSize();
+    if (QLayout* l = layout()) {
+        need = need.expandedTo(l->totalMinimumSize());
+        if (l->hasHeightForWidth())
+            need.setHeight(std::max(need.height(), l->totalHeightForWidth(std::max(width(), need.width()))));
+    } else {
+        const QRect covered = childrenRect();
+        if (covered.isValid())
+            need = need.expandedTo(QSize(covered.right() + 1, covered.bottom() + 1));
+    }
+    return need;
+}
+
+// The screen's controls move into a scroll area the size of the window, which takes the room
+// there is: a screen made for a larger desktop stays usable on a small screen, at a large scale
+// or above a task bar. The controls keep their places and their order for Tab, and a control
+// that takes the focus is scrolled into view.
+void QepScreen::scrollInRoom(const QSize& room) {
+    const QSize need = neededSize();
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("qmScreenScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setWidgetResizable(true);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("qmScreenContent"));
+    // Within the window from the start, so the controls keep their place in its focus chain.
+    m_scroll->setWidget(content);
+    QLayout* own = layout();
+    if (own)
+        content->setLayout(own); // takes the layout and the widgets in it
+    const QObjectList kids = children();
+    for (QObject* child : kids) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow() || w == m_scroll)
+            continue;
+        const QRect at = w->geometry();
+        // A control never shown yet counts as hidden; only one hidden on purpose stays so.
+        const bool hidden = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        w->setParent(content);
+        w->setGeometry(at);
+        w->setVisible(!hidden);
+    }
+    content->setMinimumSize(need);
+    // The window's own least size was its controls'; the scroll area now takes what room there is.
+    m_ownMinimum = QSize();
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scroll);
+    m_scroll->show(); // now, on a window already on view, not at the next turn of the event loop
+    QSize want = content->sizeHint().expandedTo(need);
+    if (want.height() > room.height())
+        want.rwidth() += m_scroll->verticalScrollBar()->sizeHint().width();
+    if (want.width() > room.width())
+        want.rheight() += m_scroll->horizontalScrollBar()->sizeHint().height();
+    resize(want.boundedTo(room));
+    connect(qApp, &QApplication::focusChanged, m_scroll, [this](QWidget*, QWidget* now) {
+        if (now && m_scroll->widget() && m_scroll->widget()->isAncestorOf(now))
+            m_scroll->ensureWidgetVisible(now, 4, 4);
+    });
 }
 
 void QepScreen::closeFromCode() {
@@ -191,11 +264,20 @@ bool QepScreen::event(QEvent* event) {
 // than the one the screen was drawn with: the window's minimum takes in what its text needs.
 void QepScreen::keepTextWhole() {
     QLayout* l = layout();
-    if (!isWindow() || !l)
+    if (!isWindow() || !l || m_scroll)
         return;
     QSize need = l->totalMinimumSize();
     if (l->hasHeightForWidth())
         need.setHeight(std::max(need.height(), l->totalHeightForWidth(std::max(width(), need.width()))));
+    // Grown on view past the room its screen has (a panel shown, a longer text): its controls scroll.
+    if (m_shownOnce && isVisible() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        const QSize room = roomOnScreen(this);
+        if (need.width() > room.width() || need.height() > room.height()) {
+            scrollInRoom(room);
+            placeWhole(this);
+            return;
+        }
+    }
     if (!m_ownMinimum.isValid()) {
         if (need.width() <= minimumWidth() && need.height() <= minimumHeight())
             return;

@@ -12,6 +12,7 @@ class QIcon;
 class QKeyEvent;
 class QLabel;
 class QPixmap;
+class QScrollArea;
 
 namespace qm {
 
@@ -82,6 +83,10 @@ protected:
 private:
     void keepTextWhole();
     void growToShowText();
+    QSize neededSize() const;
+    void scrollInRoom(const QSize& room);
+
+    QScrollArea* m_scroll = nullptr; // the screen's controls, once they need more room than the screen has
 
     ClosePrompt m_prompt = ClosePrompt::None;
     bool m_loaded = false;

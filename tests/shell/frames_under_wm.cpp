@@ -1,7 +1,9 @@
 // Every screen of the menu, opened on the sample school as the office opens it under a real
-// window manager, stands with its whole frame on the screen: the title bar a mouse moves it by
-// is never above the top edge, no border past another edge. The frame is the one the window
-// manager reports for the window (_NET_FRAME_EXTENTS), the place the one the X server gives.
+// window manager, stands with its whole frame in the work area (the screen less a task bar):
+// the title bar a mouse moves it by is never above the top edge, no border past another edge,
+// and every control it has can be reached, in view or by scrolling. The frame is the one the
+// window manager reports for the window (_NET_FRAME_EXTENTS), the place and the work area the
+// ones the X server gives, in its own pixels whatever the program's scale.
 // Run by under_window_manager.sh on a display of its own.
 #include "app/register_all.h"
 #include "output/output_layer.h"
@@ -14,15 +16,24 @@
 #include "shell/option_table.h"
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
+#include "shell/shell_prompts.h"
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <qguiapplication_platform.h>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -56,19 +67,24 @@ using XReply = std::unique_ptr<T, decltype(&std::free)>;
 template <typename T>
 XReply<T> xReply(T* r) { return XReply<T>(r, &std::free); }
 
+xcb_connection_t* xConnection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t xAtom(xcb_connection_t* c, const char* name) {
+    auto r = xReply(xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(qstrlen(name)), name), nullptr));
+    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
 // Asked of the X server straight, as xprop and xwininfo would: a poll is made every few
 // milliseconds for every window, and a tool started each time would cost more than the screen.
 std::optional<XFrame> frameOf(WId id) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = xConnection();
     if (!c)
         return std::nullopt;
     const auto window = xcb_window_t(id);
-    static const xcb_atom_t extentsAtom = [c] {
-        const char name[] = "_NET_FRAME_EXTENTS";
-        auto r = xReply(xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr));
-        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }();
+    static const xcb_atom_t extentsAtom = xAtom(c, "_NET_FRAME_EXTENTS");
     if (extentsAtom == XCB_ATOM_NONE)
         return std::nullopt;
     auto prop = xReply(xcb_get_property_reply(
@@ -89,7 +105,66 @@ std::optional<XFrame> frameOf(WId id) {
                   QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]))};
 }
 
-QRect screenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+// The window manager's work area of the first desktop (the screen less the task bar), in the X
+// server's pixels; the screen's whole area where the window manager gives none.
+QRect screenArea() {
+    static QRect area = [] {
+        if (xcb_connection_t* c = xConnection()) {
+            xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+            auto prop = xReply(xcb_get_property_reply(
+                c, xcb_get_property(c, 0, root->root, xAtom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
+            if (prop && prop->format == 32 && xcb_get_property_value_length(prop.get()) == 16) {
+                const auto* a = static_cast<const uint32_t*>(xcb_get_property_value(prop.get()));
+                return QRect(int(a[0]), int(a[1]), int(a[2]), int(a[3]));
+            }
+            return QRect(0, 0, root->width_in_pixels, root->height_in_pixels);
+        }
+        return QRect();
+    }();
+    return area;
+}
+
+// The frame each window had when it first came on view in its latest showing, seen before the
+// program could move it: a window placed only after it shows is seen to jump.
+class FirstFrames : public QObject {
+public:
+    std::optional<XFrame> of(const QWidget* w) const {
+        const QWindow* win = w->windowHandle();
+        return win ? m_first.value(win) : std::nullopt;
+    }
+
+protected:
+    // An application's filter runs before the program's own filters on the window.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow() && w->windowHandle())
+                m_first.remove(w->windowHandle());
+            break;
+        case QEvent::Expose:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (auto* win = qobject_cast<QWindow*>(watched); win && win->isTopLevel() && !m_first.value(win))
+                if (const auto f = frameOf(win->winId()))
+                    m_first.insert(win, f);
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QHash<const QWindow*, std::optional<XFrame>> m_first;
+};
+
+FirstFrames& firstFrames() {
+    static FirstFrames* f = [] {
+        auto* frames = new FirstFrames;
+        qApp->installEventFilter(frames);
+        return frames;
+    }();
+    return *f;
+}
 
 // Waits until the window manager has framed the window and the frame has stood whole, in the
 // same place, for a while (a window the program moves again just after it shows is seen where
@@ -128,6 +203,88 @@ QString describe(const std::optional<XFrame>& f) {
         .arg(f->extents.left()).arg(f->extents.right()).arg(f->extents.top()).arg(f->extents.bottom());
 }
 
+// What the user works: buttons, menus, scroll bars and whatever takes the focus; a scroll area
+// is what holds controls. A control's own parts (a combo box's line) go with it.
+bool isControl(const QWidget* w) {
+    if (qobject_cast<const QScrollArea*>(w))
+        return false;
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QMenuBar*>(w) || qobject_cast<const QScrollBar*>(w)
+        || w->focusPolicy() != Qt::NoFocus;
+}
+
+bool isPartOfControl(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (isControl(p))
+            return true;
+    return false;
+}
+
+// The scroll area whose viewport this is, if any.
+const QScrollArea* scrollAreaOfViewport(const QWidget* w) {
+    const auto* area = w ? qobject_cast<const QScrollArea*>(w->parentWidget()) : nullptr;
+    return area && area->viewport() == w ? area : nullptr;
+}
+
+// The control's rectangle in its window as far as it can be brought into view: whole inside
+// each parent (but for a border's width: a box may hide its own border under its parent's
+// edge), where a scroll area's viewport holds it when its scroll bars reach it (and the
+// viewport then stands whole in its own parents); nothing where a parent cuts it off.
+std::optional<QRect> reachableRect(const QWidget* control) {
+    constexpr int kBorder = 2;
+    QRect r = control->rect();
+    for (const QWidget* w = control; !w->isWindow(); w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        if (const QScrollArea* area = scrollAreaOfViewport(parent)) {
+            // r is in the scrolled widget's coordinates.
+            const QScrollBar* h = area->horizontalScrollBar();
+            const QScrollBar* v = area->verticalScrollBar();
+            const QRect inView = parent->rect().translated(h->value(), v->value());
+            const QRect reach(0, 0, parent->width() + h->maximum(), parent->height() + v->maximum());
+            if (!reach.adjusted(-kBorder, -kBorder, kBorder, kBorder).contains(r))
+                return std::nullopt;
+            const bool across = r.left() < inView.left() || r.right() > inView.right();
+            const bool down = r.top() < inView.top() || r.bottom() > inView.bottom();
+            if ((across && !h->isVisible()) || (down && !v->isVisible()))
+                return std::nullopt;
+            r = parent->rect();
+            continue;
+        }
+        r.translate(w->pos());
+        if (!parent->rect().adjusted(-kBorder, -kBorder, kBorder, kBorder).contains(r))
+            return std::nullopt;
+    }
+    return r;
+}
+
+// The enabled controls of a window that cannot be reached: cut off by a parent, or standing
+// out of the work area. The window's own place is the one the X server gives.
+QStringList controlsOutOfReach(QWidget* window, const QRect& client) {
+    const qreal dpr = window->devicePixelRatio();
+    const QRectF area = QRectF(screenArea()).adjusted(-0.5, -0.5, 0.5, 0.5);
+    QStringList out;
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (!c->isVisible() || !c->isEnabled() || c->window() != window || !isControl(c) || isPartOfControl(c)
+            || c->size().isEmpty())
+            continue;
+        const std::optional<QRect> r = reachableRect(c);
+        const auto where = [&] {
+            const QRect in(c->mapTo(window, QPoint(0, 0)), c->size());
+            return QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
+                .arg(c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : c->objectName())
+                .arg(qobject_cast<QAbstractButton*>(c) ? qobject_cast<QAbstractButton*>(c)->text() : QString())
+                .arg(in.x()).arg(in.y()).arg(in.width()).arg(in.height());
+        };
+        if (!r) {
+            out << where() + QStringLiteral(" cut off by its parents");
+            continue;
+        }
+        const QRectF native(QPointF(client.topLeft()) + QPointF(r->topLeft()) * dpr, QSizeF(r->size()) * dpr);
+        if (!area.contains(native))
+            out << where() + QStringLiteral(" out of the work area");
+    }
+    return out;
+}
+
 // Every window of the program on view: the screen, the menu, an output window beside it.
 QStringList framesNotWhole(const QString& what) {
     QList<QPointer<QWidget>> windows;
@@ -137,8 +294,65 @@ QStringList framesNotWhole(const QString& what) {
     QStringList out;
     for (const QPointer<QWidget>& w : windows) {
         std::optional<XFrame> last;
-        if (w && w->isVisible() && !waitForWholeFrame(w, &last))
+        if (!w || !w->isVisible())
+            continue;
+        if (!waitForWholeFrame(w, &last)) {
             out << QStringLiteral("%1 %2: %3").arg(what, w ? w->objectName() : QString(), describe(last));
+            continue;
+        }
+        if (!w || !w->isVisible() || !last)
+            continue;
+        // The desktop as it stands, for a person to look at.
+        if (const QString keep = qEnvironmentVariable("QM_SCREENSHOT_DIR"); !keep.isEmpty())
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                keep + u'/' + QString(what + u' ' + w->objectName()).replace(QRegularExpression(QStringLiteral("[ /]")), QStringLiteral("_"))
+                + QStringLiteral(".png"));
+        if (const auto first = firstFrames().of(w); first && !screenArea().contains(first->outer()))
+            out << QStringLiteral("%1 %2: first shown with its %3, then moved").arg(what, w->objectName(), describe(first));
+        const QStringList cut = controlsOutOfReach(w, last->client);
+        if (!cut.isEmpty())
+            out << QStringLiteral("%1 %2: %3 of its controls out of reach: %4")
+                       .arg(what, w->objectName())
+                       .arg(cut.size())
+                       .arg(cut.mid(0, 4).join(QStringLiteral("; ")));
+    }
+    return out;
+}
+
+// The program's windows from the bottom of the window manager's stack to its top.
+QList<xcb_window_t> stackingOrder() {
+    QList<xcb_window_t> order;
+    xcb_connection_t* c = xConnection();
+    if (!c)
+        return order;
+    xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    auto prop = xReply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root->root, xAtom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 1024), nullptr));
+    if (!prop || prop->format != 32)
+        return order;
+    const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(prop.get()));
+    for (int i = 0; i < xcb_get_property_value_length(prop.get()) / 4; ++i)
+        order << ids[i];
+    return order;
+}
+
+// An output window (the page view, the on-screen text window) that stands over part of the
+// print screen it serves is above it, never under it.
+QStringList outputWindowsUnder(const QString& what, QWidget* screen) {
+    QStringList out;
+    if (!qobject_cast<PrintScreenFrame*>(screen) || !screen->isVisible())
+        return out;
+    const auto screenFrame = frameOf(screen->winId());
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || (w->objectName() != u"FRMSCR" && w->objectName() != u"FRMPV"))
+            continue;
+        const auto frame = frameOf(w->winId());
+        if (!frame || !screenFrame || !frame->outer().intersects(screenFrame->outer()))
+            continue;
+        const QList<xcb_window_t> order = stackingOrder();
+        if (order.indexOf(xcb_window_t(w->winId())) < order.indexOf(xcb_window_t(screen->winId())))
+            out << QStringLiteral("%1 %2: under %3 (%4 and %5)")
+                       .arg(what, w->objectName(), screen->objectName(), describe(frame), describe(screenFrame));
     }
     return out;
 }
@@ -167,6 +381,7 @@ private slots:
             QSKIP("no X display with a window manager (run by under_window_manager.sh)");
         registerAllScreens();
         mapLineDrawFonts();
+        firstFrames();
     }
     void init() {
         m_sandbox = std::make_unique<Sandbox>();
@@ -182,7 +397,8 @@ private slots:
 
     // Each option's screen opened at the upper left, as a new office opens it, then reopened
     // where its stored place has a top of 0, as an earlier version stored the place of a
-    // window whose title bar it had put above the screen.
+    // window whose title bar it had put above the screen, and a left past the screen's right
+    // edge, as a wider desktop stores it.
     void menuScreensFramesWhole() {
         FRMQEP* m = loadMenu();
         QVERIFY(m);
@@ -190,6 +406,8 @@ private slots:
         for (const MenuOption& o : menuOptions()) {
             const QString code = QString::fromLatin1(o.code);
             if (!o.form || seen.contains(code))
+                continue;
+            if (qEnvironmentVariableIsSet("QM_ONLY") && !qEnvironmentVariable("QM_ONLY").split(u',').contains(code))
                 continue;
             const auto open = [&]() -> QWidget* {
                 m->selectTab(o.tab, o.subTab);
@@ -209,7 +427,7 @@ private slots:
                 continue;
             }
             seen << code;
-            notWhole << framesNotWhole(code);
+            notWhole << framesNotWhole(code) << outputWindowsUnder(code, screen);
             closeScreensKeepMenu();
 
             const auto stored = parsePositionValue(GetSetting(QStringLiteral("QFUsrPos"), code, QString()));
@@ -217,13 +435,13 @@ private slots:
                 continue;
             SaveSetting(QStringLiteral("Controls"), QStringLiteral("Where"), QStringLiteral("2"));
             SaveSetting(QStringLiteral("QFUsrPos"), code,
-                        positionValue(QRect(40 * kTwipsPerPixel, 0, stored->width(), stored->height())));
+                        positionValue(QRect(3000 * kTwipsPerPixel, 0, stored->width(), stored->height())));
             if (open())
-                notWhole << framesNotWhole(code + QStringLiteral(" (stored top 0)"));
+                notWhole << framesNotWhole(code + QStringLiteral(" (stored off the screen, top 0)"));
             closeScreensKeepMenu();
         }
         // Nearly every option opens its screen on the sample school.
-        QVERIFY2(seen.size() > 60, qPrintable(seen.join(u' ')));
+        QVERIFY2(seen.size() > 60 || qEnvironmentVariableIsSet("QM_ONLY"), qPrintable(seen.join(u' ')));
         report(notWhole);
     }
 
@@ -290,8 +508,83 @@ private slots:
             if (w->isVisible() && w->windowType() == Qt::Window)
                 windows << w->objectName();
         QVERIFY2(windows.size() >= 2, qPrintable(windows.join(u' '))); // the report's window shows
-        notWhole << framesNotWhole(QStringLiteral("VIEW printed to the screen"));
+        notWhole << framesNotWhole(QStringLiteral("VIEW printed to the screen"))
+                 << outputWindowsUnder(QStringLiteral("VIEW printed to the screen"), view);
         report(notWhole);
+    }
+
+    // A message box and the error screen stand over the window that raised them, wherever it
+    // stands, and also when no window of the program is active at that moment (a wait's
+    // message while the user works elsewhere): not about the middle of the screen.
+    void questionsStandOverTheirWindow_data() {
+        QTest::addColumn<bool>("lowerRight");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("upper left") << false << true;
+        QTest::newRow("lower right") << true << true;
+        QTest::newRow("upper left, no window active") << false << false;
+        QTest::newRow("lower right, no window active") << true << false;
+    }
+    void questionsStandOverTheirWindow() {
+        QFETCH(bool, lowerRight);
+        QFETCH(bool, active);
+        ShellPrompts windows;
+        setPrompts(&windows);
+        const auto restore = qScopeGuard([] { setPrompts(nullptr); });
+        QWidget raiser;
+        raiser.setObjectName(QStringLiteral("raiser"));
+        raiser.setWindowTitle(QStringLiteral("raiser"));
+        new QLineEdit(&raiser);
+        raiser.resize(320, 200);
+        const QRect logical = QGuiApplication::primaryScreen()->availableGeometry();
+        placeFrameAt(&raiser, lowerRight ? logical.bottomRight() : logical.topLeft());
+        raiser.show();
+        std::optional<XFrame> at;
+        QVERIFY2(waitForWholeFrame(&raiser, &at) && at, qPrintable(describe(at)));
+        raiser.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&raiser));
+        // Another program's window, which takes the focus as when the user clicks it.
+        xcb_connection_t* c = xConnection();
+        const xcb_window_t other = xcb_generate_id(c);
+        const auto closeOther = qScopeGuard([c, other, active] {
+            if (!active) {
+                xcb_destroy_window(c, other);
+                xcb_flush(c);
+            }
+        });
+        if (!active) {
+            xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, other, root->root, 500, 300, 200, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                              root->root_visual, 0, nullptr);
+            xcb_map_window(c, other);
+            xcb_flush(c);
+            QTRY_VERIFY(frameOf(WId(other)));
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, other, XCB_CURRENT_TIME);
+            xcb_flush(c);
+            QTRY_VERIFY(!QApplication::activeWindow());
+        }
+        const QRect owner = at->outer();
+
+        // Each kind of question in turn: where its window stands once framed, then answered.
+        const auto standsOver = [&](const char* name, const std::function<void()>& ask) {
+            std::optional<XFrame> seen;
+            QTimer::singleShot(0, [&] {
+                QPointer<QWidget> question;
+                QTRY_VERIFY((question = qobject_cast<QWidget*>(QApplication::activeModalWidget())));
+                waitForWholeFrame(question, &seen);
+                if (auto* box = qobject_cast<QDialog*>(question.data()))
+                    box->done(0);
+            });
+            ask();
+            QVERIFY2(seen, name);
+            QVERIFY2(owner.contains(seen->outer().center()),
+                     qPrintable(QStringLiteral("%1 %2 over the window's frame %3,%4 %5x%6")
+                                    .arg(QLatin1String(name), describe(seen))
+                                    .arg(owner.x()).arg(owner.y()).arg(owner.width()).arg(owner.height())));
+        };
+        standsOver("message box", [] { prompts().message(QStringLiteral("A message of some words.")); });
+        standsOver("error screen", [] {
+            prompts().errorScreen({QStringLiteral("The file X does not exist and is needed."), QStringLiteral("QEP - Error")});
+        });
     }
 
     // The demonstrations' menu, which the launcher opens.
@@ -307,7 +600,8 @@ private:
         for (const QString& line : notWhole)
             qWarning("%s", qPrintable(line));
         QVERIFY2(notWhole.isEmpty(),
-                 qPrintable(QStringLiteral("%1 frames not whole on %2x%3").arg(notWhole.size()).arg(a.width()).arg(a.height())));
+                 qPrintable(QStringLiteral("%1 windows not whole or not usable in a work area of %2x%3")
+                                .arg(notWhole.size()).arg(a.width()).arg(a.height())));
     }
 
     std::unique_ptr<Sandbox> m_sandbox;

@@ -178,7 +178,7 @@ private slots:
         reopened.resize(300, 200);
         SaveSetting(QStringLiteral("Controls"), QStringLiteral("Where"), QStringLiteral("2"));
         RestoreFormPosition(&reopened);
-        QCOMPARE(reopened.pos(), QPoint(60, 30));
+        QCOMPARE(framePosition(&reopened), QPoint(60, 30));
 
         p = openPanel(&target);
         QTest::mouseClick(p->SSCMax, Qt::LeftButton);

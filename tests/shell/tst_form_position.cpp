@@ -77,12 +77,12 @@ private slots:
         QWidget again;
         again.resize(300, 200);
         RestoreFormPosition(&again);
-        QCOMPARE(again.pos(), QPoint(90, 60));
+        QCOMPARE(framePosition(&again), QPoint(90, 60));
         QCOMPARE(again.size(), QSize(330, 240));
         // Its own position as it loaded is kept for the reset.
         QCOMPARE(setting("QFOriPos", "EEEG"), positionValue(QRect(0, 0, 300 * 15, 200 * 15)));
         ResetFormPosition(&again);
-        QCOMPARE(again.pos(), QPoint(0, 0));
+        QCOMPARE(framePosition(&again), QPoint(0, 0));
         QCOMPARE(again.size(), QSize(300, 200));
     }
 
@@ -123,13 +123,15 @@ private slots:
         w.resize(200, 100);
         RestoreFormPosition(&w);
         const QRect area = screenArea();
-        QVERIFY(area.contains(QRect(w.pos(), w.size())));
+        QVERIFY(area.contains(QRect(framePosition(&w), w.size())));
         QCOMPARE(w.size(), QSize(400, 300));
-        QCOMPARE(w.pos(), QPoint(area.right() - 400 + 1, 40));
+        // Its frame, the one the program's windows have, ends at the screen's edge.
+        const QMargins frame = windowFrameMargins(&w);
+        QCOMPARE(framePosition(&w), QPoint(area.right() - 400 - frame.left() - frame.right() + 1, 40));
 
         SaveSetting(QStringLiteral("QFUsrPos"), QStringLiteral("ALEA"), positionValue(QRect(0, 0, 90000 * 15, 90000 * 15)));
         RestoreFormPosition(&w);
-        QCOMPARE(w.size(), area.size());
+        QCOMPARE(w.size(), area.size().shrunkBy(frame));
     }
 
     // A window and its frame (a title bar of 30, borders of 4) stay wholly on the screen: the
@@ -165,7 +167,7 @@ private slots:
         w.move(50, 70);
         w.resize(210, 110);
         RestoreFormPosition(&w);
-        QCOMPARE(w.pos(), QPoint(0, 0));
+        QCOMPARE(framePosition(&w), QPoint(0, 0));
         QCOMPARE(w.size(), QSize(210, 110));
         SaveFormPosition(&w);
         QCOMPARE(setting("QFUsrPos", "EEER"), QStringLiteral("<none>"));
@@ -198,7 +200,7 @@ private slots:
             const QRect area = screenArea();
             pos = QPoint(area.x() + (area.width() - 200) / 2, area.y() + (area.height() - 100) / 2);
         }
-        QCOMPARE(w.pos(), pos);
+        QCOMPARE(framePosition(&w), pos);
         QCOMPARE(w.size(), size);
     }
 
@@ -236,7 +238,7 @@ private slots:
         w.move(20, 20);
         RestoreFormPosition(&w);
         SaveFormPosition(&w);
-        QCOMPARE(w.pos(), QPoint(20, 20));
+        QCOMPARE(framePosition(&w), QPoint(20, 20));
         QCOMPARE(setting("QFOriPos", "    "), QStringLiteral("<none>"));
         QCOMPARE(setting("QFUsrPos", "    "), QStringLiteral("<none>"));
     }
@@ -279,7 +281,8 @@ private slots:
         QWidget w;
         w.resize(window);
         const bool clear = placeBeside(&w, &screen);
-        const QRect placed(w.pos(), window);
+        // Placed by the frame it will have once shown.
+        const QRect placed(framePosition(&w), window.grownBy(windowFrameMargins(&w)));
         const QRect o = screen.frameGeometry();
         QCOMPARE(clear, side != u"least");
         QVERIFY(area.contains(placed));

@@ -81,7 +81,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY2(wrappedWhole(q.text), qPrintable(QStringLiteral("%1 high for %2").arg(q.text->height()).arg(q.text->heightForWidth(q.text->width()))));
         QVERIFY(q.box->contentsRect().contains(q.text->geometry()));
-        QVERIFY(q.screen.rect().contains(q.box->geometry()));
+        QVERIFY(q.box->parentWidget()->rect().contains(q.box->geometry())); // the window's, or its scrolled controls'
 
         // Narrowed, the lines wrap again and the window grows to hold them.
         q.screen.resize(q.screen.minimumWidth(), q.screen.height());

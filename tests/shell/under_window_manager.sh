@@ -1,17 +1,19 @@
 #!/bin/sh
-# Runs a test program on a display of its own, WIDTHxHEIGHT, under a real window manager
-# (openbox on Xvfb), as the office runs the program. Exits 77, which CTest counts as skipped,
-# only where Xvfb or openbox is not installed.
-# Usage: under_window_manager.sh WIDTHxHEIGHT[,WIDTHxHEIGHT...] program [arguments...]
-# Several sizes run at once, each on its own display: the runs mostly wait on the window
-# manager, so they share one slot of the test run.
-size="$1"
+# Runs a test program on a display of its own under a real window manager (openbox on Xvfb), as
+# the office runs the program. Exits 77, which CTest counts as skipped, only where Xvfb or
+# openbox is not installed.
+# Usage: under_window_manager.sh DESKTOP[,DESKTOP...] program [arguments...]
+# A desktop is WIDTHxHEIGHT, then optionally +barN for a task bar N pixels high along the bottom
+# (the program $QM_TASK_BAR, given the height) and @SCALE for the program's QT_SCALE_FACTOR:
+# 1366x768+bar40@1.5. Several desktops run at once, each on its own display: the runs mostly
+# wait on the window manager, so they share one slot of the test run.
+desktop="$1"
 shift
-case "$size" in
+case "$desktop" in
 *,*)
   logs="$(mktemp -d)"
   pids=""
-  for one in $(echo "$size" | tr ',' ' '); do
+  for one in $(echo "$desktop" | tr ',' ' '); do
     sh "$0" "$one" "$@" >"$logs/$one.log" 2>&1 &
     pids="$pids $one:$!"
   done
@@ -31,6 +33,12 @@ case "$size" in
   exit "$status"
   ;;
 esac
+size="${desktop%%[+@]*}"
+bar=""
+case "$desktop" in *+bar*) bar="${desktop#*+bar}"; bar="${bar%%@*}" ;; esac
+scale=""
+case "$desktop" in *@*) scale="${desktop#*@}" ;; esac
+
 for tool in Xvfb openbox xprop xwininfo; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed: no real window manager to test under"
@@ -41,7 +49,9 @@ done
 work="$(mktemp -d)"
 xvfb=""
 wm=""
+dock=""
 finish() {
+  [ -n "$dock" ] && kill "$dock" 2>/dev/null
   [ -n "$wm" ] && kill "$wm" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
@@ -76,6 +86,35 @@ export DISPLAY
 XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox >"$work/wm.log" 2>&1 &
 wm=$!
 wait_until "openbox" "$wm" "$work/wm.log" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+
+# The task bar stands before the program starts, as on a desktop: the window manager's work area
+# ends above it. A bar mapped while the window manager is still starting can be left out of its
+# work area: it is started again until the work area ends above it.
+if [ -n "$bar" ]; then
+  if [ ! -x "${QM_TASK_BAR:-}" ]; then
+    echo "no task bar program (QM_TASK_BAR) for $desktop"
+    exit 1
+  fi
+  bottom=$(( ${size#*x} - bar ))
+  tries=0
+  until xprop -root _NET_WORKAREA 2>/dev/null | grep -q "= [0-9]*, [0-9]*, [0-9]*, $bottom\(,\|\$\)"; do
+    if [ $((tries % 20)) -eq 0 ]; then
+      if [ $tries -ge 100 ]; then
+        echo "the work area never ended above the task bar:"; xprop -root _NET_WORKAREA; cat "$work/bar.log"
+        exit 1
+      fi
+      [ -n "$dock" ] && kill "$dock" 2>/dev/null
+      "$QM_TASK_BAR" "$bar" >"$work/bar.log" 2>&1 &
+      dock=$!
+    fi
+    tries=$((tries + 1))
+    sleep 0.1
+  done
+fi
+if [ -n "$scale" ]; then
+  QT_SCALE_FACTOR="$scale"
+  export QT_SCALE_FACTOR
+fi
 
 # The display has no session bus: without this, libdbus would start one through the X display
 # for the test (a daemon per run), and Qt's bus thread leaves a read buffer behind at exit.

@@ -109,7 +109,12 @@ QString nameOf(const QWidget* w) {
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
-bool shows(const QWidget* w, const QWidget* window) { return w->isVisible() && w->window() == window && w->width() > 4 && w->height() > 4; }
+// A widget on view whole: one partly under another (a label behind a screen's year chooser)
+// shows the other's border where its text would be read.
+bool shows(const QWidget* w, const QWidget* window) {
+    return w->isVisible() && w->window() == window && w->width() > 4 && w->height() > 4
+        && (QRegion(w->rect()) - w->visibleRegion()).isEmpty();
+}
 
 // Where a widget draws its text, in its own coordinates; empty when it draws none to measure.
 QRect textArea(QWidget* w) {
