@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "shell/checked_entry.h"
 #include "shell/error_screen.h"
+#include "shell/form_position.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
 #include "shell/screen_services.h"
@@ -143,6 +144,11 @@ FRMBKEL::FRMBKEL(QWidget* parent)
     auto* all = new QHBoxLayout(this);
     all->addLayout(left, 1);
     all->addWidget(sspcontrol);
+    // On a small or scaled screen the names' column gives way, so every other column and the
+    // buttons stay in view: a long name is cut at the right rather than the screen.
+    if (const int over = all->totalMinimumSize().width() - roomOnScreen(this).width(); over > 0)
+        for (QLabel* name : lblstud)
+            name->setMinimumWidth(std::max(widthOf(12), widthOf(30) - over));
 
     QWidget* previous = sscsave;
     for (QWidget* w : std::initializer_list<QWidget*>{Cmbs, SSCsn, SSCCLSN}) {

@@ -400,7 +400,7 @@ private slots:
     // window whose title bar it had put above the screen, and a left past the screen's right
     // edge, as a wider desktop stores it.
     void menuScreensFramesWhole() {
-        FRMQEP* m = loadMenu();
+        FRMQEP* m = menuOnView();
         QVERIFY(m);
         QStringList seen, notWhole;
         for (const MenuOption& o : menuOptions()) {
@@ -448,7 +448,7 @@ private slots:
     // The panels a tab's button opens (attendance, books, billing, progress reports, after
     // school), and every screen a panel's buttons open.
     void panelScreensFramesWhole() {
-        FRMQEP* m = loadMenu();
+        FRMQEP* m = menuOnView();
         QVERIFY(m);
         SaveSetting(QStringLiteral("Controls"), QStringLiteral("Where"), QStringLiteral("0"));
         const struct {
@@ -493,7 +493,7 @@ private slots:
 
     // Quick View from the menu's button, and the window it shows its report in beside it.
     void quickViewAndItsReportFramesWhole() {
-        FRMQEP* m = loadMenu();
+        FRMQEP* m = menuOnView();
         QVERIFY(m);
         m->findChild<QPushButton*>(QStringLiteral("cmdqv"))->click();
         QCoreApplication::processEvents();
@@ -595,6 +595,14 @@ private slots:
     }
 
 private:
+    // The menu, framed by the window manager before an option is chosen, as a person sees it
+    // before choosing.
+    static FRMQEP* menuOnView() {
+        FRMQEP* m = loadMenu();
+        std::optional<XFrame> framed;
+        return m && waitForWholeFrame(m, &framed) ? m : nullptr;
+    }
+
     static void report(const QStringList& notWhole) {
         const QRect a = screenArea();
         for (const QString& line : notWhole)
