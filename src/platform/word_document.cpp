@@ -91,6 +91,7 @@ void WordDocument::startEmpty() {
     m_style = {};
     m_source.clear();
     m_numbered.reset();
+    m_claimName = false;
     m_cursorOpen = false;
     m_existingBreakAfter = false;
     m_open = true;
@@ -135,6 +136,7 @@ void WordDocument::fileCreate(const QString& path) {
     startEmpty();
     m_path = QFileInfo(path).absoluteFilePath();
     m_page = m_newPage;
+    m_claimName = true;
 }
 
 void WordDocument::fileCreateNumbered(const QString& folder, const QString& prefix, const QString& suffix) {
@@ -261,6 +263,11 @@ bool WordDocument::fileSave() {
             m_path = QFileInfo(writeNewNumberedFile(m_numbered->folder, m_numbered->prefix, m_numbered->suffix, m_numbered->n, *package))
                          .absoluteFilePath();
             m_numbered.reset();
+        } else if (m_claimName) {
+            // Another machine may have made a file of that name since: it is never replaced.
+            if (!writeNewFile(m_path, *package))
+                return false;
+            m_claimName = false;
         } else {
             writeFileWhole(m_path, *package);
         }
@@ -288,6 +295,7 @@ bool WordDocument::fileSaveAs(const QString& path) {
     // The document it was opened from is extended into the other file.
     m_path = QFileInfo(path).absoluteFilePath();
     m_numbered.reset();
+    m_claimName = false;
     return fileSave();
 }
 

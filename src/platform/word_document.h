@@ -201,6 +201,7 @@ private:
         int n = 1;
     };
     std::optional<Numbered> m_numbered; // a new document whose name its first save claims
+    bool m_claimName = false;           // a new document under a name given: its first save claims it
     std::optional<QByteArray> fillPackage() const;
     struct Fill;
     Fill& fill() const; // QepError when no document is open to be filled

@@ -107,6 +107,32 @@ private slots:
         QCOMPARE(texts(*read), (QStringList{QStringLiteral("before"), line, QStringLiteral("after")}));
     }
 
+    // A new document under a name given is never put over a file another machine made under
+    // that name (in any letter case) after this one found the name free; its later saves, of
+    // a file now its own, replace it.
+    void aNewDocumentNeverReplacesAnothersFile_data() {
+        QTest::addColumn<QString>("other");
+        QTest::newRow("same name") << "letter.odt";
+        QTest::newRow("other letter case") << "LETTER.ODT";
+    }
+    void aNewDocumentNeverReplacesAnothersFile() {
+        QFETCH(QString, other);
+        Sandbox sb;
+        WordDocument doc;
+        doc.fileCreate(sb.path(QStringLiteral("letter.odt")));
+        doc.insert(QStringLiteral("ours"));
+        sb.writeBytes(other, "another machine's");
+        QVERIFY(!doc.fileSave());
+        QCOMPARE(sb.readBytes(other), QByteArray("another machine's"));
+
+        WordDocument mine;
+        mine.fileCreate(sb.path(QStringLiteral("mine.odt")));
+        mine.insert(QStringLiteral("first"));
+        QVERIFY(mine.fileSave());
+        mine.insert(QStringLiteral("second"));
+        QVERIFY(mine.fileSave());
+    }
+
     // The package a reader opens first: "mimetype", uncompressed, without an extra field.
     void mimetypeComesFirstAndStored() {
         Sandbox sb;
