@@ -158,7 +158,7 @@ void FRMASP::load() {
     // screen, rather than where a window manager would drop it.
     if (QScreen* s = menu ? menu->screen() : screen()) {
         const QRect area = s->availableGeometry();
-        const QSize outer = size().grownBy(windowFrameMargins(this));
+        const QSize outer = outerFrame(this).size();
         keepFrameOnScreen(this);
         placeFrameAt(this, area.center() - QPoint(outer.width() / 2, outer.height() / 2));
     }

@@ -326,15 +326,19 @@ void checkRecordFileShape(const RecordFile& file) {
             textFields << f;
     for (int r = 1; r <= n; ++r) {
         const QByteArray rec = file.read(r);
-        for (const FieldDef& f : std::as_const(textFields)) {
-            for (int i = f.offset; i < f.offset + f.width && i < rec.size(); ++i) {
-                const uchar c = uchar(rec[i]);
-                if (c != 0 && c < 32)
-                    throw damagedFile(file.path(), QStringLiteral("holds bytes that are no text in record %1").arg(r));
-            }
-        }
+        for (const FieldDef& f : std::as_const(textFields))
+            checkRecordText(rec, r, file.path(), f.offset, f.width);
     }
     passedChecks().insert(key, now);
+}
+
+void checkRecordText(const QByteArray& record, int n, const QString& shown, int from, int width) {
+    const qsizetype end = width < 0 ? record.size() : std::min<qsizetype>(record.size(), qsizetype(from) + width);
+    for (qsizetype i = from; i < end; ++i) {
+        const uchar c = uchar(record[i]);
+        if (c != 0 && c < 32)
+            throw damagedFile(shown, QStringLiteral("holds bytes that are no text in record %1").arg(n));
+    }
 }
 
 void lockRecordPatiently(RecordFile& file, int n, int waitMs) {

@@ -105,6 +105,9 @@ void registerRecordFileShape(const RecordFileShape& shape);
 // The check itself, for the file open in `file` (done by open(); a file whose size and time are
 // those it had when it last passed is not read again).
 void checkRecordFileShape(const RecordFile& file);
+// Throws the damaged-file error naming `shown` where bytes [from, from + width) of record n (the
+// whole record for a width below 0) hold a control byte: no text the program wrote.
+void checkRecordText(const QByteArray& record, int n, const QString& shown, int from = 0, int width = -1);
 
 // Takes record n's lock, waiting up to waitMs for a lock held elsewhere to go; raises QepError
 // 70 after that, as a lock that stays held does.

@@ -156,10 +156,10 @@ void FRMTERR::place() {
     QWidget* owner = questionOwner(this);
     QRect over;
     if (owner)
-        over = QRect(framePosition(owner), owner->size().grownBy(windowFrameMargins(owner)));
+        over = outerFrame(owner);
     else if (QScreen* s = QApplication::primaryScreen())
         over = s->availableGeometry();
-    const QSize outer = size().grownBy(windowFrameMargins(this));
+    const QSize outer = outerFrame(this).size();
     const QPoint offset(std::min(200, over.width() / 4), std::min(100, over.height() / 4));
     placeFrameAt(this, over.center() - QPoint(outer.width() / 2, outer.height() / 2) + offset);
     if (owner && owner->windowHandle()) {

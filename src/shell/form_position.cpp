@@ -121,6 +121,8 @@ QPoint framePosition(const QWidget* w) {
     return w->pos();
 }
 
+QRect outerFrame(const QWidget* w) { return QRect(framePosition(w), w->size().grownBy(windowFrameMargins(w))); }
+
 namespace {
 bool keepsItsState(const QWidget* w) {
     return w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen);
@@ -135,10 +137,8 @@ void place(QWidget* w, const QRect& pixels) {
 }
 
 // Watches a window under a window manager, which frames a window only once it is on the
-// screen. The place its frame is given holds as the frame's when it shows: a size changed
-// after the window was made would have Qt hand the window manager the window's own corner.
-// Once the frame is known, a window whose frame stands off the screens is moved so it stands
-// whole. A size the window takes before Qt has heard where the window manager put it goes out
+// screen. Once the frame is known, a window whose frame stands off the screens is moved so it
+// stands whole. A size the window takes before Qt has heard where the window manager put it goes out
 // with the place Qt had before, and puts the window back there a moment later, so the watch
 // lasts a short while after the frame is known; after that the user's own moves are left
 // alone until the window shows again.
@@ -414,8 +414,8 @@ bool placeBeside(QWidget* window, const QWidget* owner) {
     keepFrameOnScreen(window);
     // Both as their frames stand, or will once shown: a window not framed yet takes the frame
     // another window of the program has, and its place is already its frame's.
-    const QRect o(framePosition(owner), owner->size().grownBy(windowFrameMargins(owner)));
-    const QSize size = window->size().grownBy(windowFrameMargins(window));
+    const QRect o = outerFrame(owner);
+    const QSize size = outerFrame(window).size();
     QRect area;
     if (QScreen* s = owner->screen())
         area = usableArea(s);

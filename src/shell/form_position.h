@@ -34,6 +34,8 @@ QRect clampToScreens(const QRect& pixels, const QMargins& frame);
 QMargins windowFrameMargins(const QWidget* window);
 // Where the window's frame stands, or will once the window manager frames it.
 QPoint framePosition(const QWidget* window);
+// The window with its frame, where it stands or will once framed.
+QRect outerFrame(const QWidget* window);
 // The largest size the window can take with its frame whole in the work area of its screen
 // (the screen less a task bar). Before any window is framed, a title bar and a border are
 // allowed for.

@@ -434,6 +434,8 @@ bool pagedCellKey(const PagedCells& grid, int cell, int key) {
 }
 
 namespace {
+bool isModifierKey(int k) { return k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta; }
+
 class TabAfterMove : public QObject {
 public:
     static constexpr const char* kName = "qmTabAfterMove";
@@ -449,7 +451,7 @@ protected:
         case QEvent::KeyPress: {
             const auto* ke = static_cast<QKeyEvent*>(event);
             const int k = ke->key();
-            if (k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta)
+            if (isModifierKey(k))
                 return false;
             taken = k == Qt::Key_Tab && !(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
             break;
@@ -473,9 +475,7 @@ void movedOnByItself() {
 }
 
 bool cellFilledUp(const QLineEdit* cell, const QKeyEvent* release) {
-    const int k = release->key();
-    const bool modifier = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta;
-    if (release->isAutoRepeat() || modifier || cell->hasSelectedText() || cell->cursorPosition() < cell->maxLength())
+    if (release->isAutoRepeat() || isModifierKey(release->key()) || cell->hasSelectedText() || cell->cursorPosition() < cell->maxLength())
         return false;
     if (holdsFreeText(cell))
         return false;

@@ -105,7 +105,7 @@ void QepScreen::growToShowText() {
         want.setHeight(std::max(want.height(), l->totalHeightForWidth(std::max(width(), want.width()))));
     // A size taken before (a stored one, the design's) stays within the room too, so the window
     // shows whole where it is placed now, not moved once it is on view.
-    const QSize grown = size().expandedTo(want.boundedTo(room)).boundedTo(room);
+    const QSize grown = size().expandedTo(want).boundedTo(room);
     if (grown != size())
         resize(grown);
     placeWhole(this);
@@ -115,15 +115,22 @@ void QepScreen::growToShowText() {
 // itself, the rectangle they cover; never less than its own minimum.
 QSize QepScreen::neededSize() const {
     QSize need = minimumSize();
-    if (QLayout* l = layout()) {
-        need = need.expandedTo(l->totalMinimumSize());
-        if (l->hasHeightForWidth())
-            need.setHeight(std::max(need.height(), l->totalHeightForWidth(std::max(width(), need.width()))));
+    if (layout()) {
+        need = need.expandedTo(layoutNeed());
     } else {
         const QRect covered = childrenRect();
         if (covered.isValid())
             need = need.expandedTo(QSize(covered.right() + 1, covered.bottom() + 1));
     }
+    return need;
+}
+
+// The least size the layout gives, with the height its wrapped text needs at the window's width.
+QSize QepScreen::layoutNeed() const {
+    QLayout* l = layout();
+    QSize need = l->totalMinimumSize();
+    if (l->hasHeightForWidth())
+        need.setHeight(std::max(need.height(), l->totalHeightForWidth(std::max(width(), need.width()))));
     return need;
 }
 
@@ -263,12 +270,9 @@ bool QepScreen::event(QEvent* event) {
 // height wrapped text needs at the window's width), can be smaller than its text in a font wider
 // than the one the screen was drawn with: the window's minimum takes in what its text needs.
 void QepScreen::keepTextWhole() {
-    QLayout* l = layout();
-    if (!isWindow() || !l || m_scroll)
+    if (!isWindow() || !layout() || m_scroll)
         return;
-    QSize need = l->totalMinimumSize();
-    if (l->hasHeightForWidth())
-        need.setHeight(std::max(need.height(), l->totalHeightForWidth(std::max(width(), need.width()))));
+    const QSize need = layoutNeed();
     // Grown on view past the room its screen has (a panel shown, a longer text): its controls scroll.
     if (m_shownOnce && isVisible() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         const QSize room = roomOnScreen(this);

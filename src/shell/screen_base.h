@@ -45,7 +45,6 @@ public:
     // enabled. A screen whose typed value waits for a button of its own (an amount for its
     // Enter) names that button while the value waits.
     virtual QAbstractButton* unsavedWorkButton() const;
-    bool hasUnsavedWork() const { return unsavedWorkButton(); }
 
     // The logo: click, Ctrl-click, Alt-click and its context menu.
     void installLogo(QWidget* logo);
@@ -84,6 +83,7 @@ private:
     void keepTextWhole();
     void growToShowText();
     QSize neededSize() const;
+    QSize layoutNeed() const;
     void scrollInRoom(const QSize& room);
 
     QScrollArea* m_scroll = nullptr; // the screen's controls, once they need more room than the screen has

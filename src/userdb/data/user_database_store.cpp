@@ -63,10 +63,7 @@ int UserDatabaseRecords::studentCount() const {
 }
 
 void UserDatabaseRecords::checkText(const QByteArray& record, int n) const {
-    for (const char c : record)
-        if (uchar(c) != 0 && uchar(c) < 32)
-            throw damagedFile(UserDatabaseData::shownName(m_letter, m_yearCode),
-                              QStringLiteral("holds bytes that are no text in record %1").arg(n));
+    checkRecordText(record, n, UserDatabaseData::shownName(m_letter, m_yearCode));
 }
 
 QStringList UserDatabaseRecords::items(int n) {

@@ -2,7 +2,6 @@
 #include "base/encoding.h"
 #include "alumni/data/alumni_file_check.h"
 #include "alumni/data/alumni_store.h"
-#include "alumni/data/alumni_year.h"
 #include "base/commit_record.h"
 #include "base/file_names.h"
 #include "base/record_file.h"
