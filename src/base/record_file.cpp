@@ -1,5 +1,6 @@
 #include "base/record_file.h"
 #include "base/commit_record.h"
+#include "base/control_bytes.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/record.h"
@@ -299,6 +300,30 @@ void registerRecordFileShape(const RecordFileShape& shape) {
     shapes().append(s);
 }
 
+namespace {
+// The shape's checks on a file of `size` bytes whose record r (from 1) `record` gives.
+void checkShape(const RecordFileShape& shape, const QString& path, qint64 size, const std::function<QByteArray(int)>& record) {
+    const int len = shape.layout->length();
+    if (size % len != 0 && !shape.partTailAllowed)
+        throw damagedFile(path, QStringLiteral("ends inside a record (%1 bytes, records of %2)").arg(size).arg(len));
+    const qint64 n = size / len;
+    if (n > kMostRecords)
+        throw damagedFile(path, QStringLiteral("holds %1 records, more than any file of the program").arg(n));
+    if (shape.exactRecords > 0 && n != shape.exactRecords && n != 0)
+        throw damagedFile(path, QStringLiteral("holds %1 records instead of %2").arg(n).arg(shape.exactRecords));
+    QVector<FieldDef> textFields;
+    for (const FieldDef& f : shape.layout->fields())
+        if ((f.kind == FieldKind::Text || f.kind == FieldKind::Number) && !f.name.startsWith(QStringLiteral("Reserved"))
+            && !f.name.startsWith(QStringLiteral("Spare")))
+            textFields << f;
+    for (int r = 1; r <= int(n); ++r) {
+        const QByteArray rec = record(r);
+        for (const FieldDef& f : std::as_const(textFields))
+            checkRecordText(rec, r, path, f.offset, f.width);
+    }
+}
+} // namespace
+
 void checkRecordFileShape(const RecordFile& file) {
     const RecordFileShape* shape = shapeOf(file.path());
     if (!shape || !shape->layout)
@@ -311,32 +336,24 @@ void checkRecordFileShape(const RecordFile& file) {
     const QString key = QFileInfo(file.path()).absoluteFilePath();
     if (passedChecks().value(key) == now)
         return;
-    const int len = shape->layout->length();
-    if (now.size % len != 0 && !shape->partTailAllowed)
-        throw damagedFile(file.path(), QStringLiteral("ends inside a record (%1 bytes, records of %2)").arg(now.size).arg(len));
-    const int n = file.count();
-    if (n > kMostRecords)
-        throw damagedFile(file.path(), QStringLiteral("holds %1 records, more than any file of the program").arg(n));
-    if (shape->exactRecords > 0 && n != shape->exactRecords && n != 0)
-        throw damagedFile(file.path(), QStringLiteral("holds %1 records instead of %2").arg(n).arg(shape->exactRecords));
-    QVector<FieldDef> textFields;
-    for (const FieldDef& f : shape->layout->fields())
-        if ((f.kind == FieldKind::Text || f.kind == FieldKind::Number) && !f.name.startsWith(QStringLiteral("Reserved"))
-            && !f.name.startsWith(QStringLiteral("Spare")))
-            textFields << f;
-    for (int r = 1; r <= n; ++r) {
-        const QByteArray rec = file.read(r);
-        for (const FieldDef& f : std::as_const(textFields))
-            checkRecordText(rec, r, file.path(), f.offset, f.width);
-    }
+    checkShape(*shape, file.path(), now.size, [&file](int r) { return file.read(r); });
     passedChecks().insert(key, now);
+}
+
+QByteArray readCheckedRecordBytes(const QString& storedPath) {
+    const QString path = openablePath(storedPath);
+    const QByteArray bytes = readStoredBytes(path);
+    if (const RecordFileShape* shape = shapeOf(path); shape && shape->layout) {
+        const int len = shape->layout->length();
+        checkShape(*shape, path, bytes.size(), [&](int r) { return bytes.mid(qsizetype(r - 1) * len, len); });
+    }
+    return bytes;
 }
 
 void checkRecordText(const QByteArray& record, int n, const QString& shown, int from, int width) {
     const qsizetype end = width < 0 ? record.size() : std::min<qsizetype>(record.size(), qsizetype(from) + width);
     for (qsizetype i = from; i < end; ++i) {
-        const uchar c = uchar(record[i]);
-        if (c != 0 && c < 32)
+        if (isControlByte(uchar(record[i])))
             throw damagedFile(shown, QStringLiteral("holds bytes that are no text in record %1").arg(n));
     }
 }

@@ -108,6 +108,10 @@ void checkRecordFileShape(const RecordFile& file);
 // Throws the damaged-file error naming `shown` where bytes [from, from + width) of record n (the
 // whole record for a width below 0) hold a control byte: no text the program wrote.
 void checkRecordText(const QByteArray& record, int n, const QString& shown, int from = 0, int width = -1);
+// A record file's bytes as they stand (a part record at the end too), judged as open() judges
+// the file: for a run that rewrites it whole, so that a damaged file stops the run rather than
+// coming out renumbered and looking sound.
+QByteArray readCheckedRecordBytes(const QString& storedPath);
 
 // Takes record n's lock, waiting up to waitMs for a lock held elsewhere to go; raises QepError
 // 70 after that, as a lock that stays held does.

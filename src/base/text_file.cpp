@@ -1,4 +1,5 @@
 #include "base/text_file.h"
+#include "base/control_bytes.h"
 #include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
@@ -75,13 +76,19 @@ QStringList readStoredLines(const QString& storedPath, bool wholeLines) {
 } // namespace
 
 void checkStoredText(const QByteArray& data, const QString& storedPath) {
-    // An old editor's end-of-file mark may close a text file.
+    // An old editor's end-of-file mark may close a text file. No line pads with zero bytes.
     const qsizetype end = data.endsWith('\x1a') ? data.size() - 1 : data.size();
     for (qsizetype i = 0; i < end; ++i) {
         const uchar c = uchar(data[i]);
-        if (c < 32 && c != '\t' && c != '\r' && c != '\n' && c != '\f')
+        if ((c == 0 || isControlByte(c)) && c != '\t' && c != '\r' && c != '\n' && c != '\f')
             throw damagedFile(storedPath, QStringLiteral("is not a text file"));
     }
+}
+
+QByteArray readCheckedTextBytes(const QString& storedPath) {
+    const QByteArray data = readStoredBytes(storedPath);
+    checkStoredText(data, storedPath);
+    return data;
 }
 
 QepError damagedFile(const QString& storedPath, const QString& why) {

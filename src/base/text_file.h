@@ -27,6 +27,9 @@ QStringList readWholeTextLines(const QString& storedPath);
 QepError damagedFile(const QString& storedPath, const QString& why);
 // Raises it for bytes that are not those of a text file.
 void checkStoredText(const QByteArray& data, const QString& storedPath);
+// A text file's bytes as they stand, once checkStoredText has passed them: for a run that
+// rewrites the file whole.
+QByteArray readCheckedTextBytes(const QString& storedPath);
 // Rewrites the file whole: each line followed by CR LF. With keepOld, the previous version
 // is kept under the same name with the extension ".OLD".
 void writeTextLines(const QString& storedPath, const QStringList& lines, bool keepOld = false);

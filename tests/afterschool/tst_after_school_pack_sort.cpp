@@ -10,6 +10,7 @@
 #include "base/qep_error.h"
 #include "base/record_file.h"
 #include "billing/data/payment_journal.h"
+#include "control_byte_rows.h"
 #include "kill_run.h"
 #include "test_support.h"
 #include <QDirIterator>
@@ -184,6 +185,30 @@ private slots:
             QCOMPARE(r.rosterCount, 5);
             QCOMPARE(r.accountsCount, 3);
         }
+        QCOMPARE(snapshot(box), before);
+    }
+
+    // Every file the run rewrites is judged as its own screens judge it: a control byte where
+    // they read text (a byte below the blank, a DEL) stops the run naming the file, every file
+    // as it was.
+    void controlByteInAnyFileStopsTheRun_data() {
+        test::addControlByteRows({
+            {"children", "ASDF.L98", 512 + 2},
+            {"accounts", "ASBL.L98", 256 + AfterSchoolAccount::layout().field(AfterSchoolAccount::OfficeComment).offset + 2},
+            {"payment journal", "ASBILL98/PAYMENTS.550", PaymentEntry::kLength + PaymentEntry::layout().field(PaymentEntry::Comment).offset},
+            {"hours day", "ASP98/ASPHOURS.1", 8},
+        });
+    }
+    void controlByteInAnyFileStopsTheRun() {
+        test::Sandbox box;
+        writeFolder(box);
+        const QString file = test::putRowsControlByte(box);
+        const QMap<QString, QByteArray> before = snapshot(box);
+        const PackSortResult r = packAndSortAfterSchool(QString(), QString(), QStringLiteral("98"));
+        QCOMPARE(r.stop, PackSortResult::Stop::Failed);
+        QVERIFY2(r.failure.startsWith(QStringLiteral("Pack and sort stopped: %1 (%1 ").arg(QFileInfo(file).fileName()))
+                     && r.failure.contains(QStringLiteral(": the file is damaged")),
+                 qPrintable(r.failure));
         QCOMPARE(snapshot(box), before);
     }
 

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -214,6 +215,36 @@ private slots:
         Q_UNUSED(w);
         QVERIFY(sb.prompts.texts().value(0).contains(QStringLiteral("ALUMCODE.L26")));
         QCOMPARE(int(qep().ErrorVerdict), 99);
+    }
+
+    // A control byte in an alumnus's text, below the blank or a DEL, was written by no screen:
+    // the editor and the payment desk name the file as they open it, and nothing is written.
+    void aControlByteInTheFileIsNamedAtOpen_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QByteArray>("control");
+        for (const char* mode : {"ALEA", "ALEP"}) {
+            QTest::addRow("%s, byte 1", mode) << QString::fromLatin1(mode) << QByteArray("\x01");
+            QTest::addRow("%s, DEL", mode) << QString::fromLatin1(mode) << QByteArray("\x7F");
+        }
+    }
+    void aControlByteInTheFileIsNamedAtOpen() {
+        QFETCH(QString, mode);
+        QFETCH(QByteArray, control);
+        Sandbox sb;
+        writeSchool(sb);
+        QByteArray bytes = sb.readBytes(QStringLiteral("ALUMNI.L26"));
+        bytes.replace(4 * AlumnusRecord::kLength + AlumnusRecord::layout().field(AlumnusRecord::Name).offset + 5, 1, control);
+        sb.writeBytes(QStringLiteral("ALUMNI.L26"), bytes);
+        const QPointer<FRMALEA> w = open(mode);
+        if (w && !w->isUnloaded() && mode == u"ALEP") { // a desk that opened takes a payment
+            continueLog(w);
+            enterAmount(w, 5, QStringLiteral("25"));
+        }
+        QCOMPARE(sb.prompts.log.value(0).kind, QStringLiteral("error"));
+        QVERIFY2(sb.prompts.log.value(0).text.contains(QStringLiteral("ALUMNI.L26 holds bytes that are no text in record 5")),
+                 qPrintable(sb.prompts.texts().join(u'\n')));
+        QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")), bytes);
+        QVERIFY(!QFile::exists(sb.path(QStringLiteral("payments.l26"))));
     }
 
     // ---- Lookup -------------------------------------------------------------------------

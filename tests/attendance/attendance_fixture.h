@@ -15,11 +15,13 @@ namespace qm::test {
 inline const QString kYear = QStringLiteral("98");
 
 // A record whose every byte says where it is: the name, then a byte pattern (high bytes
-// too) outside the day string, and the day string given.
+// too, no control byte) outside the day string, and the day string given.
 inline QByteArray studentBytes(int n, const QString& name, const QString& days) {
     QByteArray raw(512, ' ');
-    for (int i = 30; i < 512; ++i)
-        raw[i] = char(0x21 + (i * 7 + n * 13) % 0xDE); // 0x21..0xFE
+    for (int i = 30; i < 512; ++i) {
+        const int c = 0x21 + (i * 7 + n * 13) % 0xDD; // 0x21..0xFD
+        raw[i] = char(c < 0x7F ? c : c + 1);           // DEL passed over
+    }
     StudentDataRecord r(raw);
     r.setText(StudentDataRecord::StudentName, name);
     r.setDayString(days);

@@ -2,6 +2,7 @@
 #include "base/folder_listing.h"
 #include "base/open_files.h"
 #include "base/qep_error.h"
+#include "base/record.h"
 #include "base/record_file.h"
 #include "base/record_update.h"
 #include "base/text_file.h"
@@ -488,6 +489,65 @@ private slots:
         } catch (const QepError& e) {
             QVERIFY2(e.description().startsWith(QStringLiteral("ALUMCODE.L26 is not a text file")), qPrintable(e.description()));
         }
+    }
+
+    // One rule judges a byte in a record's text field, a text file's line and a record file a
+    // run rewrites whole: bytes 1 to 31 and DEL are damage. A zero byte pads old records (no
+    // text file holds one), a tab and the line ends are a text file's own, and the bytes above
+    // DEL are the stored encoding's characters. A field kept as read ("Reserved") holds anything.
+    void controlBytesAreDamage_data() {
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<bool>("damagesRecord");
+        QTest::addColumn<bool>("damagesText");
+        QTest::newRow("zero") << 0x00 << false << true;
+        QTest::newRow("1") << 0x01 << true << true;
+        QTest::newRow("tab") << 0x09 << true << false;
+        QTest::newRow("end mark inside") << 0x1A << true << true;
+        QTest::newRow("31") << 0x1F << true << true;
+        QTest::newRow("blank") << 0x20 << false << false;
+        QTest::newRow("DEL") << 0x7F << true << true;
+        QTest::newRow("euro") << 0x80 << false << false;
+        QTest::newRow("255") << 0xFF << false << false;
+    }
+    void controlBytesAreDamage() {
+        QFETCH(int, byte);
+        QFETCH(bool, damagesRecord);
+        QFETCH(bool, damagesText);
+        const auto names = [](const std::function<void()>& read) -> QString {
+            try {
+                read();
+                return {};
+            } catch (const QepError& e) {
+                return e.number() == int(err::InvalidFileFormat) ? e.description() : QStringLiteral("error %1").arg(e.number());
+            }
+        };
+        const QByteArray record = QByteArray("Ada ") + char(byte) + "Lin";
+        QCOMPARE(names([&] { checkRecordText(record, 3, at(QStringLiteral("X.L26"))); }),
+                 damagesRecord ? QStringLiteral("X.L26 holds bytes that are no text in record 3: the file is damaged") : QString());
+
+        const QString text = at(QStringLiteral("LIST.L26"));
+        writeRaw(text, QByteArray("one\r\nAda ") + char(byte) + "Lin\r\n");
+        QCOMPARE(names([&] { readTextLines(text); }),
+                 damagesText ? QStringLiteral("LIST.L26 is not a text file: the file is damaged") : QString());
+        QCOMPARE(names([&] { readCheckedTextBytes(text); }).isEmpty(), !damagesText);
+
+        static const RecordLayout layout(8, {{QStringLiteral("Name"), 0, 4, FieldKind::Text},
+                                             {QStringLiteral("Reserved"), 4, 4, FieldKind::Text}});
+        static const bool registered = [] {
+            registerRecordFileShape({QStringLiteral("CTLTEST.L"), false, &layout});
+            return true;
+        }();
+        Q_UNUSED(registered);
+        QTemporaryDir own; // a file of its own: a check passed is not made again on a file of that size and time
+        const QString records = own.filePath(QStringLiteral("CTLTEST.L26"));
+        const QByteArray second = QByteArray("Ad") + char(byte) + QByteArray("a") + char(byte) + "xyz";
+        writeRaw(records, QByteArray("Bo  0000") + second);
+        QCOMPARE(names([&] { readCheckedRecordBytes(records); }),
+                 damagesRecord ? QStringLiteral("CTLTEST.L26 holds bytes that are no text in record 2: the file is damaged") : QString());
+        QCOMPARE(names([&] { RecordFile(records, 8, RecordFile::Mode::ReadOnly); }), names([&] { readCheckedRecordBytes(records); }));
+        // In the reserved bytes alone it is kept as read.
+        writeRaw(records, QByteArray("Bo  0000Ada ") + char(byte) + "xyz");
+        QCOMPARE(readCheckedRecordBytes(records), QByteArray("Bo  0000Ada ") + char(byte) + "xyz");
     }
 
     void programDataFileNames_data() {

@@ -63,6 +63,8 @@ void damage(const QString& path, const QString& how) {
     } else if (how == u"random") {
         for (qsizetype i = bytes.size() / 3; i < bytes.size() * 2 / 3; ++i)
             bytes[i] = char(rng.bounded(256));
+    } else if (how.startsWith(u"DEL at ")) { // one DEL where the program writes text
+        bytes[how.mid(7).toInt()] = '\x7F';
     } else { // not text at all
         bytes = QByteArray(4000, '\0');
         for (char& c : bytes)
@@ -106,6 +108,13 @@ private slots:
         QTest::newRow("calendar cut short") << "DAYDATE.L26" << "cut" << "calendar";
         QTest::newRow("course list no text") << "COURSE.L26" << "binary" << "course list";
         QTest::newRow("homerooms no text") << "HOMEROOM.L26" << "binary" << "text";
+        // A DEL is no text to any of them, as a byte below the blank is not.
+        QTest::newRow("accounts DEL") << "SBL.L26" << "DEL at 1" << "records of 256";
+        QTest::newRow("after-school accounts DEL") << "ASBL.L26" << "DEL at 1" << "records of 256";
+        QTest::newRow("student data DEL") << "SDF.L26" << "DEL at 515" << "records of 512";
+        QTest::newRow("individual record DEL") << "H30/AbIm.H30" << "DEL at 3" << "individual record";
+        QTest::newRow("day file DEL") << "ABS26/ABSTARDY.5" << "DEL at 6" << "day file";
+        QTest::newRow("course list DEL") << "COURSE.L26" << "DEL at 2" << "course list";
     }
     void damagedFilesAreNamed() {
         QFETCH(QString, file);

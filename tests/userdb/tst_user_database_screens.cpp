@@ -469,19 +469,23 @@ private slots:
         QCOMPARE(fileBytes(QStringLiteral("SDFA.L26")).mid(26), QByteArray("R-9          "));
     }
 
-    // A record holding a control byte (a line end here) was written by no screen: showing it,
+    // A record holding a control byte (a line end, a DEL) was written by no screen: showing it,
     // filling it and copying from it name it as damaged, and nothing of it is written back.
     void recordHoldingAControlByteIsNamed_data() {
         QTest::addColumn<QString>("how");
-        for (const char* how : {"shown", "filled", "copied from"})
-            QTest::newRow(how) << QString::fromLatin1(how);
+        QTest::addColumn<QByteArray>("control");
+        for (const char* how : {"shown", "filled", "copied from"}) {
+            QTest::addRow("%s, line end", how) << QString::fromLatin1(how) << QByteArray("\r\n");
+            QTest::addRow("%s, DEL", how) << QString::fromLatin1(how) << QByteArray("\x7F\x7F");
+        }
     }
     void recordHoldingAControlByteIsNamed() {
         QFETCH(QString, how);
+        QFETCH(QByteArray, control);
         Sandbox sb;
         writeSchool();
         writeBusDatabase(false);
-        const QByteArray data = QByteArray("R-1 Mill  555") + "R-2 He\r\nn 556";
+        const QByteArray data = QByteArray("R-1 Mill  555") + "R-2 He" + control + "n 556";
         sb.writeBytes(QStringLiteral("SDFA.L26"), data);
         const QString named = QStringLiteral("SDFA.L26 holds bytes that are no text in record 2: the file is damaged");
         sb.prompts.answer(MsgNo); // no auto create

@@ -4,6 +4,7 @@
 // carried in the new order, the copy questions, a record locked elsewhere, and the screen.
 #include "app/register_all.h"
 #include "base/commit_record.h"
+#include "base/qep_error.h"
 #include "base/record_file.h"
 #include "shell/globals.h"
 #include "shell/menu_fixture.h"
@@ -11,6 +12,7 @@
 #include "students/data/student_data_record.h"
 #include "platform/prompts.h"
 #include "test_support.h"
+#include "control_byte_rows.h"
 #include "kill_run.h"
 #include "next_year_fixture.h"
 #include "utilities/data/next_year.h"
@@ -265,6 +267,44 @@ private slots:
         // Graduates only: no roster of the new year, one alumnus more.
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("STUDENT.L27"))));
         QCOMPARE(sb.readBytes(QStringLiteral("ALUMNI.L26")).mid(256), expectedAlumnus());
+    }
+
+    // A file the run carries into the new year is judged as its own screens judge it: a control
+    // byte where they read text (a byte below the blank, a DEL) stops the run naming the file,
+    // and nothing of it reaches the new year. A user database is passed over, as one that cannot
+    // be read is.
+    void controlByteIsNotCarriedOver_data() {
+        addControlByteRows({
+            {"student data", "SDF.L26", 512 + 3}, {"the new year's student data", "SDF.L27", 3},
+            {"the new year's roster", "STUDENT.L27", 512 + 3}, {"lockers", "LOCKERS.L26", 48 + 6},
+            {"user database", "SDFA.L26", 5},
+        });
+    }
+    void controlByteIsNotCarriedOver() {
+        Sandbox sb;
+        writeNextYearSchoolWithNewYear(sb.path());
+        const QString file = putRowsControlByte(sb);
+        const QMap<QString, QByteArray> before = folderContents(sb.path());
+        NextYearSetup s = setupFor(sb);
+        s.alumni = false;
+        const NextYearResult r = runWith(s, nullptr, {"LOCKERS.L"});
+        if (file == u"SDFA.L26") {
+            QCOMPARE(int(r.outcome), int(NextYearResult::Outcome::Completed));
+            QCOMPARE(r.databases, QStringList{"B"});
+            QCOMPARE(sb.readBytes(QStringLiteral("SDFA.L27")), QByteArray("xxxxyyyy"));
+            return;
+        }
+        QVERIFY(r.error);
+        QCOMPARE(r.error->number(), int(err::InvalidFileFormat));
+        QVERIFY2(r.error->description().startsWith(file + u' ') && r.error->description().endsWith(QStringLiteral(": the file is damaged")),
+                 qPrintable(r.error->description()));
+        if (file == u"LOCKERS.L26") { // the students went over before the copies were asked for
+            QCOMPARE(int(r.outcome), int(NextYearResult::Outcome::Stopped));
+            QVERIFY(!QFile::exists(sb.path(QStringLiteral("LOCKERS.L27"))));
+            return;
+        }
+        QCOMPARE(int(r.outcome), int(NextYearResult::Outcome::Failed));
+        QCOMPARE(folderContents(sb.path()), before);
     }
 
     void recordLockedElsewhereStopsTheRun() {

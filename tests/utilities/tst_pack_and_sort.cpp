@@ -8,6 +8,7 @@
 #include "base/file_names.h"
 #include "base/record_file.h"
 #include "books/data/locker_record.h"
+#include "control_byte_rows.h"
 #include "platform/prompts.h"
 #include "students/data/class_lists.h"
 #include "base/qep_error.h"
@@ -439,6 +440,31 @@ private slots:
         QCOMPARE(r.stop, PackAndSortResult::Stop::Failed);
         QCOMPARE(r.failedFile, QStringLiteral("LOCKERS.L") + yy);
         QVERIFY2(r.failure.contains(QStringLiteral("damaged")), qPrintable(r.failure));
+        QCOMPARE(folderContents(sb.path()), before);
+    }
+
+    // Every file the run rewrites is judged as its own screens judge it: a control byte where
+    // they read text (a byte below the blank, a DEL) stops the run naming the file, every file
+    // as it was, as a damaged locker file does.
+    void controlByteInAnyFileStopsTheRun_data() {
+        addControlByteRows({
+            {"roster", "STUDENT.L98", 2 * 512 + 3},    {"student data", "sdf.l98", 3},
+            {"user database", "SDFA.L98", 12 + 3},     {"schedules", "SCHEDULE.L98", 3},
+            {"progress reports", "PRREPORT.L98", 3},   {"accounts", "bills/SBL.L98", 1},
+            {"payment journal", "bills/BILLS98/PAYMENTS.001", 14}, {"detentions", "DETNEW.L98", 5},
+            {"old detentions", "DETOLD.L98", 5},       {"attendance day", "ABS98/ABSTARDY.1", 6},
+            {"lockers", "LOCKERS.L98", 48 + 6},
+        });
+    }
+    void controlByteInAnyFileStopsTheRun() {
+        Sandbox sb;
+        writePackSchool(sb.path());
+        const QString file = putRowsControlByte(sb);
+        const QMap<QString, QByteArray> before = folderContents(sb.path());
+        const PackAndSortResult r = runOn(sb);
+        QCOMPARE(r.stop, PackAndSortResult::Stop::Failed);
+        QCOMPARE(r.failedFile, QFileInfo(file).fileName());
+        QVERIFY2(r.failure.contains(QStringLiteral(": the file is damaged")), qPrintable(r.failure));
         QCOMPARE(folderContents(sb.path()), before);
     }
 

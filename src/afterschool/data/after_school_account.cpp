@@ -1,4 +1,5 @@
 #include "afterschool/data/after_school_account.h"
+#include "base/record_file.h"
 #include "billing/data/packed_date.h"
 #include <cmath>
 
@@ -110,5 +111,12 @@ std::optional<QString> afterSchoolPlanLabelOf(const QString& code) {
             return p.mid(4);
     return std::nullopt;
 }
+
+namespace {
+const bool registeredAccountShape = [] {
+    registerRecordFileShape({QStringLiteral("ASBL.L"), false, &AfterSchoolAccount::layout()});
+    return true;
+}();
+} // namespace
 
 } // namespace qm

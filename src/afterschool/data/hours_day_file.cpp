@@ -1,4 +1,5 @@
 #include "afterschool/data/hours_day_file.h"
+#include "base/control_bytes.h"
 #include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
@@ -55,7 +56,7 @@ bool HoursDayFile::isEntryLine(const QString& line) {
     if (line.size() > kLongestHoursLine)
         return false;
     for (QChar c : line)
-        if (c.unicode() < 32 || c.unicode() == 127)
+        if (c.isNull() || isControlCharacter(c))
             return false;
     const QStringView key = QStringView(line).left(4);
     if (key.size() < 4 || !(allDigits(key) || key.trimmed().isEmpty()))
@@ -113,7 +114,7 @@ QString HoursDayFile::keptLinesMessage(const QString& relativeName, const QVecto
     for (const HoursKeptLine& k : kept.mid(0, 5)) {
         QString shown = k.text.left(40);
         for (QChar& c : shown)
-            if (c.unicode() < 32 || c.unicode() == 127)
+            if (c.isNull() || isControlCharacter(c))
                 c = u'?';
         parts << QStringLiteral("line %1: \"%2\"").arg(k.lineNumber).arg(shown);
     }

@@ -184,7 +184,7 @@ PackSortResult packAndSortAfterSchool(const QString& dataPath, const QString& bi
                               : QStringList();
         for (int i = 0; i < journalNames.size(); ++i) {
             const QString path = journals.filePath(journalNames[i]);
-            set.writeFile(path, renumberJournal(readStoredBytes(path), newNumber));
+            set.writeFile(path, renumberJournal(readCheckedRecordBytes(path), newNumber));
             ++result.journals;
             progress(2, (i + 1) * 100 / journalNames.size());
         }
@@ -193,7 +193,7 @@ PackSortResult packAndSortAfterSchool(const QString& dataPath, const QString& bi
         for (int day = 1; day <= DayDateCalendar::kSchoolDays; ++day) {
             const QString path = resolveFileName(HoursDayFile::fileName(dataPath, yearCode, day));
             if (QFileInfo(path).isFile()) {
-                set.writeFile(path, renumberHoursDay(readStoredBytes(path), newNumber));
+                set.writeFile(path, renumberHoursDay(readCheckedTextBytes(path), newNumber));
                 ++result.dayFiles;
             }
             progress(3, day * 100 / DayDateCalendar::kSchoolDays);

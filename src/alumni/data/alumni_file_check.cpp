@@ -1,6 +1,7 @@
 #include "alumni/data/alumni_file_check.h"
 #include "alumni/data/alumni_note.h"
 #include "alumni/data/alumnus_record.h"
+#include "base/control_bytes.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/text_file.h"
@@ -55,7 +56,7 @@ public:
                 // A text field is text throughout, or zero bytes throughout.
                 const bool unset = r[s.offset] == 0;
                 for (int b = s.offset; b < s.offset + s.width; ++b)
-                    if (unset ? r[b] != 0 : r[b] < 32)
+                    if (unset ? r[b] != 0 : r[b] == 0 || isControlByte(r[b]))
                         return QStringLiteral("holds bytes that are no text in record %1").arg(m_number);
             }
         }

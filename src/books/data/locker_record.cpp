@@ -1,4 +1,5 @@
 #include "books/data/locker_record.h"
+#include "base/control_bytes.h"
 #include "base/file_names.h"
 #include "base/runtime_numbers.h"
 #include "base/text_file.h"
@@ -50,8 +51,7 @@ QString lockerFileDamage(const QByteArray& bytes) {
         // The header keeps only the active set; the rest of it is not the program's to judge.
         const int checked = r == 0 ? 4 : len;
         for (int i = 0; i < checked; ++i) {
-            const auto c = uchar(rec.at(i));
-            if ((c < ' ' && c != 0) || c == 0x7F)
+            if (isControlByte(uchar(rec.at(i))))
                 return QStringLiteral("holds a character that is not text in record %1").arg(r + 1);
         }
     }

@@ -1,4 +1,5 @@
 #include "records/data/permanent_individual_record.h"
+#include "base/control_bytes.h"
 #include "base/runtime_numbers.h"
 #include "base/encoding.h"
 #include "base/file_names.h"
@@ -68,11 +69,11 @@ IndividualRecordFile IndividualRecordFile::fromBytes(const QByteArray& data) {
 }
 
 namespace {
-bool isNonText(char c) { return uchar(c) < 32 && c != '\r' && c != '\n' && c != '\t'; }
+bool isNonText(char c) { return (c == 0 || isControlByte(uchar(c))) && c != '\r' && c != '\n' && c != '\t'; }
 
-// Whether a byte below the blank, other than a tab or a line end, is there. Eight bytes are
-// tested at once; only a group holding a byte below the blank (a line end, mostly) is looked at
-// byte by byte.
+// Whether a control or zero byte, other than a tab or a line end, is there. Eight bytes are
+// tested at once; only a group holding a byte below the blank (a line end, mostly) or a DEL is
+// looked at byte by byte.
 bool holdsNonText(const QByteArray& data) {
     const char* p = data.constData();
     const qsizetype n = data.size();
@@ -80,7 +81,10 @@ bool holdsNonText(const QByteArray& data) {
     for (; i + 8 <= n; i += 8) {
         quint64 w;
         std::memcpy(&w, p + i, 8);
-        if (((w - 0x2020202020202020ULL) & ~w & 0x8080808080808080ULL) == 0)
+        const quint64 below = (w - 0x2020202020202020ULL) & ~w;
+        const quint64 notDel = w ^ 0x7F7F7F7F7F7F7F7FULL; // a zero byte where w holds a DEL
+        const quint64 del = (notDel - 0x0101010101010101ULL) & ~notDel;
+        if (((below | del) & 0x8080808080808080ULL) == 0)
             continue;
         for (qsizetype j = i; j < i + 8; ++j)
             if (isNonText(p[j]))

@@ -3,8 +3,10 @@
 #include "base/file_names.h"
 #include "base/line_draw.h"
 #include "base/qep_error.h"
+#include "base/record_file.h"
 #include "base/runtime_numbers.h"
 #include "base/safe_write.h"
+#include "base/text_file.h"
 #include <algorithm>
 #include <QFile>
 #include <QFileInfo>
@@ -201,6 +203,14 @@ QString UserDatabaseData::readRecord(const QString& storedPath, int n, int recor
     if (f.open(QIODevice::ReadOnly) && f.seek(qint64(n - 1) * recordLength))
         bytes = f.read(recordLength);
     return fromStored(bytes.constData(), bytes.size()).leftJustified(recordLength, u' ');
+}
+
+QByteArray UserDatabaseData::readChecked(const QString& storedPath, int recordLength) {
+    const QByteArray bytes = readStoredBytes(storedPath);
+    if (recordLength > 0)
+        for (qsizetype at = 0, n = 1; at < bytes.size(); at += recordLength, ++n)
+            checkRecordText(bytes.mid(at, recordLength), int(n), storedPath);
+    return bytes;
 }
 
 void UserDatabaseData::writeAll(const QString& storedPath, const QStringList& records, int recordLength) {

@@ -75,6 +75,9 @@ public:
     static int studentCount(qint64 fileLength, int recordLength);
     // Student n's record (recordLength characters; blanks past the file's end).
     static QString readRecord(const QString& storedPath, int n, int recordLength);
+    // The whole file as it stands, each record judged as the entry screen judges the record it
+    // shows: for a run that rewrites it, which a damaged record stops (the damaged-file error).
+    static QByteArray readChecked(const QString& storedPath, int recordLength);
     // The whole file from the records of students 1..count, each blank-padded or cut.
     static void writeAll(const QString& storedPath, const QStringList& records, int recordLength);
     // The items of a record cut by their sizes, in structure order.

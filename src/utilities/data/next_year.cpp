@@ -8,6 +8,7 @@
 #include "base/runtime_numbers.h"
 #include "base/safe_write.h"
 #include "base/text_file.h"
+#include "books/data/locker_record.h"
 #include "scheduling/data/student_schedule.h"
 #include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
@@ -119,14 +120,13 @@ std::optional<AlumnusRecord> AddGraduateToAlumni(const StudentDataRecord& data, 
 }
 
 namespace {
-// The whole records of a file; a missing file holds none.
-QByteArray wholeRecords(const QString& storedPath, int length) {
-    QFile f(resolveFileName(storedPath));
-    if (!f.exists())
+// The whole records of a file, judged as its screens judge it: one they name as damaged stops
+// the run rather than reaching the new year. A missing file holds none.
+QByteArray wholeRecords(const QString& storedPath, int length,
+                        const std::function<QByteArray(const QString&)>& read = [](const QString& p) { return readCheckedRecordBytes(p); }) {
+    if (!QFileInfo::exists(resolveFileName(storedPath)))
         return {};
-    if (!f.open(QIODevice::ReadOnly))
-        throw QepError::fromFile(f);
-    QByteArray b = f.readAll();
+    QByteArray b = read(storedPath);
     b.truncate(b.size() - b.size() % length);
     return b;
 }
@@ -362,6 +362,8 @@ void NextYearRun::copyFiles(NextYearResult& r) {
                         break; // nothing to copy: passed over
                     throw;
                 }
+                if (name == QStringLiteral("LOCKERS.L"))
+                    LockerTable().loadBytes(bytes, from); // judged as the locker list judges it
                 // The book list and the lockers are saved under their file's lock, held until
                 // the set is committed.
                 auto lock = std::make_unique<FileLock>(to, QFileInfo(nativeSeparators(to)).fileName(),
@@ -411,11 +413,12 @@ void NextYearRun::databases(NextYearResult& r) {
                 files.append({resolveFileName(UserDatabaseReport::fileName(m_s.dataPath, letter, m_s.newYear)), wholeFile(rd)});
             gauge(6);
             if (m_s.move) {
-                const QByteArray old = wholeRecords(oldData, rl);
+                const auto database = [rl](const QString& p) { return UserDatabaseData::readChecked(p, rl); };
+                const QByteArray old = wholeRecords(oldData, rl, database);
                 const int n = int(old.size() / rl);
                 // Records ahead of this run's students keep what they held (blank where the file
                 // was shorter); each new student's record is the old student's.
-                QByteArray image = m_s.destroy ? QByteArray() : wholeRecords(newData, rl);
+                QByteArray image = m_s.destroy ? QByteArray() : wholeRecords(newData, rl, database);
                 image.truncate(qMin<qsizetype>(image.size(), qsizetype(m_existingRecords) * rl));
                 for (int j = 1; j <= m_existingRecords; ++j)
                     if (image.size() < qsizetype(j) * rl)

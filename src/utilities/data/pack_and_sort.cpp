@@ -5,6 +5,7 @@
 #include "base/encoding.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
+#include "base/record_file.h"
 #include "base/text_file.h"
 #include "base/runtime_numbers.h"
 #include "base/safe_write.h"
@@ -262,9 +263,9 @@ PackAndSortResult packAndSortYear(const QString& dataPath, const QString& billsP
             result.stop = PackAndSortResult::Stop::RosterTooLong;
             return result;
         }
-        // A damaged locker file would come out renumbered and looking sound: it is read as the
-        // locker list reads it, so a file the list refuses is refused here. Held since the run
-        // began, so what is read here is what is renumbered.
+        // Every file the run rewrites is judged, in the very bytes it renumbers, as its own
+        // screens judge it: a file they name as damaged stops the run, where renumbered it would
+        // look sound. The lockers as the locker list reads them.
         LockerTable lockerList;
         if (isFile(lockersPath))
             lockerList.load(lockersPath);
@@ -291,7 +292,7 @@ PackAndSortResult packAndSortYear(const QString& dataPath, const QString& billsP
         }
 
         // Keys, sort, map.
-        const QByteArray roster = readStoredBytes(rosterPath);
+        const QByteArray roster = readCheckedRecordBytes(rosterPath);
         QVector<QByteArray> keys;
         for (int n = 1; n <= result.rosterCount; ++n) {
             const QByteArray rec = roster.mid(qsizetype(n - 1) * ReportCardRecord::kLength, ReportCardRecord::kLength);
@@ -311,7 +312,7 @@ PackAndSortResult packAndSortYear(const QString& dataPath, const QString& billsP
         set.moveFile(rosterPath, oldCopy("STUDENT.OLD"));
         set.writeFile(rosterPath, reorderRecords(roster, ReportCardRecord::kLength, table));
         gauge(3);
-        const QByteArray sdf = isFile(sdfPath) ? readStoredBytes(sdfPath) : QByteArray();
+        const QByteArray sdf = isFile(sdfPath) ? readCheckedRecordBytes(sdfPath) : QByteArray();
         if (isFile(sdfPath))
             set.moveFile(sdfPath, oldCopy("SDF.OLD"));
         else
@@ -320,13 +321,13 @@ PackAndSortResult packAndSortYear(const QString& dataPath, const QString& billsP
         gauge(4);
         // B, C: schedules and progress reports.
         if (isFile(schedulePath)) {
-            const QByteArray bytes = readStoredBytes(schedulePath);
+            const QByteArray bytes = readCheckedRecordBytes(schedulePath);
             set.moveFile(schedulePath, oldCopy("SCHEDULE.OLD"));
             set.writeFile(schedulePath, reorderRecords(bytes, StudentSchedule::kLength, table));
         }
         gauge(5);
         if (isFile(progressPath)) {
-            const QByteArray bytes = readStoredBytes(progressPath);
+            const QByteArray bytes = readCheckedRecordBytes(progressPath);
             set.moveFile(progressPath, oldCopy("PRREPORT.OLD"));
             set.writeFile(progressPath, reorderRecords(bytes, ProgressReportRecord::kLength, table));
         }
@@ -335,7 +336,7 @@ PackAndSortResult packAndSortYear(const QString& dataPath, const QString& billsP
         // journals of the year.
         if (hasAccounts) {
             gauge(7);
-            const QByteArray accounts = readStoredBytes(accountsPath);
+            const QByteArray accounts = readCheckedRecordBytes(accountsPath);
             QByteArray out;
             for (int x = 1; x <= table.kept(); ++x) {
                 const int old = table.oldOf(x);
@@ -354,26 +355,26 @@ PackAndSortResult packAndSortYear(const QString& dataPath, const QString& billsP
                 for (const QString& name : journals.entryList({QStringLiteral("PAYMENTS.???")}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
                     const QString path = journals.filePath(name);
                     locks.hold(path);
-                    set.writeFile(path, renumberJournal(readStoredBytes(path), newNumbers));
+                    set.writeFile(path, renumberJournal(readCheckedRecordBytes(path), newNumbers));
                 }
             }
             gauge(9);
         }
         // F: the user databases.
         for (const Database& db : std::as_const(databases)) {
-            const QByteArray bytes = isFile(db.path) ? readStoredBytes(db.path) : QByteArray();
+            const QByteArray bytes = isFile(db.path) ? UserDatabaseData::readChecked(db.path, db.recordLength) : QByteArray();
             set.writeFile(db.path, reorderRecords(bytes, db.recordLength, table));
         }
         gauge(10);
         // G, H: detentions.
         for (const QString& p : {detNewPath, detOldPath})
             if (isFile(p))
-                set.writeFile(p, renumberDetentionFile(readStoredBytes(p), table));
+                set.writeFile(p, renumberDetentionFile(readCheckedTextBytes(p), table));
         // I: attendance days.
         for (int day = 1; day <= 185; ++day) {
             const QString path = resolveFileName(AttendanceDayFile::fileName(dataPath, yearCode, day));
             if (isFile(path))
-                set.writeFile(path, renumberAttendanceDay(readStoredBytes(path), table));
+                set.writeFile(path, renumberAttendanceDay(readCheckedTextBytes(path), table));
         }
         gauge(12);
         // J: lockers, rewritten whole like every other file of the run.

@@ -86,7 +86,8 @@ struct PackAndSortResult {
         AccountsDiffer,
         RosterTooLong,     // more than 1000 records, or more than 999 students kept
         DatabaseTooLong,   // a user database holds more students than the roster
-        Failed,            // a file could not be read, locked or written: nothing was changed
+        Failed,            // a file could not be read, locked or written, or its screens would name it
+                           // as damaged: nothing was changed
     };
     Stop stop = Stop::None;
     int rosterCount = 0;
