@@ -4,8 +4,11 @@
 // a few new files under names of its own; nothing else changes the folder between the saves,
 // so the program's listing of a big folder, kept current by its own saves, answers for the name
 // and the leftovers, and the cost of a save does not grow with the folder. (A folder that
-// another machine changed is read once more at the next save.)
+// another machine changed is read once more at the next save.) The same for a run of new
+// numbered documents, each saved on its own, into a folder on a share (bindfs, a FUSE file
+// system), paired with the floor on the same share.
 #include "bench_support.h"
+#include "fuse_share.h"
 #include "base/safe_write.h"
 #include <QDir>
 #include <QFile>
@@ -56,6 +59,44 @@ private slots:
         QCOMPARE(QFileInfo(saved(each)).size(), bytes.size());
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), files + round * each);
         bench::reportPerItem("a new file saved on its own (files there)", files, each, p);
+    }
+
+    void newDocumentsIntoAFolderOnAShare_data() { newFileIntoAFolder_data(); }
+
+    void newDocumentsIntoAFolderOnAShare() {
+        QFETCH(int, files);
+        test::FuseShare share(1);
+        if (!share.ok())
+            QSKIP(qPrintable(share.whyNot()));
+        const QString folder = share.machine(1) + QStringLiteral("/DOCS"), floorFolder = share.machine(1) + QStringLiteral("/FLOOR");
+        // Filled on the server, as other machines' documents.
+        bench::fillFolder(share.folder() + QStringLiteral("/DOCS"), files, QStringLiteral("LETTER%1.ODT"));
+        bench::fillFolder(share.folder() + QStringLiteral("/FLOOR"), files, QStringLiteral("LETTER%1.ODT"));
+        bench::settleTheDisk();
+        const int each = bench::isShortRun() ? 2 : 20;
+        const QByteArray bytes = QByteArray(6000, 'x');
+        int n = 1, written = 0;
+        const auto floor = [&](int i) { return floorFolder + QStringLiteral("/DOCUMENT%1.ODT").arg(i); };
+        const QByteArray what = QByteArray::number(each) + " new documents saved one at a time into a folder of " + QByteArray::number(files)
+                                + " on a share against their bytes written with fsync and rename there";
+        const bench::PairedTimes p = bench::runPaired(
+            what.constData(), bench::pairedRounds(),
+            [&] {
+                for (int i = 1; i <= each; ++i)
+                    QFile::remove(floor(i));
+            },
+            [&] {
+                for (int i = 1; i <= each; ++i)
+                    QVERIFY(bench::writeFlushedAndRenamed(floor(i), bytes));
+            },
+            {},
+            [&] {
+                for (int i = 1; i <= each; ++i, ++written)
+                    writeNewNumberedFile(folder, QStringLiteral("DOCUMENT"), QStringLiteral(".ODT"), n, bytes);
+            });
+        QCOMPARE(QFileInfo(folder + QStringLiteral("/DOCUMENT%1.ODT").arg(written)).size(), bytes.size());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), files + written);
+        bench::reportPerItem("a new document saved on its own on a share (files there)", files, each, p);
     }
 };
 
