@@ -18,8 +18,9 @@ namespace qm::test {
 class FuseShare {
 public:
     enum class Locks { Passed, NotPassed };
+    enum class Access { ReadWrite, ReadOnly }; // how the machines mount it
 
-    explicit FuseShare(int machines, Locks locks = Locks::Passed) {
+    explicit FuseShare(int machines, Locks locks = Locks::Passed, Access access = Access::ReadWrite) {
         const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
         if (!QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
             m_whyNot = QStringLiteral("no FUSE on this machine (/dev/fuse is missing)");
@@ -37,6 +38,8 @@ public:
             const QString point = m_dir.filePath(QStringLiteral("machine%1").arg(i));
             QDir().mkpath(point);
             QStringList args{QStringLiteral("-o"), QStringLiteral("attr_timeout=0,entry_timeout=0,negative_timeout=0")};
+            if (access == Access::ReadOnly)
+                args << QStringLiteral("-o") << QStringLiteral("ro");
             if (locks == Locks::Passed)
                 args << QStringLiteral("--multithreaded") << QStringLiteral("--enable-lock-forwarding");
             args << folder() << point;

@@ -358,24 +358,31 @@ QString absoluteFolder(const QString& root) {
 QString savesFolderOf(const QString& root) { return absoluteFolder(root) + u'/' + kSavesFolder; }
 
 // Every user who may read the folder must read its records, whatever the umask of the machine
-// that saved first: the records folder takes the folder's own mode, a record or mark file the
-// same without the search bits. A share that keeps no modes refuses; that changes nothing.
+// that saved first: the records folder takes the folder's own mode (less a sticky bit, which would
+// keep one user from taking away another's finished record), a record or mark file the same
+// without the search bits. A share that keeps no modes refuses; that changes nothing.
 mode_t modeOfFolder(const QString& folder) {
     struct stat st {};
-    return ::stat(nativeOf(folder).constData(), &st) == 0 ? st.st_mode & 03777 : mode_t(0755);
+    return ::stat(nativeOf(folder).constData(), &st) == 0 ? st.st_mode & 02777 : mode_t(0755);
 }
 void takeFolderMode(int fd, const QString& folder) { ::fchmod(fd, modeOfFolder(folder) & 0666); }
 
-// The folder's ".qmsaves", made when missing; false when it cannot be made.
-bool makeSavesFolder(const QString& folder) {
+// The folder's ".qmsaves", made when missing; raises QepError 75 when it cannot be made.
+void makeSavesFolder(const QString& folder) {
     const QString saves = QDir(folder).filePath(kSavesFolder);
     if (QFileInfo(saves).isDir())
-        return true;
-    if (::mkdir(nativeOf(saves).constData(), 0700) != 0)
-        return errno == EEXIST && QFileInfo(saves).isDir();
+        return;
+    if (::mkdir(nativeOf(saves).constData(), 0700) != 0) {
+        if (errno == EEXIST && QFileInfo(saves).isDir())
+            return;
+        if (errno == EACCES || errno == EPERM || errno == EROFS)
+            throw QepError(err::PathFileAccess, saves,
+                           QStringLiteral("The save cannot be made: its record's folder %1 cannot be made, as %2 is read-only for you")
+                               .arg(QDir::toNativeSeparators(saves), QDir::toNativeSeparators(folder)));
+        throw QepError(err::PathFileAccess, saves);
+    }
     ::chmod(nativeOf(saves).constData(), modeOfFolder(folder));
     flushFolder(folder);
-    return true;
 }
 
 QString canonicalOr(const QString& path) {
@@ -417,8 +424,7 @@ QString markOf(const QString& folder, bool make) {
     QString mark = read();
     if (!mark.isEmpty() || !make)
         return mark;
-    if (!makeSavesFolder(folder))
-        throw QepError(err::PathFileAccess, saves);
+    makeSavesFolder(folder);
     // Made whole under another name and linked in, so two machines never keep two marks.
     // Locked while it is made, so that an open of the folder takes away only one a killed
     // maker left.
@@ -1340,10 +1346,7 @@ CommitRecord::CommitRecord(const QString& rootFolder) : d(std::make_unique<Impl>
     refuseUnchecked(d->root.path, d->root.path);
     const QString folder = d->root.path + u'/' + kSavesFolder;
     if (!QFileInfo(folder).isDir()) {
-        if (!makeSavesFolder(d->root.path))
-            throw QepError(err::PathFileAccess, folder,
-                           QStringLiteral("The save cannot be made: its record's folder %1 cannot be made, as %2 is read-only for you")
-                               .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(d->root.path)));
+        makeSavesFolder(d->root.path);
         d->root = folderAt(rootFolder); // made just now: its path with links followed
     }
     for (int attempt = 0; d->record.get() < 0; ++attempt) {
