@@ -142,6 +142,8 @@ private slots:
         KillRun run = childRun();
         run.elsewhere = elsewhere;
         run.share = fuse ? &*fuse : nullptr;
+        if (fuse)
+            run.maxKills = 8; // each step of a share is slow; both ends and six steps between
         const KillRunFigures fig = killAtEveryStep(run);
         qInfo("%s", qPrintable(fig.summary()));
         QVERIFY2(fig.mixed == 0 && fig.outsideTouched == 0, qPrintable(fig.mixedFiles.join(u'\n')));

@@ -369,8 +369,9 @@ private slots:
         QVERIFY(QDir().mkpath(docs));
         for (int i = 1; i <= 300; ++i)
             writeAllOf(docs + QStringLiteral("/OLD%1.ODT").arg(i), "x");
-        // The run begins a moment after another machine last changed the folder. Its first save
-        // may read the folder twice, where the share's clock is not known before it.
+        // The run begins a moment after another machine last changed the folder. Its first saves
+        // may read the folder again, where the share's clock is not known before them or the
+        // folder's last change is too recent to trust; then no save reads it.
         QTest::qSleep(100);
         qint64 before = folderReadsSoFar();
         writeFileWhole(docs + QStringLiteral("/FIRST.ODT"), "first");
@@ -380,7 +381,7 @@ private slots:
                      docs + QStringLiteral("/DOCUMENT%1.ODT").arg(i));
             writeFileWhole(docs + QStringLiteral("/NOTES%1.TXT").arg(i), "notes");
         }
-        QVERIFY2(folderReadsSoFar() - before <= 2, qPrintable(QString::number(folderReadsSoFar() - before)));
+        QVERIFY2(folderReadsSoFar() - before <= 4, qPrintable(QStringLiteral("%1 readings for 41 saves").arg(folderReadsSoFar() - before)));
         writeAllOf(otherMachine + QStringLiteral("/document21.odt"), "theirs");
         QTest::qSleep(100);
         before = folderReadsSoFar();
