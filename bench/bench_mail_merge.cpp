@@ -4,8 +4,10 @@
 // sheet of 30 address labels, written to one label document. The letters and the labels of 250,
 // 1,000 and 4,000 students (the school grown past its 999 for the purpose) are paired with the
 // floor, the same documents' bytes written by plain system calls, and given as the time per
-// letter or label at each size. The short run uses a small school.
+// letter or label at each size. The letters once more with their folder on a share (bindfs, a
+// FUSE file system) and the floor's on the same share. The short run uses a small school.
 #include "bench_support.h"
+#include "fuse_share.h"
 #include "base/record_file.h"
 #include "base/safe_write.h"
 #include "base/text_file.h"
@@ -23,6 +25,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QPrinter>
 #include <QImage>
 #include <QTemporaryDir>
@@ -55,12 +58,13 @@ class BenchMailMerge : public QObject {
     // What the merges of the growth cases wrote, by size, for their floors; each case runs
     // several times.
     QHash<int, QList<QByteArray>> m_letterBytes, m_labelBytes;
+    QString m_docsParent; // where each round's documents folder goes: the data folder, or a share
 
     // The documents go to a folder of their own each round.
     MergeJobSettings jobSettings(MergeLayout layout, const QString& templateName) {
         MergeJobSettings s;
         s.dataFolder = m_data;
-        s.docsFolder = QDir(m_data).filePath(QStringLiteral("DOCS%1").arg(++m_round));
+        s.docsFolder = QDir(m_docsParent.isEmpty() ? m_data : m_docsParent).filePath(QStringLiteral("DOCS%1").arg(++m_round));
         s.templatePath = QDir(m_data).filePath(templateName);
         s.yearCode = QStringLiteral("26");
         s.layout = layout;
@@ -161,11 +165,28 @@ private slots:
     // pair: the median is over the runs.
     void lettersAgainstWritingTheirBytes() {
         QFETCH(int, students);
+        lettersPaired(students, m_data, "mail merge: letters");
+    }
+
+    void lettersOnAShareAgainstWritingTheirBytes_data() { lettersAgainstWritingTheirBytes_data(); }
+
+    void lettersOnAShareAgainstWritingTheirBytes() {
+        QFETCH(int, students);
+        test::FuseShare share(1);
+        if (!share.ok())
+            QSKIP(qPrintable(share.whyNot()));
+        m_docsParent = share.machine(1);
+        const auto back = qScopeGuard([this] { m_docsParent.clear(); });
+        lettersPaired(students, share.machine(1) + u'/', "mail merge on a share: letters");
+    }
+
+private:
+    void lettersPaired(int students, const QString& floorParent, const char* row) {
         QList<QByteArray>& packages = m_letterBytes[students];
         if (packages.isEmpty())
             packages = bytesOf(merge(MergeLayout::Letters, QStringLiteral("letter.odt"), students));
         QCOMPARE(packages.size(), students);
-        const QString bytes = m_data + QStringLiteral("BYTES");
+        const QString bytes = floorParent + QStringLiteral("BYTES");
         QStringList written;
         const QByteArray what = QByteArray::number(students) + " letters merged against their bytes written with fsync and rename";
         const bench::PairedTimes p = bench::runPaired(
@@ -186,9 +207,10 @@ private slots:
             },
             [&] { written = merge(MergeLayout::Letters, QStringLiteral("letter.odt"), students); });
         QCOMPARE(written.size(), students);
-        bench::reportPerItem("mail merge: letters", students, students, p);
+        bench::reportPerItem(row, students, students, p);
     }
 
+private slots:
     void labelsAgainstWritingTheirDocument_data() {
         QTest::addColumn<int>("students");
         for (int n : bench::growthSizes())

@@ -139,7 +139,7 @@ inline QList<int> growthSizes() { return isShortRun() ? QList<int>{5, 10, 20} : 
 // One size of a growth table: the program's and the floor's time for `items` items, each divided
 // by the number. scripts/bench gathers the lines "per item:" of each `what` into one row and
 // fails when the program's own time per item (its time less the floor's) at the largest size is
-// over 1.5 times that at the smallest.
+// over 1.5 times that at the smallest, the floor's rise taken out and a fall of it not counted.
 // `size` is what grows (the items themselves, or the files already in the folder).
 inline void reportPerItem(const char* what, int size, int items, const PairedTimes& p) {
     qInfo().noquote() << QStringLiteral("per item: %1 | %2 | %3 | %4")

@@ -6,8 +6,10 @@
 // save that was not killed leaves. With `elsewhere`, the killed folder is moved to another path
 // before it is opened (as another machine reaches the share under its own mount point), and the
 // files the save changes are put back at the old path as they were before it: nothing may touch
-// them, nor add any file there.
+// them, nor add any file there. With `share`, the save runs on one machine of the share and the
+// folder is opened by another, each through its own mount.
 #include "base/commit_record.h"
+#include "fuse_share.h"
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QMap>
@@ -62,6 +64,7 @@ struct KillRun {
     // Settles the folder as the next open does; true when it said a save was finished.
     std::function<bool(const QString& folder)> open = {};
     bool elsewhere = false;
+    const FuseShare* share = nullptr; // two machines
 };
 
 namespace detail {
@@ -129,13 +132,14 @@ inline KillRunFigures killAtEveryStep(const KillRun& run) {
 
     for (const int n : detail::stepsToKill(total, kills)) {
         QTemporaryDir parent;
-        const QString killed = parent.filePath(QStringLiteral("school"));
+        const QString school = QStringLiteral("/kill%1/school").arg(n);
+        const QString killed = run.share ? run.share->machine(1) + school : parent.filePath(QStringLiteral("school"));
         QDir().mkpath(killed);
         run.prepare(killed);
         if (!detail::runChild(run, killed, n, &out))
             qFatal("the save was not killed at step %d of %d: %s", n, total, qPrintable(out));
         ++fig.kills;
-        QString opened = killed;
+        QString opened = run.share ? run.share->machine(2) + school : killed;
         QMap<QString, QByteArray> decoy;
         if (run.elsewhere) {
             opened = parent.filePath(QStringLiteral("mounted elsewhere/school"));

@@ -61,6 +61,9 @@ struct StuckSet {
 QHash<QString, StuckSet> g_stuck;
 // Notes of sets set aside that this process said without marking them told (it may not).
 QSet<QString> g_saidHere;
+// Folders whose records this process may not read, by the folder's path: what may be half saved
+// there cannot be known, so none of its files is saved here; said once.
+QHash<QString, StuckSet> g_unchecked;
 
 } // namespace
 
@@ -354,6 +357,34 @@ QString absoluteFolder(const QString& root) {
 
 QString savesFolderOf(const QString& root) { return absoluteFolder(root) + u'/' + kSavesFolder; }
 
+// Every user who may read the folder must read its records, whatever the umask of the machine
+// that saved first: the records folder takes the folder's own mode (less a sticky bit, which would
+// keep one user from taking away another's finished record), a record or mark file the same
+// without the search bits. A share that keeps no modes refuses; that changes nothing.
+mode_t modeOfFolder(const QString& folder) {
+    struct stat st {};
+    return ::stat(nativeOf(folder).constData(), &st) == 0 ? st.st_mode & 02777 : mode_t(0755);
+}
+void takeFolderMode(int fd, const QString& folder) { ::fchmod(fd, modeOfFolder(folder) & 0666); }
+
+// The folder's ".qmsaves", made when missing; raises QepError 75 when it cannot be made.
+void makeSavesFolder(const QString& folder) {
+    const QString saves = QDir(folder).filePath(kSavesFolder);
+    if (QFileInfo(saves).isDir())
+        return;
+    if (::mkdir(nativeOf(saves).constData(), 0700) != 0) {
+        if (errno == EEXIST && QFileInfo(saves).isDir())
+            return;
+        if (errno == EACCES || errno == EPERM || errno == EROFS)
+            throw QepError(err::PathFileAccess, saves,
+                           QStringLiteral("The save cannot be made: its record's folder %1 cannot be made, as %2 is read-only for you")
+                               .arg(QDir::toNativeSeparators(saves), QDir::toNativeSeparators(folder)));
+        throw QepError(err::PathFileAccess, saves);
+    }
+    ::chmod(nativeOf(saves).constData(), modeOfFolder(folder));
+    flushFolder(folder);
+}
+
 QString canonicalOr(const QString& path) {
     const QString c = QFileInfo(path).canonicalFilePath();
     return c.isEmpty() ? QDir::cleanPath(path) : c;
@@ -393,8 +424,7 @@ QString markOf(const QString& folder, bool make) {
     QString mark = read();
     if (!mark.isEmpty() || !make)
         return mark;
-    if (!QFileInfo(saves).isDir() && !QDir().mkpath(saves))
-        throw QepError(err::PathFileAccess, saves);
+    makeSavesFolder(folder);
     // Made whole under another name and linked in, so two machines never keep two marks.
     // Locked while it is made, so that an open of the folder takes away only one a killed
     // maker left.
@@ -403,6 +433,7 @@ QString markOf(const QString& folder, bool make) {
     if (fd.get() < 0)
         throw failureOf(errno, file);
     lockWholeFile(fd.get());
+    takeFolderMode(fd.get(), folder);
     writeAllTo(fd.get(), kMarkHeader + (randomFileTag() + randomFileTag()).toLatin1() + '\n', file);
     ::fsync(fd.get());
     const bool linked = ::link(nativeOf(temp).constData(), nativeOf(file).constData()) == 0 || errno == EEXIST;
@@ -866,6 +897,15 @@ bool recordNames(int fd, const QString& recordPath, const WatchedFolder& root, c
     return false;
 }
 
+// When the record of a set was last written: "at 10:32", or "on 05/12/26 at 10:32".
+QString whenCutShort(int recordFd) {
+    struct stat st {};
+    const QDateTime at = ::fstat(recordFd, &st) == 0 ? QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec) : QDateTime::currentDateTime();
+    const QString time = at.toString(QStringLiteral("HH:mm"));
+    return at.date() == QDate::currentDate() ? QStringLiteral("at %1").arg(time)
+                                             : QStringLiteral("on %1 at %2").arg(at.toString(QStringLiteral("MM/dd/yy")), time);
+}
+
 // Why this machine cannot finish a set, in a sentence that names the file and the record.
 QString cannotFinishNote(const QepError& e, int fd, const QString& recordPath, const WatchedFolder& root) {
     const QString path = e.fileName();
@@ -902,20 +942,70 @@ QString cannotFinishNote(const QepError& e, int fd, const QString& recordPath, c
     // A sentence begins with a capital, unless it begins with the file's name as the folder spells it.
     if (!why.startsWith(shown))
         why[0] = why[0].toUpper();
-    const QDateTime at = ::fstat(fd, &st) == 0 ? QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec) : QDateTime::currentDateTime();
-    const QString time = at.toString(QStringLiteral("HH:mm"));
-    const QString when = at.date() == QDate::currentDate() ? QStringLiteral("at %1").arg(time)
-                                                            : QStringLiteral("on %1 at %2").arg(at.toString(QStringLiteral("MM/dd/yy")), time);
     return QStringLiteral("%1: the save cut short %2 (its record %3/%4) %5.")
-        .arg(why, when, kSavesFolder, QFileInfo(recordPath).fileName(), left);
+        .arg(why, whenCutShort(fd), kSavesFolder, QFileInfo(recordPath).fileName(), left);
 }
 
-SettleReport settleFolder(const WatchedFolder& root, const QString& waitFor, WaitRule rule) {
+// Why a set whose record this machine may not write holds back its files, naming them.
+QString heldBackNote(const ParsedRecord& p, int fd, const QString& recordPath, const WatchedFolder& root) {
+    RecordNames names(root, QFileInfo(recordPath).completeBaseName(), p.version);
+    QStringList files;
+    for (const Step& s : p.steps) {
+        RecordNames::Fault fault;
+        QString shown;
+        const QString path = names.pathOf(s.pathName, fault, shown);
+        files << (path.isEmpty() ? shown : names.shownName(path));
+    }
+    files.removeDuplicates();
+    const bool one = files.size() == 1;
+    return QStringLiteral("%1 %2 held back: the save cut short %3 (its record %4/%5) was changing %6 and only a machine that may "
+                          "write in %4 can finish it.  Until then %7 cannot be read or saved here.")
+        .arg(listed(files), one ? QStringLiteral("is") : QStringLiteral("are"), whenCutShort(fd), kSavesFolder,
+             QFileInfo(recordPath).fileName(), one ? QStringLiteral("it") : QStringLiteral("them"),
+             one ? QStringLiteral("it") : QStringLiteral("they"));
+}
+
+// Why the saves of a folder cannot be checked by this machine.
+QString uncheckedNote(const WatchedFolder& root, const QString& recordPath) {
+    const QString folder = QDir::toNativeSeparators(root.path);
+    if (recordPath.isEmpty())
+        return QStringLiteral("The saves cut short in %1 cannot be checked here: you may not read its folder %2, so files there may be "
+                              "half saved.  None of its files can be saved here until that folder can be read.")
+            .arg(folder, kSavesFolder);
+    return QStringLiteral("A save cut short in %1 (its record %2/%3) cannot be checked here: you may not read its record, so files "
+                          "there may be half saved.  None of its files can be saved here until the record can be read.")
+        .arg(folder, kSavesFolder, QFileInfo(recordPath).fileName());
+}
+
+// Keeps what this pass found of the folder's records that cannot be read (nothing: none).
+void noteUnchecked(const WatchedFolder& root, const QString& note) {
+    QMutexLocker l(&g_ownMutex);
+    if (note.isEmpty())
+        g_unchecked.remove(root.path);
+    else if (g_unchecked.value(root.path).note != note)
+        g_unchecked.insert(root.path, {note, false});
+}
+
+// A file of a folder whose records this machine cannot read is not saved: QepError 75 naming it.
+void refuseUnchecked(const QString& root, const QString& path) {
+    QString note;
+    {
+        QMutexLocker l(&g_ownMutex);
+        note = g_unchecked.value(root).note;
+    }
+    if (!note.isEmpty())
+        throw QepError(err::PathFileAccess, path, note);
+}
+
+SettleReport settleRecords(const WatchedFolder& root, const QString& waitFor, WaitRule rule, QString& unchecked) {
     SettleReport report;
     const QString folder = root.path + u'/' + kSavesFolder;
     DIR* dir = ::opendir(nativeOf(folder).constData());
-    if (!dir)
+    if (!dir) {
+        if (errno == EACCES || errno == EPERM)
+            unchecked = uncheckedNote(root, {});
         return report;
+    }
     QStringList names, markTemps;
     while (const dirent* e = ::readdir(dir)) {
         const QString name = QFile::decodeName(e->d_name);
@@ -929,7 +1019,7 @@ SettleReport settleFolder(const WatchedFolder& root, const QString& waitFor, Wai
     for (const QString& t : std::as_const(markTemps)) {
         const QByteArray native = nativeOf(t);
         const Descriptor fd(::open(native.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
-        if (fd.get() >= 0 && lockWholeFile(fd.get()) && nameHoldsFile(fd.get(), native))
+        if (fd.get() >= 0 && abandonedTemporary(fd.get(), native))
             ::unlink(native.constData());
     }
     if (names.isEmpty())
@@ -958,10 +1048,12 @@ SettleReport settleFolder(const WatchedFolder& root, const QString& waitFor, Wai
         if (fd.get() < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
             // A record this machine may only read: a whole one is a set it cannot finish, whose
             // files stand half saved until a machine that may write finishes it.
-            const int why = errno;
             const Descriptor reader(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-            if (reader.get() < 0)
+            if (reader.get() < 0) {
+                if ((errno == EACCES || errno == EPERM) && unchecked.isEmpty())
+                    unchecked = uncheckedNote(root, path);
                 continue;
+            }
             if (!lockBytesShared(reader.get())) {
                 if (recordNames(reader.get(), path, root, waitForAbsolute, rule))
                     throw QepError(err::FileInUse, waitFor);
@@ -970,7 +1062,7 @@ SettleReport settleFolder(const WatchedFolder& root, const QString& waitFor, Wai
             }
             const ParsedRecord p = parseRecord(readAllFrom(reader.get()));
             if (p.whole && p.fault.isEmpty())
-                cannotFinish(cannotFinishNote(QepError::fromErrno(why, path), reader.get(), path, root), reader.get());
+                cannotFinish(heldBackNote(p, reader.get(), path, root), reader.get());
             continue;
         }
         if (fd.get() < 0)
@@ -1002,6 +1094,13 @@ SettleReport settleFolder(const WatchedFolder& root, const QString& waitFor, Wai
         QMutexLocker l(&g_ownMutex);
         g_stuck.remove(path);
     }
+    return report;
+}
+
+SettleReport settleFolder(const WatchedFolder& root, const QString& waitFor, WaitRule rule) {
+    QString unchecked;
+    const SettleReport report = settleRecords(root, waitFor, rule, unchecked);
+    noteUnchecked(root, unchecked);
     return report;
 }
 
@@ -1244,11 +1343,10 @@ CommitRecord::CommitRecord(const QString& rootFolder) : d(std::make_unique<Impl>
     checkOpenableName(rootFolder);
     d->root = folderAt(rootFolder);
     settleAllBefore(d->root);
+    refuseUnchecked(d->root.path, d->root.path);
     const QString folder = d->root.path + u'/' + kSavesFolder;
     if (!QFileInfo(folder).isDir()) {
-        if (!QDir().mkpath(folder))
-            throw QepError(err::PathFileAccess, folder);
-        flushFolder(d->root.path);
+        makeSavesFolder(d->root.path);
         d->root = folderAt(rootFolder); // made just now: its path with links followed
     }
     for (int attempt = 0; d->record.get() < 0; ++attempt) {
@@ -1269,10 +1367,12 @@ CommitRecord::CommitRecord(const QString& rootFolder) : d(std::make_unique<Impl>
         }
         // Another process settling the folder may have taken the new, empty record for a
         // dead one in the moment before the lock: then another name is tried.
-        if (lockWholeFile(fd) && nameHoldsFile(fd, native))
+        if (lockWholeFile(fd) && nameHoldsFile(fd, native)) {
             d->record.reset(fd);
-        else
+            takeFolderMode(fd, d->root.path);
+        } else {
             ::close(fd);
+        }
     }
     {
         QMutexLocker l(&g_ownMutex);
@@ -1538,16 +1638,15 @@ SettleReport settleInterruptedSaves(const QString& rootFolder, const QString& wa
 QStringList takeSetAsideNotes(const QString& rootFolder) {
     QStringList notes;
     const QString folder = savesFolderOf(rootFolder);
-    DIR* dir = ::opendir(nativeOf(folder).constData());
-    if (!dir)
-        return notes;
     QStringList names;
-    while (const dirent* e = ::readdir(dir)) {
-        const QString name = QFile::decodeName(e->d_name);
-        if (name.endsWith(kAsideSuffix))
-            names << name;
+    if (DIR* dir = ::opendir(nativeOf(folder).constData())) {
+        while (const dirent* e = ::readdir(dir)) {
+            const QString name = QFile::decodeName(e->d_name);
+            if (name.endsWith(kAsideSuffix))
+                names << name;
+        }
+        ::closedir(dir);
     }
-    ::closedir(dir);
     names.sort();
     for (const QString& name : std::as_const(names)) {
         // Taken by renaming: of two machines starting at once, one says it.
@@ -1570,8 +1669,13 @@ QStringList takeSetAsideNotes(const QString& rootFolder) {
             if (line.startsWith("note\t"))
                 notes << QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(5)));
     }
-    // Those this machine cannot finish: said once by each machine that meets them.
+    // Those this machine cannot finish, and records it cannot read: said once by each machine
+    // that meets them.
     QMutexLocker l(&g_ownMutex);
+    if (const auto it = g_unchecked.find(folderAt(rootFolder).path); it != g_unchecked.end() && !it->said) {
+        notes << it->note;
+        it->said = true;
+    }
     for (auto it = g_stuck.begin(); it != g_stuck.end();) {
         if (!QFileInfo::exists(it.key())) {
             it = g_stuck.erase(it);
@@ -1622,6 +1726,9 @@ bool settleBeforeWrite(const QString& path) {
             bool finished = false;
             for (const WatchedFolder& w : watched)
                 finished = !settleFolder(w, absolute, WaitRule::Replacing).finished.isEmpty() || finished;
+            for (const WatchedFolder& w : watched)
+                if (!below(w.path, absolute).isNull() || !below(w.canonical, absolute).isNull())
+                    refuseUnchecked(w.path, path);
             return finished;
         } catch (const QepError& e) {
             // A set that replaces the file is being saved elsewhere: it is given a moment.

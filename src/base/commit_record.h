@@ -43,6 +43,13 @@
 // reason (SettleReport::cannotFinish, takeSetAsideNotes), a reader or a writer of a file it
 // names gets that reason as QepError 75, and every other file goes on as ever.
 //
+// A set whose record this machine may only read is said by the files it holds back, which are
+// refused until a machine that may write finishes it. The records folder, the records and the
+// folder's mark take the folder's own mode (without the search bits for files), never the
+// saving user's umask, so every user who may read the folder may read them; a records folder or
+// a record this machine still cannot read is said once (takeSetAsideNotes), and no file of that
+// folder is saved here (QepError 75 with that sentence) until it can be read.
+//
 // The program settles its folders at start-up; every file the base readers open under a
 // watched folder has the watched folders settled first, and every in-place write (RecordFile)
 // and whole-file replacement has the dead sets that name its file finished first.

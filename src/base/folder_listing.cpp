@@ -220,7 +220,11 @@ struct NumberedNames {
 struct KeptFolder {
     Stamp stamp;
     int watch = -1;         // the system tells every change to it (see Watcher)
-    timespec readAt {};     // when it was read, by the clock the folder's stamps come from
+    qint64 readAtMs = 0;    // when it was read, by the clock the folder's stamps come from
+    // Kept current through this program's own changes on a share, its stamp the one the last of
+    // them gave (see FolderChange): trusted while the stamp stays.
+    bool ours = false;
+    bool clockKnown = false; // the clock of its stamps: this machine's, or a share's learned
     Entries entries;
     QStringList temporaries; // the entries holding the mark
     std::vector<NumberedNames> numbered;
@@ -361,23 +365,53 @@ void takeToldChanges() {
     }
 }
 
-timespec clockNow() {
+qint64 msOf(const timespec& t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; }
+
+std::atomic<qint64> g_clockAheadMs{0};
+
+qint64 clockNowMs() {
     timespec t {};
     ::clock_gettime(CLOCK_REALTIME, &t);
-    return t;
+    return msOf(t) + g_clockAheadMs.load();
 }
 
-// A listing of a folder that is not watched, read within this of the folder's last change, may
-// miss a change made later in the same tick of the stamps' clock: a share's clock may tick in
-// whole seconds (FAT's in two) and differ a little from this machine's.
-constexpr qint64 kRacyMs = 3000;
+// A share's stamps come from the server's clock, which may differ from this machine's by
+// seconds. What that clock reads is learned from the stamp the share gives each file this
+// program makes there: the least it can read now is this machine's clock plus the difference
+// last seen (the stamp was given before it was looked at, and a whole-second share cuts it down).
+// Until this program has made a file on that file system, this machine's clock stands in.
+thread_local QHash<dev_t, qint64> t_shareAheadMs;
+
+// The folders' stamps this program's own last change to each gave them (see FolderChange).
+thread_local QHash<QString, Stamp> t_ownStamps;
+
+void learnShareClock(dev_t dev, const timespec& given, qint64 seenAtMs) { t_shareAheadMs.insert(dev, msOf(given) - seenAtMs); }
+
+qint64 shareNowMs(dev_t dev) { return clockNowMs() + t_shareAheadMs.value(dev, 0); }
+
+// Stamps in whole seconds: two changes in one second leave one stamp.
+bool wholeSeconds(const timespec& a, const timespec& b) { return a.tv_nsec == 0 && b.tv_nsec == 0; }
+
+// A listing of a folder that is not watched, read within a tick of the folder's last change by
+// the share's clock, may miss a change made later in that tick, which leaves the same stamp. A
+// share's clock may tick in whole seconds (FAT's in two); finer stamps come from a clock that
+// ticks in a hundredth of a second or less (a server's timer). Until the share's clock is known,
+// this machine's may differ from it by seconds.
+constexpr qint64 kRacyMs = 3000, kRacyFineMs = 50;
 
 bool isRacy(const KeptFolder& f) {
-    if (f.watch >= 0)
+    if (f.watch >= 0 || f.ours)
         return false;
-    const qint64 stampMs = qint64(f.stamp.modified.tv_sec) * 1000 + f.stamp.modified.tv_nsec / 1000000;
-    const qint64 readMs = qint64(f.readAt.tv_sec) * 1000 + f.readAt.tv_nsec / 1000000;
-    return readMs - stampMs < kRacyMs;
+    const bool coarse = wholeSeconds(f.stamp.modified, f.stamp.changed) || !(f.clockKnown || t_shareAheadMs.contains(f.stamp.dev));
+    return f.readAtMs - std::max(msOf(f.stamp.modified), msOf(f.stamp.changed)) < (coarse ? kRacyMs : kRacyFineMs);
+}
+
+// A folder's stamp that its change of one entry gave it: no later than the entry's own stamp
+// from that change but by a tick of the clock, as a system that gives a stamp someone has
+// looked at a finer time than a new file's takes.
+constexpr qint64 kTickNs = 10'000'000;
+bool givenWith(const timespec& folder, const timespec& entry) {
+    return (qint64(folder.tv_sec) - entry.tv_sec) * 1'000'000'000 + (folder.tv_nsec - entry.tv_nsec) <= kTickNs;
 }
 
 bool holdsMark(const char* e, std::size_t n) { return ::memmem(e, n, ".qmtmp-", 7) != nullptr; }
@@ -442,7 +476,9 @@ KeptFolder* kept(const QString& key) {
     if (!now.ok)
         return nullptr;
     f.stamp = now;
-    f.readAt = clockNow();
+    f.readAtMs = shareNowMs(now.dev);
+    f.clockKnown = f.watch >= 0 || t_shareAheadMs.contains(now.dev) || isLocalDisk(key);
+    f.ours = f.watch < 0 && t_ownStamps.value(key) == now;
     f.lastAsked = ++t_listings.questions;
     const bool read = readFolder(key, [&f](const char* e) {
         const qsizetype n = qsizetype(std::strlen(e));
@@ -455,6 +491,35 @@ KeptFolder* kept(const QString& key) {
         return nullptr;
     }
     return &*folders.insert(key, std::move(f));
+}
+
+void addEntry(KeptFolder& f, const QString& name) {
+    const QByteArray raw = QFile::encodeName(name);
+    if (f.entries.contains(raw))
+        return;
+    f.entries.add(raw.constData(), raw.size());
+    if (name.contains(saveTemporaryMark()))
+        f.temporaries << name;
+    for (NumberedNames& n : f.numbered)
+        n.added(folded(name));
+}
+
+// A listing kept through this program's own changes on a share cannot show another machine's
+// change made in the moment of one of them. The spellings a new file is given (the name as
+// asked, in capitals as this program names files, in small letters as most others do) are
+// looked up on the share itself where the listing lacks the name.
+void lookUpSpellings(KeptFolder& f, const QString& key, const QString& name) {
+    if (!f.ours || f.entries.contains(QFile::encodeName(name)))
+        return;
+    QStringList spellings{name};
+    for (const QString& s : {name.toUpper(), name.toLower()})
+        if (!spellings.contains(s))
+            spellings << s;
+    for (const QString& s : std::as_const(spellings)) {
+        struct stat st {};
+        if (!f.entries.contains(QFile::encodeName(s)) && ::lstat(QFile::encodeName(key + u'/' + s).constData(), &st) == 0)
+            addEntry(f, s);
+    }
 }
 
 } // namespace
@@ -470,17 +535,32 @@ QString saveTemporaryMark() { return QStringLiteral(".qmtmp-"); }
 
 bool folderOnLocalDisk(const QString& folder) { return isLocalDisk(folderKey(folder)); }
 
+std::optional<qint64> folderClockNowMs(const QString& folder) {
+    const QString key = folderKey(folder);
+    if (isLocalDisk(key))
+        return clockNowMs();
+    const Stamp s = stampOf(key);
+    if (!s.ok || !t_shareAheadMs.contains(s.dev))
+        return std::nullopt;
+    return shareNowMs(s.dev);
+}
+
 void skipFolderWatchesForTests(bool skip) { g_watchesSkipped.store(skip); }
+
+void setClockAheadForTests(qint64 ms) { g_clockAheadMs.store(ms); }
 
 QString folderEntryMatching(const QString& folder, const QString& name) {
     if (name.isEmpty())
         return {};
     QString best;
-    if (const KeptFolder* f = kept(folderKey(folder)))
+    const QString key = folderKey(folder);
+    if (KeptFolder* f = kept(key)) {
+        lookUpSpellings(*f, key, name);
         f->entries.forEachMatching(folded(name), [&best](const QString& entry) {
             if (best.isEmpty() || entry < best)
                 best = entry;
         });
+    }
     forgetBetweenRuns();
     return best;
 }
@@ -489,8 +569,11 @@ QStringList folderEntriesMatching(const QString& folder, const QString& name) {
     QStringList out;
     if (name.isEmpty())
         return out;
-    if (const KeptFolder* f = kept(folderKey(folder)))
+    const QString key = folderKey(folder);
+    if (KeptFolder* f = kept(key)) {
+        lookUpSpellings(*f, key, name);
         f->entries.forEachMatching(folded(name), [&out](const QString& entry) { out << entry; });
+    }
     forgetBetweenRuns();
     out.sort();
     return out;
@@ -528,7 +611,7 @@ int firstFreeNumberedName(const QString& folder, const QString& prefix, const QS
     return n;
 }
 
-FolderChange::FolderChange(const QString& folder) {
+FolderChange::FolderChange(const QString& folder) : m_folder(folder) {
     if (t_listings.folders.isEmpty())
         return;
     const QString key = folderKey(folder);
@@ -538,8 +621,9 @@ FolderChange::FolderChange(const QString& folder) {
     const auto it = t_listings.folders.find(key);
     if (it == t_listings.folders.end())
         return;
-    // Changed by another since it was read: read again when next asked.
-    if (!(stampOf(key) == it->stamp)) {
+    // Changed by another since it was read, or read too soon after a change to show all of it:
+    // read again when next asked.
+    if (!(stampOf(key) == it->stamp) || isRacy(*it)) {
         forget(it);
         return;
     }
@@ -548,39 +632,60 @@ FolderChange::FolderChange(const QString& folder) {
 }
 
 FolderChange::~FolderChange() {
-    if (m_key.isEmpty())
-        return;
-    takeToldChanges();
-    if (--t_watcher.changing[m_key] == 0) {
-        t_watcher.changing.remove(m_key);
-        t_watcher.ours.remove(m_key);
+    const bool tracked = !m_key.isEmpty();
+    if (tracked) {
+        takeToldChanges();
+        if (--t_watcher.changing[m_key] == 0) {
+            t_watcher.changing.remove(m_key);
+            t_watcher.ours.remove(m_key);
+        }
     }
-    const auto it = t_listings.folders.find(m_key);
-    if (it == t_listings.folders.end())
+    const auto it = tracked ? t_listings.folders.find(m_key) : t_listings.folders.end();
+    if (tracked && it == t_listings.folders.end())
         return;
-    // Only a watched folder shows that no one else changed it meanwhile.
-    const Stamp now = stampOf(m_key);
-    if (now.ok && it->watch >= 0)
+    const QString key = tracked ? m_key : folderKey(m_folder);
+    if (!tracked && (m_lastAdded.isEmpty() || (isLocalDisk(key) && !g_watchesSkipped.load())))
+        return;
+    // A watched folder shows that no one else changed it meanwhile. On a share the folder's
+    // stamp shows it as far as stamps can: a stamp no later than the one the share gave the file
+    // of this program's last change there is that change's, not another's made after it. Where
+    // the stamps are whole seconds another's change in the same second would leave the same
+    // stamp, and the folder is read again. A listing read later while the folder still has that
+    // stamp is as current.
+    const Stamp now = stampOf(key);
+    if (tracked && now.ok && it->watch >= 0) {
         it->stamp = now;
+        return;
+    }
+    bool own = false;
+    struct stat made {};
+    if (now.ok && !m_lastAdded.isEmpty() && ::lstat(QFile::encodeName(key + u'/' + m_lastAdded).constData(), &made) == 0) {
+        learnShareClock(now.dev, made.st_ctim, clockNowMs());
+        own = !wholeSeconds(now.modified, made.st_ctim) && givenWith(now.modified, made.st_ctim) && givenWith(now.changed, made.st_ctim);
+    }
+    if (own)
+        t_ownStamps.insert(key, now);
     else
-        forget(it);
+        t_ownStamps.remove(key);
+    if (!tracked)
+        return;
+    if (own) {
+        it->stamp = now;
+        it->ours = true;
+        return;
+    }
+    forget(it);
 }
 
 void FolderChange::added(const QString& name) {
+    m_lastAdded = name;
     if (m_key.isEmpty())
         return;
     const auto it = t_listings.folders.find(m_key);
     if (it == t_listings.folders.end())
         return;
     t_watcher.ours[m_key] << name;
-    const QByteArray raw = QFile::encodeName(name);
-    if (it->entries.contains(raw))
-        return;
-    it->entries.add(raw.constData(), raw.size());
-    if (name.contains(saveTemporaryMark()))
-        it->temporaries << name;
-    for (NumberedNames& n : it->numbered)
-        n.added(folded(name));
+    addEntry(*it, name);
 }
 
 void FolderChange::removed(const QString& name) {

@@ -11,11 +11,16 @@
 // program's own saves keep a kept listing current (FolderChange). Any other change to the folder
 // (another machine's file, a file this program made by other means) changes the folder's time
 // stamps or, on a disk of this machine, is told by the system, and the folder is read afresh at
-// the next question. A folder on a share, where another machine's change is not told, is read
-// again after each of the program's own changes; only a change a share does not show yet can
-// go unseen there. Scopes may nest and may end in any order.
+// the next question. On a share, where another machine's change is not told, a listing takes
+// the folder's stamp after the program's own change where the stamp is that change's by the
+// share's clock (fine stamps, none later than the file it made), and a name a listing kept so
+// lacks is looked up on the share in the spellings new files are given; a listing read within
+// a few seconds of the folder's last change by the share's clock is read again at the next
+// question. Only a change a share does not show yet, or one in an odd letter case made in the
+// moment of the program's own, can go unseen there. Scopes may nest and may end in any order.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qm {
 
@@ -56,9 +61,14 @@ public:
     FolderChange& operator=(const FolderChange&) = delete;
     void added(const QString& name);
     void removed(const QString& name);
+    // The entry (still there) whose own stamp the last change gave too: another name of a file
+    // whose name was removed.
+    void stampedWith(const QString& name) { m_lastAdded = name; }
 
 private:
-    QString m_key; // empty: no listing of the folder is kept
+    QString m_folder;
+    QString m_key;       // empty: no listing of the folder is kept
+    QString m_lastAdded; // the entry this change added last
 };
 
 // How many times this thread has read a folder whole; tests and benchmarks watch it.
@@ -68,8 +78,16 @@ qint64 folderReadsSoFar();
 // settles every name in it itself (not a network share).
 bool folderOnLocalDisk(const QString& folder);
 
+// What the clock the folder's stamps come from reads now, in milliseconds since 1970: this
+// machine's for a disk of its own; for a share the least its server's can read, as learned
+// from the stamp it gave the last file this program made on it; none before it made any there.
+std::optional<qint64> folderClockNowMs(const QString& folder);
+
 // For tests: folders are not watched, as on a share where another machine's changes are not
 // told.
 void skipFolderWatchesForTests(bool skip);
+// For tests: this machine's clock reads this much ahead of the true time (behind when
+// negative), as against a share whose server keeps its own.
+void setClockAheadForTests(qint64 ms);
 
 } // namespace qm

@@ -49,9 +49,16 @@ QepError QepError::fromErrno(int e, const QString& fileName) {
 #endif
     case EBUSY:
     case ETXTBSY: return QepError(err::FileInUse, fileName);
+    // Which file, and why: on a read-only share or for a user without the right, a bare
+    // number tells the office nothing.
     case EACCES:
     case EPERM:
+        return QepError(err::PathFileAccess, fileName,
+                        QStringLiteral("%1 cannot be opened as the program needs here: its permissions, or its folder's, do not allow it")
+                            .arg(QFileInfo(fileName).fileName()));
     case EROFS:
+        return QepError(err::PathFileAccess, fileName,
+                        QStringLiteral("%1 cannot be written here: the disk or share it lies on is read-only").arg(QFileInfo(fileName).fileName()));
     case EISDIR: return QepError(err::PathFileAccess, fileName);
     case ENOSPC:
     case EDQUOT: return QepError(err::DiskFull, fileName);

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,7 +53,8 @@ bool notOffered(int e) { return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP ||
 // Puts the new file `temp` under `target` only while no file has that name: a rename that
 // refuses to replace, else a hard link (the temporary name then goes), else an empty file made
 // only when the name is free, which the new file then replaces. 0, EEXIST when the name was
-// taken, or the errno of the failure. The folder's kept listing is told each change.
+// taken, or the errno of the failure. The folder's kept listing is told each change. A link
+// leaves the temporary name to the caller, to take away once the file is closed.
 // On a share the rename is not tried: a share's client may check the name itself and then
 // have the server rename over whatever another machine put there meanwhile, where a link and
 // an exclusive create are refused by the server.
@@ -71,8 +73,6 @@ int claimName(const QByteArray& temp, const QByteArray& target, FolderChange& ch
     if (skip < 2) {
         if (::link(temp.constData(), target.constData()) == 0) {
             change.added(targetName);
-            if (::unlink(temp.constData()) == 0)
-                change.removed(tempName);
             return 0;
         }
         if (!notOffered(errno))
@@ -138,6 +138,113 @@ bool nameLeadsTo(int fd, const QByteArray& nativeName) {
     return ::fstat(fd, &a) == 0 && ::stat(nativeName.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+namespace {
+
+// A field of /proc/self/mountinfo, its escapes (a space as \040) undone.
+QString mountField(const QByteArray& f) {
+    QByteArray out;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        if (f[i] == '\\' && i + 3 < f.size() && f.mid(i + 1, 3).toInt(nullptr, 8) > 0) {
+            out += char(f.mid(i + 1, 3).toInt(nullptr, 8));
+            i += 3;
+        } else {
+            out += f[i];
+        }
+    }
+    return QFile::decodeName(out);
+}
+
+struct Mount {
+    QString point, type, source, options;
+};
+
+// The mount the path lies on: the one with the longest mount point that holds it.
+Mount mountOf(const QString& path) {
+    Mount best;
+    QFile f(QStringLiteral("/proc/self/mountinfo"));
+    if (!f.open(QIODevice::ReadOnly))
+        return best;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        // id parent major:minor root point options [optional...] - type source super-options
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (fields.size() < 5 || dash < 0 || dash + 3 >= fields.size())
+            continue;
+        const QString point = mountField(fields[4]);
+        const bool holds = point == u"/" || path == point || path.startsWith(point + u'/');
+        if (holds && point.size() >= best.point.size())
+            best = {point, QString::fromLatin1(fields[dash + 1]), mountField(fields[dash + 2]), QString::fromLatin1(fields[dash + 3])};
+    }
+    return best;
+}
+
+// A file of the folder to take a shared lock on for a moment: the first plain file in it.
+QString someFileIn(const QString& folder) {
+    DIR* d = ::opendir(QFile::encodeName(folder).constData());
+    if (!d)
+        return {};
+    QString found;
+    while (const dirent* e = ::readdir(d)) {
+        struct stat st {};
+        const QString path = folder + u'/' + QFile::decodeName(e->d_name);
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+            found = path;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
+// Whether a read lock taken on the file through one path is seen through the other.
+bool lockSeenThrough(const QString& taken, const QString& other) {
+    OpenFd a(::open(QFile::encodeName(taken).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    OpenFd b(::open(QFile::encodeName(other).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (a.get() < 0 || b.get() < 0)
+        return true;
+    struct flock fl {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(a.get(), F_OFD_SETLK, &fl) != 0)
+        return true;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    return ::fcntl(b.get(), F_OFD_GETLK, &probe) != 0 || probe.l_type != F_UNLCK;
+}
+
+} // namespace
+
+QString locksNotPassedNote(const QString& folder) {
+    const QString path = QFileInfo(folder).canonicalFilePath();
+    if (path.isEmpty() || folderOnLocalDisk(path))
+        return {};
+    const Mount m = mountOf(path);
+    const QStringList options = m.options.split(u',');
+    QString how;
+    if (m.type == u"fuse.sshfs") {
+        how = QStringLiteral("an SSH file system passes no locks");
+    } else if (m.type.startsWith(u"nfs")
+               && (options.contains(u"nolock") || options.contains(u"local_lock=all") || options.contains(u"local_lock=posix"))) {
+        how = QStringLiteral("it is mounted with local locks only");
+    } else if ((m.type == u"cifs" || m.type == u"smb3") && options.contains(u"nobrl")) {
+        how = QStringLiteral("it is mounted without byte-range locks (nobrl)");
+    } else if (m.type.startsWith(u"fuse") && QDir::isAbsolutePath(m.source) && QFileInfo(m.source).isDir()) {
+        // A folder shown through another (a bind of a folder): a lock taken through the share
+        // must be seen on the folder it shows, where the other machines' locks are.
+        const QString file = someFileIn(path);
+        const QString under = m.source + path.mid(m.point.size()) + file.mid(path.size());
+        if (!file.isEmpty() && QFileInfo(under).isFile() && !lockSeenThrough(file, under))
+            how = QStringLiteral("a lock taken through %1 is not seen on %2").arg(m.point, m.source);
+    }
+    if (how.isEmpty())
+        return {};
+    return QStringLiteral("The folder %1 lies on a share that does not pass file locks between machines (%2).  Two machines may then "
+                          "change the same records at once and one's change can be lost.  Have the share mounted with byte-range locks "
+                          "that every machine sees (NFS version 4, or SMB3 with them on).")
+        .arg(QDir::toNativeSeparators(folder), how);
+}
+
 FileLock::FileLock(const QString& storedPath, const QString& shownName, Kind kind, Missing missing, int waitMs, Range range) {
     const QString path = openablePath(storedPath);
     const QByteArray native = QFile::encodeName(path);
@@ -184,15 +291,34 @@ QStringList leftoverTemporaryFiles(const QString& path) {
     return saveTemporariesIn(fi.absolutePath(), fi.fileName());
 }
 
+namespace {
+// Longer than any save leaves its temporary file unchanged: a save writes it, flushes it and
+// renames it in one go.
+constexpr qint64 kAbandonedAfterMs = 10 * 60 * 1000;
+} // namespace
+
+bool abandonedTemporary(int fd, const QByteArray& nativeName) {
+    // A writer that is still at work holds its lock; one that was killed holds none.
+    if (!lockWholeFile(fd) || !nameHoldsFile(fd, nativeName))
+        return false;
+    const QString folder = QFileInfo(QFile::decodeName(nativeName)).absolutePath();
+    if (folderOnLocalDisk(folder))
+        return true;
+    // Where the share's clock is not known yet, the leftover waits for a later save. A writer
+    // changes its temporary's time with every write.
+    const std::optional<qint64> now = folderClockNowMs(folder);
+    struct stat st {};
+    if (!now || ::fstat(fd, &st) != 0)
+        return false;
+    return *now - (qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000) > kAbandonedAfterMs;
+}
+
 int removeLeftoverTemporaryFiles(const QString& path) {
     int removed = 0;
     for (const QString& p : leftoverTemporaryFiles(path)) {
         const QByteArray native = QFile::encodeName(p);
         OpenFd fd(::open(native.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
-        if (fd.get() < 0)
-            continue;
-        // A writer that is still at work holds its lock; one that was killed holds none.
-        if (!lockWholeFile(fd.get()) || !nameHoldsFile(fd.get(), native))
+        if (fd.get() < 0 || !abandonedTemporary(fd.get(), native))
             continue;
         const QFileInfo fi(p);
         FolderChange change(fi.absolutePath());
@@ -362,6 +488,18 @@ bool PendingWrite::claim() {
     const bool taken = takenInAnotherCase(m_fd, m_target);
     ::close(m_fd); // the lock goes with it, once the name is the new file's
     m_fd = -1;
+    // A linked file's temporary name goes once the file is closed: a share told to remove an
+    // open file's name hides it and removes it at the close, a change of the folder after the
+    // save's that would have it read again.
+    struct stat st {};
+    if (::lstat(m_temp.constData(), &st) == 0) {
+        const QFileInfo temp(QFile::decodeName(m_temp));
+        FolderChange change(temp.absolutePath());
+        if (::unlink(m_temp.constData()) == 0) {
+            change.removed(temp.fileName());
+            change.stampedWith(target.fileName());
+        }
+    }
     return !taken;
 }
 

@@ -2,7 +2,9 @@
 // Rewriting a file whole without ever leaving half of it: the bytes go into a temporary file
 // beside it, which is then renamed over the old one. A writer holds a lock on its temporary
 // file until the rename, so a temporary file that nobody holds was left by a save that was
-// killed; the next save of the same file removes such leftovers.
+// killed; the next save of the same file removes such leftovers. On a share a lock taken on
+// another machine may not be seen here: a temporary there is a leftover only when it is also
+// older than any save takes, by the share's clock.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -88,6 +90,12 @@ private:
 // The name still leads to the file the descriptor holds (no one renamed another over it).
 bool nameLeadsTo(int fd, const QByteArray& nativeName);
 
+// Where the folder lies on a share that, as far as this machine can tell, does not pass the
+// locks taken here to the other machines (a share mounted with local locks only, or a lock taken
+// through the share not seen through the folder it shows): a sentence saying so, for the start;
+// empty where locks are passed or nothing tells.
+QString locksNotPassedNote(const QString& folder);
+
 // Replaces the file (a stored name, resolved here) by data. The old file stays
 // whole until the rename; its permissions are kept. Raises QepError (52 for a bad name, 75 when
 // the path is a folder, the errno's number otherwise) and then leaves the old file as it was.
@@ -115,8 +123,13 @@ void setBeforeNamingHookForTests(std::function<void(const QString& path)> hook);
 // recordLength.
 void writeRecordsAtomically(const QString& path, const QList<QByteArray>& records, int recordLength);
 
+// A temporary file, open here, that a killed writer left: its lock can be taken, its name still
+// leads to it and, on a share, it has not changed for longer than any save takes.
+bool abandonedTemporary(int fd, const QByteArray& nativeName);
+
 // The leftovers of killed saves of this file, and their removal (a temporary file that a live
-// writer holds is left alone). Returns how many were removed.
+// writer holds, or on a share one young enough to be a live writer's, is left alone). Returns
+// how many were removed.
 QStringList leftoverTemporaryFiles(const QString& path);
 int removeLeftoverTemporaryFiles(const QString& path);
 

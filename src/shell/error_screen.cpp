@@ -21,6 +21,7 @@ namespace qm {
 namespace {
 int g_retryCount = 0;
 int g_retryWaitMs = 2000;
+int g_fileAccessErrorsLeft = 0;
 const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
@@ -243,8 +244,12 @@ int showErrorScreen(const QepError& e) {
             hooks.chooseOutputFont(s.ActivePrintForm);
     }
     s.ErrorVerdict = int16_t(verdict);
+    if (n == err::PathFileAccess && verdict == VerdictGiveUp)
+        ++g_fileAccessErrorsLeft;
     return verdict;
 }
+
+int fileAccessErrorsLeft() { return g_fileAccessErrorsLeft; }
 
 // The window implementation of the error screen's display, installed by the shell's prompts.
 bool showErrorWindow(const ErrorScreenRequest& req) {

@@ -50,6 +50,9 @@ ErrorScreenHooks& errorScreenHooks();
 // Shows the error screen for the failure, waits as the decision says, and returns the
 // verdict (also left in ErrorVerdict). A wait the user cancels gives 99.
 int showErrorScreen(const QepError& e);
+// How many errors of a file this machine may not open as needed (75: read-only, no permission)
+// the person has been shown and the step left; a screen whose load meets one closes.
+int fileAccessErrorsLeft();
 // The count of font, automation and printer failures of this run.
 int errorRetryCount();
 void resetErrorRetryCount();

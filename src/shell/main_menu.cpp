@@ -5,6 +5,7 @@
 #include "base/open_files.h"
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
+#include "base/safe_write.h"
 #include "platform/help.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -101,8 +102,14 @@ void checkFoldersAtStart() {
     // All watched first: a save over two folders is recorded in one and names files of the other.
     QStringList finished, notFinished;
     bool idFileFinished = false;
+    bool locksSaid = false;
     for (const QString& folder : std::as_const(opened)) {
         QStringList notes;
+        // Said for the first folder that shows it: the others lie on the same share, mostly.
+        if (const QString note = locksNotPassedNote(resolveFileName(folder)); !note.isEmpty() && !locksSaid) {
+            notes << note;
+            locksSaid = true;
+        }
         try {
             const SettleReport r = settleInterruptedSaves(folder);
             for (const QString& file : r.finished) {

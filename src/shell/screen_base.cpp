@@ -1,6 +1,7 @@
 #include "shell/screen_base.h"
 #include "shell/readable_colours.h"
 #include "shell/checked_entry.h"
+#include "shell/error_screen.h"
 #include "shell/form_position.h"
 #include "shell/logo_pixels.h"
 #include "shell/screen_services.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QPushButton>
 #include <QPainter>
 #include <QPainterPath>
@@ -78,8 +80,13 @@ void QepScreen::runLoad() {
     // However Save is reached, the box being typed into is checked first, as leaving it checks
     // it. Wired before the load, ahead of what the screen does on the press.
     checkEntriesOnPress(saveButton());
+    const int accessErrors = fileAccessErrorsLeft();
     load();
     checkEntriesOnPress(saveButton());
+    // A file the screen needs and may not open here (a read-only machine) has been named to the
+    // person: the screen goes, rather than stay open with nothing in it.
+    if (fileAccessErrorsLeft() != accessErrors)
+        QTimer::singleShot(0, this, [this] { closeFromCode(); });
 }
 
 // The window took its size before its load filled in its text, or from a stored size that

@@ -8,6 +8,7 @@
 #include "base/record_file.h"
 #include "base/record_update.h"
 #include "base/text_file.h"
+#include "fuse_share.h"
 #include "kill_run.h"
 #include "test_support.h"
 #include <QCryptographicHash>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QScopeGuard>
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -26,6 +28,7 @@ using namespace qm::test;
 
 class TestCommitRecord : public QObject {
     Q_OBJECT
+    enum { kNothingUnreadable, kFolderUnreadable, kRecordUnreadable };
 
     static void put(const QString& path, const QByteArray& b) {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -116,16 +119,31 @@ private slots:
     }
 
     // Opened where it was saved, or under another path (another machine's mount point, a
-    // folder moved): the same folder either way, and nothing at the old path is touched.
+    // folder moved): the same folder either way, and nothing at the old path is touched. On a
+    // FUSE share, saved by one machine and opened by another, each through its own mount, which
+    // passes its locks to the other or passes none.
     void aKillAtAnyStepLeavesBeforeOrAfter_data() {
         QTest::addColumn<bool>("elsewhere");
-        QTest::newRow("opened where it was saved") << false;
-        QTest::newRow("opened under another path") << true;
+        QTest::addColumn<int>("share");
+        QTest::newRow("opened where it was saved") << false << 0;
+        QTest::newRow("opened under another path") << true << 0;
+        QTest::newRow("opened by another machine of a FUSE share passing locks") << false << 1;
+        QTest::newRow("opened by another machine of a FUSE share passing none") << false << 2;
     }
     void aKillAtAnyStepLeavesBeforeOrAfter() {
         QFETCH(bool, elsewhere);
+        QFETCH(int, share);
+        std::optional<FuseShare> fuse;
+        if (share) {
+            fuse.emplace(2, share == 1 ? FuseShare::Locks::Passed : FuseShare::Locks::NotPassed);
+            if (!fuse->ok())
+                QSKIP(qPrintable(fuse->whyNot()));
+        }
         KillRun run = childRun();
         run.elsewhere = elsewhere;
+        run.share = fuse ? &*fuse : nullptr;
+        if (fuse)
+            run.maxKills = 8; // each step of a share is slow; both ends and six steps between
         const KillRunFigures fig = killAtEveryStep(run);
         qInfo("%s", qPrintable(fig.summary()));
         QVERIFY2(fig.mixed == 0 && fig.outsideTouched == 0, qPrintable(fig.mixedFiles.join(u'\n')));
@@ -428,8 +446,12 @@ private slots:
         if (out == QStringList{QStringLiteral("no other user")})
             QSKIP("no other user to settle as");
         QCOMPARE(out.size(), 6);
-        QVERIFY2(out[0].startsWith(QStringLiteral("note .qmsaves/")) && out[0].contains(QStringLiteral(".set is read-only for you: the save cut short at "))
-                     && out[0].endsWith(QStringLiteral("is left for a machine that may write it.")),
+        // The school's files it holds back, by name, and why.
+        QVERIFY2(out[0].startsWith(QStringLiteral("note A.L98, sub/B.L98, sub/C.13, sub/C.14, E.L98, sub/C.12 and F.L98 are held back: "
+                                                  "the save cut short at "))
+                     && out[0].contains(QStringLiteral("(its record .qmsaves/"))
+                     && out[0].endsWith(QStringLiteral("only a machine that may write in .qmsaves can finish it.  Until then they cannot "
+                                                       "be read or saved here.")),
                  qPrintable(out[0]));
         QCOMPARE(out[1], QStringLiteral("read"));
         QCOMPARE(out[2], QStringLiteral("error 75 ") + out[0].mid(5));
@@ -443,6 +465,92 @@ private slots:
         QVERIFY(r.cannotFinish.isEmpty());
         QVERIFY(!r.finished.isEmpty());
         QCOMPARE(get(dir.filePath(QStringLiteral("sub/B.L98"))), QByteArray("b1\0\0b2\0\0", 8));
+    }
+
+    // A save cut short on a machine whose user keeps a private umask (077), and the folder then
+    // opened by another user who may read and replace the data files: the records take the data folder's
+    // mode, so the cut-short set is read there, said by the files it holds back, and its files
+    // are refused. A records folder or a record that user still cannot read (made so by an
+    // earlier version, or by hand) is said at the start as saves that cannot be checked, and no
+    // file of the folder is saved there until it can be read. On a disk of the test's own, and
+    // on a FUSE share where each user's machine has a mount of its own.
+    void aRecordMadeUnderAPrivateUmaskIsReadByAnotherUser_data() {
+        QTest::addColumn<int>("unreadable");
+        QTest::addColumn<bool>("onShare");
+        for (const bool onShare : {false, true}) {
+            const char* where = onShare ? ", FUSE share" : "";
+            QTest::addRow("records made under umask 077%s", where) << int(kNothingUnreadable) << onShare;
+            QTest::addRow("records folder unreadable%s", where) << int(kFolderUnreadable) << onShare;
+            QTest::addRow("a record unreadable%s", where) << int(kRecordUnreadable) << onShare;
+        }
+    }
+    void aRecordMadeUnderAPrivateUmaskIsReadByAnotherUser() {
+        QFETCH(int, unreadable);
+        QFETCH(bool, onShare);
+        QTemporaryDir dir;
+        std::optional<FuseShare> share;
+        if (onShare) {
+            share.emplace(2);
+            if (!share->ok())
+                QSKIP(qPrintable(share->whyNot()));
+        }
+        const QString writer = onShare ? share->machine(1) : dir.path(), reader = onShare ? share->machine(2) : dir.path();
+        QVERIFY(::chmod(QFile::encodeName(writer).constData(), 0755) == 0);
+        prepare(writer);
+        put(QDir(writer).filePath(QStringLiteral("other.txt")), "x\r\n");
+        {
+            const mode_t was = ::umask(077);
+            const auto back = qScopeGuard([was] { ::umask(was); });
+            // Cut short after its first rename: A.L98 is new, the rest old.
+            runChild(QStringLiteral("save"), writer, 7);
+        }
+        // The other user may replace the data files, not write the records.
+        QDirIterator data(writer, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QVERIFY(::chmod(QFile::encodeName(writer).constData(), 0777) == 0);
+        while (data.hasNext()) {
+            const QString p = data.next();
+            QVERIFY(::chmod(QFile::encodeName(p).constData(), QFileInfo(p).isDir() ? 0777 : 0666) == 0);
+        }
+        const QString saves = QDir(writer).filePath(QStringLiteral(".qmsaves"));
+        const QStringList records = recordsIn(writer, QStringLiteral(".set"));
+        QCOMPARE(records.size(), 1);
+        const QString record = saves + u'/' + records[0];
+        if (unreadable == kFolderUnreadable)
+            QVERIFY(::chmod(QFile::encodeName(saves).constData(), 0700) == 0);
+        if (unreadable == kRecordUnreadable)
+            QVERIFY(::chmod(QFile::encodeName(record).constData(), 0600) == 0);
+
+        QProcess other;
+        other.start(QStringLiteral(COMMIT_CHILD), {QStringLiteral("settle-as-other"), reader, QStringLiteral("sub/B.L98")});
+        QVERIFY(other.waitForFinished(60000));
+        const QStringList out = QString::fromLocal8Bit(other.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        if (out == QStringList{QStringLiteral("no other user")})
+            QSKIP("no other user to read as");
+        if (unreadable == kNothingUnreadable) {
+            QCOMPARE(out.size(), 6);
+            QVERIFY2(out[0].startsWith(QStringLiteral("note A.L98, sub/B.L98, sub/C.13, sub/C.14, E.L98, sub/C.12 and F.L98 are held back: ")),
+                     qPrintable(out.join(u'\n')));
+            QCOMPARE(out[1], QStringLiteral("read"));
+            QCOMPARE(out[2], QStringLiteral("error 75 ") + out[0].mid(5));
+            QCOMPARE(out[3], QStringLiteral("error 75 ") + out[0].mid(5));
+            QCOMPARE(out.mid(4), (QStringList{QStringLiteral("said 1"), QStringLiteral("said 0")}));
+        } else {
+            const QString said = unreadable == kFolderUnreadable
+                ? QStringLiteral("The saves cut short in %1 cannot be checked here: you may not read its folder .qmsaves, so files there may "
+                                 "be half saved.  None of its files can be saved here until that folder can be read.").arg(reader)
+                : QStringLiteral("A save cut short in %1 (its record .qmsaves/%2) cannot be checked here: you may not read its record, so "
+                                 "files there may be half saved.  None of its files can be saved here until the record can be read.")
+                      .arg(reader, records[0]);
+            QCOMPARE(out, (QStringList{QStringLiteral("read"), QStringLiteral("read"), QStringLiteral("error 75 ") + said,
+                                       QStringLiteral("said 1"), QStringLiteral("said 0")}));
+        }
+        QCOMPARE(get(QDir(writer).filePath(QStringLiteral("sub/B.L98"))), QByteArray("old B"));
+
+        // The machine that may write finishes it.
+        QVERIFY(::chmod(QFile::encodeName(saves).constData(), 0755) == 0);
+        const SettleReport r = settleInterruptedSaves(writer);
+        QVERIFY(!r.finished.isEmpty());
+        QCOMPARE(get(QDir(writer).filePath(QStringLiteral("sub/B.L98"))), QByteArray("b1\0\0b2\0\0", 8));
     }
 
     // A Move Year killed while it made the start folder's mark leaves the mark's temporary file;

@@ -7,6 +7,7 @@
 #include "base/qep_error.h"
 #include "base/safe_write.h"
 #include "base/text_file.h"
+#include "fuse_share.h"
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -17,6 +18,7 @@
 #include <linux/capability.h>
 #include <optional>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -292,32 +294,40 @@ private slots:
     // Another process adds a file in another letter case while this program's save changes the
     // same big folder (its listing kept): the file is found by the next save of that name, which
     // goes into it, and by the next new numbered file, which passes its number; on a disk of
-    // this machine and on a share, where the system tells no change.
+    // this machine and on a share, where the system tells no change (imitated, and a FUSE share
+    // where the other machine has a mount of its own).
     void aFileMadeDuringOurOwnSaveIsFound_data() {
         QTest::addColumn<bool>("numbered");
-        QTest::addColumn<bool>("share");
-        for (const bool share : {false, true}) {
-            QTest::addRow("a save of its name, %s", share ? "share" : "own disk") << false << share;
-            QTest::addRow("a new numbered file, %s", share ? "share" : "own disk") << true << share;
+        QTest::addColumn<int>("where");
+        for (const int where : {kOwnDisk, kImitatedShare, kFuseShare}) {
+            const char* place = where == kOwnDisk ? "own disk" : where == kImitatedShare ? "share" : "FUSE share";
+            QTest::addRow("a save of its name, %s", place) << false << where;
+            QTest::addRow("a new numbered file, %s", place) << true << where;
         }
     }
     void aFileMadeDuringOurOwnSaveIsFound() {
         QFETCH(bool, numbered);
-        QFETCH(bool, share);
-        skipFolderWatchesForTests(share);
+        QFETCH(int, where);
+        skipFolderWatchesForTests(where == kImitatedShare);
         const auto restore = qScopeGuard([] {
             setBeforeNamingHookForTests({});
             skipFolderWatchesForTests(false);
         });
         QTemporaryDir dir;
-        const QString docs = dir.filePath(QStringLiteral("DOCS"));
+        std::optional<test::FuseShare> share;
+        if (where == kFuseShare) {
+            share.emplace(2);
+            if (!share->ok())
+                QSKIP(qPrintable(share->whyNot()));
+        }
+        const QString docs = share ? share->machine(1) + QStringLiteral("/DOCS") : dir.filePath(QStringLiteral("DOCS"));
         QVERIFY(QDir().mkpath(docs));
         for (int i = 1; i <= 300; ++i)
             writeAllOf(docs + QStringLiteral("/OLD%1.ODT").arg(i), "x");
         for (int i = 1; i <= 8; ++i)
             writeAllOf(docs + QStringLiteral("/DOCUMENT%1.ODT").arg(i), "ours");
         writeFileWhole(docs + QStringLiteral("/FIRST.ODT"), "kept"); // the listing is kept from here
-        const QString theirs = docs + QStringLiteral("/document9.odt");
+        const QString theirs = (share ? share->machine(2) + QStringLiteral("/DOCS") : docs) + QStringLiteral("/document9.odt");
         setBeforeNamingHookForTests([&theirs](const QString&) {
             QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf theirs > '%1'").arg(theirs)}), 0);
         });
@@ -332,6 +342,147 @@ private slots:
             QCOMPARE(readAllOf(theirs), QByteArray("ours again"));
         }
         QCOMPARE(QDir(docs).entryList({QStringLiteral("document9.odt")}, QDir::Files | QDir::Hidden), QStringList{QStringLiteral("document9.odt")});
+    }
+
+    // A run of saves on a share, new numbered documents and files saved whole, into a folder of
+    // 300 files: the folder is read once, not at each save, as long as only this program's saves
+    // change it; another machine's document then has it read once more, and its number is
+    // passed. On a share imitated and on a FUSE share, each machine with a mount of its own.
+    void aRunOfSavesOnAShareReadsTheFolderOnce_data() {
+        QTest::addColumn<bool>("fuse");
+        QTest::newRow("share") << false;
+        QTest::newRow("FUSE share") << true;
+    }
+    void aRunOfSavesOnAShareReadsTheFolderOnce() {
+        QFETCH(bool, fuse);
+        skipFolderWatchesForTests(!fuse);
+        const auto restore = qScopeGuard([] { skipFolderWatchesForTests(false); });
+        QTemporaryDir dir;
+        std::optional<test::FuseShare> share;
+        if (fuse) {
+            share.emplace(2);
+            if (!share->ok())
+                QSKIP(qPrintable(share->whyNot()));
+        }
+        const QString docs = fuse ? share->machine(1) + QStringLiteral("/DOCS") : dir.filePath(QStringLiteral("DOCS"));
+        const QString otherMachine = fuse ? share->machine(2) + QStringLiteral("/DOCS") : docs;
+        QVERIFY(QDir().mkpath(docs));
+        for (int i = 1; i <= 300; ++i)
+            writeAllOf(docs + QStringLiteral("/OLD%1.ODT").arg(i), "x");
+        // The run begins a moment after another machine last changed the folder. Its first saves
+        // may read the folder again, where the share's clock is not known before them or the
+        // folder's last change is too recent to trust; then no save reads it.
+        QTest::qSleep(100);
+        qint64 before = folderReadsSoFar();
+        writeFileWhole(docs + QStringLiteral("/FIRST.ODT"), "first");
+        int n = 1;
+        for (int i = 1; i <= 20; ++i) {
+            QCOMPARE(writeNewNumberedFile(docs, QStringLiteral("DOCUMENT"), QStringLiteral(".ODT"), n, "letter"),
+                     docs + QStringLiteral("/DOCUMENT%1.ODT").arg(i));
+            writeFileWhole(docs + QStringLiteral("/NOTES%1.TXT").arg(i), "notes");
+        }
+        QVERIFY2(folderReadsSoFar() - before <= 4, qPrintable(QStringLiteral("%1 readings for 41 saves").arg(folderReadsSoFar() - before)));
+        writeAllOf(otherMachine + QStringLiteral("/document21.odt"), "theirs");
+        QTest::qSleep(100);
+        before = folderReadsSoFar();
+        QCOMPARE(writeNewNumberedFile(docs, QStringLiteral("DOCUMENT"), QStringLiteral(".ODT"), n, "letter"), docs + QStringLiteral("/DOCUMENT22.ODT"));
+        writeFileWhole(docs + QStringLiteral("/LAST.TXT"), "notes");
+        QCOMPARE(folderReadsSoFar() - before, 1);
+        QCOMPARE(readAllOf(docs + QStringLiteral("/document21.odt")), QByteArray("theirs"));
+        QCOMPARE(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 300 + 1 + 40 + 3);
+    }
+
+    // A temporary file beside a file, on a share where another machine reaches it through a
+    // mount of its own: a live save's, whose lock this machine may not see, is never taken for a
+    // leftover; a killed save's goes once it is older than any save takes, by the share's clock.
+    void aLiveSaveOnAnotherMachineKeepsItsTemporary_data() {
+        QTest::addColumn<bool>("locksPassed");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("old");
+        QTest::addColumn<bool>("goes");
+        QTest::newRow("locks passed, a live save's") << true << true << false << false;
+        QTest::newRow("no locks passed, a live save's") << false << true << false << false;
+        QTest::newRow("no locks passed, a killed save's just now") << false << false << false << false;
+        QTest::newRow("no locks passed, a killed save's long ago") << false << false << true << true;
+        QTest::newRow("locks passed, a killed save's long ago") << true << false << true << true;
+    }
+    void aLiveSaveOnAnotherMachineKeepsItsTemporary() {
+        QFETCH(bool, locksPassed);
+        QFETCH(bool, held);
+        QFETCH(bool, old);
+        QFETCH(bool, goes);
+        test::FuseShare share(2, locksPassed ? test::FuseShare::Locks::Passed : test::FuseShare::Locks::NotPassed);
+        if (!share.ok())
+            QSKIP(qPrintable(share.whyNot()));
+        writeAllOf(share.folder() + QStringLiteral("/COURSE.L98"), "old");
+        const QString temp = QStringLiteral("/COURSE.L98.qmtmp-livewrit");
+        writeAllOf(share.folder() + temp, "being writ");
+        if (old) {
+            const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 20 * 60, 0}};
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(share.folder() + temp).constData(), times, 0) == 0);
+        }
+        QProcess holder;
+        if (held) {
+            holder.start(QStringLiteral(LOCK_HOLDER), {share.machine(2) + temp, QStringLiteral("1"), QStringLiteral("1")});
+            QVERIFY(holder.waitForReadyRead(10000));
+            QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+        }
+        // This machine's first save on the share learns its clock.
+        writeFileWhole(share.machine(1) + QStringLiteral("/NOTES.TXT"), "notes");
+        writeFileWhole(share.machine(1) + QStringLiteral("/COURSE.L98"), "new");
+        QCOMPARE(readAllOf(share.folder() + QStringLiteral("/COURSE.L98")), QByteArray("new"));
+        QCOMPARE(!QFile::exists(share.folder() + temp), goes);
+        if (held) {
+            holder.write("\n");
+            holder.closeWriteChannel();
+            QVERIFY(holder.waitForFinished(10000));
+        }
+    }
+
+    // On a share whose stamps tick in whole seconds and whose clock is not this machine's: a
+    // listing read in the second of the folder's last change, by the share's clock, is read
+    // again, so another machine's file made later in that second is found, whichever way the
+    // clocks differ.
+    void aListingReadInTheSecondOfAChangeIsReadAgain_data() {
+        QTest::addColumn<int>("clockAheadMs");
+        QTest::newRow("the share's clock 5 s behind") << 5000;
+        QTest::newRow("the share's clock 3.5 s behind") << 3500;
+        QTest::newRow("the share's clock 5 s ahead") << -5000;
+    }
+    void aListingReadInTheSecondOfAChangeIsReadAgain() {
+        QFETCH(int, clockAheadMs);
+        WholeSecondDisk disk;
+        if (!disk.ok())
+            QSKIP(qPrintable(disk.whyNot()));
+        skipFolderWatchesForTests(true);
+        setClockAheadForTests(clockAheadMs);
+        const auto restore = qScopeGuard([] {
+            skipFolderWatchesForTests(false);
+            setClockAheadForTests(0);
+        });
+        const QString docs = disk.path() + QStringLiteral("/DOCS");
+        QVERIFY(QDir().mkpath(docs));
+        for (int i = 1; i <= 300; ++i)
+            writeAllOf(docs + QStringLiteral("/OLD%1.ODT").arg(i), "x");
+        for (int attempt = 0;; ++attempt) {
+            QVERIFY2(attempt < 5, "the steps never fitted in one second");
+            const FolderListingScope run;
+            writeFileWhole(docs + QStringLiteral("/FIRST.ODT"), "ours");
+            // Another machine's change just after a second begins; this machine reads the
+            // folder, and the other makes a file, all in that second.
+            const qint64 second = startOfNextSecond();
+            writeAllOf(docs + QStringLiteral("/OTHER%1.ODT").arg(attempt), "theirs");
+            QVERIFY(!fileExists(docs + QStringLiteral("/DOCUMENT2.ODT")));
+            writeAllOf(docs + QStringLiteral("/Document9.Odt"), "theirs");
+            if (::time(nullptr) != second) {
+                QVERIFY(QFile::remove(docs + QStringLiteral("/Document9.Odt")));
+                continue;
+            }
+            writeFileWhole(docs + QStringLiteral("/DOCUMENT9.ODT"), "ours 9");
+            break;
+        }
+        QCOMPARE(QDir(docs).entryList({QStringLiteral("document9.odt")}, QDir::Files), QStringList{QStringLiteral("Document9.Odt")});
+        QCOMPARE(readAllOf(docs + QStringLiteral("/Document9.Odt")), QByteArray("ours 9"));
     }
 
     // A folder this user may write in but not list: a new numbered file still takes the first
@@ -383,6 +534,49 @@ private slots:
     }
 
 private:
+    enum { kOwnDisk, kImitatedShare, kFuseShare };
+
+    // Sleeps until a second of the clock has just begun; that second.
+    static qint64 startOfNextSecond() {
+        timespec t {};
+        ::clock_gettime(CLOCK_REALTIME, &t);
+        QTest::qSleep(int(1000 - t.tv_nsec / 1000000) + 20);
+        return ::time(nullptr);
+    }
+
+    // A disk whose stamps tick in whole seconds (ext4 with small inodes), mounted from an image
+    // of the test's own: root only.
+    class WholeSecondDisk {
+    public:
+        WholeSecondDisk() {
+            const QString image = m_dir.filePath(QStringLiteral("disk.img")), point = path();
+            QFile f(image);
+            if (::geteuid() != 0 || !f.open(QIODevice::WriteOnly) || !f.resize(16 << 20) || !QDir().mkpath(point)) {
+                m_whyNot = QStringLiteral("only root mounts a disk image here");
+                return;
+            }
+            f.close();
+            if (QProcess::execute(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-I"), QStringLiteral("128"), image}) != 0
+                || QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), image, point}) != 0) {
+                m_whyNot = QStringLiteral("no disk image with whole-second stamps can be mounted here");
+                return;
+            }
+            m_mounted = true;
+        }
+        ~WholeSecondDisk() {
+            if (m_mounted)
+                QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), path()});
+        }
+        bool ok() const { return m_mounted; }
+        QString whyNot() const { return m_whyNot; }
+        QString path() const { return m_dir.filePath(QStringLiteral("disk")); }
+
+    private:
+        QTemporaryDir m_dir;
+        QString m_whyNot;
+        bool m_mounted = false;
+    };
+
     // While it lives, this thread is held to folders' permissions as a user is (the root user
     // who runs the tests may list any folder).
     struct FolderChecksAsUser {

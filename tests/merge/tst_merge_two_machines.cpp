@@ -17,6 +17,7 @@
 #include "sample/sample.h"
 #include "shell/globals.h"
 #include "students/data/student_data_record.h"
+#include "fuse_share.h"
 #include "sample_school_copy.h"
 #include <QApplication>
 #include <QCryptographicHash>
@@ -27,6 +28,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
 
 using namespace qm;
 
@@ -120,46 +124,64 @@ class TestMergeTwoMachines : public QObject {
 private slots:
     void initTestCase() { WordDocument::setDesktopEnabled(false); }
 
+    // Each machine a process; on a FUSE share each reaches the school through a mount of its
+    // own, which passes its locks to the others or passes none.
     void newDocumentsOfTwoMachinesAtOnce_data() {
-        QTest::addColumn<QStringList>("first");
-        QTest::addColumn<QStringList>("second");
-        const QString n = QString::number(kEach);
-        QTest::newRow("letters and letters") << QStringList{QStringLiteral("--letters"), QStringLiteral("0"), n}
-                                             << QStringList{QStringLiteral("--letters"), n, n};
-        QTest::newRow("reports and reports") << QStringList{QStringLiteral("--reports"), QStringLiteral("one"), n}
-                                             << QStringList{QStringLiteral("--reports"), QStringLiteral("two"), n};
-        QTest::newRow("letters and reports") << QStringList{QStringLiteral("--letters"), QStringLiteral("0"), n}
-                                             << QStringList{QStringLiteral("--reports"), QStringLiteral("two"), n};
+        QTest::addColumn<QList<QStringList>>("machines");
+        QTest::addColumn<int>("share");
+        const QString n = QString::number(kEach), n2 = QString::number(2 * kEach);
+        const QStringList letters{QStringLiteral("--letters"), QStringLiteral("0"), n},
+            moreLetters{QStringLiteral("--letters"), n, n}, reports{QStringLiteral("--reports"), QStringLiteral("one"), n},
+            moreReports{QStringLiteral("--reports"), QStringLiteral("two"), n}, lastLetters{QStringLiteral("--letters"), n2, n};
+        QTest::newRow("letters and letters") << QList<QStringList>{letters, moreLetters} << int(kOwnDisk);
+        QTest::newRow("reports and reports") << QList<QStringList>{reports, moreReports} << int(kOwnDisk);
+        QTest::newRow("letters and reports") << QList<QStringList>{letters, moreReports} << int(kOwnDisk);
+        QTest::newRow("letters and reports, FUSE share passing locks") << QList<QStringList>{letters, moreReports} << int(kLocksPassed);
+        QTest::newRow("letters and reports, FUSE share passing none") << QList<QStringList>{letters, moreReports} << int(kNoLocksPassed);
+        QTest::newRow("three machines, FUSE share passing none")
+            << QList<QStringList>{letters, moreReports, lastLetters} << int(kNoLocksPassed);
     }
     void newDocumentsOfTwoMachinesAtOnce() {
-        QFETCH(QStringList, first);
-        QFETCH(QStringList, second);
+        QFETCH(QList<QStringList>, machines);
+        QFETCH(int, share);
         QTemporaryDir dir;
-        test::copySampleSchool(dir.path());
-        const QString docs = QDir(dir.path()).filePath(sample::kDataFolderName + QStringLiteral("/DOCS"));
-        const int before = int(QDir(docs).entryList(QDir::Files | QDir::Hidden).size());
-        QProcess a, b;
-        for (auto [p, args] : {std::pair{&a, first}, std::pair{&b, second}}) {
-            args.insert(1, dir.path());
-            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p->start(QCoreApplication::applicationFilePath(), args);
+        std::optional<test::FuseShare> fuse;
+        if (share != kOwnDisk) {
+            fuse.emplace(int(machines.size()), share == kLocksPassed ? test::FuseShare::Locks::Passed : test::FuseShare::Locks::NotPassed);
+            if (!fuse->ok())
+                QSKIP(qPrintable(fuse->whyNot()));
         }
-        QHash<QString, QByteArray> written; // path, the bytes' digest
-        for (QProcess* p : {&a, &b}) {
+        const QString school = fuse ? fuse->folder() : dir.path();
+        test::copySampleSchool(school);
+        const QString docs = QDir(school).filePath(sample::kDataFolderName + QStringLiteral("/DOCS"));
+        const int before = int(QDir(docs).entryList(QDir::Files | QDir::Hidden).size());
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (qsizetype i = 0; i < machines.size(); ++i) {
+            QStringList args = machines[i];
+            args.insert(1, fuse ? fuse->machine(int(i) + 1) : school);
+            running.push_back(std::make_unique<QProcess>());
+            running.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            running.back()->start(QCoreApplication::applicationFilePath(), args);
+        }
+        QHash<QString, QByteArray> written; // the path on the server, the bytes' digest
+        for (qsizetype i = 0; i < machines.size(); ++i) {
+            QProcess* p = running[std::size_t(i)].get();
             QVERIFY(p->waitForFinished(120000));
             const QStringList lines = QString::fromLocal8Bit(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
             QVERIFY2(p->exitCode() == 0 && !lines.isEmpty(), qPrintable(lines.join(u'\n')));
             QCOMPARE(lines.last(), QStringLiteral("written %1").arg(kEach));
             QCOMPARE(lines.size(), kEach + 1);
             for (const QString& line : lines.mid(0, kEach)) {
-                const QString path = line.section(u'\t', 0, 0);
-                QVERIFY2(!written.contains(path), qPrintable(path + QStringLiteral(" was written by both")));
+                QString path = line.section(u'\t', 0, 0);
+                if (fuse)
+                    path = fuse->folder() + path.mid(fuse->machine(int(i) + 1).size());
+                QVERIFY2(!written.contains(path), qPrintable(path + QStringLiteral(" was written by two machines")));
                 written.insert(path, line.section(u'\t', 1).toLatin1());
             }
         }
         for (auto it = written.cbegin(); it != written.cend(); ++it)
             QVERIFY2(digestOf(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" holds another's bytes")));
-        QCOMPARE(int(QDir(docs).entryList(QDir::Files | QDir::Hidden).size()), before + 2 * kEach);
+        QCOMPARE(int(QDir(docs).entryList(QDir::Files | QDir::Hidden).size()), before + int(machines.size()) * kEach);
     }
 
     // Each writer of a new file under a name it chose as free, and another machine that makes a
@@ -221,6 +243,7 @@ private slots:
 
 private:
     static constexpr int kEach = 30;
+    enum { kOwnDisk, kLocksPassed, kNoLocksPassed };
 };
 
 int main(int argc, char* argv[]) {

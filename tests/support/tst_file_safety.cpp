@@ -13,6 +13,7 @@
 #include "billing/zero_accounts.h"
 #include "codelists/data/code_list_file.h"
 #include "detention/data/detention_entry.h"
+#include "fuse_share.h"
 #include "kill_run.h"
 #include "records/data/permanent_individual_record.h"
 #include "sample_menu_start.h"
@@ -78,6 +79,15 @@ void damage(const QString& path, const QString& how) {
 
 class TestFileSafety : public QObject {
     Q_OBJECT
+    // The texts of the error screens shown, in order.
+    static QStringList errorsShown(const ScriptedPrompts& prompts) {
+        QStringList out;
+        for (const auto& asked : prompts.log)
+            if (asked.kind == u"error")
+                out << asked.text;
+        return out;
+    }
+
 private slots:
     void initTestCase() { registerAllScreens(); }
     void cleanup() { closeAllScreens(); }
@@ -202,10 +212,7 @@ private slots:
         QCOMPARE(sb.prompts.texts().filter(why).size(), 0); // said once
         sb.prompts.log.clear();
         startMenuOption(*menu, *shownMenuRow(QStringLiteral("ALEA")));
-        QStringList errors;
-        for (const auto& asked : std::as_const(sb.prompts.log))
-            if (asked.kind == u"error")
-                errors << asked.text;
+        const QStringList errors = errorsShown(sb.prompts);
         QVERIFY2(!errors.isEmpty() && errors[0].contains(why), qPrintable(errors.join(u'\n')));
         QCOMPARE(sb.readBytes(data + QStringLiteral(".qmsaves/abcd1234.set")), record);
     }
@@ -231,6 +238,66 @@ private slots:
         QVERIFY2(sb.prompts.texts()[0].contains(QStringLiteral("PAYMENTS.5, SBL.L26")), qPrintable(sb.prompts.texts()[0]));
         QCOMPARE(sb.readBytes(QStringLiteral("bills/PAYMENTS.5")), QByteArray("4 125.50\r\n"));
         QCOMPARE(sb.readBytes(QStringLiteral("data/SBL.L26")), QByteArray("acct 1--paid 2--"));
+    }
+
+    // The school on a share that passes no locks between machines (a lock taken through this
+    // machine's mount not seen on the folder it shows): the start says so once, naming the
+    // folder and what the share must carry; where the locks are passed it says nothing.
+    void aShareThatPassesNoLocksIsSaidAtStart_data() {
+        QTest::addColumn<bool>("passed");
+        QTest::newRow("locks passed") << true;
+        QTest::newRow("no locks passed") << false;
+    }
+    void aShareThatPassesNoLocksIsSaidAtStart() {
+        QFETCH(bool, passed);
+        FuseShare share(1, passed ? FuseShare::Locks::Passed : FuseShare::Locks::NotPassed);
+        if (!share.ok())
+            QSKIP(qPrintable(share.whyNot()));
+        Sandbox sb;
+        copySampleSchool(share.folder());
+        QDir::setCurrent(share.machine(1));
+        qep().StartFolder = share.machine(1);
+        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+        setFoldersFromItems();
+        checkFoldersAtStart();
+        const QStringList said = sb.prompts.texts().filter(QStringLiteral("does not pass file locks between machines"));
+        QCOMPARE(said.size(), passed ? 0 : 1);
+        if (!passed)
+            QVERIFY2(said[0].contains(QStringLiteral("NFS version 4, or SMB3")), qPrintable(said[0]));
+    }
+
+    // A machine that mounts the school's share read-only: each editor says which of its files
+    // cannot be written and why, and closes, rather than stay open and empty.
+    void aReadOnlyMachinesEditorsNameTheFileAndClose_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("roster") << "EEER" << "FRMEEER" << "STUDENT.L26";
+        QTest::newRow("grades") << "EEEG" << "FRMEEEG" << "STUDENT.L26";
+    }
+    void aReadOnlyMachinesEditorsNameTheFileAndClose() {
+        QFETCH(QString, option);
+        QFETCH(QString, form);
+        QFETCH(QString, file);
+        FuseShare share(1, FuseShare::Locks::Passed, FuseShare::Access::ReadOnly);
+        if (!share.ok())
+            QSKIP(qPrintable(share.whyNot()));
+        Sandbox sb;
+        copySampleSchool(share.folder());
+        QDir::setCurrent(share.machine(1));
+        qep().StartFolder = share.machine(1);
+        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+        setFoldersFromItems();
+        FRMQEP* menu = loadMenu();
+        QVERIFY(menu);
+        sb.prompts.log.clear();
+        startMenuOption(*menu, *shownMenuRow(option));
+        const QStringList errors = errorsShown(sb.prompts);
+        QVERIFY2(!errors.isEmpty() && errors[0].startsWith(file + QStringLiteral(" cannot be written here: the disk or share it lies on is read-only")),
+                 qPrintable(sb.prompts.texts().join(u'\n')));
+        QTest::qWait(50);
+        QWidget* screen = ScreenRegistry::find(form);
+        QVERIFY2(!screen || !screen->isVisible(), qPrintable(form + QStringLiteral(" stayed open")));
     }
 
     void readingScreensMakeNoFiles_data() {
