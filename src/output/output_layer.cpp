@@ -291,21 +291,13 @@ private:
         QFile out(existing);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
             throw QepError::fromFile(out);
-        const int fd = m_new->descriptor();
-        qint64 at = m_byteOrderMark ? 3 : 0;
-        QByteArray buf(1 << 16, Qt::Uninitialized);
-        for (;;) {
-            const ssize_t n = ::pread(fd, buf.data(), std::size_t(buf.size()), off_t(at));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throw QepError::fromErrno(errno, existing);
-            if (n == 0)
-                break;
-            if (out.write(buf.constData(), n) != n)
+        QFile written;
+        if (!written.open(m_new->descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !written.seek(m_byteOrderMark ? 3 : 0))
+            throw QepError::fromFile(written);
+        // A block at a time: a long report is not held whole a second time.
+        for (QByteArray block; !(block = written.read(kBlock)).isEmpty();)
+            if (out.write(block) != block.size())
                 throw QepError::fromFile(out);
-            at += n;
-        }
         m_path = existing;
     }
 

@@ -113,38 +113,38 @@ static int opening(const char* path, int flags) {
     return 0;
 }
 
-#define OPEN_LIKE(name)                                                                  \
-    int name(const char* path, int flags, ...) {                                        \
-        REAL(name);                                      \
-        mode_t mode = 0;                                                                 \
-        if (flags & (O_CREAT | __O_TMPFILE)) {                                           \
-            va_list ap;                                                                  \
-            va_start(ap, flags);                                                         \
-            mode = va_arg(ap, mode_t);                                                   \
-            va_end(ap);                                                                  \
-        }                                                                                \
-        if (opening(path, flags) != 0)                                                   \
-            return -1;                                                                   \
-        return real_##name(path, flags, mode);                                           \
+// The mode an open call carries when it makes a file.
+#define TAKE_MODE(flags)                                                                  \
+    mode_t mode = 0;                                                                      \
+    if ((flags) & (O_CREAT | __O_TMPFILE)) {                                              \
+        va_list ap;                                                                       \
+        va_start(ap, flags);                                                              \
+        mode = va_arg(ap, mode_t);                                                        \
+        va_end(ap);                                                                       \
     }
-OPEN_LIKE(open)
-OPEN_LIKE(open64)
 
-#define OPENAT_LIKE(name)                                                                \
-    int name(int dirfd, const char* path, int flags, ...) {                             \
-        REAL(name);                                 \
-        mode_t mode = 0;                                                                 \
-        if (flags & (O_CREAT | __O_TMPFILE)) {                                           \
-            va_list ap;                                                                  \
-            va_start(ap, flags);                                                         \
-            mode = va_arg(ap, mode_t);                                                   \
-            va_end(ap);                                                                  \
-        }                                                                                \
-        if (opening(path, flags) != 0)                                                   \
-            return -1;                                                                   \
-        return real_##name(dirfd, path, flags, mode);                                    \
-    }
-OPENAT_LIKE(openat)
-OPENAT_LIKE(openat64)
+int open(const char* path, int flags, ...) {
+    REAL(open);
+    TAKE_MODE(flags);
+    return opening(path, flags) != 0 ? -1 : real_open(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+    REAL(open64);
+    TAKE_MODE(flags);
+    return opening(path, flags) != 0 ? -1 : real_open64(path, flags, mode);
+}
+
+int openat(int dirfd, const char* path, int flags, ...) {
+    REAL(openat);
+    TAKE_MODE(flags);
+    return opening(path, flags) != 0 ? -1 : real_openat(dirfd, path, flags, mode);
+}
+
+int openat64(int dirfd, const char* path, int flags, ...) {
+    REAL(openat64);
+    TAKE_MODE(flags);
+    return opening(path, flags) != 0 ? -1 : real_openat64(dirfd, path, flags, mode);
+}
 
 } // extern "C"
