@@ -223,8 +223,8 @@ public:
             if (!place())
                 return false;
         } catch (const QepError& e) {
+            // Kept for a retry; a run that gives up drops it (discard).
             m_error = e.description();
-            discard();
             throw QepError(err::DeviceIo, m_path, QStringLiteral("Device I/O error"));
         }
         saveStepReached();
