@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace qm {
 namespace {
@@ -50,20 +51,29 @@ void beforeNaming(const QByteArray& target) {
 // A way of claiming a name this file system does not offer: the next is tried.
 bool notOffered(int e) { return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP || e == ENOTSUP || e == EPERM || e == EXDEV || e == EMLINK; }
 
-// Puts the new file `temp` under `target` only while no file has that name: a rename that
-// refuses to replace, else a hard link (the temporary name then goes), else an empty file made
-// only when the name is free, which the new file then replaces. 0, EEXIST when the name was
-// taken, or the errno of the failure. The folder's kept listing is told each change. A link
-// leaves the temporary name to the caller, to take away once the file is closed.
+// Between a save's temporary mark and its tag: a claim's temporary, its bytes whole and flushed,
+// about to take the name where an empty file now stands (the placeholder way below).
+const QString kClaimTag = QStringLiteral("claim-");
+
+QString baseName(const QByteArray& native) { return QFileInfo(QFile::decodeName(native)).fileName(); }
+
+// Puts the new file `temp` (open as fd) under `target` only while no file has that name: a
+// rename that refuses to replace, else a hard link (the temporary name then goes), else an empty
+// file made only when the name is free, which the new file then replaces. For that last way the
+// temporary first takes a claim's name, so that a claim cut short after the empty file is made
+// is known and finished by the next save or listing (finishInterruptedClaims); `temp` follows
+// it. 0, EEXIST when the name was taken, or the errno of the failure. The folder's kept listing
+// is told each change. A link leaves the temporary name to the caller, to take away once the
+// file is closed.
 // On a share the rename is not tried: a share's client may check the name itself and then
 // have the server rename over whatever another machine put there meanwhile, where a link and
 // an exclusive create are refused by the server.
-int claimName(const QByteArray& temp, const QByteArray& target, FolderChange& change) {
-    const QString tempName = QFileInfo(QFile::decodeName(temp)).fileName(), targetName = QFileInfo(QFile::decodeName(target)).fileName();
+int claimName(int fd, QByteArray& temp, const QByteArray& target, FolderChange& change) {
+    const QString targetName = baseName(target);
     const int skip = g_skippedClaimWays.load();
     if (skip < 1 && folderOnLocalDisk(QFileInfo(QFile::decodeName(target)).absolutePath())) {
         if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
-            change.removed(tempName);
+            change.removed(baseName(temp));
             change.added(targetName);
             return 0;
         }
@@ -78,34 +88,83 @@ int claimName(const QByteArray& temp, const QByteArray& target, FolderChange& ch
         if (!notOffered(errno))
             return errno;
     }
+    const QByteArray claimTemp = target + QFile::encodeName(saveTemporaryMark() + kClaimTag + randomFileTag());
+    if (::rename(temp.constData(), claimTemp.constData()) != 0)
+        return errno;
+    change.removed(baseName(temp));
+    change.added(baseName(claimTemp));
+    temp = claimTemp;
+    // Another's finishInterruptedClaims may put these very bytes under the name at any moment.
+    const auto ours = [&] {
+        if (!nameHoldsFile(fd, target))
+            return false;
+        change.removed(baseName(temp));
+        return true;
+    };
     OpenFd placeholder(::open(target.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (placeholder.get() < 0)
         return errno;
     change.added(targetName);
     // Replaced only while the name still leads to the empty file made here.
     if (!nameHoldsFile(placeholder.get(), target))
-        return EEXIST;
+        return ours() ? 0 : EEXIST;
     if (::rename(temp.constData(), target.constData()) != 0) {
         const int e = errno;
+        if (ours())
+            return 0;
         if (nameHoldsFile(placeholder.get(), target) && ::unlink(target.constData()) == 0)
             change.removed(targetName);
         return e;
     }
-    change.removed(tempName);
+    change.removed(baseName(temp));
+    return 0;
+}
+
+// The temporary name a link left on a claimed file goes once the file is closed: a share told to
+// remove an open file's name hides it and removes it at the close, a change of the folder after
+// the save's that would have it read again. `other` is the file's other name.
+void removeLinkedTemporary(const QByteArray& temp, const QByteArray& other) {
+    struct stat st {};
+    if (temp.isEmpty() || ::lstat(temp.constData(), &st) != 0)
+        return;
+    const QFileInfo fi(QFile::decodeName(temp));
+    FolderChange change(fi.absolutePath());
+    if (::unlink(temp.constData()) == 0) {
+        change.removed(fi.fileName());
+        if (!other.isEmpty())
+            change.stampedWith(baseName(other));
+    }
+}
+
+// A file of no name, open as fd, takes the name only while no file has it: a link made through
+// the system's view of the open file, which fails when the name is taken.
+int claimUnnamed(int fd, const QByteArray& target, FolderChange& change) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) != 0)
+        return errno;
+    change.added(baseName(target));
     return 0;
 }
 
 // After a name was claimed on a disk that tells letter cases apart: another may have made it in
-// another case meanwhile. Then the file made here goes again, and true: the name is the other's.
-// A folder that may not be listed shows no other.
-bool takenInAnotherCase(int fd, const QByteArray& native) {
+// another case meanwhile. Then the file made here takes a temporary name again (`temp`), and
+// true: the name is the other's. A folder that may not be listed shows no other.
+bool takenInAnotherCase(int fd, const QByteArray& native, QByteArray& temp) {
     const QFileInfo fi(QFile::decodeName(native));
     const QStringList same = folderEntriesMatching(fi.absolutePath(), fi.fileName());
     if (std::all_of(same.cbegin(), same.cend(), [&fi](const QString& e) { return e == fi.fileName(); }))
         return false;
     FolderChange change(fi.absolutePath());
-    if (nameHoldsFile(fd, native) && ::unlink(native.constData()) == 0)
-        change.removed(fi.fileName());
+    const QByteArray back = native + QFile::encodeName(saveTemporaryMark() + randomFileTag());
+    if (nameHoldsFile(fd, native)) {
+        if (::rename(native.constData(), back.constData()) == 0) {
+            change.removed(fi.fileName());
+            change.added(baseName(back));
+            temp = back;
+        } else if (::unlink(native.constData()) == 0) {
+            change.removed(fi.fileName());
+        }
+    }
     return true;
 }
 
@@ -330,6 +389,54 @@ int removeLeftoverTemporaryFiles(const QString& path) {
     return removed;
 }
 
+std::optional<FileIdentity> fileIdentityOf(const QString& nativePath) {
+    const QByteArray n = QFile::encodeName(nativePath);
+    struct stat st {};
+    if (::stat(n.constData(), &st) != 0 && ::lstat(n.constData(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+bool finishInterruptedClaims(const QString& path) {
+    const QFileInfo fi(path);
+    const QByteArray target = QFile::encodeName(fi.absoluteFilePath());
+    const QString claimPrefix = fi.fileName() + saveTemporaryMark() + kClaimTag;
+    bool finished = false;
+    for (const QString& t : saveTemporariesIn(fi.absolutePath(), fi.fileName())) {
+        const QByteArray temp = QFile::encodeName(t);
+        struct stat ts {}, ns {};
+        if (::lstat(temp.constData(), &ts) != 0 || !S_ISREG(ts.st_mode) || ::lstat(target.constData(), &ns) != 0)
+            continue;
+        FolderChange change(fi.absolutePath());
+        if (ns.st_dev == ts.st_dev && ns.st_ino == ts.st_ino) {
+            // A claim that linked its file to the name and was stopped before its temporary
+            // name went: the name holds the file, the other name is only a second one.
+            if (::unlink(temp.constData()) == 0)
+                change.removed(QFileInfo(t).fileName());
+            continue;
+        }
+        if (!S_ISREG(ns.st_mode) || ns.st_size != 0 || !QFileInfo(t).fileName().startsWith(claimPrefix))
+            continue;
+        // A claim still at work holds its lock; once it is held here, the empty file is the
+        // claim's that was stopped, and its bytes take the name.
+        const OpenFd fd(::open(temp.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+        if (fd.get() < 0 || !lockWholeFile(fd.get()) || !nameHoldsFile(fd.get(), temp))
+            continue;
+        if (::lstat(target.constData(), &ns) != 0 || !S_ISREG(ns.st_mode) || ns.st_size != 0)
+            continue;
+        if (::rename(temp.constData(), target.constData()) == 0) {
+            change.removed(QFileInfo(t).fileName());
+            finished = true;
+        }
+    }
+    return finished;
+}
+
+void settleCutShortSaves(const QString& path) {
+    finishInterruptedClaims(path);
+    removeLeftoverTemporaryFiles(path);
+}
+
 PendingWrite::PendingWrite(const QString& storedPath, const QByteArray& data) : m_path(storedPath) {
     open();
     put(data.constData(), data.size());
@@ -349,15 +456,9 @@ PendingWrite::PendingWrite(const QString& storedPath, QFile& source) : m_path(st
     flush();
 }
 
-PendingWrite::PendingWrite(const QString& storedPath, const QByteArray& data, AsNew) : m_path(storedPath), m_new(true) {
-    open();
-    if (m_taken)
-        return;
-    put(data.constData(), data.size());
-    flush();
-}
+PendingWrite::PendingWrite(const QString& storedPath, Streamed) : m_path(storedPath) { open(true); }
 
-void PendingWrite::open() {
+void PendingWrite::open(bool streamed) {
     const QString& storedPath = m_path;
     // The name's lookup and the search for leftovers read the folder once between them.
     const FolderListingScope once;
@@ -366,17 +467,25 @@ void PendingWrite::open() {
     m_resolved = path;
     settleBeforeWrite(path);
     const QFileInfo fi(path);
-    if (m_new && (fi.exists() || fi.isSymLink())) {
-        m_taken = true;
-        return;
-    }
     if (fi.isDir())
         throw QepError(err::PathFileAccess, path, QStringLiteral("%1 is a folder, not a file").arg(fi.fileName()));
     // A link is followed, so the file it leads to is the one replaced.
     const QString target = fi.isSymLink() && !fi.canonicalFilePath().isEmpty() ? fi.canonicalFilePath() : path;
     m_target = QFile::encodeName(target);
-    removeLeftoverTemporaryFiles(target);
+    settleCutShortSaves(target);
 
+    // A long writer's file has no name until it is put in place, where the disk allows (a FAT
+    // disk or a share does not) and the system shows open files by number, through which it
+    // then gets one.
+    if (streamed && g_skippedClaimWays.load() < 2 && ::access("/proc/self/fd", X_OK) == 0) {
+        const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+        const int f = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (f >= 0) {
+            lockWholeFile(f);
+            m_fd = f;
+            return;
+        }
+    }
     for (int attempt = 0; m_fd < 0; ++attempt) {
         if (attempt == 100)
             throw QepError(err::PathFileAccess, path);
@@ -407,6 +516,24 @@ void PendingWrite::open() {
     }
 }
 
+qint64 PendingWrite::write(const char* data, qint64 size) {
+    if (m_fd < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    m_flushed = false;
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t w = ::write(m_fd, data + done, size_t(size - done));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return done > 0 ? done : -1;
+        done += w;
+    }
+    return done;
+}
+
 void PendingWrite::put(const char* data, qint64 size) {
     qint64 done = 0;
     while (done < size) {
@@ -423,14 +550,17 @@ void PendingWrite::put(const char* data, qint64 size) {
 }
 
 void PendingWrite::flush() {
+    if (m_flushed)
+        return;
     struct stat old {};
-    if (!m_new && ::stat(m_target.constData(), &old) == 0)
+    if (::stat(m_target.constData(), &old) == 0)
         ::fchmod(m_fd, old.st_mode & 07777);
     if (::fsync(m_fd) != 0) {
         const int e = errno;
         discard();
         throw writeError(e, m_resolved);
     }
+    m_flushed = true;
 }
 
 PendingWrite::~PendingWrite() { discard(); }
@@ -438,17 +568,48 @@ PendingWrite::~PendingWrite() { discard(); }
 void PendingWrite::discard() {
     if (m_fd < 0)
         return;
-    const QFileInfo fi(QFile::decodeName(m_temp));
-    FolderChange change(fi.absolutePath());
-    if (::unlink(m_temp.constData()) == 0)
-        change.removed(fi.fileName());
+    if (!m_temp.isEmpty()) {
+        const QFileInfo fi(QFile::decodeName(m_temp));
+        FolderChange change(fi.absolutePath());
+        if (::unlink(m_temp.constData()) == 0)
+            change.removed(fi.fileName());
+    }
     ::close(m_fd);
     m_fd = -1;
+}
+
+void PendingWrite::nameTemporary() {
+    if (!m_temp.isEmpty())
+        return;
+    const QFileInfo target(QFile::decodeName(m_target));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray temp = m_target + QFile::encodeName(saveTemporaryMark() + randomFileTag());
+        FolderChange change(target.absolutePath());
+        const int e = claimUnnamed(m_fd, temp, change);
+        if (e == 0) {
+            m_temp = temp;
+            return;
+        }
+        if (e != EEXIST) {
+            discard();
+            throw writeError(e, m_path);
+        }
+    }
+    discard();
+    throw QepError(err::PathFileAccess, m_path);
+}
+
+QString PendingWrite::writablePath() {
+    if (m_fd < 0)
+        throw QepError(err::PathFileAccess, m_path);
+    return m_temp.isEmpty() ? QStringLiteral("/proc/self/fd/%1").arg(m_fd) : QFile::decodeName(m_temp);
 }
 
 void PendingWrite::commit() {
     if (m_fd < 0)
         throw QepError(err::PathFileAccess, m_path);
+    flush();
+    nameTemporary();
     const QFileInfo temp(QFile::decodeName(m_temp));
     int failed = 0;
     {
@@ -469,77 +630,116 @@ void PendingWrite::commit() {
     m_fd = -1;
 }
 
-bool PendingWrite::claim() {
-    if (m_taken || m_fd < 0)
+bool PendingWrite::commitOver(const QString& existing, const FileIdentity& replaced) {
+    const QFileInfo fi(existing);
+    const QString target = fi.isSymLink() && !fi.canonicalFilePath().isEmpty() ? fi.canonicalFilePath() : existing;
+    const std::optional<FileIdentity> now = fileIdentityOf(target);
+    if (!now)
+        return !claim().isEmpty();
+    if (*now != replaced)
         return false;
-    const QFileInfo target(QFile::decodeName(m_target));
+    m_target = QFile::encodeName(target);
+    commit();
+    return true;
+}
+
+QString PendingWrite::claim(const QString& storedPath) {
+    if (m_fd < 0)
+        throw QepError(err::PathFileAccess, m_path);
+    const QString asked = storedPath.isEmpty() ? m_path : storedPath;
+    checkOpenableName(asked);
+    const FolderListingScope once;
+    const QString found = resolveFileName(asked);
+    const QFileInfo fi(found);
+    if (fi.exists() || fi.isSymLink()) {
+        finishInterruptedClaims(found);
+        return {};
+    }
+    // A new file takes the name as asked, in the folder as found.
+    m_target = QFile::encodeName(fi.absolutePath() + u'/' + QFileInfo(nativeSeparators(asked)).fileName());
+    flush();
     int failed = 0;
     {
-        FolderChange change(target.absolutePath());
+        FolderChange change(fi.absolutePath());
         beforeNaming(m_target);
-        failed = claimName(m_temp, m_target, change);
+        failed = m_temp.isEmpty() ? claimUnnamed(m_fd, m_target, change) : claimName(m_fd, m_temp, m_target, change);
     }
+    if (failed == EEXIST)
+        return {};
     if (failed != 0) {
         discard();
-        if (failed == EEXIST)
-            return false;
-        throw writeError(failed, m_path);
+        throw writeError(failed, asked);
     }
-    const bool taken = takenInAnotherCase(m_fd, m_target);
+    const QByteArray linked = std::exchange(m_temp, {});
+    if (takenInAnotherCase(m_fd, m_target, m_temp)) {
+        removeLinkedTemporary(linked, m_temp);
+        if (m_temp.isEmpty() || !nameHoldsFile(m_fd, m_temp)) {
+            m_temp.clear();
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        return {};
+    }
     ::close(m_fd); // the lock goes with it, once the name is the new file's
     m_fd = -1;
-    // A linked file's temporary name goes once the file is closed: a share told to remove an
-    // open file's name hides it and removes it at the close, a change of the folder after the
-    // save's that would have it read again.
-    struct stat st {};
-    if (::lstat(m_temp.constData(), &st) == 0) {
-        const QFileInfo temp(QFile::decodeName(m_temp));
-        FolderChange change(temp.absolutePath());
-        if (::unlink(m_temp.constData()) == 0) {
-            change.removed(temp.fileName());
-            change.stampedWith(target.fileName());
-        }
-    }
-    return !taken;
+    removeLinkedTemporary(linked, m_target);
+    return QFile::decodeName(m_target);
 }
 
 void writeFileWhole(const QString& path, const QByteArray& data) { PendingWrite(path, data).commit(); }
 
-bool writeNewFile(const QString& path, const QByteArray& data) { return PendingWrite(path, data, PendingWrite::AsNew{}).claim(); }
+namespace {
+// The name leads to a file in some letter case (or a link): a claim of a cut-short save that
+// stands there is finished first.
+bool nameTaken(const QString& path) {
+    checkOpenableName(path);
+    const QString found = resolveFileName(path);
+    const QFileInfo fi(found);
+    if (!fi.exists() && !fi.isSymLink())
+        return false;
+    finishInterruptedClaims(found);
+    return true;
+}
+} // namespace
+
+bool writeNewFile(const QString& path, const QByteArray& data, QString* taken) {
+    const FolderListingScope once;
+    if (nameTaken(path))
+        return false;
+    const QString made = PendingWrite(path, data).claim(path);
+    if (taken)
+        *taken = made;
+    return !made.isEmpty();
+}
 
 QString writeNewNumberedFile(const QString& folder, const QString& prefix, const QString& suffix, int& n, const QByteArray& data) {
     const QDir dir(folder);
     for (n = std::max(1, n);; ++n) {
         n = firstFreeNumberedName(dir.path(), prefix, suffix, n);
-        const QString path = dir.filePath(prefix + QString::number(n) + suffix);
-        if (writeNewFile(path, data))
-            return path;
+        QString made;
+        if (writeNewFile(dir.filePath(prefix + QString::number(n) + suffix), data, &made))
+            return made;
     }
 }
 
-bool claimEmptyFile(const QString& path) {
-    checkOpenableName(path);
-    const QString resolved = resolveFileName(path);
-    const QFileInfo fi(resolved);
-    if (fi.exists() || fi.isSymLink())
-        return false;
-    const QByteArray native = QFile::encodeName(resolved);
-    int f = -1, e = 0;
-    {
-        FolderChange change(fi.absolutePath());
-        beforeNaming(native);
-        f = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (f >= 0)
-            change.added(fi.fileName());
-        else
-            e = errno;
+bool writeUnderChosenName(const QString& path, const QByteArray& data, const std::function<bool(const QString&)>& replace) {
+    PendingWrite w(path, data);
+    for (int quiet = 0; quiet < 100;) {
+        const QString found = resolveFileName(path);
+        const std::optional<FileIdentity> there = fileIdentityOf(found);
+        if (!there) {
+            if (!w.claim(path).isEmpty())
+                return true;
+            ++quiet; // taken meanwhile: asked about at the next turn
+            continue;
+        }
+        if (!replace(found))
+            return false;
+        quiet = 0;
+        if (w.commitOver(found, *there))
+            return true;
     }
-    const OpenFd fd(f);
-    if (e == EEXIST)
-        return false;
-    if (e != 0)
-        throw writeError(e, path);
-    return !takenInAnotherCase(fd.get(), native);
+    throw QepError(err::PathFileAccess, path);
 }
 
 void skipNameClaimWaysForTests(int ways) { g_skippedClaimWays.store(ways); }

@@ -10,44 +10,82 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QFile;
 
 namespace qm {
 
+// Which file a name led to when the user was asked about it (device and file number).
+struct FileIdentity {
+    quint64 device = 0, number = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The file the name leads to now (a link followed); nullopt when none.
+std::optional<FileIdentity> fileIdentityOf(const QString& nativePath);
+
 // A whole-file rewrite in two steps, for a set of files that must change together: the
 // constructor puts the bytes into a locked temporary file beside the target (the target is not
 // touched); commit() renames it over the target. Dropped without commit(), it removes its
 // temporary file. Raises QepError as writeFileWhole does.
+//
+// A file made over a long run (a report, a printout) is written piece by piece (Streamed,
+// write()), into a file of no name where the disk has them, so that a writer killed on the
+// way leaves nothing behind; at the end it replaces the file (commit, commitOver) or takes a
+// free name (claim), and when the name is another's by then, it is kept for the next try.
 class PendingWrite {
 public:
     // The name is a stored one (resolveFileName).
     PendingWrite(const QString& storedPath, const QByteArray& data);
     // The bytes read from the open source to its end; a failed read raises the source's error.
     PendingWrite(const QString& storedPath, QFile& source);
+    struct Streamed {};
+    PendingWrite(const QString& storedPath, Streamed);
     ~PendingWrite();
     PendingWrite(const PendingWrite&) = delete;
     PendingWrite& operator=(const PendingWrite&) = delete;
+    // Streamed: the bytes follow those written before. How many were written, or -1 with
+    // errno set when none could be; a failed write leaves the file as it was for another try.
+    qint64 write(const char* data, qint64 size);
+    // The open file, for a writer that writes it itself or hands its bytes to the disk early.
+    int descriptor() const { return m_fd; }
+    // A path that opens the file being written, for a writer that opens it by name.
+    QString writablePath();
+    // Puts the file in place of the target (any file there is replaced).
     void commit();
+    // commit() over `existing` (a path on disk) only while it still leads to the file
+    // `replaced`, or claim() when it leads to none; false, the bytes kept, otherwise.
+    bool commitOver(const QString& existing, const FileIdentity& replaced);
+    // Gives the file the name (the stored one given, in the target's folder; empty: the
+    // target's) only while no file has it in any letter case, in one step that fails when
+    // another takes it meanwhile. The path taken, spelled as asked in the folder as found;
+    // empty, the bytes kept, when the name was another's.
+    QString claim(const QString& storedPath = {});
     const QString& path() const { return m_path; }
 
 private:
-    friend bool writeNewFile(const QString&, const QByteArray&);
-    struct AsNew {};
-    PendingWrite(const QString& storedPath, const QByteArray& data, AsNew);
-    bool claim();
-    void open();
+    void open(bool streamed = false);
     void put(const char* data, qint64 size);
     void flush();
     void discard();
+    void nameTemporary();
     QString m_path;
     QString m_resolved; // the file the stored name led to
     QByteArray m_target;
-    QByteArray m_temp;
+    QByteArray m_temp;  // empty while the file has no name
     int m_fd = -1;
-    bool m_new = false;   // the name is claimed, never put over a file
-    bool m_taken = false; // a new file's name was another's already
+    bool m_flushed = false;
 };
+
+// The claims of the name that were cut short are finished: a second name of the file (the
+// temporary a claim linked to it) goes, and an empty file under the name with a claim's
+// temporary beside it (a claim killed between making the name and filling it) gets that
+// temporary's bytes. The path is one on disk (resolved). True when a claim was finished.
+bool finishInterruptedClaims(const QString& path);
+// What every save of a file does first, and every listing of a folder of new files for each
+// name: the file's claims cut short are finished (finishInterruptedClaims), then the leftovers
+// of its killed saves go (removeLeftoverTemporaryFiles).
+void settleCutShortSaves(const QString& path);
 
 // True while the name still leads to the file the descriptor holds (no one removed or replaced
 // it since it was opened).
@@ -103,17 +141,20 @@ void writeFileWhole(const QString& path, const QByteArray& data);
 // Writes data as a new file under the name given, which it claims: the name is taken in one
 // step that fails when any file has it (so of two machines saving one name at once, one gets
 // it), and the file is never put over another. False, with nothing written, when a file has
-// the name in any letter case already or gets it meanwhile. Raises QepError as writeFileWhole.
-bool writeNewFile(const QString& path, const QByteArray& data);
+// the name in any letter case already or gets it meanwhile; `taken` gets the path made
+// (PendingWrite::claim). Raises QepError as writeFileWhole.
+bool writeNewFile(const QString& path, const QByteArray& data, QString* taken = nullptr);
 // Writes data as a new file prefix + n + suffix in the folder, n the first number from n on
 // whose name no file has in any letter case and that this save claims (writeNewFile); returns
-// its path, n left at its number.
+// the path made, n left at its number.
 QString writeNewNumberedFile(const QString& folder, const QString& prefix, const QString& suffix, int& n, const QByteArray& data);
-// Makes an empty file under the name, claimed as writeNewFile claims it, for a writer that
-// fills it itself; false when a file has the name in any letter case.
-bool claimEmptyFile(const QString& path);
+// Writes data under a name the user chose: a free name is claimed (writeNewFile); a file that
+// has the name, found before or meanwhile, is replaced only when replace(its path) says so, and
+// only while the name still leads to the file asked about (else the question comes again).
+// False when the user kept the other file.
+bool writeUnderChosenName(const QString& path, const QByteArray& data, const std::function<bool(const QString& existing)>& replace);
 // For tests: the ways of claiming a name that this process skips, as a file system that lacks
-// them does (1: a rename that refuses to replace; 2: that and hard links).
+// them does (1: a rename that refuses to replace; 2: that, hard links and files of no name).
 void skipNameClaimWaysForTests(int ways);
 // For tests: called by each save just before its new file takes its name (the path), while
 // its change to the folder is under way (another machine's change then falls inside it).

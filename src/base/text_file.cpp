@@ -147,6 +147,8 @@ void appendTextLinesLocked(const QString& storedPath, const QStringList& lines) 
     if (QFileInfo(path).isDir())
         throw folderInPlaceOfFile(storedPath, path);
     const FileLock lock(storedPath, QFileInfo(path).fileName());
+    // What a rewrite of the file that was killed left beside it goes with this save of it.
+    settleCutShortSaves(path);
     const QByteArray native = QFile::encodeName(path);
     int fd;
     do {

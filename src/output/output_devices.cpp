@@ -2,10 +2,14 @@
 // output windows as the screens use them, and leaving a print screen.
 #include "base/file_names.h"
 #include "base/open_files.h"
+#include "base/qep_error.h"
+#include "base/safe_write.h"
 #include "output/output_internal.h"
 #include "output/output_layer.h"
 #include "output/page_view.h"
 #include "output/screen_window.h"
+#include "platform/prompts.h"
+#include "shell/paper_to_file.h"
 #include "shell/form_position.h"
 #include "shell/globals.h"
 #include "shell/screen_base.h"
@@ -173,20 +177,6 @@ QFontDialog* makeOutputFontDialog(const QFont& initial, bool fixedPitchOnly, QWi
     return dialog;
 }
 
-QString freeFileName(const QString& path) {
-    // Case-blind, as a shared folder sees names.
-    if (!fileExists(path))
-        return path;
-    const QFileInfo fi(path);
-    const QString suffix = fi.suffix().isEmpty() ? QString() : u'.' + fi.suffix();
-    const QString stem = fi.fileName().left(fi.fileName().size() - suffix.size());
-    for (int i = 2;; ++i) {
-        const QString candidate = fi.dir().filePath(stem + u'-' + QString::number(i) + suffix);
-        if (!fileExists(candidate))
-            return candidate;
-    }
-}
-
 QString nextPaperFileName(const QString& current) {
     // The name chosen in the printer setup stays the name asked for; the names written since
     // are its numbered neighbours.
@@ -199,8 +189,50 @@ QString nextPaperFileName(const QString& current) {
     // from the home folder instead of the start folder.
     const QString asked = QFileInfo(chosen.isEmpty() ? resolveFileName(qep().DataPath + QStringLiteral("DOCS\\QEPPRINT.PDF")) : chosen)
                               .absoluteFilePath();
+    // A printout a kill stopped as it took the name gets it first.
+    finishInterruptedClaims(resolveFileName(asked));
     last = freeFileName(asked);
     return last;
+}
+
+std::unique_ptr<PaperToFile> startPaperFile() {
+    QPrinter& printer = outputPrinter();
+    if (printer.outputFormat() != QPrinter::PdfFormat)
+        return nullptr;
+    printer.setOutputFileName(nextPaperFileName(printer.outputFileName()));
+    try {
+        return std::make_unique<PaperToFile>(printer, nextPaperFileName);
+    } catch (const QepError&) {
+        return nullptr; // written in place: the printer says why it cannot write the file
+    }
+}
+
+bool finishPaperFile(std::unique_ptr<PaperToFile>& file) {
+    if (!file)
+        return true;
+    bool written = true;
+    try {
+        file->finish();
+    } catch (const QepError&) {
+        written = false;
+    }
+    file.reset();
+    return written;
+}
+
+void sayPaperPrinted(bool written) {
+    const QPrinter& printer = outputPrinter();
+    if (printer.outputFormat() != QPrinter::PdfFormat) {
+        prompts().message(QStringLiteral("Document printed"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
+        return;
+    }
+    const QString file = QDir::toNativeSeparators(QFileInfo(printer.outputFileName()).absoluteFilePath());
+    if (written)
+        prompts().message(QStringLiteral("Document printed to the file ") + file + u'.', MsgButtons::Ok, MsgIcon::Information,
+                          QStringLiteral("QEP"));
+    else
+        prompts().message(QStringLiteral("The document ") + file + QStringLiteral(" could not be written."), MsgButtons::Ok,
+                          MsgIcon::Exclamation, QStringLiteral("QEP"));
 }
 
 bool isOfferedDocumentName(const QString& name) {

@@ -16,6 +16,7 @@ namespace qm {
 
 class FRMPV;
 class FRMSCR;
+class PaperToFile;
 
 // The windows, made hidden when first referred to (create), else null when not loaded.
 FRMPV* pageViewWindow(bool create = true);
@@ -46,7 +47,8 @@ public:
     // False when the printer cannot be started.
     bool begin();
     bool active() const;
-    void end();
+    // False when the printout could not be written.
+    bool end();
     const QPaintDevice* metricsDevice() const override;
     void drawText(const QPointF& pos, const QString& text, const QFont& font) override;
     void newPage() override;
@@ -60,6 +62,7 @@ public:
 
 private:
     std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<PaperToFile> m_file;
     int m_pendingPages = 0;
     bool m_pageHasContent = false;
     QFont m_lastFont;
@@ -99,8 +102,13 @@ void setPdfPaperTakenForPrinter(bool on);
 // the printer holds (one chosen in the printer setup, or the one written last). A printout
 // never replaces another: a name in use gets a number ("QEPPRINT-2.PDF").
 QString nextPaperFileName(const QString& current);
-// A name beside the one given that no file has yet: itself when free, else with "-2", "-3" ...
-QString freeFileName(const QString& path);
+// Paper to a PDF file: the next file started (nextPaperFileName) before the printer begins;
+// none when the printer prints on paper. Finished once the printer has ended: the printout
+// takes its name, or the next free one (false when it could not be written).
+std::unique_ptr<PaperToFile> startPaperFile();
+bool finishPaperFile(std::unique_ptr<PaperToFile>& file);
+// The message of a printout that came out: on paper, or in the PDF file the printer names.
+void sayPaperPrinted(bool written);
 // The word processor's next new document ("DOCS\DOCUMENTn.ODT" in the data folder).
 QString newDocumentName();
 // After a run to the word processor: a name box still showing the new document's name it was

@@ -13,6 +13,7 @@
 #include "platform/programs.h"
 #include "platform/prompts.h"
 #include "platform/word_document.h"
+#include "shell/paper_to_file.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include <QCoreApplication>
@@ -37,7 +38,6 @@
 #include <cstring>
 #include <optional>
 #include <utility>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <atomic>
 #include <fcntl.h>
@@ -93,11 +93,25 @@ private:
     std::shared_ptr<State> m_state;
 };
 
+// The question of a name another file has, as a run starts or as its new file takes the name:
+// 'A' add to the file, 'D' destroy it and start over, 'S' stop.
+QChar askAboutExistingFile(const QString& path) {
+    const QString crLf = QStringLiteral("\r\n");
+    const int answer = prompts().choose(
+        QStringLiteral("FRMQEPFP"),
+        QStringLiteral("CAUTION - FILE") + crLf + path + crLf + QStringLiteral("ALREADY EXISTS.") + crLf + QStringLiteral("Do you want to:"),
+        QStringLiteral("QEP"), {QStringLiteral("Add to the file"), QStringLiteral("Destroy it and start over"), QStringLiteral("Stop")});
+    const QChar a = answer == 0 ? u'A' : answer == 1 ? u'D' : u'S';
+    outputState().FileExistsAnswer = QString(a);
+    return a;
+}
+
 // The output text file (file number 6 of the old program): closed with every other open file
 // when a screen closes. Lines gather in a block that is written whole, so a long report costs a
-// few dozen writes rather than one per line. A file that is started over is written beside the
-// old one and takes its place only when the run ends: a crash or an output error leaves the old
-// file as it was.
+// few dozen writes rather than one per line. A file that is started over, or made new, is
+// written beside the name and takes it only when the run ends: a crash or an output error
+// leaves the old file as it was, and a new file never replaces one another machine made under
+// the name meanwhile (the name's question is then asked again).
 class OutputTextFile : public ClosableFile {
 public:
     static constexpr qsizetype kBlock = 64 * 1024;
@@ -107,24 +121,30 @@ public:
 
     ~OutputTextFile() override { discard(); }
 
-    bool open(const QString& path, bool append) {
+    // replacing: the file the user chose to destroy and start over; none for a name that was
+    // free, which the new file claims.
+    bool open(const QString& path, bool append, std::optional<FileIdentity> replacing = std::nullopt) {
         discard();
         QDir().mkpath(QFileInfo(path).absolutePath());
         const QFileInfo target(path);
         // Devices and pipes (/dev/null, a printer queue) are written in place, never renamed over.
-        if (append || (target.exists() && !target.isFile())) {
+        bool inPlace = append || (target.exists() && !target.isFile());
+        if (!inPlace) {
+            try {
+                m_new = std::make_unique<PendingWrite>(path, PendingWrite::Streamed{});
+                m_replacing = replacing;
+            } catch (const QepError& e) {
+                m_error = e.description();
+                // A folder that takes no new files still lets a file it holds be rewritten.
+                if (!replacing || !target.isFile())
+                    return false;
+                inPlace = true;
+            }
+        }
+        if (inPlace) {
             auto f = std::make_unique<QFile>(path);
             if (!f->open(append ? (QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)
                                 : (QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))) {
-                m_error = f->errorString();
-                return false;
-            }
-            m_device = std::move(f);
-        } else {
-            auto f = std::make_unique<QSaveFile>(path);
-            // A folder that takes no new files still lets a file it holds be rewritten.
-            f->setDirectWriteFallback(true);
-            if (!f->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
                 m_error = f->errorString();
                 return false;
             }
@@ -134,8 +154,8 @@ public:
         m_used = 0;
         m_written = 0;
         m_handedToDisk = 0;
-        if (qobject_cast<QSaveFile*>(m_device.get()))
-            m_writeBack = std::make_unique<TextFileWriteBack>(m_device->handle());
+        if (m_new)
+            m_writeBack = std::make_unique<TextFileWriteBack>(m_new->descriptor());
         if (m_pending.size() < kBlock + 4096)
             m_pending.resize(kBlock + 4096);
         m_byteOrderMark = false;
@@ -149,7 +169,7 @@ public:
         if (!m_started)
             m_byteOrderMark = on;
     }
-    bool isOpen() const { return m_device != nullptr; }
+    bool isOpen() const { return m_device || m_new; }
     const QString& path() const { return m_path; }
     // The run since the last open has put text in, an empty line counting.
     bool tookText() const { return m_started; }
@@ -175,9 +195,9 @@ public:
     }
     // Writes the held block; what was written is dropped from it even when the rest fails.
     void flush() {
-        if (!m_device || m_used == 0)
+        if (!isOpen() || m_used == 0)
             return;
-        const qint64 n = m_device->write(m_pending.constData(), m_used);
+        const qint64 n = m_new ? m_new->write(m_pending.constData(), m_used) : m_device->write(m_pending.constData(), m_used);
         if (n > 0) {
             std::memmove(m_pending.data(), m_pending.constData() + n, std::size_t(m_used - n));
             m_used -= n;
@@ -190,35 +210,37 @@ public:
         if (m_used > 0)
             throw QepError(err::DeviceIo, m_path, QStringLiteral("Device I/O error"));
     }
-    // The end of a run: everything written, a new file put in place. The file then stays open
-    // for adding, as the run's file always has.
-    void finish() {
+    // The end of a run: everything written, a file started put in place. The file then stays
+    // open for adding, as the run's file always has. False when the user, asked about a file
+    // that took the name meanwhile, chose to stop: nothing was written.
+    bool finish() {
         flush();
-        auto* save = qobject_cast<QSaveFile*>(m_device.get());
-        if (!save)
-            return;
+        if (!m_new)
+            return true;
         m_writeBack.reset();
         saveStepReached();
-        const bool placed = save->commit();
-        saveStepReached();
-        if (!placed) {
-            m_error = save->errorString();
-            m_device.reset();
-            unregisterOpen();
+        try {
+            if (!place())
+                return false;
+        } catch (const QepError& e) {
+            // Kept for a retry; a run that gives up drops it (discard).
+            m_error = e.description();
             throw QepError(err::DeviceIo, m_path, QStringLiteral("Device I/O error"));
         }
+        saveStepReached();
+        m_new.reset();
         auto f = std::make_unique<QFile>(m_path);
         if (f->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
             m_device = std::move(f);
         else
-            m_device.reset();
+            discard();
+        return true;
     }
-    // Ends a run that failed: held text is dropped and a file being started over is not put in place.
+    // Ends a run that failed: held text is dropped and a file being started is not put in place.
     void discard() {
         m_used = 0;
         m_writeBack.reset();
-        if (auto* save = qobject_cast<QSaveFile*>(m_device.get()))
-            save->cancelWriting();
+        m_new.reset();
         m_device.reset();
         unregisterOpen();
     }
@@ -232,6 +254,53 @@ public:
     }
 
 private:
+    // The run's new file takes the name, or replaces the file the user chose to destroy; a file
+    // that has the name by now is asked about. False: the user chose to stop.
+    bool place() {
+        for (;;) {
+            if (!m_replacing) {
+                const QString made = m_new->claim(m_path);
+                if (!made.isEmpty()) {
+                    m_path = made;
+                    return true;
+                }
+            } else if (m_new->commitOver(m_path, *m_replacing)) {
+                return true;
+            }
+            const QString existing = resolveFileName(m_path);
+            const std::optional<FileIdentity> there = fileIdentityOf(existing);
+            if (!there)
+                continue; // gone again: claimed at the next turn
+            switch (askAboutExistingFile(existing).unicode()) {
+            case u'A':
+                addTo(existing);
+                return true;
+            case u'D':
+                m_path = existing;
+                m_replacing = there;
+                break;
+            default:
+                discard();
+                return false;
+            }
+        }
+    }
+    // The run's text goes after the existing file's, as when the run was added to it from its
+    // start (no byte-order mark in the middle).
+    void addTo(const QString& existing) {
+        QFile out(existing);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            throw QepError::fromFile(out);
+        QFile written;
+        if (!written.open(m_new->descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !written.seek(m_byteOrderMark ? 3 : 0))
+            throw QepError::fromFile(written);
+        // A block at a time: a long report is not held whole a second time.
+        for (QByteArray block; !(block = written.read(kBlock)).isEmpty();)
+            if (out.write(block) != block.size())
+                throw QepError::fromFile(out);
+        m_path = existing;
+    }
+
     // Hands what was written since the last start to the disk. Only a file that is flushed
     // before it is put in place gains.
     void startWriteBack() {
@@ -245,7 +314,7 @@ private:
 
     // Where the next text goes, with room for `bytes` of it, the line end and two more bytes.
     char* room(qsizetype bytes) {
-        if (!m_device)
+        if (!isOpen())
             throw QepError(err::BadFileName, m_path, QStringLiteral("Bad file name or number"));
         if (blockFull())
             flush();
@@ -305,7 +374,9 @@ private:
         return d;
     }
 
-    std::unique_ptr<QFileDevice> m_device;
+    std::unique_ptr<QFileDevice> m_device;    // a file written in place
+    std::unique_ptr<PendingWrite> m_new;       // a file started, until it is put in place
+    std::optional<FileIdentity> m_replacing;  // the file it is to replace
     QString m_path;
     QString m_error;
     QByteArray m_pending; // the held block is its first m_used bytes
@@ -397,10 +468,13 @@ void flushTextFile(bool finish) {
     resetErrorRetryCount();
     for (;;) {
         try {
-            if (finish)
-                l.file.finish();
-            else
+            if (!finish) {
                 l.file.flush();
+            } else if (!l.file.finish()) {
+                // Stopped at the question about a file that took the name meanwhile.
+                l.dead = true;
+                qep().PrintAborted = -1;
+            }
             return;
         } catch (QepError& e) {
             if (!retryAfterOutputError(e))
@@ -769,21 +843,13 @@ void keepPageBuffersInHeap() {
 bool PaperJob::begin() {
     keepPageBuffersInHeap();
     QPrinter& printer = outputPrinter();
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        QString pdf = nextPaperFileName(printer.outputFileName());
-        QDir().mkpath(QFileInfo(pdf).absolutePath());
-        // Claimed before it is written, so that two machines printing at once never write one file.
-        try {
-            for (int attempt = 0; attempt < 100 && !claimEmptyFile(pdf); ++attempt)
-                pdf = nextPaperFileName(pdf);
-        } catch (const QepError&) {
-            // the printer says why it cannot write the file
-        }
-        printer.setOutputFileName(pdf);
-    }
+    // A PDF file is written beside its name and takes it at the end, so that two machines
+    // printing at once never write one file, and a print cut short leaves no file behind.
+    m_file = startPaperFile();
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(&printer)) {
         m_painter.reset();
+        m_file.reset();
         return false;
     }
     m_pendingPages = 0;
@@ -794,10 +860,14 @@ bool PaperJob::begin() {
 
 bool PaperJob::active() const { return m_painter && m_painter->isActive(); }
 
-void PaperJob::end() {
+bool PaperJob::end() {
+    bool written = true;
     if (m_painter && m_painter->isActive())
-        m_painter->end();
+        written = m_painter->end();
     m_painter.reset();
+    if (!written)
+        m_file.reset();
+    return finishPaperFile(m_file) && written;
 }
 
 const QPaintDevice* PaperJob::metricsDevice() const { return &outputPrinter(); }
@@ -973,28 +1043,30 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
         s.CurrentFileName = path;
         st.OutputFileName = path;
         bool append = false;
+        std::optional<FileIdentity> replacing;
         if (isSharedFile(l, path)) {
             append = true;
-        } else if (QFile probe(path); QFileInfo(path).isFile() && probe.open(QIODevice::ReadOnly)) {
-            probe.close();
-            const int answer = prompts().choose(
-                QStringLiteral("FRMQEPFP"),
-                QStringLiteral("CAUTION - FILE") + kCrLf + path + kCrLf + QStringLiteral("ALREADY EXISTS.") + kCrLf + QStringLiteral("Do you want to:"),
-                QStringLiteral("QEP"),
-                {QStringLiteral("Add to the file"), QStringLiteral("Destroy it and start over"), QStringLiteral("Stop")});
-            st.FileExistsAnswer = answer == 0 ? QStringLiteral("A") : answer == 1 ? QStringLiteral("D") : QStringLiteral("S");
-            if (st.FileExistsAnswer == u"S") {
-                // Stop: the run ends before anything is written.
-                l.active = false;
-                l.dead = true;
-                s.PrintAborted = -1;
-                return;
+        } else {
+            // A new report of this name that a kill stopped as it took the name is finished.
+            finishInterruptedClaims(path);
+            if (QFile probe(path); QFileInfo(path).isFile() && probe.open(QIODevice::ReadOnly)) {
+                probe.close();
+                const QChar answer = askAboutExistingFile(path);
+                if (answer == u'S') {
+                    // Stop: the run ends before anything is written.
+                    l.active = false;
+                    l.dead = true;
+                    s.PrintAborted = -1;
+                    return;
+                }
+                append = answer == u'A';
+                if (!append)
+                    replacing = fileIdentityOf(path);
             }
-            append = st.FileExistsAnswer == u"A";
         }
         resetErrorRetryCount();
         for (;;) {
-            if (l.file.open(path, append)) {
+            if (l.file.open(path, append, replacing)) {
                 // Word processors choose how to read a ".DOC" by its name, and read the report's
                 // UTF-8 as an old code page unless a byte-order mark says otherwise.
                 l.file.setByteOrderMark(!append && path.endsWith(QLatin1String(".DOC"), Qt::CaseInsensitive));
@@ -1030,8 +1102,11 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
         const QString path = numbered ? l.word->path() : *resolved;
         s.CurrentFileName = path;
         st.OutputFileName = path;
-        if (!numbered && l.word->fileOpen(path) == WordDocument::FileNotFound)
-            l.word->fileCreate(path);
+        if (!numbered) {
+            finishInterruptedClaims(path); // a new document a kill stopped as it took this name
+            if (l.word->fileOpen(path) == WordDocument::FileNotFound)
+                l.word->fileCreate(path);
+        }
         try {
             l.word->endOfDocument();
         } catch (QepError&) {
@@ -1365,25 +1440,21 @@ void CloseOutput() {
     case DevicePaper:
         if (l.paper) {
             const bool content = l.paper->pageHasContent();
-            l.paper->end();
+            const bool written = l.paper->end();
             l.paper.reset();
             systemPrinter().setSink(nullptr);
             QCoreApplication::processEvents();
             // A report that ends with a page end leaves an empty last page; it still printed.
-            if ((content || outputState().PageCount > 0) && l.active && !l.dead) {
-                const QPrinter& printer = outputPrinter();
-                const QString text = printer.outputFormat() == QPrinter::PdfFormat
-                                         ? QStringLiteral("Document printed to the file ")
-                                               + QDir::toNativeSeparators(QFileInfo(printer.outputFileName()).absoluteFilePath()) + u'.'
-                                         : QStringLiteral("Document printed");
-                prompts().message(text, MsgButtons::Ok, MsgIcon::Information, QStringLiteral("QEP"));
-            }
+            if ((content || outputState().PageCount > 0) && l.active && !l.dead)
+                sayPaperPrinted(written);
         }
         break;
     case DeviceTextFile:
-        // The file is whole and in place before the run says so.
+        // The file is whole and in place before the run says so, under the name it took.
         if (l.active)
             flushTextFile(true);
+        if (l.file.isOpen())
+            qep().CurrentFileName = outputState().OutputFileName = l.file.path();
         // A run that printed nothing (a list built, a choice missing) claims no printout; one
         // that printed into an enclosing run's file leaves the saying to that run.
         if (report && !l.dead && l.file.tookText() && isSharedFile(l, l.file.path()))

@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "shell/form_position.h"
 #include "shell/globals.h"
+#include "shell/paper_to_file.h"
 #include <QApplication>
 #include <QImage>
 #include <QMenuBar>
@@ -222,8 +223,11 @@ void FRMPV::pauseClick() {
 
 void FRMPV::printClick() {
     QPrinter& printer = outputPrinter();
+    // To a PDF file, the page is a printout of its own, under the next free name.
+    std::unique_ptr<PaperToFile> file = startPaperFile();
     QPainter p;
     if (!p.begin(&printer)) {
+        file.reset();
         prompts().message(QStringLiteral("The printer could not be started."), MsgButtons::Ok, MsgIcon::Exclamation,
                           QStringLiteral("QEP"));
         return;
@@ -231,7 +235,12 @@ void FRMPV::printClick() {
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     const double w = std::min(page.width(), page.height() * picpv->pageWidth() / picpv->pageHeight());
     picpv->paintPage(p, QSizeF(w, w * picpv->pageHeight() / picpv->pageWidth()));
-    p.end();
+    const bool ended = p.end();
+    if (!file)
+        return;
+    if (!ended)
+        file.reset();
+    sayPaperPrinted(finishPaperFile(file) && ended);
 }
 
 void FRMPV::quitClick() { qep().PrintAborted = -1; }

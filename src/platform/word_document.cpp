@@ -258,15 +258,18 @@ bool WordDocument::fileSave() {
     if (!package)
         return false;
     try {
-        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        // A folder there in another letter case is the one meant, not one to be made beside it.
+        QDir().mkpath(resolveFileName(QFileInfo(m_path).absolutePath()));
         if (m_numbered) {
             m_path = QFileInfo(writeNewNumberedFile(m_numbered->folder, m_numbered->prefix, m_numbered->suffix, m_numbered->n, *package))
                          .absoluteFilePath();
             m_numbered.reset();
         } else if (m_claimName) {
             // Another machine may have made a file of that name since: it is never replaced.
-            if (!writeNewFile(m_path, *package))
+            QString made;
+            if (!writeNewFile(m_path, *package, &made))
                 return false;
+            m_path = QFileInfo(made).absoluteFilePath();
             m_claimName = false;
         } else {
             writeFileWhole(m_path, *package);
@@ -556,7 +559,7 @@ bool WordDocument::fillSaveAs(const QString& path) {
     if (!package)
         return false;
     try {
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        QDir().mkpath(resolveFileName(QFileInfo(path).absolutePath()));
         writeFileWhole(path, *package);
     } catch (const QepError&) {
         return false;
@@ -569,7 +572,7 @@ QString WordDocument::fillSaveAsNewDocument(const QString& folder, int& n) {
     if (!package)
         return {};
     try {
-        QDir().mkpath(folder);
+        QDir().mkpath(resolveFileName(folder));
         return writeNewNumberedFile(folder, QStringLiteral("DOCUMENT"), QStringLiteral(".ODT"), n, *package);
     } catch (const QepError&) {
         return {};

@@ -368,9 +368,7 @@ void FRMDBMS::save() {
         target = answer.at(0);
         if (target == m_current || !fileExists(UserDatabaseStructure::fileName(s.DataPath, target, m_year)))
             break;
-        if (prompts().message(QStringLiteral("The file ") + answer + QStringLiteral(" already exists. Are you sure you want to replace it?"),
-                              MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("QEP"), 1)
-            == MsgYes)
+        if (askReplace(answer))
             break;
     }
     StructureSave req;
@@ -379,23 +377,39 @@ void FRMDBMS::save() {
     req.yearCode = m_year;
     req.newStructure = reorderedStructure(m_old, numbers);
     req.structureBytes = req.newStructure.definitionBytes();
+    const QString targetName = UserDatabaseStructure::fileName(s.DataPath, target, m_year);
     if (target == m_current) {
         req.structureAsRead = m_asRead;
         req.convert = true;
         req.oldStructure = m_old;
         req.origins = numbers;
     } else {
-        req.checkStructure = false;
+        // Replaced as the user found it, or made new where there was none.
+        req.structureAsRead = fileBytesNow(targetName);
     }
     s.CurrentFileName = UserDatabaseStructure::shownName(target, m_year);
     StructureSaveOutcome outcome = StructureSaveOutcome::Saved;
-    if (runStep(1, [&] { outcome = saveStructure(req); }) != StepOutcome::Done)
-        return;
+    for (;;) {
+        if (runStep(1, [&] { outcome = saveStructure(req); }) != StepOutcome::Done)
+            return;
+        // Another letter, made or changed on another machine since it was looked at: asked
+        // about as one found there.
+        if (outcome != StructureSaveOutcome::ChangedElsewhere || target == m_current || !fileExists(targetName)
+            || !askReplace(QString(target)))
+            break;
+        req.structureAsRead = fileBytesNow(targetName);
+    }
     if (outcome == StructureSaveOutcome::ChangedElsewhere)
         prompts().message(s.CurrentFileName + QStringLiteral(" was changed on another machine while you worked on it.  "
                                                              "Your changes were not saved; choose it again to see it as it now stands."),
                           MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
     quit();
+}
+
+bool FRMDBMS::askReplace(const QString& letter) {
+    return prompts().message(QStringLiteral("The file ") + letter + QStringLiteral(" already exists. Are you sure you want to replace it?"),
+                             MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("QEP"), 1)
+           == MsgYes;
 }
 
 void FRMDBMS::quit() {

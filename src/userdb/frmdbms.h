@@ -50,6 +50,8 @@ private:
     void focusRow(int r);
     void adjustCurrent();
     void save();
+    // "The file <letter> already exists..." answered Yes.
+    bool askReplace(const QString& letter);
     void quit();
     void cellLeft(int r);
     void showNewLabel(int r);

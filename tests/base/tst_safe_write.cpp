@@ -8,6 +8,7 @@
 #include "base/safe_write.h"
 #include "base/text_file.h"
 #include "fuse_share.h"
+#include <QDateTime>
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -286,9 +287,78 @@ private slots:
         setBeforeNamingHookForTests({});
         QVERIFY(writeNewFile(docs + QStringLiteral("/NOTES.TXT"), "new"));
         QCOMPARE(readAllOf(docs + QStringLiteral("/NOTES.TXT")), QByteArray("new"));
-        QVERIFY(claimEmptyFile(docs + QStringLiteral("/PRINT.PDF")));
-        QVERIFY(!claimEmptyFile(docs + QStringLiteral("/print.pdf")));
+        for (const QString& name : {QStringLiteral("/PRINT.PDF"), QStringLiteral("/print.pdf")}) {
+            PendingWrite printout(docs + name, PendingWrite::Streamed{});
+            QCOMPARE(printout.write("%PDF", 4), 4);
+            QCOMPARE(printout.claim(), name == u"/PRINT.PDF" ? docs + name : QString());
+        }
         QCOMPARE(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 305);
+    }
+
+    // A new file's path, as the writer is told it, is the file made, whatever the letter case of
+    // the folder it was asked in; by each way of claiming the name.
+    void aClaimSaysTheNameItTook_data() {
+        QTest::addColumn<int>("skipped");
+        for (int skipped : {0, 1, 2})
+            QTest::addRow("claimed by way %d", skipped + 1) << skipped;
+    }
+    void aClaimSaysTheNameItTook() {
+        QFETCH(int, skipped);
+        skipNameClaimWaysForTests(skipped);
+        const auto restore = qScopeGuard([] { skipNameClaimWaysForTests(0); });
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("DOCS")));
+        int n = 1;
+        const QString made = writeNewNumberedFile(dir.filePath(QStringLiteral("docs")), QStringLiteral("DOCUMENT"), QStringLiteral(".ODT"), n, "new");
+        QCOMPARE(made, dir.filePath(QStringLiteral("DOCS/DOCUMENT1.ODT")));
+        QString taken;
+        QVERIFY(writeNewFile(dir.filePath(QStringLiteral("docs/Letter.odt")), "new", &taken));
+        QCOMPARE(taken, dir.filePath(QStringLiteral("DOCS/Letter.odt")));
+        QCOMPARE(readAllOf(taken), QByteArray("new"));
+    }
+
+    // What a save cut short by a kill leaves beside a file goes with the next save of it: a
+    // second name of the file (a claim's link whose temporary name was not yet removed), even
+    // while a writer holds it; the bytes of a claim stopped between making the name and filling
+    // it, which then fill it; the leftover of a rewrite before the next line added to the file.
+    // An empty file beside an ordinary save's leftover is no claim's and stays as it is.
+    void whatASaveCutShortLeftGoesAtTheNextSave() {
+        QTemporaryDir dir;
+        const QString docs = dir.filePath(QStringLiteral("DOCS"));
+        QVERIFY(QDir().mkpath(docs));
+        const QString linked = docs + QStringLiteral("/DOCUMENT4.ODT");
+        writeAllOf(linked, "document four");
+        QCOMPARE(::link(QFile::encodeName(linked).constData(), QFile::encodeName(linked + QStringLiteral(".qmtmp-k7c2q9xa")).constData()), 0);
+        QProcess holder;
+        holder.start(QStringLiteral(LOCK_HOLDER), {linked + QStringLiteral(".qmtmp-k7c2q9xa"), QStringLiteral("1"), QStringLiteral("1")});
+        QVERIFY(holder.waitForStarted() && holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+        writeFileWhole(linked, "document four, saved again");
+        QVERIFY(leftoverTemporaryFiles(linked).isEmpty());
+        holder.write("\n");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+
+        const QString placeholder = docs + QStringLiteral("/DOCUMENT5.ODT");
+        writeAllOf(placeholder, "");
+        writeAllOf(placeholder + QStringLiteral(".qmtmp-claim-p3s8d1ke"), "document five");
+        const QString userEmpty = docs + QStringLiteral("/EMPTY.TXT");
+        writeAllOf(userEmpty, "");
+        writeAllOf(userEmpty + QStringLiteral(".qmtmp-r2d2c3po"), "a rewrite never put in place");
+        QVERIFY(!writeNewFile(placeholder, "another document five"));
+        QCOMPARE(readAllOf(placeholder), QByteArray("document five"));
+        settleCutShortSaves(userEmpty);
+        QCOMPARE(readAllOf(userEmpty), QByteArray());
+
+        const QString log = dir.filePath(QStringLiteral("payments.l26"));
+        writeAllOf(log, "");
+        writeAllOf(log + QStringLiteral(".qmtmp-f1e2d3c4"), "the old log, a new copy never put in place");
+        QFile leftover(log + QStringLiteral(".qmtmp-f1e2d3c4"));
+        QVERIFY(leftover.open(QIODevice::ReadWrite));
+        QVERIFY(leftover.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        leftover.close();
+        appendTextLinesLocked(log, {QStringLiteral("1,\"A1\",\"Ann\",\"25\",10/01/26")});
+        QVERIFY(leftoverTemporaryFiles(log).isEmpty());
     }
 
     // Another process adds a file in another letter case while this program's save changes the

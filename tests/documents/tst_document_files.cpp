@@ -4,12 +4,14 @@
 #include "document_fixture.h"
 #include "documents/data/distribution_list.h"
 #include "documents/data/distribution_rule.h"
+#include "documents/data/docs_save.h"
 #include "documents/data/document_lines.h"
 #include "reports/data/alpha_order_list.h"
 #include "base/safe_write.h"
 #include "test_support.h"
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 using namespace qm;
 using namespace qm::test;
@@ -154,6 +156,37 @@ private slots:
         QVERIFY(left.filter(QStringLiteral("LAST.RUL.qmtmp-")).size() == 1);
         live.commit();
         QCOMPARE(sb.readBytes(QStringLiteral("DOCS/LAST.RUL")), QByteArray("a rule being saved"));
+    }
+
+    // A file saved under a new name in the documents folder, which another machine (one whose
+    // locks this one does not see) makes in the moment before this one's takes the name: asked
+    // about as a file there before, never replaced unasked.
+    void aFileMadeMeanwhileUnderTheNameIsAskedAbout_data() {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("replace it") << true;
+        QTest::newRow("keep it") << false;
+    }
+    void aFileMadeMeanwhileUnderTheNameIsAskedAbout() {
+        QFETCH(bool, replace);
+        Sandbox sb;
+        QDir().mkpath(sb.path(QStringLiteral("DOCS")));
+        const auto restore = qScopeGuard([] { setBeforeNamingHookForTests({}); });
+        bool made = false;
+        setBeforeNamingHookForTests([&](const QString& path) {
+            if (made || !path.endsWith(QStringLiteral("NOTE.TXT")))
+                return;
+            made = true;
+            sb.writeBytes(QStringLiteral("DOCS/NOTE.TXT"), "theirs");
+        });
+        QStringList asked;
+        const bool saved = saveDocsFile(sb.path(QStringLiteral("DOCS/NOTE.TXT")), QStringLiteral("NOTE.TXT"), "ours", std::nullopt, [&](const QString& q) {
+            asked << q;
+            return replace;
+        });
+        QVERIFY(made);
+        QCOMPARE(saved, replace);
+        QCOMPARE(asked, QStringList{QStringLiteral("NOTE.TXT already exists.  Do you wish to replace it with this file?")});
+        QCOMPARE(sb.readBytes(QStringLiteral("DOCS/NOTE.TXT")), replace ? QByteArray("ours") : QByteArray("theirs"));
     }
 
     void names_data() {

@@ -253,6 +253,29 @@ private slots:
         QVERIFY(!pageViewWindow(false)->mnunext->isEnabled());
     }
 
+    // The page view's Print, to a PDF file, is a printout of its own under the next free name,
+    // said as every printout is: the file the last run printed to stays as it was.
+    void pageViewPrintNeverReplacesAnotherPrintout() {
+        Sandbox sb;
+        const QString pdf = sb.path(QStringLiteral("report.pdf"));
+        printToPdf(pdf);
+        TestPrintScreen screen;
+        screen.report = [] { qm::test::sampleReport(1); };
+        screen.choose(DevicePaper);
+        screen.cmdprint->click();
+        const QByteArray printed = sb.readBytes(QStringLiteral("report.pdf"));
+        QCOMPARE(pdfPageCount(pdf), 1);
+        screen.choose(DevicePageView);
+        screen.cmdprint->click();
+        sb.prompts.log.clear();
+        pageViewWindow(false)->mnuprint->trigger();
+        QCOMPARE(sb.readBytes(QStringLiteral("report.pdf")), printed);
+        const QString next = sb.path(QStringLiteral("report-2.pdf"));
+        QCOMPARE(pdfPageCount(next), 1);
+        QCOMPARE(paperMessages(sb.prompts), QStringList{QStringLiteral("Document printed to the file ") + QDir::toNativeSeparators(next) + u'.'});
+        ClosePrintForm(&screen);
+    }
+
     // The page view stays 1.3 times as high as it is wide.
     void pageViewKeepsItsProportions() {
         Sandbox sb;

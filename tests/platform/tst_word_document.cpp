@@ -133,6 +133,29 @@ private slots:
         QVERIFY(mine.fileSave());
     }
 
+    // A new document is called by the name of the file its save made, in that letter case, so
+    // whatever is handed the name next (the print or open step of a merge) finds it: under a
+    // name given and under the next number, asked in a folder spelled otherwise.
+    void aNewDocumentIsCalledByTheFileMade_data() {
+        QTest::addColumn<bool>("numbered");
+        QTest::newRow("name given") << false;
+        QTest::newRow("next number") << true;
+    }
+    void aNewDocumentIsCalledByTheFileMade() {
+        QFETCH(bool, numbered);
+        Sandbox sb;
+        QVERIFY(QDir(sb.path()).mkpath(QStringLiteral("DOCS")));
+        WordDocument doc;
+        if (numbered)
+            doc.fileCreateNumbered(sb.path(QStringLiteral("docs")));
+        else
+            doc.fileCreate(sb.path(QStringLiteral("docs/letter.odt")));
+        doc.insert(QStringLiteral("ours"));
+        QVERIFY(doc.fileSave());
+        QCOMPARE(doc.path(), sb.path(numbered ? QStringLiteral("DOCS/DOCUMENT1.ODT") : QStringLiteral("DOCS/letter.odt")));
+        QCOMPARE(QDir(sb.path(QStringLiteral("DOCS"))).entryList(QDir::Files), QStringList{QFileInfo(doc.path()).fileName()});
+    }
+
     // The package a reader opens first: "mimetype", uncompressed, without an extra field.
     void mimetypeComesFirstAndStored() {
         Sandbox sb;

@@ -10,6 +10,7 @@
 #include "students/data/report_card_record.h"
 #include "students/data/student_data_record.h"
 #include "test_support.h"
+#include "base/safe_write.h"
 #include "userdb/character_page.h"
 #include "userdb/data/user_database.h"
 #include "userdb/frmdbdr.h"
@@ -330,6 +331,44 @@ private slots:
         QVERIFY(!QFile::exists(QStringLiteral("SDFE.L26")));
         QVERIFY(w->frminpst->Option1[4]->isEnabled()); // offered at once
         QCOMPARE(fileBytes(QStringLiteral("SDFA.L26")), QByteArray("R-1 Mill  555R-2 Heron 556"));
+    }
+
+    // A letter free when the user chose it, whose structure another machine makes in the moment
+    // before this one's takes the name: never replaced unasked; asked as a letter found taken.
+    void anotherLetterMadeMeanwhileIsAskedAbout_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("replace it") << int(MsgYes);
+        QTest::newRow("keep it") << int(MsgNo);
+    }
+    void anotherLetterMadeMeanwhileIsAskedAbout() {
+        QFETCH(int, answer);
+        Sandbox sb;
+        writeBusDatabase(true);
+        auto* w = qobject_cast<FRMDBMS*>(open(QStringLiteral("FRMDBMS"), QStringLiteral("DBMS")));
+        QVERIFY(w);
+        w->frminpst->SSCsn->click();
+        typeInto(w->txtbk[0], QStringLiteral("2"));
+        typeInto(w->txtbk[1], QStringLiteral("2"));
+        const auto restore = qScopeGuard([] { setBeforeNamingHookForTests({}); });
+        bool made = false;
+        setBeforeNamingHookForTests([&made](const QString& path) {
+            if (made || !path.endsWith(QStringLiteral("SDF-F-FD.L26")))
+                return;
+            made = true;
+            UserDatabaseStructure other;
+            other.items = {{QStringLiteral("Other"), 2, 3, 1}};
+            other.recordLength = 2;
+            QFile f(QFileInfo(path).absolutePath() + QStringLiteral("/SDF-F-FD.L26"));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(other.definitionBytes()) > 0);
+        });
+        sb.prompts.answer(QStringLiteral("F"));
+        sb.prompts.answer(answer);
+        w->sscsave->click();
+        QVERIFY(made);
+        QVERIFY(sb.prompts.texts().contains(QStringLiteral("The file F already exists. Are you sure you want to replace it?")));
+        const UserDatabaseStructure f = UserDatabaseStructure::read(QStringLiteral("SDF-F-FD.L26"));
+        QCOMPARE(f.items[0].description, answer == MsgYes ? QStringLiteral("Stop") : QStringLiteral("Other"));
+        QCOMPARE(f.items.size(), answer == MsgYes ? 2 : 1);
     }
 
     // --- Design -------------------------------------------------------------------------------

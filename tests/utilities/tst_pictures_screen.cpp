@@ -4,6 +4,7 @@
 #include "alumni/data/alumnus_record.h"
 #include "app/register_all.h"
 #include "base/record_file.h"
+#include "base/safe_write.h"
 #include "shell/globals.h"
 #include "shell/screen_registry.h"
 #include "students/data/student_data_record.h"
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using namespace qm;
@@ -165,6 +167,46 @@ private slots:
         QCOMPARE(inFolder.filter(QStringLiteral("ryan"), Qt::CaseInsensitive).size(), 1);
         QCOMPARE(QString::fromLatin1(sb.readBytes(QStringLiteral("data/pictures/") + inFolder.filter(QStringLiteral("Ryan"), Qt::CaseInsensitive).first())),
                  photoContent);
+    }
+
+    // A picture another machine puts under the proposed name in the moment before this one's
+    // takes it is asked about as one there before: kept when the answer is No, replaced only on
+    // Yes; by a rename in the photo folder and by a copy into it.
+    void aPictureMadeMeanwhileIsAskedAbout_data() {
+        QTest::addColumn<bool>("fromPhotoFolder");
+        QTest::addColumn<bool>("replace");
+        for (const bool inPlace : {true, false})
+            for (const bool replace : {true, false})
+                QTest::addRow("%s, %s", inPlace ? "rename" : "copy", replace ? "replace" : "keep") << inPlace << replace;
+    }
+    void aPictureMadeMeanwhileIsAskedAbout() {
+        QFETCH(bool, fromPhotoFolder);
+        QFETCH(bool, replace);
+        test::Sandbox sb;
+        const QString photos = sb.path(QStringLiteral("data/pictures"));
+        const QString from = fromPhotoFolder ? photos : sb.path(QStringLiteral("camera"));
+        sb.writeBytes(QDir(from).filePath(QStringLiteral("IMG_0001.JPG")).mid(sb.path().size() + 1), "new");
+        QDir().mkpath(photos);
+        const QString theirs = QDir(photos).filePath(QStringLiteral("09_Ryan_Kate_M.JPG"));
+        const auto restore = qScopeGuard([] { setBeforeNamingHookForTests({}); });
+        bool made = false;
+        setBeforeNamingHookForTests([&](const QString& path) {
+            if (made || QFileInfo(path).fileName() != QFileInfo(theirs).fileName())
+                return;
+            made = true;
+            QFile f(theirs);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("theirs") == 6);
+        });
+        int asked = 0;
+        const ApplyOutcome r = applyPhotoName(from, QStringLiteral("IMG_0001.JPG"), photos, QStringLiteral("09_Ryan_Kate_M.JPG"), [&](const QString&) {
+            ++asked;
+            return replace;
+        });
+        QVERIFY(made);
+        QCOMPARE(asked, 1);
+        QCOMPARE(sb.readBytes(QStringLiteral("data/pictures/09_Ryan_Kate_M.JPG")), replace ? QByteArray("new") : QByteArray("theirs"));
+        QCOMPARE(int(r), int(!replace ? ApplyOutcome::KeptExisting : fromPhotoFolder ? ApplyOutcome::Renamed : ApplyOutcome::Copied));
+        QCOMPARE(QFile::exists(QDir(from).filePath(QStringLiteral("IMG_0001.JPG"))), !(replace && fromPhotoFolder));
     }
 
     void applyNameStaysInThePhotoFolder() {

@@ -5,6 +5,7 @@
 #include "documents/data/distribution_rule.h"
 #include "documents/data/document_lines.h"
 #include <QFile>
+#include <QFileInfo>
 
 namespace qm {
 
@@ -17,15 +18,18 @@ std::optional<QByteArray> storedBytes(const QString& storedPath) {
 
 bool saveDocsFile(const QString& storedPath, const QString& shownName, const QByteArray& bytes,
                   const std::optional<QByteArray>& opened, const std::function<bool(const QString&)>& ask) {
-    const FileLock lock(storedPath, shownName);
+    if (!opened.has_value()) {
+        // A file under a new name claims it; one there before or made meanwhile is asked about
+        // (an empty one, which a save cut short by a kill may have left, is no one's work).
+        return writeUnderChosenName(openablePath(storedPath), bytes, [&](const QString& existing) {
+            return QFileInfo(existing).size() == 0
+                   || ask(shownName + QStringLiteral(" already exists.  Do you wish to replace it with this file?"));
+        });
+    }
+    const FileLock lock(storedPath, shownName, FileLock::Kind::Exclusive, FileLock::Missing::IfPresent);
     const std::optional<QByteArray> now = storedBytes(storedPath);
-    // The lock made an empty file where there was none: that is no one's work.
-    const bool exists = now.has_value() && !(now->isEmpty() && !opened.has_value());
-    if (opened.has_value()) {
-        if (now.value_or(QByteArray()) != *opened
-            && !ask(shownName + QStringLiteral(" was saved on another machine since you opened it.\nReplace it with your version?")))
-            return false;
-    } else if (exists && !ask(shownName + QStringLiteral(" already exists.  Do you wish to replace it with this file?")))
+    if (now.value_or(QByteArray()) != *opened
+        && !ask(shownName + QStringLiteral(" was saved on another machine since you opened it.\nReplace it with your version?")))
         return false;
     writeFileWhole(openablePath(storedPath), bytes);
     return true;
@@ -43,15 +47,17 @@ QString saveRuleAsked(const QString& dataPath, const DistributionRule& rule, con
         }
         const QString path = docs_names::path(dataPath, name);
         // Typing LAST.RUL in full says to replace it; an empty answer only took the default.
-        if (!(!answer.isEmpty() && name == last) && fileExists(path)) {
-            const int r = ask.replace(name + QStringLiteral(" already exists.  Do you wish to replace it with this file?"));
-            if (r == 2)
-                return {};
-            if (r == 7)
-                continue;
-        }
-        writeTextLines(path, rule.jobLines());
-        return name;
+        const bool replaceUnasked = !answer.isEmpty() && name == last;
+        int r = 6;
+        if (writeUnderChosenName(openablePath(path), storedTextBytes(rule.jobLines()), [&](const QString&) {
+                if (replaceUnasked)
+                    return true;
+                r = ask.replace(name + QStringLiteral(" already exists.  Do you wish to replace it with this file?"));
+                return r == 6;
+            }))
+            return name;
+        if (r == 2)
+            return {};
     }
 }
 

@@ -60,7 +60,7 @@ void removeLeftoverSaves(const QDir& dir) {
     for (const QString& f : dir.entryList({QStringLiteral("*") + mark + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System))
         targets.insert(f.left(f.indexOf(mark)));
     for (const QString& t : std::as_const(targets))
-        removeLeftoverTemporaryFiles(dir.filePath(t));
+        settleCutShortSaves(dir.filePath(t));
 }
 
 QStringList files(const QString& dataPath, const QStringList& extensions) {

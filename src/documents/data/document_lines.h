@@ -36,8 +36,9 @@ QString fileName(const QString& typed, const QString& extension);
 // The stored path of a name fileName gave.
 QString path(const QString& dataPath, const QString& name);
 // The folder's files with one of these extensions ("DOC"), in any letter case, sorted by name.
-// Every editor opens the folder through this list, so it first removes the temporary files of
-// saves that were killed before they were done (those no save is still writing).
+// Every editor opens the folder through this list, so it first finishes the new documents that
+// a kill stopped as they took their names, and removes the temporary files of saves that were
+// killed before they were done (those no save is still writing).
 QStringList files(const QString& dataPath, const QStringList& extensions);
 void removeLeftoverSaves(const QDir& folder);
 } // namespace docs_names

@@ -214,14 +214,19 @@ StructureSaveOutcome saveStructure(const StructureSave& save) {
     if (fileExists(dataName))
         lock = std::make_unique<FileLock>(dataName, UserDatabaseData::shownName(save.letter, save.yearCode),
                                           FileLock::Kind::Exclusive, FileLock::Missing::MustExist, kNoWait);
-    if (save.checkStructure && fileBytesNow(structureName) != save.structureAsRead)
+    if (fileBytesNow(structureName) != save.structureAsRead)
         return StructureSaveOutcome::ChangedElsewhere;
     if (save.page && fileBytesNow(pageName) != save.pageAsRead)
         return StructureSaveOutcome::ChangedElsewhere;
-    // The structure, its page and the converted data land together or not at all.
     const QString structurePath = openablePath(structureName);
+    const bool made = !QFileInfo::exists(structurePath);
+    if (made && !writeNewFile(structurePath, save.structureBytes))
+        return StructureSaveOutcome::ChangedElsewhere;
+    // The structure, its page and the converted data land together or not at all; a new
+    // structure has landed already, and what goes with it follows.
     CommitRecord set(QFileInfo(structurePath).absolutePath());
-    set.writeFile(structurePath, save.structureBytes);
+    if (!made)
+        set.writeFile(structurePath, save.structureBytes);
     if (save.page)
         set.writeFile(openablePath(pageName), UserDatabaseReport::bytesOf(*save.page));
     if (save.convert && lock) {
@@ -229,7 +234,8 @@ StructureSaveOutcome saveStructure(const StructureSave& save) {
         if (!old.isEmpty() && needsConversion(save.oldStructure, save.newStructure, save.origins))
             set.writeFile(openablePath(dataName), convertRecords(old, save.oldStructure, save.newStructure, save.origins));
     }
-    set.commit();
+    if (set.stepCount() > 0)
+        set.commit();
     return StructureSaveOutcome::Saved;
 }
 

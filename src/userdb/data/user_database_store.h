@@ -73,10 +73,11 @@ struct StructureSave {
     QString dataPath;
     QChar letter;
     QString yearCode;
-    // The structure file as the screen read it (empty for a letter that had none): a file that
-    // differs now was changed on another machine and nothing is written.
+    // The structure file as the screen read it, or found it when the user chose to replace it
+    // (empty for a letter that had none): a file that differs now was changed on another
+    // machine and nothing is written. A letter that had none takes the name as a new file does,
+    // so a structure another machine makes meanwhile is never replaced.
     QByteArray structureAsRead;
-    bool checkStructure = true;
     QByteArray structureBytes;
     // The page, and the report file as read, for the designer.
     std::optional<QStringList> page;

@@ -1,9 +1,9 @@
 #include "utilities/data/photo_names.h"
 #include "alumni/data/alumni_photo.h"
-#include "base/file_copy.h"
 #include "base/file_names.h"
 #include "base/qep_error.h"
 #include "base/runtime_numbers.h"
+#include "base/safe_write.h"
 #include "students/data/student_photo.h"
 #include <QDir>
 #include <QFile>
@@ -39,26 +39,37 @@ ApplyOutcome applyPhotoName(const QString& folder, const QString& current, const
     if (bareFileName(proposed) != proposed || bareFileName(current) != current)
         return ApplyOutcome::Refused;
     const QString source = QDir(folder).filePath(current);
-    for (;;) {
-        const QString target = resolveFileName(QDir(photoFolder).filePath(proposed));
-        const bool inPlace = sameFolder(folder, photoFolder);
-        const bool sameFile = inPlace && QFileInfo(target).fileName().compare(current, Qt::CaseInsensitive) == 0
-                              && QFileInfo(target).fileName() != proposed;
-        if (QFileInfo::exists(target) && !sameFile) {
-            if (!askReplace(target))
-                return ApplyOutcome::KeptExisting;
-            QFile::remove(target);
-            continue;
+    const QString asked = QDir(photoFolder).filePath(proposed);
+    const bool inPlace = sameFolder(folder, photoFolder);
+    if (inPlace) {
+        const QString target = resolveFileName(asked);
+        const std::optional<FileIdentity> file = fileIdentityOf(resolveFileName(source));
+        if (file && fileIdentityOf(target) == file) {
+            // The picture has the name already, but for its letter case.
+            if (QFileInfo(target).fileName() == proposed)
+                return ApplyOutcome::Nothing;
+            return QFile::rename(source, asked) ? ApplyOutcome::Renamed : ApplyOutcome::Nothing;
         }
-        if (inPlace)
-            return QFile::rename(source, QDir(photoFolder).filePath(proposed)) ? ApplyOutcome::Renamed : ApplyOutcome::Nothing;
-        try {
-            copyThroughTemporary(source, QDir(photoFolder).filePath(proposed));
-        } catch (const QepError&) {
-            return ApplyOutcome::Nothing;
-        }
-        return ApplyOutcome::Copied;
     }
+    // The picture takes the name as a new file does, so that a picture another put there
+    // meanwhile is asked about as one there before; a rename in place is a copy whose source
+    // then goes.
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return ApplyOutcome::Nothing;
+    const QByteArray bytes = in.readAll();
+    in.close();
+    try {
+        QDir().mkpath(photoFolder);
+        if (!writeUnderChosenName(asked, bytes, askReplace))
+            return ApplyOutcome::KeptExisting;
+    } catch (const QepError&) {
+        return ApplyOutcome::Nothing;
+    }
+    if (!inPlace)
+        return ApplyOutcome::Copied;
+    QFile::remove(source);
+    return ApplyOutcome::Renamed;
 }
 
 } // namespace qm
