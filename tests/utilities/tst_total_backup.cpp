@@ -385,7 +385,7 @@ private slots:
               qlonglong(copied.size()), qlonglong(files.size()));
         QCOMPARE(copied, files);
         QCOMPARE(w->lbldone->text(), QStringLiteral("Your QEP Files have been backed-up"));
-        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), QStringLiteral("0"));
+        QCOMPARE(storedSaveCount(), QStringLiteral("0"));
         QVERIFY(sb.prompts.log.isEmpty());
         test::keepScreenShot(w, QStringLiteral("backup_all_sample"));
     }
@@ -526,9 +526,9 @@ private slots:
         w->sscsave->click();
         QVERIFY(!w->FRACount->isVisible());
         QVERIFY(!QFileInfo::exists(sb.path(QStringLiteral("copy"))));
-        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), QStringLiteral("30"));
+        QCOMPARE(storedSaveCount(), QStringLiteral("30"));
         w->sscsave->click();
-        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), countAfter);
+        QCOMPARE(storedSaveCount(), countAfter);
         QCOMPARE(w->lbldone->text(), done);
         QVERIFY(w->lbldone->isVisible());
         QCOMPARE(w->PICSKIPPED->isVisible(), fail);
@@ -543,8 +543,9 @@ private slots:
 
     // On the sample as generated and in the school's own layout: a box of which the school has
     // no file (Program, never on this system; Other, none on the sample; Document, for a school
-    // that keeps no documents) is said to have had nothing to copy, and the count of saves
-    // starts again; a file gone before its copy is named, and the count stays.
+    // that keeps no documents) is said to have had nothing to copy; the count of saves starts
+    // again when other files were copied, and stays when nothing was. A file gone before its
+    // copy is named, and the count stays.
     void sampleRunsThatCopyLess_data() {
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QList<int>>("boxes"); // empty: the Recommended preset
@@ -555,10 +556,13 @@ private slots:
         for (const char* layout : {"sample", "school's own"}) {
             const QString l = QString::fromLatin1(layout);
             QTest::addRow("%s, Program", layout)
-                << l << QList<int>{CatProgram} << false << false << "Nothing was backed up: no files were found for Program ( *.EXE )."
-                << "0";
+                << l << QList<int>{CatProgram} << false << false
+                << "Nothing was backed up: no files were found for Program ( *.EXE ).  The count of saves since the last backup is kept."
+                << "12";
             QTest::addRow("%s, Other", layout)
-                << l << QList<int>{CatOther} << false << false << "Nothing was backed up: no files were found for Other ( *. )." << "0";
+                << l << QList<int>{CatOther} << false << false
+                << "Nothing was backed up: no files were found for Other ( *. ).  The count of saves since the last backup is kept."
+                << "12";
             QTest::addRow("%s, Current Year, Program and Other", layout)
                 << l << QList<int>{CatCurrentYear, CatProgram, CatOther} << false << false
                 << "The files found have been backed up, but no files were found for Program ( *.EXE ) and Other ( *. )." << "0";
@@ -603,7 +607,7 @@ private slots:
                 copyThroughTemporary(from, to);
             });
         w->sscsave->click();
-        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), countAfter);
+        QCOMPARE(storedSaveCount(), countAfter);
         QCOMPARE(w->lbldone->text(), done);
         QVERIFY(w->lbldone->isVisible());
         QCOMPARE(w->PICSKIPPED->isVisible(), goneFile);
@@ -614,6 +618,62 @@ private slots:
         }
         QVERIFY(sb.prompts.log.isEmpty());
         test::keepScreenShot(w, QStringLiteral("backup_less_") + QString(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")));
+    }
+
+    // Two schools on one user account: each school's saves are counted apart, and the backup of
+    // one starts only its own count again, however its data folder is named. A count an earlier
+    // version kept for every school is each school's until that school counts its own.
+    void savesCountedPerSchool_data() {
+        QTest::addColumn<QString>("keptBefore"); // "Saves"/"Count" as an earlier version left it
+        QTest::addColumn<QString>("secondAtOpen");
+        QTest::addColumn<QString>("firstAfter");
+        QTest::newRow("nothing kept before") << "" << "You have not saved data since your last backup."
+                                             << "You have saved data  2 times since your last backup.";
+        QTest::newRow("a count kept before") << "30" << "You have saved data  30 times since your last backup."
+                                             << "You have saved data  32 times since your last backup.";
+    }
+    void savesCountedPerSchool() {
+        QFETCH(QString, keptBefore);
+        QFETCH(QString, secondAtOpen);
+        QFETCH(QString, firstAfter);
+        test::Sandbox sb;
+        writeSchool(sb);
+        sb.writeBytes(QStringLiteral("second/STUDENT.L26"), "the second school");
+        if (!keptBefore.isEmpty())
+            SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), keptBefore);
+        ProgramState& s = qep();
+        s.CurrentYearCode = s.AlumniYearCode = s.IdItems[3] = s.IdItems[9] = QStringLiteral("26");
+        s.IdItems[4] = QStringLiteral("27");
+        const auto useSchool = [&](const QString& folder) { s.DataPath = s.BillsPath = s.AlumniPath = folder; };
+        const auto caption = [&] {
+            auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
+            const QString text = w ? w->LBLCount->text() : QString();
+            ScreenRegistry::unload(QStringLiteral("FRMUTBK"));
+            return text;
+        };
+        useSchool(QStringLiteral("data/"));
+        CountSave();
+        CountSave();
+
+        useSchool(QStringLiteral("second/"));
+        QCOMPARE(caption(), secondAtOpen);
+        auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
+        QVERIFY(w);
+        w->sscsave->click();
+        w->OPTtype[2]->click();
+        for (int i = 0; i < kBackupCategories; ++i)
+            w->CHKNO[size_t(i)]->setChecked(i == CatCurrentYear);
+        w->txtpath->setText(sb.path(QStringLiteral("copy")));
+        w->sscsave->click();
+        QCOMPARE(w->lbldone->text(), QStringLiteral("Your QEP Files have been backed-up"));
+        QCOMPARE(treeOf(sb.path(QStringLiteral("copy"))), QStringList{QStringLiteral("STUDENT.L26")});
+        ScreenRegistry::unload(QStringLiteral("FRMUTBK"));
+        QCOMPARE(caption(), QStringLiteral("You have not saved data since your last backup."));
+
+        useSchool(QStringLiteral("data/"));
+        QCOMPARE(caption(), firstAfter);
+        useSchool(sb.path(QStringLiteral("data")) + u'/');
+        QCOMPARE(caption(), firstAfter);
     }
 
     // Mounted volumes are listed, each named once, but the screen opens on the folder entry.
@@ -676,7 +736,7 @@ private slots:
         QVERIFY(w->sscsave->isEnabled());
         QVERIFY(!w->lbldone->isVisible() && !w->PICSKIPPED->isVisible() && !w->Gauge1->isVisible());
         QCOMPARE(treeOf(destination), before);
-        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), QStringLiteral("30"));
+        QCOMPARE(storedSaveCount(), QStringLiteral("30"));
         test::keepScreenShot(w, QStringLiteral("backup_") + QString(QTest::currentDataTag()).replace(u' ', u'_'));
     }
 
