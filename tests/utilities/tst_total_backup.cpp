@@ -1,6 +1,7 @@
 // The total backup: the tree each preset and category writes from a small school folder; the
 // errors of the copy step (unreadable, full, missing folder, failed copy, gone destination) and
 // what the run does after each; the screen's save count, Quit, close box and Terminate.
+#include "alumni/alumni_year_screens.h"
 #include "app/register_all.h"
 #include "base/file_copy.h"
 #include "base/file_names.h"
@@ -109,7 +110,7 @@ private slots:
     void cleanup() {
         DestinationPicker::setVolumeCheck({});
         DestinationPicker::setVolumeList({});
-        for (const char* f : {"FRMUTBK", "FRMQEP"})
+        for (const char* f : {"FRMUTBK", "FRMALUTS", "FRMQEP"})
             ScreenRegistry::unload(QLatin1String(f));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -153,15 +154,16 @@ private slots:
         QVERIFY(presetTicks(BackupPreset(preset), ticksOf(before), alumniSize) == ticksOf(after));
     }
 
-    // What each category adds, alone under Custom, and the two presets' whole trees.
+    // What each category adds, alone under Custom, and the two presets' whole trees. A file the
+    // run tries by its name keeps the name as its folder spells it (data/sdf.l26).
     void categoryTrees_data() {
         QTest::addColumn<int>("preset");
         QTest::addColumn<QString>("ticks");
         QTest::addColumn<QString>("tree");
         QTest::newRow("none") << 2 << "0000000000" << "";
         QTest::newRow("Alumni") << 2 << "1000000000" << "ALUMNI.L26 alpha.l26 alumnote.l26 zips.l26";
-        QTest::newRow("Attendance") << 2 << "0100000000" << "ABS26/ABSTARDY.1 ASP26/ASPHOURS.3 SDF.L26 STUDENT.L26";
-        QTest::newRow("Billing") << 2 << "0010000000" << "ASBILL26/PAYMENTS.002 BILLS26/PAYMENTS.001 SBL.L26 SDF.L26 STUDENT.L26";
+        QTest::newRow("Attendance") << 2 << "0100000000" << "ABS26/ABSTARDY.1 ASP26/ASPHOURS.3 STUDENT.L26 sdf.l26";
+        QTest::newRow("Billing") << 2 << "0010000000" << "ASBILL26/PAYMENTS.002 BILLS26/PAYMENTS.001 SBL.L26 STUDENT.L26 sdf.l26";
         QTest::newRow("Billing with Current Year") << 2 << "0010100000"
                                                    << "ASBILL26/PAYMENTS.002 BILLS26/PAYMENTS.001 STUDENT.L26 billmes1.l26 sdf.l26";
         QTest::newRow("Documents") << 2 << "0001000000" << "DOCS/donors.lsa DOCS/form.odt DOCS/letter.doc DOCS/skip.txt";
@@ -212,9 +214,61 @@ private slots:
         s.alumniPath = s.dataPath;
         TotalBackupRun run(s, host);
         run.run();
-        // The data pass brought them; no second alumni pass.
+        // The data pass brought them; the alumni pass copies none of them twice.
         QCOMPARE(treeOf(sb.path(QStringLiteral("copy"))).join(u' '), QStringLiteral("ALUMNI.L26 ALUMTMP.L26 STUDENT.L26 alpha.l26 sdf.l26"));
         QCOMPARE(host.lines.count(QStringLiteral("ALUMNI.L26")), 1);
+    }
+
+    // After the alumni Move Year the alumni year is ahead of the school year. With Alumni ticked
+    // the backup holds every alumni file of the alumni year: the school kept in one folder (the
+    // sample) or in its own layout, under Recommended and with Alumni alone.
+    void alumniYearAheadOfTheSchoolYear_data() {
+        QTest::addColumn<bool>("ownLayout");
+        QTest::addColumn<bool>("alumniAlone");
+        QTest::newRow("one folder, Recommended") << false << false;
+        QTest::newRow("one folder, Alumni") << false << true;
+        QTest::newRow("school's own layout, Recommended") << true << false;
+        QTest::newRow("school's own layout, Alumni") << true << true;
+    }
+    void alumniYearAheadOfTheSchoolYear() {
+        QFETCH(bool, ownLayout);
+        QFETCH(bool, alumniAlone);
+        test::Sandbox sb;
+        const QString code = QStringLiteral("LUMY");
+        auto* move = qobject_cast<FRMALUTS*>(ownLayout ? test::startFromSchoolMenu(sb.path(), code) : test::startFromSampleMenu(sb.path(), code));
+        QVERIFY(move);
+        sb.prompts.answer(MsgYes);
+        move->sscsave->click();
+        QCOMPARE(qep().AlumniYearCode.str(), QStringLiteral("27"));
+        QCOMPARE(qep().IdItems[3], QStringLiteral("26"));
+        move->sscquit->click();
+        QApplication::processEvents();
+        const QDir alumni(resolveFileName(qep().AlumniPath));
+        QStringList ofTheYear;
+        for (const QString& f : alumni.entryList(QDir::Files))
+            if (test::isAlumniFile(f) && f.endsWith(QStringLiteral(".L27"), Qt::CaseInsensitive))
+                ofTheYear << f;
+        QVERIFY2(ofTheYear.contains(QStringLiteral("ALUMNI.L27")) && ofTheYear.contains(QStringLiteral("ALUMCODE.L27")),
+                 qPrintable(ofTheYear.join(u' ')));
+
+        auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
+        QVERIFY(w);
+        QVERIFY(w->CHKNO[CatAlumni]->isChecked()); // Recommended measured the alumni file of '27
+        w->sscsave->click();
+        if (alumniAlone) {
+            w->OPTtype[2]->click();
+            for (int i = 0; i < kBackupCategories; ++i)
+                w->CHKNO[size_t(i)]->setChecked(i == CatAlumni);
+        }
+        w->txtpath->setText(sb.path(QStringLiteral("copy")));
+        w->sscsave->click();
+        QCOMPARE(int(w->lastOutcome()), int(BackupOutcome::Completed));
+        const QStringList copied = treeOf(sb.path(QStringLiteral("copy")));
+        QStringList missing;
+        for (const QString& f : std::as_const(ofTheYear))
+            if (!copied.contains(f))
+                missing << f;
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in the backup: ") + missing.join(u' ')));
     }
 
     // A copy step that fails for one file: how the run answers, what it copied, what it names.
