@@ -1234,7 +1234,7 @@ void FRMQEP::terminate(const QDate& today) {
     int count = 0;
     {
         bool ok = false;
-        const double v = GetSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("0")).trimmed().toDouble(&ok);
+        const double v = storedSaveCount().trimmed().toDouble(&ok);
         if (ok && fitsInt16(roundHalfEven(v)))
             count = toInt16(v);
     }

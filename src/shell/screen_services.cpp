@@ -1,4 +1,5 @@
 #include "shell/screen_services.h"
+#include "base/file_names.h"
 #include "base/open_files.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -7,6 +8,9 @@
 #include "shell/screen_registry.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <limits>
 
@@ -105,10 +109,32 @@ int16_t nextSaveCount(const QString& stored) {
     return int16_t(int(v) + 1);
 }
 
-void CountSave() {
-    const QString section = QStringLiteral("Saves"), key = QStringLiteral("Count");
-    SaveSetting(section, key, QString::number(nextSaveCount(GetSetting(section, key, QStringLiteral("0")))));
+namespace {
+const QString kSavesSection = QStringLiteral("Saves");
+const QString kSharedCountKey = QStringLiteral("Count");
+
+// The school's own key: the data folder as this machine reaches it (links followed), hashed, as
+// settings keys are matched without regard to letter case and may not hold a folder separator.
+QString schoolCountKey() {
+    const QString stored = qep().DataPath;
+    const QFileInfo folder(stored.isEmpty() ? QDir::currentPath() : resolveFileName(stored));
+    const QString canonical = folder.canonicalFilePath();
+    const QString path = canonical.isEmpty() ? QDir::cleanPath(folder.absoluteFilePath()) : canonical;
+    return kSharedCountKey + u'-'
+           + QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
+} // namespace
+
+QString storedSaveCount() {
+    const QString own = schoolCountKey();
+    if (SettingsStore::contains(SettingsStore::programApplication(), kSavesSection, own))
+        return GetSetting(kSavesSection, own);
+    return GetSetting(kSavesSection, kSharedCountKey, QStringLiteral("0"));
+}
+
+void CountSave() { SaveSetting(kSavesSection, schoolCountKey(), QString::number(nextSaveCount(storedSaveCount()))); }
+
+void restartSaveCount() { SaveSetting(kSavesSection, schoolCountKey(), QStringLiteral("0")); }
 
 void ShowNotesScreen(QWidget* screen) {
     // The menu runs under "Menu" whatever option ran before it came back; its notes say so.

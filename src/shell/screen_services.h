@@ -23,8 +23,14 @@ void AskSaveOnClose(QepScreen* screen, bool& cancel, int reason);
 void AskSaveOnCloseExit(QepScreen* screen, bool& cancel, int reason);
 void AskSaveOnCloseQuit(QepScreen* screen, bool& cancel, int reason);
 
-// Adds one to the settings "Saves"/"Count"; never blocks a save.
+// The saves counted since the school's last total backup: settings "Saves", one count per
+// data folder. A school without a count of its own yet reads "Saves"/"Count", the one count
+// every school of the user shared before; that stays as it was for the others.
+QString storedSaveCount();
+// Adds one to the school's count; never blocks a save.
 void CountSave();
+// A backup that holds the school's files: its count starts again.
+void restartSaveCount();
 // The count that follows a stored one: a text that is no number counts as 0, and the count
 // stays at 32767 once there.
 int16_t nextSaveCount(const QString& stored);

@@ -2,7 +2,6 @@
 #include "base/file_names.h"
 #include "base/runtime_numbers.h"
 #include "platform/prompts.h"
-#include "platform/settings_store.h"
 #include "shell/destination_picker.h"
 #include "shell/globals.h"
 #include "shell/screen_registry.h"
@@ -57,7 +56,8 @@ const char* const kCategoryTips[kBackupCategories] = {
 const char* const kDone = "Your QEP Files have been backed-up";
 
 // The end of a run that copied every file it found, but found none of some ticked boxes: a
-// box with nothing to copy leaves nothing behind, so the backup is whole.
+// box with nothing to copy leaves nothing behind, so the backup is whole, unless nothing at all
+// was copied.
 QString nothingFoundText(const TotalBackupResult& r) {
     QStringList boxes;
     for (int c : r.nothingFound)
@@ -65,8 +65,9 @@ QString nothingFoundText(const TotalBackupResult& r) {
     const QString last = boxes.isEmpty() ? QString() : boxes.takeLast();
     const QString which = boxes.isEmpty() ? last : boxes.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
     const QString none = which.isEmpty() ? QStringLiteral("no files were found") : QStringLiteral("no files were found for ") + which;
-    return (r.copied.isEmpty() ? QStringLiteral("Nothing was backed up: ") : QStringLiteral("The files found have been backed up, but "))
-           + none + u'.';
+    if (r.copied.isEmpty())
+        return QStringLiteral("Nothing was backed up: ") + none + QStringLiteral(".  The count of saves since the last backup is kept.");
+    return QStringLiteral("The files found have been backed up, but ") + none + u'.';
 }
 } // namespace
 
@@ -246,7 +247,7 @@ void FRMUTBK::load() {
     int count = -1;
     {
         bool ok = false;
-        const int n = GetSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("0")).trimmed().toInt(&ok);
+        const int n = storedSaveCount().trimmed().toInt(&ok);
         count = ok ? n : 0;
     }
     if (const QString caption = saveCountCaption(count); !caption.isEmpty())
@@ -385,9 +386,11 @@ void FRMUTBK::runBackup() {
         break;
     case BackupOutcome::Completed:
         lblfiles->hide();
-        // Every file found was copied: the count of saves starts again. Only a file left
-        // behind (an incomplete, aborted or stopped run) keeps it.
-        SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("0"));
+        // Every file found was copied: the count of saves starts again. A run that copied
+        // nothing at all has backed nothing up, and one that left a file behind (an incomplete,
+        // aborted or stopped run) is not whole: both keep it.
+        if (!r.copied.isEmpty())
+            restartSaveCount();
         if (r.copied.isEmpty() || !r.nothingFound.isEmpty()) {
             lbldone->setText(nothingFoundText(r));
             if (r.copied.isEmpty())

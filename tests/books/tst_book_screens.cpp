@@ -15,6 +15,7 @@
 #include "shell/menu_fixture.h"
 #include "shell/grid_cells.h"
 #include "shell/panel_probe.h"
+#include "shell/screen_services.h"
 #include "shell/id_file.h"
 #include "sample_school_copy.h"
 #include "paste_ways.h"
@@ -388,7 +389,7 @@ private slots:
         QApplication::processEvents();
         QVERIFY(!guard || !guard->isVisible());
         QCOMPARE(sb.readBytes(QStringLiteral("BOOK.L26")), fixtureBytes(QStringLiteral("BOOK.L26.saved")));
-        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), QStringLiteral("1"));
+        QCOMPARE(storedSaveCount(), QStringLiteral("1"));
         QVERIFY(sb.prompts.log.isEmpty());
     }
 

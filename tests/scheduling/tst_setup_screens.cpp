@@ -7,6 +7,7 @@
 #include "scheduling/section_grid_screen.h"
 #include "scheduling/student_requests_screen.h"
 #include "shell/id_file.h"
+#include "shell/screen_services.h"
 #include "platform/settings_store.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -30,7 +31,7 @@ void typeOver(QLineEdit* cell, const QString& text) {
     QTest::keyClicks(cell, text);
 }
 
-int saveCount() { return GetSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("0")).toInt(); }
+int saveCount() { return storedSaveCount().toInt(); }
 
 void writeStudents(const Sandbox& sb, const QStringList& names) {
     QList<QByteArray> records;

@@ -4,6 +4,7 @@
 #include "shell/change_year.h"
 #include "shell/id_file.h"
 #include "shell/id_file_editor.h"
+#include "shell/screen_services.h"
 #include "shell/screen_registry.h"
 #include "shell/start_up.h"
 #include "test_support.h"
@@ -242,6 +243,7 @@ private slots:
         w->txtbk[37]->setText(QStringLiteral("  /opt/quillmere\\  "));
         w->txtbk[55]->setText(QStringLiteral("bills\\"));
         w->sscsave->setEnabled(true);
+        const QString savedFrom = qep().DataPath;
         QTest::mouseClick(w->sscsave, Qt::LeftButton); // the save box offers the file read
         flushDeletes();
 
@@ -259,7 +261,9 @@ private slots:
         QCOMPARE(qep().DataPath, QStringLiteral("data\\"));
         QCOMPARE(qep().BillsPath, QStringLiteral("bills\\"));
         QCOMPARE(GetSetting(QStringLiteral("Where"), QStringLiteral("HD")), QStringLiteral("/opt/quillmere\\"));
-        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), QStringLiteral("1"));
+        qep().DataPath = savedFrom;
+        QCOMPARE(storedSaveCount(), QStringLiteral("1")); // counted for the school in use when it was made
+        qep().DataPath = QStringLiteral("data\\");
         QCOMPARE(m->windowTitle(), QStringLiteral("Quillmere - Hollowbrook Academy"));
         QCOMPARE(m->text("optrcyr1"), QStringLiteral("1999"));
         QCOMPARE(m->text("OPTWPYR2"), QStringLiteral("2000"));
@@ -279,7 +283,7 @@ private slots:
         QVERIFY(ScreenRegistry::find(QStringLiteral("FRMUTEI")));
         QCOMPARE(readTextLines(QStringLiteral("QEP.DAT"))[0], QStringLiteral("Hollowbrook School"));
         QCOMPARE(qep().IdItems[1], QStringLiteral("Hollowbrook School"));
-        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("none")), QStringLiteral("none"));
+        QCOMPARE(storedSaveCount(), QStringLiteral("0"));
 
         sb.prompts.answer(QStringLiteral("old"));
         QTest::mouseClick(w->sscsave, Qt::LeftButton);
@@ -373,7 +377,7 @@ private slots:
         QCOMPARE(m->text("optrcyr1"), captions[0]);
         QCOMPARE(m->text("Optscyr2"), captions[1]);
         QCOMPARE(QDir().entryList({"*.dat", "*.DAT"}, QDir::Files).size(), 1);
-        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), QStringLiteral("1"));
+        QCOMPARE(storedSaveCount(), QStringLiteral("1"));
     }
 
     // On the sample school there is no QEP.DAT yet: Save makes one from the running items.

@@ -243,7 +243,7 @@ private slots:
         if (stored != u"<none>")
             SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), stored);
         CountSave();
-        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), after);
+        QCOMPARE(storedSaveCount(), after);
     }
 
     // A file counts as missing only when it is not there; one that cannot be read is there.

@@ -3,6 +3,7 @@
 #include "app/register_all.h"
 #include "base/file_names.h"
 #include "shell/screen_registry.h"
+#include "shell/screen_services.h"
 #include "students/class_list_screen.h"
 #include "students/data/class_lists.h"
 #include "test_support.h"
@@ -396,7 +397,8 @@ private slots:
         QVERIFY(!guard || guard->isUnloaded());
         const QString y = caption.right(2);
         QCOMPARE(readTextLines(sb.path(QStringLiteral("data/Jones.G") + y)), (QStringList{" 1 ", " 9 ", " 10 ", " 0 "}));
-        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("0")), QStringLiteral("1"));
+        qep().DataPath = QStringLiteral("data\\"); // the menu the run went back to read the start folder's ID file
+        QCOMPARE(storedSaveCount(), QStringLiteral("1")); // the school's count
     }
 
     void screenReportsThePeriod() {

@@ -6,6 +6,7 @@
 #include "base/record_file.h"
 #include "shell/grid_cells.h"
 #include "shell/screen_registry.h"
+#include "shell/screen_services.h"
 #include "students/grade_entry.h"
 #include "students/data/quarter_attendance.h"
 #include "test_support.h"
@@ -518,7 +519,7 @@ private slots:
         QCOMPARE(readStudent(roster, 16).mark(1, F::Q3Grade), QStringLiteral("B+ "));
         QCOMPARE(readStudent(roster, 18).raw(), eighteen);
         QCOMPARE(readStudent(roster, 2).raw(), two);
-        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count"), QStringLiteral("0")), QStringLiteral("1"));
+        QCOMPARE(storedSaveCount(), QStringLiteral("1"));
         QVERIFY(s->frminpst->isVisible());
         QVERIFY(!s->sscsave->isEnabled());
         QVERIFY(sb.prompts.log.isEmpty());

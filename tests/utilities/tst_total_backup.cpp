@@ -1,6 +1,7 @@
 // The total backup: the tree each preset and category writes from a small school folder; the
 // errors of the copy step (unreadable, full, missing folder, failed copy, gone destination) and
 // what the run does after each; the screen's save count, Quit, close box and Terminate.
+#include "alumni/alumni_year_screens.h"
 #include "app/register_all.h"
 #include "base/file_copy.h"
 #include "base/file_names.h"
@@ -109,7 +110,7 @@ private slots:
     void cleanup() {
         DestinationPicker::setVolumeCheck({});
         DestinationPicker::setVolumeList({});
-        for (const char* f : {"FRMUTBK", "FRMQEP"})
+        for (const char* f : {"FRMUTBK", "FRMALUTS", "FRMQEP"})
             ScreenRegistry::unload(QLatin1String(f));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -153,15 +154,16 @@ private slots:
         QVERIFY(presetTicks(BackupPreset(preset), ticksOf(before), alumniSize) == ticksOf(after));
     }
 
-    // What each category adds, alone under Custom, and the two presets' whole trees.
+    // What each category adds, alone under Custom, and the two presets' whole trees. A file the
+    // run tries by its name keeps the name as its folder spells it (data/sdf.l26).
     void categoryTrees_data() {
         QTest::addColumn<int>("preset");
         QTest::addColumn<QString>("ticks");
         QTest::addColumn<QString>("tree");
         QTest::newRow("none") << 2 << "0000000000" << "";
         QTest::newRow("Alumni") << 2 << "1000000000" << "ALUMNI.L26 alpha.l26 alumnote.l26 zips.l26";
-        QTest::newRow("Attendance") << 2 << "0100000000" << "ABS26/ABSTARDY.1 ASP26/ASPHOURS.3 SDF.L26 STUDENT.L26";
-        QTest::newRow("Billing") << 2 << "0010000000" << "ASBILL26/PAYMENTS.002 BILLS26/PAYMENTS.001 SBL.L26 SDF.L26 STUDENT.L26";
+        QTest::newRow("Attendance") << 2 << "0100000000" << "ABS26/ABSTARDY.1 ASP26/ASPHOURS.3 STUDENT.L26 sdf.l26";
+        QTest::newRow("Billing") << 2 << "0010000000" << "ASBILL26/PAYMENTS.002 BILLS26/PAYMENTS.001 SBL.L26 STUDENT.L26 sdf.l26";
         QTest::newRow("Billing with Current Year") << 2 << "0010100000"
                                                    << "ASBILL26/PAYMENTS.002 BILLS26/PAYMENTS.001 STUDENT.L26 billmes1.l26 sdf.l26";
         QTest::newRow("Documents") << 2 << "0001000000" << "DOCS/donors.lsa DOCS/form.odt DOCS/letter.doc DOCS/skip.txt";
@@ -212,9 +214,61 @@ private slots:
         s.alumniPath = s.dataPath;
         TotalBackupRun run(s, host);
         run.run();
-        // The data pass brought them; no second alumni pass.
+        // The data pass brought them; the alumni pass copies none of them twice.
         QCOMPARE(treeOf(sb.path(QStringLiteral("copy"))).join(u' '), QStringLiteral("ALUMNI.L26 ALUMTMP.L26 STUDENT.L26 alpha.l26 sdf.l26"));
         QCOMPARE(host.lines.count(QStringLiteral("ALUMNI.L26")), 1);
+    }
+
+    // After the alumni Move Year the alumni year is ahead of the school year. With Alumni ticked
+    // the backup holds every alumni file of the alumni year: the school kept in one folder (the
+    // sample) or in its own layout, under Recommended and with Alumni alone.
+    void alumniYearAheadOfTheSchoolYear_data() {
+        QTest::addColumn<bool>("ownLayout");
+        QTest::addColumn<bool>("alumniAlone");
+        QTest::newRow("one folder, Recommended") << false << false;
+        QTest::newRow("one folder, Alumni") << false << true;
+        QTest::newRow("school's own layout, Recommended") << true << false;
+        QTest::newRow("school's own layout, Alumni") << true << true;
+    }
+    void alumniYearAheadOfTheSchoolYear() {
+        QFETCH(bool, ownLayout);
+        QFETCH(bool, alumniAlone);
+        test::Sandbox sb;
+        const QString code = QStringLiteral("LUMY");
+        auto* move = qobject_cast<FRMALUTS*>(ownLayout ? test::startFromSchoolMenu(sb.path(), code) : test::startFromSampleMenu(sb.path(), code));
+        QVERIFY(move);
+        sb.prompts.answer(MsgYes);
+        move->sscsave->click();
+        QCOMPARE(qep().AlumniYearCode.str(), QStringLiteral("27"));
+        QCOMPARE(qep().IdItems[3], QStringLiteral("26"));
+        move->sscquit->click();
+        QApplication::processEvents();
+        const QDir alumni(resolveFileName(qep().AlumniPath));
+        QStringList ofTheYear;
+        for (const QString& f : alumni.entryList(QDir::Files))
+            if (test::isAlumniFile(f) && f.endsWith(QStringLiteral(".L27"), Qt::CaseInsensitive))
+                ofTheYear << f;
+        QVERIFY2(ofTheYear.contains(QStringLiteral("ALUMNI.L27")) && ofTheYear.contains(QStringLiteral("ALUMCODE.L27")),
+                 qPrintable(ofTheYear.join(u' ')));
+
+        auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
+        QVERIFY(w);
+        QVERIFY(w->CHKNO[CatAlumni]->isChecked()); // Recommended measured the alumni file of '27
+        w->sscsave->click();
+        if (alumniAlone) {
+            w->OPTtype[2]->click();
+            for (int i = 0; i < kBackupCategories; ++i)
+                w->CHKNO[size_t(i)]->setChecked(i == CatAlumni);
+        }
+        w->txtpath->setText(sb.path(QStringLiteral("copy")));
+        w->sscsave->click();
+        QCOMPARE(int(w->lastOutcome()), int(BackupOutcome::Completed));
+        const QStringList copied = treeOf(sb.path(QStringLiteral("copy")));
+        QStringList missing;
+        for (const QString& f : std::as_const(ofTheYear))
+            if (!copied.contains(f))
+                missing << f;
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in the backup: ") + missing.join(u' ')));
     }
 
     // A copy step that fails for one file: how the run answers, what it copied, what it names.
@@ -385,7 +439,7 @@ private slots:
               qlonglong(copied.size()), qlonglong(files.size()));
         QCOMPARE(copied, files);
         QCOMPARE(w->lbldone->text(), QStringLiteral("Your QEP Files have been backed-up"));
-        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), QStringLiteral("0"));
+        QCOMPARE(storedSaveCount(), QStringLiteral("0"));
         QVERIFY(sb.prompts.log.isEmpty());
         test::keepScreenShot(w, QStringLiteral("backup_all_sample"));
     }
@@ -526,9 +580,9 @@ private slots:
         w->sscsave->click();
         QVERIFY(!w->FRACount->isVisible());
         QVERIFY(!QFileInfo::exists(sb.path(QStringLiteral("copy"))));
-        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), QStringLiteral("30"));
+        QCOMPARE(storedSaveCount(), QStringLiteral("30"));
         w->sscsave->click();
-        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), countAfter);
+        QCOMPARE(storedSaveCount(), countAfter);
         QCOMPARE(w->lbldone->text(), done);
         QVERIFY(w->lbldone->isVisible());
         QCOMPARE(w->PICSKIPPED->isVisible(), fail);
@@ -543,8 +597,9 @@ private slots:
 
     // On the sample as generated and in the school's own layout: a box of which the school has
     // no file (Program, never on this system; Other, none on the sample; Document, for a school
-    // that keeps no documents) is said to have had nothing to copy, and the count of saves
-    // starts again; a file gone before its copy is named, and the count stays.
+    // that keeps no documents) is said to have had nothing to copy; the count of saves starts
+    // again when other files were copied, and stays when nothing was. A file gone before its
+    // copy is named, and the count stays.
     void sampleRunsThatCopyLess_data() {
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QList<int>>("boxes"); // empty: the Recommended preset
@@ -555,10 +610,13 @@ private slots:
         for (const char* layout : {"sample", "school's own"}) {
             const QString l = QString::fromLatin1(layout);
             QTest::addRow("%s, Program", layout)
-                << l << QList<int>{CatProgram} << false << false << "Nothing was backed up: no files were found for Program ( *.EXE )."
-                << "0";
+                << l << QList<int>{CatProgram} << false << false
+                << "Nothing was backed up: no files were found for Program ( *.EXE ).  The count of saves since the last backup is kept."
+                << "12";
             QTest::addRow("%s, Other", layout)
-                << l << QList<int>{CatOther} << false << false << "Nothing was backed up: no files were found for Other ( *. )." << "0";
+                << l << QList<int>{CatOther} << false << false
+                << "Nothing was backed up: no files were found for Other ( *. ).  The count of saves since the last backup is kept."
+                << "12";
             QTest::addRow("%s, Current Year, Program and Other", layout)
                 << l << QList<int>{CatCurrentYear, CatProgram, CatOther} << false << false
                 << "The files found have been backed up, but no files were found for Program ( *.EXE ) and Other ( *. )." << "0";
@@ -603,7 +661,7 @@ private slots:
                 copyThroughTemporary(from, to);
             });
         w->sscsave->click();
-        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), countAfter);
+        QCOMPARE(storedSaveCount(), countAfter);
         QCOMPARE(w->lbldone->text(), done);
         QVERIFY(w->lbldone->isVisible());
         QCOMPARE(w->PICSKIPPED->isVisible(), goneFile);
@@ -614,6 +672,62 @@ private slots:
         }
         QVERIFY(sb.prompts.log.isEmpty());
         test::keepScreenShot(w, QStringLiteral("backup_less_") + QString(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")));
+    }
+
+    // Two schools on one user account: each school's saves are counted apart, and the backup of
+    // one starts only its own count again, however its data folder is named. A count an earlier
+    // version kept for every school is each school's until that school counts its own.
+    void savesCountedPerSchool_data() {
+        QTest::addColumn<QString>("keptBefore"); // "Saves"/"Count" as an earlier version left it
+        QTest::addColumn<QString>("secondAtOpen");
+        QTest::addColumn<QString>("firstAfter");
+        QTest::newRow("nothing kept before") << "" << "You have not saved data since your last backup."
+                                             << "You have saved data  2 times since your last backup.";
+        QTest::newRow("a count kept before") << "30" << "You have saved data  30 times since your last backup."
+                                             << "You have saved data  32 times since your last backup.";
+    }
+    void savesCountedPerSchool() {
+        QFETCH(QString, keptBefore);
+        QFETCH(QString, secondAtOpen);
+        QFETCH(QString, firstAfter);
+        test::Sandbox sb;
+        writeSchool(sb);
+        sb.writeBytes(QStringLiteral("second/STUDENT.L26"), "the second school");
+        if (!keptBefore.isEmpty())
+            SaveSetting(QStringLiteral("Saves"), QStringLiteral("Count"), keptBefore);
+        ProgramState& s = qep();
+        s.CurrentYearCode = s.AlumniYearCode = s.IdItems[3] = s.IdItems[9] = QStringLiteral("26");
+        s.IdItems[4] = QStringLiteral("27");
+        const auto useSchool = [&](const QString& folder) { s.DataPath = s.BillsPath = s.AlumniPath = folder; };
+        const auto caption = [&] {
+            auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
+            const QString text = w ? w->LBLCount->text() : QString();
+            ScreenRegistry::unload(QStringLiteral("FRMUTBK"));
+            return text;
+        };
+        useSchool(QStringLiteral("data/"));
+        CountSave();
+        CountSave();
+
+        useSchool(QStringLiteral("second/"));
+        QCOMPARE(caption(), secondAtOpen);
+        auto* w = qobject_cast<FRMUTBK*>(ScreenRegistry::show(QStringLiteral("FRMUTBK")));
+        QVERIFY(w);
+        w->sscsave->click();
+        w->OPTtype[2]->click();
+        for (int i = 0; i < kBackupCategories; ++i)
+            w->CHKNO[size_t(i)]->setChecked(i == CatCurrentYear);
+        w->txtpath->setText(sb.path(QStringLiteral("copy")));
+        w->sscsave->click();
+        QCOMPARE(w->lbldone->text(), QStringLiteral("Your QEP Files have been backed-up"));
+        QCOMPARE(treeOf(sb.path(QStringLiteral("copy"))), QStringList{QStringLiteral("STUDENT.L26")});
+        ScreenRegistry::unload(QStringLiteral("FRMUTBK"));
+        QCOMPARE(caption(), QStringLiteral("You have not saved data since your last backup."));
+
+        useSchool(QStringLiteral("data/"));
+        QCOMPARE(caption(), firstAfter);
+        useSchool(sb.path(QStringLiteral("data")) + u'/');
+        QCOMPARE(caption(), firstAfter);
     }
 
     // Mounted volumes are listed, each named once, but the screen opens on the folder entry.
@@ -676,7 +790,7 @@ private slots:
         QVERIFY(w->sscsave->isEnabled());
         QVERIFY(!w->lbldone->isVisible() && !w->PICSKIPPED->isVisible() && !w->Gauge1->isVisible());
         QCOMPARE(treeOf(destination), before);
-        QCOMPARE(GetSetting(QStringLiteral("Saves"), QStringLiteral("Count")), QStringLiteral("30"));
+        QCOMPARE(storedSaveCount(), QStringLiteral("30"));
         test::keepScreenShot(w, QStringLiteral("backup_") + QString(QTest::currentDataTag()).replace(u' ', u'_'));
     }
 

@@ -178,6 +178,15 @@ TotalBackupRun::Flow TotalBackupRun::makeFolder(const QString& folder, int stage
 TotalBackupRun::Flow TotalBackupRun::copy(const QString& source, const QString& destination, int stage, int gaugeValue,
                                           Source from) {
     m_result.lastStage = stage;
+    // A file two passes find is copied once.
+    const QString taken = QDir::cleanPath(QFileInfo(source).absoluteFilePath());
+    if (m_taken.contains(taken)) {
+        if (gaugeValue < 0)
+            return Flow::Next;
+        m_host.gauge(gaugeValue);
+        return pause();
+    }
+    m_taken.insert(taken);
     bool madeFolder = false;
     bool missing = false;
     for (;;) {
@@ -242,6 +251,13 @@ TotalBackupRun::Flow TotalBackupRun::copy(const QString& source, const QString& 
     return Flow::Next;
 }
 
+TotalBackupRun::Flow TotalBackupRun::copyNamed(const QString& folder, const QString& name, int stage, int gaugeValue, Source from) {
+    // The backup keeps the name as the folder spells it: restored beside a file of the other
+    // spelling, it would otherwise stand as a second file of the same name.
+    const QString source = inFolder(folder, name);
+    return copy(source, dest(QFileInfo(source).fileName()), stage, gaugeValue, from);
+}
+
 #define QM_STEP(expr)                                                                                                  \
     do {                                                                                                               \
         const Flow f_ = (expr);                                                                                        \
@@ -252,6 +268,7 @@ TotalBackupRun::Flow TotalBackupRun::copy(const QString& source, const QString& 
 TotalBackupRun::Flow TotalBackupRun::passes() {
     const QString yy = m_s.backupYearCode;
     m_found.fill(0);
+    m_taken.clear();
     const auto foundNamed = [&](int category, const QString& path) {
         if (QFileInfo::exists(path))
             countFound(category);
@@ -299,7 +316,7 @@ TotalBackupRun::Flow TotalBackupRun::passes() {
     // SDF.L and STUDENT.L of the year, from the data folder.
     auto currentYearFiles = [&](int sdfGauge, int studentGauge) -> Flow {
         for (const auto& [name, gauge] : {std::pair{QStringLiteral("SDF.L"), sdfGauge}, std::pair{QStringLiteral("STUDENT.L"), studentGauge}})
-            QM_STEP(copy(inFolder(m_s.dataPath, name + yy), dest(name + yy), m_result.lastStage, gauge, Source::Named));
+            QM_STEP(copyNamed(m_s.dataPath, name + yy, m_result.lastStage, gauge, Source::Named));
         return Flow::Next;
     };
 
@@ -318,7 +335,7 @@ TotalBackupRun::Flow TotalBackupRun::passes() {
         m_result.lastStage = 81;
         foundNamed(CatBilling, inFolder(m_s.billsPath, QStringLiteral("SBL.L") + yy));
         if (!m_host.ticked(CatCurrentYear)) {
-            QM_STEP(copy(inFolder(m_s.billsPath, QStringLiteral("SBL.L") + yy), dest(QStringLiteral("SBL.L") + yy), 81, 45, Source::Named));
+            QM_STEP(copyNamed(m_s.billsPath, QStringLiteral("SBL.L") + yy, 81, 45, Source::Named));
             QM_STEP(currentYearFiles(47, 50));
         }
     }
@@ -372,7 +389,9 @@ TotalBackupRun::Flow TotalBackupRun::passes() {
         }
     }
 
-    if (m_host.ticked(CatAlumni) && (!m_host.ticked(CatCurrentYear) || !samePlace(m_s.alumniPath, m_s.dataPath))) {
+    // The alumni files of the alumni year, whatever the school year; those the data-folder pass
+    // already took (alumni kept in the data folder, in the year of its pattern) are not copied twice.
+    if (m_host.ticked(CatAlumni)) {
         const QString ay = m_s.alumniYearCode;
         if (const auto files = listFiles(m_s.alumniPath, {QStringLiteral("alum*.l") + ay})) {
             countFound(CatAlumni, files->size());
@@ -382,7 +401,7 @@ TotalBackupRun::Flow TotalBackupRun::passes() {
             for (const char* list : {"alpha.l", "crossref.l", "payments.l", "pledges.l", "zips.l"}) {
                 const QString name = QLatin1String(list) + ay;
                 foundNamed(CatAlumni, inFolder(m_s.alumniPath, name));
-                QM_STEP(copy(inFolder(m_s.alumniPath, name), dest(name), 35, -1, Source::NamedQuiet));
+                QM_STEP(copyNamed(m_s.alumniPath, name, 35, -1, Source::NamedQuiet));
             }
         }
     }

@@ -3,6 +3,7 @@
 // data-folder and alumni files flat, the billing, attendance, documents and permanent-record
 // folders as sub-folders of the same names. No widgets: the screen answers the run's questions
 // and shows its progress through TotalBackupHost.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -134,6 +135,8 @@ private:
     enum class Source { Listed, Named, NamedQuiet };
     // One copy with its error handling; gaugeValue < 0 leaves the bar.
     Flow copy(const QString& source, const QString& destination, int stage, int gaugeValue, Source from = Source::Listed);
+    // A file tried by its name in a folder, copied flat.
+    Flow copyNamed(const QString& folder, const QString& name, int stage, int gaugeValue, Source from);
     // Counts a file of the category there to be copied.
     void countFound(int category, qsizetype files = 1) { m_found[size_t(category)] += int(files); }
     Flow pause();
@@ -148,6 +151,7 @@ private:
     BackupTicks m_ticks{};
     QStringList m_selection;
     std::array<int, kBackupCategories> m_found{};
+    QSet<QString> m_taken; // sources a pass has copied, or tried to
 };
 
 } // namespace qm
