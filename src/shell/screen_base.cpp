@@ -1,6 +1,7 @@
 #include "shell/screen_base.h"
 #include "shell/readable_colours.h"
 #include "shell/checked_entry.h"
+#include "shell/error_screen.h"
 #include "shell/form_position.h"
 #include "shell/logo_pixels.h"
 #include "shell/screen_services.h"
@@ -78,8 +79,13 @@ void QepScreen::runLoad() {
     // However Save is reached, the box being typed into is checked first, as leaving it checks
     // it. Wired before the load, ahead of what the screen does on the press.
     checkEntriesOnPress(saveButton());
+    ReselectNotice notice;
     load();
     checkEntriesOnPress(saveButton());
+    // A load that told the user to make a missing file and choose the option again leaves no
+    // screen behind it with half its lists.
+    if (notice.given() && !m_unloaded)
+        CloseFormToMenu(this);
 }
 
 // The window took its size before its load filled in its text, or from a stored size that

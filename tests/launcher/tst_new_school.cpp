@@ -20,8 +20,10 @@
 #include "reports/frmprn2.h"
 #include "reports/frmprn3.h"
 #include "sample/sample.h"
+#include "sample_menu_start.h"
 #include "shell/id_file.h"
 #include "shell/main_menu.h"
+#include "shell/option_table.h"
 #include "shell/screen_registry.h"
 #include "shell/start_up.h"
 #include "students/data/report_card_record.h"
@@ -73,11 +75,13 @@ const Pupil kPupils[] = {
     {"Cole, Ines", "Cole, Mara", "3", {}},
 };
 
-// The school's year: its codes, roster with grades, student data with the days absent,
-// calendar, billing codes and accounts, and one payment recorded as the payment screen records
-// it. The data folder is the start folder, as "Use own data" leaves it.
+// The school's year: its codes (the report cards' courses and comments), roster with grades,
+// student data with the days absent, calendar, billing codes and accounts, and one payment
+// recorded as the payment screen records it. The data folder is the start folder, as "Use own
+// data" leaves it.
 void writeSchoolYear() {
     const QString yy = qep().item(3).left(2);
+    CodeListFile::writeLines(QStringLiteral("COMMENTS.L") + yy, {QStringLiteral("A) Works with care"), QStringLiteral("B) Kind to others")});
     CodeListFile::writeLines(QStringLiteral("COURSE.L") + yy,
                              {QStringLiteral("Homeroom,Mr. Ebbe,0,Room 1,"), QStringLiteral("English,Ms. Varn,1,Per 1,"),
                               QStringLiteral("Geometry,Mr. Hale,1,Per 2,")});
@@ -205,7 +209,7 @@ private slots:
 
         qep().OptionCode = code;
         auto* w = qobject_cast<PrintScreenFrame*>(ScreenRegistry::load(form));
-        QVERIFY(w);
+        QVERIFY2(w, qPrintable(sb.prompts.texts().join(u'|')));
         const QString pdf = sb.path(QStringLiteral("out.pdf"));
         if (device == DevicePaper) {
             outputPrinter().setOutputFormat(QPrinter::PdfFormat);
@@ -252,7 +256,84 @@ private slots:
         }
     }
 
+    // A new school's folder before its files are made: every option of the menu and each step
+    // of the after-school panel. A screen whose load says that a file it needs is missing and
+    // to reselect the routine is not left open behind the message with half its lists: the
+    // menu, or the panel it came from, is on view again.
+    void aScreenThatAsksToReselectCloses_data() {
+        QTest::addColumn<int>("row"); // of the menu's options; -1: a step of the after-school panel
+        QTest::addColumn<QString>("panelButton");
+        QTest::addColumn<QString>("form");
+        QStringList seen;
+        for (int n = 0; n < int(menuOptions().size()); ++n) {
+            const MenuOption& o = menuOptions()[size_t(n)];
+            const QString form = QLatin1String(o.form), both = QLatin1String(o.code) + u' ' + form;
+            if (o.form && !seen.contains(both)) {
+                seen << both;
+                QTest::newRow(qPrintable(both)) << n << QString() << form;
+            }
+        }
+        const struct {
+            const char* code;
+            const char* button;
+            const char* form;
+        } afterSchool[] = {{"ASEC", "CMDASEC", "FRMATED"}, {"ASEO", "CMDASEO", "FRMBLEC"}, {"ASES", "CMDASES", "FRMASED"},
+                           {"ASEM", "CMDASEM", "FRMBLEM"}, {"ASEA", "CMDASEA", "FRMASEA"}, {"ASEB", "CMDASEB", "FRMASEB"},
+                           {"ASEP", "CMDASEY", "FRMASEB"}, {"ASBB", "CMDASBB", "FRMBLBB"}, {"ASCF", "CMDASCF", "FRMASCF"}};
+        for (const auto& a : afterSchool)
+            QTest::newRow(a.code) << -1 << QString::fromLatin1(a.button) << QString::fromLatin1(a.form);
+    }
+    void aScreenThatAsksToReselectCloses() {
+        QFETCH(int, row);
+        QFETCH(QString, panelButton);
+        QFETCH(QString, form);
+        if (!m_empty) {
+            m_empty = std::make_unique<Sandbox>();
+            startNewSchool(*m_empty);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        FRMQEP* menu = test::menu();
+        QVERIFY(menu);
+        menu->ensureAllPagesBuilt();
+        m_empty->prompts.log.clear();
+        QString cameFrom = QStringLiteral("FRMQEP");
+        if (row >= 0) {
+            test::startMenuOption(*menu, menuOptions()[size_t(row)]);
+        } else {
+            menu->selectTab(10);
+            menu->Command1->click();
+            QApplication::processEvents();
+            cameFrom = QStringLiteral("FRMASP");
+            QWidget* panel = ScreenRegistry::find(cameFrom);
+            auto* b = panel ? panel->findChild<QPushButton*>(panelButton) : nullptr;
+            QVERIFY(b);
+            b->click();
+        }
+        QApplication::processEvents();
+        const QStringList said = m_empty->prompts.texts();
+        const bool askedToReselect = !said.filter(QStringLiteral("reselect this routine")).isEmpty();
+        QWidget* screen = ScreenRegistry::find(form);
+        const bool screenOnView = screen && screen->isVisible();
+        QWidget* back = ScreenRegistry::find(cameFrom);
+        const bool backOnView = back && back->isVisible();
+        test::closeScreensKeepMenu();
+        qep().ReturnMenu = 0;
+        if (!menu->isVisible())
+            menu->show();
+        if (askedToReselect) {
+            QVERIFY2(!screenOnView, qPrintable(said.join(u'|')));
+            QVERIFY2(backOnView, qPrintable(cameFrom));
+        }
+    }
+    void cleanupTestCase() {
+        test::closeAllScreens();
+        m_empty.reset();
+    }
+
 private:
+    std::unique_ptr<Sandbox> m_empty; // the school every option is started on
+
     // An empty start folder: the program as installed opens the launcher, "Use own data" makes
     // the school's ID file, the office sets its items, and the program starts again on them.
     void startNewSchool(Sandbox& sb) {
