@@ -3,9 +3,11 @@
 // grades, calendar and a payment written through the program's own record classes. Its report
 // cards, bills and attendance letters, printed to a text file and to PDF from their print
 // screens, carry the school's own names on every page and none of the sample school's, and each
-// letter fills one page.
+// letter fills one page. A second school made by the same user keeps to its own folder; and
+// on a school without files yet, no screen stands open after saying it needs one.
 #include "app/register_all.h"
 #include "attendance/data/day_date_calendar.h"
+#include "base/file_names.h"
 #include "base/record_file.h"
 #include "billing/data/account_store.h"
 #include "billing/data/billing_files.h"
@@ -20,8 +22,11 @@
 #include "reports/frmprn2.h"
 #include "reports/frmprn3.h"
 #include "sample/sample.h"
+#include "codelists/code_list_editor.h"
+#include "platform/settings_store.h"
 #include "sample_menu_start.h"
 #include "shell/id_file.h"
+#include "shell/id_file_editor.h"
 #include "shell/main_menu.h"
 #include "shell/option_table.h"
 #include "shell/screen_registry.h"
@@ -31,6 +36,7 @@
 #include "test_support.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPrinter>
@@ -256,6 +262,61 @@ private slots:
         }
     }
 
+    // Two schools on one user account: the first saved its own folder as item 37, which the
+    // user's settings keep. A second school made in another empty folder keeps to its own: its
+    // ID file names none of the first's folders, the user is told which folder was not taken, and
+    // the codes it saves are its own files; not a byte of the first school's changes.
+    void aSecondSchoolKeepsToItsOwnFolder() {
+        Sandbox sb;
+        const QString one = sb.path(QStringLiteral("school one")), two = sb.path(QStringLiteral("school two"));
+        QVERIFY(QDir().mkpath(one) && QDir().mkpath(two));
+        QCOMPARE(makeSchoolIn(sb, one), QString());
+        sb.prompts.answer(QStringLiteral("QEP.DAT")); // the file the editor opens
+        qep().OptionCode = QStringLiteral("UTEI");
+        auto* editor = qobject_cast<FRMUTEI*>(ScreenRegistry::show(QStringLiteral("FRMUTEI")));
+        QVERIFY(editor);
+        editor->txtbk[37]->setFocus();
+        editor->txtbk[37]->selectAll();
+        QTest::keyClicks(editor->txtbk[37], QDir::toNativeSeparators(one) + u'\\');
+        sb.prompts.answer(QStringLiteral("QEP.DAT")); // the file it saves
+        editor->sscsave->click();
+        QVERIFY2(GetSetting(QStringLiteral("Where"), QStringLiteral("HD")) == one + u'\\', qPrintable(sb.prompts.texts().join(u'|')));
+        writeSchoolYear(); // the first school's pupils, codes and accounts
+        QApplication::processEvents();
+        test::closeAllScreens();
+        const QMap<QString, QByteArray> first = filesUnder(one);
+        QVERIFY(first.contains(QStringLiteral("BILLCOMM.L26")));
+
+        QCOMPARE(makeSchoolIn(sb, two), QString());
+        QVERIFY2(sb.prompts.texts().last().contains(one + u'\\'), qPrintable(sb.prompts.texts().join(u'|')));
+        const IdItemArray items = readIdFile(QDir(two).filePath(QStringLiteral("QEP.DAT"))).items;
+        for (int n : {37, 38, 53, 55})
+            QCOMPARE(items[size_t(n)], QString());
+        for (int n : {83, 86})
+            QCOMPARE(items[size_t(n)], QStringLiteral("docs\\"));
+        // A billing code and a parish typed and saved through the school's menu.
+        const struct {
+            const char* code;
+            const char* form;
+            const char* typed;
+            const char* file;
+        } saves[] = {{"BLEC", "FRMBLEC", "T", "BILLCOMM.L26"}, {"EEEP", "FRMQEPPA", "St. Wendel", "PARISHES.L26"}};
+        for (const auto& save : saves) {
+            FRMQEP* menu = test::menu();
+            const MenuOption* row = test::shownMenuRow(QLatin1String(save.code));
+            QVERIFY(menu && row);
+            auto* w = qobject_cast<CodeListScreen*>(test::startMenuOption(*menu, *row));
+            QVERIFY2(w, save.form);
+            w->txtbk[0]->setFocus();
+            QTest::keyClicks(w->txtbk[0], QLatin1String(save.typed));
+            w->sscsave->click();
+            QApplication::processEvents();
+            QVERIFY2(fileExists(QDir(two).filePath(QLatin1String(save.file))), save.file);
+        }
+        test::closeAllScreens();
+        QCOMPARE(filesUnder(one), first);
+    }
+
     // A new school's folder before its files are made: every option of the menu and each step
     // of the after-school panel. A screen whose load says that a file it needs is missing and
     // to reselect the routine is not left open behind the message with half its lists: the
@@ -333,6 +394,42 @@ private slots:
 
 private:
     std::unique_ptr<Sandbox> m_empty; // the school every option is started on
+
+    // Every file under a folder, by its path inside it, with its bytes.
+    static QMap<QString, QByteArray> filesUnder(const QString& folder) {
+        QMap<QString, QByteArray> files;
+        for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly))
+                files.insert(QDir(folder).relativeFilePath(f.fileName()), f.readAll());
+        }
+        return files;
+    }
+
+    // The program started in an empty folder as installed, "Use own data", the school's menu.
+    QString makeSchoolIn(Sandbox& sb, const QString& folder) {
+        test::closeAllScreens();
+        resetProgramState();
+        QDir::setCurrent(folder);
+        qep().StartFolder = folder;
+        setInstalledDataFolder(m_installed.path());
+        qputenv("QM_SPLASH_MS", "0");
+        auto* open = qobject_cast<qepopen*>(ScreenRegistry::load(QStringLiteral("qepopen")));
+        const bool started = open && open->start();
+        qunsetenv("QM_SPLASH_MS");
+        auto* demo = qobject_cast<FrmDemo*>(ScreenRegistry::find(QStringLiteral("FrmDemo")));
+        if (!started || !demo)
+            return QStringLiteral("the launcher did not open: ") + sb.prompts.texts().join(u'|');
+        sb.prompts.answer(QStringLiteral("H"));
+        demo->SSPUseOD->click();
+        QApplication::processEvents();
+        setInstalledDataFolder({});
+        FRMQEP* menu = test::menu();
+        if (!menu || !menu->isVisible())
+            return QStringLiteral("the menu did not open: ") + sb.prompts.texts().join(u'|');
+        menu->ensureAllPagesBuilt();
+        return {};
+    }
 
     // An empty start folder: the program as installed opens the launcher, "Use own data" makes
     // the school's ID file, the office sets its items, and the program starts again on them.
