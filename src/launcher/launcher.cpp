@@ -344,7 +344,13 @@ bool FrmDemo::useOwnData() {
             const QString level = answer.left(1).toUpper();
             if (level != u"E" && level != u"H")
                 return false; // nothing is written
-            makeNewSchoolItems(c.items, level, GetSetting(QStringLiteral("Where"), QStringLiteral("HD"), QString()));
+            // The stored program folder is the last school's this user saved: a school's
+            // folders are its own unless the office names others inside them.
+            const NewSchoolFolder folder =
+                newSchoolFolder(GetSetting(QStringLiteral("Where"), QStringLiteral("HD"), QString()), startFolder());
+            if (!folder.refused.isEmpty())
+                prompts().message(folder.refused, MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Quillmere"));
+            makeNewSchoolItems(c.items, level, folder.item);
             s.CurrentFileName = QStringLiteral("QEP.DAT");
             writeIdFile(s.CurrentFileName, c.items);
         }

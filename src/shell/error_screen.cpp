@@ -5,6 +5,7 @@
 #include "shell/globals.h"
 #include "shell/screen_base.h"
 #include <algorithm>
+#include <utility>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -21,7 +22,6 @@ namespace qm {
 namespace {
 int g_retryCount = 0;
 int g_retryWaitMs = 2000;
-int g_fileAccessErrorsLeft = 0;
 const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
@@ -57,7 +57,7 @@ ErrorDecision decideError(const QepError& e, const ErrorContext& c) {
         const QString t = QStringLiteral("Print screen filled.  Select Next Block to continue printing.");
         return {t, {}, c.screenWindowEnabled ? X::NextBlockWait : X::None, VerdictRetry};
     }
-    case 52: return {needed, error, X::None, VerdictSkip};
+    case 52: return {needed, error, X::None, VerdictSkip, true};
     case 53:
         if (code == u"WPPD")
             return {QStringLiteral("The file ") + name + QStringLiteral(" does not exist. You must first create it using WPED."),
@@ -71,11 +71,11 @@ ErrorDecision decideError(const QepError& e, const ErrorContext& c) {
         // launcher gives as the error's description.
         if ((code == u"open" || code == u"Demo") && name.compare(u"QEPDEMO.DAT", Qt::CaseInsensitive) == 0
             && e.description() != QepError::standardDescription(e.number()))
-            return {needed + kCrLf + kCrLf + e.description(), error, X::None, VerdictGiveUp};
+            return {needed + kCrLf + kCrLf + e.description(), error, X::None, VerdictGiveUp, true};
         if (code.startsWith(u"EE") || code == u"ATES")
             return {QStringLiteral("The file ") + name + QStringLiteral(" does not exist and is used by this routine.  Please remember to create it."),
                     warning, X::None, VerdictWarned};
-        return {needed, error, X::None, VerdictGiveUp};
+        return {needed, error, X::None, VerdictGiveUp, true};
     case 70:
         return {QStringLiteral("Someone else is using the file ") + name + QStringLiteral(".  Please stand by."), {}, X::RetryWait,
                 VerdictRetry};
@@ -204,6 +204,20 @@ public:
 };
 } // namespace
 
+namespace {
+ReselectNotice*& innermostNotice() {
+    static ReselectNotice* n = nullptr;
+    return n;
+}
+} // namespace
+
+ReselectNotice::ReselectNotice() : m_outer(std::exchange(innermostNotice(), this)) {}
+ReselectNotice::~ReselectNotice() { innermostNotice() = m_outer; }
+void ReselectNotice::give() {
+    if (ReselectNotice* n = innermostNotice())
+        n->m_given = true;
+}
+
 int showErrorScreen(const QepError& e) {
     ProgramState& s = qep();
     s.ErrorVerdict = 0;
@@ -221,6 +235,8 @@ int showErrorScreen(const QepError& e) {
     if (hooks.yearScrollValue)
         ctx.yearScrollValue = hooks.yearScrollValue();
     const ErrorDecision d = decideError(e, ctx);
+    if (d.asksReselect)
+        ReselectNotice::give();
 
     ErrorScreenRequest req;
     req.text = d.text;
@@ -245,11 +261,9 @@ int showErrorScreen(const QepError& e) {
     }
     s.ErrorVerdict = int16_t(verdict);
     if (n == err::PathFileAccess && verdict == VerdictGiveUp)
-        ++g_fileAccessErrorsLeft;
+        ReselectNotice::give();
     return verdict;
 }
-
-int fileAccessErrorsLeft() { return g_fileAccessErrorsLeft; }
 
 // The window implementation of the error screen's display, installed by the shell's prompts.
 bool showErrorWindow(const ErrorScreenRequest& req) {

@@ -30,6 +30,7 @@ struct ErrorDecision {
     QString boxTitle; // empty: no box
     Extra extra = Extra::None;
     int verdict = VerdictGiveUp;
+    bool asksReselect = false; // the text tells the user to make the file and choose the option again
 };
 
 // The decision table, as a pure function.
@@ -50,9 +51,23 @@ ErrorScreenHooks& errorScreenHooks();
 // Shows the error screen for the failure, waits as the decision says, and returns the
 // verdict (also left in ErrorVerdict). A wait the user cancels gives 99.
 int showErrorScreen(const QepError& e);
-// How many errors of a file this machine may not open as needed (75: read-only, no permission)
-// the person has been shown and the step left; a screen whose load meets one closes.
-int fileAccessErrorsLeft();
+// Hears, while it lives, whether the error screen told the user that a needed file is missing
+// and to reselect the routine, or named a file this machine may not open as needed (75:
+// read-only, no permission) and the step was left; where several live, the one made last hears
+// it. A screen whose load meets either closes.
+class ReselectNotice {
+public:
+    ReselectNotice();
+    ~ReselectNotice();
+    ReselectNotice(const ReselectNotice&) = delete;
+    ReselectNotice& operator=(const ReselectNotice&) = delete;
+    bool given() const { return m_given; }
+    static void give();
+private:
+    bool m_given = false;
+    ReselectNotice* m_outer;
+};
+
 // The count of font, automation and printer failures of this run.
 int errorRetryCount();
 void resetErrorRetryCount();

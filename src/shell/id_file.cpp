@@ -82,10 +82,11 @@ void makeNewSchoolItems(IdItemArray& items, const QString& level, const QString&
     items[1] = QStringLiteral("My School");
     for (int n : {37, 38, 53, 55})
         items[size_t(n)] = programFolder;
-    // The principal, vice principal, third administrator and dean with their titles, the
-    // after-school program's name and the CEEB number; item 64 blank, the record card prints the
-    // school's heading rather than leaving the lines of the sample's pre-printed forms.
-    for (int n : {7, 8, 16, 17, 18, 19, 42, 43, 60, 63, 64})
+    // The school's code, telephone and address, the principal, vice principal, third
+    // administrator and dean with their titles, the after-school program's name and the CEEB
+    // number; item 64 blank, the record card prints the school's heading rather than leaving the
+    // lines of the sample's pre-printed forms.
+    for (int n : {2, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19, 42, 43, 60, 63, 64})
         items[size_t(n)].clear();
     const QString schoolFolder = folderFromItem(programFolder);
     for (int n : {83, 86}) {
@@ -98,6 +99,32 @@ void makeNewSchoolItems(IdItemArray& items, const QString& level, const QString&
             }
         }
     }
+}
+
+NewSchoolFolder newSchoolFolder(const QString& stored, const QString& startFolder) {
+    const QString folder = folderFromItem(stored);
+    if (folder.isEmpty())
+        return {};
+    const QDir start(startFolder);
+    // Compared as the system finds them: letter case as the folders hold it, links followed.
+    const auto real = [](const QString& path) {
+        const QFileInfo fi(resolveFileName(path));
+        return fi.exists() ? fi.canonicalFilePath() : QDir::cleanPath(fi.absoluteFilePath());
+    };
+    const QString own = real(start.absolutePath());
+    const QString named = real(start.absoluteFilePath(nativeSeparators(folder)));
+    const QString shown = stored.trimmed();
+    const QString why = named != own && !named.startsWith(own + u'/')
+                            ? QStringLiteral("is neither this school's folder nor a folder inside it")
+                        : !QFileInfo(named).isDir() ? QStringLiteral("does not exist")
+                                                    : QString();
+    if (why.isEmpty())
+        return {stored.trimmed(), {}};
+    return {{},
+            QStringLiteral("The program folder %1, which this user's settings keep from the ID file last saved (perhaps another "
+                           "school's), was not taken: it %2.  The new school keeps its program, data, alumni and bills files in "
+                           "its own folder %3.")
+                .arg(shown, why, QDir::toNativeSeparators(own))};
 }
 
 void normaliseExamLabels(IdItemArray& items) {

@@ -35,10 +35,20 @@ QStringList idItemProblems(const IdItemArray& items, const QString& fileName, co
 
 // A new school's own items, made from the sample school's ("Use own data"): the school's level,
 // the name "My School" and the program folder for its four folders (items 37, 38, 53, 55). The
-// items naming the sample's staff, titles and numbers are left blank for the school to fill, and
-// a folder item that points into one of the sample's folders (its documents) points to the same
-// place in the school's folder instead.
+// items naming the sample's code, address, staff, titles and numbers are left blank for the
+// school to fill, and a folder item that points into one of the sample's folders (its documents)
+// points to the same place in the school's folder instead.
 void makeNewSchoolItems(IdItemArray& items, const QString& level, const QString& programFolder);
+
+// The program folder a new school's items take from the one the settings hold (the last ID file
+// saved by this user, which may be another school's): taken only when it is the start folder or
+// a folder inside it that exists. Otherwise the item is empty, which is the start folder itself,
+// and `refused` says which folder was not taken and why.
+struct NewSchoolFolder {
+    QString item;
+    QString refused;
+};
+NewSchoolFolder newSchoolFolder(const QString& stored, const QString& startFolder);
 
 // Start-up's normalisation of the exam labels (items 84 and 85).
 void normaliseExamLabels(IdItemArray& items);

@@ -111,7 +111,7 @@ constexpr EndingSignal kEndingSignals[] = {
     {SIGTERM, "SIGTERM, asked to end"},
     {SIGHUP, "SIGHUP, its terminal or session closed"},
     {SIGINT, "SIGINT, interrupted"},
-    {SIGQUIT, "SIGQUIT"},
+    {SIGQUIT, "SIGQUIT, asked to quit at once (Ctrl+\\ in its terminal)"},
     {SIGSEGV, "SIGSEGV, a fault in the program"},
     {SIGBUS, "SIGBUS, a fault in the program"},
     {SIGFPE, "SIGFPE, a fault in the program"},
@@ -127,7 +127,7 @@ constexpr EndingSignal kEndingSignals[] = {
     {SIGPROF, "SIGPROF, a timer ran out"},
     {SIGXCPU, "SIGXCPU, it used up the processor time it is allowed"},
     {SIGXFSZ, "SIGXFSZ, a file grew past the size it is allowed"},
-    {SIGIO, "SIGIO"},
+    {SIGIO, "SIGIO, input or output became possible on a file it had not asked to be told of"},
     {SIGPWR, "SIGPWR, the power is failing"},
     {SIGSTKFLT, "SIGSTKFLT, a fault in the program"},
 };

@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QPushButton>
 #include <QPainter>
 #include <QPainterPath>
@@ -80,13 +79,13 @@ void QepScreen::runLoad() {
     // However Save is reached, the box being typed into is checked first, as leaving it checks
     // it. Wired before the load, ahead of what the screen does on the press.
     checkEntriesOnPress(saveButton());
-    const int accessErrors = fileAccessErrorsLeft();
+    ReselectNotice notice;
     load();
     checkEntriesOnPress(saveButton());
-    // A file the screen needs and may not open here (a read-only machine) has been named to the
-    // person: the screen goes, rather than stay open with nothing in it.
-    if (fileAccessErrorsLeft() != accessErrors)
-        QTimer::singleShot(0, this, [this] { closeFromCode(); });
+    // A load that told the user to make a missing file and choose the option again, or that met
+    // a file this machine may not open as needed, leaves no screen behind it with half its lists.
+    if (notice.given() && !m_unloaded)
+        CloseFormToMenu(this);
 }
 
 // The window took its size before its load filled in its text, or from a stored size that

@@ -370,15 +370,25 @@ private slots:
         QCOMPARE(childrenOnFile(), 3);
     }
 
-    void missingCalendarEndsTheLoad() {
+    // A list or the calendar the screen needs is missing: it says which, and closes rather than
+    // stand open with half its lists; the roster is not made on the way.
+    void aMissingFileClosesTheScreen_data() {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("districts") << "DISTRICT.L98";
+        QTest::newRow("calendar") << "DAYCDATE.L98";
+        QTest::newRow("parishes") << "PARISHES.L98";
+    }
+    void aMissingFileClosesTheScreen() {
+        QFETCH(QString, missing);
         test::Sandbox sb;
         test::writeAfterSchoolFixture();
-        QFile::remove(QStringLiteral("DAYCDATE.L98"));
-        auto* w = openScreen<FRMASED>(QStringLiteral("FRMASED"), QStringLiteral("ASES"));
-        QVERIFY(w && w->isVisible());
-        QVERIFY(sb.prompts.texts().join(u'|').contains(QStringLiteral("DAYCDATE.L98 does not exist and is needed")));
-        QVERIFY(!w->sscnn->isEnabled());
-        QCOMPARE(w->Cmbs->count(), 1);
+        QVERIFY(QFile::remove(missing));
+        QFile::remove(QStringLiteral("ASDF.L98"));
+        QVERIFY(!openScreen<FRMASED>(QStringLiteral("FRMASED"), QStringLiteral("ASES")));
+        QCOMPARE(sb.prompts.texts(),
+                 QStringList{QStringLiteral("The file %1 does not exist and is needed.  Please create it and reselect this routine.").arg(missing)});
+        QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMASED")));
+        QVERIFY(!QFile::exists(QStringLiteral("ASDF.L98")));
     }
 
     // ---- Pack and sort --------------------------------------------------------------------

@@ -209,12 +209,12 @@ private slots:
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("ALUMNOTE.L26"))));
     }
 
+    // Without the alumni codes the editor says the file is needed and closes.
     void missingCodeListGivesUp() {
         Sandbox sb;
-        FRMALEA* w = open(QStringLiteral("ALEA"));
-        Q_UNUSED(w);
+        QVERIFY(!open(QStringLiteral("ALEA")));
         QVERIFY(sb.prompts.texts().value(0).contains(QStringLiteral("ALUMCODE.L26")));
-        QCOMPARE(int(qep().ErrorVerdict), 99);
+        QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMALEA")));
     }
 
     // A control byte in an alumnus's text, below the blank or a DEL, was written by no screen:

@@ -1405,10 +1405,10 @@ private slots:
         QCOMPARE(textFile(sb, QStringLiteral("out.txt")), QStringLiteral("B   │\r\nBC  │\r\nD   │\r\n    │\r\nok  │\r\nDB  │\r\n"));
     }
 
+    // Without the alumni file the status screen says it is needed and closes; nothing is made.
     void statusScreenWithoutAFile() {
         Sandbox sb;
-        auto* w = open<FRMLURS>(QStringLiteral("FRMLURS"), QStringLiteral("LURS"));
-        QVERIFY(w);
+        QVERIFY(!open<FRMLURS>(QStringLiteral("FRMLURS"), QStringLiteral("LURS")));
         QVERIFY(sb.prompts.texts().value(0).contains(QStringLiteral("ALUMNI.L26")));
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("ALUMNI.L26"))));
     }

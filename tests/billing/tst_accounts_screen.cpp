@@ -245,8 +245,9 @@ private slots:
         QVERIFY(!w->sscsave->isEnabled());
     }
 
-    // A missing codes file is reported (a warning for accounts, the missing-file error for
-    // payments) and leaves the codes list empty, not even its empty entry; the screen opens.
+    // A missing codes file is reported: a warning for accounts, whose screen opens with the codes
+    // list empty, not even its empty entry; the missing-file error for payments, whose screen
+    // closes.
     void missingCodesFile_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("text");
@@ -262,8 +263,12 @@ private slots:
         writeSchoolFiles(s);
         QFile::remove(QStringLiteral("BILLCOMM.L98"));
         FRMBLEP* w = open(mode);
-        QVERIFY(w && w->isVisible());
         QCOMPARE(sb.prompts.texts(), QStringList{text});
+        if (mode == u"BLEP") {
+            QVERIFY(!w);
+            return;
+        }
+        QVERIFY(w && w->isVisible());
         QCOMPARE(w->cmbd->count(), 0);
         QCOMPARE(w->cmbp->count(), 21);
     }

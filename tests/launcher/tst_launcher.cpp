@@ -68,17 +68,36 @@ private slots:
         QApplication::processEvents();
     }
 
-    void ownDataUsesTheProgramFolderSetting() {
+    // The stored program folder is taken where it lies in the start folder; another school's is
+    // said and left.
+    void ownDataTakesTheProgramFolderSettingOnlyInItsOwnFolder_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("said");
+        QTest::newRow("a folder inside the start folder") << "<start>/office\\" << "<start>/office\\" << false;
+        QTest::newRow("another school's folder") << "/srv/qep\\" << "" << true;
+    }
+    void ownDataTakesTheProgramFolderSettingOnlyInItsOwnFolder() {
+        QFETCH(QString, stored);
+        QFETCH(QString, item);
+        QFETCH(bool, said);
         test::Sandbox sb;
         sample::writeIdFiles(sb.path());
-        SaveSetting(QStringLiteral("Where"), QStringLiteral("HD"), QStringLiteral("/srv/qep\\"));
+        QVERIFY(QDir().mkpath(sb.path(QStringLiteral("office"))));
+        stored.replace(QStringLiteral("<start>"), sb.path());
+        item.replace(QStringLiteral("<start>"), sb.path());
+        SaveSetting(QStringLiteral("Where"), QStringLiteral("HD"), stored);
         FrmDemo* demo = openLauncher();
         sb.prompts.answer(QStringLiteral("E"));
         QVERIFY(demo->useOwnData());
         const IdFileContents c = readIdFile(QStringLiteral("QEP.DAT"));
         for (int n : {37, 38, 53, 55})
-            QCOMPARE(c.items[n], QStringLiteral("/srv/qep\\"));
+            QCOMPARE(c.items[n], item);
         QCOMPARE(c.items[41], QStringLiteral("E"));
+        const QStringList texts = sb.prompts.texts();
+        QCOMPARE(texts.size(), said ? 2 : 1); // the school's level, and the folder not taken
+        if (said)
+            QVERIFY2(texts[1].contains(QStringLiteral("/srv/qep\\")) && texts[1].contains(sb.path()), qPrintable(texts[1]));
         ScreenRegistry::unload(QStringLiteral("FRMQEP"));
         QApplication::processEvents();
     }

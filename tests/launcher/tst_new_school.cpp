@@ -3,9 +3,11 @@
 // grades, calendar and a payment written through the program's own record classes. Its report
 // cards, bills and attendance letters, printed to a text file and to PDF from their print
 // screens, carry the school's own names on every page and none of the sample school's, and each
-// letter fills one page.
+// letter fills one page. A second school made by the same user keeps to its own folder; and
+// on a school without files yet, no screen stands open after saying it needs one.
 #include "app/register_all.h"
 #include "attendance/data/day_date_calendar.h"
+#include "base/file_names.h"
 #include "base/record_file.h"
 #include "billing/data/account_store.h"
 #include "billing/data/billing_files.h"
@@ -20,8 +22,13 @@
 #include "reports/frmprn2.h"
 #include "reports/frmprn3.h"
 #include "sample/sample.h"
+#include "codelists/code_list_editor.h"
+#include "platform/settings_store.h"
+#include "sample_menu_start.h"
 #include "shell/id_file.h"
+#include "shell/id_file_editor.h"
 #include "shell/main_menu.h"
+#include "shell/option_table.h"
 #include "shell/screen_registry.h"
 #include "shell/start_up.h"
 #include "students/data/report_card_record.h"
@@ -29,6 +36,7 @@
 #include "test_support.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPrinter>
@@ -73,11 +81,13 @@ const Pupil kPupils[] = {
     {"Cole, Ines", "Cole, Mara", "3", {}},
 };
 
-// The school's year: its codes, roster with grades, student data with the days absent,
-// calendar, billing codes and accounts, and one payment recorded as the payment screen records
-// it. The data folder is the start folder, as "Use own data" leaves it.
+// The school's year: its codes (the report cards' courses and comments), roster with grades,
+// student data with the days absent, calendar, billing codes and accounts, and one payment
+// recorded as the payment screen records it. The data folder is the start folder, as "Use own
+// data" leaves it.
 void writeSchoolYear() {
     const QString yy = qep().item(3).left(2);
+    CodeListFile::writeLines(QStringLiteral("COMMENTS.L") + yy, {QStringLiteral("A) Works with care"), QStringLiteral("B) Kind to others")});
     CodeListFile::writeLines(QStringLiteral("COURSE.L") + yy,
                              {QStringLiteral("Homeroom,Mr. Ebbe,0,Room 1,"), QStringLiteral("English,Ms. Varn,1,Per 1,"),
                               QStringLiteral("Geometry,Mr. Hale,1,Per 2,")});
@@ -205,7 +215,7 @@ private slots:
 
         qep().OptionCode = code;
         auto* w = qobject_cast<PrintScreenFrame*>(ScreenRegistry::load(form));
-        QVERIFY(w);
+        QVERIFY2(w, qPrintable(sb.prompts.texts().join(u'|')));
         const QString pdf = sb.path(QStringLiteral("out.pdf"));
         if (device == DevicePaper) {
             outputPrinter().setOutputFormat(QPrinter::PdfFormat);
@@ -252,7 +262,175 @@ private slots:
         }
     }
 
+    // Two schools on one user account: the first saved its own folder as item 37, which the
+    // user's settings keep. A second school made in another empty folder keeps to its own: its
+    // ID file names none of the first's folders, the user is told which folder was not taken, and
+    // the codes it saves are its own files; not a byte of the first school's changes.
+    void aSecondSchoolKeepsToItsOwnFolder() {
+        Sandbox sb;
+        const QString one = sb.path(QStringLiteral("school one")), two = sb.path(QStringLiteral("school two"));
+        QVERIFY(QDir().mkpath(one) && QDir().mkpath(two));
+        QCOMPARE(makeSchoolIn(sb, one), QString());
+        sb.prompts.answer(QStringLiteral("QEP.DAT")); // the file the editor opens
+        qep().OptionCode = QStringLiteral("UTEI");
+        auto* editor = qobject_cast<FRMUTEI*>(ScreenRegistry::show(QStringLiteral("FRMUTEI")));
+        QVERIFY(editor);
+        editor->txtbk[37]->setFocus();
+        editor->txtbk[37]->selectAll();
+        QTest::keyClicks(editor->txtbk[37], QDir::toNativeSeparators(one) + u'\\');
+        sb.prompts.answer(QStringLiteral("QEP.DAT")); // the file it saves
+        editor->sscsave->click();
+        QVERIFY2(GetSetting(QStringLiteral("Where"), QStringLiteral("HD")) == one + u'\\', qPrintable(sb.prompts.texts().join(u'|')));
+        writeSchoolYear(); // the first school's pupils, codes and accounts
+        QApplication::processEvents();
+        test::closeAllScreens();
+        const QMap<QString, QByteArray> first = filesUnder(one);
+        QVERIFY(first.contains(QStringLiteral("BILLCOMM.L26")));
+
+        QCOMPARE(makeSchoolIn(sb, two), QString());
+        QVERIFY2(sb.prompts.texts().last().contains(one + u'\\'), qPrintable(sb.prompts.texts().join(u'|')));
+        const IdItemArray items = readIdFile(QDir(two).filePath(QStringLiteral("QEP.DAT"))).items;
+        for (int n : {37, 38, 53, 55})
+            QCOMPARE(items[size_t(n)], QString());
+        for (int n : {83, 86})
+            QCOMPARE(items[size_t(n)], QStringLiteral("docs\\"));
+        // A billing code and a parish typed and saved through the school's menu.
+        const struct {
+            const char* code;
+            const char* form;
+            const char* typed;
+            const char* file;
+        } saves[] = {{"BLEC", "FRMBLEC", "T", "BILLCOMM.L26"}, {"EEEP", "FRMQEPPA", "St. Wendel", "PARISHES.L26"}};
+        for (const auto& save : saves) {
+            FRMQEP* menu = test::menu();
+            const MenuOption* row = test::shownMenuRow(QLatin1String(save.code));
+            QVERIFY(menu && row);
+            auto* w = qobject_cast<CodeListScreen*>(test::startMenuOption(*menu, *row));
+            QVERIFY2(w, save.form);
+            w->txtbk[0]->setFocus();
+            QTest::keyClicks(w->txtbk[0], QLatin1String(save.typed));
+            w->sscsave->click();
+            QApplication::processEvents();
+            QVERIFY2(fileExists(QDir(two).filePath(QLatin1String(save.file))), save.file);
+        }
+        test::closeAllScreens();
+        QCOMPARE(filesUnder(one), first);
+    }
+
+    // A new school's folder before its files are made: every option of the menu and each step
+    // of the after-school panel. A screen whose load says that a file it needs is missing and
+    // to reselect the routine is not left open behind the message with half its lists: the
+    // menu, or the panel it came from, is on view again.
+    void aScreenThatAsksToReselectCloses_data() {
+        QTest::addColumn<int>("row"); // of the menu's options; -1: a step of the after-school panel
+        QTest::addColumn<QString>("panelButton");
+        QTest::addColumn<QString>("form");
+        QStringList seen;
+        for (int n = 0; n < int(menuOptions().size()); ++n) {
+            const MenuOption& o = menuOptions()[size_t(n)];
+            const QString form = QLatin1String(o.form), both = QLatin1String(o.code) + u' ' + form;
+            if (o.form && !seen.contains(both)) {
+                seen << both;
+                QTest::newRow(qPrintable(both)) << n << QString() << form;
+            }
+        }
+        const struct {
+            const char* code;
+            const char* button;
+            const char* form;
+        } afterSchool[] = {{"ASEC", "CMDASEC", "FRMATED"}, {"ASEO", "CMDASEO", "FRMBLEC"}, {"ASES", "CMDASES", "FRMASED"},
+                           {"ASEM", "CMDASEM", "FRMBLEM"}, {"ASEA", "CMDASEA", "FRMASEA"}, {"ASEB", "CMDASEB", "FRMASEB"},
+                           {"ASEP", "CMDASEY", "FRMASEB"}, {"ASBB", "CMDASBB", "FRMBLBB"}, {"ASCF", "CMDASCF", "FRMASCF"}};
+        for (const auto& a : afterSchool)
+            QTest::newRow(a.code) << -1 << QString::fromLatin1(a.button) << QString::fromLatin1(a.form);
+    }
+    void aScreenThatAsksToReselectCloses() {
+        QFETCH(int, row);
+        QFETCH(QString, panelButton);
+        QFETCH(QString, form);
+        if (!m_empty) {
+            m_empty = std::make_unique<Sandbox>();
+            startNewSchool(*m_empty);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        FRMQEP* menu = test::menu();
+        QVERIFY(menu);
+        menu->ensureAllPagesBuilt();
+        m_empty->prompts.log.clear();
+        QString cameFrom = QStringLiteral("FRMQEP");
+        if (row >= 0) {
+            test::startMenuOption(*menu, menuOptions()[size_t(row)]);
+        } else {
+            menu->selectTab(10);
+            menu->Command1->click();
+            QApplication::processEvents();
+            cameFrom = QStringLiteral("FRMASP");
+            QWidget* panel = ScreenRegistry::find(cameFrom);
+            auto* b = panel ? panel->findChild<QPushButton*>(panelButton) : nullptr;
+            QVERIFY(b);
+            b->click();
+        }
+        QApplication::processEvents();
+        const QStringList said = m_empty->prompts.texts();
+        const bool askedToReselect = !said.filter(QStringLiteral("reselect this routine")).isEmpty();
+        QWidget* screen = ScreenRegistry::find(form);
+        const bool screenOnView = screen && screen->isVisible();
+        QWidget* back = ScreenRegistry::find(cameFrom);
+        const bool backOnView = back && back->isVisible();
+        test::closeScreensKeepMenu();
+        qep().ReturnMenu = 0;
+        if (!menu->isVisible())
+            menu->show();
+        if (askedToReselect) {
+            QVERIFY2(!screenOnView, qPrintable(said.join(u'|')));
+            QVERIFY2(backOnView, qPrintable(cameFrom));
+        }
+    }
+    void cleanupTestCase() {
+        test::closeAllScreens();
+        m_empty.reset();
+    }
+
 private:
+    std::unique_ptr<Sandbox> m_empty; // the school every option is started on
+
+    // Every file under a folder, by its path inside it, with its bytes.
+    static QMap<QString, QByteArray> filesUnder(const QString& folder) {
+        QMap<QString, QByteArray> files;
+        for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly))
+                files.insert(QDir(folder).relativeFilePath(f.fileName()), f.readAll());
+        }
+        return files;
+    }
+
+    // The program started in an empty folder as installed, "Use own data", the school's menu.
+    QString makeSchoolIn(Sandbox& sb, const QString& folder) {
+        test::closeAllScreens();
+        resetProgramState();
+        QDir::setCurrent(folder);
+        qep().StartFolder = folder;
+        setInstalledDataFolder(m_installed.path());
+        qputenv("QM_SPLASH_MS", "0");
+        auto* open = qobject_cast<qepopen*>(ScreenRegistry::load(QStringLiteral("qepopen")));
+        const bool started = open && open->start();
+        qunsetenv("QM_SPLASH_MS");
+        auto* demo = qobject_cast<FrmDemo*>(ScreenRegistry::find(QStringLiteral("FrmDemo")));
+        if (!started || !demo)
+            return QStringLiteral("the launcher did not open: ") + sb.prompts.texts().join(u'|');
+        sb.prompts.answer(QStringLiteral("H"));
+        demo->SSPUseOD->click();
+        QApplication::processEvents();
+        setInstalledDataFolder({});
+        FRMQEP* menu = test::menu();
+        if (!menu || !menu->isVisible())
+            return QStringLiteral("the menu did not open: ") + sb.prompts.texts().join(u'|');
+        menu->ensureAllPagesBuilt();
+        return {};
+    }
+
     // An empty start folder: the program as installed opens the launcher, "Use own data" makes
     // the school's ID file, the office sets its items, and the program starts again on them.
     void startNewSchool(Sandbox& sb) {

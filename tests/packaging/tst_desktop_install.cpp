@@ -5,6 +5,7 @@
 #include "test_support.h"
 #include <QGuiApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -82,6 +83,21 @@ private slots:
         QCOMPARE(e.value(QStringLiteral("Icon")), desktopEntryId());
         QCOMPARE(e.value(QStringLiteral("StartupWMClass")), QGuiApplication::applicationName());
         QCOMPARE(e.value(QStringLiteral("Path")), QStringLiteral(QM_CONFIGURED_START_FOLDER));
+    }
+
+    // Every window of the program has the same class; its role tells which it is: a screen by
+    // its form's name, a box by its kind, whatever its title says.
+    void windowsSayWhatTheyAre() {
+        setProgramIdentity();
+        QWidget screen(nullptr, Qt::Window);
+        screen.setObjectName(QStringLiteral("FRMQEP"));
+        screen.setWindowTitle(QStringLiteral("QEP"));
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("QEP"), QStringLiteral("Error 53"));
+        box.setModal(false);
+        for (QWidget* w : {static_cast<QWidget*>(&screen), static_cast<QWidget*>(&box)})
+            w->show();
+        QCOMPARE(screen.windowRole(), QStringLiteral("FRMQEP"));
+        QCOMPARE(box.windowRole(), QStringLiteral("QMessageBox"));
     }
 
     void iconsAreTheWindowsLogo_data() {

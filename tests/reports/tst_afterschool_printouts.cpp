@@ -435,7 +435,8 @@ private slots:
         QVERIFY(w->TXTDate[3]->text().isEmpty());
     }
 
-    // A missing file is named on the error screen, Start stays disabled, and nothing is created.
+    // A missing file is named on the error screen, the print screen closes, and nothing is
+    // created.
     void missingFiles_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("missing");
@@ -451,13 +452,11 @@ private slots:
         Sandbox sb;
         afterSchoolSchool();
         QVERIFY(QFile::remove(missing));
-        FRMPRN10* w = openPrn10(code);
-        QVERIFY(w);
+        QVERIFY(!openPrn10(code));
         QVERIFY(!sb.prompts.log.isEmpty());
         QCOMPARE(sb.prompts.log.first().kind, QStringLiteral("error"));
         QVERIFY(sb.prompts.log.first().text.contains(QFileInfo(missing).fileName(), Qt::CaseInsensitive));
-        QVERIFY(!w->cmdprint->isEnabled());
-        w->cmdprint->click();
+        QVERIFY(!ScreenRegistry::find(QStringLiteral("FRMPRN10")));
         QVERIFY(!QFileInfo::exists(missing));
     }
 

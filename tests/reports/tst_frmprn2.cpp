@@ -302,7 +302,8 @@ private slots:
         QVERIFY(w->Frame1->isVisibleTo(w));
     }
 
-    // The print screen only reads: a missing progress file is reported, never made.
+    // The print screen only reads: a missing progress file is reported, never made; the
+    // screen that needs it closes.
     void missingProgressFileIsNotCreated_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("reported");
@@ -318,14 +319,15 @@ private slots:
         QVERIFY(QFile::remove(sb.path(QStringLiteral("data/PRREPORT.L26"))));
         const QByteArray roster = sb.readBytes(QStringLiteral("data/STUDENT.L26"));
         FRMPRN2* w = openScreen(code);
-        QVERIFY(w);
+        QCOMPARE(!w, reported);
         QVERIFY(!QFileInfo::exists(sb.path(QStringLiteral("data/PRREPORT.L26"))));
         bool errorShown = false;
         for (const auto& a : sb.prompts.log)
             errorShown = errorShown || (a.kind == u"error" && a.text.contains(QStringLiteral("PRREPORT.L26")));
         QCOMPARE(errorShown, reported);
-        // The roster list is there all the same, and the roster untouched.
-        QCOMPARE(w->StudentCount, 6);
+        // The report cards' roster list is there all the same, and the roster untouched.
+        if (w)
+            QCOMPARE(w->StudentCount, 6);
         QCOMPARE(sb.readBytes(QStringLiteral("data/STUDENT.L26")), roster);
     }
 

@@ -144,7 +144,8 @@ private slots:
         }
     }
 
-    // The accounts file missing: the error screen names it, nothing is created, Print stays off.
+    // The accounts file missing: the error screen names it, nothing is created, the screen
+    // closes.
     // The after-school codes set up from their own files and print over them.
     void loadFailureAndAfterSchoolCodes() {
         Sandbox sb;
@@ -152,12 +153,11 @@ private slots:
         QDir().mkpath(QStringLiteral("data"));
         QDir().mkpath(QStringLiteral("bills"));
         FRMPRN3* w = openBilling(QStringLiteral("BLPM"));
-        QVERIFY(w);
+        QVERIFY(!w);
         QVERIFY(!sb.prompts.log.isEmpty());
         QCOMPARE(sb.prompts.log.first().kind, QStringLiteral("error"));
-        QVERIFY(!w->cmdprint->isEnabled());
+        QVERIFY(sb.prompts.log.first().text.contains(QStringLiteral("SBL.L98")));
         QVERIFY(!QFileInfo::exists(QStringLiteral("bills/SBL.L98")));
-        closePrintScreen(QStringLiteral("FRMPRN3"));
 
         RecordFile(QStringLiteral("bills/ASBL.L98"), 256).write(2, QByteArray(256, ' '));
         RecordFile(QStringLiteral("data/ASDF.L98"), 512).write(1, QByteArray("Kestrel, Jun").leftJustified(512, ' '));

@@ -109,8 +109,10 @@ private slots:
         Sandbox sb;
         setFixtureItems();
         writeStudentDataSchool();
+        if (code == u"STHP")
+            writeHuntSchool(); // the courses it hunts in
         FRMPRN7* w = openPrn7(code);
-        QVERIFY(w);
+        QVERIFY2(w, qPrintable(sb.prompts.texts().join(u'|')));
         QCOMPARE(w->windowTitle(), title);
         QCOMPARE(qep().ActivePrintForm, int16_t(7));
         QCOMPARE(w->PicPRPD->isVisibleTo(w), studentPanel);
@@ -189,6 +191,7 @@ private slots:
         Sandbox sb;
         setFixtureItems();
         writeStudentDataSchool();
+        writeHuntSchool();
         SetScreenWindowCaption(QStringLiteral("QEP - Report Cards - 26"));
         FRMPRN7* w = openPrn7(QStringLiteral("STHP"));
         QVERIFY(w);

@@ -145,12 +145,9 @@ private slots:
         setSchedulingYear();
         writePlacementYear(sb.path(), screenCourses(), screenStudents(3));
         QFile::remove(sb.path(QStringLiteral("SCHEDULE.L98")));
-        auto* w = openScreen<FRMSLSP>(QStringLiteral("FRMSLSP"), QStringLiteral("SLSP"));
-        QVERIFY(w);
-        QCOMPARE(w->txtendnu->text(), QStringLiteral("999"));
+        // The screen says the file is needed and closes; nothing is made.
+        QVERIFY(!openScreen<FRMSLSP>(QStringLiteral("FRMSLSP"), QStringLiteral("SLSP")));
         QVERIFY(sb.prompts.texts().join(u'|').contains(QStringLiteral("SCHEDULE.L98")));
-        w->print();
-        QVERIFY(!w->runCompleted());
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("SCHEDULE.L98"))));
     }
 

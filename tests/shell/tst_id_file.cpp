@@ -144,13 +144,55 @@ private slots:
         QMap<int, QString> changed{{1, QStringLiteral("My School")}, {41, QStringLiteral("E")}, {83, documents}, {86, documents}};
         for (int n : {37, 38, 53, 55})
             changed[n] = programFolder;
-        for (int n : {7, 8, 16, 17, 18, 19, 42, 43, 60, 63, 64}) {
+        for (int n : {2, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19, 42, 43, 60, 63, 64}) {
             QVERIFY2(!sample[size_t(n)].isEmpty(), qPrintable(QString::number(n)));
             changed[n] = QString();
         }
         for (int n = 1; n <= kIdItemCount; ++n) {
             QCOMPARE(items[size_t(n)], changed.value(n, sample[size_t(n)]));
             QVERIFY2(!items[size_t(n)].contains(sample::kDataFolderName, Qt::CaseInsensitive), qPrintable(QString::number(n)));
+        }
+    }
+
+    // The program folder the settings keep is the last ID file's this user saved, maybe another
+    // school's: a new school takes it only where it is its own folder or a folder inside it.
+    void newSchoolFolderFromTheSetting_data() {
+        QTest::addColumn<QString>("stored"); // "<school>" and "<other>" stand for the two folders
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("refusedBecause"); // empty: taken
+        QTest::newRow("none stored") << "" << "" << "";
+        QTest::newRow("unset: begins with a blank") << " <other>\\" << "" << "";
+        QTest::newRow("the school's own folder") << "<school>\\" << "<school>\\" << "";
+        QTest::newRow("a folder inside it") << "<school>/data\\" << "<school>/data\\" << "";
+        QTest::newRow("inside, relative") << "data\\" << "data\\" << "";
+        QTest::newRow("inside, in another letter case") << "DATA\\" << "DATA\\" << "";
+        QTest::newRow("inside, with blanks around") << "<school>\\data\\  " << "<school>\\data\\" << "";
+        QTest::newRow("another school's") << "<other>\\" << "" << "is neither this school's folder nor a folder inside it";
+        QTest::newRow("a folder beside it, its name begun alike") << "<school>2\\" << "" << "is neither";
+        QTest::newRow("out of it, relative") << "..\\other\\" << "" << "is neither";
+        QTest::newRow("inside through a link to another") << "link\\" << "" << "is neither";
+        QTest::newRow("inside, not there") << "<school>/nowhere\\" << "" << "does not exist";
+    }
+    void newSchoolFolderFromTheSetting() {
+        QFETCH(QString, stored);
+        QFETCH(QString, item);
+        QFETCH(QString, refusedBecause);
+        test::Sandbox sb;
+        const QString school = sb.path(QStringLiteral("school"));
+        const QString other = sb.path(QStringLiteral("other"));
+        for (const QString& f : {school + QStringLiteral("/data"), school + QStringLiteral("2"), other})
+            QVERIFY(QDir().mkpath(f));
+        QVERIFY(QFile::link(other, school + QStringLiteral("/link")));
+        const auto named = [&](QString t) { return t.replace(QStringLiteral("<school>"), school).replace(QStringLiteral("<other>"), other); };
+        const NewSchoolFolder got = newSchoolFolder(named(stored), school);
+        QCOMPARE(got.item, named(item));
+        if (refusedBecause.isEmpty()) {
+            QCOMPARE(got.refused, QString());
+        } else {
+            QVERIFY2(got.refused.contains(refusedBecause), qPrintable(got.refused));
+            // It names the folder it did not take, and the school's own.
+            QVERIFY2(got.refused.contains(named(stored).trimmed()), qPrintable(got.refused));
+            QVERIFY2(got.refused.contains(school), qPrintable(got.refused));
         }
     }
 

@@ -170,6 +170,9 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::newRow("asked to end") << int(SIGTERM) << QStringLiteral("Quillmere: ended by signal SIGTERM, asked to end");
         QTest::newRow("session closed") << int(SIGHUP) << QStringLiteral("Quillmere: ended by signal SIGHUP, its terminal or session closed");
+        QTest::newRow("quit key") << int(SIGQUIT) << QStringLiteral("Quillmere: ended by signal SIGQUIT, asked to quit at once (Ctrl+\\ in its terminal)");
+        QTest::newRow("input or output") << int(SIGIO)
+                                         << QStringLiteral("Quillmere: ended by signal SIGIO, input or output became possible on a file it had not asked to be told of");
         QTest::newRow("pipe") << int(SIGPIPE)
                               << QStringLiteral("Quillmere: ended by signal SIGPIPE, it wrote to a pipe or connection that nobody reads any more");
         QTest::newRow("another program's") << int(SIGUSR1) << QStringLiteral("Quillmere: ended by signal SIGUSR1, sent by another program");

@@ -344,11 +344,9 @@ private slots:
         qep().setItem(41, QStringLiteral("E"));
         qep().OptionCode = QStringLiteral("EEED");
         qep().DataPath = QStringLiteral("QEP.DAT") + QChar(0) + QStringLiteral("\\");
-        auto* w = qobject_cast<FRMEEED*>(ScreenRegistry::show(QStringLiteral("FRMEEED")));
-        QVERIFY(w);
+        QVERIFY(!ScreenRegistry::show(QStringLiteral("FRMEEED"))); // it says so and closes
         QVERIFY(sb.prompts.texts().contains(
             QStringLiteral("The file STUDENT.L98 does not exist and is needed.  Please create it and reselect this routine.")));
-        QVERIFY(w->Cmbs->count() <= 1);
         QCOMPARE(sb.readBytes(QStringLiteral("QEP.DAT")), id);
         QCOMPARE(QDir(sb.path()).entryList(QDir::Files | QDir::Hidden), before);
     }

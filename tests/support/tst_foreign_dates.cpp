@@ -58,10 +58,11 @@ private slots:
         QFETCH(QString, box);
         copySampleSchool(m_sandbox->path());
         qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+        qep().ReportCardYearCode = yearCodeOf(qep().IdItems[3]); // the year the after-school printouts read
         setFoldersFromItems();
         qep().OptionCode = code;
         QWidget* screen = ScreenRegistry::load(form);
-        QVERIFY(screen);
+        QVERIFY2(screen, qPrintable(m_sandbox->prompts.texts().join(u'|')));
         auto* date = screen->findChild<QLineEdit*>(box);
         auto* up = screen->findChild<QToolButton*>(QStringLiteral("SPBDateUp"));
         auto* down = screen->findChild<QToolButton*>(QStringLiteral("SPBDateDown"));
