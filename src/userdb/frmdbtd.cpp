@@ -147,6 +147,7 @@ FRMDBTD::FRMDBTD(QWidget* parent) : UserDatabaseScreen(QStringLiteral("FRMDBTD")
     bar->addStretch();
     outer->addLayout(bar);
 
+    coverPageUnderLetters();
     connect(frminpst->SSCsn, &QPushButton::clicked, this, [this] { openSelection(); });
     connect(frminpst, &DatabaseLetterFrame::letterDoubleClicked, this, [this](QChar) { openSelection(); });
     connect(frminpst->SSCExit, &QPushButton::clicked, this, [this] { leave(); });

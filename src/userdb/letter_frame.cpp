@@ -123,8 +123,17 @@ bool UserDatabaseScreen::running(const char16_t* code) { return qep().OptionCode
 
 void UserDatabaseScreen::showLetters(bool on) {
     frminpst->setVisible(on);
+    if (m_pageCover)
+        m_pageCover->setVisible(on);
     if (on)
         placeLetters();
+}
+
+void UserDatabaseScreen::coverPageUnderLetters() {
+    m_pageCover = new QWidget(this);
+    m_pageCover->setObjectName(QStringLiteral("qmPageCover"));
+    m_pageCover->setAutoFillBackground(true);
+    m_pageCover->setVisible(frminpst->isVisibleTo(this));
 }
 
 void UserDatabaseScreen::placeLetters() {
@@ -139,6 +148,10 @@ void UserDatabaseScreen::placeLetters() {
             resize(std::max(width(), need.width()), std::max(height(), need.height()));
     }
     frminpst->move(std::max(0, (width() - frminpst->width()) / 2), std::max(0, (height() - frminpst->height()) / 3));
+    if (m_pageCover) {
+        m_pageCover->setGeometry(rect());
+        m_pageCover->raise();
+    }
     frminpst->raise();
 }
 
