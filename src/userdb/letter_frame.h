@@ -76,6 +76,8 @@ protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void placeLetters();
+    // The size that shows the letters whole with a margin.
+    QSize lettersNeed() const;
     // Where the letters take nearly all of the screen, its page is covered while they show:
     // what would stand out around them are fragments.
     void coverPageUnderLetters();
