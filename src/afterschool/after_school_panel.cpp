@@ -138,6 +138,23 @@ FRMASP::FRMASP(QWidget* parent) : QepScreen(parent) {
     Image1 = makeLogo(this, QStringLiteral("Image1"));
     installLogo(Image1);
     Image1->move(920, 500);
+
+    // A work area narrower than the panel (a laptop's, scaled up): the legend stands in two
+    // columns above the utilities and the notes narrow, so the panel never scrolls sideways and
+    // no part of the legend, which no key can reach, is cut off.
+    if (roomOnScreen(this).width() < width()) {
+        const struct {
+            const char* name;
+            QRect at;
+        } narrow[] = {{"lblShould", {625, 10, 110, 40}},  {"lblMust", {625, 55, 110, 40}},    {"lblRed", {625, 100, 110, 44}},
+                      {"lblYellow", {740, 10, 110, 44}},  {"lblGreen", {740, 59, 110, 36}},   {"lblUtilities", {740, 100, 110, 36}},
+                      {"Label3", {625, 380, 225, 24}},    {"Label2", {625, 405, 225, 66}},    {"CMDRet", {625, 500, 160, 50}}};
+        for (const auto& n : narrow)
+            if (auto* w = findChild<QWidget*>(QLatin1String(n.name), Qt::FindDirectChildrenOnly))
+                w->setGeometry(n.at);
+        Image1->move(792, 500);
+        setFixedSize(850, height());
+    }
 }
 
 QPushButton* FRMASP::optionButton(const char* name, const QString& caption, const QString& code, const QString& form, QRect at) {

@@ -287,8 +287,11 @@ void FRMATED::colourGrid() {
     const QPalette cellBase = m_board->cellPalette(txtbk.boardIndex(0));
     for (int q = 0; q < 5; ++q) {
         labelPalettes[size_t(q)] = labelBase;
-        // Each quarter keeps its hue, darkened where it would not read on the board.
-        labelPalettes[size_t(q)].setColor(QPalette::WindowText, readableOn(kQuarterColours[q].label, labelBase.color(QPalette::Window)));
+        // Each quarter keeps its hue, darkened where it would not read on the board; with room to
+        // spare, since on a small screen the numbers take a small font whose thin strokes are
+        // drawn lighter than their colour.
+        labelPalettes[size_t(q)].setColor(QPalette::WindowText,
+                                          readableOn(kQuarterColours[q].label, labelBase.color(QPalette::Window), 5.5));
         cellPalettes[size_t(q)] = cellBase;
         cellPalettes[size_t(q)].setColor(QPalette::Base, kQuarterColours[q].cell);
     }
@@ -578,12 +581,22 @@ void FRMATED::Start() {
 void FRMATED::Save() {
     // A day dated before the day above it would put attendance on the wrong date.
     if (const auto [day, above] = m_model->firstDayOutOfOrder(); day > 0) {
-        prompts().message(QStringLiteral("Day %1 (%2) is not after day %3 (%4): the school days go in date order.  "
-                                         "Correct the date, or delete or insert a day.")
-                              .arg(day)
-                              .arg(m_model->cells.value(day - 1), QString::number(above), m_model->cells.value(above - 1)),
-                          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
-        focusCell(day - 1);
+        QString text = QStringLiteral("Day %1 (%2) is not after day %3 (%4): the school days go in date order.  "
+                                      "Correct the date, or delete or insert a day.")
+                           .arg(day)
+                           .arg(m_model->cells.value(day - 1), QString::number(above), m_model->cells.value(above - 1));
+        // A day past the fourth quarter's end is not shown: the box that shows it takes the focus.
+        const int shown = m_model->quarterEnds[4];
+        if (day > shown)
+            text += QStringLiteral("  Day %1 is past the 4th quarter's end (%2) and not shown: raise the 4th quarter's end to %1 "
+                                   "to correct it.")
+                        .arg(day)
+                        .arg(shown);
+        prompts().message(text, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("QEP"));
+        if (day > shown)
+            txtque[4]->setFocus(Qt::OtherFocusReason);
+        else
+            focusCell(day - 1);
         return;
     }
     CountSave();

@@ -10,6 +10,7 @@
 #include "base/record.h"
 #include "base/safe_write.h"
 #include "students/data/student_data_record.h"
+#include <algorithm>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -184,7 +185,8 @@ void CalendarModel::startNewCalendar(int startSerial) {
 std::pair<int, int> CalendarModel::firstDayOutOfOrder() const {
     int previousDay = 0;
     QDate previous;
-    for (int k = 1; k <= cells.size(); ++k) {
+    const int last = std::min(int(cells.size()), DayDateCalendar::kSchoolDays);
+    for (int k = 1; k <= last; ++k) {
         const QString cell = cells[k - 1].trimmed();
         if (cell.isEmpty())
             continue;

@@ -89,7 +89,8 @@ public:
     void setNewCalendarStarted(bool on) { m_newCalendar = on; }
 
     // The first school day (from 1) whose date is not after the day with a date above it, and
-    // that day; {0, 0} when the days go in date order.
+    // that day; {0, 0} when the days go in date order. Only the days the lookups read count
+    // (1 to 185): the editor can show each of them, the cells past them never.
     std::pair<int, int> firstDayOutOfOrder() const;
 
     // The calendar's file as Save writes it.

@@ -1,6 +1,7 @@
 #include "billing/billing_panel.h"
 #include "billing/data/billing_files.h"
 #include "billing/data/student_account.h"
+#include "shell/form_position.h"
 #include "shell/globals.h"
 #include "shell/panel_probe.h"
 #include "shell/widget_helpers.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace qm {
 
@@ -191,6 +193,23 @@ FRMBILL::FRMBILL(QWidget* parent) : SubMenuPanel(parent) {
     Image1 = makeLogo(m_canvas, QStringLiteral("Image1"));
     installLogo(Image1);
     place(Image1, {940, 510, Image1->width(), Image1->height()});
+
+    // A work area narrower than the chart (a laptop's, scaled up): the chart scrolls, and the
+    // legend, which no key reaches, stands under the utilities, where the keys that bring the
+    // utilities into view bring it too; the way back and the logo move left to make room.
+    if (roomOnScreen(this).width() < kPanelWidth) {
+        const struct {
+            const char* name;
+            QRect at;
+        } narrow[] = {{"lblShould", {848, 368, 134, 28}}, {"lblMust", {848, 414, 134, 28}}, {"lblRed", {848, 460, 134, 52}},
+                      {"lblYellow", {848, 516, 134, 52}}, {"lblGreen", {848, 572, 134, 28}}};
+        for (const auto& n : narrow)
+            if (auto* l = findChild<QLabel*>(QLatin1String(n.name)))
+                place(l, n.at);
+        lines->samples = {{QRectF(858, 398, 114, 12), true}, {QRectF(858, 444, 114, 12), false}};
+        place(CMDRet, {430, 560, 200, 40});
+        place(Image1, {650, 540, Image1->width(), Image1->height()});
+    }
 }
 
 QPushButton* FRMBILL::stepButton(const char* name, const QString& caption, const QString& code, const QString& form, QRect at,
@@ -206,9 +225,14 @@ QPushButton* FRMBILL::stepButton(const char* name, const QString& caption, const
     return b;
 }
 
+// The chart grows with the window, and never shrinks below its design: in a smaller window it
+// scrolls, its buttons' texts whole.
+qreal FRMBILL::scaleX() const { return std::max<qreal>(1, qreal(width()) / kPanelWidth); }
+qreal FRMBILL::scaleY() const { return std::max<qreal>(1, qreal(height()) / kPanelHeight); }
+
 void FRMBILL::place(QWidget* w, QRect design) {
     m_design.insert(w, design);
-    const qreal sx = qreal(width()) / kPanelWidth, sy = qreal(height()) / kPanelHeight;
+    const qreal sx = scaleX(), sy = scaleY();
     w->setGeometry(qRound(design.x() * sx), qRound(design.y() * sy), qRound(design.width() * sx), qRound(design.height() * sy));
 }
 
@@ -218,8 +242,8 @@ void FRMBILL::resizeEvent(QResizeEvent* e) {
     for (auto it = m_design.constBegin(); it != m_design.constEnd(); ++it)
         place(it.key(), it.value());
     if (auto* lines = static_cast<PanelLines*>(m_lines)) {
-        lines->sx = qreal(width()) / kPanelWidth;
-        lines->sy = qreal(height()) / kPanelHeight;
+        lines->sx = scaleX();
+        lines->sy = scaleY();
         lines->update();
     }
 }

@@ -38,6 +38,8 @@ private:
     QPushButton* stepButton(const char* name, const QString& caption, const QString& code, const QString& form, QRect at,
                             bool bold = false);
     void place(QWidget* w, QRect design);
+    qreal scaleX() const;
+    qreal scaleY() const;
 
     QWidget* m_canvas = nullptr;
     QWidget* m_lines = nullptr; // the flow lines drawn over the boxes

@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace qm {
 
@@ -236,12 +237,26 @@ FrmDemo::FrmDemo(QWidget* parent) : QepScreen(parent) {
     connect(SSCQunin, &QPushButton::clicked, this, &FrmDemo::uninstallQuit);
     connect(SSCUnins, &QPushButton::clicked, this, &FrmDemo::uninstallBegin);
     setRestoresPositionOnLoad(false);
+
+    // A work area lower than the design (a laptop's, scaled up, above a task bar): the rows of
+    // panels close up, so each stands whole in view rather than behind a scroll bar.
+    if (const int room = roomOnScreen(this).height(); room < height()) {
+        const double f = double(room) / height();
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect g = w->geometry();
+            w->setGeometry(g.x(), int(std::lround(g.y() * f)), g.width(), int(std::lround(g.height() * f)));
+        }
+        setFixedSize(width(), room);
+        Image1->setPixmap(launcherBackground(Image1->size()));
+    }
 }
 
 void FrmDemo::load() {
     qep().OptionCode = QStringLiteral("Demo");
-    show();
+    // Placed before it shows: a window shown first and moved after stands a moment where the
+    // desktop's task bar may be.
     RestoreFormPosition(this);
+    show();
     ScreenRegistry::unload(QStringLiteral("qepopen"));
     versionReminder();
     sampleCheck();

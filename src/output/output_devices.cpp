@@ -112,15 +112,6 @@ QString offeredDocumentName() {
     return QDir::toNativeSeparators(nativeSeparators(qep().DataPath + QStringLiteral("DOCS\\") + QFileInfo(newDocumentName()).fileName()));
 }
 
-// An output window opens beside the print screen it serves; where there is no room beside
-// it, over the least of it, and raised: never under it.
-void showBeside(QWidget* window, QWidget* owner) {
-    if (!window->isVisible() && owner && owner != window)
-        placeBeside(window, owner);
-    window->show();
-    window->raise();
-}
-
 QPointer<QWidget>& servedPrintScreen() {
     static QPointer<QWidget> p;
     return p;
@@ -131,6 +122,62 @@ QPointer<QWidget>& servedPrintScreen() {
 QWidget* activeScreen(QWidget* except) {
     QWidget* w = servedPrintScreen() ? servedPrintScreen().data() : QApplication::activeWindow();
     return w && w != except ? w : nullptr;
+}
+
+QList<QWidget*> outputWindows() {
+    QList<QWidget*> out;
+    for (QWidget* w : {static_cast<QWidget*>(pageViewWindow(false)), static_cast<QWidget*>(screenWindow(false))})
+        if (w)
+            out << w;
+    return out;
+}
+
+bool holdsNothing(const QWidget* window) {
+    if (const auto* s = qobject_cast<const FRMSCR*>(window))
+        return s->holdsNothing();
+    if (const auto* v = qobject_cast<const FRMPV*>(window))
+        return v->holdsNothing();
+    return false;
+}
+
+// The print screen an output window was offered to while that screen was still loading: the
+// window shows once the screen does, where the screen then stands.
+QHash<const QWidget*, QPointer<QWidget>>& offeredTo() {
+    static QHash<const QWidget*, QPointer<QWidget>> h;
+    return h;
+}
+
+// An output window a run writes to: beside the print screen it serves, else over the least of
+// it, and raised, at every run, whatever window was clicked since. One the user has put clear
+// of the screen stays where it is.
+void showForRun(QWidget* window, QWidget* owner) {
+    offeredTo().remove(window);
+    if (owner)
+        owner->setProperty("qmOutputShown", true);
+    if (owner && owner != window && (!window->isVisible() || outerFrame(window).intersects(outerFrame(owner))))
+        placeBeside(window, owner);
+    window->show();
+    window->raise();
+}
+
+// An output window offered outside a run (a print screen's load, a device chosen). Before the
+// print screen's first run, or while it holds nothing, it shows only beside the print screen,
+// covering none of it; where there is no such room it waits for the run, rather than stand over
+// the boxes the user is about to fill in. One that holds a run's report shows as for a run.
+void offer(QWidget* window, QWidget* owner) {
+    if (owner && owner != window && !owner->isVisible()) {
+        offeredTo().insert(window, owner);
+        return;
+    }
+    offeredTo().remove(window);
+    if (!owner || owner == window || (!holdsNothing(window) && owner->property("qmOutputShown").toBool())) {
+        showForRun(window, owner);
+        return;
+    }
+    if (placeBeside(window, owner))
+        window->show();
+    else
+        window->hide();
 }
 } // namespace
 
@@ -303,11 +350,11 @@ void SelectOutputDevice(QWidget* printScreen, int index) {
         frame->setVisible(fileDevice);
     switch (index) {
     case DevicePageView:
-        showBeside(pageViewWindow(true), printScreen);
+        offer(pageViewWindow(true), printScreen);
         HideScreenWindow();
         break;
     case DeviceScreen:
-        showBeside(screenWindow(true), printScreen);
+        offer(screenWindow(true), printScreen);
         HidePageView();
         break;
     default:
@@ -328,19 +375,22 @@ QString defaultOutputFileName(const QString& name) {
     return QDir::toNativeSeparators(nativeSeparators(qep().DataPath + QStringLiteral("DOCS\\") + name));
 }
 
-void placeOutputWindowsBeside(QWidget* printScreen) {
-    for (QWidget* w : {static_cast<QWidget*>(pageViewWindow(false)), static_cast<QWidget*>(screenWindow(false))})
-        if (w && printScreen && !placeBeside(w, printScreen) && w->isVisible())
-            w->raise();
-}
-
 void keepOutputWindowsClearOf(QWidget* printScreen) {
     if (!printScreen || !printScreen->isVisible())
         return;
-    for (QWidget* w : {static_cast<QWidget*>(pageViewWindow(false)), static_cast<QWidget*>(screenWindow(false))})
-        if (w && w->isVisible() && w->frameGeometry().intersects(printScreen->frameGeometry()) && !placeBeside(w, printScreen))
+    for (QWidget* w : outputWindows()) {
+        if (offeredTo().value(w) == printScreen)
+            offer(w, printScreen);
+        else if (!w->isVisible() || !outerFrame(w).intersects(outerFrame(printScreen)))
+            continue;
+        else if (holdsNothing(w) || !printScreen->property("qmOutputShown").toBool())
+            offer(w, printScreen);
+        else if (!placeBeside(w, printScreen))
             w->raise();
+    }
 }
+
+void showRunWindow(QWidget* window) { showForRun(window, activeScreen(window)); }
 
 void PrinterSetupDialog(QWidget* window) { outputDialogs().printerSetup(window); }
 
@@ -369,12 +419,14 @@ void ChooseOutputFont(QWidget* screen) {
 
 void ShowScreenWindow() {
     FRMSCR* w = screenWindow(true);
-    showBeside(w, activeScreen(w));
+    offer(w, activeScreen(w));
 }
 
 void HideScreenWindow() {
-    if (FRMSCR* w = screenWindow(false))
+    if (FRMSCR* w = screenWindow(false)) {
+        offeredTo().remove(w);
         w->hide();
+    }
 }
 
 void ClearScreenWindow() { screenWindow(true)->clearAll(); }
@@ -412,12 +464,14 @@ bool screenWindowLoaded() { return screenWindow(false) != nullptr; }
 
 void ShowPageView() {
     FRMPV* w = pageViewWindow(true);
-    showBeside(w, activeScreen(w));
+    offer(w, activeScreen(w));
 }
 
 void HidePageView() {
-    if (FRMPV* w = pageViewWindow(false))
+    if (FRMPV* w = pageViewWindow(false)) {
+        offeredTo().remove(w);
         w->hide();
+    }
 }
 
 void ClearPageView() {

@@ -25,6 +25,10 @@ FRMSCR* screenWindow(bool create = true);
 void discardPageView();
 void discardScreenWindow();
 
+// The output window a run writes to, beside the print screen the run serves (or over the least
+// of it) and raised over it, at every run.
+void showRunWindow(QWidget* window);
+
 // While it lives, the output windows shown stand beside this print screen (one still loading,
 // not yet on view), not beside the window active at the time.
 class ServedPrintScreen {

@@ -999,8 +999,7 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
     switch (device) {
     case DevicePageView: {
         FRMPV* w = pageViewWindow(true);
-        if (!w->isVisible())
-            ShowPageView(); // beside the print screen
+        showRunWindow(w);
         st.ViewRatio = w->fitToPage(pageWidth, pageHeight);
         l.view.setSink(w->picpv);
         // A new or cleared view starts at the top; otherwise the run goes on below the last one.
@@ -1015,8 +1014,7 @@ void OpenOutput(const QString& fileName, int device, double pageWidth, double pa
         break;
     }
     case DeviceScreen:
-        if (!screenWindow(true)->isVisible())
-            ShowScreenWindow(); // beside the print screen
+        showRunWindow(screenWindow(true));
         break;
     case DevicePaper: {
         l.paper = std::make_unique<PaperJob>();

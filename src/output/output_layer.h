@@ -155,10 +155,10 @@ void SelectOutputDevice(QWidget* printScreen, int index);
 // The output file offered in the name box: the data folder's "DOCS" folder and the name, written
 // with the separator of this system.
 QString defaultOutputFileName(const QString& name = QStringLiteral("QEPOUT.DOC"));
-// Puts the output windows that are open beside the print screen (once it has its place).
-void placeOutputWindowsBeside(QWidget* printScreen);
-// A print screen that has grown (a panel shown) over an output window on view moves that
-// window beside it again; windows it does not cover stay where they are.
+// A print screen on view (first shown, grown by a panel, moved) keeps its output windows clear:
+// a window offered to it while it loaded shows now; one it covers moves beside it again, or
+// where there is no room, one that holds a report is raised over the least of it and an empty
+// one waits for the first run. Windows it does not cover stay where they are.
 void keepOutputWindowsClearOf(QWidget* printScreen);
 // The printer dialog; choosing "print to file" alone asks for the file.
 void PrinterSetupDialog(QWidget* window);
@@ -188,7 +188,8 @@ void ClosePrintForm(QWidget* printScreen);
 
 // --- The output windows as the print screens use them ---------------------------------------
 
-// The on-screen text window FRMSCR.
+// The on-screen text window FRMSCR. Shown before a run, an empty window stands only beside the
+// print screen, never over it; a run shows and raises it at every start.
 void ShowScreenWindow();
 void HideScreenWindow();
 void ClearScreenWindow();                           // empties scrtext and the column boxes

@@ -67,6 +67,8 @@ public:
 
     // Load and Resize: the window 1.3 times as high as wide, the box filling it.
     void sizeToRule();
+    // True while nothing is drawn on the page shown.
+    bool holdsNothing() const { return picpv->itemCount() == 0 && picpv->pictureRects().isEmpty(); }
     // Fits the box to the page's proportions inside its present size; gives the view ratio.
     double fitToPage(double pageWidth, double pageHeight);
 

@@ -3,6 +3,7 @@
 #include "base/runtime_numbers.h"
 #include "output/output_internal.h"
 #include "output/output_layer.h"
+#include "output/page_view.h"
 #include "output/screen_window.h"
 #include "platform/prompts.h"
 #include "shell/checked_entry.h"
@@ -250,8 +251,13 @@ void PrintScreenFrame::load() {
         SetScreenWindowCaption(windowTitle());
     if (!m_config.placeWindowFirst && !isUnloaded())
         RestoreFormPosition(this);
-    if (!isUnloaded())
-        placeOutputWindowsBeside(this);
+}
+
+void PrintScreenFrame::showEvent(QShowEvent* event) {
+    QepScreen::showEvent(event);
+    // Its size and place are final now, and it is not on the screen yet: the output windows
+    // its load offered take their places before it shows over them.
+    keepOutputWindowsClearOf(this);
 }
 
 void PrintScreenFrame::resizeEvent(QResizeEvent* event) {
@@ -292,6 +298,8 @@ void PrintScreenFrame::print() {
     if (m_printing || !checkEntriesOf(this) || !readyToPrint())
         return;
     m_printing = true;
+    // The output windows this run shows stand by this screen, whichever window is active.
+    const ServedPrintScreen served(this);
     ProgramState& s = qep();
     // A cancel of the last report does not stop this one, even on a document kept open.
     s.PrintAborted = 0;
@@ -308,6 +316,9 @@ void PrintScreenFrame::print() {
         if (OutputOpen == 0 || !outputRunActive()) {
             OpenOutput(TXTFNAME->text(), printerflag, m_config.pageWidth, m_config.pageHeight);
             OutputOpen = outputRunActive() ? 1 : 0;
+        } else if (printerflag == DevicePageView || printerflag == DeviceScreen) {
+            // The document kept open goes on: its window comes up as a new run's would.
+            showRunWindow(printerflag == DevicePageView ? static_cast<QWidget*>(pageViewWindow(true)) : screenWindow(true));
         }
         if (outputRunActive()) {
             SetOutputFontName(m_config.firstFontName);

@@ -17,6 +17,7 @@ class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QMoveEvent;
+class QShowEvent;
 class QResizeEvent;
 class QVBoxLayout;
 
@@ -145,6 +146,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildFrame();

@@ -18,6 +18,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace qm {
@@ -236,6 +237,8 @@ FRMSCR::FRMSCR(QWidget* parent) : QMainWindow(parent) {
             width = g.width();
         width = std::min(width, g.width());
     }
+    // Never wider than its frame leaves of the work area.
+    width = std::min(width, roomOnScreen(this).width());
     resize(width, width * 45 / 100);
     relayout();
 }
@@ -327,6 +330,12 @@ void FRMSCR::flushOutput() {
     c.insertText(m_pending);
     doc->setUndoRedoEnabled(true);
     m_pending.clear();
+}
+
+bool FRMSCR::holdsNothing() const {
+    if (!m_pending.isEmpty() || !scrtext->document()->isEmpty())
+        return false;
+    return std::all_of(TXTS.begin(), TXTS.end(), [](const QPlainTextEdit* b) { return !b || b->document()->isEmpty(); });
 }
 
 void FRMSCR::clearAll() {

@@ -51,6 +51,8 @@ public:
     // takes in what is waiting.
     void flushOutput();
     void clearAll();
+    // True while no report has written to the window since it was last emptied.
+    bool holdsNothing() const;
     void setTextFont(const QString& family, double points);
     void setFontMenuCaption();
     void showNextBlock();

@@ -66,18 +66,23 @@ void noteFrame(const QMargins& m) {
                  std::max(f.bottom(), m.bottom()));
 }
 
-QMargins marginsOf(const QWidget* w) {
-    const QRect f = w->frameGeometry();
-    const QRect g = w->geometry();
-    return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
-}
-
 // True once the window manager has told the window its frame; a window it has not framed yet
-// (or no window manager at all) has none.
+// (or no window manager at all) has none. Before the window manager has taken the window in,
+// Qt can report a frame that is only the difference of two sizes, with no title bar or border
+// before the window's corner: that is not a frame.
 bool frameKnown(const QWidget* w) {
     const QWindow* win = w->windowHandle();
-    return win && win->handle() && !win->frameMargins().isNull();
+    if (!win || !win->handle())
+        return false;
+    const QMargins m = win->frameMargins();
+    return m.left() > 0 || m.top() > 0;
 }
+
+// True while the window is on view and the window manager has told its frame.
+bool framedOnView(const QWidget* w) { return w->isVisible() && frameKnown(w); }
+
+// The frame of a window on view, as the window manager has told it; none before.
+QMargins marginsOf(const QWidget* w) { return framedOnView(w) ? w->windowHandle()->frameMargins() : QMargins(); }
 
 // A title bar and a border, for a window of a desktop whose frames are not known yet.
 constexpr QMargins kAssumedFrame(4, 32, 4, 8);
@@ -91,19 +96,20 @@ QMargins expectedFrame(const QWidget* w) {
     return kAssumedFrame;
 }
 
-// Puts the frame's top-left corner at p. Once the window manager has framed the window, Qt
-// counts the frame itself. Before, the window's own corner is set, the frame it will have
-// added: Qt fixes whether a window's place counts its frame when it makes the window, so a
-// frame's corner handed to a window made before its first move would be taken as the window's
-// own, its title bar above the screen's edge until it is moved back.
+// The frame a window's place is counted with: the one the window manager has told it, else the
+// one it will have.
+QMargins placingFrame(const QWidget* w) { return framedOnView(w) ? marginsOf(w) : expectedFrame(w); }
+
+// Puts the frame's top-left corner at p, by setting the window's own corner with the frame
+// added. Qt's own count of the frame is not relied on: it fixes whether a window's place counts
+// its frame when it makes the window, so a frame's corner handed to a window made before its
+// first move would be taken as the window's own, its title bar above the screen's edge until it
+// is moved back; and it counts the frame a window had when it was last on view, which a window
+// shown again lacks until the window manager frames it anew.
 void moveFrameTo(QWidget* w, QPoint p) {
-    if (frameKnown(w)) {
-        w->move(p);
-        return;
-    }
-    if (!w->testAttribute(Qt::WA_Resized))
+    if (!w->isVisible() && !w->testAttribute(Qt::WA_Resized))
         w->adjustSize(); // the size it would show with
-    const QMargins m = expectedFrame(w);
+    const QMargins m = placingFrame(w);
     const QPoint own = p + QPoint(m.left(), m.top());
     w->setGeometry(QRect(own, w->size()));
     w->setProperty("qmFrameCorner", p);
@@ -113,11 +119,13 @@ void moveFrameTo(QWidget* w, QPoint p) {
 } // namespace
 
 QPoint framePosition(const QWidget* w) {
-    if (!frameKnown(w)) {
-        const QVariant corner = w->property("qmFrameCorner");
-        if (corner.isValid() && w->property("qmOwnCorner").toPoint() == w->geometry().topLeft())
-            return corner.toPoint();
+    if (framedOnView(w)) {
+        const QMargins m = marginsOf(w);
+        return w->geometry().topLeft() - QPoint(m.left(), m.top());
     }
+    const QVariant corner = w->property("qmFrameCorner");
+    if (corner.isValid() && w->property("qmOwnCorner").toPoint() == w->geometry().topLeft())
+        return corner.toPoint();
     return w->pos();
 }
 
@@ -168,7 +176,8 @@ protected:
         case QEvent::Expose:
         case QEvent::Move:
         case QEvent::Resize:
-            if (m_armed && frameKnown(m_widget))
+            // Only once the window is on the screen: before, its place and frame can be passing.
+            if (m_armed && m_window->isExposed() && frameKnown(m_widget))
                 check();
             break;
         default: break;
@@ -412,6 +421,11 @@ bool placeBeside(QWidget* window, const QWidget* owner) {
     if (!window || !owner)
         return true;
     keepFrameOnScreen(window);
+    // A window larger than the room its frame leaves takes that room before it shows, rather
+    // than be narrowed once it is on view.
+    const QSize room = roomOnScreen(window);
+    if (!keepsItsState(window) && (window->width() > room.width() || window->height() > room.height()))
+        window->resize(window->size().boundedTo(room));
     // Both as their frames stand, or will once shown: a window not framed yet takes the frame
     // another window of the program has, and its place is already its frame's.
     const QRect o = outerFrame(owner);

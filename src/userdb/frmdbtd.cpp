@@ -147,6 +147,7 @@ FRMDBTD::FRMDBTD(QWidget* parent) : UserDatabaseScreen(QStringLiteral("FRMDBTD")
     bar->addStretch();
     outer->addLayout(bar);
 
+    coverPageUnderLetters();
     connect(frminpst->SSCsn, &QPushButton::clicked, this, [this] { openSelection(); });
     connect(frminpst, &DatabaseLetterFrame::letterDoubleClicked, this, [this](QChar) { openSelection(); });
     connect(frminpst->SSCExit, &QPushButton::clicked, this, [this] { leave(); });
@@ -167,7 +168,7 @@ void FRMDBTD::load() {
     showLetters(true);
     // The letters lie over the screen, outside its layout, which alone is smaller than they
     // are: the screen is kept large enough to show them whole with a margin, where it paints.
-    setMinimumSize(minimumSize().expandedTo(frminpst->size().grownBy(layout()->contentsMargins())));
+    setMinimumSize(minimumSize().expandedTo(lettersNeed()));
     for (int i = 0; i < 26; ++i) {
         sourceLetters[i]->setEnabled(false);
         destinationLetters[i]->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "userdb/letter_frame.h"
 #include "platform/prompts.h"
 #include "shell/colour_key.h"
+#include "shell/form_position.h"
 #include "shell/checked_entry.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
@@ -123,8 +124,23 @@ bool UserDatabaseScreen::running(const char16_t* code) { return qep().OptionCode
 
 void UserDatabaseScreen::showLetters(bool on) {
     frminpst->setVisible(on);
+    if (m_pageCover)
+        m_pageCover->setVisible(on);
     if (on)
         placeLetters();
+}
+
+QSize UserDatabaseScreen::lettersNeed() const {
+    // The margin narrows where the work area has no room for it (a laptop's, scaled up, beside
+    // a task bar), rather than push the screen past the work area.
+    return (frminpst->size() + QSize(24, 24)).boundedTo(roomOnScreen(this)).expandedTo(frminpst->size());
+}
+
+void UserDatabaseScreen::coverPageUnderLetters() {
+    m_pageCover = new QWidget(this);
+    m_pageCover->setObjectName(QStringLiteral("qmPageCover"));
+    m_pageCover->setAutoFillBackground(true);
+    m_pageCover->setVisible(frminpst->isVisibleTo(this));
 }
 
 void UserDatabaseScreen::placeLetters() {
@@ -134,11 +150,15 @@ void UserDatabaseScreen::placeLetters() {
     // The screen holds the whole frame: one whose own page is small (the transfer) would cut
     // the letters and the buttons off.
     if (frminpst->isVisibleTo(this)) {
-        const QSize need = frminpst->size() + QSize(24, 24);
+        const QSize need = lettersNeed();
         if (width() < need.width() || height() < need.height())
             resize(std::max(width(), need.width()), std::max(height(), need.height()));
     }
     frminpst->move(std::max(0, (width() - frminpst->width()) / 2), std::max(0, (height() - frminpst->height()) / 3));
+    if (m_pageCover) {
+        m_pageCover->setGeometry(rect());
+        m_pageCover->raise();
+    }
     frminpst->raise();
 }
 

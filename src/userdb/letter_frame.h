@@ -76,9 +76,17 @@ protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void placeLetters();
+    // The size that shows the letters whole with a margin.
+    QSize lettersNeed() const;
+    // Where the letters take nearly all of the screen, its page is covered while they show:
+    // what would stand out around them are fragments.
+    void coverPageUnderLetters();
     // The panel of Save and Quit (sspcontrol): the logo, Save, Quit (which leaves unchecked), the
     // buttons given, and the Insert key's state at its foot. Sets the four members named.
     void makeControlPanel(const QString& saveTip, const QString& quitTip, const QList<QPushButton*>& more = {});
+
+private:
+    QWidget* m_pageCover = nullptr;
 };
 
 } // namespace qm

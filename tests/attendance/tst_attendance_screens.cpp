@@ -548,6 +548,47 @@ private slots:
         QCOMPARE(sb.readBytes(QStringLiteral("DAYDATE.L98")), before);
     }
 
+    // A day dated out of order past the fourth quarter's end, which the editor does not show,
+    // is named at Save with the way to show it, and the fourth quarter's box takes the focus;
+    // once that quarter reaches it, the day is corrected and saved. A cell past day 185, which
+    // no quarter can reach and no lookup reads, does not hold the save.
+    void aDayPastTheShownOnesCanBeCorrected() {
+        Sandbox sb;
+        yearItems();
+        writeYear();
+        DayDateCalendar c = weekdayCalendar();
+        const QString own = c.dates[182].left(5);
+        c.dates[182] = c.dates[180]; // day 183 dated as day 181
+        c.dates[188] = c.dates[10];  // day 189, far out of order
+        c.write(QStringLiteral("DAYDATE.L98"));
+        FRMATED* w = openEditor();
+        QVERIFY(!w->txtbk[182]->isVisible());
+        w->txtbk[0]->setFocus();
+        QTest::keyClicks(w->txtbk[0], w->txtbk[0]->text()); // an edit that changes nothing lights Save
+        w->txtbk[1]->setFocus();
+        w->sscsave->click();
+        QVERIFY(!w->isUnloaded());
+        QCOMPARE(sb.prompts.texts().last(),
+                 QStringLiteral("Day 183 (%1) is not after day 182 (%2): the school days go in date order.  Correct the date, or "
+                                "delete or insert a day.  Day 183 is past the 4th quarter's end (180) and not shown: raise the 4th "
+                                "quarter's end to 183 to correct it.")
+                     .arg(c.dates[180].left(5), c.dates[181].left(5)));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtque[4]));
+
+        w->txtque[4]->selectAll();
+        QTest::keyClicks(w->txtque[4], QStringLiteral("183"));
+        QTest::keyClick(w->txtque[4], Qt::Key_Return);
+        QVERIFY(w->txtbk[182]->isVisible());
+        w->txtbk[182]->setFocus();
+        QTest::keyClicks(w->txtbk[182], own);
+        w->txtbk[181]->setFocus();
+        w->sscsave->click();
+        QVERIFY2(w->isUnloaded(), qPrintable(sb.prompts.texts().join(u'\n')));
+        const QStringList lines = readTextLines(QStringLiteral("DAYDATE.L98"));
+        QCOMPARE(lines.value(0), QStringLiteral(" 0 ,45,90,135,183"));
+        QCOMPARE(lines.value(183), own + QStringLiteral("-1999"));
+    }
+
     // A refused save says why and keeps the editor and its edits.
     void refusedSaveKeepsTheEditor() {
         Sandbox sb;

@@ -234,11 +234,11 @@ private slots:
         TestPrintScreen screen;
         screen.report = [] { qm::test::sampleReport(3); };
         screen.choose(DevicePageView);
-        QVERIFY(pageViewWindow(false)->isVisible());
         QVERIFY(!screenWindow(false)->isVisible());
         sb.prompts.answer(MsgOk);
         sb.prompts.answer(MsgCancel);
         screen.cmdprint->click();
+        QVERIFY(pageViewWindow(false)->isVisible());
         QCOMPARE(sb.prompts.texts().mid(0, 2),
                  (QStringList{QStringLiteral("Page 1 completed. Select OK to continue."), QStringLiteral("Page 2 completed. Select OK to continue.")}));
         QCOMPARE(qep().PrintAborted, int16_t(-1));
@@ -538,7 +538,12 @@ private slots:
         screen.TXTFNAME->setText(QStringLiteral("typed"));
         screen.optprint[2]->setText(QStringLiteral("paper"));
         screen.choose(device);
-        QCOMPARE(pageViewWindow(false) && pageViewWindow(false)->isVisible(), pageView);
+        // An empty page view with no room beside the screen waits for the run, off the controls.
+        const FRMPV* pv = pageViewWindow(false);
+        if (pageView)
+            QVERIFY(pv && (!pv->isVisible() || !pv->frameGeometry().intersects(screen.frameGeometry())));
+        else
+            QVERIFY(!pv || !pv->isVisible());
         QCOMPARE(qm::screenWindow(false) && qm::screenWindow(false)->isVisible(), screenWindow);
         QCOMPARE(screen.FrmFName->isVisibleTo(&screen), fileFrame);
         QCOMPARE(screen.TXTFNAME->text(), fileName);

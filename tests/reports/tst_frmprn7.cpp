@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(window->windowTitle(), w->windowTitle());
         w->move(0, 0);
         window->resize(150, 150);
-        placeOutputWindowsBeside(w);
+        keepOutputWindowsClearOf(w);
         QCoreApplication::processEvents();
         QVERIFY(!window->frameGeometry().intersects(w->frameGeometry()));
         const QRect before = window->frameGeometry();

@@ -17,9 +17,11 @@
 #include "shell/screen_registry.h"
 #include "shell/screen_services.h"
 #include "shell/shell_prompts.h"
+#include "report_choices.h"
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <qguiapplication_platform.h>
 #include <QPointer>
@@ -32,8 +34,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -166,16 +170,61 @@ FirstFrames& firstFrames() {
     return *f;
 }
 
-// Waits until the window manager has framed the window and the frame has stood whole, in the
-// same place, for a while (a window the program moves again just after it shows is seen where
-// it ends); false, and what it last saw, when that never comes.
+// Returns once the window manager has handled everything the program asked of it so far: it
+// answers a request for an unmapped window's frame extents in turn, after every map, move and
+// raise asked before. False where it never answers.
+bool syncWithWindowManager() {
+    xcb_connection_t* c = xConnection();
+    if (!c)
+        return false;
+    xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    static const xcb_atom_t request = xAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    static const xcb_atom_t extents = xAtom(c, "_NET_FRAME_EXTENTS");
+    static const xcb_window_t probe = [c, root] {
+        const xcb_window_t w = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, root->root_visual,
+                          0, nullptr);
+        return w;
+    }();
+    xcb_delete_property(c, probe, extents);
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = probe;
+    ask.type = request;
+    xcb_send_event(c, 0, root->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ask));
+    xcb_flush(c);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000) {
+        auto prop = xReply(xcb_get_property_reply(c, xcb_get_property(c, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+        if (prop && prop->value_len == 4)
+            return true;
+        QThread::usleep(300);
+    }
+    return false;
+}
+
+// The window manager has handled what the program asked, and the program what the window
+// manager answered (a window it moves on hearing its frame moves now).
+void settle() {
+    QTest::qWait(10);
+    syncWithWindowManager();
+    QTest::qWait(20);
+}
+
+// Waits until the window manager has framed the window and the frame stands whole, in the same
+// place, over a round of both sides answering each other (a window the program moves again
+// just after it shows is seen where it ends); false, and what it last saw, when that never
+// comes.
 bool waitForWholeFrame(const QPointer<QWidget>& w, std::optional<XFrame>* last) {
     const WId id = w->winId();
-    QElapsedTimer t, steady;
+    QElapsedTimer t;
     t.start();
     std::optional<XFrame> whole;
     while (t.elapsed() < 8000) {
-        QTest::qWait(30);
+        settle();
         if (!w || !w->isVisible()) // closed by its own load or run meanwhile
             return true;
         *last = frameOf(id);
@@ -183,12 +232,9 @@ bool waitForWholeFrame(const QPointer<QWidget>& w, std::optional<XFrame>* last) 
             whole.reset();
             continue;
         }
-        if (!whole || !(*whole == **last)) {
-            whole = *last;
-            steady.start();
-        } else if (steady.elapsed() >= 250) {
+        if (whole && *whole == **last)
             return true;
-        }
+        whole = *last;
     }
     return false;
 }
@@ -256,31 +302,41 @@ std::optional<QRect> reachableRect(const QWidget* control) {
     return r;
 }
 
+// The controls of a window the user can work: enabled and on view, each whole (a control's own
+// parts go with it).
+QList<QWidget*> enabledControls(QWidget* window) {
+    QList<QWidget*> out;
+    for (QWidget* c : window->findChildren<QWidget*>())
+        if (c->isVisible() && c->isEnabled() && c->window() == window && isControl(c) && !isPartOfControl(c) && !c->size().isEmpty())
+            out << c;
+    return out;
+}
+
+// A rectangle of a window, in the X server's pixels, the window's own place being `client`.
+QRectF nativeRect(const QWidget* window, const QRect& inWindow, const QRect& client) {
+    const qreal dpr = window->devicePixelRatio();
+    return QRectF(QPointF(client.topLeft()) + QPointF(inWindow.topLeft()) * dpr, QSizeF(inWindow.size()) * dpr);
+}
+
+QString describeControl(QWidget* c) {
+    const QRect in(c->mapTo(c->window(), QPoint(0, 0)), c->size());
+    return QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
+        .arg(c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : c->objectName())
+        .arg(qobject_cast<QAbstractButton*>(c) ? qobject_cast<QAbstractButton*>(c)->text() : QString())
+        .arg(in.x()).arg(in.y()).arg(in.width()).arg(in.height());
+}
+
 // The enabled controls of a window that cannot be reached: cut off by a parent, or standing
 // out of the work area. The window's own place is the one the X server gives.
 QStringList controlsOutOfReach(QWidget* window, const QRect& client) {
-    const qreal dpr = window->devicePixelRatio();
     const QRectF area = QRectF(screenArea()).adjusted(-0.5, -0.5, 0.5, 0.5);
     QStringList out;
-    for (QWidget* c : window->findChildren<QWidget*>()) {
-        if (!c->isVisible() || !c->isEnabled() || c->window() != window || !isControl(c) || isPartOfControl(c)
-            || c->size().isEmpty())
-            continue;
+    for (QWidget* c : enabledControls(window)) {
         const std::optional<QRect> r = reachableRect(c);
-        const auto where = [&] {
-            const QRect in(c->mapTo(window, QPoint(0, 0)), c->size());
-            return QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
-                .arg(c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : c->objectName())
-                .arg(qobject_cast<QAbstractButton*>(c) ? qobject_cast<QAbstractButton*>(c)->text() : QString())
-                .arg(in.x()).arg(in.y()).arg(in.width()).arg(in.height());
-        };
-        if (!r) {
-            out << where() + QStringLiteral(" cut off by its parents");
-            continue;
-        }
-        const QRectF native(QPointF(client.topLeft()) + QPointF(r->topLeft()) * dpr, QSizeF(r->size()) * dpr);
-        if (!area.contains(native))
-            out << where() + QStringLiteral(" out of the work area");
+        if (!r)
+            out << describeControl(c) + QStringLiteral(" cut off by its parents");
+        else if (!area.contains(nativeRect(window, *r, client)))
+            out << describeControl(c) + QStringLiteral(" out of the work area");
     }
     return out;
 }
@@ -336,6 +392,21 @@ QList<xcb_window_t> stackingOrder() {
     return order;
 }
 
+// The output windows on view: the page view, the on-screen text window.
+QList<QWidget*> outputWindowsOnView() {
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->objectName() == u"FRMSCR" || w->objectName() == u"FRMPV"))
+            out << w;
+    return out;
+}
+
+bool standsAbove(const QWidget* upper, const QWidget* lower) {
+    const QList<xcb_window_t> order = stackingOrder();
+    const qsizetype u = order.indexOf(xcb_window_t(upper->winId())), l = order.indexOf(xcb_window_t(lower->winId()));
+    return u >= 0 && l >= 0 && u > l;
+}
+
 // An output window (the page view, the on-screen text window) that stands over part of the
 // print screen it serves is above it, never under it.
 QStringList outputWindowsUnder(const QString& what, QWidget* screen) {
@@ -343,16 +414,160 @@ QStringList outputWindowsUnder(const QString& what, QWidget* screen) {
     if (!qobject_cast<PrintScreenFrame*>(screen) || !screen->isVisible())
         return out;
     const auto screenFrame = frameOf(screen->winId());
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || (w->objectName() != u"FRMSCR" && w->objectName() != u"FRMPV"))
-            continue;
+    for (QWidget* w : outputWindowsOnView()) {
         const auto frame = frameOf(w->winId());
         if (!frame || !screenFrame || !frame->outer().intersects(screenFrame->outer()))
             continue;
-        const QList<xcb_window_t> order = stackingOrder();
-        if (order.indexOf(xcb_window_t(w->winId())) < order.indexOf(xcb_window_t(screen->winId())))
+        if (!standsAbove(w, screen))
             out << QStringLiteral("%1 %2: under %3 (%4 and %5)")
                        .arg(what, w->objectName(), screen->objectName(), describe(frame), describe(screenFrame));
+    }
+    return out;
+}
+
+// Before anything is printed, no output window on view stands over a control of its print
+// screen: the user fills in the print screen first.
+QStringList controlsUnderOutputWindows(const QString& what, QWidget* screen) {
+    QStringList out;
+    const auto client = frameOf(screen->winId());
+    for (QWidget* w : outputWindowsOnView()) {
+        const auto frame = frameOf(w->winId());
+        if (!frame || !client)
+            continue;
+        for (QWidget* c : enabledControls(screen)) {
+            const QRect shown = c->visibleRegion().boundingRect();
+            if (!shown.isEmpty()
+                && QRectF(frame->outer()).intersects(nativeRect(screen, QRect(c->mapTo(screen, shown.topLeft()), shown.size()), client->client)))
+                out << QStringLiteral("%1: %2 over %3 before anything is printed").arg(what, w->objectName(), describeControl(c));
+        }
+    }
+    return out;
+}
+
+// A place of the print screen that no output window hides, in the X server's pixels: the middle
+// of a box, as a person clicks into one to change a number, else a place no control takes.
+std::optional<QPoint> placeToClick(QWidget* screen) {
+    const auto client = frameOf(screen->winId());
+    if (!client)
+        return std::nullopt;
+    QList<QRect> hidden;
+    for (QWidget* w : outputWindowsOnView())
+        if (const auto f = frameOf(w->winId()))
+            hidden << f->outer();
+    const auto free = [&](QPoint local) -> std::optional<QPoint> {
+        const QPoint n = nativeRect(screen, QRect(local, QSize(1, 1)), client->client).topLeft().toPoint();
+        if (!client->client.contains(n) || !screenArea().contains(n))
+            return std::nullopt;
+        for (const QRect& r : hidden)
+            if (r.contains(n))
+                return std::nullopt;
+        return n;
+    };
+    for (QLineEdit* e : screen->findChildren<QLineEdit*>()) {
+        const QRect shown = e->visibleRegion().boundingRect();
+        if (e->isVisible() && e->isEnabled() && e->window() == screen && !shown.isEmpty())
+            if (const auto n = free(e->mapTo(screen, shown.center())))
+                return n;
+    }
+    for (int y = 6; y < screen->height(); y += 6)
+        for (int x = 6; x < screen->width(); x += 6) {
+            const QWidget* at = screen->childAt(x, y);
+            if (at && (isControl(at) || isPartOfControl(at)))
+                continue;
+            if (const auto n = free(QPoint(x, y)))
+                return n;
+        }
+    // Covered but for its title bar: the title bar, as a person clicks a window to bring it up.
+    const QRect outer = client->outer();
+    for (int x = outer.left() + outer.width() / 3; x < outer.right(); x += 8) {
+        const QPoint n(x, outer.top() + client->extents.top() / 2);
+        if (screenArea().contains(n) && std::none_of(hidden.begin(), hidden.end(), [n](const QRect& r) { return r.contains(n); }))
+            return n;
+    }
+    return std::nullopt;
+}
+
+// A click through the X server, as a person's: the window manager sees it, and most raise the
+// window clicked and give it the focus.
+bool clickAt(QPoint native) {
+    QProcess p;
+    // The server takes the move and the click in turn (a move "--sync" would wait for ever where
+    // the pointer stands there already).
+    p.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(native.x()), QString::number(native.y()),
+                                        QStringLiteral("click"), QStringLiteral("1")});
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Print pressed; the run is stopped at its first line, as Cancel would stop it: what is looked at
+// is where its window stands.
+void printBriefly(PrintScreenFrame* p) {
+    QTimer::singleShot(0, p, [] { qep().PrintAborted = -1; });
+    p->cmdprint->click();
+    QCoreApplication::processEvents();
+}
+
+// Printed from twice to the window on the screen, with a click into the print screen between
+// the prints, as a person changes a number or a tick there: after each print the output window
+// stands above the print screen, whatever the click raised. Before the first print, an output
+// window on view covers none of its controls.
+QStringList printTwiceWithAClickBetween(const QString& what, PrintScreenFrame* p, int* printed) {
+    QStringList out = controlsUnderOutputWindows(what, p);
+    if (p->selectedDevice() != DeviceScreen && p->selectedDevice() != DevicePageView)
+        p->optprint[DeviceScreen]->click();
+    chooseWhatTheSampleOffers(qep().OptionCode.str(), p);
+    const QPointer<PrintScreenFrame> screen(p);
+    for (int round = 1; round <= 2 && screen && screen->isVisible(); ++round) {
+        if (!screen->cmdprint->isEnabled())
+            break; // a screen that prints once per opening
+        if (round == 2) {
+            const auto at = placeToClick(screen);
+            if (!at || !clickAt(*at)) {
+                out << QStringLiteral("%1: no place of it to click into").arg(what);
+                break;
+            }
+            QElapsedTimer t;
+            t.start();
+            while (QApplication::activeWindow() != screen && t.elapsed() < 3000)
+                QTest::qWait(10);
+            settle();
+        }
+        printBriefly(screen);
+        const QList<QWidget*> windows = outputWindowsOnView();
+        if (windows.isEmpty() || !screen)
+            break; // nothing printed: a report that needs what the sample has not
+        for (QWidget* w : windows) {
+            std::optional<XFrame> frame;
+            if (!waitForWholeFrame(w, &frame))
+                out << QStringLiteral("%1 print %2: %3 %4").arg(what).arg(round).arg(w->objectName(), describe(frame));
+            else if (!standsAbove(w, screen))
+                out << QStringLiteral("%1 print %2: %3 under the print screen").arg(what).arg(round).arg(w->objectName());
+        }
+        if (round == 2)
+            ++*printed;
+    }
+    return out;
+}
+
+// A panel's colour legend, which no key reaches, stands in view as the panel opens, or where
+// the keys that take the focus through the panel's controls scroll it into view: no further out
+// than those controls reach.
+QStringList legendOutOfKeysReach(const QString& what, QWidget* panel) {
+    const QWidget* content = panel->findChild<QWidget*>(QStringLiteral("qmScreenContent"));
+    const QWidget* origin = content ? content : panel;
+    QRect reach;
+    for (QWidget* c : enabledControls(panel))
+        if (origin->isAncestorOf(c))
+            reach |= QRect(c->mapTo(origin, QPoint(0, 0)), c->size());
+    reach.adjust(-4, -4, 4, 4); // as far as a control taking the focus is scrolled into view
+    QStringList out;
+    for (QLabel* l : panel->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^lbl")))) {
+        if (!l->isVisible() || l->text().isEmpty() || l->visibleRegion() == QRegion(l->rect()))
+            continue;
+        const QRect at(l->mapTo(origin, QPoint(0, 0)), l->size());
+        if (!reach.contains(at))
+            out << QStringLiteral("%1: %2 \"%3\" at %4,%5 %6x%7 out of view, past what the keys reach")
+                       .arg(what, l->objectName(), l->text())
+                       .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
     }
     return out;
 }
@@ -398,11 +613,13 @@ private slots:
     // Each option's screen opened at the upper left, as a new office opens it, then reopened
     // where its stored place has a top of 0, as an earlier version stored the place of a
     // window whose title bar it had put above the screen, and a left past the screen's right
-    // edge, as a wider desktop stores it.
+    // edge, as a wider desktop stores it. A print screen is printed from twice, with a click
+    // into it between.
     void menuScreensFramesWhole() {
         FRMQEP* m = menuOnView();
         QVERIFY(m);
         QStringList seen, notWhole;
+        int printed = 0;
         for (const MenuOption& o : menuOptions()) {
             const QString code = QString::fromLatin1(o.code);
             if (!o.form || seen.contains(code))
@@ -428,6 +645,8 @@ private slots:
             }
             seen << code;
             notWhole << framesNotWhole(code) << outputWindowsUnder(code, screen);
+            if (auto* p = qobject_cast<PrintScreenFrame*>(screen))
+                notWhole << printTwiceWithAClickBetween(code, p, &printed);
             closeScreensKeepMenu();
 
             const auto stored = parsePositionValue(GetSetting(QStringLiteral("QFUsrPos"), code, QString()));
@@ -440,13 +659,16 @@ private slots:
                 notWhole << framesNotWhole(code + QStringLiteral(" (stored off the screen, top 0)"));
             closeScreensKeepMenu();
         }
-        // Nearly every option opens its screen on the sample school.
+        // Nearly every option opens its screen on the sample school, and nearly every print
+        // screen prints its report.
         QVERIFY2(seen.size() > 60 || qEnvironmentVariableIsSet("QM_ONLY"), qPrintable(seen.join(u' ')));
+        QVERIFY2(printed > 30 || qEnvironmentVariableIsSet("QM_ONLY"), qPrintable(QString::number(printed)));
         report(notWhole);
     }
 
     // The panels a tab's button opens (attendance, books, billing, progress reports, after
-    // school), and every screen a panel's buttons open.
+    // school), and every screen a panel's buttons open; a print screen among them is printed
+    // from twice, with a click into it between.
     void panelScreensFramesWhole() {
         FRMQEP* m = menuOnView();
         QVERIFY(m);
@@ -457,7 +679,7 @@ private slots:
             int panel;
         } panels[] = {{1, "SSCATSM", 1}, {2, "SSCBKSM", 4}, {4, "SSCommand2", 2}, {7, "SSCSPSM", 6}, {10, "Command1", 3}};
         QStringList notWhole;
-        int opened = 0;
+        int opened = 0, printed = 0;
         for (const auto& p : panels) {
             const QString form = QLatin1String(returnMenuForm(p.panel));
             const auto open = [&]() -> QWidget* {
@@ -473,6 +695,7 @@ private slots:
             QWidget* panel = open();
             QVERIFY2(panel, qPrintable(form));
             notWhole << framesNotWhole(form);
+            notWhole << legendOutOfKeysReach(form, panel);
             const QStringList buttons = panelButtons(panel);
             closeScreensKeepMenu();
             for (const QString& name : buttons) {
@@ -482,16 +705,24 @@ private slots:
                     b->click();
                     QCoreApplication::processEvents();
                     ++opened;
-                    notWhole << framesNotWhole(form + u'/' + name + u' ' + qep().OptionCode.str());
+                    const QString what = form + u'/' + name + u' ' + qep().OptionCode.str();
+                    notWhole << framesNotWhole(what);
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (auto* p = qobject_cast<PrintScreenFrame*>(w); p && p->isVisible()) {
+                            notWhole << printTwiceWithAClickBetween(what, p, &printed);
+                            break;
+                        }
                 }
                 closeScreensKeepMenu();
             }
         }
         QVERIFY2(opened > 30, qPrintable(QString::number(opened)));
+        QVERIFY2(printed > 10, qPrintable(QString::number(printed)));
         report(notWhole);
     }
 
-    // Quick View from the menu's button, and the window it shows its report in beside it.
+    // Quick View from the menu's button, and the window it shows its report in beside it, printed
+    // to twice with a click into Quick View between.
     void quickViewAndItsReportFramesWhole() {
         FRMQEP* m = menuOnView();
         QVERIFY(m);
@@ -500,9 +731,9 @@ private slots:
         auto* view = qobject_cast<PrintScreenFrame*>(ScreenRegistry::find(QStringLiteral("FRMprn9")));
         QVERIFY(view && view->isVisible());
         QStringList notWhole = framesNotWhole(QStringLiteral("VIEW"));
-        pressButton(view->optprint[DeviceScreen]);
-        pressButton(view->cmdprint);
-        QCoreApplication::processEvents();
+        int printed = 0;
+        notWhole << printTwiceWithAClickBetween(QStringLiteral("VIEW"), view, &printed);
+        QCOMPARE(printed, 1);
         QStringList windows;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->windowType() == Qt::Window)
@@ -585,6 +816,18 @@ private slots:
         standsOver("error screen", [] {
             prompts().errorScreen({QStringLiteral("The file X does not exist and is needed."), QStringLiteral("QEP - Error")});
         });
+    }
+
+    // The launcher, as a new office first sees it: whole in the work area, shown where it then
+    // stands, and every one of its panels in view, none behind a scroll bar.
+    void launcherFrameWhole() {
+        QWidget* launcher = ScreenRegistry::show(QStringLiteral("FrmDemo"));
+        QVERIFY(launcher);
+        QStringList notWhole = framesNotWhole(QStringLiteral("launcher"));
+        for (QPushButton* b : launcher->findChildren<QPushButton*>())
+            if (b->isVisible() && b->visibleRegion() != QRegion(b->rect()))
+                notWhole << QStringLiteral("launcher: %1 not wholly in view").arg(describeControl(b));
+        report(notWhole);
     }
 
     // The demonstrations' menu, which the launcher opens.

@@ -1,12 +1,12 @@
 #!/bin/sh
-# Runs a test program on a display of its own under a real window manager (openbox on Xvfb), as
-# the office runs the program. Exits 77, which CTest counts as skipped, only where Xvfb or
-# openbox is not installed.
+# Runs a test program on a display of its own under a real window manager (openbox, or icewm
+# with its own task bar, on Xvfb), as the office runs the program. Exits 77, which CTest counts
+# as skipped, only where Xvfb or the window manager is not installed.
 # Usage: under_window_manager.sh DESKTOP[,DESKTOP...] program [arguments...]
-# A desktop is WIDTHxHEIGHT, then optionally +barN for a task bar N pixels high along the bottom
-# (the program $QM_TASK_BAR, given the height) and @SCALE for the program's QT_SCALE_FACTOR:
-# 1366x768+bar40@1.5. Several desktops run at once, each on its own display: the runs mostly
-# wait on the window manager, so they share one slot of the test run.
+# A desktop is [icewm:]WIDTHxHEIGHT, then optionally +SIDEN for a task bar N pixels thick along
+# that side of the screen (bottom, top, left or right; the program $QM_TASK_BAR) and @SCALE for
+# the program's QT_SCALE_FACTOR: 1366x768+left40@1.5. Several desktops run at once, each on its
+# own display: the runs mostly wait on the window manager, so they share one slot of the test run.
 desktop="$1"
 shift
 case "$desktop" in
@@ -15,14 +15,14 @@ case "$desktop" in
   pids=""
   for one in $(echo "$desktop" | tr ',' ' '); do
     sh "$0" "$one" "$@" >"$logs/$one.log" 2>&1 &
-    pids="$pids $one:$!"
+    pids="$pids $one=$!"
   done
   status=0
   ran=0
   for entry in $pids; do
-    one="${entry%%:*}"
+    one="${entry%=*}"
     code=0
-    wait "${entry#*:}" || code=$?
+    wait "${entry##*=}" || code=$?
     echo "=== $one: exit $code"
     cat "$logs/$one.log"
     [ "$code" -ne 77 ] && ran=1
@@ -33,13 +33,23 @@ case "$desktop" in
   exit "$status"
   ;;
 esac
+manager=openbox
+case "$desktop" in icewm:*) manager=icewm; desktop="${desktop#icewm:}" ;; esac
 size="${desktop%%[+@]*}"
+side=""
 bar=""
-case "$desktop" in *+bar*) bar="${desktop#*+bar}"; bar="${bar%%@*}" ;; esac
+case "$desktop" in
+*+*)
+  side="${desktop#*+}"
+  side="${side%%@*}"
+  bar="${side##*[a-z]}"
+  side="${side%"$bar"}"
+  ;;
+esac
 scale=""
 case "$desktop" in *@*) scale="${desktop#*@}" ;; esac
 
-for tool in Xvfb openbox xprop xwininfo; do
+for tool in Xvfb "$manager" xprop xwininfo; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed: no real window manager to test under"
     exit 77
@@ -83,28 +93,44 @@ DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
 
 # The window manager with its default settings, none of the user's.
-XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox >"$work/wm.log" 2>&1 &
+XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" ICEWM_PRIVCFG="$work/icewm" "$manager" >"$work/wm.log" 2>&1 &
 wm=$!
-wait_until "openbox" "$wm" "$work/wm.log" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+wait_until "$manager" "$wm" "$work/wm.log" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+# icewm's own task bar stands along the bottom once its work area ends above it.
+own_bar_stands() {
+  h=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= 0, 0, [0-9]*, \([0-9]*\).*/\1/p')
+  [ -n "$h" ] && [ "$h" -lt "${size#*x}" ]
+}
+if [ "$manager" = icewm ]; then
+  wait_until "icewm's task bar" "$wm" "$work/wm.log" own_bar_stands
+fi
 
 # The task bar stands before the program starts, as on a desktop: the window manager's work area
-# ends above it. A bar mapped while the window manager is still starting can be left out of its
-# work area: it is started again until the work area ends above it.
+# ends beside it. A bar mapped while the window manager is still starting can be left out of its
+# work area: it is started again until the work area ends beside it.
 if [ -n "$bar" ]; then
   if [ ! -x "${QM_TASK_BAR:-}" ]; then
     echo "no task bar program (QM_TASK_BAR) for $desktop"
     exit 1
   fi
-  bottom=$(( ${size#*x} - bar ))
+  width=${size%x*}
+  height=${size#*x}
+  case "$side" in
+  bottom) area="0, 0, $width, $((height - bar))" ;;
+  top) area="0, $bar, $width, $((height - bar))" ;;
+  left) area="$bar, 0, $((width - bar)), $height" ;;
+  right) area="0, 0, $((width - bar)), $height" ;;
+  *) echo "no such side of the screen: $desktop"; exit 1 ;;
+  esac
   tries=0
-  until xprop -root _NET_WORKAREA 2>/dev/null | grep -q "= [0-9]*, [0-9]*, [0-9]*, $bottom\(,\|\$\)"; do
+  until xprop -root _NET_WORKAREA 2>/dev/null | grep -q "= $area\(,\|\$\)"; do
     if [ $((tries % 20)) -eq 0 ]; then
       if [ $tries -ge 100 ]; then
-        echo "the work area never ended above the task bar:"; xprop -root _NET_WORKAREA; cat "$work/bar.log"
+        echo "the work area never ended beside the task bar:"; xprop -root _NET_WORKAREA; cat "$work/bar.log"
         exit 1
       fi
       [ -n "$dock" ] && kill "$dock" 2>/dev/null
-      "$QM_TASK_BAR" "$bar" >"$work/bar.log" 2>&1 &
+      "$QM_TASK_BAR" "$bar" "$side" >"$work/bar.log" 2>&1 &
       dock=$!
     fi
     tries=$((tries + 1))

@@ -14,6 +14,7 @@
 #include "reports/frmprn3.h"
 #include "reports/frmprn10.h"
 #include "reports/frmprn7.h"
+#include "report_choices.h"
 #include "sample_menu_start.h"
 #include "sample_school_copy.h"
 #include "shell/menu_fixture.h"
@@ -260,8 +261,8 @@ private slots:
     }
 
     // Every report of the print screens, to a text file: something printed, nothing said
-    // but that it was. A report that needs a choice gets one the sample offers (below, in
-    // choose()); a question a report asks of the office is in the row.
+    // but that it was. A report that needs a choice gets one the sample offers
+    // (report_choices.h); a question a report asks of the office is in the row.
     void everyReportPrints_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("form");
@@ -333,7 +334,7 @@ private slots:
         if (code != u"WPPC")
             p->TXTFNAME->setText(sb().path(code + form + QStringLiteral(".txt")));
         const QString out = resolveFileName(p->TXTFNAME->text());
-        choose(code, p);
+        chooseWhatTheSampleOffers(code, p);
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(p->cmdprint->isEnabled(), qPrintable(sb().prompts.texts().join(u'\n')));
@@ -389,41 +390,6 @@ private slots:
         backToMenu();
         QVERIFY2(red.isEmpty(), qPrintable(red.join(u' ')));
         QVERIFY2(said.isEmpty(), qPrintable(said.join(u'\n')));
-    }
-
-private:
-    // The choices a report needs before it prints, as the sample offers them.
-    void choose(const QString& code, PrintScreenFrame* p) {
-        if (auto* w = qobject_cast<FRMPRN6*>(p); w && code == u"WPVF") {
-            const auto items = w->File2->findItems(QStringLiteral("ROSTER.DOC"), Qt::MatchFixedString);
-            QVERIFY(!items.isEmpty());
-            w->File2->setCurrentItem(items.first());
-        } else if (w && code == u"WPPD") {
-            w->txtFLNA->setText(QStringLiteral("LETTER.DOC"));
-            w->SSCCont->click();
-        }
-        if (auto* w = qobject_cast<FRMPRN7*>(p); w && (code == u"PRPD" || code == u"ASPD")) {
-            // The name and the first parent.
-            w->txtpar[0]->setText(QStringLiteral("1"));
-            w->txtpar[1]->setText(QStringLiteral("2"));
-        } else if (w && code == u"DBPD") {
-            const auto defined = std::find_if(w->Option1.begin(), w->Option1.end(), [](QRadioButton* o) { return o->isEnabled(); });
-            QVERIFY(defined != w->Option1.end());
-            (*defined)->click();
-            w->SSCED->click();
-        } else if (w && code == u"STHP") {
-            // The first course's students, free in the first period of day A.
-            w->txtstnu->setText(QStringLiteral("1"));
-            w->OptWho[2]->click();
-            w->useCourse();
-            w->txtpar[0]->setText(QStringLiteral("1A"));
-        }
-        if (auto* w = qobject_cast<FRMPRN1*>(p); w && code == u"RCPT")
-            w->CMDYR->click(); // the class year it offers, the first with records
-        if (auto* w = qobject_cast<FRMPRN3*>(p); w && (code == u"BLPD" || code == u"ASPP")) {
-            // The sample's last deposit day of each program.
-            w->TXTpdDate->setText(code == u"BLPD" ? QStringLiteral("12/01/26") : QStringLiteral("11/25/26"));
-        }
     }
 };
 

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -174,12 +175,15 @@ public:
 
     void readAll() {
         for (QWidget* w : m_window->findChildren<QWidget*>()) {
-            if (!shows(w, m_window) || (!w->isEnabled() && !readWhenOff(w)))
-                continue;
+            // A board taller than the room its screen has scrolls: its cells are read where they
+            // are in view.
             if (auto* board = qobject_cast<CellBoard*>(w)) {
-                readBoard(board);
+                if (board->isVisible() && board->window() == m_window && board->isEnabled())
+                    readBoard(board);
                 continue;
             }
+            if (!shows(w, m_window) || (!w->isEnabled() && !readWhenOff(w)))
+                continue;
             if (auto* tabs = qobject_cast<QTabBar*>(w)) {
                 for (int i = 0; i < tabs->count(); ++i)
                     read(w, tabs->tabRect(i).adjusted(4, 4, -4, -4), nameOf(w) + u' ' + tabs->tabText(i));
@@ -270,8 +274,9 @@ private:
         // What another widget covers is that widget's to read.
         if (QWidget* top = m_window->childAt(inWindow.center()); top && top != w && !w->isAncestorOf(top))
             return;
-        // A place too narrow for a letter shows none.
-        const QRect clipped = inWindow & m_shot.rect();
+        // A place too narrow for a letter shows none. The picture is in the screen's own pixels.
+        const qreal dpr = m_shot.devicePixelRatio();
+        const QRect clipped = QRectF(QPointF(inWindow.topLeft()) * dpr, QSizeF(inWindow.size()) * dpr).toAlignedRect() & m_shot.rect();
         if (clipped.width() < 6 || clipped.height() < 6)
             return;
         judge(readText(m_shot.copy(clipped)), what);
@@ -419,6 +424,23 @@ private slots:
         for (const QString& line : std::as_const(unreadable))
             qInfo().noquote() << line;
         QVERIFY2(unreadable.isEmpty(), qPrintable(QStringLiteral("%1 texts under %2:1 (listed above)").arg(unreadable.size()).arg(kReadable)));
+    }
+
+    // The calendar's day numbers at the smallest size they take, where the screen is too low for
+    // all the days at the calendar's own font (a laptop at 150%): their thinnest strokes read too.
+    void calendarDaysReadAtTheirSmallestSize() {
+        QWidget* w = startFromSampleMenu(m_sandbox->path(), QStringLiteral("ATED"));
+        QVERIFY(w);
+        if (!w->findChild<QScrollArea*>(QStringLiteral("qmScreenScroll")))
+            QSKIP("the screen has room for the calendar at its own font");
+        QApplication::setActiveWindow(w);
+        keepScreenShot(w, QStringLiteral("ATED small"));
+        Reader reader(w);
+        reader.readAll();
+        QVERIFY(reader.measured() > 100);
+        for (const QString& line : reader.unreadable())
+            qInfo().noquote() << line;
+        QVERIFY2(reader.unreadable().isEmpty(), qPrintable(QStringLiteral("%1 texts under %2:1").arg(reader.unreadable().size()).arg(kReadable)));
     }
 
 private:

@@ -179,14 +179,27 @@ private slots:
                      qPrintable(said.name()));
         }
         // The letters lie over the screen, outside its layout: the screen shows them whole, Edit
-        // and Quit too, and paints itself around them.
+        // and Quit too, and paints itself (or the cover over its page) around them.
         QApplication::processEvents();
         QVERIFY2(w->rect().contains(w->frminpst->geometry()), qPrintable(QStringLiteral("%1x%2").arg(w->width()).arg(w->height())));
         PaintCounter painted;
-        w->installEventFilter(&painted);
-        w->update();
+        QWidget* cover = w->findChild<QWidget*>(QStringLiteral("qmPageCover"), Qt::FindDirectChildrenOnly);
+        QWidget* around = cover && cover->isVisible() ? cover : w;
+        around->installEventFilter(&painted);
+        around->update();
         QVERIFY(QTest::qWaitFor([&] { return painted.count > 0; }, 2000));
         keepScreenShot(w, QStringLiteral("userdb_letters_") + code);
+        // The transfer's letters take nearly all of it: nothing of its own page shows around
+        // them, not a fragment of a line.
+        if (code != u"DBTD")
+            return;
+        const QImage shot = w->grab().toImage();
+        const QRect letters = w->frminpst->geometry();
+        const QRgb plain = w->palette().color(QPalette::Window).rgb();
+        for (int y = 0; y < w->height(); ++y)
+            for (int x = 0; x < w->width(); ++x)
+                if (!letters.contains(x, y) && shot.pixel(x, y) != plain)
+                    QFAIL(qPrintable(QStringLiteral("the page shows at %1,%2 beside the letters").arg(x).arg(y)));
     }
 
     // --- Definition -------------------------------------------------------------------------
