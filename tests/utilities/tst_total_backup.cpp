@@ -664,6 +664,8 @@ private slots:
         QCOMPARE(storedSaveCount(), countAfter);
         QCOMPARE(w->lbldone->text(), done);
         QVERIFY(w->lbldone->isVisible());
+        // A run that keeps the count says so in red; a kind with nothing to copy, in the plain colour.
+        QCOMPARE(w->lbldone->styleSheet().contains(QStringLiteral("color")), countAfter != u"0");
         QCOMPARE(w->PICSKIPPED->isVisible(), goneFile);
         if (goneFile) {
             const QStringList listed = w->PICSKIPPED->toPlainText().split(u'\n');
