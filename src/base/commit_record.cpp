@@ -1365,9 +1365,9 @@ CommitRecord::CommitRecord(const QString& rootFolder) : d(std::make_unique<Impl>
                                    .arg(QDir::toNativeSeparators(folder)));
             throw failureOf(errno, d->recordPath);
         }
-        // Another process settling the folder may have taken the new, empty record for a
-        // dead one in the moment before the lock: then another name is tried.
-        if (lockWholeFile(fd) && nameHoldsFile(fd, native)) {
+        // Another process settling the folder may have held the new, empty record or taken it
+        // for a dead one in the moment before the lock: then another name is tried.
+        if (lockFileMadeHere(fd, native)) {
             d->record.reset(fd);
             takeFolderMode(fd, d->root.path);
         } else {

@@ -170,6 +170,20 @@ bool takenInAnotherCase(int fd, const QByteArray& native, QByteArray& temp) {
 
 } // namespace
 
+bool lockFileMadeHere(int fd, const QByteArray& nativeName) {
+    if (lockWholeFile(fd) && nameHoldsFile(fd, nativeName))
+        return true;
+    // Another process's search for leftovers held its lock for a moment (it stays, on a share,
+    // until it is old) or took it away.
+    if (nameHoldsFile(fd, nativeName)) {
+        const QFileInfo fi(QFile::decodeName(nativeName));
+        FolderChange change(fi.absolutePath());
+        if (::unlink(nativeName.constData()) == 0)
+            change.removed(fi.fileName());
+    }
+    return false;
+}
+
 bool nameHoldsFile(int fd, const QByteArray& name) {
     struct stat a {}, b {};
     return ::fstat(fd, &a) == 0 && ::lstat(name.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -507,9 +521,7 @@ void PendingWrite::open(bool streamed) {
                 continue;
             throw QepError::fromErrno(openError, path);
         }
-        // Another save's clean-up may have taken the new file for a leftover in the moment
-        // before the lock: then it is gone and another name is tried.
-        if (lockWholeFile(f) && nameHoldsFile(f, m_temp))
+        if (lockFileMadeHere(f, m_temp))
             m_fd = f;
         else
             ::close(f);

@@ -97,6 +97,10 @@ QString randomFileTag();
 // closed, so it goes away with a holder that is killed; false while another holds it.
 bool lockWholeFile(int fd);
 
+// Locks a file this process has just made under a new name of its own. False when another
+// process held the lock for that moment or took the file away; the file made is then gone too.
+bool lockFileMadeHere(int fd, const QByteArray& nativeName);
+
 // A lock on a file (or on a range of its bytes, which may lie past its end) for a scope, held
 // through its own open file description, so a holder that is killed lets it go. Exclusive for
 // one writer, Shared among readers. A file replaced by a rename while this waited is opened and

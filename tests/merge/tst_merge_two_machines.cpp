@@ -154,7 +154,7 @@ private slots:
         const QString school = fuse ? fuse->folder() : dir.path();
         test::copySampleSchool(school);
         const QString docs = QDir(school).filePath(sample::kDataFolderName + QStringLiteral("/DOCS"));
-        const int before = int(QDir(docs).entryList(QDir::Files | QDir::Hidden).size());
+        const QStringList before = QDir(docs).entryList(QDir::Files | QDir::Hidden);
         std::vector<std::unique_ptr<QProcess>> running;
         for (qsizetype i = 0; i < machines.size(); ++i) {
             QStringList args = machines[i];
@@ -181,7 +181,13 @@ private slots:
         }
         for (auto it = written.cbegin(); it != written.cend(); ++it)
             QVERIFY2(digestOf(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" holds another's bytes")));
-        QCOMPARE(int(QDir(docs).entryList(QDir::Files | QDir::Hidden).size()), before + int(machines.size()) * kEach);
+        // Nothing else stays behind: no temporary, no name a share hides a removed open file under.
+        QStringList others;
+        for (const QString& name : QDir(docs).entryList(QDir::Files | QDir::Hidden))
+            if (!before.contains(name) && !written.contains(docs + u'/' + name))
+                others << name;
+        QVERIFY2(others.isEmpty(), qPrintable(others.join(u' ')));
+        QCOMPARE(written.size(), int(machines.size()) * kEach);
     }
 
     // Each writer of a new file under a name it chose as free, and another machine that makes a
