@@ -5,6 +5,7 @@
 // screens, carry the school's own names on every page and none of the sample school's, and each
 // letter fills one page. A second school made by the same user keeps to its own folder; and
 // on a school without files yet, no screen stands open after saying it needs one.
+#include "after_school_steps.h"
 #include "app/register_all.h"
 #include "attendance/data/day_date_calendar.h"
 #include "base/file_names.h"
@@ -334,14 +335,7 @@ private slots:
                 QTest::newRow(qPrintable(both)) << n << QString() << form;
             }
         }
-        const struct {
-            const char* code;
-            const char* button;
-            const char* form;
-        } afterSchool[] = {{"ASEC", "CMDASEC", "FRMATED"}, {"ASEO", "CMDASEO", "FRMBLEC"}, {"ASES", "CMDASES", "FRMASED"},
-                           {"ASEM", "CMDASEM", "FRMBLEM"}, {"ASEA", "CMDASEA", "FRMASEA"}, {"ASEB", "CMDASEB", "FRMASEB"},
-                           {"ASEP", "CMDASEY", "FRMASEB"}, {"ASBB", "CMDASBB", "FRMBLBB"}, {"ASCF", "CMDASCF", "FRMASCF"}};
-        for (const auto& a : afterSchool)
+        for (const auto& a : qm::test::kAfterSchoolSteps)
             QTest::newRow(a.code) << -1 << QString::fromLatin1(a.button) << QString::fromLatin1(a.form);
     }
     void aScreenThatAsksToReselectCloses() {

@@ -3,6 +3,7 @@
 // option of the main menu started through the dispatcher, every report of the print screens
 // printed to a text file, every sub-menu panel ready. Nothing may say that a file does not
 // exist, show the error screen, or print nothing where the sample has data.
+#include "after_school_steps.h"
 #include "app/register_all.h"
 #include "base/file_names.h"
 #include "afterschool/data/after_school_student.h"
@@ -173,14 +174,7 @@ private slots:
             const MenuOption* o = shownMenuRow(code);
             add(code, QString(), QLatin1String(o->form), QLatin1String(o->caption));
         }
-        const struct {
-            const char* code;
-            const char* button;
-            const char* form;
-        } afterSchool[] = {{"ASEC", "CMDASEC", "FRMATED"}, {"ASEO", "CMDASEO", "FRMBLEC"}, {"ASES", "CMDASES", "FRMASED"},
-                           {"ASEM", "CMDASEM", "FRMBLEM"}, {"ASEA", "CMDASEA", "FRMASEA"}, {"ASEB", "CMDASEB", "FRMASEB"},
-                           {"ASEP", "CMDASEY", "FRMASEB"}, {"ASBB", "CMDASBB", "FRMBLBB"}, {"ASCF", "CMDASCF", "FRMASCF"}};
-        for (const auto& a : afterSchool)
+        for (const auto& a : qm::test::kAfterSchoolSteps)
             add(QLatin1String(a.code), QLatin1String(a.button), QLatin1String(a.form), QString());
     }
     void everyOptionStarts() {
