@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QThread>
 #include <cmath>
 #include <cstdio>
@@ -233,6 +234,27 @@ private slots:
         QCOMPARE(seen, 0);
         QVERIFY(QFileInfo(path).isFile()); // the random open makes it, empty
         QCOMPARE(QFileInfo(path).size(), 0);
+    }
+
+    // A record file another machine makes between the look and the making is checked as it was
+    // found, never emptied.
+    void recordCheckKeepsAFileMadeMeanwhile() {
+        test::Sandbox sb;
+        const QString path = sb.path(QStringLiteral("SDF.L26"));
+        const QByteArray theirs(1024, 'A');
+        bool made = false;
+        setBeforeNamingHookForTests([&](const QString& named) {
+            if (made || !named.endsWith(QStringLiteral("SDF.L26")))
+                return;
+            made = true;
+            sb.writeBytes(QStringLiteral("SDF.L26"), theirs);
+        });
+        const auto restore = qScopeGuard([] { setBeforeNamingHookForTests({}); });
+        int records = 0;
+        RecordCharacterCheck({path, QStringLiteral("SDF.L26"), 512, 512}, [&](int) { ++records; }, [](int, const QString&) {});
+        QVERIFY(made);
+        QCOMPARE(sb.readBytes(QStringLiteral("SDF.L26")), theirs);
+        QCOMPARE(records, 2);
     }
 
     void tableFoldersAndNames() {

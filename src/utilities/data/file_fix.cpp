@@ -148,15 +148,15 @@ QString recordCheckMessage(int record, const BadCharacter& bad, const QByteArray
 
 void RecordCharacterCheck(const RecordCheckFile& file, const std::function<void(int)>& progress,
                           const std::function<void(int, const QString&)>& found) {
-    const QString path = openablePath(file.path);
-    QFile f(path);
-    if (!f.exists()) {
-        // The random open creates a missing file empty.
-        QFile created(path);
-        if (!created.open(QIODevice::WriteOnly))
-            throw QepError::fromFile(created);
-        return;
+    QString path = openablePath(file.path);
+    if (!QFileInfo::exists(path)) {
+        // The random open creates a missing file empty; one another machine makes meanwhile is
+        // checked as found.
+        if (writeNewFile(path, QByteArray()))
+            return;
+        path = openablePath(file.path);
     }
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw QepError::fromFile(f);
     const QByteArray all = f.readAll();
