@@ -463,6 +463,31 @@ private slots:
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("NEW.TXT"))));
     }
 
+    // A New File whose name another machine takes between the look and the making: the run
+    // finds the file there, as when it was there first; its Quit leaves that file alone.
+    void newFileMadeMeanwhileIsTheirs() {
+        test::Sandbox sb;
+        FileFixRun::Setup s;
+        s.folder = sb.path() + u'/';
+        s.fileName = QStringLiteral("NEW.TXT");
+        s.expectedCommas = 2;
+        s.items = fileFixTypedItems({10, 20, 60});
+        s.newFile = true;
+        bool made = false;
+        setBeforeNamingHookForTests([&](const QString& named) {
+            if (made || !named.endsWith(QStringLiteral("NEW.TXT")))
+                return;
+            made = true;
+            sb.writeBytes(QStringLiteral("NEW.TXT"), "theirs,,\r\n");
+        });
+        const auto restore = qScopeGuard([] { setBeforeNamingHookForTests({}); });
+        FileFixRun run(s, [](const QString&) {});
+        QCOMPARE(run.start(), FileFixRun::Start::Exists);
+        run.quit();
+        QVERIFY(made);
+        QCOMPARE(sb.readBytes(QStringLiteral("NEW.TXT")), QByteArray("theirs,,\r\n"));
+    }
+
     // While the run holds the file, a detention save meets error 70; after Quit it goes through.
     // A run started while another machine holds the file meets 70 too.
     void runHoldsTheFilesLock() {

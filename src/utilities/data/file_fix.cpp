@@ -264,9 +264,11 @@ FileFixRun::Start FileFixRun::start() {
     m_cells = QVector<QString>(kStore + 1);
     m_repaired.clear();
     if (m_setup.newFile) {
-        if (QFileInfo(path).isFile())
+        // The run's file takes the name only while it is free: one another machine made
+        // meanwhile is theirs, never saved over nor removed by Quit.
+        if (QFileInfo(path).isFile() || !writeNewFile(path, QByteArray()))
             return Start::Exists;
-        m_lock = std::make_unique<FileLock>(path, m_setup.fileName, FileLock::Kind::Exclusive, FileLock::Missing::Create,
+        m_lock = std::make_unique<FileLock>(path, m_setup.fileName, FileLock::Kind::Exclusive, FileLock::Missing::MustExist,
                                             m_setup.lockWaitMs);
         m_blockLines = 1;
         m_block = 1;
