@@ -1456,8 +1456,12 @@ void CloseOutput() {
         // The file is whole and in place before the run says so, under the name it took.
         if (l.active)
             flushTextFile(true);
-        if (l.file.isOpen())
-            qep().CurrentFileName = outputState().OutputFileName = l.file.path();
+        if (l.file.isOpen() && l.file.path() != outputState().OutputFileName) {
+            // A file the report named since (its notes, say) stays the one named.
+            if (qep().CurrentFileName == outputState().OutputFileName)
+                qep().CurrentFileName = l.file.path();
+            outputState().OutputFileName = l.file.path();
+        }
         // A run that printed nothing (a list built, a choice missing) claims no printout; one
         // that printed into an enclosing run's file leaves the saying to that run.
         if (report && !l.dead && l.file.tookText() && isSharedFile(l, l.file.path()))
