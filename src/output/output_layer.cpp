@@ -13,9 +13,9 @@
 #include "platform/programs.h"
 #include "platform/prompts.h"
 #include "platform/word_document.h"
-#include "shell/paper_to_file.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
+#include "shell/paper_to_file.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -257,7 +257,9 @@ private:
     // The run's new file takes the name, or replaces the file the user chose to destroy; a file
     // that has the name by now is asked about. False: the user chose to stop.
     bool place() {
-        for (;;) {
+        for (int quiet = 0;; ++quiet) {
+            if (quiet == 100)
+                throw QepError(err::PathFileAccess, m_path);
             if (!m_replacing) {
                 const QString made = m_new->claim(m_path);
                 if (!made.isEmpty()) {
@@ -271,6 +273,7 @@ private:
             const std::optional<FileIdentity> there = fileIdentityOf(existing);
             if (!there)
                 continue; // gone again: claimed at the next turn
+            quiet = 0;
             switch (askAboutExistingFile(existing).unicode()) {
             case u'A':
                 addTo(existing);
@@ -1451,8 +1454,12 @@ void CloseOutput() {
         // The file is whole and in place before the run says so, under the name it took.
         if (l.active)
             flushTextFile(true);
-        if (l.file.isOpen())
-            qep().CurrentFileName = outputState().OutputFileName = l.file.path();
+        if (l.file.isOpen() && l.file.path() != outputState().OutputFileName) {
+            // A file the report named since (its notes, say) stays the one named.
+            if (qep().CurrentFileName == outputState().OutputFileName)
+                qep().CurrentFileName = l.file.path();
+            outputState().OutputFileName = l.file.path();
+        }
         // A run that printed nothing (a list built, a choice missing) claims no printout; one
         // that printed into an enclosing run's file leaves the saying to that run.
         if (report && !l.dead && l.file.tookText() && isSharedFile(l, l.file.path()))

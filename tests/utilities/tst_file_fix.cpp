@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QThread>
 #include <cmath>
 #include <cstdio>
@@ -235,6 +236,27 @@ private slots:
         QCOMPARE(QFileInfo(path).size(), 0);
     }
 
+    // A record file another machine makes between the look and the making is checked as it was
+    // found, never emptied.
+    void recordCheckKeepsAFileMadeMeanwhile() {
+        test::Sandbox sb;
+        const QString path = sb.path(QStringLiteral("SDF.L26"));
+        const QByteArray theirs(1024, 'A');
+        bool made = false;
+        setBeforeNamingHookForTests([&](const QString& named) {
+            if (made || !named.endsWith(QStringLiteral("SDF.L26")))
+                return;
+            made = true;
+            sb.writeBytes(QStringLiteral("SDF.L26"), theirs);
+        });
+        const auto restore = qScopeGuard([] { setBeforeNamingHookForTests({}); });
+        int records = 0;
+        RecordCharacterCheck({path, QStringLiteral("SDF.L26"), 512, 512}, [&](int) { ++records; }, [](int, const QString&) {});
+        QVERIFY(made);
+        QCOMPARE(sb.readBytes(QStringLiteral("SDF.L26")), theirs);
+        QCOMPARE(records, 2);
+    }
+
     void tableFoldersAndNames() {
         std::array<QString, kIdItemCount + 1> items;
         items[3] = QStringLiteral("98");
@@ -439,6 +461,31 @@ private slots:
         QCOMPARE(run.start(), FileFixRun::Start::Ready);
         run.quit();
         QVERIFY(!QFile::exists(sb.path(QStringLiteral("NEW.TXT"))));
+    }
+
+    // A New File whose name another machine takes between the look and the making: the run
+    // finds the file there, as when it was there first; its Quit leaves that file alone.
+    void newFileMadeMeanwhileIsTheirs() {
+        test::Sandbox sb;
+        FileFixRun::Setup s;
+        s.folder = sb.path() + u'/';
+        s.fileName = QStringLiteral("NEW.TXT");
+        s.expectedCommas = 2;
+        s.items = fileFixTypedItems({10, 20, 60});
+        s.newFile = true;
+        bool made = false;
+        setBeforeNamingHookForTests([&](const QString& named) {
+            if (made || !named.endsWith(QStringLiteral("NEW.TXT")))
+                return;
+            made = true;
+            sb.writeBytes(QStringLiteral("NEW.TXT"), "theirs,,\r\n");
+        });
+        const auto restore = qScopeGuard([] { setBeforeNamingHookForTests({}); });
+        FileFixRun run(s, [](const QString&) {});
+        QCOMPARE(run.start(), FileFixRun::Start::Exists);
+        run.quit();
+        QVERIFY(made);
+        QCOMPARE(sb.readBytes(QStringLiteral("NEW.TXT")), QByteArray("theirs,,\r\n"));
     }
 
     // While the run holds the file, a detention save meets error 70; after Quit it goes through.

@@ -148,15 +148,15 @@ QString recordCheckMessage(int record, const BadCharacter& bad, const QByteArray
 
 void RecordCharacterCheck(const RecordCheckFile& file, const std::function<void(int)>& progress,
                           const std::function<void(int, const QString&)>& found) {
-    const QString path = openablePath(file.path);
-    QFile f(path);
-    if (!f.exists()) {
-        // The random open creates a missing file empty.
-        QFile created(path);
-        if (!created.open(QIODevice::WriteOnly))
-            throw QepError::fromFile(created);
-        return;
+    QString path = openablePath(file.path);
+    if (!QFileInfo::exists(path)) {
+        // The random open creates a missing file empty; one another machine makes meanwhile is
+        // checked as found.
+        if (writeNewFile(path, QByteArray()))
+            return;
+        path = openablePath(file.path);
     }
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw QepError::fromFile(f);
     const QByteArray all = f.readAll();
@@ -264,9 +264,11 @@ FileFixRun::Start FileFixRun::start() {
     m_cells = QVector<QString>(kStore + 1);
     m_repaired.clear();
     if (m_setup.newFile) {
-        if (QFileInfo(path).isFile())
+        // The run's file takes the name only while it is free: one another machine made
+        // meanwhile is theirs, never saved over nor removed by Quit.
+        if (QFileInfo(path).isFile() || !writeNewFile(path, QByteArray()))
             return Start::Exists;
-        m_lock = std::make_unique<FileLock>(path, m_setup.fileName, FileLock::Kind::Exclusive, FileLock::Missing::Create,
+        m_lock = std::make_unique<FileLock>(path, m_setup.fileName, FileLock::Kind::Exclusive, FileLock::Missing::MustExist,
                                             m_setup.lockWaitMs);
         m_blockLines = 1;
         m_block = 1;
