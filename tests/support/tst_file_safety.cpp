@@ -240,6 +240,15 @@ private slots:
         QCOMPARE(sb.readBytes(QStringLiteral("data/SBL.L26")), QByteArray("acct 1--paid 2--"));
     }
 
+    // The sample school in the share's folder, started on the first machine's mount of it.
+    static void startSampleOnShare(const FuseShare& share) {
+        copySampleSchool(share.folder());
+        QDir::setCurrent(share.machine(1));
+        qep().StartFolder = share.machine(1);
+        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
+        setFoldersFromItems();
+    }
+
     // The school on a share that passes no locks between machines (a lock taken through this
     // machine's mount not seen on the folder it shows): the start says so once, naming the
     // folder and what the share must carry; where the locks are passed it says nothing.
@@ -254,11 +263,7 @@ private slots:
         if (!share.ok())
             QSKIP(qPrintable(share.whyNot()));
         Sandbox sb;
-        copySampleSchool(share.folder());
-        QDir::setCurrent(share.machine(1));
-        qep().StartFolder = share.machine(1);
-        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
-        setFoldersFromItems();
+        startSampleOnShare(share);
         checkFoldersAtStart();
         const QStringList said = sb.prompts.texts().filter(QStringLiteral("does not pass file locks between machines"));
         QCOMPARE(said.size(), passed ? 0 : 1);
@@ -283,11 +288,7 @@ private slots:
         if (!share.ok())
             QSKIP(qPrintable(share.whyNot()));
         Sandbox sb;
-        copySampleSchool(share.folder());
-        QDir::setCurrent(share.machine(1));
-        qep().StartFolder = share.machine(1);
-        qep().IdItems = readIdFile(QStringLiteral("QEPDEMO.DAT")).items;
-        setFoldersFromItems();
+        startSampleOnShare(share);
         FRMQEP* menu = loadMenu();
         QVERIFY(menu);
         sb.prompts.log.clear();

@@ -440,15 +440,21 @@ private slots:
         QCOMPARE(run.lastUsedCell(false), 4);
     }
 
-    // A New File line left as it was is saved as commas only; Quit of a New File removes it.
-    void newFile() {
-        test::Sandbox sb;
+    // A New File of three typed items, NEW.TXT in the sandbox.
+    static FileFixRun::Setup newTextFileSetup(const test::Sandbox& sb) {
         FileFixRun::Setup s;
         s.folder = sb.path() + u'/';
         s.fileName = QStringLiteral("NEW.TXT");
         s.expectedCommas = 2;
         s.items = fileFixTypedItems({10, 20, 60});
         s.newFile = true;
+        return s;
+    }
+
+    // A New File line left as it was is saved as commas only; Quit of a New File removes it.
+    void newFile() {
+        test::Sandbox sb;
+        const FileFixRun::Setup s = newTextFileSetup(sb);
         {
             FileFixRun run(s, [](const QString&) {});
             QCOMPARE(run.start(), FileFixRun::Start::Ready);
@@ -467,12 +473,7 @@ private slots:
     // finds the file there, as when it was there first; its Quit leaves that file alone.
     void newFileMadeMeanwhileIsTheirs() {
         test::Sandbox sb;
-        FileFixRun::Setup s;
-        s.folder = sb.path() + u'/';
-        s.fileName = QStringLiteral("NEW.TXT");
-        s.expectedCommas = 2;
-        s.items = fileFixTypedItems({10, 20, 60});
-        s.newFile = true;
+        const FileFixRun::Setup s = newTextFileSetup(sb);
         bool made = false;
         setBeforeNamingHookForTests([&](const QString& named) {
             if (made || !named.endsWith(QStringLiteral("NEW.TXT")))
