@@ -412,6 +412,7 @@ public:
             // this leaving was for stops too.
             m_box->setModified(true);
             refused();
+            takeFocusBack();
             return false;
         }
         const QString problem = entryProblem(m_box->text(), m_check);

@@ -62,9 +62,9 @@ FRMEEED::FRMEEED(QWidget* parent)
     MEBenrdt->installEventFilter(this);
     setRestColor(MEBenrdt);
     // Checked as it is left and before every save, however the date came in.
-    checkEntryOn(MEBenrdt, EntryCheck::date(QStringLiteral("Enrollment Date")).withOwnCheck([this](QLineEdit*) {
-        return dateBoxLeft();
-    }));
+    EntryCheck enrolled = EntryCheck::date(QStringLiteral("Enrollment Date")).withOwnCheck([this](QLineEdit*) { return dateBoxLeft(); });
+    enrolled.emptyWhenRefused = true; // the caution empties the box
+    checkEntryOn(MEBenrdt, enrolled);
 
     connect(Cmbs, &StudentPickList::droppedDown, this, [this] { m_listOpened = true; });
     connect(Cmbs, qOverload<int>(&QComboBox::activated), this, [this](int i) { pick(i, false); });

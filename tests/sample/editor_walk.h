@@ -320,11 +320,12 @@ inline QStringList changedFiles(const QMap<QString, QByteArray>& before, const Q
     return changed;
 }
 
-// Whether a message is one by which a box or its screen refuses a value.
+// Whether a message is one by which a box or its screen refuses a value. A cut said ("...; \"13/4\"
+// is kept.") keeps what fits, and the save goes on with it.
 inline bool isRefusal(const QString& said) {
     static const QRegularExpression r(QStringLiteral("Enter |CAUTION|this box|This box|cannot be stored|Check quarters|"
                                                      "Error in date format|SORRY|is not |takes no"));
-    return r.match(said).hasMatch();
+    return r.match(said).hasMatch() && !said.endsWith(QStringLiteral("\" is kept."));
 }
 
 inline bool holdsControl(const QString& text) {
@@ -444,7 +445,6 @@ public:
             return nullptr;
         QApplication::setActiveWindow(m_screen);
         [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(m_screen);
-        if (qEnvironmentVariableIsSet("WALKDEBUG")) qDebug() << "opened" << active << QApplication::activeWindow() << m_screen;
         m_editor.open(m_screen);
         QApplication::processEvents();
         return m_screen;

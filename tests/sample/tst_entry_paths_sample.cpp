@@ -28,7 +28,6 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -131,8 +130,6 @@ private slots:
             const QString boxName = where(code, box);
             walk.prompts.inputAnswer = original;
             bool typedLook = false;
-            QElapsedTimer stepTimer;
-            stepTimer.start();
             for (Entry how : kEntries) {
                 for (const Value& v : values) {
                     if (!box || !walk.isOpen())
@@ -175,8 +172,7 @@ private slots:
                     box->clearFocus();
                     QApplication::processEvents();
                     const QString said = walk.prompts.texts().mid(asked).join(u'|');
-                    if (qEnvironmentVariableIsSet("WALKDEBUG")) qDebug() << at << now << said << QApplication::activeWindow() << stepTimer.restart();
-                    if (v.what == u"too long" && !said.contains(QStringLiteral("holds at most %1 characters").arg(room)))
+                    if (v.what == u"too long" && !said.contains(QStringLiteral("holds at most %1").arg(charactersText(room))))
                         faults << at + QStringLiteral(": the cut is not said (%1)").arg(said);
                     restore(box, original);
                     QApplication::processEvents();
@@ -236,7 +232,6 @@ private slots:
                     break;
                 }
                 QApplication::processEvents();
-                if (qEnvironmentVariableIsSet("WALKDEBUG")) qDebug() << at << (box ? box->text() : "gone") << walk.prompts.texts().mid(asked) << QApplication::focusWidget() << QApplication::activeWindow();
                 const QStringList changed = changedFiles(before, folderState(walk.root()));
                 if (!changed.isEmpty())
                     faults << at + QStringLiteral(": written to ") + changed.join(QStringLiteral(", "));
@@ -251,11 +246,12 @@ private slots:
                 }
                 if (box && !editor.asksAgain) {
                     // (A box that empties itself of a refused number says so and keeps nothing.)
-                    if (box->text() != impossible && !(check && check->emptyWhenRefused && box->text().isEmpty()))
+                    const bool emptied = box->text().isEmpty() || (!box->inputMask().isEmpty() && box->displayText().remove(u'/').remove(u'_').trimmed().isEmpty());
+                    if (box->text() != impossible && !(check && check->emptyWhenRefused && emptied))
                         faults << at + QStringLiteral(": the box holds \"%1\"").arg(box->text());
                     if (!QTest::qWaitFor([&] { return box && box->hasFocus(); }, 2000))
                         faults << at + QStringLiteral(": the box does not get the focus back");
-                    else if (box->selectedText() != box->text())
+                    else if (!emptied && box->selectedText() != box->text())
                         faults << at + QStringLiteral(": the value is not selected");
                 }
                 restore(box, original);

@@ -9,7 +9,8 @@
 // byte for byte as they were.
 //
 // QM_WALK_SEED sets the seed (a failure prints it), QM_WALK_STEPS the steps for each editor,
-// QM_WALK_EDITORS a comma-separated list of option codes to walk (all by default).
+// QM_WALK_EDITORS a comma-separated list of option codes to walk, or "all"; without it the seed
+// draws QM_WALK_COUNT editors (3).
 #include "base/encoding.h"
 #include "editor_walk.h"
 #include "shell/cell_board.h"
@@ -421,9 +422,23 @@ private slots:
 
     void walk_data() {
         QTest::addColumn<QString>("code");
-        const QStringList only = qEnvironmentVariable("QM_WALK_EDITORS").split(u',', Qt::SkipEmptyParts);
+        QStringList only = qEnvironmentVariable("QM_WALK_EDITORS").split(u',', Qt::SkipEmptyParts);
+        if (only.isEmpty()) {
+            // A walk through every editor takes a sanitized build many minutes: each run walks a
+            // few drawn by its seed, so the runs together walk them all.
+            QStringList all = editors().keys();
+            // The record transfer asks about each difference in a window of its own, which the
+            // walk does not answer.
+            all.removeAll(QStringLiteral("RCTB"));
+            QRandomGenerator pick(walkSeed());
+            bool ok = false;
+            const int count = qEnvironmentVariable("QM_WALK_COUNT").toInt(&ok);
+            for (int n = ok ? count : 3; n > 0 && !all.isEmpty(); --n)
+                only << all.takeAt(int(pick.bounded(quint32(all.size()))));
+            qInfo("walking %s (QM_WALK_EDITORS; \"all\" for every editor)", qPrintable(only.join(u',')));
+        }
         for (auto it = editors().begin(); it != editors().end(); ++it)
-            if (only.isEmpty() || only.contains(it.key()))
+            if ((only == QStringList{QStringLiteral("all")} && it.key() != u"RCTB") || only.contains(it.key()))
                 QTest::newRow(qPrintable(it.key())) << it.key();
     }
     void walk() {
