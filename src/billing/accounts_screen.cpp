@@ -774,11 +774,17 @@ void FRMBLEP::Apply() {
 
 bool FRMBLEP::checkDateCell(int cell) {
     QLineEdit* e = txtbk[cell];
-    for (bool asked = false;; asked = true) {
+    const QString typed = e->text();
+    for (;;) {
         const QString t = e->text();
-        // A question cancelled leaves no date: not the one the cell held.
-        if (t.trimmed().isEmpty())
-            return !asked;
+        if (t.trimmed().isEmpty()) {
+            if (typed.trimmed().isEmpty())
+                return true;
+            // A question cancelled: what was typed stays, refused, rather than an empty slot
+            // where a date may have stood.
+            e->setText(typed);
+            return false;
+        }
         bool ok = false;
         const int packed = packedDateOfTyped(t, &ok);
         // The empty-slot mark cannot be a date: it would read back as an empty slot.

@@ -141,6 +141,7 @@ struct Editor {
     QStringList choosers = {QStringLiteral("txtstnu"), QStringLiteral("TXTstnu"), QStringLiteral("txbalum")};
     QHash<QString, QString> ownImpossible; // box name -> a value its screen's own check refuses
     bool asksAgain = false;                // that check asks for the value until it is acceptable
+    bool cancelsAsking = false;            // a question asking the value again is cancelled: the value stays, refused
     QString save;                          // the button that saves what the boxes hold, where not Save
     QStringList notLightingSave;           // boxes whose change alone leaves it off, as the screen says
     // What its questions are answered (a file's name its opening asks for, a date asked again
@@ -185,6 +186,8 @@ inline const QMap<QString, Editor>& editors() {
         });
         for (const char* c : {"ALEA", "ATES", "BLEI", "EEER", "SPES", "SCAR", "SCES"})
             add(c, studentNumber());
+        // A payment's date asked again: the office cancels the question.
+        t[QStringLiteral("BLEI")].cancelsAsking = true;
         add("DTAE", [](QWidget* s) { press(s, QStringLiteral("SSCSTART")); });
         t[QStringLiteral("DTRA")].choosers << QStringLiteral("TXTDate");
         // A payment is kept by Record, which the amount turns on; the comment goes with it.

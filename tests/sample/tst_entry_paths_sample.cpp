@@ -128,7 +128,7 @@ private slots:
             if (!impossible.isEmpty() && !editor.asksAgain)
                 values.push_back({QStringLiteral("impossible"), impossible});
             const QString boxName = where(code, box);
-            walk.prompts.inputAnswer = original;
+            walk.prompts.inputAnswer = editor.cancelsAsking ? QString() : original;
             bool typedLook = false;
             for (Entry how : kEntries) {
                 for (const Value& v : values) {
