@@ -406,8 +406,10 @@ public:
             const QPointer<QLineEdit> box = m_box;
             const bool accepted = m_check.own(m_box);
             m_inMessage = false;
-            if (accepted || !box)
+            if (!box)
                 return true;
+            if (accepted)
+                return acceptedNow();
             // Put right or emptied by the check, it is still no value to save unseen: the save
             // this leaving was for stops too.
             m_box->setModified(true);
@@ -417,7 +419,7 @@ public:
         }
         const QString problem = entryProblem(m_box->text(), m_check);
         if (problem.isEmpty())
-            return true;
+            return acceptedNow();
         refused();
         m_inMessage = true;
         prompts().message(problem, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Quillmere"));
@@ -429,6 +431,13 @@ public:
     }
 
 private:
+    // A value accepted since: a refusal before it is no answer for the value the box now holds
+    // (emptied by its check, the box may hold again the text it was refused with).
+    bool acceptedNow() {
+        m_justRefused = false;
+        return true;
+    }
+
     // Until the events of this moment have run: the button whose press moved the focus checks
     // again without a second message.
     void refused() {
