@@ -950,7 +950,16 @@ void leaveUnchecked(QWidget* button) {
         return;
     button->setProperty("qmLeavesUnchecked", true);
     if (auto* b = qobject_cast<QAbstractButton*>(button)) {
-        QObject::connect(b, &QAbstractButton::pressed, b, [b] { setLeavingUnchecked(b->window(), true); });
+        QObject::connect(b, &QAbstractButton::pressed, b, [b] {
+            QPointer<QWidget> window = b->window();
+            setLeavingUnchecked(window, true);
+            // A press that a refused check let go of has no release to end it: the boxes are
+            // checked as they are left again.
+            QTimer::singleShot(0, b, [b, window] {
+                if (window && !b->isDown())
+                    setLeavingUnchecked(window, false);
+            });
+        });
         // Once what the click runs has run.
         QObject::connect(b, &QAbstractButton::released, b, [b] {
             QPointer<QWidget> window = b->window();

@@ -567,6 +567,35 @@ private slots:
         other->setFocus();
         QCOMPARE(runs, 1);
     }
+
+    // A Save that checks its page itself and leaves the boxes unchecked as it is pressed: a
+    // press its guard refuses ends there, and the box is checked as it is left once more.
+    void refusedPressEndsLeavingUnchecked() {
+        test::Sandbox sandbox;
+        QWidget screen;
+        auto* lay = new QVBoxLayout(&screen);
+        auto* number = new QLineEdit(&screen);
+        auto* other = new QLineEdit(&screen);
+        auto* save = new QPushButton(QStringLiteral("&Save"), &screen);
+        for (QWidget* w : {static_cast<QWidget*>(number), static_cast<QWidget*>(other), static_cast<QWidget*>(save)})
+            lay->addWidget(w);
+        checkEntryOn(number, EntryCheck::whole(1, 453));
+        checkEntriesOnPress(save);
+        leaveUnchecked(save);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        number->setFocus();
+        QTest::keyClicks(number, QStringLiteral("999"));
+        sandbox.prompts.answer(1);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(sandbox.prompts.log.size(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), number);
+        QTest::qWait(10);
+        sandbox.prompts.answer(1);
+        other->setFocus();
+        QCOMPARE(sandbox.prompts.texts(), QStringList(2, QStringLiteral("Enter a whole number from 1 to 453.")));
+    }
 };
 
 QTEST_MAIN(TestCheckedEntry)
