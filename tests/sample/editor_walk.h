@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <functional>
+#include <sys/stat.h>
 
 namespace qm::test {
 
@@ -296,8 +298,17 @@ inline const QMap<QString, QString>& notEditors() {
     return table;
 }
 
-// Every file of the school's folders with its bytes' digest: what a save would change.
+// Every file of the school's folders with its bytes' digest: what a save would change. A file
+// whose size, change time and inode are as they were when it was last read is not read again:
+// hashing the whole school at every step was most of these tests' time. A file written again
+// with the same bytes is read and keeps its digest.
 inline QMap<QString, QByteArray> folderState(const QString& root) {
+    struct Seen {
+        qint64 size = -1, seconds = 0, nanoseconds = 0;
+        quint64 inode = 0;
+        QByteArray digest;
+    };
+    static QHash<QString, Seen> seen;
     QMap<QString, QByteArray> state;
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -305,9 +316,24 @@ inline QMap<QString, QByteArray> folderState(const QString& root) {
         const QString rel = QDir(root).relativeFilePath(path);
         if (rel.startsWith(QLatin1String(".settings")))
             continue;
-        QFile f(path);
-        state.insert(rel, f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
-                                                      : QByteArray("unreadable"));
+        struct stat st {};
+        Seen now;
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+            now = {qint64(st.st_size), qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec), quint64(st.st_ino), {}};
+        Seen& known = seen[path];
+        if (now.size < 0 || known.size != now.size || known.seconds != now.seconds || known.nanoseconds != now.nanoseconds ||
+            known.inode != now.inode || known.digest.isEmpty()) {
+            QFile f(path);
+            now.digest = f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
+                                                      : QByteArray("unreadable");
+            known = now;
+            // The clock of change times is coarse: a file changed a moment ago may change again
+            // within the same tick, so it is read again next time.
+            const qint64 changedAt = now.seconds * 1000 + now.nanoseconds / 1000000;
+            if (QDateTime::currentMSecsSinceEpoch() - changedAt < 100)
+                known.size = -1;
+        }
+        state.insert(rel, known.digest);
     }
     return state;
 }
