@@ -163,15 +163,18 @@ FRMBLEP::FRMBLEP(const AccountScreenConfig& config, const QString& formName, QWi
     // A payment's date: asked for again until it is one, as the cell is left and before a save;
     // a date pasted past the cell's room is not cut into another.
     for (int c = 0; c < m_cells.count(); ++c)
-        if (m_cells.isPaymentDateCell(c))
-            checkEntryOn(txtbk[c], EntryCheck::typedDate(QStringLiteral("Date Paid")).withOwnCheck([this, c](QLineEdit* cell) {
+        if (m_cells.isPaymentDateCell(c)) {
+            EntryCheck paid = EntryCheck::typedDate(QStringLiteral("Date Paid")).withOwnCheck([this, c](QLineEdit* cell) {
                 if (!m_editing || m_inDateCheck || cell->isReadOnly())
                     return true;
                 m_inDateCheck = true;
                 const bool dated = checkDateCell(c);
                 m_inDateCheck = false;
                 return dated;
-            }));
+            });
+            paid.emptyWhenRefused = true; // the question cancelled empties the cell
+            checkEntryOn(txtbk[c], paid);
+        }
     for (QWidget* b : {static_cast<QWidget*>(sscquit), static_cast<QWidget*>(sscpayqu), static_cast<QWidget*>(SSCExit),
                        static_cast<QWidget*>(sscqube)})
         leaveUnchecked(b);
@@ -774,17 +777,11 @@ void FRMBLEP::Apply() {
 
 bool FRMBLEP::checkDateCell(int cell) {
     QLineEdit* e = txtbk[cell];
-    const QString typed = e->text();
-    for (;;) {
+    for (bool asked = false;; asked = true) {
         const QString t = e->text();
-        if (t.trimmed().isEmpty()) {
-            if (typed.trimmed().isEmpty())
-                return true;
-            // A question cancelled: what was typed stays, refused, rather than an empty slot
-            // where a date may have stood.
-            e->setText(typed);
-            return false;
-        }
+        // A question cancelled leaves no date: not the one the cell held.
+        if (t.trimmed().isEmpty())
+            return !asked;
         bool ok = false;
         const int packed = packedDateOfTyped(t, &ok);
         // The empty-slot mark cannot be a date: it would read back as an empty slot.

@@ -140,7 +140,7 @@ private:
     void refreshTotals();
     void defaultAmount(int codeCell);
     // A payment's date put in its form, asked for again until it is one; false when the question
-    // was cancelled, the cell keeping what was typed.
+    // was cancelled and the cell emptied.
     bool checkDateCell(int cell);
     void showForPayment();
     void updateEditEnabled();

@@ -188,7 +188,7 @@ inline const QMap<QString, Editor>& editors() {
         });
         for (const char* c : {"ALEA", "ATES", "BLEI", "EEER", "SPES", "SCAR", "SCES"})
             add(c, studentNumber());
-        // A payment's date asked again: the office cancels the question.
+        // A payment's date asked again: the office cancels the question, and the cell is emptied.
         t[QStringLiteral("BLEI")].cancelsAsking = true;
         add("DTAE", [](QWidget* s) { press(s, QStringLiteral("SSCSTART")); });
         t[QStringLiteral("DTRA")].choosers << QStringLiteral("TXTDate");
