@@ -43,10 +43,6 @@ void setBoxTextColor(QWidget* w, const QColor& c) {
     w->setPalette(p);
 }
 
-const QStringList& hexDigits() {
-    static const QStringList d = QStringLiteral("0 1 2 3 4 5 6 7 8 9 A B C D E F").split(u' ');
-    return d;
-}
 } // namespace
 
 FRMASED::FRMASED(QWidget* parent) : PersonDataScreen(QStringLiteral("FRMASED"), afterSchoolWidths(), cell_colors::Green, parent) {
@@ -81,7 +77,6 @@ FRMASED::FRMASED(QWidget* parent) : PersonDataScreen(QStringLiteral("FRMASED"), 
     checkEntryOn(txtbk[AS::ParishNo], EntryCheck::whole(0, 99, QStringLiteral("Parish")));
     checkEntryOn(txtbk[AS::Class], EntryCheck::whole(0, 99, QStringLiteral("Class")));
     checkEntryOn(txtbk[AS::BirthDate], EntryCheck::date(QStringLiteral("the birth date")));
-    checkEntryOn(txtgr, EntryCheck::code(hexDigits(), QStringLiteral("a grade code from 0 to F"), QStringLiteral("Grade")));
     for (QWidget* b : {static_cast<QWidget*>(sscquit), static_cast<QWidget*>(SSCExit), static_cast<QWidget*>(SSCex)})
         leaveUnchecked(b);
 }

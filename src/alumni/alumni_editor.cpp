@@ -59,6 +59,14 @@ QString textCellName(int c) {
         return QStringLiteral("Note line %1").arg(c - FRMALEA::kNoteCell + 1);
     return c < int(std::size(names)) ? QLatin1String(names[c]) : QString();
 }
+
+// A text cell's check; the phone numbers take digits without their dashes, however they come.
+EntryCheck phoneOrText(int c) {
+    EntryCheck check = EntryCheck::text(cellWidth(c), textCellName(c)).exportedField().whenTyped();
+    if (c == AlumnusRecord::HomePhone || c == AlumnusRecord::WorkPhone)
+        check.refusing(QStringLiteral("-"), QStringLiteral("SORRY, you cannot enter -'s"));
+    return check;
+}
 } // namespace
 
 FRMALEA::FRMALEA(QWidget* parent) : QepScreen(parent) {
@@ -116,7 +124,7 @@ FRMALEA::FRMALEA(QWidget* parent) : QepScreen(parent) {
     // Typing stops at a cell's width, and the cut is said when the cell is left.
     for (int c = 0; c < kCells; ++c)
         if (c != kNoteNoCell && c != kCrossNoCell && c != AlumnusRecord::Sex && !(c >= AlumnusRecord::GivingEarlier && c <= AlumnusRecord::Payment))
-            checkEntryOn(txtbk[c], EntryCheck::text(cellWidth(c), textCellName(c)).exportedField().whenTyped());
+            checkEntryOn(txtbk[c], phoneOrText(c));
     connect(m_grid, &CellGrid::cellEdited, this, [this](int) { updateCrossButton(); });
     attachTips();
 }
@@ -788,10 +796,6 @@ bool FRMALEA::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if ((index == AlumnusRecord::HomePhone || index == AlumnusRecord::WorkPhone) && ke->text() == u"-") {
-            showMessage(QStringLiteral("SORRY, you cannot enter -'s"), int(MsgIcon::None), QStringLiteral("QEP"));
-            return true;
-        }
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
             const int next = index >= kCrossNoCell ? 1 : index + 1;
             txtbk[next]->setFocus(Qt::TabFocusReason);
@@ -815,12 +819,8 @@ bool FRMALEA::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::FocusOut:
-        if (index < AlumnusRecord::kFieldCount && index != kStatusCell && cell->text() != storedCapitals(cell->text())) {
-            // Still a typed value for the checks that look only at what was typed.
-            const bool typed = cell->isModified();
-            cell->setText(storedCapitals(cell->text()));
-            cell->setModified(typed);
-        }
+        if (index < AlumnusRecord::kFieldCount && index != kStatusCell)
+            putOwnForm(cell, storedCapitals(cell->text()));
         if (index == AlumnusRecord::Code)
             lbldes->setText(designationOf(txtbk[0]->text()));
         break;

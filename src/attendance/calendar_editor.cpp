@@ -2,6 +2,7 @@
 #include "attendance/data/day_date_calendar.h"
 #include "base/serial_dates.h"
 #include "platform/prompts.h"
+#include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/form_position.h"
 #include "shell/globals.h"
@@ -142,6 +143,13 @@ FRMATED::FRMATED(QWidget* parent) : QepScreen(parent) {
             return;
         e->installEventFilter(this);
         selectWholeOnClick(e);
+        // A day's date, checked by the question that asks until it is one, when the day is
+        // left and before a save; a date pasted past the box's room is not cut.
+        commasBecomeBackslashes(e);
+        checkEntryOn(e, EntryCheck::monthDay(QStringLiteral("Day %1").arg(k + 1)).withOwnCheck([this, k](QLineEdit*) {
+            checkCell(k);
+            return true;
+        }));
         // Typed, pasted or dropped: the day's date changed.
         connect(e, &QLineEdit::textEdited, this, [this, k](const QString& t) {
             if (m_model)
@@ -165,6 +173,10 @@ FRMATED::FRMATED(QWidget* parent) : QepScreen(parent) {
         box->setFixedWidth(charW * 4 + 10);
         box->installEventFilter(this);
         connect(box, &QLineEdit::textEdited, this, &FRMATED::enableSave);
+        // The four ends checked together when one is left, and before a save: a value put
+        // right is shown and the save waits for the next press.
+        checkEntryOn(box, EntryCheck::text(0, QStringLiteral("%1 quarter end").arg(QLatin1String(names[q - 1])))
+                              .withOwnCheck([this](QLineEdit*) { return checkQuarterBoxes(); }));
         quarters->addWidget(box, q - 1, 1);
         txtque << box;
     }
@@ -361,7 +373,9 @@ void FRMATED::checkCell(int i) {
     m_checking = false;
 }
 
-void FRMATED::checkQuarterBoxes() {
+bool FRMATED::checkQuarterBoxes() {
+    if (m_closing || !m_model)
+        return true;
     for (int q = 1; q <= 4; ++q)
         m_model->quarterTexts[size_t(q - 1)] = txtque[q]->text();
     const bool valid = m_model->checkQuarters();
@@ -373,6 +387,7 @@ void FRMATED::checkQuarterBoxes() {
         prompts().message(QStringLiteral("Check quarters"), MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
     }
     colourGrid();
+    return valid;
 }
 
 bool FRMATED::cellKey(int i, QKeyEvent* e) {
@@ -448,8 +463,7 @@ bool FRMATED::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::KeyPress:
-    case QEvent::FocusIn:
-    case QEvent::FocusOut: break;
+    case QEvent::FocusIn: break;
     default: return QepScreen::eventFilter(watched, event);
     }
     if (watched == Image1 && event->type() == QEvent::MouseButtonPress) {
@@ -483,8 +497,6 @@ bool FRMATED::eventFilter(QObject* watched, QEvent* event) {
                 }
                 if (!ke->text().isEmpty())
                     enableSave();
-            } else if (event->type() == QEvent::FocusOut && !m_closing) {
-                checkQuarterBoxes();
             }
             return QepScreen::eventFilter(watched, event);
         }
@@ -492,13 +504,6 @@ bool FRMATED::eventFilter(QObject* watched, QEvent* event) {
         if (i >= 0 && m_model) {
             switch (event->type()) {
             case QEvent::FocusIn: cellFocused(i); break;
-            case QEvent::FocusOut: {
-                // A question box or the cell's own menu taking the focus is not leaving the cell.
-                const auto reason = static_cast<QFocusEvent*>(event)->reason();
-                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                    checkCell(i);
-                break;
-            }
             case QEvent::KeyPress: return cellKey(i, static_cast<QKeyEvent*>(event));
             default: break;
             }

@@ -69,7 +69,8 @@ private:
     void cellFocused(int i);
     bool cellKey(int i, class QKeyEvent* e);
     void checkCell(int i);
-    void checkQuarterBoxes();
+    // Puts every quarter end right; false (and "Check quarters" said) when one had to be.
+    bool checkQuarterBoxes();
     QColor cellColour(int i) const;
     void setBoxColour(int i, const QColor& colour);
     void enableSave() const;

@@ -1,4 +1,5 @@
 #include "base/encoding.h"
+#include <algorithm>
 
 namespace qm {
 namespace {
@@ -57,10 +58,51 @@ QString trimBlanks(const QString& text) {
     return text.mid(from, to - from);
 }
 
+namespace {
+// Below the combining marks every text is composed already: the common case costs one pass.
+bool mayCompose(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x300; });
+}
+} // namespace
+
+QString composedText(const QString& text) {
+    return mayCompose(text) ? text.normalized(QString::NormalizationForm_C) : text;
+}
+
+bool isStorable(char32_t c) {
+    if (c > 0xFFFF)
+        return false;
+    const QChar q{char16_t(c)};
+    return fromStoredChar(static_cast<unsigned char>(toStoredChar(q))) == q;
+}
+
+QStringList unstorableCharacters(const QString& text) {
+    QStringList out;
+    const QString composed = composedText(text);
+    for (char32_t c : composed.toUcs4())
+        if (!isStorable(c)) {
+            const QString one = QString::fromUcs4(&c, 1);
+            if (!out.contains(one))
+                out << one;
+        }
+    return out;
+}
+
+QString storablePart(const QString& text) {
+    const QString composed = composedText(text);
+    QString out;
+    out.reserve(composed.size());
+    for (char32_t c : composed.toUcs4())
+        if (isStorable(c))
+            out += QChar(char16_t(c));
+    return out;
+}
+
 QByteArray toStored(const QString& text) {
-    QByteArray out(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        out[i] = toStoredChar(text.at(i));
+    const QString composed = composedText(text);
+    QByteArray out(text.size(), ' ');
+    for (qsizetype i = 0; i < composed.size(); ++i)
+        out[i] = toStoredChar(composed.at(i));
     return out;
 }
 

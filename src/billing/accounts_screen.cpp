@@ -160,6 +160,21 @@ FRMBLEP::FRMBLEP(const AccountScreenConfig& config, const QString& formName, QWi
     checkEntryOn(txtbk[m_cells.officeComment()],
                  EntryCheck::text(m_cells.cellLength(*m_cfg.layout, m_cells.officeComment()), QStringLiteral("Office comment")));
     checkEntryOn(TXTComm, EntryCheck::text(TXTComm->maxLength(), QStringLiteral("Comment")));
+    // A payment's date: asked for again until it is one, as the cell is left and before a save;
+    // a date pasted past the cell's room is not cut into another.
+    for (int c = 0; c < m_cells.count(); ++c)
+        if (m_cells.isPaymentDateCell(c)) {
+            EntryCheck paid = EntryCheck::typedDate(QStringLiteral("Date Paid")).withOwnCheck([this, c](QLineEdit* cell) {
+                if (!m_editing || m_inDateCheck || cell->isReadOnly())
+                    return true;
+                m_inDateCheck = true;
+                const bool dated = checkDateCell(c);
+                m_inDateCheck = false;
+                return dated;
+            });
+            paid.emptyWhenRefused = true; // the question cancelled empties the cell
+            checkEntryOn(txtbk[c], paid);
+        }
     for (QWidget* b : {static_cast<QWidget*>(sscquit), static_cast<QWidget*>(sscpayqu), static_cast<QWidget*>(SSCExit),
                        static_cast<QWidget*>(sscqube)})
         leaveUnchecked(b);
@@ -762,10 +777,11 @@ void FRMBLEP::Apply() {
 
 bool FRMBLEP::checkDateCell(int cell) {
     QLineEdit* e = txtbk[cell];
-    for (;;) {
+    for (bool asked = false;; asked = true) {
         const QString t = e->text();
-        if (t.isEmpty())
-            return true;
+        // A question cancelled leaves no date: not the one the cell held.
+        if (t.trimmed().isEmpty())
+            return !asked;
         bool ok = false;
         const int packed = packedDateOfTyped(t, &ok);
         // The empty-slot mark cannot be a date: it would read back as an empty slot.
@@ -1096,7 +1112,7 @@ bool FRMBLEP::eventFilter(QObject* watched, QEvent* event) {
         if (cell->isReadOnly())
             break;
         if (index == AccountGrid::Plan) {
-            cell->setText(storedCapitals(cell->text()));
+            putOwnForm(cell, storedCapitals(cell->text()));
             refreshPlanLabel();
         } else if (index == AccountGrid::BillTo) {
             refreshParentBlock();
@@ -1109,15 +1125,8 @@ bool FRMBLEP::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (!m_editing || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             break;
-        if (m_cells.isPaymentDateCell(index)) {
-            if (!m_inDateCheck && !cell->isReadOnly()) {
-                m_inDateCheck = true;
-                checkDateCell(index);
-                m_inDateCheck = false;
-            }
-        } else {
+        if (!m_cells.isPaymentDateCell(index))
             refreshTotals();
-        }
         break;
     }
     default: break;

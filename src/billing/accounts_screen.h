@@ -139,6 +139,8 @@ private:
     void refreshPlanLabel(bool colourOnly = false);
     void refreshTotals();
     void defaultAmount(int codeCell);
+    // A payment's date put in its form, asked for again until it is one; false when the question
+    // was cancelled and the cell emptied.
     bool checkDateCell(int cell);
     void showForPayment();
     void updateEditEnabled();

@@ -38,6 +38,7 @@ ListEditorScreen::ListEditorScreen(RecordTable& table, const Shape& shape, QWidg
         // disabled box: showPage resets only the typed-into cells.
         setCellTextColor(e, QApplication::palette().color(QPalette::Text));
         txtbk << e;
+        commasBecomeBackslashes(e); // as a typed one does
     }
     m_grid = new CellGrid(this, txtbk, m_normal, this);
 

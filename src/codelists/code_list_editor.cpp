@@ -182,6 +182,8 @@ void CodeListScreen::buildGrid() {
         e->installEventFilter(this);
         checkCell(e, i % perRow, c.widths.value(i % perRow));
         lightSaveOnEdit(this, e, c.typedTextRed);
+        if (!c.commasStay)
+            commasBecomeBackslashes(e); // as a typed one does
         txtbk.push_back(e);
         selectWholeOnClick(e);
         return e;

@@ -56,6 +56,7 @@ FRMRCEB::FRMRCEB(QWidget* parent) : QepScreen(parent) {
         e->installEventFilter(this);
         lightSaveOnEdit(this, e);
         txtbk[k] = e;
+        commasBecomeBackslashes(e); // as a typed one does
         selectWholeOnClick(e);
         m_typedLimits[k] = (k == PR::JuniorAverage || k == PR::SeniorAverage) ? 5 : w;
     }

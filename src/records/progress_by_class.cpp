@@ -150,6 +150,7 @@ void FRMSPER::fillGridPanel(QFrame* panel, bool homeroom) {
             setCellBackground(cell, cell_colors::Magenta);
             g->addWidget(cell, 2 + i, layoutColumn(c), Qt::AlignCenter);
             txtbk[index] = cell;
+            commasBecomeBackslashes(cell); // as a typed one does
             selectWholeOnClick(cell);
             // Absences and tardies are counts; a count read from the record shows as it is.
             if (homeroom)

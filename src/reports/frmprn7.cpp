@@ -1,4 +1,5 @@
 #include "reports/frmprn7.h"
+#include "shell/checked_entry.h"
 #include "base/encoding.h"
 #include "afterschool/data/after_school_student.h"
 #include "base/file_names.h"
@@ -295,6 +296,7 @@ void FRMPRN7::buildPanels() {
             setCellBackground(box, kGridNormal);
             lblpar << lab;
             txtpar << box;
+            commasBecomeBackslashes(box); // as a typed one does
             l->addWidget(lab, 0, j);
             l->addWidget(box, 1, j);
             connect(box, &QLineEdit::textChanged, this, [this] { gridChanged(); });

@@ -76,6 +76,7 @@ FRMSCCOU::FRMSCCOU(QWidget* parent) : QepScreen(parent) {
             const int index = r * itpr + c;
             cell->afterFocusIn = [this, index](Qt::FocusReason reason) { cellFocused(index, reason); };
             txtbk << cell;
+            commasBecomeBackslashes(cell); // as a typed one does
             selectWholeOnClick(cell);
             grid->addWidget(cell, r + 1, c + 1);
         }

@@ -1,4 +1,5 @@
 #include "scheduling/section_details_screen.h"
+#include "shell/checked_entry.h"
 #include "scheduling/scheduler_screen_parts.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
@@ -74,6 +75,7 @@ FRMSCED::FRMSCED(QWidget* parent) : QepScreen(parent) {
                 NextByFocus = QStringLiteral("YES");
             };
             txtbk << cell;
+            commasBecomeBackslashes(cell); // as a typed one does
             selectWholeOnClick(cell);
             grid->addWidget(cell, r + 1, c + 1);
         }

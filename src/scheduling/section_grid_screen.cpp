@@ -1,4 +1,5 @@
 #include "scheduling/section_grid_screen.h"
+#include "shell/checked_entry.h"
 #include "base/file_names.h"
 #include "platform/prompts.h"
 #include "reports/data/conflict_matrix.h"
@@ -110,6 +111,7 @@ FRMSCES::FRMSCES(QWidget* parent) : QepScreen(parent) {
     txtmaxsize = makeBox("txtmaxsize", 3, true);
     txtroom = makeBox("txtroom", 4, false);
     txtteacher = makeBox("txtteacher", 14, false);
+    commasBecomeBackslashes(txtteacher); // as a typed one does
     txtteacher->installEventFilter(this);
     auto* details = new QFormLayout;
     details->addRow(QStringLiteral("Preferred Class Size"), txtpref);

@@ -1,4 +1,5 @@
 #include "shell/checked_entry.h"
+#include "base/encoding.h"
 #include "base/serial_dates.h"
 #include "platform/prompts.h"
 #include <QAbstractButton>
@@ -47,6 +48,32 @@ QString oneLineKeeping(const QString& text, int* place) {
     }
     if (place)
         *place = moved;
+    return out;
+}
+
+// The property of a box whose typed comma becomes a backslash.
+constexpr const char* kCommaAsBackslash = "qmCommaAsBackslash";
+
+// Why a character cannot be stored, said after the characters.
+const QString kEncodingOnly = QStringLiteral("the school's files hold Western European letters and signs only");
+
+// "\"日\"", "\"日\" and \"Ω\"", "\"日\", \"本\" and \"Ω\"".
+QString quotedList(const QStringList& items) {
+    QStringList q;
+    for (const QString& i : items)
+        q << u'"' + i + u'"';
+    if (q.size() <= 1)
+        return q.join(QString());
+    const QString last = q.takeLast();
+    return q.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+// The characters of text the check refuses however they come, each once.
+QString refusedIn(const QString& text, const EntryCheck& check) {
+    QString out;
+    for (QChar c : text)
+        if (check.refusedChars.contains(c) && !out.contains(c))
+            out += c;
     return out;
 }
 
@@ -219,6 +246,10 @@ QString entryProblem(const QString& text, const EntryCheck& check) {
                                                "cannot be kept in it."));
     if (check.exported && text.contains(u'~'))
         return withField(check, QStringLiteral("This box does not take \"~\": it separates the fields of the data exports."));
+    if (const QString refused = refusedIn(text, check); !refused.isEmpty())
+        return check.refusedSaid;
+    if (const QStringList unstorable = unstorableCharacters(text); !unstorable.isEmpty())
+        return withField(check, QStringLiteral("%1 cannot be stored: %2.").arg(quotedList(unstorable), kEncodingOnly), false);
     const QString t = text.trimmed();
     if (t.isEmpty()) {
         if (check.blankAllowed)
@@ -264,8 +295,9 @@ QString entryProblem(const QString& text, const EntryCheck& check) {
                 return {};
         return withField(check, QStringLiteral("%1 is not %2.").arg(t, check.expected), false);
     case EntryCheck::Kind::Text:
-        if (check.maxLength > 0 && text.size() > check.maxLength)
-            return withField(check, QStringLiteral("This box holds at most %1 characters.").arg(check.maxLength));
+        // Counted as stored: a letter and its accent are one.
+        if (check.maxLength > 0 && composedText(text).size() > check.maxLength)
+            return withField(check, QStringLiteral("This box holds at most %1.").arg(charactersText(check.maxLength)));
         return {};
     case EntryCheck::Kind::Mark: {
         int digits = 0;
@@ -280,7 +312,7 @@ QString entryProblem(const QString& text, const EntryCheck& check) {
 }
 
 bool entryAcceptsChar(const EntryCheck& check, QChar c) {
-    if (check.exported && c == u'~')
+    if ((check.exported && c == u'~') || check.refusedChars.contains(c))
         return false;
     for (const QString& a : check.alsoAccepted)
         if (a.contains(c, Qt::CaseInsensitive))
@@ -316,13 +348,34 @@ bool acceptEntry(const QString& text, const EntryCheck& check) {
     return false;
 }
 
+namespace {
+void sayUnstorable(const EntryCheck& check, const QStringList& characters, const QString& kept) {
+    prompts().message(withField(check, QStringLiteral("%1 cannot be stored: %2; \"%3\" is kept.").arg(quotedList(characters), kEncodingOnly, kept),
+                                false),
+                      MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Quillmere"));
+}
+} // namespace
+
+QString charactersText(int n) {
+    return n == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(n);
+}
+
 QString announceCut(const QString& text, const EntryCheck& check) {
     if (check.maxLength <= 0 || text.size() <= check.maxLength)
         return text;
     const QString kept = text.left(check.maxLength);
-    prompts().message(withField(check, QStringLiteral("This box holds at most %1 characters; \"%2\" is kept.")
-                                           .arg(check.maxLength).arg(kept)),
+    prompts().message(withField(check, QStringLiteral("This box holds at most %1; \"%2\" is kept.")
+                                           .arg(charactersText(check.maxLength), kept)),
                       MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Quillmere"));
+    return kept;
+}
+
+QString announceUnstorable(const QString& text, const EntryCheck& check) {
+    const QStringList unstorable = unstorableCharacters(text);
+    if (unstorable.isEmpty())
+        return composedText(text);
+    const QString kept = storablePart(text);
+    sayUnstorable(check, unstorable, kept);
     return kept;
 }
 
@@ -345,19 +398,55 @@ public:
         sayCut();
         if (m_justRefused && m_refusedText == m_box->text())
             return false;
-        const QString problem = !m_check.typedOnly || m_box->isModified() ? entryProblem(m_box->text(), m_check) : QString();
-        if (problem.isEmpty())
+        if (m_check.typedOnly && !m_box->isModified())
             return true;
-        m_justRefused = true;
-        m_refusedText = m_box->text();
-        // Until the events of this moment have run: the button whose press moved the focus
-        // checks again without a second message.
-        QTimer::singleShot(0, this, [this] { m_justRefused = false; });
+        if (m_check.own) {
+            // The screen's own check is the box's rule, and says its own message.
+            m_inMessage = true;
+            const QPointer<QLineEdit> box = m_box;
+            const bool accepted = m_check.own(m_box);
+            m_inMessage = false;
+            if (!box)
+                return true;
+            if (accepted)
+                return acceptedNow();
+            // Put right or emptied by the check, it is still no value to save unseen: the save
+            // this leaving was for stops too.
+            m_box->setModified(true);
+            refused();
+            takeFocusBack();
+            return false;
+        }
+        const QString problem = entryProblem(m_box->text(), m_check);
+        if (problem.isEmpty())
+            return acceptedNow();
+        refused();
         m_inMessage = true;
         prompts().message(problem, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Quillmere"));
         m_inMessage = false;
         if (m_check.emptyWhenRefused)
             m_box->clear();
+        takeFocusBack();
+        return false;
+    }
+
+private:
+    // A value accepted since: a refusal before it is no answer for the value the box now holds
+    // (emptied by its check, the box may hold again the text it was refused with).
+    bool acceptedNow() {
+        m_justRefused = false;
+        return true;
+    }
+
+    // Until the events of this moment have run: the button whose press moved the focus checks
+    // again without a second message.
+    void refused() {
+        m_justRefused = true;
+        m_refusedText = m_box->text();
+        QTimer::singleShot(0, this, [this] { m_justRefused = false; });
+    }
+
+    void takeFocusBack() {
         QPointer<QLineEdit> box = m_box;
         QTimer::singleShot(0, m_box, [box] {
             if (box && box->isVisible() && box->isEnabled()) {
@@ -365,7 +454,6 @@ public:
                 box->selectAll();
             }
         });
-        return false;
     }
 
 protected:
@@ -377,13 +465,20 @@ protected:
             // its letter; Control keys put no character in.
             if (!typed.isEmpty() && !(ke->modifiers() & Qt::ControlModifier) &&
                 typed.at(0).unicode() >= 32) {
-                for (QChar c : typed)
+                for (QChar c : typed) {
+                    if (m_check.refusedChars.contains(c)) {
+                        prompts().message(m_check.refusedSaid, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Quillmere"));
+                        return true;
+                    }
                     // The minus of "-5" goes in: dropped alone, it would leave 5 in the box to be
-                    // saved. The value it begins is refused as the box is left.
-                    if (!entryAcceptsChar(m_check, c) && !(c == u'-' && isNumber(m_check))) {
+                    // saved. The value it begins is refused as the box is left. A comma goes to
+                    // the screen that turns it into a backslash.
+                    if (!entryAcceptsChar(m_check, c) && !(c == u'-' && isNumber(m_check)) &&
+                        !(c == u',' && m_box->property(kCommaAsBackslash).toBool())) {
                         QApplication::beep();
                         return true;
                     }
+                }
                 if (typedPastRoom(typed))
                     return true;
             }
@@ -393,7 +488,7 @@ protected:
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
                 // A button that checks for itself (a Save) says the cut with its check.
                 QWidget* next = QApplication::focusWidget();
-                if (!(next && next->property("qmLeavesUnchecked").toBool()) && m_box->isVisible())
+                if (!leavesUnchecked(next) && !m_box->window()->property("qmLeavingUnchecked").toBool() && m_box->isVisible())
                     verify();
             }
         }
@@ -447,6 +542,17 @@ EntryFilter* filterOf(const QLineEdit* box) {
     return box->findChild<EntryFilter*>(QStringLiteral("qmEntryCheck"), Qt::FindDirectChildrenOnly);
 }
 
+// The box's check, or for a box without one its room as a text's, named as the box is.
+EntryCheck checkOrTextOf(const QLineEdit* box, int room) {
+    if (const EntryFilter* f = filterOf(box)) {
+        EntryCheck c = f->m_check;
+        if (c.field.isEmpty())
+            c.field = box->accessibleName();
+        return c;
+    }
+    return EntryCheck::text(room, box->accessibleName());
+}
+
 // Every way text is pasted into a box, each through pasteInto: the paste keys when the text does
 // not fit (the box pastes what fits itself), the context menu's Paste, the middle button's paste
 // of the selection, a drop. The box alone would cut a long text without a word.
@@ -465,7 +571,7 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) && !fits(QGuiApplication::clipboard()->text())) {
+            if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) && !goesInAsItIs(QGuiApplication::clipboard()->text())) {
                 pasteInto(m_box, QGuiApplication::clipboard()->text());
                 return true;
             }
@@ -505,9 +611,14 @@ private:
         box->installEventFilter(this);
     }
 
-    bool fits(const QString& text) const {
+    // A text the box takes whole as it is: it fits, it is composed, and every character of it
+    // can be stored and is taken by the box.
+    bool goesInAsItIs(const QString& text) const {
         const int selected = int(m_box->selectedText().size());
-        return m_box->text().size() - selected + asOneLine(text).size() <= roomOf(m_box);
+        const EntryFilter* f = filterOf(m_box);
+        return m_box->text().size() - selected + asOneLine(text).size() <= roomOf(m_box) && composedText(text) == text &&
+               unstorableCharacters(text).isEmpty() && !(f && !refusedIn(text, f->m_check).isEmpty()) &&
+               !(m_box->property(kCommaAsBackslash).toBool() && text.contains(u','));
     }
 
     // The box's own menu, its Paste going through pasteInto. A screen that puts the box's text
@@ -588,6 +699,30 @@ private:
     QAbstractButton* m_button;
 };
 
+// Said once the event that brought the characters has run: a message inside an edit would take
+// the box's focus in the middle of it.
+void sayUnstorableLater(QLineEdit* box, const QStringList& characters) {
+    if (characters.isEmpty())
+        return;
+    const char* const pending = "qmUnstorablePending";
+    QStringList all = box->property(pending).toStringList();
+    const bool queued = !all.isEmpty();
+    for (const QString& c : characters)
+        if (!all.contains(c))
+            all << c;
+    box->setProperty(pending, all);
+    if (queued)
+        return;
+    QPointer<QLineEdit> at = box;
+    QTimer::singleShot(0, box, [at, pending] {
+        if (!at)
+            return;
+        const QStringList said = at->property(pending).toStringList();
+        at->setProperty(pending, QVariant());
+        sayUnstorable(checkOrTextOf(at, at->maxLength()), said, at->text());
+    });
+}
+
 // Whatever an edit puts into the box, typed, pasted, dropped or inserted, is made one line before
 // the box takes it: screens never see a line end, and none is left for a save to write. Text the
 // screen puts in whole (what a file holds) stays as it was read, so a damaged field is seen and
@@ -599,8 +734,17 @@ public:
         setObjectName(QStringLiteral("qmOneLine"));
     }
     State validate(QString& input, int& pos) const override {
-        if (m_box->isModified() && holdsControl(input))
-            input = oneLineKeeping(input, &pos);
+        if (m_box->isModified()) {
+            if (holdsControl(input))
+                input = oneLineKeeping(input, &pos);
+            // What an input method puts in, or a way in not seen before it came: composed, and
+            // what cannot be stored taken out again with a word.
+            if (composedText(input) != input || !unstorableCharacters(input).isEmpty()) {
+                sayUnstorableLater(m_box, unstorableCharacters(input));
+                pos = int(storablePart(input.left(pos)).size());
+                input = storablePart(input);
+            }
+        }
         return m_own ? m_own->validate(input, pos) : Acceptable;
     }
     void fixup(QString& input) const override {
@@ -635,9 +779,26 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Polish)
+        if (event->type() == QEvent::Polish) {
             if (auto* box = qobject_cast<QLineEdit*>(watched))
                 keepOnOneLine(box);
+        } else if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+            const auto* ke = static_cast<QKeyEvent*>(event);
+            const QString text = ke->text();
+            if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() == 0x7F)
+                return false;
+            // An access key no enabled button took: a widget of any kind would take its letter.
+            if (isAccessKeyPress(ke) && !qobject_cast<QMenu*>(watched)) {
+                QApplication::beep();
+                return true;
+            }
+            auto* box = qobject_cast<QLineEdit*>(watched);
+            if (box && !box->isReadOnly() && !unstorableCharacters(text).isEmpty()) {
+                QApplication::beep();
+                sayUnstorableLater(box, unstorableCharacters(text));
+                return true;
+            }
+        }
         return false;
     }
 };
@@ -662,24 +823,38 @@ const EntryCheck* entryCheckOf(const QLineEdit* box) {
 bool pasteInto(QLineEdit* box, const QString& text) {
     if (!box || box->isReadOnly())
         return false;
-    const QString pasted = asOneLine(text);
     const int room = PasteFilter::roomOf(box);
-    const QString before = box->text();
+    EntryCheck check = checkOrTextOf(box, room);
     const int from = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
     const int to = from + int(box->selectedText().size());
-    const QString whole = before.left(from) + pasted + before.mid(to);
+    QString pasted = announceUnstorable(asOneLine(text), check);
+    if (box->property(kCommaAsBackslash).toBool())
+        pasted.replace(u',', u'\\');
+    if (const QString refused = refusedIn(pasted, check); !refused.isEmpty()) {
+        prompts().message(check.refusedSaid, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Quillmere"));
+        for (QChar c : refused)
+            pasted.remove(c);
+    }
+    if (pasted.isEmpty() && !text.isEmpty())
+        return false;
+    // A message shown above may have taken the selection with the focus.
+    if (to > from && box->text().size() >= to)
+        box->setSelection(from, to - from);
+    else if (to == from && box->text().size() >= from)
+        box->setCursorPosition(from);
+    const QString before = box->text();
+    // A masked box (a date's "__/__/__") is typed over, not pushed along.
+    const QString whole = box->inputMask().isEmpty() ? before.left(from) + pasted + before.mid(to)
+                                                     : before.left(from) + pasted + before.mid(from + pasted.size());
     if (whole.size() <= room) {
         box->insert(pasted);
         return true;
     }
-    const EntryCheck* own = entryCheckOf(box);
-    EntryCheck check = own ? *own : EntryCheck::text(room);
     if (check.kind != EntryCheck::Kind::Text) {
         // Cut, a number, a date or a code would be another value, in range all the same.
-        prompts().message(withField(check, QStringLiteral("This box holds at most %1 characters; \"%2\" does not fit and was not "
+        prompts().message(withField(check, QStringLiteral("This box holds at most %1; \"%2\" does not fit and \"%3\" was not "
                                                           "put in.")
-                                               .arg(room)
-                                               .arg(pasted)),
+                                               .arg(charactersText(room), whole, pasted)),
                           MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Quillmere"));
         return false;
     }
@@ -721,6 +896,9 @@ bool checkEntriesBeforeSave(QWidget* pressed) {
 bool checkEntriesOf(QObject* screen) {
     for (QLineEdit* box : screen->findChildren<QLineEdit*>()) {
         EntryFilter* f = filterOf(box);
+        // A screen's own check (a question asked again) runs on a box changed or being typed in.
+        if (f && f->m_check.own && !box->isModified() && !box->hasFocus())
+            continue;
         if (f && box->isVisibleTo(box->window()) && box->isEnabled() && !f->verify())
             return false;
     }
@@ -750,8 +928,54 @@ void keepTextBoxesOnOneLine() {
             keepOnOneLine(box);
 }
 
+void commasBecomeBackslashes(QLineEdit* box) {
+    if (box)
+        box->setProperty(kCommaAsBackslash, true);
+}
+
+bool isAccessKeyPress(const QKeyEvent* event) {
+    return event->modifiers() & (Qt::AltModifier | Qt::MetaModifier);
+}
+
+void putOwnForm(QLineEdit* box, const QString& text) {
+    if (!box || box->text() == text)
+        return;
+    const bool typed = box->isModified();
+    box->setText(text);
+    box->setModified(typed);
+}
+
 void leaveUnchecked(QWidget* button) {
+    if (!button || leavesUnchecked(button))
+        return;
     button->setProperty("qmLeavesUnchecked", true);
+    if (auto* b = qobject_cast<QAbstractButton*>(button)) {
+        QObject::connect(b, &QAbstractButton::pressed, b, [b] {
+            QPointer<QWidget> window = b->window();
+            setLeavingUnchecked(window, true);
+            // A press that a refused check let go of has no release to end it: the boxes are
+            // checked as they are left again.
+            QTimer::singleShot(0, b, [b, window] {
+                if (window && !b->isDown())
+                    setLeavingUnchecked(window, false);
+            });
+        });
+        // Once what the click runs has run.
+        QObject::connect(b, &QAbstractButton::released, b, [b] {
+            QPointer<QWidget> window = b->window();
+            QTimer::singleShot(0, b, [window] {
+                if (window)
+                    setLeavingUnchecked(window, false);
+            });
+        });
+    }
+}
+
+bool leavesUnchecked(const QWidget* button) { return button && button->property("qmLeavesUnchecked").toBool(); }
+
+void setLeavingUnchecked(QWidget* window, bool on) {
+    if (window)
+        window->setProperty("qmLeavingUnchecked", on);
 }
 
 bool holdsFreeText(const QLineEdit* box) {

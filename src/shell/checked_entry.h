@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 class QAbstractButton;
+class QKeyEvent;
 class QLineEdit;
 class QObject;
 class QWidget;
@@ -49,6 +51,16 @@ struct EntryCheck {
     bool exported = false;
     // Date: a month and a day without a year ("02/28"), a day some year has.
     bool monthDayOnly = false;
+    // Characters refused in the box however they come (typed, pasted, dropped), with the
+    // message that says so ("SORRY, you cannot enter -'s").
+    QString refusedChars;
+    QString refusedSaid;
+    // The screen's own check of the box, run in place of the kind's wherever that runs (leaving
+    // the box, a save): it says its own message or asks again, may put the text in its stored
+    // form (a date's separators), and gives false when the value is refused. The kind still says
+    // what is typed and pasted (a date pasted past the box's room is not cut). One rule over
+    // several boxes (a calendar's quarter ends) is given to each of them.
+    std::function<bool(QLineEdit* box)> own;
 
     static EntryCheck whole(qint64 min, qint64 max, const QString& field = {});
     // Amounts and other decimals: min and max in whole units, decimals the places allowed.
@@ -73,6 +85,15 @@ struct EntryCheck {
     EntryCheck& whenTyped() { typedOnly = true; return *this; }
     EntryCheck& oneCharacterCodes() { typedFromCodes = true; return *this; }
     EntryCheck& exportedField() { exported = true; return *this; }
+    EntryCheck& withOwnCheck(std::function<bool(QLineEdit*)> check) {
+        own = std::move(check);
+        return *this;
+    }
+    EntryCheck& refusing(const QString& chars, const QString& said) {
+        refusedChars = chars;
+        refusedSaid = said;
+        return *this;
+    }
     EntryCheck& orCodes(const QStringList& accepted, const QString& described) {
         alsoAccepted = accepted;
         alsoDescribed = described;
@@ -93,13 +114,23 @@ bool acceptEntry(const QString& text, const EntryCheck& check);
 // A text longer than the field: announces the cut and gives the text that is kept. A text
 // pasted into a box wired below is cut the same way, with the same message.
 QString announceCut(const QString& text, const EntryCheck& check);
+// A text holding characters the stored encoding cannot hold: says which ("... cannot be stored:
+// ...") and gives the composed text without them, the part that is kept.
+QString announceUnstorable(const QString& text, const EntryCheck& check);
+// "1 character", "30 characters".
+QString charactersText(int n);
 
 // Wires a text box (a grid cell too): characters its kind never holds are refused as typed (a
 // minus where no negative number is taken goes in, to be refused with the value it began); on
 // leaving it with a value the check refuses, the message is shown and the box takes the focus
-// back with its text selected, keeping what was typed until it is typed again. The check can be
+// back with its text selected, keeping what was typed until it is typed again. The same check
+// runs before every save (checkEntriesBeforeSave) on each box changed since the screen put its
+// text in: typed, pasted, dropped or inserted, with or without the focus. The check can be
 // changed later through the same call.
 void checkEntryOn(QLineEdit* box, const EntryCheck& check);
+// Puts the screen's own form of what the box holds (in capitals, trimmed, a date's separators)
+// in place of its text: a box typed into stays typed into, for the checks that look at it.
+void putOwnForm(QLineEdit* box, const QString& text);
 // The check wired on the box, or null.
 const EntryCheck* entryCheckOf(const QLineEdit* box);
 // Checks every box wired above that is a child of screen, in tab order, before a save: the
@@ -123,17 +154,26 @@ bool refuseNumberPastEnd(QLineEdit* box, int count, const QString& field);
 QString asOneLine(const QString& text);
 // From now on every text box of the application takes what is pasted, dropped or inserted into
 // it as one line (asOneLine), so no line end or other control character reaches a record file,
-// and every paste into it goes through pasteInto; a text the screen puts in whole (setText,
-// what a file holds) stays as it was read. Boxes made later are covered as they are shown;
-// calling it again does nothing.
+// composed, and without a character the stored encoding cannot hold (that refusal said); every
+// paste into it goes through pasteInto; a text the screen puts in whole (setText, what a file
+// holds) stays as it was read. A key with Alt or Meta held is no text anywhere: an access key
+// whose button is off types nothing. Boxes made later are covered as they are shown; calling it
+// again does nothing.
 void keepTextBoxesOnOneLine();
-// Puts text into the box at its caret, over what is selected, as a paste does: as one line, and
-// cut to the room the box has with the cut said ("holds at most 30 characters; ... is kept"); a
-// number, date or code that does not fit is not put in at all, and that is said too. Every way
+// A key pressed with Alt or Meta held (an access key): never a character typed.
+bool isAccessKeyPress(const QKeyEvent* event);
+// Puts text into the box at its caret, over what is selected, as a paste does: as one line,
+// composed, without the characters the stored encoding cannot hold (said: "... cannot be stored:
+// ..."), without a character the box refuses (said), and cut to the room the box has with the
+// cut said ("holds at most 30 characters; ... is kept"); a number, date or code that does not
+// fit is not put in at all, and that is said too, with what the box would have held. Every way
 // of pasting into a box runs it (the paste keys, the context menu's Paste, the middle button,
 // a drop); a screen's own insert of a text it did not make runs it too. False when nothing
 // went in.
 bool pasteInto(QLineEdit* box, const QString& text);
+// A box whose screen turns a typed comma into a backslash (a comma separates the fields of its
+// file's lines): a comma pasted or dropped into it turns so too.
+void commasBecomeBackslashes(QLineEdit* box);
 // Whatever presses the button (a click, its access key, Enter, the close box's Yes, a press
 // from code), the box the focus is in is left first, as a click on the button leaves it, and
 // every checked box of its window typed into is checked: a refused value stops the press, its
@@ -142,8 +182,14 @@ bool pasteInto(QLineEdit* box, const QString& text);
 void checkEntriesOnPress(QAbstractButton* button);
 // The check the press above runs: true when every box typed into is acceptable.
 bool checkEntriesBeforeSave(QWidget* window);
-// A button (Quit, Exit) that leaves without saving: moving the focus to it checks nothing.
+// A button (Quit, Exit) that leaves without saving: moving the focus to it checks nothing, and
+// while its press runs no box its screen leaves is checked, so a refused value never holds it.
 void leaveUnchecked(QWidget* button);
+// Whether the button was wired so.
+bool leavesUnchecked(const QWidget* button);
+// The same for a stretch of the screen's own code that leaves what is open unsaved: while on,
+// no box of the window is checked as it is left.
+void setLeavingUnchecked(QWidget* window, bool on);
 // Whether the box is wired above as free text (a name, an address, a note).
 bool holdsFreeText(const QLineEdit* box);
 

@@ -130,9 +130,7 @@ void MoveCellFocus(QWidget*, const QVector<QLineEdit*>& cells, int newIndex, int
     if (!cell)
         return;
     // Trimming is not the user's edit: a value typed and not yet accepted stays marked typed.
-    const bool typed = cell->isModified();
-    cell->setText(trimBlanks(cell->text()));
-    cell->setModified(typed);
+    putOwnForm(cell, trimBlanks(cell->text()));
     cell->setSelection(0, int(cell->text().size()));
     if (editable(cell))
         setCellBackground(cell, cell_colors::Focused);
@@ -283,6 +281,9 @@ int keyPressCode(const QKeyEvent* ke) {
         return 0; // Tab moves the focus and delivers no character
     if ((ke->modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
         return key - Qt::Key_A + 1;
+    // An access key whose button is off: no character.
+    if (isAccessKeyPress(ke))
+        return 0;
     const QString text = ke->text();
     if (text.isEmpty())
         return 0;
@@ -323,9 +324,7 @@ void CellGrid::untrim(QLineEdit* cell) {
         return;
     const QString text = m_trimmed.text;
     m_trimmed = {};
-    const bool typed = cell->isModified();
-    cell->setText(text);
-    cell->setModified(typed);
+    putOwnForm(cell, text);
 }
 
 void CellGrid::resetTextColors() {

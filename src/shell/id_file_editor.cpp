@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "shell/change_year.h"
+#include "shell/checked_entry.h"
 #include "shell/error_screen.h"
 #include "shell/globals.h"
 #include "shell/grid_cells.h"
@@ -136,6 +137,15 @@ QString idItemTip(int n) {
     return QString::fromUtf8(kItems[n - 1].tip);
 }
 
+QString idItemField(int n) {
+    QString caption = idItemCaption(n);
+    const qsizetype number = caption.indexOf(QStringLiteral(") "));
+    if (number > 0 && number <= 3)
+        caption = caption.mid(number + 2);
+    caption = caption.trimmed();
+    return caption.isEmpty() ? QStringLiteral("Item %1").arg(n) : caption;
+}
+
 int idItemMaxLength(int n) {
     if (n >= 1 && n <= 86)
         return kItems[n - 1].maxLength;
@@ -205,6 +215,12 @@ FRMUTEI::FRMUTEI(QWidget* parent) : QepScreen(parent) {
             box->setToolTip(tip);
         txtbk[n] = box;
         selectWholeOnClick(box);
+        // What is typed, pasted or dropped stops at the item's limit (the cut said) and lights
+        // Save; a longer item read from the file stays as it is.
+        checkEntryOn(box, EntryCheck::text(idItemMaxLength(n), idItemField(n)).whenTyped());
+        box->setMaxLength(32767);
+        commasBecomeBackslashes(box);
+        lightSaveOnEdit(this, box, false);
         return box;
     };
     for (int n = 1; n <= 86; ++n) {
@@ -297,7 +313,7 @@ void FRMUTEI::clicked(int n) {
 
 void FRMUTEI::lostFocus(int n) {
     if (isFolderItem(n))
-        txtbk[n]->setText(withFolderEnd(txtbk[n]->text()));
+        putOwnForm(txtbk[n], withFolderEnd(txtbk[n]->text()));
     lbldes->clear();
 }
 
@@ -341,14 +357,8 @@ bool FRMUTEI::keyPress(int n, QKeyEvent* ke) {
     }
     if (code < 32)
         return false;
-    // Typing may not make an item longer than its limit; a longer text read from the file stays.
-    QLineEdit* typed = txtbk[n];
-    const int max = idItemMaxLength(n);
-    const qsizetype grown = typed->text().size() - typed->selectedText().size() + 1;
-    if (max > 0 && grown > max && grown > typed->text().size())
-        return true;
     if (code == u',') {
-        typed->insert(QStringLiteral("\\")); // a comma can never be typed into an item
+        txtbk[n]->insert(QStringLiteral("\\")); // a comma can never be typed into an item
         return true;
     }
     return false;

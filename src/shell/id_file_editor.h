@@ -17,6 +17,9 @@ namespace qm {
 QString idItemCaption(int n);
 QString idItemTip(int n);
 int idItemMaxLength(int n);
+// The item's name as its messages give it: its caption without the number ("School Name"), or
+// "Item 120" for an item without one.
+QString idItemField(int n);
 
 // The file name rule of the load and the save: an empty answer is "QEP.DAT", and ".DAT" is
 // appended unless the name ends with it (in any letter case).

@@ -158,6 +158,9 @@ PersonDataScreen::PersonDataScreen(const QString& formName, const std::array<int
     txtgr->setObjectName(QStringLiteral("txtgr"));
     txtgr->setMaxLength(1);
     txtgr->setFixedWidth(charW * 2 + 14);
+    checkEntryOn(txthr, EntryCheck::text(3, QStringLiteral("HR.")).exportedField());
+    checkEntryOn(txtgr, EntryCheck::code(QStringLiteral("0 1 2 3 4 5 6 7 8 9 A B C D E F").split(u' '),
+                                         QStringLiteral("a grade code from 0 to F"), QStringLiteral("Grade")));
     lblgrade = namedLabel(this, QString(), QStringLiteral("lblgrade"));
     m_gradeCaptions = {namedLabel(this, QStringLiteral("HR.")), namedLabel(this, QStringLiteral("Grade"))};
     m_form->addWidget(m_gradeCaptions[0], 10, 5);
@@ -276,8 +279,12 @@ void PersonDataScreen::resizeEvent(QResizeEvent* e) {
 
 void PersonDataScreen::showGradeBoxes(bool on) {
     m_gradeBoxes = on;
-    for (QWidget* w : {static_cast<QWidget*>(txtgr), static_cast<QWidget*>(txthr), static_cast<QWidget*>(lblgrade)})
+    // Shown, they take what is typed: leaving a record turns them off, and every new one shows
+    // them afresh.
+    for (QWidget* w : {static_cast<QWidget*>(txtgr), static_cast<QWidget*>(txthr), static_cast<QWidget*>(lblgrade)}) {
         w->setVisible(on);
+        w->setEnabled(on);
+    }
     for (QLabel* l : m_gradeCaptions)
         l->setVisible(on);
 }
@@ -392,7 +399,7 @@ bool PersonDataScreen::eventFilter(QObject* watched, QEvent* event) {
     switch (type) {
     case QEvent::FocusOut:
         if (isCapitalsBox(box))
-            cellEdit->setText(storedCapitals(cellEdit->text()));
+            putOwnForm(cellEdit, storedCapitals(cellEdit->text()));
         setRestColor(cellEdit);
         break;
     case QEvent::KeyPress: {

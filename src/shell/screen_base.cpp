@@ -79,6 +79,9 @@ void QepScreen::runLoad() {
     // However Save is reached, the box being typed into is checked first, as leaving it checks
     // it. Wired before the load, ahead of what the screen does on the press.
     checkEntriesOnPress(saveButton());
+    // Quit and Exit leave without saving, whatever a box holds.
+    leaveUnchecked(quitButton());
+    leaveUnchecked(exitButton());
     ReselectNotice notice;
     load();
     checkEntriesOnPress(saveButton());
@@ -519,10 +522,18 @@ void QepScreen::leaveRecord(QWidget* chooser, const QList<QWidget*>& emptied, co
 void pressButton(QAbstractButton* button) {
     if (!button)
         return;
-    if (button->isEnabled())
+    if (button->isEnabled()) {
         button->click();
-    else
-        QMetaObject::invokeMethod(button, "clicked", Qt::DirectConnection, Q_ARG(bool, false));
+        return;
+    }
+    // A Quit pressed from code while it is off leaves unchecked all the same.
+    const bool leaving = leavesUnchecked(button);
+    QPointer<QWidget> window = button->window();
+    if (leaving)
+        setLeavingUnchecked(window, true);
+    QMetaObject::invokeMethod(button, "clicked", Qt::DirectConnection, Q_ARG(bool, false));
+    if (leaving && window)
+        setLeavingUnchecked(window, false);
 }
 
 } // namespace qm

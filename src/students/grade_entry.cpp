@@ -188,6 +188,7 @@ void FRMEEEG::buildGrid(QWidget* area) {
             checkEntryOn(cell, EntryCheck::mark().whenTyped());
             g->addWidget(cell, kFirstRow + r, colOf(c));
             txtbk << cell;
+            commasBecomeBackslashes(cell); // as a typed one does
         }
     }
     g->setRowStretch(kFirstRow + kRows, 1);

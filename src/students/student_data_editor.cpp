@@ -61,6 +61,10 @@ FRMEEED::FRMEEED(QWidget* parent)
     attendanceSide()->addStretch();
     MEBenrdt->installEventFilter(this);
     setRestColor(MEBenrdt);
+    // Checked as it is left and before every save, however the date came in.
+    EntryCheck enrolled = EntryCheck::date(QStringLiteral("Enrollment Date")).withOwnCheck([this](QLineEdit*) { return dateBoxLeft(); });
+    enrolled.emptyWhenRefused = true; // the caution empties the box
+    checkEntryOn(MEBenrdt, enrolled);
 
     connect(Cmbs, &StudentPickList::droppedDown, this, [this] { m_listOpened = true; });
     connect(Cmbs, qOverload<int>(&QComboBox::activated), this, [this](int i) { pick(i, false); });
@@ -84,7 +88,7 @@ FRMEEED::FRMEEED(QWidget* parent)
 FRMEEED::~FRMEEED() = default;
 
 void FRMEEED::gradeTyped() {
-    txtgr->setText(storedCapitals(txtgr->text()));
+    putOwnForm(txtgr, storedCapitals(txtgr->text()));
     lblgrade->setText(m_gradeNames.value(gradeValueOf(txtgr->text())));
 }
 
@@ -441,22 +445,22 @@ void FRMEEED::showPhoto() {
     ShowPictureFile(studentPhotoFile(qep().DataPath, base, pictureFileType()), txtbk[0]->text());
 }
 
-void FRMEEED::dateBoxLeft() {
+bool FRMEEED::dateBoxLeft() {
     if (m_inDateCheck)
-        return;
+        return true;
     const QString shown = MEBenrdt->displayText();
     const QString digits = QString(MEBenrdt->text()).remove(u'/').trimmed();
-    setRestColor(MEBenrdt);
     if (digits.isEmpty())
-        return;
+        return true;
     if (digits.size() == 6 && isValidShortDate(shown))
-        return;
+        return true;
     m_inDateCheck = true;
     MEBenrdt->clear();
     prompts().message(QStringLiteral("CAUTION: The date you enter must be in the form MM/DD/YY."), MsgButtons::Ok,
                       MsgIcon::Exclamation, QStringLiteral("QEP"));
     MEBenrdt->setFocus();
     m_inDateCheck = false;
+    return false;
 }
 
 bool FRMEEED::eventFilter(QObject* watched, QEvent* event) {
@@ -466,7 +470,7 @@ bool FRMEEED::eventFilter(QObject* watched, QEvent* event) {
             setCellBackground(MEBenrdt, cell_colors::Focused);
             QMetaObject::invokeMethod(MEBenrdt, [this] { MEBenrdt->selectAll(); }, Qt::QueuedConnection);
         } else if (type == QEvent::FocusOut) {
-            dateBoxLeft();
+            setRestColor(MEBenrdt);
         }
         return PersonDataScreen::eventFilter(watched, event);
     }

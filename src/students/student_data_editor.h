@@ -52,7 +52,8 @@ private:
     void quitStudent();
     void showAttendance();
     void showPhoto();
-    void dateBoxLeft();
+    // The enrollment date's check: false (the date gone, the caution said) when it is none.
+    bool dateBoxLeft();
     bool writeData(int& n, const StudentDataRecord& edited, bool added);
     bool carryNameToRoster(int n, const QString& name);
 

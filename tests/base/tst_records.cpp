@@ -165,6 +165,35 @@ private slots:
         QCOMPARE(toStored(QStringLiteral("漢")), QByteArray("?"));
     }
 
+    // What the encoding cannot hold is named before it becomes "?"; a letter and its combining
+    // accent are the one letter the encoding has, and the bytes keep the length asked for.
+    void charactersTheEncodingCannotHold_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("unstorable");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("all storable") << QStringLiteral("Rhetoric € ß µ ƒ") << QStringList() << QStringLiteral("Rhetoric € ß µ ƒ")
+                                      << QByteArray("Rhetoric \x80 \xDF \xB5 \x83");
+        QTest::newRow("decomposed é") << QStringLiteral("Caf" "e\u0301") << QStringList() << QStringLiteral("Caf\u00E9")
+                                      << QByteArray("Caf\xE9 ");
+        QTest::newRow("outside the encoding")
+            << QStringLiteral("Rhetoric € 日本 😀 e\u0301 Ω") << QStringList{QStringLiteral("日"), QStringLiteral("本"), QStringLiteral("😀"), QStringLiteral("Ω")}
+            << QStringLiteral("Rhetoric €   \u00E9 ") << QByteArray("Rhetoric \x80 ?? ?? \xE9 ? ");
+        QTest::newRow("each named once") << QStringLiteral("ΩΩmega") << QStringList{QStringLiteral("Ω")} << QStringLiteral("mega")
+                                         << QByteArray("??mega");
+        QTest::newRow("a letter with no precomposed form") << QStringLiteral("q\u0301") << QStringList{QStringLiteral("\u0301")}
+                                                           << QStringLiteral("q") << QByteArray("q?");
+    }
+    void charactersTheEncodingCannotHold() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, unstorable);
+        QFETCH(QString, kept);
+        QFETCH(QByteArray, stored);
+        QCOMPARE(unstorableCharacters(text), unstorable);
+        QCOMPARE(storablePart(text), kept);
+        QCOMPARE(toStored(text), stored);
+    }
+
     // Capitals of every stored byte are one stored byte: a letter whose capital the encoding
     // lacks stays as it is, never "SS" or "?".
     void capitalsStayInTheEncoding() {

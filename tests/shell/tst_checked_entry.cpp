@@ -79,6 +79,16 @@ private slots:
                                          << QStringLiteral("City: ") + oneLine;
         QTest::newRow("tab in a number") << EntryCheck::whole(0, 99, QStringLiteral("Grade")) << "1\t2"
                                          << QStringLiteral("Grade: ") + oneLine;
+        QTest::newRow("one character") << EntryCheck::text(1, QStringLiteral("Sex")) << "MF"
+                                       << "Sex: this box holds at most 1 character.";
+        QTest::newRow("outside the files' characters")
+            << EntryCheck::text(30, QStringLiteral("Title")) << QStringLiteral("Rhetoric 日本 Ω")
+            << QStringLiteral("Title: \"日\", \"本\" and \"Ω\" cannot be stored: the school's files hold Western European letters "
+                              "and signs only.");
+        QTest::newRow("a decomposed letter") << EntryCheck::text(4, QStringLiteral("Title")) << QStringLiteral("Cafe\u0301") << "";
+        QTest::newRow("a character the box refuses")
+            << EntryCheck::text(10).refusing(QStringLiteral("-"), QStringLiteral("SORRY, you cannot enter -'s")) << "555-1234"
+            << "SORRY, you cannot enter -'s";
     }
     void problems() {
         QFETCH(EntryCheck, check);
@@ -445,7 +455,12 @@ private slots:
                                                     + QStringLiteral("This box holds at most 3 characters; \"A  \" is kept.");
             QTest::addRow("%s, a date past its box", how)
                 << h << "date, 8" << "01/05/2026" << ""
-                << "Date: this box holds at most 8 characters; \"01/05/2026\" does not fit and was not put in.";
+                << "Date: this box holds at most 8 characters; \"01/05/2026\" does not fit and \"01/05/2026\" was not put in.";
+            QTest::addRow("%s, characters the files cannot hold", how)
+                << h << "City, 8" << QStringLiteral("Ωmega 日e\u0301") << QStringLiteral("mega é")
+                << QStringLiteral("City: \"Ω\" and \"日\" cannot be stored: the school's files hold Western European letters and signs "
+                                  "only; \"mega é\" is kept.");
+            QTest::addRow("%s, a comma where commas part fields", how) << h << "comma list" << "Smith, Ann" << "Smith\\ Ann" << "";
             QTest::addRow("%s, a minus", how) << h << "price" << "-5" << "-5" << "";
             QTest::addRow("%s, DEL into a number", how) << h << "price" << "1\x7f" "2" << "1 2" << "";
         }
@@ -470,7 +485,9 @@ private slots:
         else if (box == u"date, 8") {
             checkEntryOn(e, EntryCheck::date(QStringLiteral("Date")));
             e->setMaxLength(8);
-        } else
+        } else if (box == u"comma list")
+            commasBecomeBackslashes(e);
+        else
             checkEntryOn(e, EntryCheck::money(0, 999.99, QStringLiteral("Price")));
         screen->show();
         QApplication::setActiveWindow(screen.data());
@@ -496,6 +513,88 @@ private slots:
         QCOMPARE(e->text(), shown);
         QCOMPARE(edits > 0, !shown.isEmpty());
         QCOMPARE(sandbox.prompts.texts().join(u'|'), said);
+    }
+
+    // A screen's own check of a box is the box's rule wherever the box is checked: left, it runs;
+    // a drop into the box without the focus runs it at the save; a value it puts right stops the
+    // save it ran for, and the next press saves what it put there. Quit runs nothing.
+    void ownCheckIsTheBoxsRule() {
+        test::Sandbox sandbox;
+        QScopedPointer<QepScreen> screen(new QepScreen);
+        auto* lay = new QVBoxLayout(screen.data());
+        auto* box = new QLineEdit(screen.data());
+        auto* other = new QLineEdit(screen.data());
+        auto* save = new QPushButton(QStringLiteral("&Save"), screen.data());
+        auto* quit = new QPushButton(QStringLiteral("&Quit"), screen.data());
+        for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(other), static_cast<QWidget*>(save), static_cast<QWidget*>(quit)})
+            lay->addWidget(w);
+        int runs = 0, saves = 0;
+        // Puts a number past 185 right, as a quarter's end is.
+        checkEntryOn(box, EntryCheck::text(0, QStringLiteral("Quarter end")).withOwnCheck([&](QLineEdit* b) {
+            ++runs;
+            if (b->text().toInt() <= 185)
+                return true;
+            b->setText(QStringLiteral("185"));
+            prompts().message(QStringLiteral("Check quarters"), MsgButtons::Ok, MsgIcon::None, QStringLiteral("QEP"));
+            return false;
+        }));
+        checkEntriesOnPress(save);
+        leaveUnchecked(quit);
+        connect(save, &QPushButton::clicked, save, [&] { ++saves; });
+        screen->show();
+        QApplication::setActiveWindow(screen.data());
+        QVERIFY(QTest::qWaitForWindowActive(screen.data()));
+        other->setFocus();
+        QVERIFY(test::dropText(box, QStringLiteral("4577")));
+        QCOMPARE(box->text(), QStringLiteral("4577"));
+        QTest::keyClick(other, Qt::Key_S, Qt::AltModifier);
+        QTest::qWait(150);
+        QCOMPARE(saves, 0);
+        QCOMPARE(box->text(), QStringLiteral("185"));
+        QCOMPARE(sandbox.prompts.texts(), QStringList{QStringLiteral("Check quarters")});
+        QTest::qWait(10);
+        save->click();
+        QCOMPARE(saves, 1);
+        // Typed and left for Quit: nothing runs.
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("999"));
+        runs = 0;
+        QTest::mouseClick(quit, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(runs, 0);
+        // Left for another box: it runs.
+        box->setFocus();
+        other->setFocus();
+        QCOMPARE(runs, 1);
+    }
+
+    // A Save that checks its page itself and leaves the boxes unchecked as it is pressed: a
+    // press its guard refuses ends there, and the box is checked as it is left once more.
+    void refusedPressEndsLeavingUnchecked() {
+        test::Sandbox sandbox;
+        QWidget screen;
+        auto* lay = new QVBoxLayout(&screen);
+        auto* number = new QLineEdit(&screen);
+        auto* other = new QLineEdit(&screen);
+        auto* save = new QPushButton(QStringLiteral("&Save"), &screen);
+        for (QWidget* w : {static_cast<QWidget*>(number), static_cast<QWidget*>(other), static_cast<QWidget*>(save)})
+            lay->addWidget(w);
+        checkEntryOn(number, EntryCheck::whole(1, 453));
+        checkEntriesOnPress(save);
+        leaveUnchecked(save);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        number->setFocus();
+        QTest::keyClicks(number, QStringLiteral("999"));
+        sandbox.prompts.answer(1);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(sandbox.prompts.log.size(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), number);
+        QTest::qWait(10);
+        sandbox.prompts.answer(1);
+        other->setFocus();
+        QCOMPARE(sandbox.prompts.texts(), QStringList(2, QStringLiteral("Enter a whole number from 1 to 453.")));
     }
 };
 
