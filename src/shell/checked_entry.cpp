@@ -1,4 +1,5 @@
 #include "shell/checked_entry.h"
+#include "base/control_bytes.h"
 #include "base/encoding.h"
 #include "base/serial_dates.h"
 #include "platform/prompts.h"
@@ -27,11 +28,9 @@ namespace qm {
 
 namespace {
 
-// Bytes 1 to 31 and DEL: what a record file may not hold in a text field ("holds bytes that are
-// no text"). A zero byte is not among them: old files pad with it, and a box shows it as read.
-bool isControl(QChar c) { return (c.unicode() > 0 && c.unicode() < 32) || c.unicode() == 0x7F; }
-
-bool holdsControl(const QString& text) { return std::any_of(text.begin(), text.end(), isControl); }
+// What a record file may not hold in a text field ("holds bytes that are no text"); a zero byte,
+// which old files pad with, a box shows as read.
+bool holdsControl(const QString& text) { return std::any_of(text.begin(), text.end(), isControlCharacter); }
 
 // asOneLine, with a place in the text (the caret) kept at the same character.
 QString oneLineKeeping(const QString& text, int* place) {
@@ -44,7 +43,7 @@ QString oneLineKeeping(const QString& text, int* place) {
                 --moved;
             continue; // the pair is one line end: its LF becomes the blank
         }
-        out += isControl(text[i]) ? QChar(u' ') : text[i];
+        out += isControlCharacter(text[i]) ? QChar(u' ') : text[i];
     }
     if (place)
         *place = moved;
