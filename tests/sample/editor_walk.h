@@ -29,6 +29,18 @@
 
 namespace qm::test {
 
+// What a test of the sample's editors starts with, and what ends each of its functions: no
+// screen left open, the menu to come back to and Insert as at the start.
+inline void prepareEditorTests() {
+    mapLineDrawFonts();
+    registerAllScreens();
+}
+inline void closeEditorsAfterTest() {
+    qep().ReturnMenu = 0;
+    InsertMode::instance().set(false);
+    closeAllScreens();
+}
+
 inline const QString kDemo = QStringLiteral("demodata/");
 
 // The ways text enters a box, and the ways Save is reached.

@@ -101,15 +101,8 @@ Q_DECLARE_METATYPE(qm::test::Entry)
 class TestBoxChecksSample : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        mapLineDrawFonts();
-        registerAllScreens();
-    }
-    void cleanup() {
-        qep().ReturnMenu = 0;
-        InsertMode::instance().set(false);
-        closeAllScreens();
-    }
+    void initTestCase() { prepareEditorTests(); }
+    void cleanup() { closeEditorsAfterTest(); }
 
     // An access key whose button is off, or that names no button, types nothing into the box or
     // cell that has the focus, in every editor, with Alt or with Meta; nothing is saved.

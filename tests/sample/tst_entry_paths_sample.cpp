@@ -43,15 +43,8 @@ using namespace qm::test;
 class TestEntryPathsSample : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        mapLineDrawFonts();
-        registerAllScreens();
-    }
-    void cleanup() {
-        qep().ReturnMenu = 0;
-        InsertMode::instance().set(false);
-        closeAllScreens();
-    }
+    void initTestCase() { prepareEditorTests(); }
+    void cleanup() { closeEditorsAfterTest(); }
 
     // Every option of the menu whose screen has a Save is an editor of the walk below, or is
     // named as no editor of typed values.

@@ -410,15 +410,10 @@ class TestRandomWalkSample : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        mapLineDrawFonts();
-        registerAllScreens();
+        prepareEditorTests();
         qInfo("walk seed %llu (QM_WALK_SEED)", static_cast<unsigned long long>(walkSeed()));
     }
-    void cleanup() {
-        qep().ReturnMenu = 0;
-        InsertMode::instance().set(false);
-        closeAllScreens();
-    }
+    void cleanup() { closeEditorsAfterTest(); }
 
     void walk_data() {
         QTest::addColumn<QString>("code");
