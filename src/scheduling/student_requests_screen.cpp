@@ -106,7 +106,6 @@ FRMSCAR::FRMSCAR(QWidget* parent) : QepScreen(parent) {
         setCellBackground(cell, kRequestCellColor);
         cell->installEventFilter(this);
         txtbk << cell;
-        commasBecomeBackslashes(cell); // as a typed one does
         selectWholeOnClick(cell);
         QLabel* l = namedLabel(this, QString(), QStringLiteral("lblcour"));
         l->setMinimumWidth(fm.horizontalAdvance(QLatin1Char('W')) * 22);

@@ -53,12 +53,6 @@ QString oneLineKeeping(const QString& text, int* place) {
 // The property of a box whose typed comma becomes a backslash.
 constexpr const char* kCommaAsBackslash = "qmCommaAsBackslash";
 
-// A comma in the box goes in as a backslash, where the box's rule takes a backslash at all (a
-// number's box refuses the comma as it refuses any other sign).
-bool commaBecomesBackslash(const QLineEdit* box, const EntryCheck& check) {
-    return box->property(kCommaAsBackslash).toBool() && entryAcceptsChar(check, u'\\');
-}
-
 // Why a character cannot be stored, said after the characters.
 const QString kEncodingOnly = QStringLiteral("the school's files hold Western European letters and signs only");
 
@@ -479,7 +473,7 @@ protected:
                     // saved. The value it begins is refused as the box is left. A comma goes to
                     // the screen that turns it into a backslash.
                     if (!entryAcceptsChar(m_check, c) && !(c == u'-' && isNumber(m_check)) &&
-                        !(c == u',' && commaBecomesBackslash(m_box, m_check))) {
+                        !(c == u',' && m_box->property(kCommaAsBackslash).toBool())) {
                         QApplication::beep();
                         return true;
                     }
@@ -833,7 +827,7 @@ bool pasteInto(QLineEdit* box, const QString& text) {
     const int from = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
     const int to = from + int(box->selectedText().size());
     QString pasted = announceUnstorable(asOneLine(text), check);
-    if (commaBecomesBackslash(box, check))
+    if (box->property(kCommaAsBackslash).toBool())
         pasted.replace(u',', u'\\');
     if (const QString refused = refusedIn(pasted, check); !refused.isEmpty()) {
         prompts().message(check.refusedSaid, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Quillmere"));

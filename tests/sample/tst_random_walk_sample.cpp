@@ -395,11 +395,13 @@ private:
     QString m_doing;
 };
 
+// The same seed every run unless one is given, so that a run of the whole suite walks the same
+// editors each time; longer and other walks take QM_WALK_SEED.
 quint64 walkSeed() {
     static const quint64 seed = [] {
         bool ok = false;
         const quint64 given = qEnvironmentVariable("QM_WALK_SEED").toULongLong(&ok);
-        return ok ? given : QRandomGenerator::global()->generate64() % 1000000000;
+        return ok ? given : quint64(7);
     }();
     return seed;
 }
